@@ -1,0 +1,28 @@
+// The two ways out of the program: the normal quit (shutdown_exit) and
+// the fatal error (graceful_exit and its formatted forms). Both end in
+// the platform's ExitProgram and never return.
+#pragma once
+
+#include <cstdarg>
+
+// 1 when the last exit had an empty message: the entry point then shows
+// the exit text.
+extern int exit_screen_flag;
+
+[[noreturn]] void shutdown_exit(const char* message);
+[[noreturn]] void graceful_exit(const char* message);
+[[noreturn]] void graceful_exitf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void graceful_exit_name(const char* message, const char* name);
+[[noreturn]] void fatal_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The platform layer's end of the program (DOS and Windows builds each
+// provide it): unwinds to the entry point's exit path.
+[[noreturn]] void ExitProgram(int code);
+
+// Test hook: when set, both exits call it with their exit code and
+// message right before ExitProgram. A test installs one that throws, so
+// it can assert the exact message; null removes it.
+using exit_hook_fn = void (*)(int code, const char* message);
+void exit_set_hook(exit_hook_fn hook);
+// Clears the recursion guard so that the next exit runs in full again.
+void exit_reset_guard();

@@ -1,0 +1,46 @@
+// The test harness's exit hook: code that ends in the fatal path (or the
+// normal quit) throws trapped_exit instead of leaving the process, so a
+// test can assert the exact exit code and message.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+struct trapped_exit {
+    int code;
+    std::string message;
+};
+
+// Installs the throwing hook and clears the exit guard for the life of
+// the object.
+class exit_trap {
+public:
+    exit_trap();
+    ~exit_trap();
+    exit_trap(const exit_trap&) = delete;
+    exit_trap& operator=(const exit_trap&) = delete;
+};
+
+// Runs fn and returns the exit it ended in; fails the test when it
+// returned normally.
+template <typename Fn>
+trapped_exit run_to_exit(Fn&& fn)
+{
+    exit_trap trap;
+    try {
+        fn();
+    } catch (const trapped_exit& e) {
+        return e;
+    }
+    ADD_FAILURE() << "expected the program to exit";
+    return {-1, ""};
+}
+
+// Asserts that the statement ends in the fatal path with this message.
+#define EXPECT_FATAL(statement, text)                                       \
+    do {                                                                    \
+        trapped_exit exit_ = run_to_exit([&] { statement; });               \
+        EXPECT_EQ(exit_.code, 1);                                           \
+        EXPECT_EQ(exit_.message, std::string(text));                        \
+    } while (0)
