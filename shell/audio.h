@@ -1,0 +1,131 @@
+// The audio manager of the game shell: the sound table and the
+// operations the rest of the game uses to register and play sounds. A
+// sound is named by its index into the table (-1 for none). The shell
+// implements these; tests that link the core without the shell use
+// stand-ins.
+#pragma once
+
+#include "core/maths.h"
+
+struct oat_scope;
+
+// Most sounds the table holds; one more registration is fatal
+// "increase MAX_SOUNDS".
+constexpr int MAX_SOUNDS = 400;
+
+// Sound flag bits.
+constexpr int SOUND_SET_AT_START = 0x01;   // volume and pan applied as soon as it starts (physics, POINT_SOUND)
+constexpr int SOUND_TRIGGER = 0x02;        // plays only once
+constexpr int SOUND_LOOP = 0x04;           // loops for ever
+constexpr int SOUND_RESTART_IN_RANGE = 0x08; // with SOUND_LOOP: started again when the listener comes within the falloff radius
+constexpr int SOUND_NON_POSITIONAL = 0x10; // no distance volume, no pan
+constexpr int SOUND_NO_RESTART = 0x20;     // a sample that is playing is not started again
+constexpr int SOUND_RELEASE_DATA = 0x40;   // the data is released when the sound ends
+constexpr int SOUND_OVERRIDE = 0x80;       // a start while it plays restarts it
+constexpr int SOUND_AUTODISABLE = 0x200;
+constexpr int SOUND_FOOTSTEP = 0x400;
+
+// Play states of a slot.
+constexpr unsigned char SOUND_IDLE = 0;
+constexpr unsigned char SOUND_PLAYING = 1;
+constexpr unsigned char SOUND_FREE = 2;
+constexpr unsigned char SOUND_WAITING = 3;        // waiting in the event queue for its start delay
+constexpr unsigned char SOUND_RELEASE_WHEN_DONE = 4; // freed by the next audio_update once it no longer plays
+
+// Fade states of a slot.
+constexpr unsigned char SOUND_FADE_NONE = 0;
+constexpr unsigned char SOUND_FADE_STEADY = 1;
+constexpr unsigned char SOUND_FADE_IN = 2;
+constexpr unsigned char SOUND_FADE_OUT = 3;
+
+// One entry of the sound table. A description handed to
+// sound_register_desc has the same layout, with the falloff radius (not
+// squared) in falloff_sq.
+struct sound_slot {
+    vec3 position;
+    unsigned char fade_state;
+    unsigned char play_state;
+    int flags;
+    int is_sequence;       // 1 sequence (".XMI"), 0 digital sample
+    char file_name[16];    // empty once the data has been released
+    int trigger_played;
+    float volume;          // current volume 0..1, moved by fades
+    float full_volume;
+    float falloff_sq;      // squared falloff radius, compared with squared distances
+    float start_delay;     // seconds before sound_play starts it
+    float fade_in_rate;    // volume per second; 0: no fade
+    float fade_out_rate;   // volume per second; 0: stop at once
+    float min_volume;      // non-zero: plays at any distance, never below this
+    float frequency;       // playback-rate factor
+    int last_kit_volume;   // -1: none given yet
+    void* handle;          // the kit's sequence or sample handle while started
+    void* data;            // the whole sound file in kit memory
+};
+
+// Indices of sounds, as sound_list_parse builds them.
+struct sound_list {
+    int count;
+    int* indices;
+};
+
+// The sound-on flag: while 0 nothing registers (-1) or plays.
+extern int sound_enabled;
+// The suppression flag: set while a level's rooms load; no new sound
+// starts while it is nonzero.
+extern int sounds_blocked;
+// The music playing and the music asked for (indices, -1 none);
+// audio_update switches to next_music once current_music has ended.
+extern int current_music;
+extern int next_music;
+
+// Registers a sound file (names containing ".XMI" become sequences, all
+// others samples) with start delay 0, no fades, frequency 1.0. Returns
+// the index, or -1 when sound is off. More than MAX_SOUNDS is fatal.
+int sound_register(const char* file_name, const vec3* position, int flags, float volume,
+                   float min_volume, float falloff_radius);
+// Registers a filled description; index or -1.
+int sound_register_desc(const sound_slot* desc);
+// The entry becomes free (nothing for a negative index, when no sounds
+// are loaded or when it already is); its data is released unless another
+// entry shares it.
+void sound_unregister(int index);
+
+// sound_play_delayed with the slot's own start delay; nothing for -1.
+void sound_play(int index);
+// Nothing for -1, while sound is off or blocked, or for a trigger sound
+// that has played; a delay of 0.01 s or more goes through the event
+// queue, a shorter one starts the sound at once.
+void sound_play_delayed(int index, float delay);
+// Starts a sound now (a positional sound beyond its falloff radius and
+// without minimum volume is not started).
+void sound_start(sound_slot* slot);
+// Stops a sound: a pending start is cancelled, a sound with a fade-out
+// fades, any other stops at once. Nothing for a negative index.
+void sound_stop(int index);
+void sound_slot_stop(sound_slot* slot);
+// Copies the position into the slot (sound on, index not -1).
+void sound_set_position(int index, const vec3* position);
+// Sets the current volume of a sound.
+void sound_set_volume(int index, float volume);
+// Nonzero while the slot's sample or sequence plays; 0 for a negative index.
+int sound_is_playing(int index);
+int sound_slot_is_playing(sound_slot* slot);
+
+// Fills the list from the scope: the single-sound key first (when it
+// gives an index), then every entry of the list key from its own SOUND
+// field, with the default flags. An entry that gives -1 prints
+// "SOUND LIST ERROR (%s)\n" and stays -1 in the list.
+void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key,
+                      const char* list_key, int flags);
+// Moves every sound of the list.
+void sound_list_set_position(sound_list* list, const vec3* position);
+// Stops every sound of the list that has a valid index.
+void sound_list_stop(sound_list* list);
+
+// Starts the sound kit and its drivers; the driver directory is the last
+// element of search_path (one trailing ';' removed in place).
+void audio_init();
+// Shuts the sound kit down and forgets all handles.
+void audio_shutdown();
+// Per frame: music of the camera's room, fades, distance volume and pan.
+void audio_update(float dt);
