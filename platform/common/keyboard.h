@@ -1,0 +1,62 @@
+// Key state as the game sees it: one table of 256 entries indexed by key
+// code, brought up to date once per frame by UpdateKeyboard. The queries
+// are shared by both programs; each platform layer fills the table from
+// its own source (DOS: the IRQ1 handler's ring; Windows: the buffered
+// keyboard device) and both record and play back the same "UK" batches.
+#pragma once
+
+#include <cstdint>
+
+// Key codes are set-1 make codes (1..127); keys sent with the 0xE0 prefix
+// get 128 added.
+enum key_code : int {
+    KEY_ESC = 1,
+    KEY_ENTER = 28,
+    KEY_LEFT_CTRL = 29,
+    KEY_LEFT_SHIFT = 42,
+    KEY_Z = 44,
+    KEY_X = 45,
+    KEY_SPACE = 57,
+    KEY_CAPS_LOCK = 58,
+    KEY_PAD_MINUS = 74,
+    KEY_PAD_PLUS = 78,
+    KEY_RIGHT_CTRL = 157,
+    KEY_UP = 200,
+    KEY_PAGE_UP = 201,
+    KEY_LEFT = 203,
+    KEY_RIGHT = 205,
+    KEY_DOWN = 208,
+    KEY_PAGE_DOWN = 209,
+};
+
+constexpr int KEY_CODES = 256;
+constexpr int MAX_KEY_EVENTS = 64;
+
+// Bits of a key_state_table entry.
+constexpr uint8_t KEY_STATE_DOWN = 0x01; // down now
+constexpr uint8_t KEY_STATE_HIT = 0x02;  // pressed since last cleared
+
+extern uint8_t key_state_table[KEY_CODES];
+
+// ---- Platform operations (one implementation per program) -----------------
+
+void InitKeyboard();
+void DeinitKeyboard();
+// Drains the waiting key events into key_state_table; records or plays
+// back the frame's "UK" batch.
+void UpdateKeyboard();
+// UpdateKeyboard, then forgets every key state and waiting event.
+void FlushKeyboard();
+
+// ---- Shared queries ----------------------------------------------------------
+
+void KeyboardClearHits();
+int KeyIsDown(int key);
+// Down or hit; the hit bit is cleared unless keep is non-zero.
+int KeyDownOrHit(int key, int keep);
+// Hit since last asked; cleared unless keep is non-zero.
+int KeyWasHit(int key, int keep);
+
+// A press sets the down and hit bits; a release clears the down bit.
+void key_state_apply(int code, int pressed);
+void key_state_clear();

@@ -1,0 +1,72 @@
+// Input recordings (.rec): the key events and frame times of a run, frame
+// by frame, written while recording and fed back while playing back. Both
+// game programs use this one format and these functions.
+//
+// File: the magic "VR12", then records, little-endian, no padding:
+//   "SF" int32 frame                      frame start   (6 bytes)
+//   "UK" uint32 n, n x {u8 pressed, u8 code, float seconds}   key batch
+//   "EF" int32 frame, float frame time    frame end     (10 bytes)
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+enum record_mode_kind : int {
+    RECORD_NONE = 0,
+    RECORD_RECORDING = 1,
+    RECORD_PLAYBACK = 2,
+};
+
+// 0 none, 1 recording, 2 playing back.
+extern int record_mode;
+
+void RecordInit(const char* file_name);
+void PlaybackInit(const char* file_name);
+void RecordPlaybackDeinit();
+int RecordPlaybackGetFrame();
+void RecordPlaybackSetFrame(int frame);
+void RecordStartFrame(int frame);
+void PlaybackStartFrame(int frame);
+void RecordEndFrame(int frame, float frame_time);
+void PlaybackEndFrame(int frame, float* frame_time);
+
+// ---- Used by UpdateKeyboard of both programs ----------------------------------
+
+constexpr int RECORD_EVENT_SIZE = 6;
+constexpr int RECORD_BATCH_HEADER_SIZE = 6;
+constexpr int RECORD_BATCH_BUFFER_SIZE = 512;
+
+struct record_key_event {
+    uint8_t pressed; // 1 press, 0 release
+    uint8_t code;    // key code as in key_state_table
+    float seconds;   // time stamp; not used by playback
+};
+
+// Reads the next "UK" batch of the playback and applies its events to
+// key_state_table in file order.
+void record_play_key_batch();
+
+// One "UK" batch being collected while recording: header and events in a
+// 512-byte buffer, written in one write.
+class record_key_batch {
+public:
+    record_key_batch();
+    // Fatal "Record buffer overflow!" when 506 or more bytes are in use.
+    void append(const record_key_event& event);
+    // Writes the batch to the recording; a short write is fatal.
+    void write();
+    int count() const { return count_; }
+
+private:
+    uint8_t buffer_[RECORD_BATCH_BUFFER_SIZE];
+    int used_;
+    int count_;
+};
+
+// A live Esc or Space while playing back and no movie plays: ends the
+// playback and sends the game back to the player shell. Returns true when
+// it did.
+bool record_stop_playback_by_key(int code, int pressed);
+
+// The open recording file, or null.
+std::FILE* record_file();
