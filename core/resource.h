@@ -1,0 +1,144 @@
+// Resource files: every data file of the game is opened by name through
+// zopen and read from memory through a small stdio-like interface. A
+// resource is found in the level's archive, then in "main.wpr", then as
+// a loose gzip-compressed file of the current directory, which is made
+// from a plain file along the search path on first use. Archive members
+// and loose compressed files hold the resource's bytes with the bit order
+// of every byte reversed, gzip-compressed.
+//
+// Names are DOS names: '/' separates directories, and a name that does
+// not exist as written is looked up without regard to case in its
+// directory. Empty search-path elements are skipped, so nothing is ever
+// read from the filesystem root.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include <zlib.h>
+
+// The largest resource after decompression.
+constexpr int32_t MAX_RESOURCE_SIZE = 0x500000;
+// Characters of a resource name (16-byte buffers).
+constexpr int MAX_RESOURCE_NAME = 15;
+// Bytes of the search path and of the buffers that hold a name with its
+// directory.
+constexpr int SEARCH_PATH_SIZE = 256;
+constexpr int PATH_BUFFER_SIZE = 200;
+// Characters of one search-path element.
+constexpr int MAX_SEARCH_ELEMENT = 78;
+
+// An open resource: an in-memory read-only file, or, in loose_file_mode,
+// a stdio stream that every operation passes its call to.
+struct zfile {
+    unsigned char* start;  // the data, owned
+    unsigned char* cursor; // next byte; may stand beyond the end
+    int32_t size;
+    FILE* stream;          // non-null: a stdio stream in place of the data
+};
+
+// A directory entry of an archive, unscrambled, its name in the lookup
+// form (upper case, last character replaced by '_').
+struct wpr_entry {
+    char name[16];
+    int32_t packed_size;
+    int32_t plain_size;
+};
+
+struct wpr_archive {
+    FILE* file; // null when the archive file does not exist
+    char name[16];
+    int32_t count;
+    std::vector<wpr_entry> entries; // directory order
+};
+
+// When on, resources are plain files along the search path and zopen
+// returns streams. Off at start.
+extern int loose_file_mode;
+// "main.wpr", open from start-up to shutdown_exit (null in loose_file_mode).
+extern wpr_archive* main_archive;
+// The running level's archive; null between levels.
+extern wpr_archive* level_archive;
+// ';'-separated directories; ".;" at start.
+extern char search_path[SEARCH_PATH_SIZE];
+// The PATH= directory of the configuration file; empty when none.
+extern char data_path[SEARCH_PATH_SIZE];
+
+// Resource access.
+// A handle, or null (after "%s not found" on standard output) when the
+// resource exists nowhere. A mode starting with 'w' is fatal.
+zfile* zopen(const char* name, const char* mode);
+// 0 when the loose compressed file is ready, 1 when the resource exists nowhere.
+int zfile_make_compressed(const char* name, const char* mode);
+// Copies a plain file, bit-reversed, into the gzip stream and closes both.
+void gzip_copy_file(FILE* file, gzFile gz);
+// Decompresses a loose compressed file into buffer (MAX_RESOURCE_SIZE
+// bytes); returns the byte count.
+int zfile_gunzip(const char* path, unsigned char* buffer);
+// fread order; -1 when the cursor is at or beyond the end; the count of
+// whole elements when clipped.
+int zread(void* buffer, int size, int count, zfile* handle);
+// whence 0 start, 1 cursor, 2 end; the cursor is not bounded; result 0.
+int zseek(zfile* handle, int offset, int whence);
+// fgets order. A CR is stored as LF, ends the line and skips the byte
+// after it; every other byte (LF included) is stored and does not end
+// the line. Null when nothing was stored.
+char* zgets(char* buffer, int n, zfile* handle);
+int zeof(zfile* handle);
+int zclose(zfile* handle);
+// The plain size of a resource: the archives' directories, else the
+// plain file along the search path; not found is fatal "fn:%s".
+int zfilesize(const char* name);
+// Wraps a stdio stream in a handle (the operations pass their calls to it).
+zfile* zfile_from_stream(FILE* stream);
+
+// Archives.
+// A missing file gives an archive with no file and no entries; a wrong
+// signature is fatal "%s incorrect version (%4.4s)".
+wpr_archive* wpr_open(const char* name);
+int wpr_close(wpr_archive* archive);
+// The member as a new zfile, or null (null archive, no match).
+zfile* wpr_extract(const char* name, wpr_archive* archive);
+// Decompresses length bytes of the member at offset; returns the count read.
+int wpr_read_member(int32_t offset, unsigned char* block, int32_t length, wpr_archive* archive);
+// A gzip stream that begins at a byte offset of a file ('r', 'w' or 'a',
+// optional level digit); null when the file does not open.
+gzFile gzopen_at(const char* path, const char* mode, long offset);
+// Registers the archive's ".WA_" and ".XM_" members with the sound table.
+void wpr_preload_sounds(wpr_archive* archive);
+
+// Search path.
+void search_path_default();
+// ".;" data_path ";" (an empty last element).
+void search_path_set();
+// "." ";" "" ";" level_directory ";" data_path.
+void search_path_set_level(const char* level_directory);
+// Iterator over a ';'-separated list: a non-null list restarts it. Each
+// call returns the next non-empty element followed by '/', or null after
+// the last. One walk at a time (static state).
+const char* search_path_next(const char* list);
+// fopen of each element followed by the name; the first that opens.
+FILE* search_path_fopen(const char* name, const char* mode);
+// Length of the plain file along the search path; not found is fatal "fn:%s".
+int search_path_filesize(const char* name);
+
+// Other opens.
+// open() of each element followed by the name; the first descriptor, or -1.
+int movie_open(const char* name, int flags);
+// The whole file in a block of sound-kit memory, or null: a resource
+// through zopen, else the kit's own reader along the search path.
+// `flag` changes nothing; it is accepted for callers that pass one.
+void* sound_file_load(const char* name, int flag = 0);
+// Plain stdio in the current directory (no search path).
+FILE* file_open(const char* name, const char* mode);
+int file_close(FILE* f);
+char* file_gets(char* buffer, int n, FILE* f);
+size_t file_read(void* buffer, size_t size, size_t count, FILE* f);
+
+// A path as written when it exists, else with each missing component
+// replaced by a case-blind match in its directory (the name as written
+// when nothing matches).
+void dos_resolve_path(const char* path, char* out, size_t out_size);
+// fopen with the case-blind lookup.
+FILE* dos_fopen(const char* path, const char* mode);
