@@ -1,0 +1,139 @@
+// The host: the one place where the programs meet the machine they really
+// run on. A display for graphics frames and 80x25 text screens, keys as
+// PC scan codes, a joystick, an audio stream and a clock. Two back ends
+// implement it: SDL2 (window, terminal text, real clock) and headless
+// (frames kept in memory and saved as PNG, scripted keys, optional
+// virtual clock, audio to a null sink or a WAV file).
+//
+// Environment variables (see README, "Environment variables"):
+//   VURDA_HEADLESS=1          headless back end instead of SDL
+//   VURDA_KEYS=<file>         key script for the headless back end
+//   VURDA_SCREENSHOT=<file>   save the last frame as PNG when the host closes
+//   VURDA_VIRTUAL_CLOCK=1     headless clock that moves only when driven
+//   VURDA_AUDIO_WAV=<file>    headless audio written to a WAV file
+//   VURDA_JOYSTICK=x,y,b      headless joystick (axes -32768..32767, button bits)
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One picture as the display card scans it out. Pixels are not owned.
+struct host_frame {
+    const std::uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;           // bytes between two lines
+    int bits_per_pixel = 8;  // 8 (palette), 15 or 16 (channel masks)
+    // 8-bit frames: 256 entries of {red, green, blue}, 0..255 each.
+    const std::uint8_t* palette = nullptr;
+    // 15/16-bit frames: the channel bits inside a little-endian pixel.
+    std::uint32_t red_mask = 0, green_mask = 0, blue_mask = 0;
+    // Shape of the picture on the monitor (4:3 for every PC mode).
+    int aspect_x = 4, aspect_y = 3;
+};
+
+// The 80x25 text screen: 2000 cells of {character (code page 437), attribute}.
+constexpr int HOST_TEXT_COLUMNS = 80;
+constexpr int HOST_TEXT_ROWS = 25;
+constexpr int HOST_TEXT_BYTES = HOST_TEXT_COLUMNS * HOST_TEXT_ROWS * 2;
+
+struct host_text_screen {
+    std::array<std::uint8_t, HOST_TEXT_BYTES> cells{};
+    int cursor_column = 0;
+    int cursor_row = 0;
+    bool cursor_visible = true;
+};
+
+struct host_joystick {
+    bool present = false;
+    int x = 0, y = 0;     // -32768 .. 32767, 0 = centre
+    unsigned buttons = 0;  // bit n: button n + 1 held
+};
+
+// A frame kept by the host: an owned copy converted to 8-bit RGB.
+struct host_rgb_image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // width x height x {r, g, b}
+};
+
+// Called with room for `frames` frames of interleaved signed 16-bit
+// samples. SDL calls it from its audio thread; headless calls it from
+// pump(), on the caller's thread.
+using host_audio_pull = void (*)(void* user, std::int16_t* samples, int frames);
+
+class host_backend {
+public:
+    virtual ~host_backend();
+
+    // --- display ---
+    // Shows a graphics frame; the pixels are read during the call only.
+    virtual void present(const host_frame& frame);
+    // Shows the text screen.
+    virtual void present_text(const host_text_screen& screen);
+    // The last graphics frame shown, as RGB (empty before the first).
+    const host_rgb_image& last_frame() const { return last_frame_; }
+    const host_text_screen& last_text() const { return last_text_; }
+    // Saves the last graphics frame as an 8-bit RGB PNG; false on failure
+    // or when no frame was shown.
+    bool save_png(const std::string& path) const;
+
+    // --- input ---
+    // Takes the next set-1 scan-code byte that is due at time now_ns
+    // (extended keys come as 0xE0 and the code). False when none is due.
+    virtual bool next_scancode(std::uint64_t now_ns, std::uint8_t& code) = 0;
+    // Time of the next scripted input event (UINT64_MAX when none is
+    // known): lets an idle machine jump to it on a virtual clock.
+    virtual std::uint64_t next_input_time() const { return UINT64_MAX; }
+    // True when no input will ever come any more (a key script that ended).
+    virtual bool input_exhausted() const { return false; }
+    virtual host_joystick joystick(std::uint64_t now_ns) = 0;
+
+    // --- audio ---
+    // Opens a stream of `channels` interleaved 16-bit channels at `rate`
+    // frames per second, pulled through `pull`. False when it cannot.
+    virtual bool audio_open(int rate, int channels, host_audio_pull pull, void* user) = 0;
+    virtual void audio_close() = 0;
+    // Brackets changes to data that the pull function reads (SDL thread).
+    virtual void audio_lock() {}
+    virtual void audio_unlock() {}
+
+    // --- clock and events ---
+    // Monotonic nanoseconds since the host opened.
+    virtual std::uint64_t now_ns() = 0;
+    virtual bool clock_is_virtual() const { return false; }
+    // Moves a virtual clock forward; no effect on a real clock.
+    virtual void advance_ns(std::uint64_t) {}
+    // Waits until about `until_ns` (real clock) or returns at once (virtual).
+    virtual void sleep_until(std::uint64_t until_ns) = 0;
+    // Handles window events and feeds pending audio; called often.
+    virtual void pump() = 0;
+    // The user closed the window.
+    virtual bool quit_requested() const { return false; }
+
+protected:
+    host_rgb_image last_frame_;
+    host_text_screen last_text_;
+};
+
+struct host_headless_options {
+    std::string key_script;       // script text (not a file name); empty: no keys
+    std::string screenshot_path;  // saved when the host is destroyed; empty: none
+    std::string audio_wav_path;   // empty: null sink
+    bool virtual_clock = false;
+    host_joystick joystick;       // present = false: no joystick on the port
+};
+
+std::unique_ptr<host_backend> host_create_headless(const host_headless_options& options);
+// SDL back end; null when SDL cannot start (the message goes to stderr).
+std::unique_ptr<host_backend> host_create_sdl();
+// The back end the environment asks for (see the variables above); falls
+// back to headless when SDL cannot start.
+std::unique_ptr<host_backend> host_create_from_environment();
+
+// Converts a frame to RGB (used by PNG saving and the window).
+void host_frame_to_rgb(const host_frame& frame, host_rgb_image& out);
+bool host_write_png(const std::string& path, const host_rgb_image& image);

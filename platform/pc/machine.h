@@ -1,0 +1,44 @@
+// The one PC that the DOS programs run on: setting it up, tearing it
+// down, and the hooks that tests and tools use to drive it.
+//
+// The machine starts on first use with pc_machine_config_from_environment()
+// (host back end from the environment, default card). A program or a
+// test may start it explicitly with its own configuration instead;
+// pc_machine_init replaces a running machine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/host/host.h"
+#include "platform/pc/video.h"
+
+struct pc_machine_config {
+    pc_card_config card = pc_card_default();
+    std::uint64_t tsc_hz = 200'000'000;  // nominal processor clock
+    std::uint32_t port_cost_ns = 1000;   // machine time taken by one port access
+    std::uint32_t tsc_cost_ns = 50;      // machine time taken by one counter read
+    // The host back end; null: host_create_from_environment().
+    std::shared_ptr<host_backend> host;
+};
+
+pc_machine_config pc_machine_config_from_environment();
+void pc_machine_init(const pc_machine_config& config);
+// Closes the host (saving the screenshot the environment asked for).
+void pc_machine_shutdown();
+bool pc_machine_running();
+
+host_backend& pc_host();
+
+// Machine time in nanoseconds since the machine started.
+std::uint64_t pc_time_ns();
+// Virtual clock: moves machine time forward by `ns`, delivering every
+// interrupt at the time it falls due. On a real clock it waits.
+void pc_advance_time(std::uint64_t ns);
+
+// Test hooks: scan-code bytes typed now (after those already waiting in
+// the keyboard controller); a joystick on the game port (replaces the host's).
+void pc_feed_scancodes(std::span<const std::uint8_t> bytes);
+void pc_feed_scancode(std::uint8_t byte);
+void pc_set_joystick(const host_joystick& joystick);
