@@ -1,15 +1,13 @@
 // What the platform layers call of the game above them: the shell's
-// start-up, frame step and shut-down, its playback and movie flags, and
-// the 2D front end's page lock. The entry points (main, WinMain) are the
-// only callers of the first group; the game provides them at link time.
+// start-up, frame step and shut-down (shell/startup.h), its playback and
+// movie flags, and the 2D front end's page lock. The game provides them at
+// link time.
 #pragma once
 
 #include <cstdint>
 
-// Shell start-up: 0 when it failed.
-int vurda_init(int argc, char** argv);
-// Shell shut-down; may run more than once.
-void vurda_deinit();
+#include "shell/startup.h"
+
 // One step of the game's state machine.
 void game_state_step();
 // Sends the main state machine back to the player shell.

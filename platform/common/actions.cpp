@@ -1,0 +1,79 @@
+// Game actions: the key of each action, from the user table or (during a
+// demo) the language's defaults, and the calibrated joystick's share.
+#include "platform/common/actions.h"
+
+#include "platform/common/game_links.h"
+#include "platform/common/keyboard.h"
+
+namespace {
+
+bool valid_action(int action)
+{
+    return action >= 0 && action < KEY_ACTIONS;
+}
+
+const int* defaults_of_language()
+{
+    const int language = (game_language >= 0 && game_language < GAME_LANGUAGES) ? game_language : 0;
+    return default_key_bindings[language];
+}
+
+// Whether the last joystick reading turns the action on.
+bool joystick_action(int action)
+{
+    const joystick_calibration_record& c = joystick_calibration;
+    switch (action) {
+    case ACTION_ROTATE_LEFT: return joystick.x < c.left;
+    case ACTION_ROTATE_RIGHT: return joystick.x > c.right;
+    case ACTION_MOVE_FORWARD: return joystick.y < c.top;
+    case ACTION_MOVE_BACKWARD: return joystick.y > c.bottom;
+    case ACTION_JUMP_SWIM: return joystick.button1 != 0;
+    case ACTION_PUNCH: return joystick.button2 != 0;
+    case ACTION_KICK: return joystick.button1 && joystick.button2;
+    default: return false;
+    }
+}
+
+} // namespace
+
+int game_language = 0;
+
+const int default_key_bindings[GAME_LANGUAGES][KEY_ACTIONS] = {
+    {KEY_PAD_PLUS, KEY_PAD_MINUS, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LEFT_CTRL, KEY_Z,
+     KEY_X, KEY_PAGE_UP, KEY_PAGE_DOWN, KEY_CAPS_LOCK, KEY_LEFT_SHIFT, KEY_SPACE},
+    {KEY_PAD_PLUS, KEY_PAD_MINUS, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LEFT_CTRL, KEY_Z,
+     KEY_X, KEY_PAGE_UP, KEY_PAGE_DOWN, KEY_CAPS_LOCK, KEY_LEFT_SHIFT, KEY_SPACE},
+    {KEY_PAD_PLUS, KEY_PAD_MINUS, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LEFT_CTRL, KEY_Z,
+     KEY_X, KEY_PAGE_UP, KEY_PAGE_DOWN, KEY_CAPS_LOCK, KEY_LEFT_SHIFT, KEY_SPACE},
+    {KEY_PAD_PLUS, KEY_PAD_MINUS, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LEFT_CTRL, KEY_Z,
+     KEY_X, KEY_PAGE_UP, KEY_PAGE_DOWN, KEY_CAPS_LOCK, KEY_LEFT_SHIFT, KEY_SPACE},
+};
+
+int key_bindings[KEY_ACTIONS] = {
+    KEY_PAD_PLUS, KEY_PAD_MINUS, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LEFT_CTRL, KEY_Z,
+    KEY_X, KEY_PAGE_UP, KEY_PAGE_DOWN, KEY_CAPS_LOCK, KEY_LEFT_SHIFT, KEY_SPACE,
+};
+
+joystick_reading joystick;
+joystick_calibration_record joystick_calibration;
+
+int input_action_down(int action)
+{
+    if (!valid_action(action))
+        return 0;
+    if (playback_requested)
+        return KeyDownOrHit(defaults_of_language()[action], 0);
+    const int down = KeyDownOrHit(key_bindings[action], 0);
+    if (joystick_calibration.calibrated && joystick_action(action))
+        return 1;
+    return down;
+}
+
+int input_action_hit(int action)
+{
+    if (!valid_action(action))
+        return 0;
+    if (playback_requested)
+        return KeyWasHit(default_key_bindings[0][action], 0);
+    return KeyWasHit(key_bindings[action], 0);
+}

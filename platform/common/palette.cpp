@@ -1,0 +1,148 @@
+// The video manager's palette: the stored palette, its copy scaled by the
+// colour factors, and the operations that install, tint and fade it and
+// rebuild the colour tables.
+#include <cstring>
+
+#include "platform/common/colour_builders.h"
+#include "platform/common/colour_tables.h"
+#include "platform/common/vidman.h"
+
+namespace {
+
+struct palette_state {
+    uint8_t stored[PALETTE_BYTES];
+    uint8_t scaled[PALETTE_BYTES];
+    bool palette_stored = false;
+    int keep_system_colours = 0;
+    vidman_palette_range range = {0, PALETTE_ENTRIES - 1};
+};
+
+palette_state state;
+
+void write_game_palette(uint8_t (*out)[4], const uint8_t* palette)
+{
+    for (int k = 0; k < PALETTE_ENTRIES; ++k)
+        for (int c = 0; c < 3; ++c)
+            out[k][c] = palette[3 * k + c];
+}
+
+void store_factors(int red_factor, int green_factor, int blue_factor, float shade_floor)
+{
+    vidman_mode_info.red_factor = red_factor;
+    vidman_mode_info.green_factor = green_factor;
+    vidman_mode_info.blue_factor = blue_factor;
+    vidman_mode_info.shade_floor = shade_floor;
+}
+
+bool ready()
+{
+    return state.palette_stored && vidman_mode_info.mode_set;
+}
+
+} // namespace
+
+vidman_palette_range vidman_get_palette_range()
+{
+    return state.range;
+}
+
+void vidman_scale_palette(uint8_t* out, const uint8_t* in, int red_factor, int green_factor,
+                          int blue_factor)
+{
+    scale_palette_range(out, in, red_factor, green_factor, blue_factor, state.range);
+}
+
+void vidman_make_shade_table(uint8_t* out, const uint8_t* palette, float shade_floor)
+{
+    make_shade_table_range(out, palette, shade_floor, state.range);
+}
+
+void vidman_make_shade_table16(int red_factor, int green_factor, int blue_factor, float shade_floor)
+{
+    make_shade_table16_range(shade_table16, state.stored, red_factor, green_factor, blue_factor,
+                             shade_floor, state.range);
+}
+
+void create_inverse_colormap(uint8_t* map, const uint8_t* palette)
+{
+    create_inverse_colormap_range(map, palette, state.range);
+}
+
+void vidman_init_palette(const uint8_t* palette, int red_factor, int green_factor, int blue_factor,
+                         float shade_floor, int build_inverse, int build_shade, int set_hardware,
+                         int keep_system_colours)
+{
+    std::memcpy(state.stored, palette, PALETTE_BYTES);
+    state.range = vidman_reserve_palette_entries(state.stored, keep_system_colours);
+    state.keep_system_colours = keep_system_colours;
+    vidman_scale_palette(state.scaled, state.stored, red_factor, green_factor, blue_factor);
+    // The shade table is never built without the inverse map.
+    if (build_inverse) {
+        create_inverse_colormap(inverse_colormap, state.stored);
+        if (build_shade)
+            vidman_make_shade_table(shade_table, state.stored, shade_floor);
+    }
+    write_game_palette(game_palette, state.scaled);
+    store_factors(red_factor, green_factor, blue_factor, shade_floor);
+    state.palette_stored = true;
+
+    if (!vidman_mode_info.mode_set)
+        return;
+    if (vidman_mode_info.low_colour && set_hardware)
+        set_hardware_palette(state.scaled, keep_system_colours);
+    else if (vidman_mode_info.high_colour && build_shade)
+        vidman_make_shade_table16(red_factor, green_factor, blue_factor, shade_floor);
+}
+
+void vidman_change_palette_hue(int red_factor, int green_factor, int blue_factor, float shade_floor,
+                               int set_hardware)
+{
+    if (!ready())
+        return;
+    if (vidman_mode_info.low_colour)
+        vidman_scale_palette(state.scaled, state.stored, red_factor, green_factor, blue_factor);
+    else
+        vidman_make_shade_table16(red_factor, green_factor, blue_factor, shade_floor);
+    store_factors(red_factor, green_factor, blue_factor, shade_floor);
+    if (set_hardware && vidman_mode_info.low_colour)
+        set_hardware_palette(state.scaled, state.keep_system_colours);
+}
+
+void vidman_set_palette(int intensity)
+{
+    if (!ready())
+        return;
+    if (!vidman_mode_info.low_colour) {
+        vidman_make_shade_table16(vidman_mode_info.red_factor, vidman_mode_info.green_factor,
+                                  vidman_mode_info.blue_factor, vidman_mode_info.shade_floor);
+        return;
+    }
+    if (intensity == 256) {
+        set_hardware_palette(state.scaled, state.keep_system_colours);
+        return;
+    }
+    uint8_t faded[PALETTE_BYTES];
+    std::memcpy(faded, state.scaled, PALETTE_BYTES);
+    for (int i = 3 * state.range.first; i < 3 * (state.range.last + 1); ++i)
+        faded[i] = uint8_t((faded[i] * intensity + 128) >> 8);
+    set_hardware_palette(faded, state.keep_system_colours);
+}
+
+void vidman_make_palette_tables(const uint8_t* palette, int red_factor, int green_factor,
+                                int blue_factor, float shade_floor, int keep_system_colours,
+                                uint8_t (*palette_out)[4], uint8_t* shade_out, uint8_t* inverse_out)
+{
+    uint8_t copy[PALETTE_BYTES];
+    std::memcpy(copy, palette, PALETTE_BYTES);
+    const vidman_palette_range range = vidman_reserve_palette_entries(copy, keep_system_colours);
+    if (palette_out) {
+        uint8_t scaled[PALETTE_BYTES];
+        scale_palette_range(scaled, copy, red_factor, green_factor, blue_factor, range);
+        write_game_palette(palette_out, scaled);
+    }
+    if (inverse_out) {
+        create_inverse_colormap_range(inverse_out, copy, range);
+        if (shade_out)
+            make_shade_table_range(shade_out, copy, shade_floor, range);
+    }
+}

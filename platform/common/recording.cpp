@@ -1,0 +1,229 @@
+// Input recordings: frame marks and key batches written while recording,
+// read back and checked while playing back. Every fault of the file ends
+// the program with its place and message; nothing is resynchronised.
+#include "platform/common/recording.h"
+
+#include <bit>
+#include <cstring>
+
+#include "platform/common/error_report.h"
+#include "platform/common/game_links.h"
+#include "platform/common/keyboard.h"
+
+int record_mode = RECORD_NONE;
+
+namespace {
+
+constexpr char RECORD_MAGIC[4] = {'V', 'R', '1', '2'};
+constexpr int FRAME_START_SIZE = 6;
+constexpr int FRAME_END_SIZE = 10;
+// A batch is full once an event would no longer leave room for another.
+constexpr int RECORD_BATCH_LIMIT = RECORD_BATCH_BUFFER_SIZE - RECORD_EVENT_SIZE;
+
+std::FILE* file = nullptr;
+int frame_counter = 0;
+
+const char* const WRITE_FAILED = "Unable to write to record file!";
+const char* const READ_FAILED = "Unable to read from record file!";
+
+void put_u32(uint8_t* at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = uint8_t(value >> (8 * i));
+}
+
+uint32_t get_u32(const uint8_t* at)
+{
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+bool has_tag(const uint8_t* record, const char* tag)
+{
+    return record[0] == uint8_t(tag[0]) && record[1] == uint8_t(tag[1]);
+}
+
+void write_record(const uint8_t* bytes, size_t size, const char* place)
+{
+    if (!file || std::fwrite(bytes, 1, size, file) != size)
+        FatalErrorMessageBox(place, "%s", WRITE_FAILED);
+}
+
+// Bytes actually read (0 without a file).
+size_t read_record(uint8_t* bytes, size_t size)
+{
+    return file ? std::fread(bytes, 1, size, file) : 0;
+}
+
+int file_pos()
+{
+    return file ? int(std::ftell(file)) : 0;
+}
+
+void close_file()
+{
+    if (file)
+        std::fclose(file);
+    file = nullptr;
+}
+
+void check_not_open(const char* place)
+{
+    if (file)
+        FatalErrorMessageBox(place, "Record/playback already in effect: Call RecordPlaybackDeinit() first!");
+}
+
+[[noreturn]] void frame_sync_error(const char* place, int wanted, int got)
+{
+    FatalErrorMessageBox(place, "Frame sync error near file pos %i, wanted frame %i got frame %i",
+                         file_pos(), wanted, got);
+}
+
+} // namespace
+
+std::FILE* record_file()
+{
+    return file;
+}
+
+void RecordInit(const char* file_name)
+{
+    check_not_open("RecordInit");
+    record_mode = RECORD_RECORDING;
+    file = std::fopen(file_name, "wb");
+    if (!file) {
+        record_mode = RECORD_NONE;
+        FatalErrorMessageBox("RecordInit", "Unable to open file '%s'", file_name);
+    }
+    write_record(reinterpret_cast<const uint8_t*>(RECORD_MAGIC), sizeof RECORD_MAGIC, "RecordInit");
+    frame_counter = 0;
+}
+
+void PlaybackInit(const char* file_name)
+{
+    check_not_open("PlaybackInit");
+    record_mode = RECORD_PLAYBACK;
+    file = std::fopen(file_name, "rb");
+    if (!file) {
+        record_mode = RECORD_NONE;
+        FatalErrorMessageBox("PlaybackInit", "Unable to open file '%s'", file_name);
+    }
+    uint8_t magic[4];
+    if (read_record(magic, sizeof magic) != sizeof magic
+        || std::memcmp(magic, RECORD_MAGIC, sizeof magic) != 0) {
+        close_file();
+        record_mode = RECORD_NONE;
+        FatalErrorMessageBox("PlaybackInit", "Invalid/unsupported record file: '%s'", file_name);
+    }
+    frame_counter = 0;
+}
+
+void RecordPlaybackDeinit()
+{
+    close_file();
+    record_mode = RECORD_NONE;
+    // Applies what is waiting as live input, then forgets every key.
+    FlushKeyboard();
+}
+
+int RecordPlaybackGetFrame()
+{
+    return frame_counter;
+}
+
+void RecordPlaybackSetFrame(int frame)
+{
+    frame_counter = frame;
+}
+
+void RecordStartFrame(int frame)
+{
+    uint8_t record[FRAME_START_SIZE] = {'S', 'F'};
+    put_u32(record + 2, uint32_t(frame));
+    write_record(record, sizeof record, "RecordStartFrame");
+}
+
+void PlaybackStartFrame(int frame)
+{
+    uint8_t record[FRAME_START_SIZE];
+    const size_t got = read_record(record, sizeof record);
+    if (got != sizeof record || !has_tag(record, "SF"))
+        FatalErrorMessageBox("PlaybackStartFrame", "Sync error near file pos %i", file_pos());
+    const int recorded = int(get_u32(record + 2));
+    if (recorded != frame)
+        frame_sync_error("PlaybackStartFrame", frame, recorded);
+}
+
+void RecordEndFrame(int frame, float frame_time)
+{
+    uint8_t record[FRAME_END_SIZE] = {'E', 'F'};
+    put_u32(record + 2, uint32_t(frame));
+    put_u32(record + 6, std::bit_cast<uint32_t>(frame_time));
+    write_record(record, sizeof record, "RecordEndFrame");
+}
+
+void PlaybackEndFrame(int frame, float* frame_time)
+{
+    uint8_t record[FRAME_END_SIZE];
+    if (read_record(record, sizeof record) != sizeof record)
+        FatalErrorMessageBox("PlaybackEndFrame", "%s", READ_FAILED);
+    if (!has_tag(record, "EF"))
+        FatalErrorMessageBox("PlaybackEndFrame", "Sync error near file pos %i", file_pos());
+    const int recorded = int(get_u32(record + 2));
+    if (recorded != frame)
+        frame_sync_error("PlaybackEndFrame", frame, recorded);
+    *frame_time = std::bit_cast<float>(get_u32(record + 6));
+}
+
+void record_play_key_batch()
+{
+    uint8_t header[RECORD_BATCH_HEADER_SIZE];
+    if (read_record(header, sizeof header) != sizeof header)
+        FatalErrorMessageBox("UpdateKeyboard", "%s", READ_FAILED);
+    if (!has_tag(header, "UK"))
+        FatalErrorMessageBox("UpdateKeyboard", "Out of sync around file pos %i", file_pos());
+    // The count comes from the file: events are read one by one, so a
+    // count larger than the file ends in the short-read report.
+    const uint32_t count = get_u32(header + 2);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t event[RECORD_EVENT_SIZE];
+        if (read_record(event, sizeof event) != sizeof event)
+            FatalErrorMessageBox("UpdateKeyboard", "%s", READ_FAILED);
+        key_state_apply(event[1], event[0]);
+    }
+}
+
+record_key_batch::record_key_batch()
+    : buffer_{'U', 'K'}, used_(RECORD_BATCH_HEADER_SIZE), count_(0)
+{
+}
+
+void record_key_batch::append(const record_key_event& event)
+{
+    if (used_ >= RECORD_BATCH_LIMIT)
+        FatalErrorMessageBox("UpdateKeyboard", "Record buffer overflow!");
+    uint8_t* at = buffer_ + used_;
+    at[0] = event.pressed;
+    at[1] = event.code;
+    put_u32(at + 2, std::bit_cast<uint32_t>(event.seconds));
+    used_ += RECORD_EVENT_SIZE;
+    ++count_;
+}
+
+void record_key_batch::write()
+{
+    put_u32(buffer_ + 2, uint32_t(count_));
+    write_record(buffer_, size_t(used_), "UpdateKeyboard");
+}
+
+bool record_stop_playback_by_key(int code, int pressed)
+{
+    if (record_mode != RECORD_PLAYBACK || !pressed || movie_playing)
+        return false;
+    if (code != KEY_ESC && code != KEY_SPACE)
+        return false;
+    playback_requested = 0;
+    record_mode = RECORD_NONE;
+    close_file();
+    game_state_shell();
+    return true;
+}
