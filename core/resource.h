@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <zlib.h>
@@ -124,7 +125,19 @@ FILE* search_path_fopen(const char* name, const char* mode);
 int search_path_filesize(const char* name);
 
 // Other opens.
-// open() of each element followed by the name; the first descriptor, or -1.
+// The DOS open flags movie_open takes (the binary and text flags change
+// nothing here).
+constexpr int DOS_O_RDONLY = 0x0000;
+constexpr int DOS_O_WRONLY = 0x0001;
+constexpr int DOS_O_RDWR = 0x0002;
+constexpr int DOS_O_APPEND = 0x0010;
+constexpr int DOS_O_CREAT = 0x0020;
+constexpr int DOS_O_TRUNC = 0x0040;
+constexpr int DOS_O_TEXT = 0x0100;
+constexpr int DOS_O_BINARY = 0x0200;
+constexpr int DOS_O_EXCL = 0x0400;
+// open() of each element followed by the name with the DOS flags
+// translated; the first descriptor, or -1.
 int movie_open(const char* name, int flags);
 // The whole file in a block of sound-kit memory, or null: a resource
 // through zopen, else the kit's own reader along the search path.
@@ -139,6 +152,10 @@ size_t file_read(void* buffer, size_t size, size_t count, FILE* f);
 // A path as written when it exists, else with each missing component
 // replaced by a case-blind match in its directory (the name as written
 // when nothing matches).
-void dos_resolve_path(const char* path, char* out, size_t out_size);
+std::string dos_resolve_path(const char* path);
 // fopen with the case-blind lookup.
 FILE* dos_fopen(const char* path, const char* mode);
+
+// The lookup form of a resource name: copied, its last character
+// replaced by '_'. A name longer than MAX_RESOURCE_NAME is fatal.
+void wpr_lookup_form(char out[16], const char* name);

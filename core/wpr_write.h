@@ -31,3 +31,7 @@ struct wpr_member {
 // reason) when a name is empty or longer than 15 characters, a member is
 // larger than MAX_RESOURCE_SIZE or the file cannot be written.
 bool wpr_write(const char* path, const std::vector<wpr_member>& members, std::string* error);
+
+// Reads every member of an archive with its real name (the packer's list
+// and extract). Returns false with a reason on a bad or damaged archive.
+bool wpr_read_all(const char* path, std::vector<wpr_member>& members, std::string* error);

@@ -1,0 +1,120 @@
+// The two ways out of the program. Both may be entered from any depth;
+// they leave through the platform's ExitProgram, never returning.
+#include "core/exit.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/resource.h"
+#include "core/version.h"
+#include "shell/startup.h"
+
+int exit_screen_flag = 0;
+
+namespace {
+
+// Set by the first exit that gets past its guard test; a later exit of
+// either kind ends the program at once.
+int exit_guard = 0;
+exit_hook_fn exit_hook = nullptr;
+
+[[noreturn]] void exit_leave(int code, const std::string& message)
+{
+    if (exit_hook)
+        exit_hook(code, message.c_str());
+    ExitProgram(code);
+}
+
+void flush_both()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+void write_both(const std::string& message)
+{
+    std::fputs(message.c_str(), stdout);
+    std::fputs(message.c_str(), stderr);
+    std::fputs("\n", stdout);
+    std::fputs("\n", stderr);
+    flush_both();
+}
+
+} // namespace
+
+void exit_set_hook(exit_hook_fn hook)
+{
+    exit_hook = hook;
+}
+
+void exit_reset_guard()
+{
+    exit_guard = 0;
+}
+
+void shutdown_exit(const char* message)
+{
+    // Own copy: the shut-down below may free the text the caller passed.
+    const std::string text = message ? message : "";
+    exit_screen_flag = text.empty() ? 1 : 0;
+    std::printf("shutdown_exit: %s (%d)\n", text.c_str(), exit_screen_flag);
+    if (exit_guard) {
+        std::printf("shutdown_exit called recursively: %s\n", text.c_str());
+        flush_both();
+        exit_leave(1, text);
+    }
+    exit_guard = 1;
+    std::printf("%s\n", vurda_banner);
+    room_debug_dump();
+    level_end_if_active();
+    wpr_close(main_archive);
+    main_archive = nullptr;
+    vurda_deinit();
+    write_both(text);
+    exit_leave(0, text);
+}
+
+void graceful_exit(const char* message)
+{
+    const std::string text = message ? message : "";
+    std::printf("graceful_exit: %s\n", text.c_str());
+    exit_screen_flag = text.empty() ? 1 : 0;
+    // Before the guard test: a recursive call shuts the game down once
+    // more before it ends the program.
+    vurda_deinit();
+    if (exit_guard) {
+        std::printf("graceful_exit called recursively: %s\n", text.c_str());
+        flush_both();
+        exit_leave(1, text);
+    }
+    exit_guard = 1;
+    write_both(text);
+    exit_leave(1, text);
+}
+
+void graceful_exitf(const char* format, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    graceful_exit(text);
+}
+
+void graceful_exit_name(const char* message, const char* name)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "%s \"%s\"", message, name);
+    graceful_exit(text);
+}
+
+void fatal_error(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    graceful_exitf("Fatal error: %s\n", text);
+}

@@ -1,0 +1,3 @@
+#include "core/version.h"
+
+const char vurda_banner[] = "VURDA 3D ACTION PLATFORM GAME  V1.13";

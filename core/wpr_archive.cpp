@@ -1,0 +1,136 @@
+// Resource archives (.wpr): a signature, a scrambled directory and the
+// members' gzip streams of bit-reversed bytes.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/exit.h"
+#include "core/memory.h"
+#include "core/resource.h"
+#include "core/wpr_write.h"
+
+wpr_archive* main_archive = nullptr;
+wpr_archive* level_archive = nullptr;
+
+namespace {
+
+constexpr int CHUNK_SIZE = 4096;
+
+int32_t get_i32(const unsigned char* at)
+{
+    return static_cast<int32_t>(uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 |
+                                uint32_t{at[3]} << 24);
+}
+
+void upper_ascii(char* text)
+{
+    for (; *text; ++text)
+        if (*text >= 'a' && *text <= 'z')
+            *text = static_cast<char>(*text - 'a' + 'A');
+}
+
+} // namespace
+
+void wpr_lookup_form(char out[16], const char* name)
+{
+    const size_t length = std::strlen(name);
+    if (length > MAX_RESOURCE_NAME)
+        graceful_exitf("resource name longer than %d characters: \"%.200s\"", MAX_RESOURCE_NAME, name);
+    std::memcpy(out, name, length + 1);
+    if (length > 0)
+        out[length - 1] = '_';
+}
+
+wpr_archive* wpr_open(const char* name)
+{
+    if (std::strlen(name) > MAX_RESOURCE_NAME)
+        graceful_exitf("archive name longer than %d characters: \"%.200s\"", MAX_RESOURCE_NAME, name);
+    auto* archive = new wpr_archive{};
+    std::strcpy(archive->name, name);
+    archive->file = dos_fopen(name, "rb");
+    if (!archive->file)
+        return archive;
+
+    unsigned char header[WPR_HEADER_SIZE] = {};
+    const size_t got = std::fread(header, 1, sizeof header, archive->file);
+    if (got != sizeof header || std::memcmp(header, wpr_signature, WPR_SIGNATURE_SIZE) != 0)
+        graceful_exitf("%s incorrect version (%4.4s)", name,
+                       reinterpret_cast<const char*>(wpr_signature) + 3);
+    for (;;) {
+        unsigned char raw[WPR_ENTRY_SIZE];
+        if (std::fread(raw, 1, sizeof raw, archive->file) != sizeof raw)
+            graceful_exitf("%s: archive directory ends before its last entry", name);
+        wpr_entry_descramble(raw);
+        wpr_entry entry{};
+        // At most 15 characters, whatever the stored bytes hold.
+        std::memcpy(entry.name, raw, MAX_RESOURCE_NAME);
+        entry.name[MAX_RESOURCE_NAME] = 0;
+        const size_t length = std::strlen(entry.name);
+        if (length > 0)
+            entry.name[length - 1] = '_';
+        upper_ascii(entry.name);
+        entry.packed_size = get_i32(raw + 20);
+        entry.plain_size = get_i32(raw + 24);
+        archive->entries.push_back(entry);
+        ++archive->count;
+        if (get_i32(raw + 28) == 0)
+            break;
+    }
+    return archive;
+}
+
+int wpr_close(wpr_archive* archive)
+{
+    if (!archive)
+        return 0;
+    if (archive->file)
+        std::fclose(archive->file);
+    delete archive;
+    return 0;
+}
+
+zfile* wpr_extract(const char* name, wpr_archive* archive)
+{
+    if (!archive)
+        return nullptr;
+    char lookup[16];
+    wpr_lookup_form(lookup, name);
+    int64_t sum = 0;
+    for (const wpr_entry& entry : archive->entries) {
+        if (::strcasecmp(entry.name, lookup) != 0) {
+            sum += entry.packed_size;
+            continue;
+        }
+        if (entry.plain_size > MAX_RESOURCE_SIZE || entry.plain_size < 0)
+            graceful_exitf("uncompressed file too big:%s - %d : max size:%d wpr:%p", name,
+                           entry.plain_size, MAX_RESOURCE_SIZE, static_cast<void*>(level_archive));
+        auto* block = static_cast<unsigned char*>(mem_alloc(static_cast<size_t>(entry.plain_size)));
+        const int64_t offset = WPR_HEADER_SIZE + int64_t{WPR_ENTRY_SIZE} * archive->count + sum;
+        const int size = wpr_read_member(static_cast<int32_t>(offset), block, entry.plain_size, archive);
+        return new zfile{block, block, size, nullptr};
+    }
+    return nullptr;
+}
+
+int wpr_read_member(int32_t offset, unsigned char* block, int32_t length, wpr_archive* archive)
+{
+    static unsigned char chunk[CHUNK_SIZE];
+    gzFile gz = gzopen_at(archive->name, "rb", offset);
+    if (!gz)
+        graceful_exitf("can't gzopen %s\n", archive->name);
+    int32_t got = 0;
+    while (got < length) {
+        const int n = gzread(gz, chunk, static_cast<unsigned>(std::min(length - got, CHUNK_SIZE)));
+        if (n < 0)
+            graceful_exit("comp len error");
+        if (n == 0)
+            break;
+        reverse_bits_buffer(chunk, static_cast<size_t>(n));
+        std::memcpy(block + got, chunk, static_cast<size_t>(n));
+        got += n;
+    }
+    if (gzclose(gz) != Z_OK)
+        graceful_exitf("failed gzclose:%s", archive->name);
+    return got;
+}

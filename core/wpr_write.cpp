@@ -1,0 +1,140 @@
+// Writing archives (the packer and the tests) and reading them back raw,
+// with the members' real names.
+#include "core/wpr_write.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "core/resource.h"
+
+namespace {
+
+void put_u32(unsigned char* at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+uint32_t get_u32(const unsigned char* at)
+{
+    return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+
+struct file_closer {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using file_ptr = std::unique_ptr<FILE, file_closer>;
+
+bool fail(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+std::vector<unsigned char> wpr_compress_member(const unsigned char* data, size_t length)
+{
+    std::vector<unsigned char> plain(data, data + length);
+    reverse_bits_buffer(plain.data(), plain.size());
+
+    z_stream z{};
+    // 15 + 16: a gzip wrapper; the header says DOS, no time, no name.
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    gz_header header{};
+    header.os = 0;
+    deflateSetHeader(&z, &header);
+    std::vector<unsigned char> out(deflateBound(&z, static_cast<uLong>(plain.size())) + 32);
+    z.next_in = plain.data();
+    z.avail_in = static_cast<uInt>(plain.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+bool wpr_write(const char* path, const std::vector<wpr_member>& members, std::string* error)
+{
+    if (members.empty())
+        return fail(error, "an archive needs at least one member");
+    std::vector<std::vector<unsigned char>> packed;
+    std::vector<unsigned char> directory;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const wpr_member& m = members[i];
+        if (m.name.empty() || m.name.size() > MAX_RESOURCE_NAME)
+            return fail(error, "member name must have 1 to 15 characters: " + m.name);
+        if (m.data.size() > static_cast<size_t>(MAX_RESOURCE_SIZE))
+            return fail(error, "member larger than " + std::to_string(MAX_RESOURCE_SIZE) +
+                                   " bytes: " + m.name);
+        packed.push_back(wpr_compress_member(m.data.data(), m.data.size()));
+        unsigned char entry[WPR_ENTRY_SIZE] = {};
+        std::memcpy(entry, m.name.c_str(), m.name.size());
+        put_u32(entry + 20, static_cast<uint32_t>(packed.back().size()));
+        put_u32(entry + 24, static_cast<uint32_t>(m.data.size()));
+        put_u32(entry + 28, i + 1 < members.size() ? 1 : 0);
+        wpr_entry_scramble(entry);
+        directory.insert(directory.end(), entry, entry + WPR_ENTRY_SIZE);
+    }
+    file_ptr f(std::fopen(path, "wb"));
+    if (!f)
+        return fail(error, std::string("cannot write ") + path);
+    unsigned char header[WPR_HEADER_SIZE] = {};
+    std::memcpy(header, wpr_signature, WPR_SIGNATURE_SIZE);
+    bool ok = std::fwrite(header, 1, sizeof header, f.get()) == sizeof header;
+    ok = ok && std::fwrite(directory.data(), 1, directory.size(), f.get()) == directory.size();
+    for (const auto& p : packed)
+        ok = ok && std::fwrite(p.data(), 1, p.size(), f.get()) == p.size();
+    ok = (std::fclose(f.release()) == 0) && ok;
+    return ok ? true : fail(error, std::string("write error on ") + path);
+}
+
+bool wpr_read_all(const char* path, std::vector<wpr_member>& members, std::string* error)
+{
+    members.clear();
+    file_ptr f(std::fopen(path, "rb"));
+    if (!f)
+        return fail(error, std::string("cannot open ") + path);
+    unsigned char header[WPR_HEADER_SIZE];
+    if (std::fread(header, 1, sizeof header, f.get()) != sizeof header ||
+        std::memcmp(header, wpr_signature, WPR_SIGNATURE_SIZE) != 0)
+        return fail(error, std::string(path) + ": not a resource archive");
+    struct raw_entry {
+        std::string name;
+        uint32_t packed;
+        uint32_t plain;
+    };
+    std::vector<raw_entry> entries;
+    for (;;) {
+        unsigned char entry[WPR_ENTRY_SIZE];
+        if (std::fread(entry, 1, sizeof entry, f.get()) != sizeof entry)
+            return fail(error, std::string(path) + ": directory ends before its last entry");
+        wpr_entry_descramble(entry);
+        entry[MAX_RESOURCE_NAME] = 0;
+        entries.push_back({reinterpret_cast<char*>(entry), get_u32(entry + 20), get_u32(entry + 24)});
+        if (get_u32(entry + 28) == 0)
+            break;
+    }
+    long offset = WPR_HEADER_SIZE + WPR_ENTRY_SIZE * static_cast<long>(entries.size());
+    for (const raw_entry& e : entries) {
+        if (e.plain > static_cast<uint32_t>(MAX_RESOURCE_SIZE))
+            return fail(error, e.name + ": member larger than the largest resource");
+        wpr_member m{e.name, std::vector<unsigned char>(e.plain)};
+        gzFile gz = gzopen_at(path, "rb", offset);
+        if (!gz)
+            return fail(error, std::string("cannot open ") + path);
+        const int n = e.plain ? gzread(gz, m.data.data(), e.plain) : 0;
+        gzclose(gz);
+        if (n != static_cast<int>(e.plain))
+            return fail(error, e.name + ": member data is damaged");
+        reverse_bits_buffer(m.data.data(), m.data.size());
+        members.push_back(std::move(m));
+        offset += e.packed;
+    }
+    return true;
+}

@@ -1,0 +1,271 @@
+// zopen and the stdio-like reads of in-memory resources, and the loose
+// compressed files of the current directory.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/exit.h"
+#include "core/memory.h"
+#include "core/resource.h"
+#include "core/wpr_write.h"
+
+int loose_file_mode = 0;
+
+namespace {
+
+constexpr int CHUNK_SIZE = 4096;
+// Byte 9 of a gzip header: the operating system that wrote it.
+constexpr long GZIP_OS_OFFSET = 9;
+constexpr unsigned char GZIP_OS_DOS = 0;
+
+// The loose compressed file of a resource: its name with the last
+// character replaced by '_', in the current directory.
+std::string compressed_name(const char* name)
+{
+    char lookup[16];
+    wpr_lookup_form(lookup, name);
+    // Never the filesystem root, even for a name that begins with '/'.
+    return lookup[0] == '/' ? std::string(".") + lookup : std::string(lookup);
+}
+
+// Bytes from the cursor to the end; 0 or less when the cursor stands at
+// or beyond the end (or before the start).
+int64_t bytes_left(const zfile* f)
+{
+    const auto position = static_cast<int64_t>(reinterpret_cast<uintptr_t>(f->cursor) -
+                                               reinterpret_cast<uintptr_t>(f->start));
+    return position < 0 ? 0 : f->size - position;
+}
+
+void move_cursor(zfile* f, unsigned char* base, int64_t offset)
+{
+    f->cursor = reinterpret_cast<unsigned char*>(reinterpret_cast<uintptr_t>(base) +
+                                                 static_cast<uintptr_t>(offset));
+}
+
+void set_gzip_os_byte(const std::string& path)
+{
+    if (FILE* f = dos_fopen(path.c_str(), "r+b")) {
+        std::fseek(f, GZIP_OS_OFFSET, SEEK_SET);
+        std::fputc(GZIP_OS_DOS, f);
+        std::fclose(f);
+    }
+}
+
+[[noreturn]] void gzclose_failed(const char* name)
+{
+    graceful_exitf("failed gzclose:%s", name);
+}
+
+} // namespace
+
+zfile* zfile_from_stream(FILE* stream)
+{
+    return stream ? new zfile{nullptr, nullptr, 0, stream} : nullptr;
+}
+
+zfile* zopen(const char* name, const char* mode)
+{
+    if (loose_file_mode)
+        return zfile_from_stream(search_path_fopen(name, mode));
+    if (mode[0] == 'w')
+        graceful_exit("zopen with \"w\"");
+    if (zfile* f = wpr_extract(name, level_archive))
+        return f;
+    if (zfile* f = wpr_extract(name, main_archive))
+        return f;
+    if (zfile_make_compressed(name, mode))
+        return nullptr;
+    std::vector<unsigned char> buffer(MAX_RESOURCE_SIZE);
+    const std::string path = compressed_name(name);
+    const int length = zfile_gunzip(path.c_str(), buffer.data());
+    if (length == 0)
+        graceful_exitf("bad comp file:%s", path.c_str());
+    auto* block = static_cast<unsigned char*>(mem_alloc(static_cast<size_t>(length)));
+    std::memcpy(block, buffer.data(), static_cast<size_t>(length));
+    return new zfile{block, block, length, nullptr};
+}
+
+int zfile_make_compressed(const char* name, const char* mode)
+{
+    const std::string path = compressed_name(name);
+    if (FILE* ready = dos_fopen(path.c_str(), mode)) {
+        std::fclose(ready);
+        return 0;
+    }
+    FILE* plain = search_path_fopen(name, "rb");
+    if (!plain) {
+        std::printf("%s not found\n", name);
+        return 1;
+    }
+    std::fseek(plain, 0, SEEK_END);
+    const long length = std::ftell(plain);
+    std::fseek(plain, 0, SEEK_SET);
+    if (length > MAX_RESOURCE_SIZE) {
+        std::fclose(plain);
+        graceful_exitf("file too big:%s %ld : max size %d", name, length, MAX_RESOURCE_SIZE);
+    }
+    const std::string target = dos_resolve_path(path.c_str());
+    gzip_copy_file(plain, gzopen(target.c_str(), "wb"));
+    set_gzip_os_byte(target);
+    return 0;
+}
+
+void gzip_copy_file(FILE* file, gzFile gz)
+{
+    static unsigned char chunk[CHUNK_SIZE];
+    for (;;) {
+        const size_t n = std::fread(chunk, 1, sizeof chunk, file);
+        if (std::ferror(file)) {
+            std::fclose(file);
+            graceful_exit("fread");
+        }
+        if (n == 0)
+            break;
+        reverse_bits_buffer(chunk, n);
+        if (!gz || gzwrite(gz, chunk, static_cast<unsigned>(n)) != static_cast<int>(n)) {
+            std::fclose(file);
+            graceful_exit("zwrite err");
+        }
+    }
+    std::fclose(file);
+    if (!gz || gzclose(gz) != Z_OK)
+        gzclose_failed("unknown");
+}
+
+int zfile_gunzip(const char* path, unsigned char* buffer)
+{
+    static unsigned char chunk[CHUNK_SIZE];
+    gzFile gz = gzopen(dos_resolve_path(path).c_str(), "rb");
+    if (!gz)
+        graceful_exitf("can't gzopen %s\n", path);
+    int total = 0;
+    for (;;) {
+        const int n = gzread(gz, chunk, sizeof chunk);
+        if (n < 0)
+            graceful_exit("comp len error");
+        if (n == 0)
+            break;
+        // Checked before the copy: the buffer holds MAX_RESOURCE_SIZE bytes.
+        if (n > MAX_RESOURCE_SIZE - total)
+            graceful_exit("compr overf");
+        reverse_bits_buffer(chunk, static_cast<size_t>(n));
+        std::memcpy(buffer + total, chunk, static_cast<size_t>(n));
+        total += n;
+    }
+    if (gzclose(gz) != Z_OK)
+        graceful_exitf("failed gzclose:%s", path);
+    return total;
+}
+
+int zread(void* buffer, int size, int count, zfile* handle)
+{
+    if (!handle)
+        return 0;
+    if (handle->stream)
+        return static_cast<int>(std::fread(buffer, static_cast<size_t>(std::max(size, 0)),
+                                           static_cast<size_t>(std::max(count, 0)), handle->stream));
+    const int64_t left = bytes_left(handle);
+    if (left <= 0)
+        return -1;
+    if (size <= 0 || count <= 0)
+        return 0;
+    const int64_t wanted = int64_t{size} * count;
+    if (wanted <= left) {
+        std::memcpy(buffer, handle->cursor, static_cast<size_t>(wanted));
+        handle->cursor += wanted;
+        return count;
+    }
+    std::memcpy(buffer, handle->cursor, static_cast<size_t>(left));
+    handle->cursor += left;
+    return static_cast<int>(left / size);
+}
+
+int zseek(zfile* handle, int offset, int whence)
+{
+    if (!handle)
+        return 0;
+    if (handle->stream)
+        return std::fseek(handle->stream, offset, whence);
+    switch (whence) {
+    case 0:
+        move_cursor(handle, handle->start, offset);
+        break;
+    case 1:
+        move_cursor(handle, handle->cursor, offset);
+        break;
+    case 2:
+        move_cursor(handle, handle->start, int64_t{handle->size} + offset);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+char* zgets(char* buffer, int n, zfile* handle)
+{
+    if (!handle || n <= 0)
+        return nullptr;
+    if (handle->stream)
+        return std::fgets(buffer, n, handle->stream);
+    buffer[0] = 0;
+    int stored = 0;
+    int64_t left = bytes_left(handle);
+    while (stored < n - 1 && left > 0) {
+        const unsigned char byte = *handle->cursor;
+        if (byte == '\r') {
+            buffer[stored++] = '\n';
+            // The CR and the byte after it (the LF of a CR LF pair).
+            move_cursor(handle, handle->cursor, 2);
+            break;
+        }
+        buffer[stored++] = static_cast<char>(byte);
+        ++handle->cursor;
+        --left;
+    }
+    buffer[stored] = 0;
+    return stored > 0 ? buffer : nullptr;
+}
+
+int zeof(zfile* handle)
+{
+    if (!handle)
+        return 1;
+    if (handle->stream)
+        return std::feof(handle->stream);
+    return bytes_left(handle) <= 0;
+}
+
+int zclose(zfile* handle)
+{
+    if (!handle)
+        return 0;
+    int result = 0;
+    if (handle->stream)
+        result = std::fclose(handle->stream);
+    else
+        mem_free(handle->start);
+    delete handle;
+    return result;
+}
+
+int zfilesize(const char* name)
+{
+    if (!loose_file_mode) {
+        char lookup[16];
+        wpr_lookup_form(lookup, name);
+        for (const wpr_archive* archive : {level_archive, main_archive}) {
+            if (!archive)
+                continue;
+            for (const wpr_entry& entry : archive->entries)
+                if (::strcasecmp(entry.name, lookup) == 0)
+                    return entry.plain_size;
+        }
+    }
+    return search_path_filesize(name);
+}

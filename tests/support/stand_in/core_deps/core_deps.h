@@ -1,0 +1,30 @@
+// Stand-ins for what the core calls in the shell, the platform layer and
+// the sound kit, for tests that link the core without them. They record
+// their calls so that a test can check them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/maths.h"
+
+struct stand_in_sound {
+    std::string file_name;
+    vec3 position;
+    int flags;
+    float volume;
+    float min_volume;
+    float falloff_radius;
+};
+
+struct stand_in_calls {
+    int vurda_deinit = 0;
+    int room_debug_dump = 0;
+    int level_end_if_active = 0;
+    std::vector<stand_in_sound> sounds; // sound_register, in call order
+    int kit_blocks = 0;                 // sound-kit blocks not yet released
+};
+
+extern stand_in_calls stand_in_core_calls;
+// Clears the record.
+void stand_in_core_reset();
