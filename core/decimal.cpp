@@ -1,0 +1,85 @@
+#include "core/decimal.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char* skip_blanks(const char* p)
+{
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    return p;
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+const char* decimal_parse_float(const char* text, float* out)
+{
+    const char* begin = skip_blanks(text);
+    const char* p = begin;
+    if (*p == '+' || *p == '-')
+        ++p;
+    int digits = 0;
+    while (is_digit(*p)) {
+        ++p;
+        ++digits;
+    }
+    if (*p == '.') {
+        ++p;
+        while (is_digit(*p)) {
+            ++p;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return nullptr;
+    if (*p == 'e' || *p == 'E') {
+        const char* e = p + 1;
+        if (*e == '+' || *e == '-')
+            ++e;
+        if (is_digit(*e)) {
+            while (is_digit(*e))
+                ++e;
+            p = e;
+        }
+    }
+    // The token holds only decimal characters, so strtof reads it whole.
+    *out = std::strtof(std::string(begin, p).c_str(), nullptr);
+    return p;
+}
+
+const char* decimal_parse_int(const char* text, int* out)
+{
+    const char* begin = skip_blanks(text);
+    const char* p = begin;
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (!is_digit(*p))
+        return nullptr;
+    while (is_digit(*p))
+        ++p;
+    const long long value = std::strtoll(std::string(begin, p).c_str(), nullptr, 10);
+    *out = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+    return p;
+}
+
+int decimal_scan_floats(const char* text, float* out, int count)
+{
+    int read = 0;
+    const char* p = text;
+    while (read < count) {
+        p = decimal_parse_float(p, &out[read]);
+        if (!p)
+            break;
+        ++read;
+    }
+    return read;
+}
