@@ -1,0 +1,9 @@
+// Command-line cheats read by the world.
+#pragma once
+
+// Doubles the simulated frame time (world_frame_dt).
+extern int cheat_speed;
+// Slow motion during the first phase of the player's moves (world_frame_dt).
+extern int cheat_bionic;
+// Every contact friction is 0 while set.
+extern int cheat_ice;

@@ -1,0 +1,43 @@
+// The running level's record: score, health, lives, counters, the level
+// timer and the checkpoint. The world, the player, the creatures and the
+// HUD read and write single fields of it.
+#pragma once
+
+#include "core/maths.h"
+
+struct room;
+
+// The fourteen words the HUD mirrors, in this order.
+struct level_values {
+    int score;
+    float power_time;       // set by the power zones (15.0); read in the display copy
+    float energy;           // 0..1
+    float health;           // 0..1; the world drawing clamps it
+    float air;              // 0..1
+    int lives;
+    float weapon_timer;     // first energy-use marker
+    int weapon_mode;        // second energy-use marker
+    float play_time;        // seconds
+    int treasures_found;
+    int enemies_killed;
+    int attacks_made;
+    int attacks_landed;
+    int player_tick_word;
+};
+
+struct level_record {
+    // What the HUD last drew: taken from `live` at level start (lives then
+    // set to -1 so they are drawn) and compared with it every frame.
+    level_values shown;
+    level_values live;
+    int loading_screen;     // flag of the stored start record
+    char level_name[32];
+    float level_timer;      // seconds; -1.0 = untimed
+    int treasures_total;    // counted as treasure pickups are created
+    int enemies_total;      // counted as enemy objects are created
+    room* checkpoint_room;
+    vec3 checkpoint_position;
+    vec3 checkpoint_rotation;   // the middle angle is the heading
+};
+
+extern level_record level_state;

@@ -1,0 +1,70 @@
+// The class table.
+#include "world/objects/object_types.h"
+
+#include <cstring>
+
+#include "core/exit.h"
+#include "core/oat.h"
+
+namespace {
+
+// A class whose constructor is not built yet: its entry names it and ends
+// the program instead of making some other object.
+[[noreturn]] void class_not_available(const char* name)
+{
+    graceful_exitf("ERROR: OBJECT_TYPE \"%s\" is not available", name);
+}
+
+#define NOT_AVAILABLE(NAME)                                                               \
+    {                                                                                     \
+        NAME, [](const object_placement*, oat_scope*) -> object_base* {                   \
+            class_not_available(NAME);                                                    \
+        }                                                                                 \
+    }
+
+}  // namespace
+
+// Each entry stays NOT_AVAILABLE until its class's constructor is built
+// (declared in world/bodies/body_object.h, world/classes/*.h,
+// world/physics/bumper_rope.h and world/zones/zone_classes.h).
+object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
+    NOT_AVAILABLE("BODY_OBJECT"),          // body_object_create
+    NOT_AVAILABLE("BODY"),                 // body_object_create
+    NOT_AVAILABLE("EDIT_OBJECT"),          // edit_object_create
+    NOT_AVAILABLE("EDIT"),                 // edit_object_create
+    NOT_AVAILABLE("INTELLIGENT_ACTOR"),    // intelligent_actor_create
+    NOT_AVAILABLE("BUMPER"),               // bumper_create
+    NOT_AVAILABLE("FACTORY"),              // factory_create
+    NOT_AVAILABLE("LIGHT"),                // light_create
+    NOT_AVAILABLE("WATER_ZONE"),           // water_zone_create
+    NOT_AVAILABLE("LINKMASK_ZONE"),        // linkmask_zone_create
+    NOT_AVAILABLE("FLAG_ZONE"),            // flag_zone_create
+    NOT_AVAILABLE("POWER_ZONE"),           // power_zone_create
+    NOT_AVAILABLE("FLIC_ZONE"),            // flic_zone_create
+    NOT_AVAILABLE("ROPE"),                 // rope_create
+    NOT_AVAILABLE("WATER_SURFACE_ZONE"),   // water_surface_zone_create
+    NOT_AVAILABLE("BOYANCY_ZONE"),         // boyancy_zone_create
+    NOT_AVAILABLE("COLOR_ZONE"),           // color_zone_create
+    NOT_AVAILABLE("FORCE_ZONE"),           // force_zone_create
+    NOT_AVAILABLE("ACTION_ZONE"),          // action_zone_create
+    NOT_AVAILABLE("WEAPON_ZONE"),          // weapon_zone_create
+    NOT_AVAILABLE("NORMAL_WATER_ZONE"),    // normal_water_zone_create
+    NOT_AVAILABLE("POINT_SOUND"),          // point_sound_create
+    NOT_AVAILABLE("PLAYPEN_ZONE"),         // playpen_zone_create
+    NOT_AVAILABLE("COUNTER_ACTION"),       // counter_action_create
+    NOT_AVAILABLE("SOUND_ZONE"),           // sound_zone_create
+    NOT_AVAILABLE("UP_FROM_SURFACE_ZONE"), // up_from_surface_zone_create
+    NOT_AVAILABLE("DEATH_ZONE"),           // death_zone_create
+    NOT_AVAILABLE("TOUCH_SENSOR"),         // touch_sensor_create
+    NOT_AVAILABLE("LINEAR_DRIVER"),        // linear_driver_create
+    NOT_AVAILABLE("DAMAGE_ZONE"),          // damage_zone_create
+};
+
+object_base* object_create_by_type(const object_placement* placement, oat_scope* scope)
+{
+    const char* name = oat_get_string(scope, "OBJECT_TYPE", nullptr);
+    for (const object_type_entry& entry : object_type_table)
+        if (std::strcmp(entry.name, name) == 0)
+            return entry.create(placement, scope);
+    graceful_exitf("ERROR: OBJECT_TYPE \"%s\" not found", name);
+}

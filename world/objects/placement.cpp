@@ -1,0 +1,143 @@
+// OBJECT placement strings and lines; spawning an object from a line.
+#include "world/objects/placement.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/exit.h"
+#include "core/oat.h"
+#include "world/objects/activation.h"
+#include "world/objects/object_types.h"
+#include "world/vector_ops.h"
+
+namespace {
+
+constexpr float TWO_PI = 6.283185308f;
+
+bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// Passes over leading blanks and the letters of OBJECT (either case).
+const char* skip_object_word(const char* text)
+{
+    while (*text && is_blank(*text))
+        ++text;
+    for (const char* letter = "OBJECT"; *letter; ++letter)
+        if (std::toupper(static_cast<unsigned char>(*text)) == *letter)
+            ++text;
+    return text;
+}
+
+// Reads the 15 numbers (and the file name when wanted); returns the text
+// after them.
+const char* read_numbers(object_placement* p, const char* text, char* name)
+{
+    const char* numbers = skip_object_word(text);
+    int consumed = 0;
+    int wanted = name ? 16 : 15;
+    int got;
+    if (name)
+        got = std::sscanf(numbers, "%f %f %f  %f %f %f  %f %f %f  %f %f %f  %f %f %f %255s%n",
+                          &p->position.x, &p->position.y, &p->position.z, &p->velocity.x,
+                          &p->velocity.y, &p->velocity.z, &p->angles.x, &p->angles.y,
+                          &p->angles.z, &p->angular_velocity.x, &p->angular_velocity.y,
+                          &p->angular_velocity.z, &p->scale.x, &p->scale.y, &p->scale.z, name,
+                          &consumed);
+    else
+        got = std::sscanf(numbers, "%f %f %f  %f %f %f  %f %f %f  %f %f %f  %f %f %f%n",
+                          &p->position.x, &p->position.y, &p->position.z, &p->velocity.x,
+                          &p->velocity.y, &p->velocity.z, &p->angles.x, &p->angles.y,
+                          &p->angles.z, &p->angular_velocity.x, &p->angular_velocity.y,
+                          &p->angular_velocity.z, &p->scale.x, &p->scale.y, &p->scale.z,
+                          &consumed);
+    if (got < wanted)
+        graceful_exitf("ERROR: bad OBJECT string \"%s\"", numbers);
+    p->angles.x = std::fmod(p->angles.x, TWO_PI);
+    p->angles.y = std::fmod(p->angles.y, TWO_PI);
+    p->angles.z = std::fmod(p->angles.z, TWO_PI);
+    placement_matrix(&p->transform, p);
+    return numbers + consumed;
+}
+
+// Reads one part of a group into out, up to a blank (name) or the closing
+// brace (value); the text ending first is fatal.
+const char* read_group_part(const char* p, std::string& out, bool value)
+{
+    out.clear();
+    while (*p && (value ? *p != '}' : !is_blank(*p))) {
+        out.push_back(*p++);
+        if (out.size() > EXTRA_ATTRIBUTE_MAX)
+            graceful_exitf("ERROR: extra attribute longer than %d chars", EXTRA_ATTRIBUTE_MAX);
+    }
+    if (!*p)
+        graceful_exit("ERROR: bad extra attributes");
+    return p;
+}
+
+// Groups {NAME value}, one after another, from the first opening brace.
+void apply_extra_attributes(oat_scope* scope, const char* text)
+{
+    const char* p = std::strchr(text, '{');
+    std::string name, value;
+    while (p && *p == '{') {
+        ++p;
+        while (*p && is_blank(*p))
+            ++p;
+        p = read_group_part(p, name, false);
+        while (*p && is_blank(*p))
+            ++p;
+        p = read_group_part(p, value, true);
+        oat_set_text(scope, name.c_str(), value.c_str());
+        ++p;   // the closing brace
+        while (*p && is_blank(*p))
+            ++p;
+    }
+}
+
+}  // namespace
+
+void parse_object_string(object_placement* placement, const char* text)
+{
+    read_numbers(placement, text, nullptr);
+}
+
+void parse_object_line(object_placement* placement, oat_scope* scope, const char* text)
+{
+    char name[256];
+    const char* rest = read_numbers(placement, text, name);
+    oat_init(scope);
+    oat_load(scope, name);
+    apply_extra_attributes(scope, rest);
+}
+
+void placement_matrix(mat34* out, const object_placement* placement)
+{
+    *out = mat34_identity;
+    mat34_translate(*out, placement->position);
+}
+
+void placement_transform(object_placement* out, const object_placement* in, const mat34& m)
+{
+    object_placement p = *in;
+    mat34_transform_point(p.position, in->position, m);
+    mat34_rotate_vector(p.velocity, in->velocity, m);
+    placement_matrix(&p.transform, &p);
+    *out = p;
+}
+
+object_base* object_spawn(const char* line, const vec3& offset)
+{
+    const char* previous_text = current_object_text;
+    current_object_text = line;
+    object_placement placement;
+    oat_scope scope;
+    parse_object_line(&placement, &scope, line);
+    placement.position = vadd(placement.position, offset);
+    placement_matrix(&placement.transform, &placement);
+    object_base* object = object_create_by_type(&placement, &scope);
+    oat_free(&scope);
+    current_object_text = previous_text;
+    return object;
+}

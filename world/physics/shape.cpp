@@ -1,0 +1,181 @@
+// Collision shapes: the text form and placement.
+#include "world/physics/shape.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/exit.h"
+#include "world/vector_ops.h"
+
+uint8_t triangle_test_mode = 0;
+
+namespace {
+
+using number_reader = void (*)(collision_shape* shape, const char* numbers);
+
+void read_sphere(collision_shape* shape, const char* numbers)
+{
+    vec3 c;
+    float r;
+    if (std::sscanf(numbers, "%f %f %f  %f", &c.x, &c.y, &c.z, &r) != 4)
+        graceful_exit("ERROR: bad sphere string");
+    shape_init_sphere(shape, c, r);
+}
+
+void read_triangle(collision_shape* shape, const char* numbers)
+{
+    vec3 p[3];
+    if (std::sscanf(numbers, "%f %f %f  %f %f %f  %f %f %f", &p[0].x, &p[0].y, &p[0].z, &p[1].x,
+                    &p[1].y, &p[1].z, &p[2].x, &p[2].y, &p[2].z) != 9)
+        graceful_exit("ERROR: bad triangle string");
+    shape_init_triangle(shape, p[0], p[1], p[2], 0);
+}
+
+void read_quad(collision_shape* shape, const char* numbers)
+{
+    vec3 p[4];
+    if (std::sscanf(numbers, "%f %f %f  %f %f %f %f %f %f %f %f %f", &p[0].x, &p[0].y, &p[0].z,
+                    &p[1].x, &p[1].y, &p[1].z, &p[2].x, &p[2].y, &p[2].z, &p[3].x, &p[3].y,
+                    &p[3].z) != 12)
+        graceful_exit("ERROR: bad quad string");
+    shape_init_quad(shape, p[0], p[1], p[2], p[3], 0);
+}
+
+struct shape_type_entry {
+    const char* name;
+    number_reader read;
+};
+
+// Searched in this order, exact and case-sensitive.
+constexpr shape_type_entry shape_type_table[] = {
+    {"SPHERE", read_sphere},
+    {"TRIANGLE", read_triangle},
+    {"QUAD", read_quad},
+};
+
+}  // namespace
+
+void shape_parse(collision_shape* shape, const char* text)
+{
+    const char* p = text;
+    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    const char* word = p;
+    while (*p && *p != '(' && !std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    std::string kind(word, static_cast<size_t>(p - word));
+    if (kind.empty())
+        graceful_exitf("ERROR: bad shape type: %s", text);
+    const char* open = std::strchr(p, '(');
+    if (!open)
+        graceful_exit("ERROR: expecting '(' in shape def");
+    const char* close = std::strchr(open + 1, ')');
+    if (!close)
+        graceful_exit("ERROR: expecting ')' in shape def");
+    std::string numbers(open + 1, static_cast<size_t>(close - open - 1));
+    for (const shape_type_entry& entry : shape_type_table) {
+        if (kind == entry.name) {
+            entry.read(shape, numbers.c_str());
+            return;
+        }
+    }
+    graceful_exitf("ERROR: unknown shape type: %s", kind.c_str());
+}
+
+void shape_init_triangle(collision_shape* shape, const vec3& p0, const vec3& p1, const vec3& p2,
+                         uint8_t edge_flags)
+{
+    shape->kind = SHAPE_TRIANGLE;
+    shape->triangle.p[0] = p0;
+    shape->triangle.p[1] = p1;
+    shape->triangle.p[2] = p2;
+    shape->triangle.edge_flags = edge_flags;
+}
+
+void shape_init_quad(collision_shape* shape, const vec3& p0, const vec3& p1, const vec3& p2,
+                     const vec3& p3, uint8_t flags)
+{
+    shape->kind = SHAPE_QUAD;
+    shape->quad.p[0] = p0;
+    shape->quad.p[1] = p1;
+    shape->quad.p[2] = p2;
+    shape->quad.p[3] = p3;
+    shape->quad.flags = flags;
+}
+
+void shape_translate(collision_shape* out, const collision_shape* shape, const vec3& offset)
+{
+    collision_shape s = *shape;
+    switch (s.kind) {
+    case SHAPE_SPHERE:
+        s.sphere.centre = vadd(s.sphere.centre, offset);
+        break;
+    case SHAPE_TRIANGLE:
+        for (vec3& p : s.triangle.p)
+            p = vadd(p, offset);
+        break;
+    case SHAPE_QUAD:
+        for (vec3& p : s.quad.p)
+            p = vadd(p, offset);
+        break;
+    default:
+        graceful_exit("ERROR: can't translate that shape type yet!!");
+    }
+    *out = s;
+}
+
+void shape_scale(collision_shape* out, const collision_shape* shape, float factor)
+{
+    if (shape->kind != SHAPE_SPHERE)
+        graceful_exit("ERROR: can't scale that shape type yet!!");
+    collision_shape s = *shape;
+    s.sphere.radius *= factor;
+    *out = s;
+}
+
+void shape_transform(collision_shape* out, const collision_shape* shape, const mat34& matrix)
+{
+    collision_shape s = *shape;
+    switch (s.kind) {
+    case SHAPE_SPHERE: {
+        mat34_transform_point(s.sphere.centre, shape->sphere.centre, matrix);
+        vec3 row0{matrix.m[0][0], matrix.m[0][1], matrix.m[0][2]};
+        s.sphere.radius = shape->sphere.radius * vec3_length(row0);
+        break;
+    }
+    case SHAPE_TRIANGLE:
+        for (int i = 0; i < 3; ++i)
+            mat34_transform_point(s.triangle.p[i], shape->triangle.p[i], matrix);
+        break;
+    case SHAPE_QUAD:
+        for (int i = 0; i < 4; ++i)
+            mat34_transform_point(s.quad.p[i], shape->quad.p[i], matrix);
+        break;
+    default:
+        graceful_exit("ERROR: can't transform that shape type yet!!");
+    }
+    *out = s;
+}
+
+void shape_center(vec3* out, const collision_shape* shape)
+{
+    switch (shape->kind) {
+    case SHAPE_SPHERE:
+        *out = shape->sphere.centre;
+        break;
+    case SHAPE_TRIANGLE: {
+        const vec3* p = shape->triangle.p;
+        *out = vscale(vadd(vadd(p[0], p[1]), p[2]), 0.33333334f);
+        break;
+    }
+    case SHAPE_QUAD: {
+        const vec3* p = shape->quad.p;
+        *out = vscale(vadd(vadd(p[0], p[1]), vadd(p[2], p[3])), 0.25f);
+        break;
+    }
+    default:
+        graceful_exit("ERROR: can't get the center of that shape type yet!!");
+    }
+}

@@ -1,0 +1,88 @@
+// The room list, the lookups of a room by point and by name, following
+// links as a point moves, and freeing a room.
+#include "world/rooms/room.h"
+
+#include <strings.h>
+
+#include "core/exit.h"
+#include "core/memory.h"
+#include "tests/support/stand_in/world_deps/pending_portals.h"
+#include "world/physics/room_physics.h"
+
+room* room_list = nullptr;
+room* start_room = nullptr;
+
+const char* const extralink_codes[30] = {
+    "NN", "NE", "NW", "NU", "ND", "SS", "SE", "SW", "SU", "SD", "EN", "ES", "EE", "EU", "ED",
+    "WN", "WS", "WW", "WU", "WD", "UN", "US", "UE", "UW", "UU", "DN", "DS", "DE", "DW", "DD",
+};
+
+room* room_find(const vec3& p)
+{
+    for (room* r = room_list; r; r = r->next) {
+        if (p.x >= r->box_min.x && p.x <= r->box_max.x && p.y >= r->box_min.y &&
+            p.y <= r->box_max.y && p.z >= r->box_min.z && p.z <= r->box_max.z)
+            return r;
+    }
+    return nullptr;
+}
+
+room* room_step(room* r, const vec3& p)
+{
+    if (!r)
+        graceful_exit("room link err W/S");
+    if (p.x < r->box_min.x && r->links[SIDE_W])
+        r = r->links[SIDE_W];
+    else if (p.x > r->box_max.x && r->links[SIDE_E])
+        r = r->links[SIDE_E];
+    if (!r)
+        graceful_exit("room link err N/S");
+    if (p.z < r->box_min.z && r->links[SIDE_N])
+        r = r->links[SIDE_N];
+    else if (p.z > r->box_max.z && r->links[SIDE_S])
+        r = r->links[SIDE_S];
+    if (!r)
+        graceful_exitf("room link err U/D (%f)", p.y);
+    if (p.y < r->box_min.y && r->links[SIDE_D])
+        r = r->links[SIDE_D];
+    else if (p.y > r->box_max.y && r->links[SIDE_U])
+        r = r->links[SIDE_U];
+    return r;
+}
+
+room* room_by_name(const char* name)
+{
+    for (room* r = room_list; r; r = r->next)
+        if (strcasecmp(r->name, name) == 0)
+            return r;
+    return nullptr;
+}
+
+namespace {
+
+void free_kludge_list(list_node** list)
+{
+    for (list_node* node = *list; node; node = node->next) {
+        auto* kludge = static_cast<room*>(node->data);
+        room_free(kludge);
+        mem_free(kludge);
+    }
+    list_free(list);
+}
+
+}  // namespace
+
+void room_free(room* r)
+{
+    free_kludge_list(&r->kludge_links);
+    free_kludge_list(&r->frame_kludge_links);
+    delete r->physics;
+    r->physics = nullptr;
+    for (room_portal*& portal : r->portals) {
+        if (portal) {
+            portal_free_verts(portal);
+            mem_free(portal);
+            portal = nullptr;
+        }
+    }
+}

@@ -1,0 +1,64 @@
+// Rooms: the box-shaped parts of a level with their geometry, links,
+// masks, kludge links, physics, music and portals; the room file (.RAT)
+// with its commands and objects; the lookups of a room by point and name.
+#pragma once
+
+#include <cstdint>
+
+#include "core/list.h"
+#include "core/maths.h"
+
+struct room_mesh;
+struct room_physics;
+struct room_portal;
+struct oat_scope;
+
+constexpr int ROOM_NAME_LEN = 8;
+
+// Link and portal sides, in this order.
+enum room_side : int { SIDE_N = 0, SIDE_S, SIDE_E, SIDE_W, SIDE_U, SIDE_D, ROOM_SIDES };
+
+// flags bit 0: switch the music at once when the camera enters.
+constexpr uint8_t ROOM_MUSIC_CUT = 0x01;
+
+struct room {
+    char name[ROOM_NAME_LEN + 1];
+    vec3 box_max;
+    vec3 box_min;
+    vec3 centre;
+    vec3 origin;                 // room files place their objects relative to it
+    vec3 draw_box_max;
+    vec3 draw_box_min;
+    vec3 scale;
+    room_mesh* mesh;             // the room's static geometry
+    room* links[ROOM_SIDES];     // N S E W U D: towards -z, +z, +x, -x, +y, -y
+    int innerlink_mask;          // bits 0..5 in side order
+    int extralink_mask;          // bits 0..29, the EXTRALINK codes
+    list_node* kludge_links;     // extra room records drawn with this room
+    int frame_link_mask;         // neighbours hidden this frame
+    list_node* frame_kludge_links;
+    int sound;                   // music slot; -1 none, -2 silence
+    uint8_t flags;
+    room_physics* physics;
+    room* next;                  // next room of the room list
+    room_portal* portals[ROOM_SIDES];
+};
+
+// The level's rooms in file order (the level file links them).
+extern room* room_list;
+// The first room given geometry since the level start cleared it.
+extern room* start_room;
+
+// The 30 EXTRALINK codes, bit 0 first.
+extern const char* const extralink_codes[30];
+
+void room_load_geometry(room* r, const vec3& origin);
+void room_load(room* r);
+room* room_find(const vec3& point);
+room* room_step(room* r, const vec3& point);
+room* room_by_name(const char* name);
+void room_free(room* r);
+
+// The KLUDGELINK command on a given kludge list (LINKMASK_ZONE builds its
+// own list with it).
+void room_kludge_link(list_node** list, const char* arguments);

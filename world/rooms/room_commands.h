@@ -1,0 +1,15 @@
+// The room file's commands (RAT_COMMANDS).
+#pragma once
+
+struct room;
+
+using room_command_fn = void (*)(room* r, const char* arguments);
+
+struct room_command {
+    const char* keyword;
+    room_command_fn run;
+};
+
+constexpr int ROOM_COMMAND_COUNT = 8;
+// Searched in order, exact and case-sensitive.
+extern const room_command RAT_COMMANDS[ROOM_COMMAND_COUNT];

@@ -1,0 +1,15 @@
+// Small inline vector helpers shared by the world code.
+#pragma once
+
+#include "core/maths.h"
+
+inline vec3 vadd(const vec3& a, const vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline vec3 vsub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline vec3 vscale(const vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+inline vec3 vneg(const vec3& a) { return {-a.x, -a.y, -a.z}; }
+inline float vdot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline vec3 vcross(const vec3& a, const vec3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float vlength_sq(const vec3& a) { return vdot(a, a); }

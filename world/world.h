@@ -1,0 +1,70 @@
+// The world record (the one global world state), the world object list
+// and the world step that advances the simulation once per frame in ten
+// substeps.
+#pragma once
+
+#include "core/list.h"
+#include "core/maths.h"
+#include "world/ramp.h"
+
+struct object_base;
+struct room;
+
+constexpr int WORLD_SUBSTEPS = 10;
+constexpr int MAX_RENDERED_ROOMS = 20;
+
+struct world_record {
+    // Rooms the renderer drew in the last frame, in drawing order; never
+    // more than MAX_RENDERED_ROOMS (later rooms of a frame are dropped).
+    room* rendered_rooms[MAX_RENDERED_ROOMS];
+    mat34 camera_to_world;
+    int view_turning;
+    float rope_down_time;
+    ramp bionic_ramp;             // slow-motion factor of the bionic cheat
+    vec3 view_dir;
+    void* camera_anchor;          // the player's movement record
+    list_node* edit_objects;      // the level's EDIT_OBJECT objects
+    object_base* current_object;  // whose tick or draw runs; null between calls
+    // camera follow state
+    float rope_up_time;
+    int prev_look_lock_key;
+    int camera_snap;
+    float air_time;
+    int fall_look;
+    int was_on_rope;
+    float view_turn_rate;
+    int look_lock;
+    float last_ground_time;
+    float ground_time;
+
+    int rendered_room_count;
+    int jump_timer_flag;
+    float substep_dt;             // frame time x 0.1
+    int substep_count;            // substeps since the last world_reset
+    float frame_dt;
+    float substep_phase;          // 0.0, 0.1 ... 0.9 within a frame
+    list_node* objects;           // the world object list, newest first
+};
+
+extern world_record world;
+
+void world_reset();
+void world_clear();
+void world_step(float dt);
+// The frame time to simulate next, from the measured time of the frame
+// just shown.
+float world_frame_dt(float measured);
+void draw_objects();
+void world_free_objects();
+
+// Appends a room the renderer drew to rendered_rooms (dropped beyond
+// MAX_RENDERED_ROOMS).
+void world_add_rendered_room(room* r);
+// Seeds rendered_rooms with a room and each of its six linked neighbours.
+void world_seed_rendered_rooms(room* r);
+
+// The passes of one substep, in order.
+void world_substep(float dt);
+void tick_objects(float dt);
+void world_player_interactions(float dt);
+void world_object_pairs(float dt);

@@ -1,0 +1,229 @@
+// The world record and the world step: ten substeps per frame, each
+// ticking the active objects, then the attacks, the player's interactions,
+// the object pairs and the camera.
+#include "world/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "actors/attack.h"
+#include "actors/player.h"
+#include "shell/cheats.h"
+#include "world/camera.h"
+#include "world/events/event_queue.h"
+#include "world/objects/activation.h"
+#include "world/objects/object.h"
+#include "world/physics/collide_objects.h"
+#include "world/physics/phys_object.h"
+#include "world/rooms/room.h"
+
+world_record world;
+
+namespace {
+
+constexpr float MIN_FRAME_DT = 1.0f / 120.0f;
+constexpr float MAX_FRAME_DT = 0.2f;
+constexpr float BIONIC_RECOVERY = 0.75f;   // seconds back to full speed
+constexpr float BIONIC_SLOWDOWN = 9.0f;
+
+object_base* player_object_base()
+{
+    return current_player ? player_as_object(current_player) : nullptr;
+}
+
+}  // namespace
+
+void world_reset()
+{
+    world.view_turn_rate = 6.2831855f;
+    world.camera_snap = 1;
+    world.substep_dt = 0.0033333334f;
+    world.frame_dt = 0.033333335f;
+    world.substep_count = 0;
+    world.substep_phase = 0;
+    world.view_turning = 0;
+    world.rope_down_time = 0;
+    world.rope_up_time = 0;
+    world.prev_look_lock_key = 0;
+    world.air_time = 0;
+    world.fall_look = 0;
+    world.was_on_rope = 0;
+    world.look_lock = 0;
+    world.last_ground_time = 0;
+    world.ground_time = 0;
+    world.jump_timer_flag = 0;
+    // The renderer's eye matrix is the identity until the camera writes it.
+    world.camera_to_world = mat34_identity;
+    fov_wobble_reset();
+    ramp_set(&world.bionic_ramp, 0.0f);
+}
+
+void world_clear()
+{
+    world_reset();
+    list_free(&world.objects);
+    list_free(&world.edit_objects);
+    active_list_clear();
+    fov_wobble_reset();
+}
+
+void world_add_rendered_room(room* r)
+{
+    if (world.rendered_room_count < MAX_RENDERED_ROOMS)
+        world.rendered_rooms[world.rendered_room_count++] = r;
+}
+
+void world_seed_rendered_rooms(room* r)
+{
+    world.rendered_room_count = 0;
+    if (!r)
+        return;
+    world_add_rendered_room(r);
+    for (room* neighbour : r->links)
+        if (neighbour)
+            world_add_rendered_room(neighbour);
+}
+
+void world_step(float dt)
+{
+    world.frame_dt = dt;
+    world.substep_dt = dt * 0.1f;
+    objects_activate();
+    world.substep_phase = 0.0f;
+    world_substep(world.substep_dt);
+    for (int i = 1; i < WORLD_SUBSTEPS; ++i) {
+        world.substep_phase += 0.1f;
+        world_substep(world.substep_dt);
+    }
+}
+
+void world_substep(float dt)
+{
+    tick_objects(dt);
+    attack_update(dt);
+    world_player_interactions(dt);
+    world_object_pairs(dt);
+    camera_follow(dt);
+    world.substep_count += 1;
+}
+
+void tick_objects(float dt)
+{
+    for (int i = 0; i < active_objects.active_count; ++i) {
+        object_base* object = active_objects.active[i];
+        if (!object)
+            continue;
+        world.current_object = object;
+        object->ops->tick(object, dt);
+        world.current_object = nullptr;
+        // The tick may have destroyed or disabled the object itself.
+        if (active_objects.active[i] != object)
+            continue;
+        if (object->lifetime != 0.0f) {
+            object->lifetime -= dt;
+            if (object->lifetime <= 0.0f) {
+                object_destroy(object);
+                continue;
+            }
+        }
+        if (object->object_health == 0.0f) {
+            object->object_health = -1.0f;
+            object_die(object);
+        }
+    }
+}
+
+void world_player_interactions(float dt)
+{
+    if (!current_player)
+        return;
+    phys_object* player_phys = player_get_phys(current_player);
+    if (!player_phys || !(player_phys->flags & COLLIDE_WITH_OBJ))
+        return;
+    object_base* player = player_object_base();
+    for (int i = 0; i < active_objects.active_count; ++i) {
+        object_base* object = active_objects.active[i];
+        if (!object || object == player || !object->ops->interact_with_player)
+            continue;
+        if (void* result = object->ops->interact_with_player(object, player_phys, current_player))
+            player_receive(current_player, result);
+    }
+}
+
+void world_object_pairs(float dt)
+{
+    for (int i = 0; i < active_objects.active_count; ++i) {
+        object_base* object = active_objects.active[i];
+        if (object && object->ops->get_phys)
+            object->ops->get_phys(object)->touched_count = 0;
+    }
+    for (int i = 0; i < active_objects.active_count; ++i) {
+        object_base* a = active_objects.active[i];
+        if (!a || !a->ops->get_phys)
+            continue;
+        phys_object* pa = a->ops->get_phys(a);
+        if (!(pa->flags & (COLLIDE_WITH_OBJ | COLLIDE_WITH_OTHER)))
+            continue;
+        for (int j = 0; j < active_objects.active_count; ++j) {
+            if (j == i)
+                continue;
+            object_base* b = active_objects.active[j];
+            if ((pa->flags & COLLIDE_WITH_OTHER) && b && b->ops->touched)
+                b->ops->touched(b, pa, a);
+            // The touched operation may have removed either object.
+            b = active_objects.active[j];
+            if (active_objects.active[i] != a)
+                break;
+            if (j > i && (pa->flags & COLLIDE_WITH_OBJ) && b && b->ops->get_phys) {
+                phys_object* pb = b->ops->get_phys(b);
+                if (pb->flags & COLLIDE_WITH_OBJ)
+                    objects_collide_pair(a, b, pa, pb, dt);
+            }
+        }
+    }
+}
+
+float world_frame_dt(float measured)
+{
+    float r = measured;
+    if (cheat_speed)
+        r = measured * 2.0f;
+    if (cheat_bionic) {
+        if (player_move_phase() == 1)
+            ramp_set(&world.bionic_ramp, 1.0f);
+        else if (world.bionic_ramp.target != 0.0f)
+            ramp_to(&world.bionic_ramp, 0.0f, BIONIC_RECOVERY);
+        ramp_advance(&world.bionic_ramp, measured);
+        r = r / (1.0f + BIONIC_SLOWDOWN * world.bionic_ramp.current);
+    }
+    float f = 0.0f;
+    for (int i = 0; i < active_objects.active_count; ++i) {
+        object_base* object = active_objects.active[i];
+        if (!object || !object->ops->get_phys)
+            continue;
+        const phys_object* p = object->ops->get_phys(object);
+        f = std::max(f, vec3_length(p->velocity) / p->max_speed);
+    }
+    f = std::clamp(f + 0.1f, 0.0f, 1.0f);
+    float limit = 1.0f / (10.0f * f);
+    if (limit > MAX_FRAME_DT)
+        limit = MAX_FRAME_DT;
+    if (r < MIN_FRAME_DT)
+        return MIN_FRAME_DT;
+    if (r > limit)
+        return limit;
+    return r;
+}
+
+void draw_objects()
+{
+    for (int i = 0; i < active_objects.active_count; ++i) {
+        object_base* object = active_objects.active[i];
+        if (!object || !object->ops->draw)
+            continue;
+        world.current_object = object;
+        object->ops->draw(object);
+        world.current_object = nullptr;
+    }
+}

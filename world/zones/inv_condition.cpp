@@ -1,0 +1,44 @@
+// Inventory conditions.
+#include "world/zones/inv_condition.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "actors/inventory.h"
+#include "core/oat.h"
+
+namespace {
+
+// The item name and the count are split by the first blank among the
+// first 20 characters.
+constexpr size_t SPLIT_WINDOW = 20;
+
+}  // namespace
+
+inv_condition* inv_condition_read(oat_scope* scope)
+{
+    const char* text = oat_get_string(scope, "INV_CONDITION", "NULL");
+    if (std::strcmp(text, "NULL") == 0)
+        return nullptr;
+    auto* condition = new inv_condition{};
+    condition->delete_flag = oat_get_bool(scope, "INV_DELETE", 0);
+    std::string copy(text);
+    size_t window = std::min(copy.size(), SPLIT_WINDOW);
+    size_t blank = copy.find(' ');
+    if (blank != std::string::npos && blank < window) {
+        condition->item_id = item_name_hash(copy.substr(0, blank).c_str());
+        condition->count = std::atoi(copy.c_str() + blank + 1);
+        if (condition->count == 0)
+            condition->count = 1;
+    }
+    return condition;
+}
+
+void inv_condition_consume(const inv_condition* condition)
+{
+    inventory_consume(condition->item_id);
+}
+
+void inv_condition_free(inv_condition* condition) { delete condition; }
