@@ -6,11 +6,8 @@
 #include <climits>
 #include <cmath>
 
+#include "graphics/bmp/bmp.h"
 #include "platform/common/vidman.h"
-
-#if __has_include("graphics/bmp.h")
-#include "graphics/bmp.h"
-#endif
 
 uint8_t game_palette[PALETTE_ENTRIES][4];
 uint8_t shade_table[SHADE_TABLE_SIZE];

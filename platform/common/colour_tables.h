@@ -5,6 +5,8 @@
 //
 // The builders work on a range of palette entries [first, last]: the whole
 // palette under DOS; under Windows the entries not reserved by the system.
+// The inverse map itself is filled by the 2D code's fill_inverse_colormap
+// (graphics/bmp/bmp.h).
 #pragma once
 
 #include <cstdint>
@@ -62,14 +64,3 @@ void set_hardware_palette(const uint8_t* palette, int keep_system_colours);
 // and returns the range the builders may use (DOS: 0..255, unchanged).
 vidman_palette_range vidman_reserve_palette_entries(uint8_t* palette,
                                                     int keep_system_colours);
-
-// ---- 2D graphics ----------------------------------------------------------
-
-// Fills the 32 x 32 x 32 cells of map with the nearest of count entries of
-// a palette given as three arrays {red, green, blue}. Owned by graphics/;
-// declared here until its header exists.
-#if __has_include("graphics/bmp.h")
-#include "graphics/bmp.h"
-#else
-void fill_inverse_colormap(int count, const uint8_t* const palette[3], uint8_t* map);
-#endif

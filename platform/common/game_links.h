@@ -1,11 +1,12 @@
 // What the platform layers call of the game above them: the shell's
 // start-up, frame step and shut-down (shell/startup.h), its playback and
-// movie flags, and the 2D front end's page lock. The game provides them at
-// link time.
+// movie flags, and the 2D front end's page lock (graphics/video/vidsys.h).
+// The game provides them at link time.
 #pragma once
 
 #include <cstdint>
 
+#include "graphics/video/vidsys.h" // vidsys_lock_page, vidsys_unlock_page
 #include "shell/startup.h"
 
 // One step of the game's state machine.
@@ -16,7 +17,3 @@ void game_state_shell();
 extern int playback_requested;
 // 1 while a movie plays.
 extern int movie_playing;
-
-// 2D front end: lock the draw page before a step, unlock it after.
-uint8_t* vidsys_lock_page();
-void vidsys_unlock_page();

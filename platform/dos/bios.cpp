@@ -1,0 +1,43 @@
+#include "platform/dos/bios.h"
+
+#include "platform/pc/dpmi.h"
+
+namespace {
+
+constexpr int VIDEO_BIOS = 0x10;
+constexpr int KEYBOARD_BIOS = 0x16;
+
+} // namespace
+
+void bios_set_video_mode(int mode)
+{
+    pc_real_mode_regs regs;
+    regs.eax = uint32_t(mode & 0xFF);
+    pc_dpmi_real_mode_interrupt(VIDEO_BIOS, regs);
+}
+
+void bios_set_cursor(int row, int column)
+{
+    pc_real_mode_regs regs;
+    regs.eax = 0x0200;
+    regs.ebx = 0; // page 0
+    regs.edx = uint32_t(((row & 0xFF) << 8) | (column & 0xFF));
+    pc_dpmi_real_mode_interrupt(VIDEO_BIOS, regs);
+}
+
+bool bios_key_waiting()
+{
+    pc_real_mode_regs regs;
+    regs.eax = 0x0100;
+    if (!pc_dpmi_real_mode_interrupt(KEYBOARD_BIOS, regs))
+        return false;
+    return (regs.flags & PC_FLAG_ZERO) == 0;
+}
+
+uint16_t bios_read_key()
+{
+    pc_real_mode_regs regs;
+    regs.eax = 0x0000;
+    pc_dpmi_real_mode_interrupt(KEYBOARD_BIOS, regs);
+    return uint16_t(regs.eax);
+}

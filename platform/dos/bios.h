@@ -1,0 +1,13 @@
+// The few BIOS services the DOS layer calls through the extender.
+#pragma once
+
+#include <cstdint>
+
+// int 10h function 00h: sets a video mode (3 text, 13h VGA 320x200).
+void bios_set_video_mode(int mode);
+// int 10h function 02h: moves the cursor of page 0.
+void bios_set_cursor(int row, int column);
+// int 16h function 01h: whether a key waits in the BIOS keyboard buffer.
+bool bios_key_waiting();
+// int 16h function 00h: takes the next key (waits for one).
+uint16_t bios_read_key();

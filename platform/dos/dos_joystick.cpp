@@ -1,0 +1,154 @@
+// The DOS start-up of the input: the language line of vurda.cfg and the
+// calibration of an analog joystick on the game port.
+#include <cctype>
+#include <cstdio>
+
+#include "platform/common/actions.h"
+#include "platform/dos/bios.h"
+#include "platform/pc/ports.h"
+
+namespace {
+
+constexpr uint16_t GAME_PORT = 0x201;
+constexpr unsigned MAX_JOYSTICK_LOOPS = 0xFFFF;
+constexpr int RELEASE_CHECKS = 1000;
+constexpr int CONFIG_LINE_SIZE = 256;
+
+enum calibration_text { TEXT_DETECTED, TEXT_CENTRE, TEXT_UPPER_LEFT, TEXT_LOWER_RIGHT, TEXT_DONE, TEXT_ERROR, TEXT_COUNT };
+
+// English and German (code page 437); languages 2 and 3 use the English
+// texts except for language 3's detected line.
+const char* const ENGLISH[TEXT_COUNT] = {
+    "Joystick detected - SPACE to abort calibration\n",
+    "Center joystick and push button\n",
+    "Move joystick to upper left and push button\n",
+    "Move joystick to lower right and push button\n",
+    "Calibration done.\n",
+    "***CALIBRATION ERROR***\n",
+};
+const char* const GERMAN[TEXT_COUNT] = {
+    "Joystick gefunden - Leertaste dr\x81""cken um Kalibrierung abzubrechen\n",
+    "Joystick zentrieren und Feuerknopf dr\x81""cken\n",
+    "Joystick nach links oben bewegen und Feuerknopf dr\x81""cken\n",
+    "Joystick nach rechts unten bewegen und Feuerknopf dr\x81""cken\n",
+    "Kalibration beendet.\n",
+    "****Fehler bei Kalibrierung****\n",
+};
+const char* const LANGUAGE_3_DETECTED = "joystick detected - SPACE to abort calibration\n";
+
+void print_text(calibration_text text)
+{
+    const char* line = game_language == 1 ? GERMAN[text] : ENGLISH[text];
+    if (game_language == 3 && text == TEXT_DETECTED)
+        line = LANGUAGE_3_DETECTED;
+    std::fputs(line, stdout);
+}
+
+// Sums four readings into a position; false when a key aborts.
+bool take_position(unsigned& x, unsigned& y)
+{
+    do {
+        unsigned sum_x = 0, sum_y = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (bios_key_waiting())
+                return false;
+            input_read_joystick();
+            sum_x += joystick.x;
+            sum_y += joystick.y;
+        }
+        x = sum_x / 4;
+        y = sum_y / 4;
+    } while (!joystick.button1);
+    return true;
+}
+
+void wait_for_release()
+{
+    for (int i = 0; i < RELEASE_CHECKS; ++i) {
+        outp(GAME_PORT, 0xFF);
+        while (!(inp(GAME_PORT) & 0x10)) {
+        }
+    }
+}
+
+void read_language_line()
+{
+    std::FILE* file = std::fopen("vurda.cfg", "r");
+    if (!file)
+        return;
+    char line[CONFIG_LINE_SIZE];
+    while (std::fgets(line, sizeof line, file)) {
+        if (std::toupper(static_cast<unsigned char>(line[0])) != 'L')
+            continue;
+        int value = 0;
+        if (std::sscanf(line + 1, "%i", &value) == 1)
+            game_language = (value < 0 || value > 3) ? 0 : value;
+    }
+    std::fclose(file);
+    while (!bios_key_waiting()) {
+        const int result = input_calibrate_joystick();
+        if (result == -1)
+            return;
+        joystick_calibration_record& c = joystick_calibration;
+        if (result == 0 && c.left < c.centre_x && c.centre_x < c.right && c.top < c.centre_y
+            && c.centre_y < c.bottom) {
+            print_text(TEXT_DONE);
+            c.left += unsigned(double(c.centre_x - c.left) * 0.05);
+            c.right -= unsigned(double(c.right - c.centre_x) * 0.05);
+            c.top += unsigned(double(c.centre_y - c.top) * 0.05);
+            c.bottom -= unsigned(double(c.bottom - c.centre_y) * 0.05);
+            c.calibrated = 1;
+            return;
+        }
+        print_text(TEXT_ERROR);
+    }
+}
+
+} // namespace
+
+void input_init()
+{
+    read_language_line();
+}
+
+void input_read_joystick()
+{
+    joystick = {};
+    outp(GAME_PORT, 0xFF);
+    for (unsigned loop = 0; loop < MAX_JOYSTICK_LOOPS; ++loop) {
+        const uint8_t bits = inp(GAME_PORT);
+        if (bits & 0x01)
+            ++joystick.x;
+        if (bits & 0x02)
+            ++joystick.y;
+        if (!(bits & 0x10))
+            joystick.button1 = 1;
+        if (!(bits & 0x20))
+            joystick.button2 = 1;
+        if (!(bits & 0x03))
+            break;
+    }
+}
+
+int input_calibrate_joystick()
+{
+    joystick_calibration_record& c = joystick_calibration;
+    outp(GAME_PORT, 0xFF);
+    input_read_joystick();
+    if (bios_key_waiting() || joystick.x >= MAX_JOYSTICK_LOOPS)
+        return -1;
+    print_text(TEXT_DETECTED);
+    print_text(TEXT_CENTRE);
+    if (!take_position(c.centre_x, c.centre_y))
+        return -1;
+    wait_for_release();
+    print_text(TEXT_UPPER_LEFT);
+    if (!take_position(c.left, c.top))
+        return -1;
+    wait_for_release();
+    print_text(TEXT_LOWER_RIGHT);
+    if (!take_position(c.right, c.bottom))
+        return -1;
+    wait_for_release();
+    return 0;
+}

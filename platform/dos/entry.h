@@ -1,0 +1,34 @@
+// The entry point of the DOS game and its one exit path. The program's
+// main file calls dos_main; every end of the game comes back to it through
+// ExitProgram (core/exit.h), which unwinds the frame step by throwing
+// dos_exit_landing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Thrown by ExitProgram; caught only by dos_main's exit point.
+struct dos_exit_landing {
+    int code; // the code ExitProgram was given
+};
+
+// Start-up, the frame loop and the landing. Returns the process status:
+// 1 when start-up fails, 0 after a normal quit, the exit code (non-zero)
+// after a fatal end, or the code of a second ExitProgram that arrives
+// while the program shuts down.
+int dos_main(int argc, char** argv);
+
+// Shows "exitmsg.bin" on the 80x25 text screen and waits for a key.
+void show_exit_message();
+
+constexpr const char* LOG_FILE_NAME = "errfile.txt";
+constexpr const char* EXIT_TEXT_FILE_NAME = "exitmsg.bin";
+constexpr size_t EXIT_TEXT_SIZE = 8192;
+
+// The exit text is stored scrambled with a running key; the content
+// builder scrambles, show_exit_message descrambles.
+void exit_text_scramble(uint8_t* bytes, size_t size);
+void exit_text_descramble(uint8_t* bytes, size_t size);
+
+// The last fatal report ("place: message" without the line end).
+const char* error_report_text();

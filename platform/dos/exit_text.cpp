@@ -1,0 +1,80 @@
+// The exit text: descrambled with a running key and written straight into
+// text-mode screen memory.
+#include <cstdio>
+#include <memory>
+
+#include "core/resource.h"
+#include "platform/common/keyboard.h"
+#include "platform/dos/bios.h"
+#include "platform/dos/entry.h"
+#include "platform/pc/dpmi.h"
+
+namespace {
+
+constexpr uint8_t SCRAMBLE_MASK = 0xA5;
+constexpr uint8_t SCRAMBLE_INITIAL_KEY = 0x3C;
+constexpr uint8_t SCRAMBLE_STEP = 0x17;
+
+constexpr uint32_t TEXT_MEMORY = 0xB8000;
+constexpr int TEXT_COLUMNS = 80;
+constexpr int TEXT_ROWS = 25;
+constexpr int TEXT_MODE = 3;
+
+} // namespace
+
+void exit_text_descramble(uint8_t* bytes, size_t size)
+{
+    uint8_t key = SCRAMBLE_INITIAL_KEY;
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = uint8_t((bytes[i] ^ SCRAMBLE_MASK) + key);
+        key = uint8_t(key + SCRAMBLE_STEP);
+    }
+}
+
+void exit_text_scramble(uint8_t* bytes, size_t size)
+{
+    uint8_t key = SCRAMBLE_INITIAL_KEY;
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = uint8_t(uint8_t(bytes[i] - key) ^ SCRAMBLE_MASK);
+        key = uint8_t(key + SCRAMBLE_STEP);
+    }
+}
+
+void show_exit_message()
+{
+    auto buffer = std::make_unique<uint8_t[]>(EXIT_TEXT_SIZE);
+    std::FILE* file = file_open(EXIT_TEXT_FILE_NAME, "rb");
+    if (!file)
+        return;
+    const size_t size = file_read(buffer.get(), 1, EXIT_TEXT_SIZE, file);
+    file_close(file);
+    if (size == 0)
+        return;
+    exit_text_descramble(buffer.get(), size);
+
+    bios_set_video_mode(TEXT_MODE);
+    uint8_t* screen = pc_linear_ptr(TEXT_MEMORY, TEXT_COLUMNS * TEXT_ROWS * 2);
+    int row = 0, column = 0, line_ends = 0;
+    for (size_t i = 0; i < size && screen; ++i) {
+        const uint8_t c = buffer[i];
+        if (c == 0) {
+            ++row;
+            column = 0;
+            ++line_ends;
+            continue;
+        }
+        if (row >= TEXT_ROWS)
+            break;
+        if (column < TEXT_COLUMNS)
+            screen[160 * row + 2 * column] = c; // the attribute stays as the mode set left it
+        ++column;
+    }
+    if (line_ends < 24)
+        bios_set_cursor(line_ends, 0);
+
+    // The BIOS keyboard again: drop what waits, then wait for one key.
+    DeinitKeyboard();
+    while (bios_key_waiting())
+        bios_read_key();
+    bios_read_key();
+}
