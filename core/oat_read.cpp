@@ -1,0 +1,203 @@
+// Reading attribute files: the line loop and the typing of values.
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/decimal.h"
+#include "core/exit.h"
+#include "core/memory.h"
+#include "core/oat_internal.h"
+#include "core/resource.h"
+
+const char* oat_current_file = "UNKNOWN";
+int oat_current_line = -1;
+int oat_anonymous_counter = 0;
+
+namespace {
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The first word of text (after blanks), or empty.
+std::string first_word(const char* text)
+{
+    while (is_blank(*text))
+        ++text;
+    const char* end = text;
+    while (*end && !is_blank(*end))
+        ++end;
+    return std::string(text, end);
+}
+
+struct zfile_closer {
+    void operator()(zfile* f) const { zclose(f); }
+};
+
+// Saves the current position and restores it when the read ends, also
+// when a fatal error unwinds through it.
+class position_scope {
+public:
+    explicit position_scope(const char* file) : saved_file_(oat_current_file), saved_line_(oat_current_line)
+    {
+        oat_current_file = file;
+        oat_current_line = 0;
+    }
+    ~position_scope()
+    {
+        oat_current_file = saved_file_;
+        oat_current_line = saved_line_;
+    }
+    position_scope(const position_scope&) = delete;
+    position_scope& operator=(const position_scope&) = delete;
+
+private:
+    const char* saved_file_;
+    int saved_line_;
+};
+
+} // namespace
+
+oat_value_ptr oat_new_value(oat_kind kind)
+{
+    oat_value_ptr value(static_cast<oat_value*>(mem_calloc(1, sizeof(oat_value))));
+    value->kind = kind;
+    std::snprintf(value->file, sizeof value->file, "%s", oat_current_file);
+    value->line = oat_current_line;
+    return value;
+}
+
+void oat_copy_checked(char* field, size_t field_size, const char* text, const char* what)
+{
+    const size_t length = std::strlen(text);
+    if (length >= field_size) {
+        char message[256];
+        std::snprintf(message, sizeof message, "ERROR: %s longer than %zu characters \"%.120s\"", what,
+                      field_size - 1, text);
+        oat_fatal(message);
+    }
+    std::memcpy(field, text, length + 1);
+}
+
+void oat_init(oat_scope* scope)
+{
+    scope->fields = nullptr;
+    scope->file[0] = 0;
+    scope->line = 0;
+}
+
+void oat_load(oat_scope* scope, const char* name)
+{
+    oat_load_optional(scope, name, ".OAT", 1);
+}
+
+void oat_load_optional(oat_scope* scope, const char* name, const char* extension, int required)
+{
+    std::snprintf(scope->file, sizeof scope->file, "%s", name);
+    scope->line = 0;
+    oat_read_file(scope, name, extension, required);
+}
+
+void oat_read_file(oat_scope* scope, const char* name, const char* extension, int required)
+{
+    if (std::strcmp(name, "NULL") == 0)
+        return;
+    if (std::strlen(name) > OAT_MAX_FILE_NAME)
+        graceful_exitf("ERROR: file name is longer than 8 chars\"%s\"", name);
+    const std::string file_name = std::string(name) + extension;
+    std::unique_ptr<zfile, zfile_closer> file(zopen(file_name.c_str(), "r"));
+    if (!file) {
+        if (required)
+            graceful_exitf("ERROR: couldn't find file \"%s\"", file_name.c_str());
+        return;
+    }
+    position_scope position(file_name.c_str());
+    oat_parse_lines(scope, file.get());
+}
+
+void oat_parse_lines(oat_scope* scope, zfile* file)
+{
+    char line[OAT_LINE_BUFFER];
+    while (zgets(line, sizeof line, file)) {
+        ++oat_current_line;
+        size_t length = std::strlen(line);
+        if (length > 0 && line[length - 1] == '\n')
+            line[--length] = 0;
+        const char* p = line;
+        while (is_blank(*p))
+            ++p;
+        if (*p == '#' || *p == 0)
+            continue;
+        while (length > 0 && is_blank(line[length - 1]))
+            line[--length] = 0;
+
+        const char* end = p;
+        while (*end && !is_blank(*end))
+            ++end;
+        if (end - p > OAT_MAX_KEYWORD)
+            oat_fatal("ERROR: keyword longer than 255 characters");
+        const std::string keyword = upper(std::string(p, end));
+        while (is_blank(*end))
+            ++end;
+        const char* value_text = end;
+
+        if (keyword == "}")
+            return;
+        if (keyword == "BASEFILE") {
+            oat_read_file(scope, value_text, ".OAT", 1);
+            continue;
+        }
+        oat_set_field(scope, keyword.c_str(), value_text, file);
+    }
+}
+
+oat_value* oat_parse_value(const char* text, zfile* file)
+{
+    float numbers[3];
+    if (decimal_scan_floats(text, numbers, 3) == 3) {
+        oat_value_ptr value = oat_new_value(OAT_VECTOR);
+        value->vector = {numbers[0], numbers[1], numbers[2]};
+        return value.release();
+    }
+    if (decimal_parse_float(text, &numbers[0])) {
+        oat_value_ptr value = oat_new_value(OAT_REAL);
+        value->real = numbers[0];
+        return value.release();
+    }
+    const std::string word = upper(first_word(text));
+    if (word.empty()) {
+        char message[256];
+        std::snprintf(message, sizeof message, "ERROR: bad OAT value \"%.200s\"", text);
+        oat_fatal(message);
+    }
+    if (word == "{") {
+        oat_value_ptr value = oat_new_value(OAT_RECORD);
+        std::snprintf(value->record.file, sizeof value->record.file, "%s", oat_current_file);
+        value->record.line = oat_current_line;
+        if (file)
+            oat_parse_lines(&value->record, file);
+        return value.release();
+    }
+    if (word == "TRUE" || word == "FALSE") {
+        oat_value_ptr value = oat_new_value(OAT_BOOLEAN);
+        value->boolean = word == "TRUE" ? 1 : 0;
+        return value.release();
+    }
+    while (is_blank(*text))
+        ++text;
+    std::string string = upper(text);
+    while (!string.empty() && is_blank(string.back()))
+        string.pop_back();
+    oat_value_ptr value = oat_new_value(OAT_STRING);
+    oat_copy_checked(value->text, sizeof value->text, string.c_str(), "string value");
+    return value.release();
+}
