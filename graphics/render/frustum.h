@@ -1,0 +1,61 @@
+// The view frustum and the current clip-plane set: the base frustum built
+// from the field of view, the frustum stack narrowed through portals, the
+// clipper of a polygon against a list of planes, sphere tests against the
+// current planes and two small plane operations.
+#pragma once
+
+#include "core/maths.h"
+#include "graphics/raster/clip_polygon.h"
+
+inline constexpr int MAX_FRUSTUM_PLANES = 76;
+inline constexpr int FRUSTUM_DEPTHS = 3;
+inline constexpr float NEAR_PLANE_Z = 0.08f;
+inline constexpr int MAX_PORTAL_CLIP_VERTS = 40;
+
+struct frustum {
+    int count;
+    clip_plane planes[MAX_FRUSTUM_PLANES];
+};
+
+// Depth 0: the base view frustum; 1 and 2: the views through one and two
+// portals.
+extern frustum frustum_stack[FRUSTUM_DEPTHS];
+
+// The current clip-plane set every other part clips and culls against.
+extern int clip_plane_count;
+extern const clip_plane* clip_planes;
+extern int portal_depth;
+
+// Horizontal half field of view in radians (pi/4 at start) and the focal
+// factor cot(half field of view) that the projection reads.
+extern float frustum_half_fov;
+extern float frustum_focal_factor;
+
+void frustum_build_base();
+// Makes depth 0 the current set with portal depth 0.
+void frustum_use_base();
+
+// A polygon for the portal code: count points of 3 floats.
+struct frustum_polygon {
+    int count;
+    const float* points[MAX_PORTAL_CLIP_VERTS];
+};
+
+using frustum_polygon_callback = void (*)(const frustum_polygon& clipped, void* data);
+
+// Sutherland-Hodgman against the planes; calls the callback when at least
+// 3 vertices remain. Returns 1 when it was called.
+int clip_polygon_planes(const frustum_polygon& polygon, frustum_polygon_callback callback,
+                        void* data, int plane_count, const clip_plane* planes);
+
+// 0: inside every current plane, 1: wholly outside one, 2: crossing.
+int sphere_frustum_side(const vec3& centre, float radius);
+int sphere_outside_frustum(const vec3& centre, float radius);
+
+struct plane_axes_record {
+    vec3 origin;
+    vec3 u;
+    vec3 v;
+};
+void plane_axes(plane_axes_record* out, const vec3& normal, float d);
+float plane_ray_param(const vec3& normal, float d, const vec3& origin, const vec3& direction);
