@@ -1,0 +1,78 @@
+// The bitmap record and the drawn-size rule every layout computation uses.
+#include "graphics/bitmap/bitmap.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "core/memory.h"
+#include "graphics/bitmap/blit_size.h"
+#include "platform/common/vidman.h"
+
+bitmap* bitmap_alloc(int width, int height, int bytes_per_pixel)
+{
+    auto* b = static_cast<bitmap*>(alloc_or_die(sizeof(bitmap)));
+    b->width = width > 0 ? width : 0;
+    b->height = height > 0 ? height : 0;
+    const size_t bytes = size_t(b->width) * size_t(b->height) * size_t(bytes_per_pixel);
+    b->pixels = static_cast<uint8_t*>(calloc_or_die(bytes));
+    return b;
+}
+
+void free_bitmap(bitmap* b)
+{
+    if (!b)
+        return;
+    mem_free(b->pixels);
+    mem_free(b);
+}
+
+double blit_scaled_extent(int size, double scale, int relative, int screen_size,
+                          double per_screen_pixel)
+{
+    const double s = std::fabs(scale);
+    if (relative)
+        return double(screen_size) * double(size) * per_screen_pixel * s;
+    return double(size) * s;
+}
+
+int blit_round_extent(double extent)
+{
+    const double rounded = std::floor(0.5 + extent);
+    if (!(rounded >= 0.0))
+        return 0;
+    return rounded > double(BLIT_EXTENT_LIMIT) ? BLIT_EXTENT_LIMIT : int(rounded);
+}
+
+int bitmap_scaled_size(int width, int height, int* out_width, int* out_height, float scale,
+                       int relative)
+{
+    const vidman_mode_record& m = vidman_mode_info;
+    int w = 0, h = 0;
+    if (m.mode_set) {
+        w = blit_round_extent(blit_scaled_extent(width, scale, relative, m.width, PER_WIDTH_PIXEL));
+        h = blit_round_extent(
+            blit_scaled_extent(height, scale, relative, m.height, PER_HEIGHT_PIXEL));
+    }
+    if (out_width)
+        *out_width = w;
+    if (out_height)
+        *out_height = h;
+    return m.mode_set ? 1 : 0;
+}
+
+int bitmap_scaled_size_f(int width, int height, float* out_width, float* out_height,
+                         float scale, int relative)
+{
+    const vidman_mode_record& m = vidman_mode_info;
+    float w = 0, h = 0;
+    if (m.mode_set) {
+        w = float(blit_scaled_extent(width, scale, relative, m.width, PER_WIDTH_PIXEL) + 0.5);
+        h = float(blit_scaled_extent(height, scale, relative, m.height, PER_HEIGHT_PIXEL) + 0.5);
+    }
+    if (out_width)
+        *out_width = w;
+    if (out_height)
+        *out_height = h;
+    return m.mode_set ? 1 : 0;
+}

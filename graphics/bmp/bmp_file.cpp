@@ -1,0 +1,34 @@
+#include "graphics/bmp/bmp_file.h"
+
+#include "core/exit.h"
+#include "shell/hud_values.h"
+
+bmp_file::bmp_file(const char* name, const char* reader)
+    : file_name_(std::string(name) + ".BMP")
+{
+    handle_ = zopen(file_name_.c_str(), "rb");
+    if (!handle_)
+        fatal_error("%s: Could not open file '%s'!", reader, file_name_.c_str());
+}
+
+bmp_file::~bmp_file()
+{
+    if (handle_)
+        zclose(handle_);
+}
+
+void bmp_file::read(void* buffer, int size)
+{
+    if (size <= 0)
+        return;
+    if (spool_fread(buffer, size, 1, handle_) != 1)
+        graceful_exitf("error reading %s", file_name_.c_str());
+}
+
+long long bmp_file::bytes_left() const
+{
+    if (handle_->stream)
+        return -1;
+    const long long used = handle_->cursor - handle_->start;
+    return used >= handle_->size ? 0 : handle_->size - used;
+}

@@ -1,0 +1,28 @@
+#include <cmath>
+
+#include "graphics/video/vidsys_state.h"
+#include "platform/common/vidman.h"
+
+void vidsys_refresh_draw_pointer()
+{
+    if (!vidsys.draw_pointer || !vidsys.mode_set)
+        return;
+    uint8_t* page = vidman_get_target_page();
+    vidsys.draw_pointer = page ? vidman_pixel_address(page, vidsys.view_x, vidsys.view_y) : nullptr;
+}
+
+void vidsys_view_changed()
+{
+    vidsys_refresh_draw_pointer();
+    vidsys.redraw_all = 1;
+}
+
+int vidsys_factor_255(float factor)
+{
+    return int(std::floor(factor * 255.0f + 0.5f));
+}
+
+timer_stamp vidsys_start_stamp()
+{
+    return timer_make_stamp(timer_read_tsc());
+}

@@ -1,0 +1,5 @@
+// The front end's state on its own, so that the queries of other
+// subsystems link without the video manager.
+#include "graphics/video/vidsys_state.h"
+
+vidsys_state vidsys;
