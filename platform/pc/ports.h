@@ -10,11 +10,11 @@
 //   40h-43h          interval timer (channel 0 rate, counter latch and read)
 //   60h, 61h, 64h    keyboard controller (data, port B, status)
 //   201h             game port (write: fire the one-shots; read: axes and buttons)
-//   3C4h/3C5h        VGA sequencer index/data
+//   3C4h/3C5h        VGA sequencer index/data (registers kept, not interpreted)
 //   3C6h             DAC pixel mask
 //   3C7h/3C8h/3C9h   DAC read index (write) / state (read), write index, data
 //   3CCh/3C2h        misc output read / write
-//   3D4h/3D5h        CRTC index/data (start address 0Ch/0Dh moves the display start)
+//   3D4h/3D5h        CRTC index/data (registers kept, not interpreted)
 //   3DAh             input status 1 (bit 0 display disabled, bit 3 vertical retrace)
 // Other ports read 0xFF and ignore writes.
 #pragma once

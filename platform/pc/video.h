@@ -5,8 +5,8 @@
 // A0000h, B8000h or the mapped linear frame buffer).
 //
 // The card shows its visible page through the host: after a mode set,
-// when the display start moves (4F07h or CRTC 0Ch/0Dh), and at the first
-// poll point of each vertical retrace (70 per second of machine time).
+// when the display start moves (4F07h), and at the first poll point of
+// each vertical retrace (70 per second of machine time).
 #pragma once
 
 #include <cstdint>

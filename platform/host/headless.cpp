@@ -1,0 +1,154 @@
+// The headless host: no window. Frames are kept in memory, keys and
+// joystick moves come from a script, audio goes to a null sink or a WAV
+// file, and the clock is real or virtual.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/host/key_script.h"
+#include "platform/host/wav_writer.h"
+
+namespace {
+
+class headless_host final : public host_backend {
+public:
+    headless_host(const host_headless_options& options, std::vector<host_script_event> events)
+        : options_(options), events_(std::move(events)), joystick_(options.joystick),
+          start_(std::chrono::steady_clock::now())
+    {
+    }
+
+    ~headless_host() override
+    {
+        audio_close();
+        if (!options_.screenshot_path.empty() && !save_png(options_.screenshot_path))
+            std::fprintf(stderr, "headless host: could not save '%s'\n",
+                         options_.screenshot_path.c_str());
+    }
+
+    bool next_scancode(std::uint64_t now, std::uint8_t& code) override
+    {
+        while (next_event_ < events_.size() && events_[next_event_].time_ns <= now) {
+            const host_script_event& event = events_[next_event_];
+            if (event.is_joystick) {
+                joystick_ = event.joystick;
+                ++next_event_;
+                continue;
+            }
+            code = event.bytes[next_byte_++];
+            if (next_byte_ == event.bytes.size()) {
+                next_byte_ = 0;
+                ++next_event_;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    std::uint64_t next_input_time() const override
+    {
+        return next_event_ < events_.size() ? events_[next_event_].time_ns : UINT64_MAX;
+    }
+
+    bool input_exhausted() const override { return next_event_ >= events_.size(); }
+
+    host_joystick joystick(std::uint64_t now) override
+    {
+        std::uint8_t ignored;
+        // Joystick moves due now take effect even when no key is read.
+        while (next_event_ < events_.size() && events_[next_event_].is_joystick &&
+               events_[next_event_].time_ns <= now)
+            next_scancode(now, ignored);
+        return joystick_;
+    }
+
+    bool audio_open(int rate, int channels, host_audio_pull pull, void* user) override
+    {
+        audio_close();
+        if (rate <= 0 || channels <= 0 || !pull) return false;
+        rate_ = rate, channels_ = channels, pull_ = pull, user_ = user;
+        audio_start_ns_ = now_ns();
+        frames_pulled_ = 0;
+        if (!options_.audio_wav_path.empty() && !wav_.open(options_.audio_wav_path, rate, channels)) {
+            std::fprintf(stderr, "headless host: could not write '%s'\n",
+                         options_.audio_wav_path.c_str());
+        }
+        return true;
+    }
+
+    void audio_close() override
+    {
+        if (pull_) pump_audio();
+        pull_ = nullptr;
+        wav_.close();
+    }
+
+    std::uint64_t now_ns() override
+    {
+        if (options_.virtual_clock) return virtual_ns_;
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::steady_clock::now() - start_)
+                                              .count());
+    }
+
+    bool clock_is_virtual() const override { return options_.virtual_clock; }
+    void advance_ns(std::uint64_t ns) override
+    {
+        if (options_.virtual_clock) virtual_ns_ += ns;
+    }
+
+    void sleep_until(std::uint64_t until) override
+    {
+        if (options_.virtual_clock) return;
+        std::uint64_t now = now_ns();
+        if (until > now) std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
+    }
+
+    void pump() override { pump_audio(); }
+
+private:
+    // Pulls the audio that the clock says has played since the last pump.
+    void pump_audio()
+    {
+        if (!pull_) return;
+        std::uint64_t due = (now_ns() - audio_start_ns_) * static_cast<std::uint64_t>(rate_) / 1'000'000'000u;
+        while (frames_pulled_ < due) {
+            int frames = static_cast<int>(std::min<std::uint64_t>(due - frames_pulled_, 1024));
+            buffer_.assign(static_cast<std::size_t>(frames) * channels_, 0);
+            pull_(user_, buffer_.data(), frames);
+            wav_.write(buffer_.data(), buffer_.size());
+            frames_pulled_ += static_cast<std::uint64_t>(frames);
+        }
+    }
+
+    host_headless_options options_;
+    std::vector<host_script_event> events_;
+    std::size_t next_event_ = 0;
+    std::size_t next_byte_ = 0;
+    host_joystick joystick_;
+    std::chrono::steady_clock::time_point start_;
+    std::uint64_t virtual_ns_ = 0;
+
+    int rate_ = 0, channels_ = 0;
+    host_audio_pull pull_ = nullptr;
+    void* user_ = nullptr;
+    std::uint64_t audio_start_ns_ = 0;
+    std::uint64_t frames_pulled_ = 0;
+    std::vector<std::int16_t> buffer_;
+    host_wav_writer wav_;
+};
+
+}  // namespace
+
+std::unique_ptr<host_backend> host_create_headless(const host_headless_options& options)
+{
+    std::vector<host_script_event> events;
+    std::string error;
+    if (!host_parse_key_script(options.key_script, events, error)) {
+        std::fprintf(stderr, "key script: %s\n", error.c_str());
+        return nullptr;
+    }
+    return std::make_unique<headless_host>(options, std::move(events));
+}

@@ -1,0 +1,31 @@
+// Key scripts of the headless host: scripted scan codes and joystick
+// moves, each at a time in milliseconds of host time.
+//
+//   # a comment runs to the end of the line
+//   100 down Left        key pressed at 100 ms (make code, E0 prefix for extended keys)
+//   +50 up Left          50 ms after the previous line: released (break code)
+//   400 tap Enter        pressed and released at 400 ms
+//   500 down 0x1d        a key given by its make code (0xe01d: with the E0 prefix)
+//   600 bytes e0 2a 0x4b raw scan-code bytes, in hex
+//   700 joy -32768 0 1   joystick x, y (-32768..32767) and button bits
+//
+// Times may not go backwards. Key names are those of key_names.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/host.h"
+
+struct host_script_event {
+    std::uint64_t time_ns = 0;
+    bool is_joystick = false;
+    std::vector<std::uint8_t> bytes;  // scan-code bytes, when not a joystick move
+    host_joystick joystick;
+};
+
+// Parses a script; on a fault returns false with "line N: what" in error.
+bool host_parse_key_script(std::string_view text, std::vector<host_script_event>& events,
+                           std::string& error);

@@ -1,0 +1,267 @@
+// The SDL back end: graphics in a window scaled with the picture's
+// aspect, text screens in the terminal, keys from both as set-1 scan
+// codes, the first joystick, SDL audio and the real clock.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <thread>
+
+#include "platform/host/host.h"
+#include "platform/host/key_names.h"
+#include "platform/host/terminal_text.h"
+
+namespace {
+
+// SDL scan codes to set-1 make codes (PC_KEY_EXTENDED for E0 keys).
+unsigned set1_of(SDL_Scancode code)
+{
+    constexpr unsigned E = PC_KEY_EXTENDED;
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+        static const std::uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                                 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                                 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+        return letters[code - SDL_SCANCODE_A];
+    }
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) return 0x02 + (code - SDL_SCANCODE_1);
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return 0x3B + (code - SDL_SCANCODE_F1);
+    switch (code) {
+    case SDL_SCANCODE_RETURN: return 0x1C;
+    case SDL_SCANCODE_ESCAPE: return 0x01;
+    case SDL_SCANCODE_BACKSPACE: return 0x0E;
+    case SDL_SCANCODE_TAB: return 0x0F;
+    case SDL_SCANCODE_SPACE: return 0x39;
+    case SDL_SCANCODE_MINUS: return 0x0C;
+    case SDL_SCANCODE_EQUALS: return 0x0D;
+    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
+    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
+    case SDL_SCANCODE_BACKSLASH: return 0x2B;
+    case SDL_SCANCODE_SEMICOLON: return 0x27;
+    case SDL_SCANCODE_APOSTROPHE: return 0x28;
+    case SDL_SCANCODE_GRAVE: return 0x29;
+    case SDL_SCANCODE_COMMA: return 0x33;
+    case SDL_SCANCODE_PERIOD: return 0x34;
+    case SDL_SCANCODE_SLASH: return 0x35;
+    case SDL_SCANCODE_CAPSLOCK: return 0x3A;
+    case SDL_SCANCODE_F11: return 0x57;
+    case SDL_SCANCODE_F12: return 0x58;
+    case SDL_SCANCODE_SCROLLLOCK: return 0x46;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return 0x45;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
+    case SDL_SCANCODE_KP_MINUS: return 0x4A;
+    case SDL_SCANCODE_KP_PLUS: return 0x4E;
+    case SDL_SCANCODE_KP_7: return 0x47;
+    case SDL_SCANCODE_KP_8: return 0x48;
+    case SDL_SCANCODE_KP_9: return 0x49;
+    case SDL_SCANCODE_KP_4: return 0x4B;
+    case SDL_SCANCODE_KP_5: return 0x4C;
+    case SDL_SCANCODE_KP_6: return 0x4D;
+    case SDL_SCANCODE_KP_1: return 0x4F;
+    case SDL_SCANCODE_KP_2: return 0x50;
+    case SDL_SCANCODE_KP_3: return 0x51;
+    case SDL_SCANCODE_KP_0: return 0x52;
+    case SDL_SCANCODE_KP_PERIOD: return 0x53;
+    case SDL_SCANCODE_LCTRL: return 0x1D;
+    case SDL_SCANCODE_LSHIFT: return 0x2A;
+    case SDL_SCANCODE_RSHIFT: return 0x36;
+    case SDL_SCANCODE_LALT: return 0x38;
+    case SDL_SCANCODE_KP_ENTER: return E | 0x1C;
+    case SDL_SCANCODE_RCTRL: return E | 0x1D;
+    case SDL_SCANCODE_KP_DIVIDE: return E | 0x35;
+    case SDL_SCANCODE_RALT: return E | 0x38;
+    case SDL_SCANCODE_HOME: return E | 0x47;
+    case SDL_SCANCODE_UP: return E | 0x48;
+    case SDL_SCANCODE_PAGEUP: return E | 0x49;
+    case SDL_SCANCODE_LEFT: return E | 0x4B;
+    case SDL_SCANCODE_RIGHT: return E | 0x4D;
+    case SDL_SCANCODE_END: return E | 0x4F;
+    case SDL_SCANCODE_DOWN: return E | 0x50;
+    case SDL_SCANCODE_PAGEDOWN: return E | 0x51;
+    case SDL_SCANCODE_INSERT: return E | 0x52;
+    case SDL_SCANCODE_DELETE: return E | 0x53;
+    default: return 0;
+    }
+}
+
+class sdl_host final : public host_backend {
+public:
+    sdl_host() : start_(std::chrono::steady_clock::now())
+    {
+        if (SDL_NumJoysticks() > 0) joystick_ = SDL_JoystickOpen(0);
+    }
+
+    ~sdl_host() override
+    {
+        audio_close();
+        if (joystick_) SDL_JoystickClose(joystick_);
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        terminal_.release();
+        SDL_Quit();
+    }
+
+    void present(const host_frame& frame) override
+    {
+        host_backend::present(frame);
+        in_text_mode_ = false;
+        terminal_.release();
+        if (!open_window(frame)) return;
+        SDL_UpdateTexture(texture_, nullptr, last_frame_.rgb.data(), last_frame_.width * 3);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void present_text(const host_text_screen& screen) override
+    {
+        host_backend::present_text(screen);
+        in_text_mode_ = true;
+        terminal_.draw(screen);
+    }
+
+    bool next_scancode(std::uint64_t, std::uint8_t& code) override
+    {
+        if (codes_.empty()) return false;
+        code = codes_.front();
+        codes_.pop_front();
+        return true;
+    }
+
+    host_joystick joystick(std::uint64_t) override
+    {
+        host_joystick state;
+        if (!joystick_) return state;
+        state.present = true;
+        state.x = SDL_JoystickGetAxis(joystick_, 0);
+        state.y = SDL_JoystickGetAxis(joystick_, 1);
+        for (int b = 0; b < 4 && b < SDL_JoystickNumButtons(joystick_); ++b)
+            if (SDL_JoystickGetButton(joystick_, b)) state.buttons |= 1u << b;
+        return state;
+    }
+
+    bool audio_open(int rate, int channels, host_audio_pull pull, void* user) override
+    {
+        audio_close();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec want{}, have{};
+        want.freq = rate;
+        want.format = AUDIO_S16SYS;
+        want.channels = static_cast<Uint8>(channels);
+        want.samples = 1024;
+        want.callback = &sdl_host::audio_callback;
+        want.userdata = this;
+        pull_ = pull, user_ = user, channels_ = channels;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_ == 0) {
+            pull_ = nullptr;
+            return false;
+        }
+        SDL_PauseAudioDevice(audio_, 0);
+        return true;
+    }
+
+    void audio_close() override
+    {
+        if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+        audio_ = 0;
+        pull_ = nullptr;
+    }
+
+    void audio_lock() override
+    {
+        if (audio_) SDL_LockAudioDevice(audio_);
+    }
+    void audio_unlock() override
+    {
+        if (audio_) SDL_UnlockAudioDevice(audio_);
+    }
+
+    std::uint64_t now_ns() override
+    {
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::steady_clock::now() - start_)
+                                              .count());
+    }
+
+    void sleep_until(std::uint64_t until) override
+    {
+        std::uint64_t now = now_ns();
+        if (until > now) std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
+    }
+
+    void pump() override
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) quit_ = true;
+            if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) continue;
+            unsigned key = set1_of(event.key.keysym.scancode);
+            if (key == 0) continue;
+            if (key & PC_KEY_EXTENDED) codes_.push_back(0xE0);
+            codes_.push_back(static_cast<std::uint8_t>((key & 0x7F) | (event.type == SDL_KEYUP ? 0x80 : 0)));
+        }
+        if (in_text_mode_) terminal_.read_keys(codes_);
+    }
+
+    bool quit_requested() const override { return quit_; }
+
+private:
+    static void audio_callback(void* self, Uint8* stream, int bytes)
+    {
+        auto* host = static_cast<sdl_host*>(self);
+        SDL_memset(stream, 0, static_cast<std::size_t>(bytes));
+        if (host->pull_)
+            host->pull_(host->user_, reinterpret_cast<std::int16_t*>(stream), bytes / (2 * host->channels_));
+    }
+
+    bool open_window(const host_frame& frame)
+    {
+        int logical_w = frame.width;
+        int logical_h = frame.width * frame.aspect_y / (frame.aspect_x ? frame.aspect_x : 1);
+        if (!window_) {
+            window_ = SDL_CreateWindow("vurda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                                       SDL_WINDOW_RESIZABLE);
+            if (!window_) return false;
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            if (!renderer_) return false;
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        }
+        if (!texture_ || texture_w_ != frame.width || texture_h_ != frame.height) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                         frame.width, frame.height);
+            texture_w_ = frame.width, texture_h_ = frame.height;
+            SDL_RenderSetLogicalSize(renderer_, logical_w, logical_h);
+        }
+        return texture_ != nullptr;
+    }
+
+    std::chrono::steady_clock::time_point start_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texture_w_ = 0, texture_h_ = 0;
+    SDL_Joystick* joystick_ = nullptr;
+    SDL_AudioDeviceID audio_ = 0;
+    host_audio_pull pull_ = nullptr;
+    void* user_ = nullptr;
+    int channels_ = 1;
+    std::deque<std::uint8_t> codes_;
+    host_terminal terminal_;
+    bool in_text_mode_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<host_backend> host_create_sdl()
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    return std::make_unique<sdl_host>();
+}

@@ -1,0 +1,31 @@
+// The 80x25 text screen drawn in the terminal with ANSI sequences, and
+// the terminal's keys turned into set-1 scan codes (used by the SDL back
+// end while the card is in text mode).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/host/host.h"
+
+class host_terminal {
+public:
+    host_terminal();
+    ~host_terminal();
+    host_terminal(const host_terminal&) = delete;
+    host_terminal& operator=(const host_terminal&) = delete;
+
+    bool available() const { return fd_ >= 0; }
+    void draw(const host_text_screen& screen);
+    // Reads waiting terminal input and queues make and break codes.
+    void read_keys(std::deque<std::uint8_t>& codes);
+    // Puts the terminal back to normal (leaving text mode).
+    void release();
+
+private:
+    int fd_ = -1;
+    bool raw_ = false;
+    bool drawn_ = false;
+    host_text_screen shown_;
+    unsigned char saved_termios_[64] = {};
+};

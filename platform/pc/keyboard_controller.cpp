@@ -1,0 +1,40 @@
+// The keyboard controller: scan-code bytes from the host (or the test
+// hooks) wait in the keyboard's own queue; one at a time moves into the
+// output buffer, raising IRQ1, and port 60h reads it out.
+#include "platform/pc/machine_state.h"
+
+void pc_keyboard_update(pc_machine& m)
+{
+    std::uint8_t byte = 0;
+    while (m.keyboard.waiting.size() < PC_MAX_KEYBOARD_BYTES &&
+           m.host->next_scancode(m.host_base_ns + m.time_ns, byte))
+        m.keyboard.waiting.push_back(byte);
+    if (!m.keyboard.output_full && !m.keyboard.waiting.empty()) {
+        m.keyboard.output = m.keyboard.waiting.front();
+        m.keyboard.waiting.pop_front();
+        m.keyboard.output_full = true;
+        pc_machine_raise_irq(1);
+    }
+}
+
+std::uint8_t pc_keyboard_read(pc_machine& m, std::uint16_t port)
+{
+    switch (port) {
+    case 0x60:
+        m.keyboard.output_full = false;
+        return m.keyboard.output;
+    case 0x61: {
+        // Bit 4 toggles with each memory refresh cycle (every 15 us).
+        std::uint8_t refresh = ((m.time_ns / 15'085) & 1) ? 0x10 : 0;
+        return static_cast<std::uint8_t>((m.keyboard.port_b & 0x0F) | refresh);
+    }
+    default:  // 64h status: bit 0 output buffer full, bit 2 system flag
+        return static_cast<std::uint8_t>(0x14 | (m.keyboard.output_full ? 1 : 0));
+    }
+}
+
+void pc_keyboard_write(pc_machine& m, std::uint16_t port, std::uint8_t value)
+{
+    if (port == 0x61) m.keyboard.port_b = value;
+    // 60h and 64h commands (LEDs, rates, resets) change nothing the programs see.
+}

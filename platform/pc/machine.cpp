@@ -1,0 +1,230 @@
+// The machine's life and time: start-up, the clock, poll points, idle
+// waits and the test hooks.
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/pc/machine_state.h"
+
+namespace {
+
+std::unique_ptr<pc_machine> the_machine;
+
+constexpr std::uint64_t PUMP_INTERVAL_NS = 1'000'000;
+constexpr std::uint64_t IDLE_SLICE_NS = 1'000'000;
+
+// An interrupt gate: interrupts stay off while the handler runs, and the
+// state comes back even when the handler leaves by an exception.
+struct handler_scope {
+    pc_machine& m;
+    explicit handler_scope(pc_machine& machine) : m(machine)
+    {
+        m.in_handler = true;
+        m.interrupts_enabled = false;
+    }
+    ~handler_scope()
+    {
+        m.in_handler = false;
+        m.interrupts_enabled = true;
+    }
+};
+
+void deliver_interrupts(pc_machine& m)
+{
+    while (m.interrupts_enabled && !m.in_handler) {
+        std::uint8_t pending = m.pic.request & static_cast<std::uint8_t>(~m.pic.mask);
+        if (pending == 0) return;
+        int irq = std::countr_zero(pending);
+        if (m.pic.in_service != 0 && std::countr_zero(m.pic.in_service) <= irq) return;
+        m.pic.request &= static_cast<std::uint8_t>(~(1u << irq));
+        m.pic.in_service |= static_cast<std::uint8_t>(1u << irq);
+        pc_interrupt_handler handler = m.vectors[8 + irq];
+        if (!handler) {
+            m.pic.in_service &= static_cast<std::uint8_t>(~(1u << irq));
+            continue;
+        }
+        handler_scope scope(m);
+        handler();
+    }
+}
+
+void sync_time(pc_machine& m, std::uint32_t cost_ns)
+{
+    if (m.host->clock_is_virtual()) {
+        m.host->advance_ns(cost_ns);
+        m.time_ns = m.host->now_ns() - m.host_base_ns;
+    } else {
+        // Port accesses take bus time even on a fast host; the machine
+        // runs ahead of the host during bursts and waits for it after.
+        m.time_ns = std::max(m.host->now_ns() - m.host_base_ns, m.time_ns + cost_ns);
+    }
+}
+
+std::uint64_t next_event_ns(pc_machine& m, std::uint64_t limit)
+{
+    std::uint64_t next = std::min(pc_pit_next_tick_ns(m), limit);
+    std::uint64_t input = m.host->next_input_time();
+    if (input != UINT64_MAX && input >= m.host_base_ns) {
+        input -= m.host_base_ns;
+        if (input > m.time_ns && input < next) next = input;
+    }
+    return next;
+}
+
+}  // namespace
+
+pc_machine& pc_machine_get()
+{
+    if (!the_machine) pc_machine_init(pc_machine_config_from_environment());
+    return *the_machine;
+}
+
+pc_machine_config pc_machine_config_from_environment()
+{
+    return pc_machine_config{};
+}
+
+void pc_machine_init(const pc_machine_config& config)
+{
+    pc_machine_shutdown();
+    auto m = std::make_unique<pc_machine>();
+    m->config = config;
+    m->host = config.host ? config.host : std::shared_ptr<host_backend>(host_create_from_environment());
+    m->host_base_ns = m->host->now_ns();
+    m->low.assign(PC_LOW_MEMORY_BYTES, 0);
+    the_machine = std::move(m);
+    pc_machine& machine = *the_machine;
+    pc_vga_init(machine);
+    pc_bios_init(machine);
+}
+
+void pc_machine_shutdown()
+{
+    if (!the_machine) return;
+    pc_vga_present(*the_machine);
+    the_machine.reset();
+}
+
+bool pc_machine_running()
+{
+    return the_machine != nullptr;
+}
+
+host_backend& pc_host()
+{
+    return *pc_machine_get().host;
+}
+
+std::uint64_t pc_time_ns()
+{
+    return pc_machine_get().time_ns;
+}
+
+void pc_machine_service()
+{
+    pc_machine& m = pc_machine_get();
+    if (!m.servicing && (m.time_ns - m.last_pump_ns >= PUMP_INTERVAL_NS || m.time_ns < m.last_pump_ns)) {
+        m.servicing = true;
+        m.host->pump();
+        m.servicing = false;
+        m.last_pump_ns = m.time_ns;
+    }
+    pc_keyboard_update(m);
+    pc_pit_update(m);
+    pc_vga_update(m);
+    deliver_interrupts(m);
+}
+
+void pc_machine_tick(std::uint32_t cost_ns)
+{
+    pc_machine& m = pc_machine_get();
+    sync_time(m, cost_ns);
+    pc_machine_service();
+}
+
+void pc_machine_raise_irq(int irq)
+{
+    pc_machine_get().pic.request |= static_cast<std::uint8_t>(1u << irq);
+}
+
+void pc_poll()
+{
+    pc_machine_tick(0);
+}
+
+void pc_idle()
+{
+    pc_machine& m = pc_machine_get();
+    pc_machine_tick(0);
+    std::uint64_t next = next_event_ns(m, m.time_ns + (m.host->clock_is_virtual() ? UINT64_MAX / 4 : IDLE_SLICE_NS));
+    if (next <= m.time_ns) return;
+    if (m.host->clock_is_virtual()) {
+        m.host->advance_ns(next - m.time_ns);
+    } else {
+        m.host->sleep_until(m.host_base_ns + next);
+    }
+    m.last_pump_ns = m.time_ns - PUMP_INTERVAL_NS;  // an idle machine always looks at the host
+    pc_machine_tick(0);
+}
+
+void pc_advance_time(std::uint64_t ns)
+{
+    pc_machine& m = pc_machine_get();
+    pc_machine_tick(0);
+    const std::uint64_t target = m.time_ns + ns;
+    while (m.time_ns < target) {
+        std::uint64_t next = next_event_ns(m, target);
+        if (m.host->clock_is_virtual()) m.host->advance_ns(next - m.time_ns);
+        else m.host->sleep_until(m.host_base_ns + next);
+        pc_machine_tick(0);
+    }
+}
+
+void pc_feed_scancodes(std::span<const std::uint8_t> bytes)
+{
+    pc_machine& m = pc_machine_get();
+    for (std::uint8_t byte : bytes)
+        if (m.keyboard.waiting.size() < PC_MAX_KEYBOARD_BYTES) m.keyboard.waiting.push_back(byte);
+    pc_machine_service();
+}
+
+void pc_feed_scancode(std::uint8_t byte)
+{
+    pc_feed_scancodes(std::span<const std::uint8_t>(&byte, 1));
+}
+
+void pc_set_joystick(const host_joystick& joystick)
+{
+    pc_machine& m = pc_machine_get();
+    m.game_port.joystick_override = true;
+    m.game_port.joystick = joystick;
+}
+
+void pc_disable_interrupts()
+{
+    pc_machine_get().interrupts_enabled = false;
+}
+
+void pc_enable_interrupts()
+{
+    pc_machine& m = pc_machine_get();
+    if (m.in_handler) return;  // the gate opens again when the handler returns
+    m.interrupts_enabled = true;
+    pc_machine_service();
+}
+
+bool pc_interrupts_enabled()
+{
+    return pc_machine_get().interrupts_enabled;
+}
+
+pc_interrupt_handler pc_get_vector(int number)
+{
+    return pc_machine_get().vectors[static_cast<std::size_t>(number & 0xFF)];
+}
+
+void pc_set_vector(int number, pc_interrupt_handler handler)
+{
+    pc_machine_get().vectors[static_cast<std::size_t>(number & 0xFF)] = handler;
+}

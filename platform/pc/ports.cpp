@@ -1,0 +1,49 @@
+// Port input and output: each access is a poll point that costs bus
+// time, then goes to the device that owns the port.
+#include "platform/pc/ports.h"
+
+#include "platform/pc/machine_state.h"
+
+std::uint8_t inp(std::uint16_t port)
+{
+    pc_machine& m = pc_machine_get();
+    pc_machine_tick(m.config.port_cost_ns);
+    switch (port) {
+    case 0x20: case 0x21: return pc_pic_read(m, port);
+    case 0x40: case 0x41: case 0x42: case 0x43: return pc_pit_read(m, port);
+    case 0x60: case 0x61: case 0x64: return pc_keyboard_read(m, port);
+    case 0x201: return pc_game_port_read(m);
+    default:
+        if (port >= 0x3C0 && port <= 0x3DF) return pc_vga_read(m, port);
+        return 0xFF;
+    }
+}
+
+void outp(std::uint16_t port, std::uint8_t value)
+{
+    pc_machine& m = pc_machine_get();
+    pc_machine_tick(m.config.port_cost_ns);
+    switch (port) {
+    case 0x20: case 0x21: pc_pic_write(m, port, value); break;
+    case 0x40: case 0x41: case 0x42: case 0x43: pc_pit_write(m, port, value); break;
+    case 0x60: case 0x61: case 0x64: pc_keyboard_write(m, port, value); break;
+    case 0x201: pc_game_port_write(m); break;
+    default:
+        if (port >= 0x3C0 && port <= 0x3DF) pc_vga_write(m, port, value);
+        break;
+    }
+    // An acknowledge may let a waiting interrupt through at once.
+    if (port == 0x20 || port == 0x21) pc_machine_service();
+}
+
+std::uint16_t inpw(std::uint16_t port)
+{
+    std::uint8_t low = inp(port);
+    return static_cast<std::uint16_t>(low | (inp(static_cast<std::uint16_t>(port + 1)) << 8));
+}
+
+void outpw(std::uint16_t port, std::uint16_t value)
+{
+    outp(port, static_cast<std::uint8_t>(value));
+    outp(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
+}
