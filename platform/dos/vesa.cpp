@@ -39,11 +39,6 @@ struct vesa_state {
 
 vesa_state vesa;
 
-uint16_t segment_of(uint32_t linear)
-{
-    return uint16_t(linear >> 4);
-}
-
 // The three standard 256-colour modes of BIOSes that omit the optional
 // mode information.
 bool fill_in_optional_info(uint16_t mode, uint8_t* info)

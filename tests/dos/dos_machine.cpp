@@ -1,0 +1,109 @@
+#include "tests/dos/dos_machine.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/common/keyboard.h"
+#include "platform/common/recording.h"
+#include "platform/common/vidman.h"
+#include "platform/dos/dos_timer.h"
+#include "platform/dos/dos_video.h"
+#include "platform/dos/entry.h"
+#include "tests/support/stand_in/dos_deps/dos_deps.h"
+
+void start_machine(const machine_options& options)
+{
+    host_headless_options host;
+    host.virtual_clock = true;
+    host.key_script = options.key_script;
+    host.joystick = options.joystick;
+    pc_machine_config config;
+    config.card = options.card;
+    config.host = host_create_headless(host);
+    pc_machine_init(config);
+    dos_video_reset_for_test();
+    timer_reset_for_test();
+    key_state_clear();
+    dos_game_reset();
+}
+
+void stop_machine()
+{
+    RecordPlaybackDeinit();
+    DeinitKeyboard();
+    dos_video_reset_for_test();
+    timer_reset_for_test();
+    pc_machine_shutdown();
+}
+
+void type_bytes(const std::vector<uint8_t>& bytes)
+{
+    pc_feed_scancodes(bytes);
+    pc_advance_time(20'000'000);
+}
+
+std::string platform_fatal(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const dos_exit_landing& landing) {
+        EXPECT_EQ(landing.code, 1);
+        return error_report_text();
+    }
+    ADD_FAILURE() << "expected a fatal report";
+    return "";
+}
+
+temp_directory::temp_directory()
+{
+    char pattern[] = "/tmp/vurda-dos-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+    previous_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(path_);
+}
+
+temp_directory::~temp_directory()
+{
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+int run_in_child(const std::function<int()>& fn)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int status = 99;
+        try {
+            status = fn();
+        } catch (...) {
+            status = 98;
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(status);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}

@@ -1,0 +1,211 @@
+// Input recordings: a run written and played back gives the same key
+// states and frame times; every fault of the file ends in its report.
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "platform/common/game_links.h"
+#include "platform/common/keyboard.h"
+#include "platform/common/recording.h"
+#include "platform/common/timer.h"
+#include "tests/dos/dos_machine.h"
+#include "tests/support/stand_in/dos_deps/dos_deps.h"
+
+namespace {
+
+using key_table = std::array<uint8_t, KEY_CODES>;
+
+key_table snapshot()
+{
+    key_table table;
+    std::memcpy(table.data(), key_state_table, KEY_CODES);
+    return table;
+}
+
+struct frame_input {
+    std::vector<uint8_t> bytes;
+    float frame_time;
+};
+
+const frame_input FRAMES[] = {
+    {{}, 0.016f},
+    {{0x1E}, 0.020f},
+    {{0xE0, 0x4B, 0x9E}, 0.033f},
+    {{0xE0, 0xCB}, 0.5f},
+};
+
+class RecordingTest : public DosMachine {
+protected:
+    void SetUp() override
+    {
+        DosMachine::SetUp();
+        timer_init();
+        InitKeyboard();
+    }
+    temp_directory directory;
+
+    // Records FRAMES as the frame step does; returns each frame's states.
+    std::vector<key_table> record(const char* name)
+    {
+        std::vector<key_table> states;
+        RecordInit(name);
+        for (const frame_input& frame : FRAMES) {
+            RecordPlaybackSetFrame(RecordPlaybackGetFrame() + 1);
+            RecordStartFrame(RecordPlaybackGetFrame());
+            if (!frame.bytes.empty())
+                type_bytes(frame.bytes);
+            UpdateKeyboard();
+            states.push_back(snapshot());
+            RecordEndFrame(RecordPlaybackGetFrame(), frame.frame_time);
+        }
+        RecordPlaybackDeinit();
+        return states;
+    }
+};
+
+TEST_F(RecordingTest, PlaybackReproducesKeyStatesAndFrameTimes)
+{
+    const std::vector<key_table> recorded = record("demo.rec");
+    EXPECT_EQ(record_mode, RECORD_NONE);
+
+    PlaybackInit("demo.rec");
+    EXPECT_EQ(record_mode, RECORD_PLAYBACK);
+    type_bytes({0x10}); // live keys other than Esc and Space do nothing
+    for (size_t i = 0; i < std::size(FRAMES); ++i) {
+        RecordPlaybackSetFrame(RecordPlaybackGetFrame() + 1);
+        PlaybackStartFrame(RecordPlaybackGetFrame());
+        UpdateKeyboard();
+        EXPECT_EQ(snapshot(), recorded[i]) << "frame " << i + 1;
+        float frame_time = 0;
+        PlaybackEndFrame(RecordPlaybackGetFrame(), &frame_time);
+        EXPECT_EQ(frame_time, FRAMES[i].frame_time);
+    }
+    EXPECT_PLATFORM_FATAL(PlaybackStartFrame(5), "PlaybackStartFrame: Sync error near file pos 116");
+}
+
+TEST_F(RecordingTest, FileLayout)
+{
+    record("layout.rec");
+    const std::string file = read_file("layout.rec");
+    // Magic, then a quiet frame: "SF" 1, "UK" 0, "EF" 1 0.016 (22 bytes).
+    ASSERT_GE(file.size(), 26u);
+    EXPECT_EQ(file.substr(0, 4), "VR12");
+    EXPECT_EQ(file.substr(4, 6), std::string("SF\x01\0\0\0", 6));
+    EXPECT_EQ(file.substr(10, 6), std::string("UK\0\0\0\0", 6));
+    EXPECT_EQ(file.substr(16, 6), std::string("EF\x01\0\0\0", 6));
+    float time;
+    std::memcpy(&time, file.data() + 22, 4);
+    EXPECT_EQ(time, 0.016f);
+    // Frame 2: one event {pressed 1, code 0x1E, seconds}.
+    EXPECT_EQ(file.substr(26, 6), std::string("SF\x02\0\0\0", 6));
+    EXPECT_EQ(file.substr(32, 8), std::string("UK\x01\0\0\0\x01\x1E", 8));
+    // 4 + 4 frames of 22 bytes + 4 events of 6 bytes.
+    EXPECT_EQ(file.size(), 4u + 4 * 22 + 4 * 6);
+}
+
+struct fault_case {
+    const char* name;
+    std::string bytes;
+    std::function<void()> action;
+    const char* report;
+};
+
+TEST_F(RecordingTest, FaultsEndWithTheirReport)
+{
+    auto start = [] { PlaybackStartFrame(1); };
+    auto keys = [] { PlaybackStartFrame(1); UpdateKeyboard(); };
+    auto end = [] { PlaybackStartFrame(1); UpdateKeyboard(); float t; PlaybackEndFrame(1, &t); };
+    const std::string sf1("SF\x01\0\0\0", 6);
+    const std::string uk0("UK\0\0\0\0", 6);
+    const fault_case cases[] = {
+        {"magic", "VR11", [] {}, "PlaybackInit: Invalid/unsupported record file: 'fault.rec'"},
+        {"short magic", "VR", [] {}, "PlaybackInit: Invalid/unsupported record file: 'fault.rec'"},
+        {"empty", "VR12", start, "PlaybackStartFrame: Sync error near file pos 4"},
+        {"wrong frame", "VR12" + std::string("SF\x07\0\0\0", 6), start,
+         "PlaybackStartFrame: Frame sync error near file pos 10, wanted frame 1 got frame 7"},
+        {"tag", "VR12" + std::string("EF\x01\0\0\0", 6), start,
+         "PlaybackStartFrame: Sync error near file pos 10"},
+        {"no key batch", "VR12" + sf1, keys, "UpdateKeyboard: Unable to read from record file!"},
+        {"key batch tag", "VR12" + sf1 + std::string("SF\0\0\0\0", 6), keys,
+         "UpdateKeyboard: Out of sync around file pos 16"},
+        {"events cut short", "VR12" + sf1 + std::string("UK\xFF\xFF\xFF\xFF\x01\x1E", 8), keys,
+         "UpdateKeyboard: Unable to read from record file!"},
+        {"frame end cut short", "VR12" + sf1 + uk0 + "EF", end,
+         "PlaybackEndFrame: Unable to read from record file!"},
+        {"frame end frame", "VR12" + sf1 + uk0 + std::string("EF\x02\0\0\0\0\0\0\0", 10), end,
+         "PlaybackEndFrame: Frame sync error near file pos 26, wanted frame 1 got frame 2"},
+        {"frame end tag", "VR12" + sf1 + uk0 + std::string("SF\x01\0\0\0\0\0\0\0", 10), end,
+         "PlaybackEndFrame: Sync error near file pos 26"},
+    };
+    for (const fault_case& c : cases) {
+        write_file("fault.rec", c.bytes);
+        EXPECT_EQ(platform_fatal([&] {
+                      PlaybackInit("fault.rec");
+                      c.action();
+                  }),
+                  c.report)
+            << c.name;
+        RecordPlaybackDeinit();
+    }
+}
+
+TEST_F(RecordingTest, OneRecordingAtATime)
+{
+    EXPECT_PLATFORM_FATAL(PlaybackInit("missing.rec"), "PlaybackInit: Unable to open file 'missing.rec'");
+    record("first.rec");
+    PlaybackInit("first.rec");
+    EXPECT_PLATFORM_FATAL(RecordInit("second.rec"),
+                          "RecordInit: Record/playback already in effect: Call RecordPlaybackDeinit() first!");
+    RecordPlaybackDeinit();
+    RecordInit("second.rec");
+    EXPECT_EQ(record_mode, RECORD_RECORDING);
+}
+
+TEST_F(RecordingTest, EscapeOrSpaceStopsThePlaybackUnlessAMoviePlays)
+{
+    record("demo.rec");
+    struct stop_case {
+        std::vector<uint8_t> bytes;
+        int movie;
+        bool stops;
+    };
+    const stop_case cases[] = {
+        {{0x01}, 0, true},   // Esc
+        {{0x39}, 0, true},   // Space
+        {{0x01}, 1, false},  // Esc while a movie plays
+        {{0x1C}, 0, false},  // Enter
+    };
+    for (const stop_case& c : cases) {
+        dos_game_reset();
+        playback_requested = 1;
+        movie_playing = c.movie;
+        PlaybackInit("demo.rec");
+        PlaybackStartFrame(1);
+        type_bytes(c.bytes);
+        UpdateKeyboard();
+        EXPECT_EQ(record_mode, c.stops ? RECORD_NONE : RECORD_PLAYBACK);
+        EXPECT_EQ(playback_requested, c.stops ? 0 : 1);
+        EXPECT_EQ(dos_game.shell_calls, c.stops ? 1 : 0);
+        EXPECT_EQ(record_file() == nullptr, c.stops);
+        // The stopping key itself does not reach the game.
+        EXPECT_EQ(key_state_table[c.bytes[0]], 0);
+        RecordPlaybackDeinit();
+        type_bytes({uint8_t(c.bytes[0] | 0x80)});
+        FlushKeyboard();
+    }
+}
+
+TEST_F(RecordingTest, EventsAfterTheStopAreLive)
+{
+    record("demo.rec");
+    playback_requested = 1;
+    PlaybackInit("demo.rec");
+    PlaybackStartFrame(1);
+    type_bytes({0x10, 0x01, 0x11});
+    UpdateKeyboard();
+    EXPECT_EQ(record_mode, RECORD_NONE);
+    EXPECT_FALSE(KeyIsDown(0x10));
+    EXPECT_TRUE(KeyIsDown(0x11));
+}
+
+} // namespace
