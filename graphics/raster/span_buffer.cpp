@@ -275,6 +275,9 @@ void spanbuf_scan()
     active_head.x = -666;
     active_head.next = &active_head;
     active_head.prev = &active_head;
+    span_surface* head = &surface_pool[surface_count];
+    head->next = head;
+    head->prev = head;
     int rows = view_rows();
     for (int y = 0; y < rows; ++y) {
         spanbuf_step_edges(y);

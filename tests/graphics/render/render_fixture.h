@@ -2,7 +2,9 @@
 // colour tables set up for drawing tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/maths.h"
@@ -34,3 +36,37 @@ void identity_shade_tables();
 // and axes (in repeats of the texture per eye unit), lit by ambient only.
 void set_polygon_state(const vec3& normal, float dist, const vec3& origin, const vec3& u_axis,
                        const vec3& v_axis, float ambient = 1.0f);
+
+// A square test texture of side 2^log2_size with its mip chain; texel
+// (u, v) of the top level is pattern(u, v).
+struct test_texture {
+    std::vector<uint8_t> pixels;
+    int log2_size;
+};
+test_texture make_texture(int log2_size, const std::function<uint8_t(int u, int v)>& pattern);
+// Puts a texture into texture table slot `index` and makes it the current
+// material's texture (ambient 1: fully lit).
+void use_texture(int index, const test_texture& t, bool keyed = false);
+
+// Draws a convex eye-space polygon through the front end as the BSP walk
+// does: plane state from its vertices (normal towards the eye), clipped to
+// the current planes, handed to draw_polygon. The texture axes map one eye
+// unit to `repeats` texture repeats along the plane's own axes unless
+// given. slots: optional shared-edge slots per edge.
+struct eye_polygon {
+    std::vector<vec3> points;
+    vec3 tex_origin{0, 0, 0};
+    vec3 tex_u{1, 0, 0};
+    vec3 tex_v{0, -1, 0};
+    std::vector<struct span_edge**> slots;
+};
+void draw_eye_polygon(const eye_polygon& p);
+
+// A projected vertex at 28.4 screen position (sx, sy) and depth z.
+projected_vertex screen_vertex(int32_t sx, int32_t sy, float z = 1.0f);
+// Adds a polygon of screen vertices straight to the span buffer, on a
+// plane facing the eye at depth 1 with the given texture.
+void add_screen_polygon(std::vector<projected_vertex>& v, const test_texture& t,
+                        std::vector<struct span_edge**> slots = {});
+// How many recorded spans cover each pixel.
+std::vector<int> span_coverage(int width, int height);
