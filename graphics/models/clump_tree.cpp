@@ -1,0 +1,74 @@
+#include "graphics/models/clump_tree.h"
+
+clump_element* clump_tree_build(clump_tree_node* node, clump_element* cursor)
+{
+    while (cursor) {
+        switch (cursor->kind) {
+        case clump_kind::object_ref:
+            if (static_cast<int>(node->object_names.size()) >= MAX_CLUMP_LEVEL_OBJECTS)
+                graceful_exitf("ERROR: more than %d objects on one clump level in %s",
+                               MAX_CLUMP_LEVEL_OBJECTS, model_build_name);
+            node->object_names.push_back(clump_as<clump_object_ref>(cursor)->object->name);
+            cursor = cursor->next;
+            break;
+        case clump_kind::transform_begin: {
+            if (static_cast<int>(node->children.size()) >= MAX_CLUMP_LEVEL_CHILDREN)
+                graceful_exitf("ERROR: more than %d child levels on one clump level in %s",
+                               MAX_CLUMP_LEVEL_CHILDREN, model_build_name);
+            auto* child = new clump_tree_node;
+            node->children.push_back(child);
+            cursor = cursor->next;
+            // A level without its transform record stays at the identity.
+            child->has_matrix = true;
+            child->matrix = mat34_identity;
+            if (cursor && cursor->kind == clump_kind::transform) {
+                child->matrix = clump_as<clump_transform>(cursor)->matrix;
+                cursor = cursor->next;
+            }
+            cursor = clump_tree_build(child, cursor);
+            break;
+        }
+        case clump_kind::clump_end:
+            return cursor->next;
+        default:
+            cursor = cursor->next;
+        }
+    }
+    return cursor;
+}
+
+void clump_tree_link_parents(clump_tree_node* node, clump_tree_node* parent)
+{
+    node->parent = parent;
+    for (clump_tree_node* child : node->children) clump_tree_link_parents(child, node);
+}
+
+void clump_tree_free(clump_tree_node* node)
+{
+    for (clump_tree_node* child : node->children) {
+        clump_tree_free(child);
+        delete child;
+    }
+    node->children.clear();
+}
+
+clump_tree_node* clump_tree_root(clump_tree_node* top, const char* model_name)
+{
+    clump_tree_node* level = top;
+    while (level->object_names.empty() && level->children.size() <= 1) {
+        if (level->children.empty()) graceful_exitf("ERROR: model %s has bad heirarchy", model_name);
+        level = level->children[0];
+    }
+    if (level->object_names.empty())
+        graceful_exitf("ERROR: multiple roots not yet supported (%s)", model_name);
+    if (level->object_names.size() > 1) graceful_exitf("ERROR: model %s has bad heirarchy", model_name);
+    return level;
+}
+
+int clump_count_objects(const clump_element* list)
+{
+    int count = 0;
+    for (const clump_element* e = list; e; e = e->next)
+        if (e->kind == clump_kind::object_begin) ++count;
+    return count;
+}

@@ -1,0 +1,139 @@
+// Texture animations read from the level's .tan file.
+#include "graphics/textures/texture_anim.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/exit.h"
+#include "core/maths.h"
+#include "core/resource.h"
+#include "graphics/models/text_scan.h"
+#include "graphics/textures/textures.h"
+
+texture_anim* texture_anims[MAX_TEXTURES];
+
+namespace {
+
+constexpr int TAN_LINE_SIZE = 200;
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::vector<std::string> split(const char* line)
+{
+    std::vector<std::string> tokens;
+    const char* p = line;
+    while (*p) {
+        while (*p && is_blank(*p)) ++p;
+        const char* start = p;
+        while (*p && !is_blank(*p)) ++p;
+        if (p > start) tokens.emplace_back(start, p);
+    }
+    return tokens;
+}
+
+void slot_replace(int index, texture_anim* anim)
+{
+    delete texture_anims[index];
+    texture_anims[index] = anim;
+}
+
+}  // namespace
+
+int tan_load(const char* level_name)
+{
+    std::string name = std::string(level_name) + ".tan";
+    zfile* f = zopen(name.c_str(), "r");
+    if (!f) return 0;
+    char line[TAN_LINE_SIZE];
+    while (zgets(line, TAN_LINE_SIZE, f)) {
+        if (!std::isalpha(static_cast<unsigned char>(line[0]))) continue;
+        std::vector<int> frames;
+        float aspeed = 0;
+        bool has_speed = false;
+        std::vector<std::string> tokens = split(line);
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const std::string& t = tokens[i];
+            if (t.size() >= 2 && (t[1] == '+' || t[1] == '-')) {
+                // Texture scrolling: read and not applied.
+                if (t[0] != 'U' && t[0] != 'V') {
+                    zclose(f);
+                    graceful_exit(".tan error");
+                }
+            } else if (t.compare(0, 6, "ASPEED") == 0) {
+                float v = 0;
+                text_scan_float(t.c_str() + 6, &v);
+                aspeed = v;
+                has_speed = true;
+            } else if (t == "\\") {
+                if (zgets(line, TAN_LINE_SIZE, f)) {
+                    std::vector<std::string> more = split(line);
+                    tokens.insert(tokens.end(), more.begin(), more.end());
+                }
+            } else {
+                int index = texture_find(t.c_str());
+                if (index < 0) {
+                    zclose(f);
+                    graceful_exitf("TAN:  can't find %s", t.c_str());
+                }
+                frames.push_back(index);
+            }
+        }
+        if (!has_speed || aspeed == 0 || frames.empty()) continue;
+        auto* anim = new texture_anim{};
+        anim->phase = 0;
+        anim->current = frames[0];
+        anim->frame_count = static_cast<int>(frames.size());
+        anim->frames_per_second = 1.0f / aspeed;
+        anim->frames = frames;
+        slot_replace(frames[0], anim);
+    }
+    zclose(f);
+    return 1;
+}
+
+void tan_animate(float dt)
+{
+    for (texture_anim* anim : texture_anims) {
+        if (!anim) continue;
+        anim->phase += anim->frames_per_second * dt;
+        anim->phase = fmod_positive(anim->phase, static_cast<float>(anim->frame_count) - 0.0001f);
+        int frame = static_cast<int>(std::floor(anim->phase));
+        if (frame < 0) frame = 0;
+        if (frame >= anim->frame_count) frame = anim->frame_count - 1;
+        anim->current = anim->frames[frame];
+    }
+}
+
+int texture_anim_current(int index)
+{
+    if (index < 0 || index >= MAX_TEXTURES || !texture_anims[index]) return index;
+    return texture_anims[index]->current;
+}
+
+void texture_anim_free()
+{
+    for (texture_anim*& anim : texture_anims) {
+        delete anim;
+        anim = nullptr;
+    }
+}
+
+void texture_table_init()
+{
+    const texture_store& s = level_textures;
+    for (int i = 0; i < MAX_TEXTURES; ++i) {
+        texture_entry& e = texture_table[i];
+        if (i < s.count) {
+            e.pixels = s.pixels[i];
+            e.header = s.headers[i];
+            e.size = 1 << (s.headers[i] & 31);
+            e.flags = s.has_key[i] ? TEXTURE_COLOUR_KEY : 0;
+        } else {
+            e = texture_entry{};
+        }
+    }
+    texture_anim_free();
+}

@@ -1,0 +1,159 @@
+// The level palette and texture store, read from "%sm.pal" and "%s.txl".
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "core/exit.h"
+#include "core/resource.h"
+#include "graphics/models/text_scan.h"
+#include "graphics/models/vrx_reader.h"
+#include "graphics/textures/textures.h"
+
+texture_store level_textures;
+uint8_t level_palette[PALETTE_ENTRIES][3];
+texture_entry texture_table[MAX_TEXTURES];
+int texture_memory_kb = 0;
+
+namespace {
+
+void palette_read(const char* level_name)
+{
+    std::string name = std::string(level_name) + "m.pal";
+    zfile* f = zopen(name.c_str(), "r");
+    if (!f) f = zopen("mappal.pal", "r");
+    if (!f) graceful_exitf("ERROR: %s and mappal.pal not found", name.c_str());
+    // Errors of these files go through the model files' error report,
+    // which names the model module's current line and file.
+    char line[256];
+    char word[256] = "";
+    int count = 0;
+    if (zgets(line, sizeof line, f)) {
+        text_scanf(line, "%s %d", word, &count);
+    }
+    if (std::strcmp(word, "PAL") != 0) {
+        zclose(f);
+        model_parse_error("Mapping palette not found.");
+    }
+    if (count != PALETTE_ENTRIES) {
+        zclose(f);
+        model_parse_error("Disagreement in the number of colors.");
+    }
+    for (int i = 0; i < PALETTE_ENTRIES; ++i) {
+        int c[3] = {0, 0, 0};
+        if (zgets(line, sizeof line, f)) {
+            text_scanf(line, "%d %d %d", &c[0], &c[1], &c[2]);
+        }
+        level_palette[i][0] = static_cast<uint8_t>(c[2]);
+        level_palette[i][1] = static_cast<uint8_t>(c[1]);
+        level_palette[i][2] = static_cast<uint8_t>(c[0]);
+    }
+    zclose(f);
+}
+
+struct txl_record {
+    char name[TEXTURE_NAME_SIZE];
+    uint32_t header;
+};
+
+bool read_record(zfile* f, txl_record* r)
+{
+    if (zread(r->name, 1, TEXTURE_NAME_SIZE, f) != TEXTURE_NAME_SIZE) return false;
+    uint8_t h[4] = {0, 0, 0, 0};
+    zread(h, 1, 4, f);
+    r->header = static_cast<uint32_t>(h[0]) | static_cast<uint32_t>(h[1]) << 8
+              | static_cast<uint32_t>(h[2]) << 16 | static_cast<uint32_t>(h[3]) << 24;
+    return true;
+}
+
+int side_log2(uint32_t header) { return static_cast<int>(header & 31); }
+
+}  // namespace
+
+void textures_free()
+{
+    level_textures = texture_store{};
+}
+
+void textures_read(const char* level_name)
+{
+    palette_read(level_name);
+    textures_free();
+    std::string name = std::string(level_name) + ".txl";
+    zfile* f = zopen(name.c_str(), "rb");
+    if (!f) graceful_exitf("ERROR: %s not found", name.c_str());
+
+    // Pass 1: names and sizes.
+    texture_store& s = level_textures;
+    size_t total = 0;
+    txl_record r;
+    while (read_record(f, &r)) {
+        int log2 = side_log2(r.header);
+        // Sides beyond 2^12 cannot come from a texture list; they would
+        // overflow the size arithmetic.
+        if (log2 > 12) {
+            zclose(f);
+            graceful_exitf("ERROR: texture %.8s in %s is too large", r.name, name.c_str());
+        }
+        s.names.emplace_back(r.name, strnlen(r.name, TEXTURE_NAME_SIZE));
+        s.headers.push_back(r.header);
+        uint32_t size = texture_block_size(log2);
+        zseek(f, static_cast<int>(size), 1);
+        total += size;
+        ++s.count;
+        if (s.count >= MAX_TEXTURES) {
+            zclose(f);
+            model_parse_error("Texture overflow");
+        }
+    }
+
+    // Pass 2: the texels into one block.
+    s.block.assign(total, 0);
+    s.pixels.assign(static_cast<size_t>(s.count), nullptr);
+    s.has_key.assign(static_cast<size_t>(s.count), 0);
+    zseek(f, 0, 0);
+    size_t at = 0;
+    for (int i = 0; i < s.count; ++i) {
+        read_record(f, &r);
+        int log2 = side_log2(s.headers[i]);
+        uint32_t size = texture_block_size(log2);
+        uint8_t* p = s.block.data() + at;
+        int got = zread(p, 1, static_cast<int>(size), f);
+        if (got < static_cast<int>(size)) {
+            zclose(f);
+            graceful_exitf("ERROR: texture %s in %s is cut short", s.names[i].c_str(), name.c_str());
+        }
+        s.pixels[i] = p;
+        uint32_t top = (1u << log2) * (1u << log2);
+        s.has_key[i] = std::memchr(p, 255, top) != nullptr;
+        at += size;
+    }
+    zclose(f);
+}
+
+int texture_find(const char* name)
+{
+    for (int i = 0; i < level_textures.count; ++i)
+        if (level_textures.names[i] == name) return i;
+    return -1;
+}
+
+int texture_find_nocase(const char* name)
+{
+    for (int i = 0; i < level_textures.count; ++i)
+        if (strcasecmp(level_textures.names[i].c_str(), name) == 0) return i;
+    return -1;
+}
+
+const char* texture_name_of_data(const uint8_t* pixels)
+{
+    for (int i = 0; i < level_textures.count; ++i)
+        if (level_textures.pixels[i] == pixels) return level_textures.names[i].c_str();
+    return nullptr;
+}
+
+uint32_t model_arena_capacity(int kilobytes)
+{
+    uint32_t base = kilobytes > 0 ? static_cast<uint32_t>(kilobytes) * 1024u - 16u : MODEL_ARENA_DEFAULT;
+    return base * MODEL_ARENA_SCALE;
+}

@@ -1,0 +1,17 @@
+// Stand-ins for the model code's calls into the video front end and the
+// world, with a record of the calls.
+#pragma once
+
+#include "core/maths.h"
+
+struct clump_element;
+
+struct models_deps_calls {
+    int mesh_comments = 0;
+    int last_allow_camera = -1;
+};
+
+extern models_deps_calls models_deps_record;
+
+int vidsys_vector_to_palette_index(const float colour[3]);
+void mesh_apply_comments(clump_element* list, const vec3* offset, int allow_camera);
