@@ -1,0 +1,91 @@
+// IRQ0 at the rate programmed into timer channel 0, on the virtual clock,
+// and the channel-0 counter read through a latch.
+#include "pc_fixture.h"
+
+namespace {
+
+int ticks = 0;
+std::uint64_t last_tick_ns = 0;
+
+void timer_irq()
+{
+    ++ticks;
+    last_tick_ns = pc_time_ns();
+    outp(0x20, 0x20);
+}
+
+class timer_test : public pc_test {
+protected:
+    void SetUp() override
+    {
+        start();
+        ticks = 0;
+        pc_set_vector(8, &timer_irq);
+    }
+    static void program(std::uint32_t divisor)
+    {
+        outp(0x43, 0x36);
+        outp(0x40, static_cast<std::uint8_t>(divisor));
+        outp(0x40, static_cast<std::uint8_t>(divisor >> 8));
+    }
+    static std::uint16_t latched_count()
+    {
+        outp(0x43, 0x00);
+        std::uint8_t low = inp(0x40);
+        return static_cast<std::uint16_t>(low | (inp(0x40) << 8));
+    }
+};
+
+}  // namespace
+
+TEST_F(timer_test, irq0_comes_at_the_programmed_rate)
+{
+    // 1,193,181.667 Hz / divisor, over 10 s of machine time.
+    struct { std::uint32_t divisor; int expected; } cases[] = {
+        {0, 182}, {65535, 182}, {11932, 999}, {1193, 10001}};
+    for (const auto& c : cases) {
+        program(c.divisor);
+        ticks = 0;
+        pc_advance_time(10'000'000'000ull);
+        EXPECT_EQ(ticks, c.expected) << "divisor " << c.divisor;
+    }
+}
+
+TEST_F(timer_test, idle_waits_for_the_next_tick)
+{
+    program(11932);  // 10 ms
+    std::uint64_t before = pc_time_ns();
+    while (ticks == 0) pc_idle();
+    // The tick arrives at the end of the period, not at some later poll.
+    EXPECT_NEAR(static_cast<double>(last_tick_ns - before), 10'000'155.0, 3'000.0);
+    EXPECT_LE(pc_time_ns() - last_tick_ns, 3'000u);
+}
+
+TEST_F(timer_test, latched_counter_counts_down_through_the_period)
+{
+    program(10000);
+    std::uint16_t start_count = latched_count();
+    pc_advance_time(4'190'000);  // 5000 input clocks
+    std::uint16_t half = latched_count();
+    EXPECT_GE(start_count, 9990);
+    EXPECT_NEAR(half, 5000, 20);
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(timer_test, bios_handler_counts_the_day_ticks_and_the_tsc_follows_machine_time)
+{
+    pc_machine_init([] {
+        pc_machine_config config;
+        host_headless_options options;
+        options.virtual_clock = true;
+        config.host = host_create_headless(options);
+        return config;
+    }());
+    std::uint64_t tsc0 = pc_read_tsc();
+    pc_advance_time(1'000'000'000);
+    std::uint64_t tsc1 = pc_read_tsc();
+    EXPECT_NEAR(static_cast<double>(tsc1 - tsc0), 200e6, 200e6 * 1e-4);
+    pc_real_mode_regs regs;
+    ASSERT_TRUE(pc_dpmi_real_mode_interrupt(0x1A, regs));
+    EXPECT_EQ(regs.edx & 0xFFFF, 18u);
+}
