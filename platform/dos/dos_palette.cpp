@@ -19,6 +19,14 @@ bool blanking()
     return (inp(INPUT_STATUS_1) & STATUS_BLANKING) != 0;
 }
 
+void restore_six_bit_dac()
+{
+    pc_real_mode_regs regs;
+    regs.eax = 0x4F08;
+    regs.ebx = 0x0600; // BL = 0 set, BH = 6 bits
+    vbe_bios_call(0x10, regs);
+}
+
 bool upload_through_vesa(const uint8_t* palette, uint8_t* buffer)
 {
     const int shift = dos_video.dac_shift;
@@ -84,9 +92,12 @@ void set_hardware_palette(const uint8_t* palette, int)
     if (dos_video.vesa_palette) {
         if (upload_through_vesa(palette, buffer))
             return;
-        // From now on the VGA DAC with 6-bit values.
+        // From now on the VGA DAC with 6-bit values; the DAC was switched
+        // to 8 bits with the mode, so it goes back to 6 for them to show
+        // at their brightness.
         dos_video.vesa_palette = false;
         dos_video.dac_shift = 2;
+        restore_six_bit_dac();
     }
     const int shift = dos_video.dac_shift;
     for (int i = 0; i < 3 * PALETTE_ENTRIES; ++i)
