@@ -1,0 +1,200 @@
+// Start-up, the scanline loop and shut-down of the emulator.
+#include "emulator/emu_main.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "emulator/chips/chip_regs.h"
+#include "emulator/cpu/cpu.h"
+#include "emulator/disk_drives.h"
+#include "emulator/emu_exit.h"
+#include "emulator/images.h"
+#include "emulator/memory_map.h"
+#include "emulator/pc/pc_side.h"
+#include "emulator/pokey_sound.h"
+#include "emulator/video/antic.h"
+#include "emulator/video/frame_buffer.h"
+#include "emulator/video/gtia.h"
+#include "emulator/video/playfield.h"
+
+namespace emu {
+
+emu_option_set emu_options;
+
+int scanline = -1;
+int cpu_budget = 0;
+int wsync_pending = 0;
+uint8_t pending_interrupts = 0;
+uint8_t emu_running = 1;
+int draw_this_frame = 1;
+int pace_count = 0;
+int frame_tick = 0;
+int frame_count = 1;
+long start_time = 0;
+
+std::array<uint8_t, OS_IMAGE_SIZE> os_image;
+std::array<uint8_t, ROM_IMAGE_SIZE> rom_image;
+std::array<uint8_t, UNDER_OS_SIZE> under_os_store;
+std::array<uint8_t, UNDER_BASIC_SIZE> under_basic_store;
+std::array<uint8_t, 0x10000> mem_snapshot;
+std::vector<uint8_t> xram_banks;
+std::vector<uint8_t> xram_main;
+
+namespace {
+
+void break_check()
+{
+    if (cpu_regs.PC == (emu_options.break_address & 0xFFFF)) monitor_enter();
+}
+
+void cpu_slice(int budget)
+{
+    cpu_budget = budget;
+    cpu_run();
+    break_check();
+}
+
+} // namespace
+
+void emu_state_reset()
+{
+    emu_options = {};
+    scanline = -1;
+    cpu_budget = 0;
+    wsync_pending = 0;
+    pending_interrupts = 0;
+    emu_running = 1;
+    draw_this_frame = emu_options.frame_skip;
+    pace_count = 0;
+    frame_tick = 0;
+    frame_count = 1;
+
+    std::memset(mem, 0, sizeof mem);
+    std::memset(attr, 0, sizeof attr);
+    os_image.fill(0);
+    rom_image.fill(0);
+    under_os_store.fill(0);
+    under_basic_store.fill(0);
+    mem_snapshot.fill(0);
+    xram_banks.clear();
+    xram_main.clear();
+    if (emu_options.extended_ram) {
+        xram_banks.assign(XRAM_BANKS * XRAM_BANK_SIZE, 0);
+        xram_main.assign(XRAM_BANK_SIZE, 0);
+    }
+    random_index = 0;
+
+    cpu_regs = {};
+    chip_regs_reset();
+    dlist_state_reset();
+    gtia_state_reset();
+    colour_dirty = DIRTY_ALL;
+    frame_buffer = frame_buffers[frame_current = 0];
+    frame_buffers_clear();
+    key_ring_reset();
+    drive_table_clear();
+}
+
+bool emu_scanline_step()
+{
+    ++scanline;
+
+    if (pending_interrupts & PENDING_NMI)
+        cpu_nmi();
+    else if (pending_interrupts & PENDING_IRQ)
+        cpu_irq();
+
+    // Two slices of 42 cycles; a WSYNC store ends the slice in progress
+    // and the line finishes with one slice of 20.
+    if (!wsync_pending) {
+        cpu_slice(CPU_SLICE);
+        if (!wsync_pending) {
+            random_step();
+            cpu_slice(CPU_SLICE);
+        }
+    }
+    random_step();
+    if (wsync_pending) {
+        wsync_pending = 0;
+        cpu_slice(CPU_WSYNC_SLICE);
+    }
+
+    speaker_tick();
+    if (key_ring.key_pending) key_event();
+    antic_scanline(scanline);
+    return scanline == LAST_SCANLINE;
+}
+
+void emu_frame_end(bool pace)
+{
+    if (pace) {
+        if (pace_count == 2) {
+            wait_frame_tick();
+            frame_tick = 0;
+            pace_count = 0;
+        } else {
+            ++pace_count;
+        }
+    }
+    if (joystick.present) joy_update();
+    if (--draw_this_frame == 0) {
+        draw_this_frame = emu_options.frame_skip;
+        frame_present();
+        frame_buffers_swap();
+    }
+    scanline = -1;
+    ++frame_count;
+    if (host_quit_requested()) emu_running = 0;
+}
+
+void emu_loop()
+{
+    draw_this_frame = emu_options.frame_skip;
+    while (emu_running) {
+        if (emu_scanline_step()) emu_frame_end(true);
+    }
+}
+
+int emu_main()
+{
+    std::printf("\nVantu!  ATARI 8-bit Emulator.\n");
+    std::fflush(stdout);
+    emu_state_reset();
+
+    joystick_reset();
+    if (joy_detect()) {
+        std::printf("\nPC-joystick detected.\n");
+        joy_read();
+        joystick.present = 1;
+        joystick.centre_x = joystick.x;
+        joystick.centre_y = joystick.y;
+    }
+
+    sound_open();
+    if (display_open() != 0) {
+        std::fprintf(stderr, "Display couldn't be opened!\n");
+        sound_close();
+        return 1;
+    }
+
+    int status = 0;
+    try {
+        load_rom_ram_images();
+        hw_init();
+        cpu_regs.A = cpu_regs.X = cpu_regs.Y = cpu_regs.S = 0xFF;
+        cpu_regs.PC = mem_word(0xFFFC);
+        start_time = 0;
+        emu_loop();
+    } catch (const emu_exit& e) {
+        status = e.code;
+        display_close();
+        sound_close();
+        std::fprintf(stderr, "%s\n", e.message.c_str());
+        return status;
+    }
+    display_close();
+    sound_close();
+    return status;
+}
+
+} // namespace emu

@@ -1,0 +1,64 @@
+// The emulated address space: 64 KB of memory beside 64 KB of attributes.
+// Reads come straight from mem, where the chips keep the values their
+// registers return (the read-side images, copied into every mirror).
+// Stores test the attribute: RAM takes the byte, ROM ignores it, I/O
+// calls the register's write handler through io_write_table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace emu {
+
+constexpr int MEM_SIZE = 0x10000;
+constexpr int IO_FIRST = 0xD000;
+constexpr int IO_TABLE_SIZE = 0x500; // $D000-$D4FF
+constexpr int RANDOM_TABLE_SIZE = 8192;
+
+enum : uint8_t { ATTR_RAM = 0, ATTR_ROM = 1, ATTR_IO = 2 };
+
+extern uint8_t mem[MEM_SIZE];
+extern uint8_t attr[MEM_SIZE];
+
+using io_write_fn = void (*)(uint8_t value);
+extern io_write_fn io_write_table[IO_TABLE_SIZE];
+
+extern uint8_t random_table[RANDOM_TABLE_SIZE];
+extern int random_index;
+
+// Dispatches a store to a chip register; any address outside
+// $D000-$D4FF is ignored (how stores to ROM vanish). mem is unchanged.
+void io_write(int address, uint8_t value);
+
+// The store of the 6502: RAM takes it, everything else goes to io_write.
+inline void mem_store(int address, uint8_t value)
+{
+    if (attr[address] == ATTR_RAM)
+        mem[address] = value;
+    else
+        io_write(address, value);
+}
+
+inline int mem_word(int address)
+{
+    return mem[address] | (mem[(address + 1) & 0xFFFF] << 8);
+}
+
+// Change-only store of a read-side register image: the value goes to
+// the address and every mirror above it in the page.
+void reg_image_set(int address, uint8_t value);
+
+// RANDOM ($D20A) takes the next byte of the random table.
+void random_step();
+
+// Does nothing: the handler of unused register addresses.
+void io_write_ignore(uint8_t value);
+
+// Fills io_write_table (every address, mirrors included).
+void io_table_build();
+
+// The start-up set-up of memory, attributes, ROM images, register
+// defaults and handler table (after the images are loaded).
+void hw_init();
+
+} // namespace emu

@@ -1,0 +1,285 @@
+// Players and missiles: loaded by DMA or as written, expanded by size,
+// drawn over or under the playfield by PRIOR, and their collisions found
+// by comparing the playfield pixel beneath with the COLPFn values.
+#include "emulator/video/gtia.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "emulator/chips/chip_regs.h"
+#include "emulator/memory_map.h"
+#include "emulator/video/antic.h"
+#include "emulator/video/frame_buffer.h"
+#include "emulator/video/playfield.h"
+
+namespace emu {
+
+gtia_objects gtia_state;
+
+namespace {
+
+// Player expansion: each bit of the byte gives 2, 4 or 8 flags.
+struct expansion_tables {
+    uint8_t normal[256][16];
+    uint8_t twice[256][32];
+    uint8_t four[256][64];
+
+    expansion_tables()
+    {
+        for (int b = 0; b < 256; ++b)
+            for (int bit = 0; bit < 8; ++bit) {
+                uint8_t on = (b >> (7 - bit)) & 1;
+                std::memset(&normal[b][bit * 2], on, 2);
+                std::memset(&twice[b][bit * 4], on, 4);
+                std::memset(&four[b][bit * 8], on, 8);
+            }
+    }
+};
+const expansion_tables expansion;
+
+// Pixel width of one graphics bit by size bits: 0 or 2 normal, 1 double, 3 quadruple.
+constexpr int size_bit_width[4] = {2, 4, 2, 8};
+
+inline int object_column(uint8_t hpos)
+{
+    return hpos < 32 ? 0 : 2 * hpos - 64;
+}
+
+inline bool inside_window(int x)
+{
+    return playfield_window.start < x && x < playfield_window.end;
+}
+
+// Bit k for every k with p equal to COLPFk.
+inline uint8_t playfield_hits(uint8_t p)
+{
+    const chip_register_record& c = chip_regs;
+    return uint8_t((p == c.COLPF0 ? 1 : 0) | (p == c.COLPF1 ? 2 : 0) | (p == c.COLPF2 ? 4 : 0) |
+                   (p == c.COLPF3 ? 8 : 0));
+}
+
+inline bool character_or_hires_mode()
+{
+    uint8_t m = dlist_state.mode;
+    return m == 2 || m == 3 || m == 15;
+}
+
+uint8_t* const grafp[4] = {&chip_regs.GRAFP0, &chip_regs.GRAFP1, &chip_regs.GRAFP2, &chip_regs.GRAFP3};
+uint8_t* const colpm[4] = {&chip_regs.COLPM0, &chip_regs.COLPM1, &chip_regs.COLPM2, &chip_regs.COLPM3};
+uint8_t* const hposp[4] = {&chip_regs.HPOSP0, &chip_regs.HPOSP1, &chip_regs.HPOSP2, &chip_regs.HPOSP3};
+uint8_t* const hposm[4] = {&chip_regs.HPOSM0, &chip_regs.HPOSM1, &chip_regs.HPOSM2, &chip_regs.HPOSM3};
+uint8_t* const sizep[4] = {&chip_regs.SIZEP0, &chip_regs.SIZEP1, &chip_regs.SIZEP2, &chip_regs.SIZEP3};
+uint8_t* const mxpf[4] = {&chip_regs.M0PF, &chip_regs.M1PF, &chip_regs.M2PF, &chip_regs.M3PF};
+uint8_t* const pxpf[4] = {&chip_regs.P0PF, &chip_regs.P1PF, &chip_regs.P2PF, &chip_regs.P3PF};
+uint8_t* const mxpl[4] = {&chip_regs.M0PL, &chip_regs.M1PL, &chip_regs.M2PL, &chip_regs.M3PL};
+uint8_t* const pxpl[4] = {&chip_regs.P0PL, &chip_regs.P1PL, &chip_regs.P2PL, &chip_regs.P3PL};
+
+constexpr int ADDR_P0PL_BASE = ADDR_P0PL;
+
+enum class layer : uint8_t { over, under };
+
+struct player_pass {
+    int player;
+    layer how;
+};
+
+// Drawing orders by priority; P0 ends on top where drawn over.
+constexpr player_pass all_under[4] = {{3, layer::under}, {2, layer::under}, {1, layer::under}, {0, layer::under}};
+constexpr player_pass all_over[4] = {{3, layer::over}, {2, layer::over}, {1, layer::over}, {0, layer::over}};
+constexpr player_pass split[4] = {{1, layer::over}, {0, layer::over}, {3, layer::under}, {2, layer::under}};
+
+const player_pass* player_order()
+{
+    const uint8_t prior = chip_regs.PRIOR;
+    if (prior < 0x40 && character_or_hires_mode()) return all_under;
+    if ((prior & 0x09) || (prior & 0x0F) == 0) return all_over;
+    if (prior & 0x02) return split;
+    return all_under;
+}
+
+void player_graphics_load(int scanline)
+{
+    const chip_register_record& c = chip_regs;
+    for (int n = 0; n < 4; ++n) {
+        if (c.DMACTL & 0x10) {
+            *grafp[n] = mem[((c.PMBASE & 0xF8) << 8) + 0x400 + 0x100 * n + scanline];
+        } else {
+            int delay = (c.VDELAY >> (4 + n)) & 1;
+            *grafp[n] = mem[((c.PMBASE & 0xFC) << 8) + 0x200 + 0x80 * n + scanline / 2 - delay];
+        }
+    }
+}
+
+void player_collisions()
+{
+    gtia_objects& g = gtia_state;
+    for (int a = 0; a < 3; ++a) {
+        if (!*grafp[a] || !inside_window(g.player_x[a])) continue;
+        for (int b = a + 1; b < 4; ++b) {
+            if (!*grafp[b]) continue;
+            if (player_overlap(g.player_x[a], g.player_x[b], g.player_width[a], g.player_width[b],
+                               g.player_pixels[a], g.player_pixels[b])) {
+                *pxpl[a] |= uint8_t(1 << b);
+                *pxpl[b] |= uint8_t(1 << a);
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool player_overlap(int x1, int x2, int width1, int width2, const uint8_t* buffer1,
+                    const uint8_t* buffer2)
+{
+    int from;
+    if (x2 < x1 && x1 < x2 + width2)
+        from = x1;
+    else if (x1 <= x2 && x2 < x1 + width1)
+        from = x2;
+    else
+        return false;
+    const int to = std::min(x1 + width1, x2 + width2);
+    for (int x = from; x < to; ++x)
+        if (buffer1[x - x1] && buffer2[x - x2]) return true;
+    return false;
+}
+
+bool extent_overlap(int player_x, int missile_x, int player_width, int missile_bit_width)
+{
+    return (missile_x >= player_x && missile_x < player_x + player_width) ||
+           (player_x >= missile_x && player_x < missile_x + missile_bit_width);
+}
+
+void missile_expand(uint8_t grafm)
+{
+    gtia_objects& g = gtia_state;
+    const chip_register_record& c = chip_regs;
+    std::memset(g.missile_pixels, 0, sizeof g.missile_pixels);
+    for (int m = 0; m < 4; ++m) {
+        const int width = size_bit_width[(c.SIZEM >> (2 * m)) & 3];
+        g.missile_bit_width[m] = width;
+        const uint8_t colour = (c.PRIOR & 0x10) ? c.COLPF3 : *colpm[m];
+        if (grafm & (2 << (2 * m))) std::memset(g.missile_pixels[m], colour, size_t(width));
+        if (grafm & (1 << (2 * m))) std::memset(g.missile_pixels[m] + width, colour, size_t(width));
+    }
+}
+
+void missiles_draw(int row, uint8_t background)
+{
+    gtia_objects& g = gtia_state;
+    const uint8_t prior = chip_regs.PRIOR;
+    const bool under = character_or_hires_mode() || ((prior & 0x06) && !(prior & 0x09));
+    uint8_t* out = frame_row(row);
+    for (int m = 0; m < 4; ++m) g.missile_x[m] = object_column(*hposm[m]);
+    for (int m = 0; m < 4; ++m) {
+        for (int j = 0; j < MISSILE_BUFFER; ++j) {
+            const uint8_t pixel = g.missile_pixels[m][j];
+            const int x = g.missile_x[m] + j;
+            if (!pixel || !inside_window(x)) continue;
+            const uint8_t p = g.playfield_copy[x];
+            if (under && p != background) {
+                *mxpf[m] |= playfield_hits(p);
+            } else if (under) {
+                out[x] = pixel;
+            } else {
+                out[x] = pixel;
+                *mxpf[m] |= playfield_hits(p);
+            }
+        }
+    }
+}
+
+void players_draw(int row, uint8_t background)
+{
+    gtia_objects& g = gtia_state;
+    uint8_t* out = frame_row(row);
+    for (int n = 0; n < 4; ++n) g.player_x[n] = object_column(*hposp[n]);
+    const player_pass* order = player_order();
+    for (int i = 0; i < 4; ++i) {
+        const int n = order[i].player;
+        const int x0 = g.player_x[n];
+        if (x0 == 0 || !*grafp[n]) continue;
+        const uint8_t colour = *colpm[n];
+        for (int j = 0; j < g.player_width[n]; ++j) {
+            const int x = x0 + j;
+            if (!g.player_pixels[n][j] || !inside_window(x)) continue;
+            const uint8_t p = g.playfield_copy[x];
+            if (order[i].how == layer::over) {
+                out[x] = colour;
+                *pxpf[n] |= playfield_hits(p);
+            } else if (p == background) {
+                out[x] = colour;
+            } else {
+                *pxpf[n] |= playfield_hits(p);
+            }
+        }
+    }
+}
+
+void gtia_line(int row, uint8_t background)
+{
+    gtia_objects& g = gtia_state;
+    chip_register_record& c = chip_regs;
+    const int scanline = row + 8;
+    if (!(c.GRACTL & 3)) return;
+
+    std::memcpy(g.playfield_copy, frame_row(row), sizeof g.playfield_copy);
+
+    if (c.GRACTL & 1) {
+        if (c.DMACTL & 0x04) {
+            c.GRAFM = (c.DMACTL & 0x10) ? mem[((c.PMBASE & 0xF8) << 8) + 0x300 + scanline]
+                                        : mem[((c.PMBASE & 0xFC) << 8) + 0x180 + scanline / 2];
+        }
+        if (c.GRAFM) {
+            missile_expand(c.GRAFM);
+            missiles_draw(row, background);
+            for (int m = 0; m < 4; ++m) reg_image_set(ADDR_M0PF + m, *mxpf[m]);
+        }
+    }
+
+    if (c.GRACTL & 2) {
+        if (c.DMACTL & 0x08) player_graphics_load(scanline);
+        if (c.GRAFP0 | c.GRAFP1 | c.GRAFP2 | c.GRAFP3) {
+            for (int n = 0; n < 4; ++n) {
+                const uint8_t b = *grafp[n];
+                if (!b) continue;
+                switch (*sizep[n] & 3) {
+                case 1:
+                    g.player_width[n] = 32;
+                    std::memcpy(g.player_pixels[n], expansion.twice[b], 32);
+                    break;
+                case 3:
+                    g.player_width[n] = 64;
+                    std::memcpy(g.player_pixels[n], expansion.four[b], 64);
+                    break;
+                default:
+                    g.player_width[n] = 16;
+                    std::memcpy(g.player_pixels[n], expansion.normal[b], 16);
+                    break;
+                }
+            }
+            player_collisions();
+            for (int n = 0; n < 4; ++n) {
+                reg_image_set(ADDR_P0PF + n, *pxpf[n]);
+                reg_image_set(ADDR_P0PL_BASE + n, *pxpl[n]);
+            }
+            players_draw(row, background);
+        }
+    }
+
+    for (int m = 3; m >= 0; --m) {
+        if (!((c.GRAFM >> (2 * m)) & 3)) continue;
+        for (int n = 0; n < 4; ++n)
+            if (*grafp[n] &&
+                extent_overlap(g.player_x[n], g.missile_x[m], g.player_width[n], g.missile_bit_width[m]))
+                *mxpl[m] |= uint8_t(1 << n);
+        reg_image_set(ADDR_M0PL + m, *mxpl[m]);
+    }
+}
+
+void gtia_state_reset()
+{
+    gtia_state = {};
+}
+
+} // namespace emu

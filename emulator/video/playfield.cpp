@@ -1,0 +1,127 @@
+// Playfield row set-up, the pixel tables and the lazily rebuilt colour
+// tables of the table-driven renderers.
+#include "emulator/video/playfield.h"
+
+#include <cstring>
+
+#include "emulator/chips/chip_regs.h"
+#include "emulator/video/frame_buffer.h"
+
+namespace emu {
+
+playfield_columns playfield_window{384, 384};
+
+namespace {
+uint8_t line_buffer_store[LINE_MARGIN + LINE_BUFFER_SIZE];
+}
+uint8_t* const line_buffer = line_buffer_store + LINE_MARGIN;
+
+uint8_t bit_table[256][8];
+uint8_t nibble_table[256][2];
+uint8_t pair_table[256][4];
+uint8_t colour_lookup[16];
+
+uint8_t hires_table[16][4];
+uint8_t pf4_table[256][8];
+uint8_t pf4_inverse_table[256][8];
+uint8_t colour_dirty = DIRTY_ALL;
+
+namespace {
+
+struct window_layout {
+    int start, end;
+    int border[2][2]; // column ranges [from, to) painted with the line's background
+};
+
+// By DMACTL bits 0-1: none, narrow, normal, wide.
+constexpr window_layout window_layouts[4] = {
+    {384, 384, {{32, 352}, {0, 0}}},
+    {64, 320, {{32, 64}, {320, 352}}},
+    {32, 352, {{0, 0}, {0, 0}}},
+    {0, 384, {{0, 0}, {0, 0}}},
+};
+
+// Writes colour at every pixel of `value` in a four-colour table.
+void pf4_set(uint8_t (&table)[256][8], int value, uint8_t colour)
+{
+    for (int index = 0; index < 256; ++index)
+        for (int field = 0; field < 4; ++field)
+            if (((index >> (6 - 2 * field)) & 3) == value) {
+                table[index][2 * field] = colour;
+                table[index][2 * field + 1] = colour;
+            }
+}
+
+void hires_rebuild()
+{
+    uint8_t off = chip_regs.COLPF2;
+    auto on = uint8_t((chip_regs.COLPF2 & 0xF0) | (chip_regs.COLPF1 & 0x0F));
+    for (int n = 0; n < 16; ++n)
+        for (int bit = 0; bit < 4; ++bit) hires_table[n][bit] = (n & (8 >> bit)) ? on : off;
+}
+
+} // namespace
+
+void pixel_tables_build()
+{
+    for (int i = 0; i < 256; ++i) {
+        for (int bit = 0; bit < 8; ++bit) bit_table[i][bit] = (i >> (7 - bit)) & 1;
+        nibble_table[i][0] = uint8_t(i >> 4);
+        nibble_table[i][1] = uint8_t(i & 15);
+        for (int pair = 0; pair < 4; ++pair) pair_table[i][pair] = (i >> (6 - 2 * pair)) & 3;
+    }
+    std::memset(line_buffer_store, 0, sizeof line_buffer_store);
+}
+
+void playfield_line_setup(int row, uint8_t colour)
+{
+    const window_layout& layout = window_layouts[chip_regs.DMACTL & 3];
+    playfield_window = {layout.start, layout.end};
+    uint8_t* out = frame_row(row);
+    for (const auto& range : layout.border)
+        if (range[1] > range[0]) std::memset(out + range[0], colour, size_t(range[1] - range[0]));
+}
+
+void blank_fill(int row)
+{
+    int width = playfield_window.end - playfield_window.start;
+    if (width > 0) std::memset(frame_row(row) + playfield_window.start, chip_regs.COLBK, size_t(width));
+}
+
+void line_repeat(int row)
+{
+    // The first row has no row above it inside the frame: it shows the
+    // background instead.
+    if (row == 0) {
+        blank_fill(row);
+        return;
+    }
+    int width = playfield_window.end - playfield_window.start;
+    if (width > 0)
+        std::memcpy(frame_row(row) + playfield_window.start,
+                    frame_row(row - 1) + playfield_window.start, size_t(width));
+}
+
+void colour_tables_update(uint8_t wanted)
+{
+    uint8_t work = colour_dirty & wanted;
+    if (!work) return;
+    if (work & DIRTY_COLBK) {
+        pf4_set(pf4_table, 0, chip_regs.COLBK);
+        pf4_set(pf4_inverse_table, 0, chip_regs.COLBK);
+    }
+    if (work & DIRTY_COLPF0) {
+        pf4_set(pf4_table, 1, chip_regs.COLPF0);
+        pf4_set(pf4_inverse_table, 1, chip_regs.COLPF0);
+    }
+    if (work & DIRTY_COLPF1) {
+        pf4_set(pf4_table, 2, chip_regs.COLPF1);
+        pf4_set(pf4_inverse_table, 2, chip_regs.COLPF1);
+    }
+    if (work & DIRTY_COLPF2) pf4_set(pf4_table, 3, chip_regs.COLPF2);
+    if (work & DIRTY_COLPF3) pf4_set(pf4_inverse_table, 3, chip_regs.COLPF3);
+    if (work & DIRTY_HIRES) hires_rebuild();
+    colour_dirty &= uint8_t(~work);
+}
+
+} // namespace emu
