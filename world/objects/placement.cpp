@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "core/oat.h"
 #include "world/objects/activation.h"
 #include "world/objects/object_types.h"
+#include "world/text_numbers.h"
 #include "world/vector_ops.h"
 
 namespace {
@@ -27,38 +27,30 @@ const char* skip_object_word(const char* text)
     for (const char* letter = "OBJECT"; *letter; ++letter)
         if (std::toupper(static_cast<unsigned char>(*text)) == *letter)
             ++text;
+    while (*text && is_blank(*text))
+        ++text;
     return text;
 }
 
 // Reads the 15 numbers (and the file name when wanted); returns the text
 // after them.
-const char* read_numbers(object_placement* p, const char* text, char* name)
+const char* read_numbers(object_placement* p, const char* text, std::string* name)
 {
     const char* numbers = skip_object_word(text);
-    int consumed = 0;
-    int wanted = name ? 16 : 15;
+    float f[15];
     int got;
-    if (name)
-        got = std::sscanf(numbers, "%f %f %f  %f %f %f  %f %f %f  %f %f %f  %f %f %f %255s%n",
-                          &p->position.x, &p->position.y, &p->position.z, &p->velocity.x,
-                          &p->velocity.y, &p->velocity.z, &p->angles.x, &p->angles.y,
-                          &p->angles.z, &p->angular_velocity.x, &p->angular_velocity.y,
-                          &p->angular_velocity.z, &p->scale.x, &p->scale.y, &p->scale.z, name,
-                          &consumed);
-    else
-        got = std::sscanf(numbers, "%f %f %f  %f %f %f  %f %f %f  %f %f %f  %f %f %f%n",
-                          &p->position.x, &p->position.y, &p->position.z, &p->velocity.x,
-                          &p->velocity.y, &p->velocity.z, &p->angles.x, &p->angles.y,
-                          &p->angles.z, &p->angular_velocity.x, &p->angular_velocity.y,
-                          &p->angular_velocity.z, &p->scale.x, &p->scale.y, &p->scale.z,
-                          &consumed);
-    if (got < wanted)
+    const char* rest = scan_floats(numbers, f, 15, &got);
+    if (got == 15 && name)
+        rest = scan_word(rest, name);
+    if (got < 15 || (name && name->empty()))
         graceful_exitf("ERROR: bad OBJECT string \"%s\"", numbers);
-    p->angles.x = std::fmod(p->angles.x, TWO_PI);
-    p->angles.y = std::fmod(p->angles.y, TWO_PI);
-    p->angles.z = std::fmod(p->angles.z, TWO_PI);
+    p->position = {f[0], f[1], f[2]};
+    p->velocity = {f[3], f[4], f[5]};
+    p->angles = {std::fmod(f[6], TWO_PI), std::fmod(f[7], TWO_PI), std::fmod(f[8], TWO_PI)};
+    p->angular_velocity = {f[9], f[10], f[11]};
+    p->scale = {f[12], f[13], f[14]};
     placement_matrix(&p->transform, p);
-    return numbers + consumed;
+    return rest;
 }
 
 // Reads one part of a group into out, up to a blank (name) or the closing
@@ -105,10 +97,10 @@ void parse_object_string(object_placement* placement, const char* text)
 
 void parse_object_line(object_placement* placement, oat_scope* scope, const char* text)
 {
-    char name[256];
-    const char* rest = read_numbers(placement, text, name);
+    std::string name;
+    const char* rest = read_numbers(placement, text, &name);
     oat_init(scope);
-    oat_load(scope, name);
+    oat_load(scope, name.c_str());
     apply_extra_attributes(scope, rest);
 }
 

@@ -2,11 +2,11 @@
 #include "world/physics/shape.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/exit.h"
+#include "world/text_numbers.h"
 #include "world/vector_ops.h"
 
 uint8_t triangle_test_mode = 0;
@@ -17,30 +17,33 @@ using number_reader = void (*)(collision_shape* shape, const char* numbers);
 
 void read_sphere(collision_shape* shape, const char* numbers)
 {
-    vec3 c;
-    float r;
-    if (std::sscanf(numbers, "%f %f %f  %f", &c.x, &c.y, &c.z, &r) != 4)
+    float f[4];
+    int got;
+    scan_floats(numbers, f, 4, &got);
+    if (got != 4)
         graceful_exit("ERROR: bad sphere string");
-    shape_init_sphere(shape, c, r);
+    shape_init_sphere(shape, {f[0], f[1], f[2]}, f[3]);
 }
 
 void read_triangle(collision_shape* shape, const char* numbers)
 {
-    vec3 p[3];
-    if (std::sscanf(numbers, "%f %f %f  %f %f %f  %f %f %f", &p[0].x, &p[0].y, &p[0].z, &p[1].x,
-                    &p[1].y, &p[1].z, &p[2].x, &p[2].y, &p[2].z) != 9)
+    float f[9];
+    int got;
+    scan_floats(numbers, f, 9, &got);
+    if (got != 9)
         graceful_exit("ERROR: bad triangle string");
-    shape_init_triangle(shape, p[0], p[1], p[2], 0);
+    shape_init_triangle(shape, {f[0], f[1], f[2]}, {f[3], f[4], f[5]}, {f[6], f[7], f[8]}, 0);
 }
 
 void read_quad(collision_shape* shape, const char* numbers)
 {
-    vec3 p[4];
-    if (std::sscanf(numbers, "%f %f %f  %f %f %f %f %f %f %f %f %f", &p[0].x, &p[0].y, &p[0].z,
-                    &p[1].x, &p[1].y, &p[1].z, &p[2].x, &p[2].y, &p[2].z, &p[3].x, &p[3].y,
-                    &p[3].z) != 12)
+    float f[12];
+    int got;
+    scan_floats(numbers, f, 12, &got);
+    if (got != 12)
         graceful_exit("ERROR: bad quad string");
-    shape_init_quad(shape, p[0], p[1], p[2], p[3], 0);
+    shape_init_quad(shape, {f[0], f[1], f[2]}, {f[3], f[4], f[5]}, {f[6], f[7], f[8]},
+                    {f[9], f[10], f[11]}, 0);
 }
 
 struct shape_type_entry {
@@ -82,6 +85,14 @@ void shape_parse(collision_shape* shape, const char* text)
         }
     }
     graceful_exitf("ERROR: unknown shape type: %s", kind.c_str());
+}
+
+// Declared with the core maths; the shape's layout is defined here.
+void shape_init_sphere(collision_shape* shape, const vec3& centre, float radius)
+{
+    shape->kind = SHAPE_SPHERE;
+    shape->sphere.centre = centre;
+    shape->sphere.radius = radius;
 }
 
 void shape_init_triangle(collision_shape* shape, const vec3& p0, const vec3& p1, const vec3& p2,

@@ -3,9 +3,9 @@
 #include "world/rooms/room_commands.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <string>
 
 #include "core/exit.h"
 #include "core/memory.h"
@@ -14,6 +14,7 @@
 #include "world/objects/placement.h"
 #include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
+#include "world/text_numbers.h"
 #include "world/vector_ops.h"
 #include "world/world.h"
 
@@ -23,32 +24,38 @@ extern sound_slot sound_table[MAX_SOUNDS];
 
 namespace {
 
-// Words read with "%s" from command arguments: room file lines hold at
-// most 1023 characters, so no word is longer.
-constexpr int WORD_BUFFER = 1024;
-
 constexpr float MUSIC_START_DELAY = 2.5f;
 constexpr float MUSIC_FADE_TIME = 0.5f;
 
+// Reads exactly count numbers after the first skip words.
+bool numbers_after(const char* args, int skip, float* out, int count)
+{
+    int got;
+    scan_floats(skip_words(args, skip), out, count, &got);
+    return got == count;
+}
+
 void physics_gravity(room* r, const char* args)
 {
-    char kind[WORD_BUFFER];
-    if (std::sscanf(args, "%*s %1023s", kind) != 1)
+    std::string kind;
+    scan_word(skip_words(args, 1), &kind);
+    if (kind.empty())
         graceful_exit("ERROR: bad GRAVITY command");
-    if (std::strcmp(kind, "NORMAL") == 0) {
-        vec3 up, pull;
-        float s;
-        if (std::sscanf(args, "%*s %*s %f %f %f  %f %f %f  %f", &up.x, &up.y, &up.z, &pull.x,
-                        &pull.y, &pull.z, &s) != 7)
+    if (kind == "NORMAL") {
+        float f[7];
+        if (!numbers_after(args, 2, f, 7))
             graceful_exit("ERROR: bad GRAVITY NORMAL command");
-        gravity_set_uniform(&r->physics->gravity, up, pull, s * 0.5f);
-    } else if (std::strcmp(kind, "CENTRAL") == 0) {
-        gravity_attractor a;
-        if (std::sscanf(args, "%*s %*s %f %f %f %f %f %f", &a.position.x, &a.position.y,
-                        &a.position.z, &a.strength, &a.inner_radius, &a.outer_radius) != 6)
+        gravity_set_uniform(&r->physics->gravity, {f[0], f[1], f[2]}, {f[3], f[4], f[5]},
+                            f[6] * 0.5f);
+    } else if (kind == "CENTRAL") {
+        float f[6];
+        if (!numbers_after(args, 2, f, 6))
             graceful_exit("ERROR: bad GRAVITY CENTRAL command");
-        a.position = vadd(a.position, r->origin);
-        a.strength *= 0.5f;
+        gravity_attractor a;
+        a.position = vadd({f[0], f[1], f[2]}, r->origin);
+        a.strength = f[3] * 0.5f;
+        a.inner_radius = f[4];
+        a.outer_radius = f[5];
         gravity_add_attractor(&r->physics->gravity, a);
     } else {
         graceful_exit("ERROR: bad GRAVITY command");
@@ -57,14 +64,13 @@ void physics_gravity(room* r, const char* args)
 
 void command_physics(room* r, const char* args)
 {
-    char word[WORD_BUFFER];
-    if (std::sscanf(args, "%1023s", word) != 1)
-        graceful_exit("ERROR: bad PHSYICS command");
-    if (std::strcmp(word, "GRAVITY") == 0) {
+    std::string word;
+    scan_word(args, &word);
+    if (word == "GRAVITY") {
         physics_gravity(r, args);
-    } else if (std::strcmp(word, "AIRFRICTION") == 0) {
+    } else if (word == "AIRFRICTION") {
         float f;
-        if (std::sscanf(args, "%*s %f", &f) != 1)
+        if (!numbers_after(args, 1, &f, 1))
             graceful_exit("ERROR: bad AIRFRICTION command");
         if (f < 0)
             graceful_exit("ERROR: AIRFRICTION factor must be greater than 0");
@@ -76,27 +82,29 @@ void command_physics(room* r, const char* args)
 
 void command_extralink(room* r, const char* args)
 {
-    char code[WORD_BUFFER];
-    if (std::sscanf(args, "%1023s", code) != 1)
+    std::string code;
+    scan_word(args, &code);
+    if (code.empty())
         graceful_exit("ERROR: bad room link");
     for (int bit = 0; bit < 30; ++bit) {
-        if (std::strcmp(code, extralink_codes[bit]) == 0) {
+        if (code == extralink_codes[bit]) {
             r->extralink_mask |= 1 << bit;
             return;
         }
     }
-    graceful_exitf("ERROR: EXTRALINK parameter (%s)", code);
+    graceful_exitf("ERROR: EXTRALINK parameter (%s)", code.c_str());
 }
 
 void command_innerlink(room* r, const char* args)
 {
     static const char sides[] = "NSEWUD";
-    char word[WORD_BUFFER];
-    if (std::sscanf(args, "%1023s", word) != 1)
+    std::string word;
+    scan_word(args, &word);
+    if (word.empty())
         graceful_exit("ERROR: bad room link");
     const char* side = std::strchr(sides, word[0]);
     if (!side)
-        graceful_exitf("ERROR: INNERLINK parameter (%s)", word);
+        graceful_exitf("ERROR: INNERLINK parameter (%s)", word.c_str());
     r->innerlink_mask |= 1 << (side - sides);
 }
 
@@ -111,31 +119,31 @@ void command_object(room* r, const char* args)
 
 void command_change_bounds(room* r, const char* args)
 {
-    vec3 low, high;
-    if (std::sscanf(args, "%f %f %f  %f %f %f", &low.x, &low.y, &low.z, &high.x, &high.y,
-                    &high.z) != 6)
+    float f[6];
+    if (!numbers_after(args, 0, f, 6))
         graceful_exit("ERROR: bad CHANGE_BOUNDS command");
-    r->box_min = vadd(r->box_min, low);
-    r->box_max = vadd(r->box_max, high);
+    r->box_min = vadd(r->box_min, {f[0], f[1], f[2]});
+    r->box_max = vadd(r->box_max, {f[3], f[4], f[5]});
 }
 
 void command_sound(room* r, const char* args)
 {
-    char name[WORD_BUFFER];
-    float volume = 1.0f;
-    int items = std::sscanf(args, "%1023s %f", name, &volume);
-    if (items != 1 && items != 2)
+    std::string name;
+    const char* rest = scan_word(args, &name);
+    if (name.empty())
         graceful_exit("ROOM SOUND def");
-    size_t length = std::strlen(name);
-    if (length > 0 && name[length - 1] == '!') {
-        name[length - 1] = '\0';
+    float volume = 1.0f;
+    int got;
+    scan_floats(rest, &volume, 1, &got);
+    if (!name.empty() && name.back() == '!') {
+        name.pop_back();
         r->flags |= ROOM_MUSIC_CUT;
     }
-    if (strcasecmp(name, "NULL") == 0) {
+    if (strcasecmp(name.c_str(), "NULL") == 0) {
         r->sound = -2;
         return;
     }
-    r->sound = sound_register(name, &vec3_zero, 52, volume, 0.0f, 10.0f);
+    r->sound = sound_register(name.c_str(), &vec3_zero, 52, volume, 0.0f, 10.0f);
     if (r->sound >= 0) {
         sound_slot& slot = sound_table[r->sound];
         slot.start_delay = MUSIC_START_DELAY;
@@ -145,29 +153,26 @@ void command_sound(room* r, const char* args)
     }
 }
 
-void command_sound_attribute(room*, const char* args)
-{
-    char name[WORD_BUFFER];
-    float value;
-    (void)std::sscanf(args, "%1023s %f", name, &value);
-}
+// Read and ignored.
+void command_sound_attribute(room*, const char*) {}
 
 }  // namespace
 
 void room_kludge_link(list_node** list, const char* args)
 {
-    char name[WORD_BUFFER];
-    vec3 origin;
-    if (std::sscanf(args, "%1023s %f %f %f", name, &origin.x, &origin.y, &origin.z) != 4)
+    std::string name;
+    float f[3];
+    if (!numbers_after(scan_word(args, &name), 0, f, 3) || name.empty())
         graceful_exit("ERROR: bad kludge link");
-    if (std::strlen(name) > ROOM_NAME_LEN)
-        graceful_exitf("ERROR: kludge room name longer than %d chars: \"%s\"", ROOM_NAME_LEN, name);
+    if (name.size() > ROOM_NAME_LEN)
+        graceful_exitf("ERROR: kludge room name longer than %d chars: \"%s\"", ROOM_NAME_LEN,
+                       name.c_str());
     auto* kludge = static_cast<room*>(mem_calloc(1, sizeof(room)));
     if (!kludge)
         graceful_exit("room mem err");
-    for (int i = 0; name[i]; ++i)
+    for (size_t i = 0; i < name.size(); ++i)
         kludge->name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
-    room_load_geometry(kludge, origin);
+    room_load_geometry(kludge, {f[0], f[1], f[2]});
     list_append(list, kludge);
 }
 

@@ -1,0 +1,56 @@
+// Stand-ins for what the world calls in the characters, the game shell,
+// the renderer and the platform layer, and for the world's own operations
+// that are built later (camera, object-pair collision, frame drawing,
+// EDIT_OBJECT, portals). They record their calls so that a test can check
+// them, and a test can set what they answer.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/maths.h"
+#include "world/objects/object.h"
+#include "world/physics/phys_object.h"
+
+struct object_base;
+struct room;
+
+// What room_mesh_get gives for a room name: its box.
+struct stand_in_room_box {
+    vec3 low;
+    vec3 high;
+};
+
+struct world_deps_record {
+    // answers
+    std::map<std::string, stand_in_room_box> room_boxes;   // by upper-case name
+    std::map<int, int> inventory;                          // item id -> count
+    int move_phase = 0;
+    float player_yaw = 0;
+    // calls
+    int attack_updates = 0;
+    int camera_follows = 0;
+    int fov_resets = 0;
+    std::vector<std::pair<object_base*, object_base*>> collided_pairs;
+    std::vector<std::string> cutscenes;
+    std::vector<std::pair<std::string, float>> texts;
+    std::vector<int> consumed;                             // item ids
+    std::vector<void*> received;                           // player_receive values
+    std::vector<std::string> portal_rooms;                 // portals_load, by room name
+    int palette_hues = 0;
+    int sound_starts = 0;
+};
+
+extern world_deps_record world_deps;
+
+// The stand-in player record: an object header followed by its phys_object.
+struct stand_in_player {
+    object_base base;
+    phys_object phys;
+};
+
+// Clears the record and the globals the stand-ins own (player pointer,
+// level_state, cheats, requests).
+void world_deps_reset();

@@ -1,0 +1,198 @@
+// Shared set-up of the world tests.
+#include "tests/world/world_fixture.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "actors/player.h"
+#include "core/exit.h"
+#include "core/list.h"
+#include "core/oat.h"
+#include "core/resource.h"
+#include "world/events/event_queue.h"
+#include "world/objects/activation.h"
+#include "world/objects/object_types.h"
+#include "world/objects/placement.h"
+#include "world/physics/room_physics.h"
+#include "world/rooms/room.h"
+#include "world/world.h"
+
+int test_objects_destroyed = 0;
+
+namespace {
+
+test_object* as_test(object_base* o) { return reinterpret_cast<test_object*>(o); }
+
+void test_tick(object_base* o, float)
+{
+    as_test(o)->ticks += 1;
+    as_test(o)->seen_lifetime = o->lifetime;
+}
+
+void test_draw(object_base* o) { as_test(o)->draws += 1; }
+phys_object* test_get_phys(object_base* o) { return &as_test(o)->phys; }
+void test_find_contacts(object_base*, contact_list*, phys_object*, int) {}
+void test_touched(object_base* o, phys_object*, object_base*) { as_test(o)->touches += 1; }
+void test_active_changed(object_base* o, int) { as_test(o)->active_changes += 1; }
+
+void test_destroy(object_base* o)
+{
+    test_objects_destroyed += 1;
+    object_base_free(o);
+}
+
+// The entry the test class borrows, and what it held.
+constexpr int BORROWED_ENTRY = 23;   // COUNTER_ACTION
+object_type_entry saved_entry;
+
+std::vector<room*> made_rooms;
+
+}  // namespace
+
+const object_ops test_object_ops = {
+    test_tick, test_draw, nullptr, nullptr, nullptr, test_touched, nullptr,
+    nullptr, nullptr, nullptr, nullptr, test_active_changed,
+};
+
+const object_ops test_collider_ops = {
+    test_tick, test_draw, test_get_phys, nullptr, test_find_contacts, test_touched, nullptr,
+    nullptr, nullptr, nullptr, nullptr, test_active_changed,
+};
+
+object_base* test_object_create(const object_placement* placement, oat_scope* scope)
+{
+    auto* t = static_cast<test_object*>(object_alloc_record(sizeof(test_object)));
+    int collider = oat_get_bool(scope, "COLLIDER", 0);
+    object_base_init(&t->base, scope, collider ? &test_collider_ops : &test_object_ops);
+    t->base.destroy = test_destroy;
+    object_read_frame_tick(&t->base, scope);
+    t->phys.flags = static_cast<uint32_t>(oat_get_real(scope, "PHYS_FLAGS", 0));
+    t->phys.max_speed = oat_get_real(scope, "RADIUS", 1.0f) * 50.0f;
+    t->phys.velocity = placement->velocity;
+    t->phys.position = placement->position;
+    object_place(&t->base, placement->position);
+    return &t->base;
+}
+
+oat_scope* scope_from_text(const std::string& lines)
+{
+    auto* scope = new oat_scope;
+    oat_init(scope);
+    size_t start = 0;
+    while (start < lines.size()) {
+        size_t end = lines.find('\n', start);
+        if (end == std::string::npos)
+            end = lines.size();
+        std::string line = lines.substr(start, end - start);
+        size_t blank = line.find(' ');
+        if (blank != std::string::npos)
+            oat_set_text(scope, line.substr(0, blank).c_str(), line.substr(blank + 1).c_str());
+        start = end + 1;
+    }
+    return scope;
+}
+
+void scope_delete(oat_scope* scope)
+{
+    oat_free(scope);
+    delete scope;
+}
+
+void world_test::SetUp()
+{
+    world_deps_reset();
+    events_clear();
+    world_clear();
+    room_list = nullptr;
+    start_room = nullptr;
+    test_objects_destroyed = 0;
+    current_object_text = nullptr;
+    loose_file_mode = 1;
+    std::snprintf(search_path, sizeof search_path, "%s/data;", VURDA_TEST_DATA_DIR);
+    saved_entry = object_type_table[BORROWED_ENTRY];
+    object_type_entry test_entry{};
+    std::strcpy(test_entry.name, "TEST_OBJECT");
+    test_entry.create = test_object_create;
+    object_type_table[BORROWED_ENTRY] = test_entry;
+}
+
+void world_test::TearDown()
+{
+    exit_reset_guard();
+    events_clear();
+    while (world.objects) {
+        auto* o = static_cast<object_base*>(world.objects->data);
+        list_node* first = world.objects;
+        o->destroy(o);
+        if (world.objects == first)
+            list_remove(&world.objects, o);
+        object_free_record(o);
+    }
+    world_clear();
+    for (room* r = room_list; r;) {
+        room* next = r->next;
+        room_free(r);
+        delete r;
+        r = next;
+    }
+    room_list = nullptr;
+    start_room = nullptr;
+    object_type_table[BORROWED_ENTRY] = saved_entry;
+    current_player = nullptr;
+}
+
+room* world_test::add_room(const char* name, vec3 low, vec3 high)
+{
+    room* r = new room{};
+    std::strcpy(r->name, name);
+    r->box_min = low;
+    r->box_max = high;
+    r->sound = -1;
+    r->physics = new room_physics;
+    room_physics_init(r->physics);
+    room** tail = &room_list;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = r;
+    return r;
+}
+
+test_object* world_test::make_object(const std::string& attributes, vec3 position)
+{
+    oat_scope* scope = scope_from_text("OBJECT_TYPE TEST_OBJECT\n" + attributes);
+    object_placement placement{};
+    placement.position = position;
+    placement.scale = {1, 1, 1};
+    placement_matrix(&placement.transform, &placement);
+    object_base* o = object_create_by_type(&placement, scope);
+    scope_delete(scope);
+    o->owning_list = &world.objects;
+    list_push(&world.objects, o);
+    return reinterpret_cast<test_object*>(o);
+}
+
+stand_in_player* world_test::make_player(vec3 position)
+{
+    static const object_ops player_ops = {
+        [](object_base*, float) {}, nullptr, [](object_base* o) {
+            return &reinterpret_cast<stand_in_player*>(o)->phys;
+        },
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    auto* p = static_cast<stand_in_player*>(object_alloc_record(sizeof(stand_in_player)));
+    p->base.ops = &player_ops;
+    p->base.enabled = 1;
+    p->base.object_health = -1.0f;
+    p->base.destroy = [](object_base* o) {
+        list_remove(o->owning_list, o);
+        current_player = nullptr;
+    };
+    p->phys.max_speed = 50.0f;
+    object_place(&p->base, position);
+    p->phys.position = position;
+    p->phys.room = p->base.room;
+    p->base.owning_list = &world.objects;
+    list_push(&world.objects, &p->base);
+    current_player = reinterpret_cast<player_object*>(p);
+    return p;
+}
