@@ -146,9 +146,9 @@ projected_vertex screen_vertex(int32_t sx, int32_t sy, float z)
 }
 
 void add_screen_polygon(std::vector<projected_vertex>& v, const test_texture& t,
-                        std::vector<span_edge**> slots)
+                        std::vector<span_edge**> slots, vec3 u_axis)
 {
-    set_polygon_state({0, 0, -1}, -1, {0, 0, 0}, {1, 0, 0}, {0, -1, 0});
+    set_polygon_state({0, 0, -1}, -1, {0, 0, 0}, u_axis, {0, -1, 0});
     span_polygon poly{};
     poly.count = static_cast<int32_t>(v.size());
     for (size_t i = 0; i < v.size(); ++i)

@@ -67,6 +67,6 @@ projected_vertex screen_vertex(int32_t sx, int32_t sy, float z = 1.0f);
 // Adds a polygon of screen vertices straight to the span buffer, on a
 // plane facing the eye at depth 1 with the given texture.
 void add_screen_polygon(std::vector<projected_vertex>& v, const test_texture& t,
-                        std::vector<struct span_edge**> slots = {});
+                        std::vector<struct span_edge**> slots = {}, vec3 u_axis = {1, 0, 0});
 // How many recorded spans cover each pixel.
 std::vector<int> span_coverage(int width, int height);
