@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/dos/dos_joystick.h"
+
 #include "platform/common/actions.h"
 #include "platform/dos/bios.h"
 #include "platform/pc/ports.h"
@@ -93,10 +95,7 @@ void read_language_line()
         if (result == 0 && c.left < c.centre_x && c.centre_x < c.right && c.top < c.centre_y
             && c.centre_y < c.bottom) {
             print_text(TEXT_DONE);
-            c.left += unsigned(double(c.centre_x - c.left) * 0.05);
-            c.right -= unsigned(double(c.right - c.centre_x) * 0.05);
-            c.top += unsigned(double(c.centre_y - c.top) * 0.05);
-            c.bottom -= unsigned(double(c.bottom - c.centre_y) * 0.05);
+            input_shrink_limits(c);
             c.calibrated = 1;
             return;
         }
@@ -105,6 +104,14 @@ void read_language_line()
 }
 
 } // namespace
+
+void input_shrink_limits(joystick_calibration_record& c)
+{
+    c.left += unsigned(double(c.centre_x - c.left) * 0.05);
+    c.right -= unsigned(double(c.right - c.centre_x) * 0.05);
+    c.top += unsigned(double(c.centre_y - c.top) * 0.05);
+    c.bottom -= unsigned(double(c.bottom - c.centre_y) * 0.05);
+}
 
 void input_init()
 {

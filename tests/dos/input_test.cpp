@@ -1,0 +1,205 @@
+// The language line, joystick calibration on the game port, and the
+// action keys with the joystick's share.
+#include <cstdio>
+
+#include "platform/common/actions.h"
+#include "platform/common/game_links.h"
+#include "platform/common/keyboard.h"
+#include "platform/dos/dos_joystick.h"
+#include "tests/dos/dos_machine.h"
+
+namespace {
+
+class InputTest : public DosMachine {
+protected:
+    void SetUp() override
+    {
+        DosMachine::SetUp();
+        game_language = 0;
+        joystick_calibration = {};
+        joystick = {};
+        for (int a = 0; a < KEY_ACTIONS; ++a)
+            key_bindings[a] = default_key_bindings[0][a];
+    }
+    temp_directory directory;
+};
+
+TEST_F(InputTest, LanguageLine)
+{
+    struct language_case {
+        const char* config;
+        int language;
+    };
+    const language_case cases[] = {
+        {"R 640 480 8 0\r\nL1\r\n", 1},
+        {"l2\r\n", 2},
+        {"L7\r\n", 0},
+        {"L-1\r\n", 0},
+        {"L1\r\nL3\r\n", 3},
+        {"X1\r\n", 0},
+    };
+    for (const language_case& c : cases) {
+        game_language = 0;
+        write_file("vurda.cfg", c.config);
+        input_init();
+        EXPECT_EQ(game_language, c.language) << c.config;
+    }
+}
+
+// Without vurda.cfg nothing happens, even with a joystick attached.
+class NoConfigTest : public InputTest {
+    machine_options options() const override
+    {
+        machine_options o;
+        o.key_script = "0 joy 0 0 1\n";
+        return o;
+    }
+};
+
+TEST_F(NoConfigTest, NoCalibrationWithoutConfiguration)
+{
+    game_language = 0;
+    input_init();
+    EXPECT_EQ(game_language, 0);
+    EXPECT_EQ(joystick_calibration.calibrated, 0);
+}
+
+TEST_F(InputTest, NoJoystickEndsTheCalibrationAtOnce)
+{
+    write_file("vurda.cfg", "L0\r\n");
+    input_init();
+    EXPECT_EQ(joystick_calibration.calibrated, 0);
+    EXPECT_EQ(joystick.x, 0xFFFFu);
+    EXPECT_EQ(input_calibrate_joystick(), -1);
+}
+
+class CalibrationTest : public InputTest {
+    machine_options options() const override
+    {
+        machine_options o;
+        o.key_script = "0 joy 0 0 1\n"
+                       "100 joy 0 0 0\n"
+                       "200 joy -32768 -32768 1\n"
+                       "300 joy -32768 -32768 0\n"
+                       "400 joy 32767 32767 1\n"
+                       "500 joy 32767 32767 0\n";
+        return o;
+    }
+};
+
+TEST_F(CalibrationTest, ThreePositionsCalibrate)
+{
+    write_file("vurda.cfg", "L1\r\n");
+    input_init();
+    const joystick_calibration_record& c = joystick_calibration;
+    ASSERT_EQ(c.calibrated, 1);
+    EXPECT_LT(c.left, c.centre_x);
+    EXPECT_LT(c.centre_x, c.right);
+    EXPECT_LT(c.top, c.centre_y);
+    EXPECT_LT(c.centre_y, c.bottom);
+    // Centre about 574 loops (24.2 us + 550 us at 1 us per port read);
+    // the corners far out on either side.
+    EXPECT_NEAR(double(c.centre_x), 574.0, 60.0);
+    EXPECT_LT(c.left + 300, c.centre_x);
+    EXPECT_GT(c.right, c.centre_x + 200);
+}
+
+class CalibrationErrorTest : public InputTest {
+    machine_options options() const override
+    {
+        machine_options o;
+        // Corners given the wrong way round, then a key aborts.
+        o.key_script = "0 joy 0 0 1\n"
+                       "100 joy 0 0 0\n"
+                       "200 joy 32767 32767 1\n"
+                       "300 joy 32767 32767 0\n"
+                       "400 joy -32768 -32768 1\n"
+                       "500 joy -32768 -32768 0\n"
+                       "600 tap Space\n";
+        return o;
+    }
+};
+
+TEST_F(CalibrationErrorTest, ACentreOutsideTheCornersIsAnErrorAndAKeyAborts)
+{
+    write_file("vurda.cfg", "L0\r\n");
+    std::FILE* saved = stdout;
+    std::FILE* log = std::fopen("calibration.txt", "w");
+    stdout = log;
+    input_init();
+    stdout = saved;
+    std::fclose(log);
+    EXPECT_EQ(joystick_calibration.calibrated, 0);
+    const std::string printed = read_file("calibration.txt");
+    EXPECT_NE(printed.find("Joystick detected - SPACE to abort calibration\n"
+                           "Center joystick and push button\n"
+                           "Move joystick to upper left and push button\n"
+                           "Move joystick to lower right and push button\n"
+                           "***CALIBRATION ERROR***\n"),
+              std::string::npos)
+        << printed;
+}
+
+TEST_F(InputTest, LimitsMoveFivePercentTowardsTheCentre)
+{
+    joystick_calibration_record c{500, 400, 100, 900, 0, 1000, 0};
+    input_shrink_limits(c);
+    EXPECT_EQ(c.left, 120u);
+    EXPECT_EQ(c.right, 880u);
+    EXPECT_EQ(c.top, 20u);
+    EXPECT_EQ(c.bottom, 970u);
+}
+
+TEST_F(InputTest, ActionKeys)
+{
+    InitKeyboard();
+    key_bindings[ACTION_JUMP_SWIM] = 0x1E; // A instead of left Ctrl
+    type_bytes({0x1E, 0x9E, 0x1D});
+    UpdateKeyboard();
+    EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM)); // the tap, once
+    EXPECT_FALSE(input_action_down(ACTION_JUMP_SWIM));
+    EXPECT_FALSE(input_action_hit(ACTION_JUMP_SWIM));
+
+    // A demo uses the default keys: left Ctrl.
+    playback_requested = 1;
+    EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM));
+    EXPECT_TRUE(input_action_hit(ACTION_JUMP_SWIM) || KeyIsDown(KEY_LEFT_CTRL));
+    playback_requested = 0;
+    EXPECT_FALSE(input_action_down(-1));
+    EXPECT_FALSE(input_action_down(KEY_ACTIONS));
+}
+
+TEST_F(InputTest, CalibratedJoystickStandsInForActions)
+{
+    joystick_calibration = {500, 500, 100, 900, 100, 900, 1};
+    struct stick_case {
+        joystick_reading reading;
+        int action;
+        bool on;
+    };
+    const stick_case cases[] = {
+        {{50, 500, 0, 0}, ACTION_ROTATE_LEFT, true},
+        {{50, 500, 0, 0}, ACTION_ROTATE_RIGHT, false},
+        {{950, 500, 0, 0}, ACTION_ROTATE_RIGHT, true},
+        {{500, 50, 0, 0}, ACTION_MOVE_FORWARD, true},
+        {{500, 950, 0, 0}, ACTION_MOVE_BACKWARD, true},
+        {{500, 500, 1, 0}, ACTION_JUMP_SWIM, true},
+        {{500, 500, 0, 1}, ACTION_PUNCH, true},
+        {{500, 500, 1, 0}, ACTION_KICK, false},
+        {{500, 500, 1, 1}, ACTION_KICK, true},
+        {{500, 500, 1, 1}, ACTION_LOOK_UP, false},
+    };
+    for (const stick_case& c : cases) {
+        joystick = c.reading;
+        EXPECT_EQ(input_action_down(c.action) != 0, c.on) << c.action;
+    }
+    // Ignored during a demo; and when not calibrated.
+    joystick = {50, 500, 1, 1};
+    playback_requested = 1;
+    EXPECT_FALSE(input_action_down(ACTION_ROTATE_LEFT));
+    playback_requested = 0;
+    joystick_calibration.calibrated = 0;
+    EXPECT_FALSE(input_action_down(ACTION_ROTATE_LEFT));
+}
+
+} // namespace
