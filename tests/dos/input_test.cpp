@@ -77,10 +77,13 @@ class CalibrationTest : public InputTest {
     machine_options options() const override
     {
         machine_options o;
+        // The stick reaches each corner before the button goes down.
         o.key_script = "0 joy 0 0 1\n"
                        "100 joy 0 0 0\n"
+                       "150 joy -32768 -32768 0\n"
                        "200 joy -32768 -32768 1\n"
                        "300 joy -32768 -32768 0\n"
+                       "350 joy 32767 32767 0\n"
                        "400 joy 32767 32767 1\n"
                        "500 joy 32767 32767 0\n";
         return o;
