@@ -19,11 +19,22 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The hexadecimal form (0x10, -0X1F) is a word, not a number that ends
+// after its leading zero.
+bool hex_prefix(const char* p)
+{
+    if (*p == '+' || *p == '-')
+        ++p;
+    return p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
+}
+
 } // namespace
 
 const char* decimal_parse_float(const char* text, float* out)
 {
     const char* begin = skip_blanks(text);
+    if (hex_prefix(begin))
+        return nullptr;
     const char* p = begin;
     if (*p == '+' || *p == '-')
         ++p;
@@ -59,6 +70,8 @@ const char* decimal_parse_float(const char* text, float* out)
 const char* decimal_parse_int(const char* text, int* out)
 {
     const char* begin = skip_blanks(text);
+    if (hex_prefix(begin))
+        return nullptr;
     const char* p = begin;
     if (*p == '+' || *p == '-')
         ++p;

@@ -6,7 +6,8 @@
 // Reads one decimal number at the start of text, after optional blanks,
 // as the "%f" conversion does: sign, digits with an optional point, an
 // optional exponent. Returns the first character after it, or null when
-// there is none (out untouched).
+// there is none (out untouched). Text in the hexadecimal form (0x...) is
+// no number.
 const char* decimal_parse_float(const char* text, float* out);
 
 // Reads one decimal integer ("%d": blanks, sign, digits). Returns the

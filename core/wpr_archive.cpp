@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/exit.h"
 #include "core/memory.h"
@@ -22,6 +23,18 @@ int32_t get_i32(const unsigned char* at)
     return static_cast<int32_t>(uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 |
                                 uint32_t{at[3]} << 24);
 }
+
+struct archive_closer {
+    void operator()(wpr_archive* a) const { wpr_close(a); }
+};
+
+struct block_freer {
+    void operator()(unsigned char* b) const { mem_free(b); }
+};
+
+struct gz_closer {
+    void operator()(gzFile_s* gz) const { gzclose(gz); }
+};
 
 void upper_ascii(char* text)
 {
@@ -46,11 +59,12 @@ wpr_archive* wpr_open(const char* name)
 {
     if (std::strlen(name) > MAX_RESOURCE_NAME)
         graceful_exitf("archive name longer than %d characters: \"%.200s\"", MAX_RESOURCE_NAME, name);
-    auto* archive = new wpr_archive{};
+    // Closed again when a fatal error unwinds through the read.
+    std::unique_ptr<wpr_archive, archive_closer> archive(new wpr_archive{});
     std::strcpy(archive->name, name);
     archive->file = dos_fopen(name, "rb");
     if (!archive->file)
-        return archive;
+        return archive.release();
 
     unsigned char header[WPR_HEADER_SIZE] = {};
     const size_t got = std::fread(header, 1, sizeof header, archive->file);
@@ -77,7 +91,7 @@ wpr_archive* wpr_open(const char* name)
         if (get_i32(raw + 28) == 0)
             break;
     }
-    return archive;
+    return archive.release();
 }
 
 int wpr_close(wpr_archive* archive)
@@ -105,10 +119,12 @@ zfile* wpr_extract(const char* name, wpr_archive* archive)
         if (entry.plain_size > MAX_RESOURCE_SIZE || entry.plain_size < 0)
             graceful_exitf("uncompressed file too big:%s - %d : max size:%d wpr:%p", name,
                            entry.plain_size, MAX_RESOURCE_SIZE, static_cast<void*>(level_archive));
-        auto* block = static_cast<unsigned char*>(mem_alloc(static_cast<size_t>(entry.plain_size)));
+        std::unique_ptr<unsigned char, block_freer> block(
+            static_cast<unsigned char*>(mem_alloc(static_cast<size_t>(entry.plain_size))));
         const int64_t offset = WPR_HEADER_SIZE + int64_t{WPR_ENTRY_SIZE} * archive->count + sum;
-        const int size = wpr_read_member(static_cast<int32_t>(offset), block, entry.plain_size, archive);
-        return new zfile{block, block, size, nullptr};
+        const int size = wpr_read_member(static_cast<int32_t>(offset), block.get(), entry.plain_size, archive);
+        unsigned char* data = block.release();
+        return new zfile{data, data, size, nullptr};
     }
     return nullptr;
 }
@@ -116,12 +132,12 @@ zfile* wpr_extract(const char* name, wpr_archive* archive)
 int wpr_read_member(int32_t offset, unsigned char* block, int32_t length, wpr_archive* archive)
 {
     static unsigned char chunk[CHUNK_SIZE];
-    gzFile gz = gzopen_at(archive->name, "rb", offset);
+    std::unique_ptr<gzFile_s, gz_closer> gz(gzopen_at(archive->name, "rb", offset));
     if (!gz)
         graceful_exitf("can't gzopen %s\n", archive->name);
     int32_t got = 0;
     while (got < length) {
-        const int n = gzread(gz, chunk, static_cast<unsigned>(std::min(length - got, CHUNK_SIZE)));
+        const int n = gzread(gz.get(), chunk, static_cast<unsigned>(std::min(length - got, CHUNK_SIZE)));
         if (n < 0)
             graceful_exit("comp len error");
         if (n == 0)
@@ -130,7 +146,7 @@ int wpr_read_member(int32_t offset, unsigned char* block, int32_t length, wpr_ar
         std::memcpy(block + got, chunk, static_cast<size_t>(n));
         got += n;
     }
-    if (gzclose(gz) != Z_OK)
+    if (gzclose(gz.release()) != Z_OK)
         graceful_exitf("failed gzclose:%s", archive->name);
     return got;
 }

@@ -61,6 +61,23 @@ void set_gzip_os_byte(const std::string& path)
     graceful_exitf("failed gzclose:%s", name);
 }
 
+// Closes a gzip stream that a fatal error leaves open.
+struct gz_guard {
+    gzFile gz;
+    ~gz_guard()
+    {
+        if (gz)
+            gzclose(gz);
+    }
+    // Hands the stream back for the checked close.
+    gzFile release()
+    {
+        gzFile g = gz;
+        gz = nullptr;
+        return g;
+    }
+};
+
 } // namespace
 
 zfile* zfile_from_stream(FILE* stream)
@@ -118,6 +135,7 @@ int zfile_make_compressed(const char* name, const char* mode)
 void gzip_copy_file(FILE* file, gzFile gz)
 {
     static unsigned char chunk[CHUNK_SIZE];
+    gz_guard guard{gz};
     for (;;) {
         const size_t n = std::fread(chunk, 1, sizeof chunk, file);
         if (std::ferror(file)) {
@@ -133,7 +151,7 @@ void gzip_copy_file(FILE* file, gzFile gz)
         }
     }
     std::fclose(file);
-    if (!gz || gzclose(gz) != Z_OK)
+    if (!gz || gzclose(guard.release()) != Z_OK)
         gzclose_failed("unknown");
 }
 
@@ -143,6 +161,7 @@ int zfile_gunzip(const char* path, unsigned char* buffer)
     gzFile gz = gzopen(dos_resolve_path(path).c_str(), "rb");
     if (!gz)
         graceful_exitf("can't gzopen %s\n", path);
+    gz_guard guard{gz};
     int total = 0;
     for (;;) {
         const int n = gzread(gz, chunk, sizeof chunk);
@@ -157,7 +176,7 @@ int zfile_gunzip(const char* path, unsigned char* buffer)
         std::memcpy(buffer + total, chunk, static_cast<size_t>(n));
         total += n;
     }
-    if (gzclose(gz) != Z_OK)
+    if (gzclose(guard.release()) != Z_OK)
         graceful_exitf("failed gzclose:%s", path);
     return total;
 }

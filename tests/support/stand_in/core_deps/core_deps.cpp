@@ -36,6 +36,8 @@ void room_debug_dump()
 void level_end_if_active()
 {
     ++stand_in_core_calls.level_end_if_active;
+    if (stand_in_core_calls.level_end_action)
+        stand_in_core_calls.level_end_action();
 }
 
 int sound_register(const char* file_name, const vec3* position, int flags, float volume,

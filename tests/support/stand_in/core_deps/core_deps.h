@@ -23,6 +23,9 @@ struct stand_in_calls {
     int level_end_if_active = 0;
     std::vector<stand_in_sound> sounds; // sound_register, in call order
     int kit_blocks = 0;                 // sound-kit blocks not yet released
+    // Run inside level_end_if_active when set (a test ends the program
+    // from inside the normal exit with it).
+    void (*level_end_action)() = nullptr;
 };
 
 extern stand_in_calls stand_in_core_calls;

@@ -1,0 +1,327 @@
+// Attribute files: the grammar, the typed getters and the error
+// messages with file and line.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/oat.h"
+#include "tests/core/test_files.h"
+#include "tests/support/exit_trap.h"
+
+namespace {
+
+// Lines joined with CR LF, as the project's text resources are written.
+std::string crlf(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// A scope freed at the end of the test, also after a trapped exit.
+struct scope_holder {
+    oat_scope s;
+    scope_holder() { oat_init(&s); }
+    ~scope_holder() { oat_free(&s); }
+    oat_scope* operator->() { return &s; }
+    operator oat_scope*() { return &s; }
+};
+
+class attribute_files : public ::testing::Test {
+protected:
+    scratch_dir dir;
+};
+
+TEST_F(attribute_files, values_are_typed_in_order)
+{
+    const struct {
+        const char* text;
+        oat_kind kind;
+        float x, y, z;      // Vector; x also Real and Boolean
+        const char* string; // String
+    } cases[] = {
+        {"1 2 3", OAT_VECTOR, 1, 2, 3, nullptr},
+        {"1 2 3 4", OAT_VECTOR, 1, 2, 3, nullptr},
+        {"1-2-3", OAT_VECTOR, 1, -2, -3, nullptr},
+        {"-0.5 .25 1e2", OAT_VECTOR, -0.5f, 0.25f, 100, nullptr},
+        {"1 2", OAT_REAL, 1, 0, 0, nullptr},
+        {"3DX", OAT_REAL, 3, 0, 0, nullptr},
+        {"  7.5  ", OAT_REAL, 7.5f, 0, 0, nullptr},
+        {"true", OAT_BOOLEAN, 1, 0, 0, nullptr},
+        {"True", OAT_BOOLEAN, 1, 0, 0, nullptr},
+        {"TRUE X", OAT_BOOLEAN, 1, 0, 0, nullptr},
+        {"false", OAT_BOOLEAN, 0, 0, 0, nullptr},
+        {"-", OAT_STRING, 0, 0, 0, "-"},
+        {"  Hello   World  ", OAT_STRING, 0, 0, 0, "HELLO   WORLD"},
+        // Decimal only: these are words, not numbers.
+        {"INFO", OAT_STRING, 0, 0, 0, "INFO"},
+        {"nana", OAT_STRING, 0, 0, 0, "NANA"},
+        {"0X10", OAT_STRING, 0, 0, 0, "0X10"},
+        {"inf 1 2", OAT_STRING, 0, 0, 0, "INF 1 2"},
+    };
+    for (const auto& c : cases) {
+        oat_value* v = oat_parse_value(c.text, nullptr);
+        ASSERT_EQ(v->kind, c.kind) << c.text;
+        switch (c.kind) {
+        case OAT_VECTOR:
+            EXPECT_FLOAT_EQ(v->vector.x, c.x) << c.text;
+            EXPECT_FLOAT_EQ(v->vector.y, c.y) << c.text;
+            EXPECT_FLOAT_EQ(v->vector.z, c.z) << c.text;
+            break;
+        case OAT_REAL:
+            EXPECT_FLOAT_EQ(v->real, c.x) << c.text;
+            break;
+        case OAT_BOOLEAN:
+            EXPECT_EQ(v->boolean, static_cast<int>(c.x)) << c.text;
+            break;
+        default:
+            EXPECT_STREQ(v->text, c.string) << c.text;
+        }
+        oat_value_free(v);
+    }
+}
+
+TEST_F(attribute_files, records_comments_and_the_end_of_the_file)
+{
+    write_file("PLAYER.OAT", crlf({
+                                 "# a comment",
+                                 "   ",
+                                 "speed 2.5   ",
+                                 "\tName  big  hero",
+                                 "ARM {",
+                                 "  LENGTH 3",
+                                 "  HAND {",
+                                 "    GRIP TRUE",
+                                 "  }",
+                                 "}",
+                                 "OFFSET 1 2 3",
+                                 "}",
+                                 "AFTER 1",
+                             }) + "LAST 9");
+    scope_holder s;
+    oat_load(s, "PLAYER");
+    EXPECT_STREQ(s->file, "PLAYER");
+    EXPECT_FLOAT_EQ(oat_get_real(s, "SPEED", 0), 2.5f);
+    EXPECT_STREQ(oat_get_string(s, "NAME", nullptr), "BIG  HERO");
+    EXPECT_FLOAT_EQ(oat_need_real(s, "ARM:LENGTH"), 3);
+    EXPECT_EQ(oat_need_bool(s, "ARM:HAND:GRIP"), 1);
+    EXPECT_FLOAT_EQ(oat_get_vector(s, "OFFSET", nullptr)->z, 3);
+    EXPECT_EQ(oat_field_kind(s, "AFTER"), OAT_NONE); // after the closing "}"
+    EXPECT_EQ(oat_field_kind(s, "LAST"), OAT_NONE);
+    oat_scope* arm = oat_need_record(s, "ARM");
+    EXPECT_STREQ(arm->file, "PLAYER.OAT");
+    EXPECT_EQ(arm->line, 5);
+    const oat_value* grip = oat_need_value(s, "ARM:HAND:GRIP");
+    EXPECT_STREQ(grip->file, "PLAYER.OAT");
+    EXPECT_EQ(grip->line, 8);
+}
+
+TEST_F(attribute_files, last_line_without_line_end_is_read_whole)
+{
+    write_file("T.OAT", "A 1\r\nB 2");
+    scope_holder s;
+    oat_load(s, "T");
+    EXPECT_FLOAT_EQ(oat_get_real(s, "B", 0), 2);
+}
+
+TEST_F(attribute_files, lf_only_text_is_one_line)
+{
+    write_file("T.OAT", "A 1\nB 2\n");
+    scope_holder s;
+    oat_load(s, "T");
+    EXPECT_FLOAT_EQ(oat_get_real(s, "A", 0), 1);
+    EXPECT_EQ(oat_field_kind(s, "B"), OAT_NONE);
+}
+
+TEST_F(attribute_files, colon_paths_set_fields_of_existing_records)
+{
+    write_file("T.OAT", crlf({"A {", "}", "A:B 5", "Q:X 5"}));
+    scope_holder s;
+    EXPECT_FATAL(oat_load(s, "T"), "ERROR: no OAT scope \"Q\"\nfile T.OAT 4\nfile T 0");
+    EXPECT_FLOAT_EQ(oat_need_real(s, "A:B"), 5);
+}
+
+TEST_F(attribute_files, anonymous_fields_are_numbered_across_the_run)
+{
+    write_file("T.OAT", crlf({"LIST {", "? ONE", "? TWO", "? THREE", "}"}));
+    scope_holder s;
+    const int first = oat_anonymous_counter;
+    oat_load(s, "T");
+    const oat_list* list = oat_get_list(s, "LIST");
+    ASSERT_EQ(list->count, 3);
+    const std::string n = std::to_string(first);
+    EXPECT_EQ(std::string(list->entries[0].name), "?" + std::to_string(first + 2));
+    EXPECT_EQ(std::string(list->entries[2].name), "?" + n);
+    EXPECT_STREQ(oat_value_string(list->entries[0].value), "THREE");
+    EXPECT_STREQ(oat_value_string(list->entries[2].value), "ONE");
+    EXPECT_EQ(oat_anonymous_counter, first + 3);
+}
+
+TEST_F(attribute_files, a_repeated_name_is_replaced_in_place)
+{
+    write_file("T.OAT", crlf({"R {", "A 1", "B 2", "A 3", "}"}));
+    scope_holder s;
+    oat_load(s, "T");
+    const oat_list* list = oat_get_list(s, "R");
+    ASSERT_EQ(list->count, 2);
+    EXPECT_STREQ(list->entries[0].name, "B");
+    EXPECT_STREQ(list->entries[1].name, "A");
+    EXPECT_FLOAT_EQ(oat_value_real(list->entries[1].value), 3);
+}
+
+TEST_F(attribute_files, basefile_is_read_in_place)
+{
+    write_file("BASE.OAT", crlf({"X 1", "Y 2", "Z BASE"}));
+    write_file("T.OAT", crlf({"Y 0", "BASEFILE base", "X 5", "BASEFILE NULL", "W FALSE"}));
+    scope_holder s;
+    oat_load(s, "T");
+    EXPECT_FLOAT_EQ(oat_get_real(s, "X", 0), 5); // later lines override the base
+    EXPECT_FLOAT_EQ(oat_get_real(s, "Y", 0), 2); // the base overrides earlier lines
+    EXPECT_STREQ(oat_get_string(s, "Z", ""), "BASE");
+    EXPECT_STREQ(oat_need_value(s, "Z")->file, "base.OAT");
+    EXPECT_EQ(oat_get_bool(s, "W", 1), 0);
+    EXPECT_STREQ(oat_current_file, "UNKNOWN");
+    EXPECT_EQ(oat_current_line, -1);
+}
+
+TEST_F(attribute_files, positions_are_restored_after_a_base_file)
+{
+    write_file("BASE.OAT", crlf({"X 1"}));
+    write_file("T.OAT", crlf({"BASEFILE BASE", "# two", "BAD"}));
+    scope_holder s;
+    EXPECT_FATAL(oat_load(s, "T"), "ERROR: bad OAT value \"\"\nfile T.OAT line 3");
+    EXPECT_STREQ(oat_current_file, "UNKNOWN");
+}
+
+TEST_F(attribute_files, file_errors)
+{
+    write_file("T.OAT", crlf({"BASEFILE TOOLONGNAME"}));
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"NOPE", "ERROR: couldn't find file \"NOPE.OAT\""},
+        {"NINECHARS", "ERROR: file name is longer than 8 chars\"NINECHARS\""},
+        {"T", "ERROR: file name is longer than 8 chars\"TOOLONGNAME\""},
+    };
+    for (const auto& c : cases) {
+        scope_holder s;
+        EXPECT_FATAL(oat_load(s, c.name), c.message);
+    }
+    scope_holder s;
+    oat_load(s, "NULL");
+    oat_load_optional(s, "NOPE", ".RAT", 0);
+    oat_read_file(s, "NULL", ".OAT", 1);
+    EXPECT_EQ(s->fields, nullptr);
+}
+
+TEST_F(attribute_files, input_beyond_the_buffers_is_fatal)
+{
+    // One file name per case: a loose compressed copy, once made, is read
+    // in place of a rewritten plain file.
+    const std::string long_word(256, 'K');
+    const std::string long_name(32, 'N');
+    const std::string long_path = std::string(64, 'P') + ":" + std::string(64, 'Q');
+    const struct {
+        const char* file;
+        std::string line;
+        const char* message;
+    } cases[] = {
+        {"T1", long_word + " 1", "ERROR: keyword longer than 255 characters\nfile T1.OAT line 1"},
+        {"T2", long_path + " 1", "ERROR: field path longer than 127 characters\nfile T2.OAT line 1"},
+        {"T3", long_name + " 1", "ERROR: field name longer than 31 characters\nfile T3.OAT line 1"},
+    };
+    for (const auto& c : cases) {
+        write_file(std::string(c.file) + ".OAT", crlf({c.line}));
+        scope_holder s;
+        EXPECT_FATAL(oat_load(s, c.file), c.message);
+    }
+    write_file("T4.OAT", crlf({"S " + std::string(256, 's')}));
+    scope_holder s;
+    const trapped_exit e = run_to_exit([&] { oat_load(s, "T4"); });
+    EXPECT_EQ(e.message.rfind("ERROR: string value longer than 255 characters", 0), 0u);
+    EXPECT_NE(e.message.find("\nfile T4.OAT line 1"), std::string::npos);
+    // The longest values that fit are kept.
+    write_file("T5.OAT", crlf({std::string(31, 'N') + " " + std::string(255, 's')}));
+    scope_holder fits;
+    oat_load(fits, "T5");
+    EXPECT_EQ(std::string(oat_get_string(fits, std::string(31, 'N').c_str(), nullptr)), std::string(255, 'S'));
+}
+
+TEST_F(attribute_files, getters_read_their_kind_or_the_default)
+{
+    write_file("T.OAT", crlf({"R 1.5", "V 1 2 3", "S TEXT", "B TRUE", "N {", "X 1", "}"}));
+    scope_holder s;
+    oat_load(s, "T");
+    const vec3 fallback = {9, 9, 9};
+    EXPECT_FLOAT_EQ(oat_get_real(s, "R", 0), 1.5f);
+    EXPECT_FLOAT_EQ(oat_get_real(s, "MISSING", -4), -4);
+    EXPECT_EQ(oat_get_bool(s, "MISSING", 1), 1);
+    EXPECT_EQ(oat_get_vector(s, "MISSING", &fallback), &fallback);
+    const char* text = "DEFAULT";
+    EXPECT_EQ(oat_get_string(s, "MISSING", text), text);
+    EXPECT_EQ(oat_get_list(s, "MISSING")->count, 0);
+    EXPECT_EQ(oat_get_list(s, "N"), oat_need_list(s, "N")); // built once, kept
+    EXPECT_EQ(oat_need_list(s, "N")->count, 1);
+    EXPECT_EQ(oat_field_kind(s, "V"), OAT_VECTOR);
+    EXPECT_EQ(oat_field_kind(s, "N:X"), OAT_REAL);
+    EXPECT_EQ(oat_value_bool(oat_need_value(s, "B")), 1);
+    EXPECT_STREQ(oat_value_string(oat_need_value(s, "S")), "TEXT");
+    EXPECT_EQ(oat_value_record(oat_need_value(s, "N")), oat_need_record(s, "N"));
+}
+
+TEST_F(attribute_files, getter_errors_name_the_file_and_line)
+{
+    write_file("T.OAT", crlf({"R 1.5", "S TEXT", "N {", "}"}));
+    scope_holder s;
+    oat_load(s, "T");
+    const struct {
+        std::function<void()> call;
+        const char* message;
+    } cases[] = {
+        {[&] { oat_need_real(s, "MISSING"); }, "ERROR: no value for field \"MISSING\"\nfile UNKNOWN -1\nfile T 0"},
+        {[&] { oat_get_string(s, "MISSING", nullptr); }, "ERROR: no value for field \"MISSING\"\nfile UNKNOWN -1\nfile T 0"},
+        {[&] { oat_get_vector(s, "N:V", nullptr); }, "ERROR: no value for field \"V\"\nfile UNKNOWN -1\nfile T.OAT 3"},
+        {[&] { oat_get_real(s, "S", 0); }, "ERROR: expecting field \"S\" to have type Real\nfile UNKNOWN -1\nfile T.OAT 2"},
+        {[&] { oat_get_bool(s, "R", 0); }, "ERROR: expecting field \"R\" to have type Boolean\nfile UNKNOWN -1\nfile T.OAT 1"},
+        {[&] { oat_get_list(s, "S"); }, "ERROR: expecting field \"S\" to have type OAT_Record\nfile UNKNOWN -1\nfile T.OAT 2"},
+        {[&] { oat_get_real(s, "S:X", 0); }, "ERROR: no OAT scope \"S\"\nfile UNKNOWN -1\nfile T 0\nfile T.OAT 2"},
+        {[&] { oat_field_kind(s, "Z:X"); }, "ERROR: no OAT scope \"Z\"\nfile UNKNOWN -1\nfile T 0"},
+        {[&] { oat_value_string(oat_need_value(s, "R")); }, "ERROR: tried to read Real as String\nfile UNKNOWN -1\nfile T.OAT 1"},
+        {[&] { oat_value_list(oat_need_value(s, "S")); }, "ERROR: tried to read String as OAT_Record\nfile UNKNOWN -1\nfile T.OAT 2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_FATAL(c.call(), c.message);
+}
+
+TEST_F(attribute_files, building_copying_and_writing)
+{
+    scope_holder s;
+    oat_set_text(s, "speed", "2");
+    oat_set_text(s, "inner", "{");
+    oat_set_text(s, "inner:flag", "false");
+    oat_set_text(s, "?", "anything");
+    oat_value* old = oat_find(s, "SPEED");
+    oat_set_value(s, "SPEED", oat_parse_value("1 0 0", nullptr)); // the old value stays the caller's
+    oat_value_free(old);
+    oat_scope* copy = oat_copy(&s.s);
+    oat_set_text(s, "INNER:FLAG", "TRUE");
+    EXPECT_EQ(oat_get_bool(copy, "INNER:FLAG", 1), 0); // deep
+    EXPECT_EQ(oat_field_kind(copy, "SPEED"), OAT_VECTOR);
+
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    oat_write(out, copy);
+    std::fclose(out);
+    EXPECT_EQ(std::string(text), "{\n\t? ANYTHING\n\tINNER {\n\t\tFLAG false\n\t}\n\tSPEED 1.000000 0.000000 0.000000\n}\n");
+    std::free(text);
+    oat_free(copy);
+    delete copy;
+}
+
+} // namespace

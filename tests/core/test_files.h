@@ -1,0 +1,28 @@
+// Files for the core tests: every test that touches files runs in a
+// fresh directory of its own (loose compressed copies are made in the
+// current directory and would otherwise outlive a fixture), with the
+// resource globals back at their start values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class scratch_dir {
+public:
+    scratch_dir();
+    ~scratch_dir();
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+void write_file(const std::string& name, const std::string& bytes);
+void write_file(const std::string& name, const std::vector<unsigned char>& bytes);
+std::vector<unsigned char> read_file(const std::string& name);
+bool file_exists(const std::string& name);
+// Resets loose_file_mode, the archives, the search path and data_path.
+void reset_resource_state();
