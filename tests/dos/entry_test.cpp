@@ -1,0 +1,177 @@
+// The entry point and its exit path: start-up failures, the landing after
+// a normal quit or a fatal end, a second exit during the shut-down, the
+// log and the exit text. Each run happens in a child process, as a
+// program run would.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/exit.h"
+#include "platform/common/error_report.h"
+#include "platform/dos/entry.h"
+#include "platform/pc/dpmi.h"
+#include "tests/dos/dos_machine.h"
+#include "tests/support/stand_in/dos_deps/dos_deps.h"
+
+namespace {
+
+struct run_result {
+    int status;
+    std::string log;     // errfile.txt
+    std::string screen;  // what reached standard output outside the log
+    std::string errors;  // standard error
+    std::string text;    // the 80x25 characters of text memory, one line each
+    std::string calls;   // "init deinit step" counts
+};
+
+// Runs dos_main in a child with the game stand-in set up by `setup`.
+run_result run_program(const std::function<void()>& setup, const std::string& exit_text = "")
+{
+    temp_directory directory;
+    if (!exit_text.empty()) {
+        std::string scrambled = exit_text;
+        exit_text_scramble(reinterpret_cast<uint8_t*>(scrambled.data()), scrambled.size());
+        write_file(EXIT_TEXT_FILE_NAME, scrambled);
+    }
+    run_result result;
+    result.status = run_in_child([&] {
+        const int out = ::open("screen.out", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int err = ::open("errors.out", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        machine_options options;
+        options.key_script = "5000 tap Enter\n"; // the key that ends the exit text
+        start_machine(options);
+        setup();
+        char name[] = "vurda";
+        char* argv[] = {name, nullptr};
+        const int status = dos_main(1, argv);
+        std::string text;
+        const uint8_t* memory = pc_linear_ptr(0xB8000, 4000);
+        for (int row = 0; row < 25; ++row) {
+            for (int column = 0; column < 80; ++column)
+                text += char(memory[160 * row + 2 * column]);
+            text += '\n';
+        }
+        write_file("text.out", text);
+        write_file("calls.out", std::to_string(dos_game.init_calls) + " " +
+                                    std::to_string(dos_game.deinit_calls) + " " +
+                                    std::to_string(dos_game.step_calls));
+        return status;
+    });
+    result.log = read_file(LOG_FILE_NAME);
+    result.screen = read_file("screen.out");
+    result.errors = read_file("errors.out");
+    result.text = read_file("text.out");
+    result.calls = read_file("calls.out");
+    return result;
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::string text_row(const run_result& r, int row)
+{
+    return r.text.substr(size_t(row) * 81, 80);
+}
+
+const std::string EXIT_TEXT = std::string("Thanks for playing") + '\0' + "Bye" + '\0';
+
+TEST(EntryTest, NormalQuitShowsTheExitTextAndEndsWithZero)
+{
+    const run_result r = run_program([] {
+        dos_game.step = [] {
+            if (dos_game.step_calls == 3)
+                shutdown_exit("");
+        };
+    }, EXIT_TEXT);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.log, "CPU clock speed: ")) << r.log;
+    EXPECT_TRUE(contains(r.log, "ExitProgram: 1\n")) << r.log;
+    EXPECT_EQ(r.calls, "1 2 3"); // shutdown_exit and the landing both shut down
+    EXPECT_EQ(text_row(r, 0).substr(0, 19), "Thanks for playing ");
+    EXPECT_EQ(text_row(r, 1).substr(0, 4), "Bye ");
+}
+
+TEST(EntryTest, FatalEndEndsNonZeroWithoutTheExitText)
+{
+    const run_result r = run_program([] { dos_game.step = [] { graceful_exit("boom"); }; }, EXIT_TEXT);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.log, "graceful_exit: boom\n")) << r.log;
+    EXPECT_TRUE(contains(r.log, "ExitProgram: 1\n")) << r.log;
+    EXPECT_TRUE(contains(r.errors, "boom\n"));
+    EXPECT_FALSE(contains(r.text, "Thanks"));
+}
+
+TEST(EntryTest, PlatformFatalReportGoesToLogAndScreen)
+{
+    const run_result r = run_program([] {
+        dos_game.step = [] { FatalErrorMessageBox("UpdateKeyboard", "Record buffer overflow! %d", 7); };
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.log, "UpdateKeyboard: Record buffer overflow! 7\nExitProgram: 1\n")) << r.log;
+    EXPECT_TRUE(contains(r.errors, "UpdateKeyboard: Record buffer overflow! 7\n")) << r.errors;
+}
+
+TEST(EntryTest, SecondExitDuringTheShutDownEndsAtOnce)
+{
+    const run_result r = run_program([] {
+        dos_game.step = [] { shutdown_exit(""); };
+        dos_game.deinit = [] {
+            if (dos_game.deinit_calls == 2)
+                FatalErrorMessageBox("vurda_deinit", "failed again");
+        };
+    }, EXIT_TEXT);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.log, "vurda_deinit: failed again\n")) << r.log;
+    EXPECT_FALSE(contains(r.text, "Thanks"));
+}
+
+TEST(EntryTest, FailedStartUp)
+{
+    const run_result r = run_program([] { dos_game.init = [](int, char**) { return 0; }; });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.calls, "1 1 0");
+    // Printed after the log was closed: on the screen.
+    EXPECT_TRUE(contains(r.screen, "vurda_init() failed!\n")) << r.screen;
+    EXPECT_FALSE(contains(r.log, "vurda_init() failed!"));
+}
+
+TEST(EntryTest, LogThatCannotBeCreated)
+{
+    const run_result r = run_program([] { ::mkdir(LOG_FILE_NAME, 0777); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.calls, "0 0 0");
+    EXPECT_TRUE(contains(r.screen, "Could not reopen stdout to file 'errfile.txt'!\n")) << r.screen;
+}
+
+TEST(EntryTest, ExitTextIsCutToTheScreen)
+{
+    std::string text;
+    for (int line = 0; line < 30; ++line)
+        text += std::string(line == 0 ? 100 : 3, char('A' + line % 26)) + '\0';
+    const run_result r = run_program([] { dos_game.step = [] { shutdown_exit(""); }; }, text);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(text_row(r, 0), std::string(80, 'A'));
+    EXPECT_EQ(text_row(r, 1).substr(0, 4), "BBB ");
+    EXPECT_EQ(text_row(r, 24).substr(0, 4), "YYY ");
+}
+
+TEST(EntryTest, ExitTextScrambleRoundTrip)
+{
+    std::vector<uint8_t> bytes(600);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 13);
+    std::vector<uint8_t> copy = bytes;
+    exit_text_scramble(copy.data(), copy.size());
+    EXPECT_NE(copy, bytes);
+    exit_text_descramble(copy.data(), copy.size());
+    EXPECT_EQ(copy, bytes);
+}
+
+} // namespace
