@@ -93,17 +93,19 @@ void model_pose_swap(model_pose* pose, float frame_time)
 
 void model_pose_save_previous(model_pose* pose) { pose->previous = pose->current; }
 
+// Searched in array order; the result is the part's (pre-order) index,
+// which the pose arrays use.
 int model_find_part(const model* m, const char* name)
 {
-    for (size_t i = 0; i < m->parts.size(); ++i)
-        if (name[0] == '\0' || strcasecmp(m->parts[i].name, name) == 0) return static_cast<int>(i);
+    for (const mesh& part : m->parts)
+        if (name[0] == '\0' || strcasecmp(part.name, name) == 0) return part.index;
     return -1;
 }
 
 int model_find_bone(const model* m, const char* name)
 {
-    for (size_t i = 0; i < m->bones.size(); ++i)
-        if (name[0] == '\0' || strcasecmp(m->bones[i].name, name) == 0) return static_cast<int>(i);
+    for (const model_bone& bone : m->bones)
+        if (name[0] == '\0' || strcasecmp(bone.name, name) == 0) return bone.index;
     return -1;
 }
 

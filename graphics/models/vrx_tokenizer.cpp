@@ -61,6 +61,7 @@ void vrx_set_message_name(const char* name) { vrx.message_name = name; }
 
 void vrx_open(const char* file_name)
 {
+    vrx_close();   // a file left open by a fatal error
     vrx.file = zopen(file_name, "r");
     if (!vrx.file) model_parse_error_word("Not found:", file_name);
     vrx.line[0] = '\0';

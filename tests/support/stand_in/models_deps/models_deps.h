@@ -1,5 +1,5 @@
-// Stand-ins for the model code's calls into the video front end and the
-// world, with a record of the calls.
+// Stand-in for the model code's call into the world's mesh comment
+// reader, with a record of the calls.
 #pragma once
 
 #include "core/maths.h"
@@ -13,5 +13,4 @@ struct models_deps_calls {
 
 extern models_deps_calls models_deps_record;
 
-int vidsys_vector_to_palette_index(const float colour[3]);
 void mesh_apply_comments(clump_element* list, const vec3* offset, int allow_camera);
