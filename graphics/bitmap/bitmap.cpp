@@ -1,6 +1,7 @@
 // The bitmap record and the drawn-size rule every layout computation uses.
 #include "graphics/bitmap/bitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -39,9 +40,9 @@ double blit_scaled_extent(int size, double scale, int relative, int screen_size,
 int blit_round_extent(double extent)
 {
     const double rounded = std::floor(0.5 + extent);
-    if (!(rounded >= 0.0))
+    if (rounded != rounded)
         return 0;
-    return rounded > double(BLIT_EXTENT_LIMIT) ? BLIT_EXTENT_LIMIT : int(rounded);
+    return int(std::clamp(rounded, -double(BLIT_EXTENT_LIMIT), double(BLIT_EXTENT_LIMIT)));
 }
 
 int bitmap_scaled_size(int width, int height, int* out_width, int* out_height, float scale,

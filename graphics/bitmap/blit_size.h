@@ -11,5 +11,6 @@ constexpr int BLIT_EXTENT_LIMIT = 1 << 24;
 // size x abs(scale), or relative: screen size x size / (320 or 200) x abs(scale).
 double blit_scaled_extent(int size, double scale, int relative, int screen_size,
                           double per_screen_pixel);
-// floor(0.5 + extent), held to 0..BLIT_EXTENT_LIMIT.
+// floor(0.5 + extent), held to -BLIT_EXTENT_LIMIT..BLIT_EXTENT_LIMIT
+// (offsets may be negative).
 int blit_round_extent(double extent);

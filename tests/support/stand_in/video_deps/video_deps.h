@@ -1,0 +1,47 @@
+// Stand-ins for what the 2D graphics code calls in the platform layer's
+// video back end, the timer and the shell, for tests that link graphics
+// and platform/common without a platform back end. The video back end
+// keeps its pages in memory and logs what it is asked; the timer runs on
+// a virtual clock that moves only when asked to wait (or by the steps a
+// test sets).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct video_stand_in {
+    // Every back-end call in order, e.g. "set_graphics 1 640x480 code 0 flip 0 = 1".
+    std::vector<std::string> log;
+    // VESA modes that can be set: {width, height, colour code}.
+    struct mode {
+        int width;
+        int height;
+        int colour_code;
+    };
+    std::vector<mode> vesa_modes;
+    // The draw target and the visible screen.
+    std::vector<uint8_t> target;
+    std::vector<uint8_t> screen;
+    // First red byte of every palette upload.
+    std::vector<int> palette_uploads;
+    // Red channel (0..255, as the mode keeps it) of target pixel (0, 0) at
+    // every page flip (high-colour modes).
+    std::vector<int> flip_red;
+    int forgotten_hud_values = 0;
+};
+
+extern video_stand_in video_stand_in_state;
+
+// Clears the log, the modes (none but VGA), the pages and the clock.
+void video_stand_in_reset();
+
+// The virtual clock: seconds since the reset, and how far each timer read
+// and each page flip move it.
+double video_clock_now();
+void video_clock_set_steps(double per_read, double per_flip);
+// Seconds busy-waited through timer_wait since the reset.
+double video_clock_waited();
+// Used by the back end: the clock back to 0, and one page flip's step.
+void video_clock_reset();
+void video_clock_flip();
