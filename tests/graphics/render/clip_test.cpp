@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/raster/clip_polygon.h"
+
+namespace {
+
+std::vector<clip_vertex> result;
+
+int keep(int count, clip_vertex* v, void*)
+{
+    result.assign(v, v + count);
+    return 7;
+}
+
+const clip_plane x_max_1{{-1, 0, 0}, -1};   // inside when x <= 1
+
+}  // namespace
+
+TEST(ClipPolygon, InsideTriangleComesOutUnchanged)
+{
+    float p[3] = {0, 0, 1}, q[3] = {0.5f, 0, 1}, r[3] = {0, 0.5f, 1};
+    int tp, tq, tr;
+    clip_vertex in[3] = {{p, nullptr, &tp}, {q, nullptr, &tq}, {r, nullptr, &tr}};
+    EXPECT_EQ(clip_polygon(3, in, keep, nullptr, 1, &x_max_1), 7);
+    ASSERT_EQ(result.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(result[i].pos, in[i].pos);
+        EXPECT_EQ(result[i].tag, in[i].tag);
+    }
+}
+
+// P, Q, R with only Q outside becomes P, A, B, R: A starts the stretch
+// along the clip plane (no edge), B continues the edge that Q started.
+TEST(ClipPolygon, NewVerticesKeepOrDropTheEdgeTag)
+{
+    float p[3] = {0, 0, 1}, q[3] = {3, 1, 1}, r[3] = {0, 2, 1};
+    int tp, tq, tr;
+    clip_vertex in[3] = {{p, nullptr, &tp}, {q, nullptr, &tq}, {r, nullptr, &tr}};
+    ASSERT_EQ(clip_polygon(3, in, keep, nullptr, 1, &x_max_1), 7);
+    ASSERT_EQ(result.size(), 4u);
+    EXPECT_EQ(result[0].pos, p);
+    EXPECT_EQ(result[1].tag, nullptr);
+    EXPECT_FLOAT_EQ(result[1].pos[0], 1);
+    EXPECT_FLOAT_EQ(result[1].pos[1], 1.0f / 3);
+    EXPECT_EQ(result[1].cache, nullptr);
+    EXPECT_EQ(result[2].tag, &tq);
+    EXPECT_FLOAT_EQ(result[2].pos[1], 2 - 1.0f / 3);
+    EXPECT_EQ(result[3].pos, r);
+}
+
+TEST(ClipPolygon, OutsideOnPlaneAndOverflow)
+{
+    float a[3] = {2, 0, 1}, b[3] = {3, 0, 1}, c[3] = {2, 1, 1};
+    clip_vertex out[3] = {{a, nullptr, nullptr}, {b, nullptr, nullptr}, {c, nullptr, nullptr}};
+    result.clear();
+    EXPECT_EQ(clip_polygon(3, out, keep, nullptr, 1, &x_max_1), 0);
+    EXPECT_TRUE(result.empty());
+
+    float e[3] = {1, 0, 1}, g[3] = {1, 1, 1}, h[3] = {0, 0, 1};
+    clip_vertex on[3] = {{e, nullptr, nullptr}, {g, nullptr, nullptr}, {h, nullptr, nullptr}};
+    EXPECT_EQ(clip_polygon(3, on, keep, nullptr, 1, &x_max_1), 7);
+    EXPECT_EQ(result.size(), 3u);
+
+    // A polygon longer than the buffers is dropped and counted.
+    clip_reset_dropped();
+    std::vector<clip_vertex> big(MAX_CLIP_POLY_VERTS + 1, {h, nullptr, nullptr});
+    EXPECT_EQ(clip_polygon(static_cast<int>(big.size()), big.data(), keep, nullptr, 1, &x_max_1), 0);
+    EXPECT_EQ(clip_dropped_count(), 1);
+}
