@@ -113,8 +113,9 @@ material_slot& slot() { return material_stack[material_slot_index]; }
 
 void level_open(clump_element* opener)
 {
-    if (static_cast<int>(levels.size()) >= MAX_CLUMP_LEVELS)
-        model_parse_error("ERROR: more than 1200 nested object and clump levels.\n");
+    // The outermost level of the file and up to 1200 nested ones.
+    if (static_cast<int>(levels.size()) > MAX_CLUMP_LEVELS)
+        model_parse_error("More than 1200 nested object and clump levels.\n");
     levels.push_back(clump_level{opener, {}, {}, {}});
 }
 
@@ -123,7 +124,7 @@ T* link_index(const std::vector<T*>& list, int index)
 {
     if (index == 0) return nullptr;
     if (index < 0 || index > static_cast<int>(list.size()))
-        model_parse_error("ERROR: index beyond the records of its level.\n");
+        model_parse_error("Index beyond the records of its level.\n");
     return list[index - 1];
 }
 
@@ -158,7 +159,7 @@ void clump_link_level(clump_level& level)
 
 void level_close(const char* what)
 {
-    if (levels.size() <= 1) model_parse_error_word("ERROR: unmatched", what);
+    if (levels.size() <= 1) model_parse_error_word("Unmatched", what);
     clump_link_level(levels.back());
     levels.pop_back();
 }
@@ -180,7 +181,7 @@ void read_object_begin()
         if (strcasecmp(e.name, o->name) == 0)
             std::printf("ERROR: the object \"%s\" was loaded twice\n", e.name);
     if (static_cast<int>(object_table.size()) >= MAX_CLUMP_OBJECTS)
-        model_parse_error("ERROR: more than 1200 objects.\n");
+        model_parse_error("More than 1200 objects.\n");
     object_table.push_back({o->name, o});
     o->centre = next_vec3();
     o->radius = next_float();
@@ -333,7 +334,7 @@ void read_opacity()
 void read_material_begin()
 {
     if (material_slot_index + 1 >= MAX_MATERIAL_STACK)
-        model_parse_error("ERROR: more than 100 nested materialbegin.\n");
+        model_parse_error("More than 100 nested materialbegin.\n");
     material_stack[material_slot_index + 1] = material_stack[material_slot_index];
     ++material_slot_index;
     clump_token_next();
@@ -341,7 +342,7 @@ void read_material_begin()
 
 void read_material_end()
 {
-    if (material_slot_index == 0) model_parse_error("ERROR: materialend without materialbegin.\n");
+    if (material_slot_index == 0) model_parse_error("Materialend without materialbegin.\n");
     --material_slot_index;
     clump_token_next();
 }
@@ -403,7 +404,7 @@ clump_header* vrx_read(const char* name)
     auto* header = element_new<clump_header>(clump_kind::header);
     header->file_name = model_arena_strdup(name);
     if (static_cast<int>(file_registry.size()) >= MAX_CLUMP_FILES)
-        model_parse_error("ERROR: more than 300 model files.\n");
+        model_parse_error("More than 300 model files.\n");
     file_registry.push_back({name, header});
     levels.clear();
     level_open(header);
