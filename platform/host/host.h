@@ -127,6 +127,7 @@ struct host_headless_options {
     host_joystick joystick;       // present = false: no joystick on the port
 };
 
+// Null when the key script has a fault (the line goes to stderr).
 std::unique_ptr<host_backend> host_create_headless(const host_headless_options& options);
 // SDL back end; null when SDL cannot start (the message goes to stderr).
 std::unique_ptr<host_backend> host_create_sdl();

@@ -1,0 +1,83 @@
+// The headless host on its own: key scripts and the audio stream.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/host/key_script.h"
+
+TEST(key_script, lines_become_scan_code_bytes_at_their_times)
+{
+    std::vector<host_script_event> events;
+    std::string error;
+    ASSERT_TRUE(host_parse_key_script("# start\n10 tap esc\n+5 down RCtrl  # right ctrl\n"
+                                      "15 up 0xe01d\n20 bytes e0 2a\n30 joy -5 7 3\n",
+                                      events, error))
+        << error;
+    ASSERT_EQ(events.size(), 5u);
+    struct { std::uint64_t ms; std::vector<std::uint8_t> bytes; } expected[] = {
+        {10, {0x01, 0x81}}, {15, {0xE0, 0x1D}}, {15, {0xE0, 0x9D}}, {20, {0xE0, 0x2A}}, {30, {}}};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(events[i].time_ns, expected[i].ms * 1'000'000u) << i;
+        EXPECT_EQ(events[i].bytes, expected[i].bytes) << i;
+    }
+    EXPECT_TRUE(events[4].is_joystick);
+    EXPECT_EQ(events[4].joystick.x, -5);
+    EXPECT_EQ(events[4].joystick.buttons, 3u);
+}
+
+TEST(key_script, faults_name_their_line)
+{
+    struct { const char* script; const char* error; } cases[] = {
+        {"10 tap Nokey\n", "line 1: bad key 'Nokey'"},
+        {"10 tap A\n5 tap B\n", "line 2: time goes backwards"},
+        {"x tap A\n", "line 1: bad time 'x'"},
+        {"10 press A\n", "line 1: unknown action 'press'"},
+        {"10 bytes 1ff\n", "line 1: bad byte '1ff'"},
+        {"10 joy 40000 0 0\n", "line 1: bad joystick values"},
+        {"10 tap A B\n", "line 1: extra word 'B'"},
+        {"10 down 0x80\n", "line 1: bad key '0x80'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<host_script_event> events;
+        std::string error;
+        EXPECT_FALSE(host_parse_key_script(c.script, events, error)) << c.script;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+namespace {
+
+int next_sample = 0;
+
+void count_samples(void*, std::int16_t* samples, int frames)
+{
+    for (int i = 0; i < frames * 2; ++i) samples[i] = static_cast<std::int16_t>(next_sample++);
+}
+
+}  // namespace
+
+TEST(headless_audio, stream_is_pulled_at_its_rate_into_the_wav_file)
+{
+    host_headless_options options;
+    options.virtual_clock = true;
+    options.audio_wav_path = "stream.wav";
+    auto host = host_create_headless(options);
+    ASSERT_TRUE(host->audio_open(8000, 2, &count_samples, nullptr));
+    host->advance_ns(250'000'000);
+    host->pump();
+    EXPECT_EQ(next_sample, 2 * 2000);
+    host->advance_ns(250'000'000);
+    host->audio_close();
+    EXPECT_EQ(next_sample, 2 * 4000);
+
+    std::FILE* file = std::fopen("stream.wav", "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<unsigned char> bytes(64 * 1024);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    ASSERT_EQ(bytes.size(), 44u + 4000u * 4u);
+    EXPECT_EQ(bytes[40] | (bytes[41] << 8), 16000);
+    EXPECT_EQ(bytes[44 + 2 * 1234] | (bytes[45 + 2 * 1234] << 8), 1234);
+}
