@@ -120,21 +120,30 @@ bool wpr_read_all(const char* path, std::vector<wpr_member>& members, std::strin
         if (get_u32(entry + 28) == 0)
             break;
     }
-    long offset = WPR_HEADER_SIZE + WPR_ENTRY_SIZE * static_cast<long>(entries.size());
+    // Every member must be one whole gzip stream of exactly its packed
+    // size that inflates to exactly its plain size.
     for (const raw_entry& e : entries) {
         if (e.plain > static_cast<uint32_t>(MAX_RESOURCE_SIZE))
             return fail(error, e.name + ": member larger than the largest resource");
-        wpr_member m{e.name, std::vector<unsigned char>(e.plain)};
-        gzFile gz = gzopen_at(path, "rb", offset);
-        if (!gz)
-            return fail(error, std::string("cannot open ") + path);
-        const int n = e.plain ? gzread(gz, m.data.data(), e.plain) : 0;
-        gzclose(gz);
-        if (n != static_cast<int>(e.plain))
+        std::vector<unsigned char> packed(e.packed);
+        if (std::fread(packed.data(), 1, packed.size(), f.get()) != packed.size())
+            return fail(error, e.name + ": member data is cut short");
+        // One spare byte: a longer stream shows, and the output never is empty.
+        wpr_member m{e.name, std::vector<unsigned char>(e.plain + 1)};
+        z_stream z{};
+        inflateInit2(&z, 15 + 16);
+        z.next_in = packed.data();
+        z.avail_in = static_cast<uInt>(packed.size());
+        z.next_out = m.data.data();
+        z.avail_out = static_cast<uInt>(m.data.size());
+        const int result = inflate(&z, Z_FINISH);
+        const bool whole = result == Z_STREAM_END && z.total_out == e.plain && z.avail_in == 0;
+        inflateEnd(&z);
+        if (!whole)
             return fail(error, e.name + ": member data is damaged");
+        m.data.resize(e.plain);
         reverse_bits_buffer(m.data.data(), m.data.size());
         members.push_back(std::move(m));
-        offset += e.packed;
     }
     return true;
 }

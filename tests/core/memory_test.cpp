@@ -17,7 +17,6 @@ TEST(memory, zero_sizes)
     EXPECT_EQ(mem_calloc(5, 0), nullptr);
     EXPECT_EQ(alloc_or_die(0), nullptr);
     EXPECT_EQ(calloc_or_die(0), nullptr);
-    EXPECT_FATAL(mem_calloc(0, 4), "calloc memory allocation failure: 0");
     mem_free(nullptr);
 }
 
@@ -32,18 +31,18 @@ TEST(memory, calloc_clears_and_strdup_copies)
     mem_free(copy);
 }
 
-TEST(memory, calloc_overflow_is_fatal_not_a_short_block)
+TEST(memory, failed_callocs_report_the_heap_and_end_the_program)
 {
+    // A total of 0 bytes counts as a failure; an overflowing count x size
+    // is a failure, never a short block.
+    ::testing::internal::CaptureStdout();
+    EXPECT_FATAL(mem_calloc(0, 4), "calloc memory allocation failure: 0");
     const trapped_exit e = run_to_exit([] { mem_calloc(SIZE_MAX / 2, 4); });
+    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.message.rfind("calloc memory allocation failure: ", 0), 0u);
-}
-
-TEST(memory, largest_block_is_found_within_the_probe_range)
-{
-    const float mb = mem_largest_block_mb();
-    EXPECT_GE(mb, 0.0f);
-    EXPECT_LT(mb, 512.0f);
+    EXPECT_EQ(log.rfind("MEM avl ", 0), 0u);
+    EXPECT_NE(log.find(", maxmal "), std::string::npos);
 }
 
 TEST(aligned_blocks, are_aligned_and_record_their_offset)

@@ -1,0 +1,146 @@
+// wprpack: archives it creates are read by wpr_open and zopen byte for
+// byte; list and extract show and restore what went in.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/resource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_text(const fs::path& p, const std::string& s)
+{
+    std::ofstream(p, std::ios::binary) << s;
+}
+
+// Exit status of wprpack with the arguments; its standard output in *out.
+int wprpack(const std::string& args, std::string* out = nullptr)
+{
+    const std::string command = std::string(WPRPACK) + " " + args + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string text;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    if (out)
+        *out = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class packer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = fs::current_path();
+        dir_ = fs::temp_directory_path() / ("wprpack." + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "in");
+        fs::current_path(dir_);
+        search_path_default();
+    }
+    void TearDown() override
+    {
+        wpr_close(main_archive);
+        main_archive = nullptr;
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+private:
+    fs::path previous_, dir_;
+};
+
+TEST_F(packer, created_archive_reads_back_through_zopen)
+{
+    std::mt19937 gen(7);
+    std::string big(300000, 0);
+    for (char& c : big)
+        c = static_cast<char>(gen());
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"ROOM1.RAT", "ROOM 1\r\nLINK 2\r\n"},
+        {"Sound.Wav", "RIFF...."},
+        {"TEX.BIN", big},
+        {"EMPTY.TXT", ""},
+    };
+    std::string args = "create MAIN.WPR";
+    for (const auto& [name, data] : files) {
+        write_text(fs::path("in") / name, data);
+        args += " in/" + name;
+    }
+    ASSERT_EQ(wprpack(args), 0);
+    main_archive = wpr_open("main.wpr");
+    ASSERT_EQ(main_archive->count, 4);
+    for (const auto& [name, data] : files) {
+        zfile* f = zopen(name.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(f->start), f->size), data) << name;
+        zclose(f);
+    }
+
+    std::string listing;
+    ASSERT_EQ(wprpack("list MAIN.WPR", &listing), 0);
+    EXPECT_NE(listing.find("ROOM1.RAT"), std::string::npos);
+    EXPECT_NE(listing.find("Sound.Wav"), std::string::npos);
+    EXPECT_NE(listing.find("300000"), std::string::npos);
+
+    fs::create_directory("out");
+    ASSERT_EQ(wprpack("extract MAIN.WPR out"), 0);
+    for (const auto& [name, data] : files)
+        EXPECT_EQ(read_text(fs::path("out") / name), data) << name;
+}
+
+TEST_F(packer, refuses_what_the_format_cannot_hold)
+{
+    write_text("in/A_NAME_OF_16_CHS", "x");
+    write_text("in/OK.TXT", "x");
+    const struct {
+        std::string args;
+        int status;
+    } cases[] = {
+        {"", 2},
+        {"create ONLY.WPR", 2},
+        {"bogus A B", 2},
+        {"create OUT.WPR in/A_NAME_OF_16_CHS", 1},
+        {"create OUT.WPR in/MISSING.TXT", 1},
+        {"list NONE.WPR", 1},
+        {"list in/OK.TXT", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wprpack(c.args), c.status) << c.args;
+    EXPECT_FALSE(fs::exists("OUT.WPR"));
+}
+
+TEST_F(packer, damaged_archives_are_reported)
+{
+    write_text("in/A.TXT", std::string(5000, 'a'));
+    write_text("in/B.TXT", "b");
+    ASSERT_EQ(wprpack("create T.WPR in/A.TXT in/B.TXT"), 0);
+    const std::string whole = read_text("T.WPR");
+    write_text("CUT.WPR", whole.substr(0, 64 + 40));
+    EXPECT_EQ(wprpack("list CUT.WPR"), 1);
+    write_text("SHORT.WPR", whole.substr(0, whole.size() - 20));
+    fs::create_directory("out");
+    EXPECT_EQ(wprpack("extract SHORT.WPR out"), 1);
+}
+
+} // namespace
