@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,13 +98,14 @@ zfile* zopen(const char* name, const char* mode)
         return f;
     if (zfile_make_compressed(name, mode))
         return nullptr;
-    std::vector<unsigned char> buffer(MAX_RESOURCE_SIZE);
+    // Not cleared: zfile_gunzip fills what is used.
+    auto buffer = std::make_unique_for_overwrite<unsigned char[]>(MAX_RESOURCE_SIZE);
     const std::string path = compressed_name(name);
-    const int length = zfile_gunzip(path.c_str(), buffer.data());
+    const int length = zfile_gunzip(path.c_str(), buffer.get());
     if (length == 0)
         graceful_exitf("bad comp file:%s", path.c_str());
     auto* block = static_cast<unsigned char*>(mem_alloc(static_cast<size_t>(length)));
-    std::memcpy(block, buffer.data(), static_cast<size_t>(length));
+    std::memcpy(block, buffer.get(), static_cast<size_t>(length));
     return new zfile{block, block, length, nullptr};
 }
 
