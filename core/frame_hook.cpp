@@ -1,0 +1,5 @@
+#include "core/frame_hook.h"
+
+void frame_time_hook(float /*dt*/)
+{
+}
