@@ -62,6 +62,7 @@ void vrx_set_message_name(const char* name) { vrx.message_name = name; }
 void vrx_open(const char* file_name)
 {
     vrx_close();   // a file left open by a fatal error
+    vrx.line_number = 0;
     vrx.file = zopen(file_name, "r");
     if (!vrx.file) model_parse_error_word("Not found:", file_name);
     vrx.line[0] = '\0';

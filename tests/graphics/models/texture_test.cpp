@@ -1,0 +1,163 @@
+// The level palette, the texture list with mip chains, and texture animation.
+#include <cstdio>
+
+#include "graphics/models/vrx_tokenizer.h"
+#include "graphics/textures/texture_set.h"
+#include "tests/graphics/models/model_fixture.h"
+
+namespace {
+
+palette_colours grey_palette()
+{
+    palette_colours p{};
+    for (int i = 0; i < 256; ++i) p[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i)};
+    return p;
+}
+
+txl_texture texture(const std::string& name, int log2, uint8_t fill)
+{
+    int side = 1 << log2;
+    return {name, log2, std::vector<uint8_t>(static_cast<size_t>(side * side), fill)};
+}
+
+class texture_test : public model_test {
+protected:
+    void write_level(const std::string& level, const std::vector<txl_texture>& textures)
+    {
+        pal_write(level + "m.pal", grey_palette());
+        txl_write(level + ".txl", textures, grey_palette());
+    }
+};
+
+TEST_F(texture_test, palette_and_textures_load_with_their_mip_chains)
+{
+    txl_texture wall = texture("WALL", 2, 10);
+    wall.texels[15] = 255;   // the only key texel is the last of the top level
+    txl_texture floor = texture("FLOOR", 1, 20);
+    write_level("lvl1", {wall, floor});
+    textures_read("lvl1");
+
+    EXPECT_EQ(level_palette[3][0], 252);   // stored blue, green, red
+    EXPECT_EQ(level_palette[3][2], 3);
+    ASSERT_EQ(level_textures.count, 2);
+    EXPECT_EQ(level_textures.names[0], "WALL");
+    EXPECT_EQ(level_textures.headers[1] & 31, 1u);
+    EXPECT_EQ(level_textures.has_key[0], 1);
+    EXPECT_EQ(level_textures.has_key[1], 0);
+    EXPECT_EQ(level_textures.block.size(), 21u + 5u);
+    std::vector<uint8_t> chain = txl_mip_chain(wall, grey_palette());
+    EXPECT_EQ(std::vector<uint8_t>(level_textures.pixels[0], level_textures.pixels[0] + 21), chain);
+    EXPECT_EQ(level_textures.pixels[1], level_textures.pixels[0] + 21);
+    EXPECT_EQ(texture_find("FLOOR"), 1);
+    EXPECT_EQ(texture_find("floor"), -1);
+    EXPECT_STREQ(texture_name_of_data(level_textures.pixels[1]), "FLOOR");
+    EXPECT_EQ(texture_name_of_data(level_textures.pixels[1] + 1), nullptr);
+
+    texture_table_init();
+    EXPECT_EQ(texture_table[0].size, 4);
+    EXPECT_EQ(texture_table[0].flags, TEXTURE_COLOUR_KEY);
+    EXPECT_EQ(texture_table[1].pixels, level_textures.pixels[1]);
+}
+
+TEST_F(texture_test, mip_levels_average_in_rgb_and_take_the_nearest_entry)
+{
+    palette_colours p{};
+    p[1] = {200, 0, 0};
+    p[2] = {100, 0, 0};
+    p[3] = {0, 0, 200};
+    txl_texture t{"MIX", 1, {1, 1, 0, 0}};   // average (100, 0, 0)
+    EXPECT_EQ(txl_mip_chain(t, p), (std::vector<uint8_t>{1, 1, 0, 0, 2}));
+    EXPECT_EQ(palette_nearest(p, 0, 0, 180), 3);
+}
+
+TEST_F(texture_test, a_texture_list_holds_at_most_299_textures)
+{
+    std::vector<txl_texture> many(299, texture("T", 0, 1));
+    write_level("lvl299", many);
+    textures_read("lvl299");
+    EXPECT_EQ(level_textures.count, 299);
+    many.push_back(texture("LAST", 0, 1));
+    write_level("lvl300", many);
+    std::string expected = "ERROR\nTexture overflow (line " + std::to_string(vrx.line_number) + " of "
+                         + vrx.message_name + ")\n";
+    EXPECT_FATAL(textures_read("lvl300"), expected);
+}
+
+TEST_F(texture_test, palette_and_list_failures_are_fatal)
+{
+    std::string where = " (line " + std::to_string(vrx.line_number) + " of " + vrx.message_name + ")\n";
+    EXPECT_FATAL(textures_read("nolevel"), "ERROR: nolevelm.pal and mappal.pal not found");
+    asset_file_write("badpalm.pal", "PALETTE 256\r\n");
+    EXPECT_FATAL(textures_read("badpal"), "ERROR\nMapping palette not found." + where);
+    asset_file_write("shortm.pal", "PAL 255\r\n");
+    EXPECT_FATAL(textures_read("short"), "ERROR\nDisagreement in the number of colors." + where);
+    pal_write("notxlm.pal", grey_palette());
+    EXPECT_FATAL(textures_read("notxl"), "ERROR: notxl.txl not found");
+    // The shared palette stands in for a level's own.
+    pal_write("mappal.pal", grey_palette());
+    txl_write("shared.txl", {texture("A", 0, 1)}, grey_palette());
+    textures_read("shared");
+    std::remove("mappal.pal");
+    EXPECT_EQ(level_textures.count, 1);
+}
+
+class texture_anim_test : public texture_test {
+protected:
+    void SetUp() override
+    {
+        texture_test::SetUp();
+        write_level("anim", {texture("A", 0, 1), texture("B", 0, 2), texture("C", 0, 3), texture("D", 0, 4)});
+        textures_read("anim");
+    }
+};
+
+TEST_F(texture_anim_test, frames_advance_wrap_and_run_backwards)
+{
+    tan_write("anim.tan", {{{"A", "B", "C"}, 0.25f}});
+    ASSERT_EQ(tan_load("anim"), 1);
+    struct step { float dt; int frame; } steps[] = {
+        {0.0f, 0}, {0.25f, 1}, {0.25f, 2}, {0.25f, 0}, {-0.125f, 2},
+    };
+    for (const step& s : steps) {
+        tan_animate(s.dt);
+        EXPECT_EQ(texture_anim_current(0), s.frame) << "after " << s.dt;
+    }
+    EXPECT_EQ(texture_anim_current(3), 3);
+    texture_set set;
+    texture_set_clear(&set);
+    texture_set_add(&set, 0);
+    texture_set_add(&set, 3);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(texture_set_has(&set, i));
+    EXPECT_FALSE(texture_set_has(&set, 4));
+}
+
+TEST_F(texture_anim_test, lines_are_read_as_the_format_says)
+{
+    asset_file_write("anim.tan",
+                     "# comment A B ASPEED1\r\n"
+                     " A C ASPEED1\r\n"
+                     "1 A D ASPEED1\r\n"
+                     "A B U+1.5 V-2 ASPEED0.5\r\n"
+                     "B \\\r\nC D ASPEED1\r\n"
+                     "D C\r\n"
+                     "C D ASPEED0\r\n"
+                     "A C ASPEED1\r\n");
+    ASSERT_EQ(tan_load("anim"), 1);
+    ASSERT_NE(texture_anims[0], nullptr);   // the later A line replaced the first
+    EXPECT_EQ(texture_anims[0]->frames, (std::vector<int>{0, 2}));
+    ASSERT_NE(texture_anims[1], nullptr);   // continued over two lines
+    EXPECT_EQ(texture_anims[1]->frames, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(texture_anims[2], nullptr);   // ASPEED 0
+    EXPECT_EQ(texture_anims[3], nullptr);   // no ASPEED
+    EXPECT_EQ(tan_load("noanim"), 0);
+}
+
+TEST_F(texture_anim_test, bad_tokens_are_fatal)
+{
+    asset_file_write("anim.tan", "A B X+1 ASPEED1\r\n");
+    EXPECT_FATAL(tan_load("anim"), ".tan error");
+    asset_file_write("anim.tan", "A NOPE ASPEED1\r\n");
+    EXPECT_FATAL(tan_load("anim"), "TAN:  can't find NOPE");
+}
+
+}  // namespace
