@@ -44,6 +44,7 @@ struct world_record {
     float frame_dt;
     float substep_phase;          // 0.0, 0.1 ... 0.9 within a frame
     list_node* objects;           // the world object list, newest first
+    int debug_value;              // shown by the debug overlay
 };
 
 extern world_record world;

@@ -204,6 +204,26 @@ TEST_F(world_step_test, colliding_pairs_meet_once_per_substep_and_touched_sees_e
     EXPECT_EQ(a->touches, 0);
 }
 
+int pickup_definition;
+
+void* offer_pickup(object_base*, phys_object*, player_object*) { return &pickup_definition; }
+
+TEST_F(world_step_test, player_interactions_hand_results_to_the_player_when_it_collides)
+{
+    static object_ops offering = test_object_ops;
+    offering.interact_with_player = offer_pickup;
+    test_object* t = make_object("");
+    t->base.ops = &offering;
+    stand_in_player* p = make_player({1, 1, 1});
+    objects_activate();
+    world_player_interactions(0.01f);
+    EXPECT_TRUE(world_deps.received.empty());
+    p->phys.flags = COLLIDE_WITH_OBJ;
+    world_player_interactions(0.01f);
+    ASSERT_EQ(world_deps.received.size(), 1u);
+    EXPECT_EQ(world_deps.received[0], &pickup_definition);
+}
+
 TEST_F(world_step_test, frame_dt_table)
 {
     test_object* t = make_object("COLLIDER TRUE\nRADIUS 1");   // speed scale 50
