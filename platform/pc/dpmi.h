@@ -27,8 +27,10 @@ constexpr std::uint16_t PC_FLAG_ZERO = 0x0040;
 
 // DPMI 0300h: simulates a real-mode interrupt. The machine's BIOS
 // answers int 10h (video: modes 03h and 13h, cursor 01h/02h/03h, 0Fh,
-// VESA 4F00h-4F09h) and int 16h (keyboard: 00h/10h read, waiting with
-// pc_idle; 01h/11h check, zero flag set when empty; 02h shift flags).
+// VESA 4F00h-4F09h, DAC 1010h/1012h/1015h/1017h, 1Ah), int 16h
+// (keyboard: 00h/10h read, waiting with pc_idle; 01h/11h check, zero
+// flag set when empty; 02h shift flags; 05h store), int 1Ah (00h: BIOS
+// ticks) and int 2Fh (plain DOS: no Windows answers 1600h or 1684h).
 // The registers come back in `regs`. False when the service fails (an
 // interrupt the machine has no real-mode handler for); BIOS results are
 // in the registers (VESA: AX = 004Fh on success).

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/pc/machine_state.h"
 
@@ -82,7 +83,14 @@ pc_machine& pc_machine_get()
 
 pc_machine_config pc_machine_config_from_environment()
 {
-    return pc_machine_config{};
+    pc_machine_config config;
+    const char* card = std::getenv("VURDA_CARD");
+    std::string name = card ? card : "";
+    if (name == "vga") config.card = pc_card_vga_only();
+    else if (name == "banked") config.card = pc_card_banked_only();
+    else if (!name.empty() && name != "default")
+        std::fprintf(stderr, "PC: unknown VURDA_CARD '%s', using the default card\n", name.c_str());
+    return config;
 }
 
 void pc_machine_init(const pc_machine_config& config)

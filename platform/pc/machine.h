@@ -2,7 +2,8 @@
 // down, and the hooks that tests and tools use to drive it.
 //
 // The machine starts on first use with pc_machine_config_from_environment()
-// (host back end from the environment, default card). A program or a
+// (host back end from the environment; the card VURDA_CARD names:
+// "default", "vga" for mode 13h only, "banked" for no linear frame buffer). A program or a
 // test may start it explicitly with its own configuration instead;
 // pc_machine_init replaces a running machine.
 #pragma once
