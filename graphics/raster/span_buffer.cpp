@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "core/fpu.h"
 #include "graphics/raster/floor_divmod.h"
 #include "graphics/raster/span_loops.h"
 
@@ -289,6 +290,7 @@ void spanbuf_flush()
 {
     if (edge_count == 0)
         return;
+    fpu_set_single_precision();
     spanbuf_scan();
     for (int i = 0; i < surface_count; ++i) {
         span_surface* s = &surface_pool[i];
@@ -300,6 +302,7 @@ void spanbuf_flush()
     }
     for (int i = 0; i < surface_count; ++i)
         surface_draw(&surface_pool[i]);
+    fpu_restore_control();
 }
 
 spanbuf_stats spanbuf_get_stats()

@@ -1,0 +1,43 @@
+// BSP mesh drawing and moving-part grafting: room meshes are walked front
+// to back from the eye and every polygon that faces it is clipped to the
+// current planes and handed to the span buffer or the translucent queue.
+// Each visible part of a rigid model is copied into the frame pool, cut by
+// the planes of every registered room BSP and grafted into its empty leaf
+// slots, so the walk draws moving pieces in their place without a depth
+// test.
+#pragma once
+
+#include <cstdint>
+
+#include "core/maths.h"
+#include "core/stallocator.h"
+
+struct mesh;
+struct model_instance;
+
+inline constexpr int MAX_REGISTERED_MESHES = 32;
+// The per-frame pool of graft copies. Pieces are kept as independent
+// polygons with 64-bit links, four times the room of the 32-bit layout.
+inline constexpr uint32_t FRAME_POOL_SIZE = 409600u * 4u;
+
+struct registered_mesh {
+    mesh* m;
+    mat34 matrix;   // mesh coordinates to eye space
+};
+
+extern stallocator frame_pool;
+
+void frame_pool_create();
+void frame_pool_free();
+// Empties the pool, the registered meshes and the split counter.
+void frame_pool_reset();
+
+// Null when 32 meshes are registered already (counted in bsp_drops).
+registered_mesh* mesh_register(mesh* m, const mat34& eye_matrix);
+void mesh_draw(const registered_mesh* rm);
+void rigid_model_draw(model_instance* instance);
+void mesh_insert_part(const registered_mesh* room, mesh* part);
+
+int registered_mesh_count();
+int bsp_split_count();
+int bsp_dropped_meshes();

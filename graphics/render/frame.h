@@ -1,0 +1,67 @@
+// The renderer's life per level and the order of one frame: candidate
+// rooms are kept when visible through their portals, rigid models are
+// grafted into the rooms' BSP trees, room geometry goes through the span
+// buffer, skinned models through the z-buffer and translucent triangles
+// last.
+#pragma once
+
+#include "core/maths.h"
+#include "graphics/raster/raster_interface.h"
+#include "graphics/render/bsp_draw.h"
+
+struct room;
+struct room_mesh;
+struct model_instance;
+struct light_node;
+
+inline constexpr int MAX_FRAME_ROOMS = 32;
+inline constexpr int MAX_DRAWABLES = 1000;
+
+struct room_draw_entry {
+    room* rm;
+    room_mesh* geometry;
+    registered_mesh* mesh;
+    int light_count;
+    room_light lights[MAX_ROOM_LIGHTS];
+};
+
+// The default light: a point light at the camera (the camera update moves it).
+extern light_node* render_default_light;
+
+// Fills the active light list for a room (the world's LIGHT objects put the
+// default light first). Without one, the default light alone lights every room.
+using room_light_selector = void (*)(room* r);
+void render_set_light_selector(room_light_selector selector);
+
+// Appends a room to the world's list of rooms drawn this frame; null at
+// the start of a frame empties that list.
+using drawn_room_sink = void (*)(room* r);
+void render_set_drawn_room_sink(drawn_room_sink sink);
+
+void render_level_start();
+void render_view_init();
+void render_init();
+void render_level_end();
+void render_shutdown();
+
+void render_begin_frame();
+void render_reset_lists();
+model_instance* render_add_drawable(const mat34* matrix, void (*bone_callback)(mat34*, int, int),
+                                    int callback_data, model_instance* instance);
+int render_add_visible_rooms(int count, room** rooms);
+void render_view();
+void render_frame();
+
+int point_in_box(const vec3& lo, const vec3& hi, const vec3& p);
+int sphere_in_box(const vec3& lo, const vec3& hi, const vec3& centre, float radius);
+int room_index_of_point(const vec3& p);
+int room_index_of_sphere(const vec3& centre, float radius);
+
+// This frame's room draw entries, and what the frame dropped.
+int render_room_entry_count();
+const room_draw_entry* render_room_entries();
+struct render_frame_drops {
+    int rooms;
+    int drawables;
+};
+render_frame_drops render_frame_dropped();

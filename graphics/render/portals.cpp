@@ -1,0 +1,204 @@
+// Portals: reading, the portal chain to a room and the narrowed frustum.
+
+#include "graphics/render/portals.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/exit.h"
+#include "core/memory.h"
+#include "core/oat.h"
+#include "graphics/render/frustum.h"
+#include "world/camera.h"
+#include "world/rooms/room.h"
+
+mat34 render_eye_matrix = mat34_identity;
+
+namespace {
+
+const char* const side_names[ROOM_SIDES] = {"NORTH", "SOUTH", "EAST", "WEST", "UP", "DOWN"};
+const char side_letters[] = "NSEWUD";
+
+int side_of_letter(char c)
+{
+    for (int i = 0; i < ROOM_SIDES; ++i)
+        if (side_letters[i] == c)
+            return i;
+    return -1;
+}
+
+void eye_point(vec3& out, const vec3& world)
+{
+    mat34_transform_point(out, world, render_eye_matrix);
+}
+
+vec3 cross(const vec3& a, const vec3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Planes through the eye that bound the clipped portal, into the next
+// frustum of the stack. With 3 or 4 vertices one plane per edge; with more
+// the bounding rectangle of the projected points.
+void portal_planes_build(const frustum_polygon& clipped, void* data)
+{
+    frustum& out = *static_cast<frustum*>(data);
+    int n = clipped.count;
+    vec3 q[MAX_PORTAL_CLIP_VERTS];
+    for (int i = 0; i < n; ++i) {
+        const float* p = clipped.points[i];
+        // The near plane was not among the clip planes: a vertex at the eye
+        // has no direction. Fall back to the unnarrowed view.
+        if (!(p[2] > 0.0f)) {
+            out.count = -1;
+            return;
+        }
+        q[i] = {p[0] / p[2], p[1] / p[2], 1.0f};
+    }
+    if (n <= 4) {
+        vec3 centre{0, 0, 0};
+        for (int i = 0; i < n; ++i)
+            centre = {centre.x + q[i].x / n, centre.y + q[i].y / n, 1.0f};
+        for (int i = 0; i < n && out.count < MAX_FRUSTUM_PLANES; ++i) {
+            vec3 c = cross(q[(i + 1) % n], q[i]);
+            float len = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+            if (!(len > 0.0f))
+                continue;
+            c = {c.x / len, c.y / len, c.z / len};
+            // Either winding of the portal's vertices bounds the same view.
+            if (c.x * centre.x + c.y * centre.y + c.z * centre.z < 0)
+                c = {-c.x, -c.y, -c.z};
+            out.planes[out.count++] = {{c.x, c.y, c.z}, 0};
+        }
+        return;
+    }
+    float minx = 1e37f, miny = 1e37f, maxx = -1e37f, maxy = -1e37f;
+    for (int i = 0; i < n; ++i) {
+        minx = std::fmin(minx, q[i].x);
+        maxx = std::fmax(maxx, q[i].x);
+        miny = std::fmin(miny, q[i].y);
+        maxy = std::fmax(maxy, q[i].y);
+    }
+    auto plane = [](float a, float nx, float ny) {
+        float s = 1.0f / std::sqrt(a * a + 1.0f);
+        return clip_plane{{nx * s, ny * s, a * s}, 0};
+    };
+    out.planes[out.count++] = plane(std::fabs(minx), 1, 0);
+    out.planes[out.count++] = plane(std::fabs(maxx), -1, 0);
+    out.planes[out.count++] = plane(std::fabs(miny), 0, 1);
+    out.planes[out.count++] = plane(std::fabs(maxy), 0, -1);
+}
+
+}  // namespace
+
+room_portal* portal_read(const vec3* const* vertices, int count, const vec3& offset)
+{
+    if (count < 3)
+        graceful_exit("ERROR: portals must have 3 or more verts");
+    if (count > MAX_PORTAL_VERTS)
+        graceful_exitf("ERROR: portals can not have more than %d verts", MAX_PORTAL_VERTS);
+    room_portal* p = static_cast<room_portal*>(mem_calloc(1, sizeof(room_portal)));
+    p->count = count;
+    for (int i = 0; i < count; ++i) {
+        p->verts[i] = static_cast<vec3*>(mem_alloc(sizeof(vec3)));
+        *p->verts[i] = {vertices[i]->x + offset.x, vertices[i]->y + offset.y, vertices[i]->z + offset.z};
+    }
+    return p;
+}
+
+void portals_load(room* r, oat_scope* scope)
+{
+    vec3 offset = oat_get_bool(scope, "WORLD_COORDS", 0) ? vec3_zero : r->origin;
+    for (int side = 0; side < ROOM_SIDES; ++side) {
+        if (!oat_find(scope, side_names[side]))
+            continue;
+        oat_list* list = oat_get_list(scope, side_names[side]);
+        // Lists come newest first: walk them backwards for file order.
+        std::vector<const vec3*> verts;
+        for (int i = list ? list->count - 1 : -1; i >= 0; --i)
+            verts.push_back(oat_value_vector(list->entries[i].value));
+        r->portals[side] = portal_read(verts.data(), static_cast<int>(verts.size()), offset);
+    }
+}
+
+void portal_free_verts(room_portal* portal)
+{
+    for (int i = 0; i < portal->count; ++i) {
+        mem_free(portal->verts[i]);
+        portal->verts[i] = nullptr;
+    }
+    portal->count = 0;
+}
+
+int portal_narrow(const room_portal* portal)
+{
+    if (!portal)
+        return 1;
+    vec3 local[MAX_PORTAL_VERTS];
+    frustum_polygon poly{portal->count, {}};
+    for (int i = 0; i < portal->count; ++i) {
+        eye_point(local[i], *portal->verts[i]);
+        poly.points[i] = &local[i].x;
+    }
+    if (portal_depth + 1 >= FRUSTUM_DEPTHS)
+        return 1;
+    frustum& out = frustum_stack[portal_depth + 1];
+    out.count = 1;
+    clip_polygon_planes(poly, portal_planes_build, &out, clip_plane_count - 1, clip_planes + 1);
+    if (out.count < 0)
+        return 1;
+    if (out.count < 4)
+        return 0;
+    out.planes[0] = {{0, 0, 1}, NEAR_PLANE_Z};
+    ++portal_depth;
+    clip_plane_count = out.count;
+    clip_planes = out.planes;
+    return 1;
+}
+
+int portal_visible(const room* target)
+{
+    const room* r = camera_room;
+    if (!r)
+        return 1;
+    for (int s = 0; s < ROOM_SIDES; ++s)
+        if (r->links[s] == target)
+            return portal_narrow(r->portals[s]);
+    for (int bit = 0; bit < 30; ++bit) {
+        if (!(r->extralink_mask & (1 << bit)))
+            continue;
+        const char* code = extralink_codes[bit];
+        int e = side_of_letter(code[0]), g = side_of_letter(code[1]);
+        const room* n = r->links[e];
+        if (!n)
+            graceful_exitf("bad extralink %c%c in %s", code[0], code[1], r->name);
+        if (n->links[g] == target) {
+            if (!portal_narrow(r->portals[e]))
+                return 0;
+            return portal_narrow(n->portals[g]);
+        }
+    }
+    return 1;
+}
+
+int room_visible(const room* r)
+{
+    frustum_use_base();
+    if (r == camera_room)
+        return 1;
+    vec3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        vec3 w{i & 1 ? r->box_max.x : r->box_min.x, i & 2 ? r->box_max.y : r->box_min.y,
+               i & 4 ? r->box_max.z : r->box_min.z};
+        eye_point(corners[i], w);
+    }
+    for (int p = 0; p < clip_plane_count; ++p) {
+        const clip_plane& pl = clip_planes[p];
+        int outside = 0;
+        for (const vec3& c : corners)
+            outside += pl.n[0] * c.x + pl.n[1] * c.y + pl.n[2] * c.z < pl.d;
+        if (outside == 8)
+            return 0;
+    }
+    return portal_visible(r);
+}

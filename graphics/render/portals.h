@@ -1,0 +1,35 @@
+// Rooms are cells joined through portal polygons on their six sides. A
+// room is visible when a portal chain from the camera's room leads to it;
+// the current clip planes are then narrowed to the view through those
+// portals.
+#pragma once
+
+#include "core/maths.h"
+
+struct oat_scope;
+struct room;
+
+inline constexpr int MAX_PORTAL_VERTS = 6;
+
+// One portal polygon of a room side, vertices in world coordinates, each
+// allocated on its own (the room code frees the record).
+struct room_portal {
+    int count;
+    vec3* verts[MAX_PORTAL_VERTS];
+};
+
+// Reads the NORTH .. DOWN vertex lists of a room's .POR scope.
+void portals_load(room* r, oat_scope* scope);
+// A portal from a list of vertex values (oat values of kind vector), in
+// file order, moved by offset.
+room_portal* portal_read(const vec3* const* vertices, int count, const vec3& offset);
+void portal_free_verts(room_portal* portal);
+
+// 1 when the room can be seen; leaves the current clip-plane set narrowed
+// to the view into it.
+int room_visible(const room* r);
+int portal_visible(const room* target);
+int portal_narrow(const room_portal* portal);
+
+// The eye matrix (world to eye) of the current frame.
+extern mat34 render_eye_matrix;
