@@ -108,6 +108,7 @@ public:
         in_text_mode_ = false;
         terminal_.release();
         if (!open_window(frame)) return;
+        SDL_ShowWindow(window_);
         SDL_UpdateTexture(texture_, nullptr, last_frame_.rgb.data(), last_frame_.width * 3);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -119,6 +120,7 @@ public:
     {
         host_backend::present_text(screen);
         in_text_mode_ = true;
+        if (window_) SDL_HideWindow(window_);  // text screens show in the terminal
         terminal_.draw(screen);
     }
 

@@ -70,7 +70,11 @@ bool pc_dpmi_map_physical(std::uint32_t physical, std::uint32_t size, std::uint3
     const std::uint64_t end = static_cast<std::uint64_t>(base) + m.vga.memory.size();
     if (base == 0 || physical < base || physical >= end) return false;
     std::uint32_t mapped = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, end - physical));
-    m.mappings.push_back({physical, mapped, m.vga.memory.data() + (physical - base)});
+    // A program maps the frame buffer again at each mode set: one entry per range.
+    bool known = std::any_of(m.mappings.begin(), m.mappings.end(), [&](const pc_mapping& map) {
+        return map.linear == physical && map.size == mapped;
+    });
+    if (!known) m.mappings.push_back({physical, mapped, m.vga.memory.data() + (physical - base)});
     linear = physical;
     return true;
 }
