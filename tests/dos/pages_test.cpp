@@ -4,6 +4,7 @@
 
 #include "platform/common/vidman.h"
 #include "platform/dos/dos_video.h"
+#include "platform/dos/screenshot.h"
 #include "platform/pc/dpmi.h"
 #include "tests/dos/dos_machine.h"
 
@@ -190,6 +191,34 @@ TEST_F(PageTest, NothingHappensWithoutAMode)
     vidman_end_render();
     EXPECT_EQ(restore_lost_pages(), 0);
     EXPECT_EQ(vidman_get_target_page(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageTest, ScreenshotOfTheDrawTarget)
+{
+    temp_directory directory;
+    write_screenshot(); // without a mode: nothing
+    EXPECT_EQ(read_file("drel0.bmp"), "");
+    ASSERT_EQ(vidman_set_graphics(1, 320, 200, 2, 0, 1), 0);
+    uint8_t* target = vidman_mode_info.target_page_ptr;
+    const uint32_t red = vidman_rgb_to_pixel(255, 0, 0), blue = vidman_rgb_to_pixel(0, 0, 255);
+    target[0] = uint8_t(red);             // top left
+    target[1] = uint8_t(red >> 8);
+    target[199 * 640] = uint8_t(blue);    // bottom left
+    target[199 * 640 + 1] = uint8_t(blue >> 8);
+    write_screenshot();
+    write_screenshot();
+    const std::string bmp = read_file("drel0.bmp");
+    ASSERT_EQ(bmp.size(), 54u + 3 * 320 * 200);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(uint8_t(bmp[28]), 24);
+    // Bottom row first, blue-green-red.
+    EXPECT_EQ(bmp.substr(54, 3), std::string("\xF8\0\0", 3));
+    EXPECT_EQ(bmp.substr(54 + 3 * 320 * 199, 3), std::string("\0\0\xF8", 3));
+    EXPECT_EQ(read_file("drel1.bmp"), bmp);
 }
 
 } // namespace
