@@ -444,7 +444,7 @@ big:    screen_text "  PLAYERS "
         .byte $40 | 45, $40 | 41, $40 | 51, $40 | 51, $80 | 41, $80 | 44, $80 | 37, $80 | 51, 0, 0
 medium: .byte $C0 | 48, $C0 | 50, $C0 | 41, $C0 | 47, $C0 | 50, $C0 | 41, $C0 | 52, $C0 | 57
         screen_text " AND HITS   "
-status: screen_text "PRIOR=00 P0PF=0 P0PL=0 M0PL=0 M1PF=0   "
+status: screen_text "PRIOR=00 P0PF=0 P0PL=0 M0PL=0 M1PF=0    "
         screen_text " P1PL=0                                 "
 four:   .repeat 40, COL
         .byte 64 + (COL .mod 32) + (COL / 20) * $80

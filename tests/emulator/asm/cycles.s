@@ -1,0 +1,40 @@
+; Programs for the cycle budget, the slice rules and interrupts.
+        .include "prologue.inc"
+
+WSYNC = $D40A
+
+; 2 + 3 + 17 x 2 = 39 cycles, then a 7-cycle BRK with 3 cycles left.
+brk_overshoot:  cli
+                lda $00
+                .repeat 17
+                nop
+                .endrepeat
+                brk
+                .byte 0
+brk_handler:    jmp halt
+
+; Counts loop passes in $80 (8 cycles each).
+count_loop:     inc $80
+                jmp count_loop
+
+; Stores to WSYNC first, then counts.
+wsync_then_count:
+                sta WSYNC
+@loop:          inc $80
+                jmp @loop
+
+; Waits with interrupts disabled, then enables them.
+masked_wait:    sei
+@loop:          inc $80
+                lda $81
+                beq @loop
+                cli
+@spin:          jmp @spin
+
+nmi_handler:    inc $90
+                rti
+
+irq_counter:    inc $91
+                rti
+
+        .include "epilogue.inc"
