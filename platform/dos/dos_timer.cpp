@@ -1,12 +1,14 @@
 // Timer operations over the time-stamp counter.
 #include "platform/dos/dos_timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "platform/common/timer.h"
 #include "platform/pc/interrupts.h"
+#include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
 #include "platform/pc/tsc.h"
 
@@ -140,8 +142,14 @@ void timer_wait(float seconds)
     // Without a measured rate no time would ever pass.
     timer_init();
     const uint64_t start = pc_read_tsc();
-    // Waiting for the next interrupt rather than spinning keeps a virtual
-    // clock moving; the wait may end up to one timer tick late.
-    while (seconds_between(start, pc_read_tsc()) < seconds)
-        pc_idle();
+    // The machine lets its time pass (delivering the interrupts that fall
+    // due meanwhile) rather than being polled for it: exact on a real
+    // clock and on a virtual one alike.
+    for (;;) {
+        const float elapsed = seconds_between(start, pc_read_tsc());
+        if (!(elapsed < seconds))
+            return;
+        const double remaining_ns = (double(seconds) - double(elapsed)) * 1e9;
+        pc_advance_time(uint64_t(std::max(remaining_ns, 1000.0)));
+    }
 }

@@ -50,6 +50,7 @@ TEST_F(TimerTest, Waits)
     start = pc_time_ns();
     timer_wait(0.3f);
     EXPECT_GE(pc_time_ns() - start, 300'000'000u);
+    EXPECT_LT(pc_time_ns() - start, 301'000'000u);
 }
 
 TEST_F(TimerTest, StampsPeekAndElapsed)
