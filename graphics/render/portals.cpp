@@ -19,6 +19,12 @@ namespace {
 const char* const side_names[ROOM_SIDES] = {"NORTH", "SOUTH", "EAST", "WEST", "UP", "DOWN"};
 const char side_letters[] = "NSEWUD";
 
+// The two-step routes of a room's EXTRALINK mask, bit 0 first.
+const char* const extralink_routes[30] = {
+    "NN", "NE", "NW", "NU", "ND", "SS", "SE", "SW", "SU", "SD", "EN", "ES", "EE", "EU", "ED",
+    "WN", "WS", "WW", "WU", "WD", "UN", "US", "UE", "UW", "UU", "DN", "DS", "DE", "DW", "DD",
+};
+
 int side_of_letter(char c)
 {
     for (int i = 0; i < ROOM_SIDES; ++i)
@@ -167,7 +173,7 @@ int portal_visible(const room* target)
     for (int bit = 0; bit < 30; ++bit) {
         if (!(r->extralink_mask & (1 << bit)))
             continue;
-        const char* code = extralink_codes[bit];
+        const char* code = extralink_routes[bit];
         int e = side_of_letter(code[0]), g = side_of_letter(code[1]);
         const room* n = r->links[e];
         if (!n)
