@@ -85,6 +85,14 @@ TEST_F(PaletteTest, UploadReachesTheDac)
     start_machine();
 }
 
+TEST_F(PaletteTest, Mode13hAfterAnEightBitDac)
+{
+    ASSERT_EQ(vidman_set_graphics(1, 640, 480, 0, 0, 1), 0);
+    ASSERT_EQ(vidman_set_graphics(0, 320, 200, 0, 0, 0), 0);
+    vidman_init_palette(grey_ramp().data(), 255, 255, 255, 0.17f, 1, 0, 1, 0);
+    EXPECT_EQ(dac(200, 0), 200);
+}
+
 TEST_F(PaletteTest, RefusedPaletteFunctionFallsBackForGood)
 {
     machine_options options;
