@@ -18,6 +18,7 @@ namespace {
 
 struct cpu_slice : cpu_live {
     int budget;
+    uint16_t stop; // break_address
 };
 
 cpu_slice slice_load()
@@ -36,6 +37,7 @@ cpu_slice slice_load()
     r.i = cpu_regs.I;
     r.b = cpu_regs.B;
     r.budget = cpu_budget;
+    r.stop = uint16_t(emu_options.break_address);
     return r;
 }
 
@@ -141,18 +143,22 @@ inline void store_register(cpu_slice& r, uint8_t value)
         store(r, address, value);
 }
 
-void escape(cpu_slice& r)
+// The rare calls out of the interpreter take the registers by value, so
+// that the slice's registers never have their address taken and stay in
+// machine registers.
+[[gnu::noinline]] cpu_slice escape(cpu_slice r)
 {
     slice_save(r);
     os_trap();
-    uint8_t z = r.z;
+    const uint8_t z = r.z;
     r = slice_load();
     r.z = z;
+    return r;
 }
 
-void undefined(cpu_slice& r)
+[[gnu::noinline]] void undefined(uint16_t pc)
 {
-    cpu_regs.PC = r.pc;
+    cpu_regs.PC = pc;
     cpu_undefined_hook();
 }
 
@@ -246,10 +252,16 @@ template <int OPCODE>
     } else if constexpr (e.op == O::BVS) {
         branch(r, r.v);
     } else if constexpr (e.op == O::JMP) {
-        if constexpr (M == cpu_mode::absolute)
-            r.pc = uint16_t(cpu_fetch_word(r));
-        else
+        if constexpr (M == cpu_mode::absolute) {
+            const auto target = uint16_t(cpu_fetch_word(r));
+            // A jump to itself spins until the slice ends: charge all its
+            // passes at once (the same PC and budget as running them).
+            if (target == uint16_t(r.pc - 3) && target != r.stop && r.budget > 0)
+                r.budget -= 3 * ((r.budget + 2) / 3);
+            r.pc = target;
+        } else {
             r.pc = uint16_t(cpu_effective_address<M>(r));
+        }
     } else if constexpr (e.op == O::JSR) {
         int target = cpu_fetch_word(r);
         auto last = uint16_t(r.pc - 1);
@@ -325,10 +337,10 @@ template <int OPCODE>
         r.x = 0;
         r.z = 0;
     } else if constexpr (e.op == O::ESC) {
-        escape(r);
+        r = escape(r);
     } else {
         static_assert(e.op == O::UND);
-        undefined(r);
+        undefined(r.pc);
     }
 }
 
@@ -351,8 +363,7 @@ cpu_hook_fn cpu_undefined_hook = cpu_undefined_nothing;
 void cpu_run()
 {
     cpu_slice r = slice_load();
-    const auto stop = uint16_t(emu_options.break_address);
-    while (r.budget > 0 && r.pc != stop) {
+    while (r.budget > 0 && r.pc != r.stop) {
         uint8_t opcode = mem[r.pc++];
         r.budget -= cycle_table[opcode];
         switch (opcode) {

@@ -138,6 +138,8 @@ void frame_present()
     const uint8_t* shown = frame_buffers[frame_current ^ 1];
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         const int offset = (FIRST_VISIBLE_ROW + y) * FRAME_WIDTH + FIRST_VISIBLE_COLUMN;
+        // Most rows of most frames are unchanged.
+        if (std::memcmp(now + offset, shown + offset, SCREEN_WIDTH) == 0) continue;
         uint8_t* out = screen + y * SCREEN_WIDTH;
         for (int x = 0; x < SCREEN_WIDTH; x += 4) {
             uint32_t a, b;

@@ -58,6 +58,20 @@ inline uint8_t playfield_hits(uint8_t p)
                    (p == c.COLPF3 ? 8 : 0));
 }
 
+// The collision bits of the playfield pixels an object covers; rows are
+// mostly runs of one colour, so a pixel like the last one adds nothing.
+struct playfield_hit_set {
+    uint8_t bits = 0;
+    int last = -1;
+
+    void add(uint8_t p)
+    {
+        if (p == last) return;
+        last = p;
+        bits |= playfield_hits(p);
+    }
+};
+
 inline bool character_or_hires_mode()
 {
     uint8_t m = dlist_state.mode;
@@ -200,19 +214,24 @@ void players_draw(int row, uint8_t background)
         const int x0 = g.player_x[n];
         if (x0 == 0 || !*grafp[n]) continue;
         const uint8_t colour = *colpm[n];
-        for (int j = 0; j < g.player_width[n]; ++j) {
+        playfield_hit_set hits;
+        // Only columns strictly inside the window are drawn.
+        const int first = std::max(0, playfield_window.start + 1 - x0);
+        const int last = std::min(g.player_width[n], playfield_window.end - x0);
+        for (int j = first; j < last; ++j) {
             const int x = x0 + j;
-            if (!g.player_pixels[n][j] || !inside_window(x)) continue;
+            if (!g.player_pixels[n][j]) continue;
             const uint8_t p = g.playfield_copy[x];
             if (order[i].how == layer::over) {
                 out[x] = colour;
-                *pxpf[n] |= playfield_hits(p);
+                hits.add(p);
             } else if (p == background) {
                 out[x] = colour;
             } else {
-                *pxpf[n] |= playfield_hits(p);
+                hits.add(p);
             }
         }
+        *pxpf[n] |= hits.bits;
     }
 }
 
@@ -223,7 +242,13 @@ void gtia_line(int row, uint8_t background)
     const int scanline = row + 8;
     if (!(c.GRACTL & 3)) return;
 
-    std::memcpy(g.playfield_copy, frame_row(row), sizeof g.playfield_copy);
+    // The playfield as it stood before any object was drawn on this line;
+    // only objects with graphics read it.
+    bool copied = false;
+    auto playfield_copy = [&] {
+        if (!copied) std::memcpy(g.playfield_copy, frame_row(row), sizeof g.playfield_copy);
+        copied = true;
+    };
 
     if (c.GRACTL & 1) {
         if (c.DMACTL & 0x04) {
@@ -231,6 +256,7 @@ void gtia_line(int row, uint8_t background)
                                         : mem[((c.PMBASE & 0xFC) << 8) + 0x180 + scanline / 2];
         }
         if (c.GRAFM) {
+            playfield_copy();
             missile_expand(c.GRAFM);
             missiles_draw(row, background);
             for (int m = 0; m < 4; ++m) reg_image_set(ADDR_M0PF + m, *mxpf[m]);
@@ -258,6 +284,7 @@ void gtia_line(int row, uint8_t background)
                     break;
                 }
             }
+            playfield_copy();
             player_collisions();
             for (int n = 0; n < 4; ++n) {
                 reg_image_set(ADDR_P0PF + n, *pxpf[n]);

@@ -116,7 +116,9 @@ void render_hires_text(int row)
     const int n = window_width() / 8 + dlist_state.hscroll_extra;
     const int address = scrolled_start();
     const int r = glyph_row(false);
-    uint8_t* out = line_buffer;
+    // Unscrolled lines are expanded straight into the row.
+    const bool direct = !dlist_state.hscroll_extra;
+    uint8_t* out = direct ? frame_row(row) + playfield_window.start : line_buffer;
     if (r >= 0 && r < 8) {
         const int glyphs = ((chip_regs.CHBASE & 0xFC) << 8) + r;
         for (int i = 0; i < n; ++i, out += 8) {
@@ -130,7 +132,7 @@ void render_hires_text(int row)
         // Rows before the glyph's first byte (mode 3) are blank.
         std::memset(out, chip_regs.COLPF2, size_t(n * 8));
     }
-    copy_from_line_buffer(row, LINE_MARGIN);
+    if (!direct) copy_from_line_buffer(row, LINE_MARGIN);
     if (dlist_state.lines_left == 1) scan_advance(window_width() / 8, 8);
 }
 

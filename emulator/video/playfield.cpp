@@ -41,15 +41,31 @@ constexpr window_layout window_layouts[4] = {
     {0, 384, {{0, 0}, {0, 0}}},
 };
 
+// Where each 2-bit value stands in a four-colour table: for value v,
+// the byte offsets (index * 8 + 2 * field) of its 256 pixel pairs.
+struct pf4_positions {
+    uint16_t offset[4][256];
+
+    pf4_positions()
+    {
+        int count[4] = {};
+        for (int index = 0; index < 256; ++index)
+            for (int field = 0; field < 4; ++field) {
+                int value = (index >> (6 - 2 * field)) & 3;
+                offset[value][count[value]++] = uint16_t(index * 8 + 2 * field);
+            }
+    }
+};
+const pf4_positions pf4_where;
+
 // Writes colour at every pixel of `value` in a four-colour table.
 void pf4_set(uint8_t (&table)[256][8], int value, uint8_t colour)
 {
-    for (int index = 0; index < 256; ++index)
-        for (int field = 0; field < 4; ++field)
-            if (((index >> (6 - 2 * field)) & 3) == value) {
-                table[index][2 * field] = colour;
-                table[index][2 * field + 1] = colour;
-            }
+    uint8_t* bytes = &table[0][0];
+    for (uint16_t offset : pf4_where.offset[value]) {
+        bytes[offset] = colour;
+        bytes[offset + 1] = colour;
+    }
 }
 
 void hires_rebuild()
