@@ -620,6 +620,51 @@ void rigid_model_draw(model_instance* inst)
     }
 }
 
+namespace {
+
+void graft_bounds(const graft_node* n, vec3& lo, vec3& hi, int& count)
+{
+    if (!n)
+        return;
+    for (const graft_polygon* list : {n->positive_rings, n->negative_rings})
+        for (const graft_polygon* g = list; g; g = g->next) {
+            ++count;
+            for (int k = 0; k < g->count; ++k) {
+                const vec3& p = g->points[k];
+                lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+                hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+            }
+        }
+    graft_bounds(n->positive, lo, hi, count);
+    graft_bounds(n->negative, lo, hi, count);
+}
+
+void node_graft_bounds(const bsp_node* n, vec3& lo, vec3& hi, int& count)
+{
+    if (!n)
+        return;
+    if (n->flags & BSP_POSITIVE_GRAFT)
+        graft_bounds(reinterpret_cast<const graft_tree*>(n->positive)->root, lo, hi, count);
+    else
+        node_graft_bounds(n->positive, lo, hi, count);
+    if (n->flags & BSP_NEGATIVE_GRAFT)
+        graft_bounds(reinterpret_cast<const graft_tree*>(n->negative)->root, lo, hi, count);
+    else
+        node_graft_bounds(n->negative, lo, hi, count);
+}
+
+}  // namespace
+
+int bsp_graft_bounds(int i, vec3* lo, vec3* hi)
+{
+    *lo = {1e37f, 1e37f, 1e37f};
+    *hi = {-1e37f, -1e37f, -1e37f};
+    int count = 0;
+    if (i >= 0 && i < registered_count)
+        node_graft_bounds(registered[i].m->root, *lo, *hi, count);
+    return count;
+}
+
 int registered_mesh_count()
 {
     return registered_count;

@@ -39,5 +39,8 @@ void rigid_model_draw(model_instance* instance);
 void mesh_insert_part(const registered_mesh* room, mesh* part);
 
 int registered_mesh_count();
+// Test hook: eye-space bounds of every graft polygon in registered mesh i;
+// returns their number.
+int bsp_graft_bounds(int i, vec3* lo, vec3* hi);
 int bsp_split_count();
 int bsp_dropped_meshes();
