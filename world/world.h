@@ -59,7 +59,7 @@ void draw_objects();
 void world_free_objects();
 
 // Appends a room the renderer drew to rendered_rooms (dropped beyond
-// MAX_RENDERED_ROOMS).
+// MAX_RENDERED_ROOMS); null empties the list. The renderer's drawn-room sink.
 void world_add_rendered_room(room* r);
 // Seeds rendered_rooms with a room and each of its six linked neighbours.
 void world_seed_rendered_rooms(room* r);

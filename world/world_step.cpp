@@ -9,6 +9,7 @@
 
 #include "actors/attack.h"
 #include "actors/player.h"
+#include "graphics/render/portals.h"
 #include "shell/cheats.h"
 #include "world/camera.h"
 #include "world/events/event_queue.h"
@@ -53,8 +54,8 @@ void world_reset()
     world.last_ground_time = 0;
     world.ground_time = 0;
     world.jump_timer_flag = 0;
-    // The renderer's eye matrix is the identity until the camera writes it.
-    world.camera_to_world = mat34_identity;
+    if (!mat34_invert(world.camera_to_world, render_eye_matrix))
+        world.camera_to_world = mat34_identity;
     fov_wobble_reset();
     ramp_set(&world.bionic_ramp, 0.0f);
 }
@@ -70,6 +71,10 @@ void world_clear()
 
 void world_add_rendered_room(room* r)
 {
+    if (!r) {
+        world.rendered_room_count = 0;
+        return;
+    }
     if (world.rendered_room_count < MAX_RENDERED_ROOMS)
         world.rendered_rooms[world.rendered_room_count++] = r;
 }

@@ -2,6 +2,7 @@
 // portals; room_find and room_step at faces and links; command errors.
 #include <cstring>
 
+#include "graphics/render/portals.h"
 #include "shell/audio.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/stand_in/core_deps/core_deps.h"
@@ -62,8 +63,13 @@ TEST_F(rooms, geometry_sets_box_centre_origin_start_room_and_reads_portals)
     EXPECT_FLOAT_EQ(b_->box_max.x, 30.0f);
     EXPECT_FLOAT_EQ(c_->centre.y, 15.0f);
     EXPECT_FLOAT_EQ(b_->scale.z, 1.0f);
-    ASSERT_EQ(world_deps.portal_rooms.size(), 3u);
-    EXPECT_EQ(world_deps.portal_rooms[0], "ROOMA");
+    // ROOMA.POR gives ROOMA its east portal; the other rooms have none.
+    ASSERT_NE(a_->portals[SIDE_E], nullptr);
+    ASSERT_EQ(a_->portals[SIDE_E]->count, 3);
+    EXPECT_FLOAT_EQ(a_->portals[SIDE_E]->verts[2]->z, 10.0f);
+    EXPECT_EQ(a_->portals[SIDE_W], nullptr);
+    for (room_portal* p : b_->portals)
+        EXPECT_EQ(p, nullptr);
 }
 
 TEST_F(rooms, room_files_run_commands_last_first_and_place_objects)

@@ -6,7 +6,7 @@
 
 #include "core/exit.h"
 #include "core/memory.h"
-#include "tests/support/stand_in/world_deps/pending_portals.h"
+#include "graphics/render/portals.h"
 #include "world/physics/room_physics.h"
 
 room* room_list = nullptr;

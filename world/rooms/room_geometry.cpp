@@ -1,7 +1,7 @@
 // A room's geometry: mesh, box, origin, centre and portals.
 #include "core/oat.h"
 #include "graphics/models/model.h"
-#include "tests/support/stand_in/world_deps/pending_portals.h"
+#include "graphics/render/portals.h"
 #include "world/rooms/room.h"
 #include "world/vector_ops.h"
 

@@ -15,7 +15,6 @@
 #include "shell/level.h"
 #include "shell/level_state.h"
 #include "shell/movie.h"
-#include "tests/support/stand_in/world_deps/pending_portals.h"
 #include "world/bodies/body_object.h"
 #include "world/camera.h"
 #include "world/draw_frame.h"
@@ -88,9 +87,6 @@ room_mesh* room_mesh_get(vec3* box_low, vec3* box_high, const char* name, const 
     *box_high = {box.high.x + origin->x, box.high.y + origin->y, box.high.z + origin->z};
     return nullptr;
 }
-
-void portals_load(room* r, oat_scope*) { world_deps.portal_rooms.push_back(r->name); }
-void portal_free_verts(room_portal*) {}
 
 // The world's later parts.
 room* camera_room = nullptr;

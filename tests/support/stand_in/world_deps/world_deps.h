@@ -1,7 +1,7 @@
 // Stand-ins for what the world calls in the characters, the game shell,
 // the renderer and the platform layer, and for the world's own operations
 // that are built later (camera, object-pair collision, frame drawing,
-// EDIT_OBJECT, portals). They record their calls so that a test can check
+// EDIT_OBJECT). They record their calls so that a test can check
 // them, and a test can set what they answer.
 #pragma once
 
@@ -38,7 +38,6 @@ struct world_deps_record {
     std::vector<std::pair<std::string, float>> texts;
     std::vector<int> consumed;                             // item ids
     std::vector<void*> received;                           // player_receive values
-    std::vector<std::string> portal_rooms;                 // portals_load, by room name
     int palette_hues = 0;
     int sound_starts = 0;
 };
