@@ -62,6 +62,14 @@ std::uint8_t read_status(const pc_machine& m)
     return static_cast<std::uint8_t>((blank ? 0x01 : 0) | (retrace ? 0x08 : 0));
 }
 
+bool text_screen_touched(const pc_machine& m)
+{
+    const std::uint8_t* text = m.low.data() + PC_TEXT_BASE;
+    for (int i = 0; i < HOST_TEXT_BYTES; i += 2)
+        if (text[i] != 0x20 || text[i + 1] != 0x07) return true;
+    return pc_peek16(m, 0x450) != 0;
+}
+
 // Vertical blanks begun since the machine started.
 std::uint64_t blanks_begun(const pc_machine& m)
 {
@@ -79,6 +87,7 @@ void pc_vga_init(pc_machine& m)
     if (vga.config.window_granularity_kb == 0) vga.config.window_granularity_kb = 64;
     vga.frame_palette.assign(768, 0);
     pc_vga_set_mode(m, 3, false, true);
+    vga.text_in_use = false;
 }
 
 void pc_vga_flush_window(pc_machine& m)
@@ -121,6 +130,7 @@ bool pc_vga_set_mode(pc_machine& m, int mode, bool linear, bool clear)
     vga.vesa = vesa;
     vga.linear_enabled = vesa && linear;
     vga.graphics = mode != 3;
+    vga.text_in_use = true;
     vga.window_active = vga.graphics && !vga.linear_enabled;
     vga.window_position = 0;
     vga.display_start = 0;
@@ -171,6 +181,8 @@ void pc_vga_present(pc_machine& m)
 {
     pc_vga& vga = m.vga;
     if (!vga.graphics) {
+        if (!vga.text_in_use && !text_screen_touched(m)) return;
+        vga.text_in_use = true;
         host_text_screen screen;
         std::memcpy(screen.cells.data(), m.low.data() + PC_TEXT_BASE, HOST_TEXT_BYTES);
         screen.cursor_column = m.low[0x450];

@@ -56,7 +56,7 @@ TEST_F(keyboard_test, script_reaches_irq1_handler_through_port_60h_at_its_times)
     pc_set_vector(9, bios);
 }
 
-TEST_F(keyboard_test, next_byte_waits_for_the_acknowledge_and_for_enabled_interrupts)
+TEST_F(keyboard_test, next_byte_waits_for_the_acknowledge_enabled_interrupts_and_the_mask)
 {
     start();
     pc_set_vector(9, &keyboard_irq);
@@ -76,6 +76,13 @@ TEST_F(keyboard_test, next_byte_waits_for_the_acknowledge_and_for_enabled_interr
     EXPECT_EQ(received.size(), 2u);
     pc_enable_interrupts();
     EXPECT_EQ(bytes().back(), 0x39);
+
+    outp(0x21, 0x02);  // IRQ1 masked at the interrupt controller
+    pc_feed_scancode(0xB9);
+    pc_advance_time(1'000'000);
+    EXPECT_EQ(received.size(), 3u);
+    outp(0x21, 0x00);
+    EXPECT_EQ(bytes().back(), 0xB9);
 }
 
 TEST_F(keyboard_test, bios_keyboard_buffer_gives_characters_and_extended_keys)

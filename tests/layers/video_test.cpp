@@ -106,6 +106,17 @@ TEST_F(video_test, mode_13h_and_text_mode_through_int_10h)
     EXPECT_EQ(int10(0x0300).edx & 0xFFFF, 0x0102u);
 }
 
+TEST_F(video_test, start_up_text_screen_shows_once_a_program_writes_it)
+{
+    start();
+    pc_advance_time(20'000'000);
+    EXPECT_EQ(pc_host().last_text().cells[0], 0);  // still the host terminal's own
+    pc_linear_ptr(0xB8000)[0] = 'Z';
+    pc_advance_time(20'000'000);
+    EXPECT_EQ(pc_host().last_text().cells[0], 'Z');
+    EXPECT_EQ(pc_host().last_text().cells[1], 0x07);
+}
+
 TEST_F(video_test, mode_information_describes_each_mode)
 {
     start();
