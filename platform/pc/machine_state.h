@@ -80,6 +80,7 @@ struct pc_vga {
     // The text screen the machine starts with is the host's own (its
     // terminal); it is shown once a program sets a mode or writes to it.
     bool text_in_use = false;
+    bool started = false;
     int width = 0, height = 0, bits = 0, bytes_per_line = 0;
     std::uint32_t display_start = 0;
     std::uint32_t window_position = 0;

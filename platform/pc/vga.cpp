@@ -87,7 +87,7 @@ void pc_vga_init(pc_machine& m)
     if (vga.config.window_granularity_kb == 0) vga.config.window_granularity_kb = 64;
     vga.frame_palette.assign(768, 0);
     pc_vga_set_mode(m, 3, false, true);
-    vga.text_in_use = false;
+    vga.started = true;
 }
 
 void pc_vga_flush_window(pc_machine& m)
@@ -130,7 +130,7 @@ bool pc_vga_set_mode(pc_machine& m, int mode, bool linear, bool clear)
     vga.vesa = vesa;
     vga.linear_enabled = vesa && linear;
     vga.graphics = mode != 3;
-    vga.text_in_use = true;
+    vga.text_in_use = vga.started;
     vga.window_active = vga.graphics && !vga.linear_enabled;
     vga.window_position = 0;
     vga.display_start = 0;
@@ -182,7 +182,7 @@ void pc_vga_present(pc_machine& m)
     pc_vga& vga = m.vga;
     if (!vga.graphics) {
         if (!vga.text_in_use && !text_screen_touched(m)) return;
-        vga.text_in_use = true;
+        vga.text_in_use = vga.started;
         host_text_screen screen;
         std::memcpy(screen.cells.data(), m.low.data() + PC_TEXT_BASE, HOST_TEXT_BYTES);
         screen.cursor_column = m.low[0x450];
