@@ -1,8 +1,9 @@
 // Whole screens composed by the video front end on the DOS video manager
 // and shown by the headless host: the tiled border and the frame round a
 // reduced view, scaled, mirrored, keyed, shaded and tiled bitmaps loaded
-// from generated BMP files (one dithered), a framed panel, and the title
-// screen's fallback on a card without the VESA modes.
+// from generated BMP files (one dithered), a framed panel, a palette fade
+// on the machine's clock, and the title screen's fallback on a card
+// without the VESA modes.
 //
 // The pictures must match tests/graphics/video/golden/<name>.png. To
 // regenerate them after an intended change, run once with
@@ -11,6 +12,8 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -249,6 +252,27 @@ TEST_F(ScreenComposition, MatchesTheGoldens)
             for (size_t i = 0; i < golden.rgb.size(); ++i)
                 differing += golden.rgb[i] != shown.rgb[i];
             EXPECT_EQ(differing, 0u) << c.name;
+        }
+        if (c.colours == 256) {
+            // A palette fade on the machine's own clock: out to black, then
+            // back to the same picture.
+            const std::vector<uint8_t> composed = shown.rgb;
+            vidsys_fade(0.1f, -1);
+            pc_video_present();
+            const std::vector<uint8_t>& dark = pc_host().last_frame().rgb;
+            EXPECT_EQ(std::count(dark.begin(), dark.end(), uint8_t(0)), std::ptrdiff_t(dark.size()));
+            // The fade ends at intensity 255 of 256: every channel within
+            // one step of the DAC of the composed picture.
+            vidsys_fade(0.1f, 1);
+            pc_video_present();
+            const std::vector<uint8_t>& back = pc_host().last_frame().rgb;
+            ASSERT_EQ(back.size(), composed.size());
+            int largest = 0;
+            for (size_t i = 0; i < back.size(); ++i)
+                largest = std::max(largest, std::abs(int(back[i]) - int(composed[i])));
+            EXPECT_LE(largest, 4) << c.name;
+            EXPECT_GT(std::count(back.begin(), back.end(), uint8_t(0)), 0);
+            EXPECT_LT(std::count(back.begin(), back.end(), uint8_t(0)), std::ptrdiff_t(back.size() / 2));
         }
         finish();
     }
