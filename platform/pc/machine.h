@@ -19,7 +19,7 @@ struct pc_machine_config {
     pc_card_config card = pc_card_default();
     std::uint64_t tsc_hz = 200'000'000;  // nominal processor clock
     std::uint32_t port_cost_ns = 1000;   // machine time taken by one port access
-    std::uint32_t tsc_cost_ns = 50;      // machine time taken by one counter read
+    std::uint32_t tsc_cost_ns = 50;      // machine time taken by one counter read (virtual clock)
     // The host back end; null: host_create_from_environment().
     std::shared_ptr<host_backend> host;
 };

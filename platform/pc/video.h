@@ -58,5 +58,6 @@ struct pc_video_state {
     std::uint8_t dac[256][3] = {};
 };
 pc_video_state pc_video_get_state();
-// Video memory itself (memory_bytes long).
+// Video memory itself (memory_bytes long); the A0000h window's content
+// is written back first.
 std::uint8_t* pc_video_memory();
