@@ -10,11 +10,13 @@
 #include "core/memory.h"
 #include "graphics/bmp/bmp.h"
 #include "graphics/bmp/dither.h"
+#include "graphics/video/vidsys.h"
 #include "platform/common/colour_tables.h"
 #include "platform/common/vidman.h"
 #include "tests/graphics/video/bmp_writer.h"
 #include "tests/graphics/video/video_test_support.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/stand_in/video_deps/video_deps.h"
 
 namespace {
 
@@ -141,6 +143,61 @@ TEST_F(BmpLoad, TwentyFourBitInEightAndSixteenBitModes)
     set_test_mode(32, 16, COLOUR_CODE_32K);
     bitmap_ptr b15(load_bitmap("TRUE", 0, 0, 0, 0));
     EXPECT_EQ(bitmap_row16(b15.get(), 0)[0], 0x7C00);
+}
+
+TEST(BmpSavedTables, ConvertForTheGameModeWhileTheTitleIsUp)
+{
+    // The game mode is 5-6-5; the title screen's 256-colour mode is up
+    // while the art is loaded for the game.
+    video_stand_in_reset();
+    reset_vidsys();
+    video_stand_in_state.vesa_modes = {{64, 48, COLOUR_CODE_64K}, {640, 480, COLOUR_CODE_256}};
+    vidsys_init_screen(64, 48, 65536, 0);
+    vidsys_set_graphics(1, 1);
+    std::vector<uint8_t> title(768, 0);
+    vidsys_start_title_screen(title.data());
+    ASSERT_EQ(vidman_bytes_per_pixel(), 1);
+
+    test_bmp f;
+    f.width = 4;
+    f.height = 1;
+    f.bits = 24;
+    f.pixels = {0, 0, 255, /**/ 0, 0, 0, /**/ 255, 255, 255, /**/ 8, 100, 200};
+    write_test_bmp("SAVED", f);
+    bitmap_ptr game(load_bitmap("SAVED", 0, 1, 0, 1));
+    EXPECT_EQ(bitmap_row16(game.get(), 0),
+              (std::vector<int>{0xF800, 0, 0xFFFF, (25 << 11) | (25 << 5) | 1}));
+    bitmap_ptr now(load_bitmap("SAVED", 0, 1, 0, 0));
+    EXPECT_EQ(bitmap_row8(now.get(), 0)[1], 255);
+    EXPECT_EQ(bitmap_row8(now.get(), 0)[0], inverse_colormap[cell(255, 0, 0)]);
+}
+
+TEST(BmpSavedTables, UseTheSavedInverseMapInEightBitModes)
+{
+    video_stand_in_reset();
+    reset_vidsys();
+    std::vector<uint8_t> bgr(768);
+    for (int i = 0; i < 256; ++i) {
+        bgr[size_t(3 * i)] = uint8_t(i);
+        bgr[size_t(3 * i + 1)] = uint8_t(255 - i);
+        bgr[size_t(3 * i + 2)] = uint8_t(i * 3);
+    }
+    vidsys_set_palette(bgr.data(), 1); // no mode yet: only the saved tables
+    vidsys_init_screen(320, 200, 256, 0);
+    vidsys_set_graphics(0, 0);
+    inverse_map_of_cells();
+    test_bmp f;
+    f.width = 4;
+    f.height = 1;
+    f.bits = 24;
+    f.pixels = {10, 20, 30, /**/ 200, 100, 50, /**/ 0, 0, 0, /**/ 255, 255, 255};
+    write_test_bmp("SAVED8", f);
+    bitmap_ptr b(load_bitmap("SAVED8", 0, 0, 0, 1));
+    const uint8_t* saved = vidsys_saved_inverse_colormap();
+    EXPECT_EQ(bitmap_row8(b.get(), 0),
+              (std::vector<int>{saved[cell(30, 20, 10)], saved[cell(50, 100, 200)], saved[0],
+                                saved[cell(255, 255, 255)]}));
+    EXPECT_NE(bitmap_row8(b.get(), 0)[0], inverse_colormap[cell(30, 20, 10)]);
 }
 
 TEST_F(BmpLoad, DitheringRunsSerpentine)
