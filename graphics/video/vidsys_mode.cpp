@@ -1,6 +1,6 @@
 // The configured mode, how it is set, and the palette with its hue
 // factors and saved colour tables.
-#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/exit.h"
