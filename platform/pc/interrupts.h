@@ -8,7 +8,8 @@
 // acknowledge the interrupt controller (write 20h to port 20h) or chain
 // to the previous handler, which does it.
 //
-// IRQ0 (interval timer) is interrupt 8, IRQ1 (keyboard) interrupt 9. At
+// IRQ0 (interval timer) is interrupt 8, IRQ1 (keyboard) interrupt 9;
+// IRQ 3-7 are 0Bh-0Fh and IRQ 8-15 (the slave controller) 70h-77h. At
 // start both vectors hold the BIOS handlers: int 8 counts the BIOS tick
 // at 0040:006Ch, calls int 1Ch and acknowledges; int 9 reads port 60h
 // into the BIOS keyboard buffer (int 16h) and acknowledges. A handler

@@ -1,7 +1,6 @@
 // The machine's life and time: start-up, the clock, poll points, idle
 // waits and the test hooks.
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,15 +33,12 @@ struct handler_scope {
 void deliver_interrupts(pc_machine& m)
 {
     while (m.interrupts_enabled && !m.in_handler) {
-        std::uint8_t pending = m.pic.request & static_cast<std::uint8_t>(~m.pic.mask);
-        if (pending == 0) return;
-        int irq = std::countr_zero(pending);
-        if (m.pic.in_service != 0 && std::countr_zero(m.pic.in_service) <= irq) return;
-        m.pic.request &= static_cast<std::uint8_t>(~(1u << irq));
-        m.pic.in_service |= static_cast<std::uint8_t>(1u << irq);
-        pc_interrupt_handler handler = m.vectors[8 + irq];
-        if (!handler) {
-            m.pic.in_service &= static_cast<std::uint8_t>(~(1u << irq));
+        int vector = pc_pic_acknowledge(m);
+        if (vector < 0) return;
+        pc_interrupt_handler handler = m.vectors[static_cast<std::size_t>(vector)];
+        if (!handler) {  // nobody listens: end the interrupt so others may follow
+            pc_pic_write(m, vector >= 0x70 ? 0xA0 : 0x20, 0x20);
+            if (vector >= 0x70) pc_pic_write(m, 0x20, 0x20);
             continue;
         }
         handler_scope scope(m);
@@ -153,7 +149,10 @@ void pc_machine_tick(std::uint32_t cost_ns)
 
 void pc_machine_raise_irq(int irq)
 {
-    pc_machine_get().pic.request |= static_cast<std::uint8_t>(1u << irq);
+    pc_machine& m = pc_machine_get();
+    if (irq == 2) irq = 9;  // the AT routes the old IRQ 2 line to the slave's IRQ 9
+    if (irq < 8) m.pic.master.request |= static_cast<std::uint8_t>(1u << irq);
+    else m.pic.slave.request |= static_cast<std::uint8_t>(1u << (irq - 8));
 }
 
 void pc_poll()

@@ -30,11 +30,18 @@ constexpr std::size_t PC_MAX_KEYBOARD_BYTES = 256;
 constexpr std::uint64_t PC_PIT_NUMERATOR = 3'579'545;
 constexpr std::uint64_t PC_PIT_DENOMINATOR = 3'000'000'000;  // 3 x ns per second
 
-struct pc_pic {
+// One 8259; the machine has a master (IRQ 0-7, vectors 08h-0Fh) and a
+// slave on its IRQ 2 (IRQ 8-15, vectors 70h-77h).
+struct pc_pic_chip {
     std::uint8_t request = 0;     // IRR
     std::uint8_t in_service = 0;  // ISR
     std::uint8_t mask = 0;        // IMR
-    bool read_in_service = false; // OCW3 choice for reads of port 20h
+    bool read_in_service = false; // OCW3 choice for reads of the command port
+};
+
+struct pc_pic {
+    pc_pic_chip master;
+    pc_pic_chip slave;
 };
 
 struct pc_pit_channel {
@@ -139,6 +146,9 @@ void pc_machine_tick(std::uint32_t cost_ns);
 // Delivers what is due at the current machine time.
 void pc_machine_service();
 void pc_machine_raise_irq(int irq);
+// The interrupt controllers' choice: the vector of the next interrupt
+// that may be delivered now (marked in service), or -1.
+int pc_pic_acknowledge(pc_machine& m);
 // Time of the next channel-0 period end (for idle waits).
 std::uint64_t pc_pit_next_tick_ns(const pc_machine& m);
 void pc_pit_update(pc_machine& m);

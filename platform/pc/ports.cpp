@@ -9,7 +9,7 @@ std::uint8_t inp(std::uint16_t port)
     pc_machine& m = pc_machine_get();
     pc_machine_tick(m.config.port_cost_ns);
     switch (port) {
-    case 0x20: case 0x21: return pc_pic_read(m, port);
+    case 0x20: case 0x21: case 0xA0: case 0xA1: return pc_pic_read(m, port);
     case 0x40: case 0x41: case 0x42: case 0x43: return pc_pit_read(m, port);
     case 0x60: case 0x61: case 0x64: return pc_keyboard_read(m, port);
     case 0x201: return pc_game_port_read(m);
@@ -24,7 +24,7 @@ void outp(std::uint16_t port, std::uint8_t value)
     pc_machine& m = pc_machine_get();
     pc_machine_tick(m.config.port_cost_ns);
     switch (port) {
-    case 0x20: case 0x21: pc_pic_write(m, port, value); break;
+    case 0x20: case 0x21: case 0xA0: case 0xA1: pc_pic_write(m, port, value); break;
     case 0x40: case 0x41: case 0x42: case 0x43: pc_pit_write(m, port, value); break;
     case 0x60: case 0x61: case 0x64: pc_keyboard_write(m, port, value); break;
     case 0x201: pc_game_port_write(m); break;
@@ -33,7 +33,7 @@ void outp(std::uint16_t port, std::uint8_t value)
         break;
     }
     // An acknowledge may let a waiting interrupt through at once.
-    if (port == 0x20 || port == 0x21) pc_machine_service();
+    if (port == 0x20 || port == 0x21 || port == 0xA0 || port == 0xA1) pc_machine_service();
 }
 
 std::uint16_t inpw(std::uint16_t port)

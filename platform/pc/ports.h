@@ -6,7 +6,7 @@
 // always make progress, also on a virtual clock.
 //
 // Ports the machine answers:
-//   20h/21h          interrupt controller (EOI, OCW3 reads, mask)
+//   20h/21h, A0h/A1h interrupt controllers, master and slave (EOI, OCW3 reads, mask)
 //   40h-43h          interval timer (channel 0 rate, counter latch and read)
 //   60h, 61h, 64h    keyboard controller (data, port B, status)
 //   201h             game port (write: fire the one-shots; read: axes and buttons)
