@@ -1,5 +1,6 @@
 // The .KIP reader.
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/exit.h"
@@ -86,7 +87,7 @@ kip_anim* kip_load(const char* name)
     r.anim_name = name;
     r.file = zopen(r.file_name.c_str(), "r");
     if (!r.file) return nullptr;
-    auto* kip = new kip_anim{};
+    auto kip = std::make_unique<kip_anim>();
     std::strncpy(kip->name, name, sizeof kip->name - 1);
     int frames = 0, parts = 0;
     r.scan(1, "frames %d", &frames);
@@ -99,5 +100,5 @@ kip_anim* kip_load(const char* name)
         kip_track_read(kip->tracks.back(), r);
     }
     zclose(r.file);
-    return kip;
+    return kip.release();
 }

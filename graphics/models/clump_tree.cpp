@@ -15,8 +15,8 @@ clump_element* clump_tree_build(clump_tree_node* node, clump_element* cursor)
             if (static_cast<int>(node->children.size()) >= MAX_CLUMP_LEVEL_CHILDREN)
                 graceful_exitf("ERROR: more than %d child levels on one clump level in %s",
                                MAX_CLUMP_LEVEL_CHILDREN, model_build_name);
-            auto* child = new clump_tree_node;
-            node->children.push_back(child);
+            node->children.push_back(std::make_unique<clump_tree_node>());
+            clump_tree_node* child = node->children.back().get();
             cursor = cursor->next;
             // A level without its transform record stays at the identity.
             child->has_matrix = true;
@@ -40,15 +40,11 @@ clump_element* clump_tree_build(clump_tree_node* node, clump_element* cursor)
 void clump_tree_link_parents(clump_tree_node* node, clump_tree_node* parent)
 {
     node->parent = parent;
-    for (clump_tree_node* child : node->children) clump_tree_link_parents(child, node);
+    for (const auto& child : node->children) clump_tree_link_parents(child.get(), node);
 }
 
 void clump_tree_free(clump_tree_node* node)
 {
-    for (clump_tree_node* child : node->children) {
-        clump_tree_free(child);
-        delete child;
-    }
     node->children.clear();
 }
 
@@ -57,7 +53,7 @@ clump_tree_node* clump_tree_root(clump_tree_node* top, const char* model_name)
     clump_tree_node* level = top;
     while (level->object_names.empty() && level->children.size() <= 1) {
         if (level->children.empty()) graceful_exitf("ERROR: model %s has bad heirarchy", model_name);
-        level = level->children[0];
+        level = level->children[0].get();
     }
     if (level->object_names.empty())
         graceful_exitf("ERROR: multiple roots not yet supported (%s)", model_name);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/exit.h"
@@ -20,14 +21,15 @@ struct clump_tree_node {
     bool has_matrix = false;     // false for the top node
     mat34 matrix{};
     std::vector<const char*> object_names;
-    std::vector<clump_tree_node*> children;
+    std::vector<std::unique_ptr<clump_tree_node>> children;
 };
 
 // Builds a level from the records after a clump begin (or after a
 // transform begin's transform); returns the record after the level's end.
 clump_element* clump_tree_build(clump_tree_node* node, clump_element* cursor);
 void clump_tree_link_parents(clump_tree_node* node, clump_tree_node* parent);
-// Frees the child nodes (the top node belongs to the caller).
+// Frees the child nodes (the top node belongs to the caller; its
+// children also go with it).
 void clump_tree_free(clump_tree_node* node);
 // Applies the root rules and returns the root level.
 clump_tree_node* clump_tree_root(clump_tree_node* top, const char* model_name);
@@ -48,8 +50,8 @@ Part* part_tree_build(clump_tree_node* level, Part* parent, std::vector<Part>& p
     part->parent = parent;
     part->child_count = static_cast<int>(level->children.size());
     part->children.clear();
-    for (clump_tree_node* child : level->children)
-        part->children.push_back(part_tree_build(child, part, parts));
+    for (const auto& child : level->children)
+        part->children.push_back(part_tree_build(child.get(), part, parts));
     return part;
 }
 
@@ -73,7 +75,7 @@ void rest_matrices_fill(part_matrix_array* rest, const clump_tree_node* level,
                 (*rest)[p.index] = level->has_matrix ? level->matrix : mat34_identity;
                 break;
             }
-    for (const clump_tree_node* child : level->children) rest_matrices_fill(rest, child, parts);
+    for (const auto& child : level->children) rest_matrices_fill(rest, child.get(), parts);
 }
 
 using clump_object_callback = void (*)(clump_object_ref* ref);

@@ -69,6 +69,9 @@ void model_cache_free_all()
         delete room_mesh_cache[i];
         room_mesh_cache[i] = nullptr;
     }
+    // Nothing freed stays reachable through the caches.
+    model_cache_count = 0;
+    room_mesh_cache_count = 0;
 }
 
 room_mesh* room_mesh_load(const char* name, const vec3* origin)

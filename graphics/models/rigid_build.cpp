@@ -1,13 +1,15 @@
 // Rigid models (one compiled mesh per object, in a part tree with a rest
 // transform per part) and room meshes (one mesh of the whole file).
 #include <cstring>
+#include <memory>
 
 #include "graphics/models/clump_tree.h"
 #include "graphics/models/model_build.h"
 
 model* rigid_model_build(clump_element* list, clump_element* clump_begin, const char* name)
 {
-    auto* m = new model{};
+    auto owner = std::make_unique<model>();
+    model* m = owner.get();
     m->type = model_type::rigid;
     std::strncpy(m->name, name, sizeof m->name - 1);
     model_build_name = m->name;
@@ -50,12 +52,13 @@ model* rigid_model_build(clump_element* list, clump_element* clump_begin, const 
         m->part_index.push_back(part.index);
         m->part_spheres.push_back({part.sphere_centre, part.sphere_radius});
     }
-    return m;
+    return owner.release();
 }
 
 room_mesh* room_mesh_build(clump_element* list, clump_plane* root_plane, const char* name)
 {
-    auto* rm = new room_mesh{};
+    auto owner = std::make_unique<room_mesh>();
+    room_mesh* rm = owner.get();
     mesh& body = rm->body;
     std::strncpy(body.name, name, sizeof body.name - 1);
     model_build_name = body.name;
@@ -64,7 +67,7 @@ room_mesh* room_mesh_build(clump_element* list, clump_plane* root_plane, const c
     mesh_compile(&body, list, root_plane, 1);
     texture_set_clear(&rm->textures);
     mesh_mark_textures(&rm->textures, &body);
-    return rm;
+    return owner.release();
 }
 
 void rigid_model_free(model* m)

@@ -270,7 +270,8 @@ void skinned_model_bounds(model* m)
 model* skinned_model_build(clump_element* list, clump_element* clump_begin, const mat34& root,
                            const char* name, float fuse_tolerance)
 {
-    auto* m = new model{};
+    auto owner = std::make_unique<model>();
+    model* m = owner.get();
     m->type = model_type::skinned;
     std::strncpy(m->name, name, sizeof m->name - 1);
     model_build_name = m->name;
@@ -351,7 +352,7 @@ model* skinned_model_build(clump_element* list, clump_element* clump_begin, cons
         m->part_spheres.push_back({bone.sphere_centre, bone.sphere_radius});
     }
     skinned_model_bounds(m);
-    return m;
+    return owner.release();
 }
 
 void skinned_model_free(model* m) { delete m; }

@@ -516,13 +516,13 @@ clump_header* vrx_read(const char* name)
     return header;
 }
 
-char* model_file_name(const char* name, const char* extension)
+std::string model_file_name(const char* name, const char* extension)
 {
     std::string result = name;
     if (!std::strchr(name, '.')) result += extension;
     if (result.size() > 12)
         graceful_exitf("ERROR: filename \"%s\" is longer than 8.3", result.c_str());
-    return mem_strdup(result.c_str());
+    return result;
 }
 
 clump_header* clump_file_load(const char* name, int* already_loaded)
@@ -536,8 +536,8 @@ clump_header* clump_file_load(const char* name, int* already_loaded)
             *already_loaded = 1;
             return f.header;
         }
-    char* file = model_file_name(name, ".vrx");
-    vrx_open(file);
+    std::string file = model_file_name(name, ".vrx");
+    vrx_open(file.c_str());
     clump_token_next();
     clump_header* header = vrx_read(name);
     clump_element* e = header->next;
@@ -546,7 +546,6 @@ clump_header* clump_file_load(const char* name, int* already_loaded)
     header->first_clump_begin = e;
     header->root_plane = find_root_plane(header);
     vrx_close();
-    mem_free(file);
     return header;
 }
 

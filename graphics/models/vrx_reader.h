@@ -2,6 +2,8 @@
 // the post-pass that turns 1-based file indices into record links.
 #pragma once
 
+#include <string>
+
 #include "graphics/models/clump_element.h"
 
 constexpr int MAX_MATERIAL_STACK = 100;
@@ -27,4 +29,4 @@ void clump_registry_clear();
 
 // The file name with the extension appended when it holds no '.'; fatal
 // when the result is longer than 8.3.
-char* model_file_name(const char* name, const char* extension);
+std::string model_file_name(const char* name, const char* extension);
