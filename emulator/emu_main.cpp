@@ -183,7 +183,7 @@ int emu_main()
         hw_init();
         cpu_regs.A = cpu_regs.X = cpu_regs.Y = cpu_regs.S = 0xFF;
         cpu_regs.PC = mem_word(0xFFFC);
-        start_time = 0;
+        start_time = clock_seconds();
         emu_loop();
     } catch (const emu_exit& e) {
         status = e.code;

@@ -81,18 +81,11 @@ void io_write(int address, uint8_t value)
         io_write_table[address - IO_FIRST](value);
 }
 
-void reg_image_set(int address, uint8_t value)
+void reg_image_store_mirrors(int address, uint8_t value)
 {
-    if (mem[address] == value) return;
     int stride = stride_of(address);
     int page_end = (address | 0xFF) + 1;
     for (int a = address; a < page_end; a += stride) mem[a] = value;
-}
-
-void random_step()
-{
-    reg_image_set(ADDR_RANDOM, random_table[random_index]);
-    if (++random_index == RANDOM_TABLE_SIZE) random_index = 0;
 }
 
 void io_table_build()

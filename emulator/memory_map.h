@@ -13,7 +13,7 @@ namespace emu {
 constexpr int MEM_SIZE = 0x10000;
 constexpr int IO_FIRST = 0xD000;
 constexpr int IO_TABLE_SIZE = 0x500; // $D000-$D4FF
-constexpr int RANDOM_TABLE_SIZE = 8192;
+constexpr int RANDOM_TABLE_SIZE = 8192; // a power of two
 
 enum : uint8_t { ATTR_RAM = 0, ATTR_ROM = 1, ATTR_IO = 2 };
 
@@ -44,12 +44,22 @@ inline int mem_word(int address)
     return mem[address] | (mem[(address + 1) & 0xFFFF] << 8);
 }
 
+// Writes the value at the address and every mirror above it in the page.
+void reg_image_store_mirrors(int address, uint8_t value);
+
 // Change-only store of a read-side register image: the value goes to
 // the address and every mirror above it in the page.
-void reg_image_set(int address, uint8_t value);
+inline void reg_image_set(int address, uint8_t value)
+{
+    if (mem[address] != value) reg_image_store_mirrors(address, value);
+}
 
 // RANDOM ($D20A) takes the next byte of the random table.
-void random_step();
+inline void random_step()
+{
+    reg_image_set(0xD20A, random_table[random_index]);
+    random_index = (random_index + 1) & (RANDOM_TABLE_SIZE - 1);
+}
 
 // Does nothing: the handler of unused register addresses.
 void io_write_ignore(uint8_t value);

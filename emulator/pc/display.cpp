@@ -150,6 +150,11 @@ void frame_present()
     }
 }
 
+long clock_seconds()
+{
+    return long(pc_time_ns() / 1'000'000'000u);
+}
+
 bool host_quit_requested()
 {
     return pc_host().quit_requested();

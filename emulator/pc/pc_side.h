@@ -61,6 +61,9 @@ void joystick_reset();
 // Waits for the timer tick (the pacing point of the main loop).
 void wait_frame_tick();
 
+// Whole seconds of the PC's clock (the speed measurement's start time).
+long clock_seconds();
+
 // The host asked to close the window.
 bool host_quit_requested();
 

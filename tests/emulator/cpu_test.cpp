@@ -237,3 +237,39 @@ TEST(Cpu, StoresTestTheAttribute)
     EXPECT_EQ(mem[0xD01A], 0x41);
     EXPECT_EQ(chip_regs.COLBK, 0x42);
 }
+
+TEST(Cpu, BStaysSetUntilPulledAndInterruptEntriesPushItAsStored)
+{
+    auto labels = emu_test::machine_with_program("stack_flow");
+    // Stop at the BRK handler's first instruction.
+    cpu_run_from(labels["brk_taken"], labels["brk_handler"]);
+    ASSERT_EQ(cpu_regs.PC, labels["brk_handler"]);
+    EXPECT_EQ(cpu_regs.B, 1);
+    cpu_nmi();
+    EXPECT_EQ(mem[0x100 + uint8_t(cpu_regs.S + 1)] & 0x10, 0x10);
+    // PLP (or RTI) loads B from the stack.
+    cpu_status_unpack(cpu_regs, 0x20);
+    EXPECT_EQ(cpu_regs.B, 0);
+    EXPECT_EQ(cpu_status() & 0x10, 0);
+}
+
+TEST(Cpu, IrqWaitsWhileIIsSet)
+{
+    emu_test::machine_fresh();
+    cpu_regs = {};
+    cpu_regs.S = 0xFF;
+    cpu_regs.PC = 0x2000;
+    cpu_regs.I = 1;
+    pending_interrupts = PENDING_IRQ;
+    cpu_irq();
+    EXPECT_EQ(cpu_regs.PC, 0x2000);
+    EXPECT_EQ(cpu_regs.S, 0xFF);
+    EXPECT_EQ(pending_interrupts, PENDING_IRQ);
+    cpu_regs.I = 0;
+    cpu_irq();
+    EXPECT_EQ(cpu_regs.PC, mem_word(0xFFFE));
+    EXPECT_EQ(cpu_regs.I, 1);
+    EXPECT_EQ(cpu_regs.S, 0xFC);
+    EXPECT_EQ(mem[0x1FF], 0x20);
+    EXPECT_EQ(pending_interrupts, 0);
+}
