@@ -7,8 +7,8 @@ struct mesh;
 struct mesh_polygon;
 struct bsp_node;
 
-// A plane's frame: origin n * d and two in-plane unit axes u, v = n x u,
-// u taken from the world axis least aligned with n.
+// A plane's frame (the renderer's plane_axes): origin n * d and two
+// in-plane unit axes.
 void mesh_plane_axes(vec3* origin, vec3* u, vec3* v, const vec3& n, float d);
 
 // Merges coplanar triangles of equal material and mapping into polygons.

@@ -10,6 +10,7 @@
 #include "graphics/models/clump_element.h"
 #include "graphics/models/mesh.h"
 #include "graphics/models/mesh_build.h"
+#include "graphics/render/frustum.h"
 
 const char* model_build_name = "";
 
@@ -247,15 +248,11 @@ void mesh_bounds(mesh* m)
 
 void mesh_plane_axes(vec3* origin, vec3* u, vec3* v, const vec3& n, float d)
 {
-    *origin = scale(n, d);
-    const vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    int best = 0;
-    for (int i = 1; i < 3; ++i)
-        if (std::fabs(dot(axes[i], n)) < std::fabs(dot(axes[best], n))) best = i;
-    vec3 a = sub(axes[best], scale(n, dot(axes[best], n)));
-    vec3_normalize(a);
-    *u = a;
-    *v = cross(n, a);
+    plane_axes_record frame;
+    plane_axes(&frame, n, d);
+    *origin = frame.origin;
+    *u = frame.u;
+    *v = frame.v;
 }
 
 int mesh_compile(mesh* m, clump_element* first, clump_element* root_plane, int remesh)
