@@ -58,14 +58,15 @@ void sync_time(pc_machine& m, std::uint32_t cost_ns)
     }
 }
 
+// The first thing due after now (timer period, end of a sound block,
+// scripted input), at most `limit`.
 std::uint64_t next_event_ns(pc_machine& m, std::uint64_t limit)
 {
-    std::uint64_t next = std::min(pc_pit_next_tick_ns(m), limit);
     std::uint64_t input = m.host->next_input_time();
-    if (input != UINT64_MAX && input >= m.host_base_ns) {
-        input -= m.host_base_ns;
-        if (input > m.time_ns && input < next) next = input;
-    }
+    input = input != UINT64_MAX && input >= m.host_base_ns ? input - m.host_base_ns : UINT64_MAX;
+    std::uint64_t next = limit;
+    for (std::uint64_t event : {pc_pit_next_tick_ns(m), pc_sound_next_event_ns(m), input})
+        if (event > m.time_ns && event < next) next = event;
     return next;
 }
 
@@ -97,6 +98,7 @@ void pc_machine_init(const pc_machine_config& config)
     m->host = config.host ? config.host : std::shared_ptr<host_backend>(host_create_from_environment());
     m->host_base_ns = m->host->now_ns();
     m->low.assign(PC_LOW_MEMORY_BYTES, 0);
+    m->sound.config = config.sound;
     the_machine = std::move(m);
     pc_machine& machine = *the_machine;
     pc_vga_init(machine);
@@ -136,6 +138,7 @@ void pc_machine_service()
     }
     pc_keyboard_update(m);
     pc_pit_update(m);
+    pc_sound_update(m);
     pc_vga_update(m);
     deliver_interrupts(m);
 }

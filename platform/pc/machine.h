@@ -13,10 +13,12 @@
 #include <span>
 
 #include "platform/host/host.h"
+#include "platform/pc/sound.h"
 #include "platform/pc/video.h"
 
 struct pc_machine_config {
     pc_card_config card = pc_card_default();
+    pc_sound_config sound;
     std::uint64_t tsc_hz = 200'000'000;  // nominal processor clock
     std::uint32_t port_cost_ns = 1000;   // machine time taken by one port access
     std::uint32_t tsc_cost_ns = 50;      // machine time taken by one counter read (virtual clock)

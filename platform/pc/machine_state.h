@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/pc/dpmi.h"
@@ -104,6 +105,55 @@ struct pc_vga {
     std::vector<std::uint8_t> frame_palette;  // 256 x {r, g, b}, 8-bit
 };
 
+struct pc_dma_channel {
+    std::uint16_t base_address = 0, base_count = 0;
+    std::uint16_t current_address = 0, current_count = 0;
+    std::uint8_t page = 0;
+    std::uint8_t mode = 0;
+    bool masked = true;
+};
+
+struct pc_dma {
+    std::array<pc_dma_channel, 4> channels;
+    bool flip_flop = false;  // false: the next byte is the low byte
+    std::uint8_t status = 0; // terminal count bits 0-3
+};
+
+// What the DSP plays, on its way to the host's audio thread.
+struct pc_sound_output {
+    std::mutex lock;
+    std::deque<std::uint8_t> ring;
+    std::uint32_t rate = 22050;  // the DSP's current rate
+    std::uint64_t step = 0;      // resampling accumulator
+    std::uint8_t last = 128;
+};
+
+struct pc_sound {
+    pc_sound_config config;
+    bool resetting = false;
+    std::deque<std::uint8_t> data;   // bytes waiting at base+0Ah
+    std::uint8_t command = 0;
+    int arguments_left = 0;
+    std::array<std::uint8_t, 2> arguments{};
+    int arguments_taken = 0;
+    std::uint8_t time_constant = 0;
+    std::uint32_t rate = 0;          // from 41h; 0: from the time constant
+    std::uint32_t block_size = 0x7FF;
+    bool dma_running = false;        // an output is programmed
+    bool paused = false;
+    bool auto_init = false;
+    std::uint32_t block_left = 0;
+    std::uint64_t start_ns = 0;      // time the current run started
+    std::uint64_t samples_done = 0;  // samples since start_ns
+    bool speaker = false;
+    bool irq_raised = false;
+    std::uint8_t mixer_index = 0;
+    std::array<std::uint8_t, 256> mixer{};
+    bool audio_open = false;
+    std::deque<std::uint8_t> played;  // test hook history
+    pc_sound_output output;
+};
+
 struct pc_dos_block {
     std::uint16_t segment;
     std::uint16_t paragraphs;
@@ -116,6 +166,11 @@ struct pc_mapping {
 };
 
 struct pc_machine {
+    pc_machine() = default;
+    pc_machine(const pc_machine&) = delete;
+    pc_machine& operator=(const pc_machine&) = delete;
+    ~pc_machine();  // closes the audio stream before the state it reads goes
+
     pc_machine_config config;
     std::shared_ptr<host_backend> host;
     std::uint64_t host_base_ns = 0;
@@ -133,6 +188,8 @@ struct pc_machine {
     pc_keyboard keyboard;
     pc_game_port game_port;
     pc_vga vga;
+    pc_dma dma;
+    pc_sound sound;
     std::vector<pc_dos_block> dos_blocks;
     std::vector<pc_mapping> mappings;
 };
@@ -165,6 +222,19 @@ std::uint8_t pc_game_port_read(pc_machine& m);
 void pc_game_port_write(pc_machine& m);
 std::uint8_t pc_vga_read(pc_machine& m, std::uint16_t port);
 void pc_vga_write(pc_machine& m, std::uint16_t port, std::uint8_t value);
+
+std::uint8_t pc_dma_read(pc_machine& m, std::uint16_t port);
+void pc_dma_write(pc_machine& m, std::uint16_t port, std::uint8_t value);
+// One byte through a DMA channel (memory to device); false when the
+// channel is masked. Reaching the terminal count re-initialises an
+// auto-initialised channel and masks any other.
+bool pc_dma_transfer(pc_machine& m, int channel, std::uint8_t& byte);
+bool pc_sound_port(const pc_machine& m, std::uint16_t port);
+std::uint8_t pc_sound_read(pc_machine& m, std::uint16_t port);
+void pc_sound_write(pc_machine& m, std::uint16_t port, std::uint8_t value);
+void pc_sound_update(pc_machine& m);
+// Time the DSP's current block ends (UINT64_MAX when it plays nothing).
+std::uint64_t pc_sound_next_event_ns(const pc_machine& m);
 
 // The card.
 void pc_vga_init(pc_machine& m);
