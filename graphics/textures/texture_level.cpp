@@ -18,7 +18,7 @@ void textures_load(const char* level_name)
 void graphics_level_load(const char* level_name)
 {
     math_tables_init();
-    model_arena_init(model_arena_capacity(texture_memory_kb));
+    model_arena_init(model_arena_capacity(model_memory_kb));
     textures_load(level_name);
 }
 

@@ -13,7 +13,7 @@
 texture_store level_textures;
 uint8_t level_palette[PALETTE_ENTRIES][3];
 texture_entry texture_table[MAX_TEXTURES];
-int texture_memory_kb = 0;
+int model_memory_kb = 0;
 
 namespace {
 

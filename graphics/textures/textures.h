@@ -47,8 +47,10 @@ struct texture_entry {
 
 extern texture_entry texture_table[MAX_TEXTURES];
 
-// Model memory setting in kilobytes (0: the default arena).
-extern int texture_memory_kb;
+// Model memory setting in kilobytes (0: the default arena). The shell
+// copies its configured texture_memory_kb (the K line of the
+// configuration or the M switch) here before the level's graphics load.
+extern int model_memory_kb;
 
 void graphics_level_load(const char* level_name);
 void graphics_level_free();
