@@ -74,9 +74,9 @@ void joystick_thresholds_read()
 
 } // namespace
 
-pc_interrupt_handler timer_chain()
+void timer_chain_call()
 {
-    return saved_timer_vector;
+    if (saved_timer_vector) saved_timer_vector();
 }
 
 int display_open()

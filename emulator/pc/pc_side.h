@@ -58,6 +58,9 @@ void key_ring_put(uint8_t code);
 void key_ring_reset();
 void joystick_reset();
 
+// Calls the timer handler that was installed before ours (the BIOS tick).
+void timer_chain_call();
+
 // Waits for the timer tick (the pacing point of the main loop).
 void wait_frame_tick();
 

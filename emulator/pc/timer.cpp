@@ -7,11 +7,9 @@
 
 namespace emu {
 
-pc_interrupt_handler timer_chain();
-
 void frame_tick_irq()
 {
-    if (pc_interrupt_handler previous = timer_chain()) previous();
+    timer_chain_call();
     frame_tick = 1;
     outp(0x20, 0x20);
 }

@@ -25,9 +25,6 @@ extern display_list_state dlist_state;
 // Scanlines per mode line, by ANTIC mode (0 and 1 set their own count).
 inline constexpr uint8_t mode_line_height[16] = {0, 0, 8, 10, 8, 16, 8, 16, 8, 4, 4, 2, 1, 2, 1, 1};
 
-// The frame being drawn: 1 when this frame is drawn (frame skip).
-// (draw_this_frame of the main loop.)
-
 // One scanline (0 to 312), after the CPU slices of that line.
 void antic_scanline(int line);
 

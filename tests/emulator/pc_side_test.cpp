@@ -194,3 +194,26 @@ TEST(Display, OpensMode13hWithThePaletteAndPresentsOnlyChanges)
     display_close();
     EXPECT_EQ(pc_video_get_state().mode, 3);
 }
+
+TEST(Pacing, EveryThirdFrameWaitsForATimerTick)
+{
+    in_scratch_dir dir("pacing");
+    emu_test::pc_headless();
+    emu_test::machine_fresh();
+    ASSERT_EQ(display_open(), 0);
+    // Catch up with a tick, then time 30 frames.
+    frame_tick = 0;
+    wait_frame_tick();
+    frame_tick = 0;
+    pace_count = 0;
+    const uint64_t start = pc_time_ns();
+    for (int frame = 0; frame < 30; ++frame) {
+        while (!emu_scanline_step()) {
+        }
+        emu_frame_end(true);
+    }
+    const double ticks = double(pc_time_ns() - start) / 54'925'494.0;
+    EXPECT_GT(ticks, 9.5);
+    EXPECT_LT(ticks, 10.5); // 3 frames a tick: about 54.6 frames per second
+    display_close();
+}
