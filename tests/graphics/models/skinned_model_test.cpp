@@ -101,4 +101,33 @@ TEST_F(skinned_model_test, rest_matrices_and_pose_follow_the_bone_tree)
     model_instance_free(instance);
 }
 
+TEST_F(skinned_model_test, close_vertices_of_a_bone_weld_and_degenerate_triangles_are_dropped)
+{
+    vrx_object upper;
+    upper.name = "upper";
+    upper.fuse_source = true;
+    upper.vertices = {{v3(0, 0, 0)}, {v3(1, 0, 0)}, {v3(0, 0, -1)}, {v3(0.002f, 0.002f, 0.002f)}, {v3(1, 0, -1)}};
+    upper.triangles = {{{0, 1, 2}}, {{3, 4, 1}}};
+    vrx_object lower;
+    lower.name = "lower";
+    lower.vertices = {{v3(0, 1, 0)}, {v3(0.001f, 1, 0)}, {v3(0, 1, 1)}};
+    lower.triangles = {{{0, 1, 2}}};
+    vrx_model m;
+    m.objects = {upper, lower};
+    m.root = vrx_part{0, mat34_identity, {vrx_part{1, translation(0, -1, 0), {}}}};
+    vrx_write_model("weld.vrx", m);
+    model_instance* instance = model_get_instance("weld", 0.05f);
+    const model* mdl = instance->mdl;
+    EXPECT_EQ(mdl->bones[0].triangle_count(), 2);
+    EXPECT_EQ(mdl->bones[0].own_vertex_count, 4);
+    EXPECT_EQ(mdl->bones[0].triangles[1].corners[0].vertex, mdl->bones[0].first_own_vertex);
+    const model_bone& empty = mdl->bones[1];
+    EXPECT_EQ(empty.triangle_count(), 0);
+    EXPECT_EQ(empty.own_vertex_count, 0);
+    EXPECT_EQ(empty.first_own_vertex, nullptr);
+    EXPECT_EQ(empty.sphere_radius, 0.0f);
+    EXPECT_EQ(mdl->vertex_count(), 4);
+    model_instance_free(instance);
+}
+
 }  // namespace
