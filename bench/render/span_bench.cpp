@@ -63,6 +63,13 @@ synthetic_room make_room(int n)
                 int c00 = base + i * (n + 1) + j, c10 = c00 + (n + 1), c01 = c00 + 1, c11 = c10 + 1;
                 room_polygon poly{{c00, c10, c11, c01}, {nrm[0], nrm[1], nrm[2]}, {u[0], u[1], u[2]},
                                   {v[0], v[1], v[2]}};
+                // Counter-clockwise seen from inside: the right-hand normal
+                // points out of the room.
+                const vec3 &a = room.world[c00], &b = room.world[c10], &c = room.world[c11];
+                vec3 e1{b.x - a.x, b.y - a.y, b.z - a.z}, e2{c.x - a.x, c.y - a.y, c.z - a.z};
+                vec3 rh{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+                if (rh.x * nrm[0] + rh.y * nrm[1] + rh.z * nrm[2] > 0)
+                    poly = {{c01, c11, c10, c00}, poly.normal, poly.tex_u, poly.tex_v};
                 room.polygons.push_back(poly);
             }
     };
@@ -176,9 +183,8 @@ void draw_frame(frame_state& s)
         ps.tex_v[2] = v.z;
         ps.ambient = current_material.ambient;
         ps.diffuse = current_material.diffuse;
-        // Counter-clockwise as the eye sees the inside of the room.
         for (int k = 0; k < 4; ++k) {
-            int vi = p.v[3 - k], vn = p.v[(3 - k + 3) % 4];
+            int vi = p.v[k], vn = p.v[(k + 1) % 4];
             auto key = std::make_pair(std::min(vi, vn), std::max(vi, vn));
             verts[k] = {&s.eye[vi].x, &s.projected[vi], &s.edge_slots[s.room.edge_index[key]]};
         }
