@@ -1,0 +1,7 @@
+# Portals of LOFT, relative to the room's origin.
+DOWN {
+  ? -2 0 -2
+  ? 2 0 -2
+  ? 2 0 2
+  ? -2 0 2
+}

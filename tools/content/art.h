@@ -1,0 +1,81 @@
+// Shared pieces of the demo world's asset generators: a deterministic
+// random generator, tileable value noise, colour helpers and the entry
+// points of each generator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/writers/asset_writers.h"
+
+// The 15-bit generator of the game (x = x * 1103515245 + 12345, bits
+// 16..30), so that every run draws the same art.
+class art_random {
+public:
+    explicit art_random(uint32_t seed) : state_(seed) {}
+    int next15()
+    {
+        state_ = state_ * 1103515245u + 12345u;
+        return static_cast<int>((state_ >> 16) & 0x7FFF);
+    }
+    float unit() { return static_cast<float>(next15()) / 32767.0f; }
+
+private:
+    uint32_t state_;
+};
+
+// Smooth value noise in 0..1 that repeats every `period` units along
+// both axes (period a whole number of lattice cells).
+float tile_noise(uint32_t seed, float x, float y, int period);
+// Sum of octaves of tile_noise, 0..1; the base period doubles per octave.
+float tile_fractal(uint32_t seed, float x, float y, int period, int octaves);
+
+struct rgbf {
+    float r, g, b;
+};
+rgbf mix(const rgbf& a, const rgbf& b, float t);
+rgbf scale(const rgbf& c, float f);
+
+// The demo world's palette: 16 ramps of 16 shades from dark to bright.
+palette_colours demo_palette();
+// Index of shade `shade` (0 dark .. 15 bright) of ramp `ramp`.
+constexpr uint8_t ramp_index(int ramp, int shade) { return static_cast<uint8_t>(ramp * 16 + shade); }
+enum demo_ramp : int {
+    RAMP_GREY, RAMP_STONE, RAMP_BRICK, RAMP_WOOD, RAMP_SAND, RAMP_GRASS, RAMP_MOSS, RAMP_WATER,
+    RAMP_TEAL, RAMP_LAVA, RAMP_GOLD, RAMP_METAL, RAMP_SLATE, RAMP_SKIN, RAMP_PURPLE, RAMP_KEY,
+};
+
+// The level's textures (top levels; the writer adds the mip chains) and
+// their animations.
+std::vector<txl_texture> demo_textures(const palette_colours& palette);
+std::vector<tan_animation> demo_texture_animations();
+
+// 8-bit BMP files with the palette as colour table; rows are `width`
+// indices, top row first. Width must be a multiple of 4.
+struct bmp_picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    bmp_picture(int w, int h, uint8_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    uint8_t& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    void put(int x, int y, uint8_t c)
+    {
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            at(x, y) = c;
+    }
+};
+std::string bmp_bytes(const bmp_picture& picture, const palette_colours& palette);
+
+// The HUD art and glyph sets, written as NAME.BMP into dir.
+void write_hud_art(const std::string& dir, const palette_colours& palette);
+
+// Room meshes of a level: reads the level file and the rooms' portal
+// lists from source_dir and writes NAME.vrx for every room into out_dir.
+void write_room_meshes(const std::string& source_dir, const std::string& level,
+                       const std::string& out_dir);
+
+// Models and their animations.
+void write_crate(const std::string& dir);
+void write_lift(const std::string& dir);
+void write_critter(const std::string& dir);

@@ -1,0 +1,212 @@
+// The HUD art and glyph sets, made for a 320 x 200 screen: glyph strips
+// "abc" (8 x 8 cells 9 pixels apart), "abc24" (16 x 16 cells) and
+// "iconfnt2" (4 x 5 digits), and the panel pictures. Black (index 0) is
+// the background that keyed drawing leaves out.
+#include <cmath>
+#include <functional>
+
+#include "tools/content/art.h"
+#include "tools/content/glyphs.h"
+
+namespace {
+
+void save(const std::string& dir, const std::string& name, const bmp_picture& p, const palette_colours& palette)
+{
+    asset_file_write(dir + "/" + name + ".BMP", bmp_bytes(p, palette));
+}
+
+// Width rounded up to what the BMP reader takes.
+int row_width(int w) { return (w + 3) / 4 * 4; }
+
+bmp_picture small_glyphs()
+{
+    bmp_picture p(row_width(9 * (GLYPH_COUNT - 1) + 8), 8);
+    for (int k = 0; k < GLYPH_COUNT; ++k)
+        for (int y = 0; y < GLYPH_H; ++y)
+            for (int x = 0; x < GLYPH_W; ++x)
+                if (glyph_pixel(glyph_rows[k], x, y, GLYPH_W)) {
+                    const int px = 9 * k + 1 + x;
+                    if (p.at(px + 1, y + 1) == 0)
+                        p.put(px + 1, y + 1, ramp_index(RAMP_GREY, 4));
+                    p.put(px, y, ramp_index(RAMP_GREY, 15));
+                }
+    // A shadow pixel must never cover a glyph pixel drawn before it.
+    for (int k = 0; k < GLYPH_COUNT; ++k)
+        for (int y = 0; y < GLYPH_H; ++y)
+            for (int x = 0; x < GLYPH_W; ++x)
+                if (glyph_pixel(glyph_rows[k], x, y, GLYPH_W))
+                    p.put(9 * k + 1 + x, y, ramp_index(RAMP_GREY, 15));
+    return p;
+}
+
+// The large set: glyph k is character 35 + k, each font pixel doubled,
+// shaded from bright gold at the top to darker gold at the bottom.
+bmp_picture large_glyphs()
+{
+    bmp_picture p(16 * GLYPH_COUNT, 16);
+    const int first = 35 - GLYPH_FIRST;
+    for (int k = 0; k < GLYPH_COUNT; ++k) {
+        const int g = first + k;
+        if (g >= GLYPH_COUNT)
+            break;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int y = 0; y < GLYPH_H * 2; ++y)
+                for (int x = 0; x < GLYPH_W * 2; ++x) {
+                    if (!glyph_pixel(glyph_rows[g], x / 2, y / 2, GLYPH_W))
+                        continue;
+                    const int px = 16 * k + 3 + x, py = 1 + y;
+                    if (pass == 0)
+                        p.put(px + 1, py + 1, ramp_index(RAMP_WOOD, 2));
+                    else
+                        p.put(px, py, ramp_index(RAMP_GOLD, 15 - y / 3));
+                }
+    }
+    return p;
+}
+
+bmp_picture digit_glyphs()
+{
+    bmp_picture p(4 * 11, 5);
+    for (int k = 0; k < 11; ++k)
+        for (int y = 0; y < DIGIT_H; ++y)
+            for (int x = 0; x < DIGIT_W; ++x)
+                if (glyph_pixel(digit_rows[k], x, y, DIGIT_W))
+                    p.put(4 * k + x, y, ramp_index(RAMP_GREY, 15));
+    return p;
+}
+
+// A bevelled frame: light top-left edge, dark bottom-right edge, body
+// of a ramp, and an optional dark well inside.
+bmp_picture frame(int w, int h, int ramp, int well_x0, int well_y0, int well_x1, int well_y1)
+{
+    bmp_picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int s = 9 + ((x * 7 + y * 3) % 5 == 0 ? 1 : 0);
+            if (x == 0 || y == 0)
+                s = 14;
+            else if (x == w - 1 || y == h - 1)
+                s = 4;
+            p.at(x, y) = ramp_index(ramp, s);
+        }
+    for (int y = well_y0; y < well_y1; ++y)
+        for (int x = well_x0; x < well_x1; ++x)
+            p.put(x, y, ramp_index(ramp, y == well_y0 || x == well_x0 ? 2 : 1));
+    return p;
+}
+
+bmp_picture tile(int w, int h, const std::function<uint8_t(int, int)>& fn)
+{
+    bmp_picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.at(x, y) = fn(x, y);
+    return p;
+}
+
+// One lung lobe, filled with air from the bottom up to `level` (0..1).
+bmp_picture lung(float level)
+{
+    bmp_picture p(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float dx = (static_cast<float>(x) - 17.0f) / 12.0f, dy = (static_cast<float>(y) - 17.0f) / 14.0f;
+            const float r = dx * dx + dy * dy;
+            if (x >= 26 && y < 14) {
+                // the windpipe
+                if (x <= 28 && y >= 1)
+                    p.at(x, y) = ramp_index(RAMP_SKIN, 10);
+                continue;
+            }
+            if (r > 1.0f)
+                continue;
+            const bool rim = r > 0.8f;
+            const bool full = static_cast<float>(31 - y) / 30.0f < level;
+            p.at(x, y) = rim ? ramp_index(RAMP_BRICK, 6)
+                             : full ? ramp_index(RAMP_SKIN, static_cast<int>(14 - r * 5))
+                                    : ramp_index(RAMP_GREY, 3);
+        }
+    return p;
+}
+
+bmp_picture hat()
+{
+    bmp_picture p(24, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const bool brim = y >= 12 && y <= 14 && x >= 1 && x <= 22;
+            const int half = (y * 7) / 12;   // the crown widens downwards
+            const bool crown = y < 12 && std::abs(x - 12) <= half && y >= 1;
+            const bool band = y >= 9 && y < 12 && crown;
+            if (brim)
+                p.at(x, y) = ramp_index(RAMP_PURPLE, y == 12 ? 12 : 7);
+            else if (band)
+                p.at(x, y) = ramp_index(RAMP_GOLD, 13);
+            else if (crown)
+                p.at(x, y) = ramp_index(RAMP_PURPLE, x < 12 ? 11 : 8);
+        }
+    return p;
+}
+
+bmp_picture star()
+{
+    bmp_picture p(16, 16);
+    const float pi = 3.14159265f;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 8.0f;
+            const float a = std::atan2(dy, dx) + pi / 2;
+            const float spoke = std::fabs(std::fmod(a * 5 / (2 * pi) + 10.0f, 1.0f) - 0.5f) * 2; // 1 at points
+            const float radius = 3.2f + 4.3f * std::pow(1 - spoke, 1.5f);
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d <= radius)
+                p.at(x, y) = ramp_index(RAMP_GOLD, d < radius - 1.2f ? 15 - static_cast<int>(d) : 8);
+        }
+    return p;
+}
+
+// A small gem beside the treasure count.
+bmp_picture treasure_frame()
+{
+    bmp_picture p = frame(32, 16, RAMP_METAL, 2, 3, 17, 13);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 20; x < 30; ++x) {
+            const int dx = std::abs(x - 25), dy = std::abs(y - 8);
+            if (dx + dy <= 4)
+                p.at(x, y) = ramp_index(RAMP_TEAL, dx + dy <= 1 ? 15 : (x < 25 ? 12 : 8));
+        }
+    return p;
+}
+
+bmp_picture bar_fill(int ramp)
+{
+    return tile(64, 6, [ramp](int, int y) { return ramp_index(ramp, y == 0 ? 15 : 13 - 2 * y); });
+}
+
+} // namespace
+
+void write_hud_art(const std::string& dir, const palette_colours& palette)
+{
+    save(dir, "abc", small_glyphs(), palette);
+    save(dir, "abc24", large_glyphs(), palette);
+    save(dir, "iconfnt2", digit_glyphs(), palette);
+    save(dir, "backtile", tile(32, 32, [](int x, int y) {
+             const bool joint = y % 16 == 0 || (x + (y / 16) * 8) % 16 == 0;
+             return ramp_index(RAMP_SLATE, joint ? 3 : 6 + static_cast<int>(tile_noise(7, x / 4.0f, y / 4.0f, 8) * 4));
+         }), palette);
+    save(dir, "scorefr", frame(88, 12, RAMP_METAL, 2, 2, 86, 10), palette);
+    save(dir, "tframe", treasure_frame(), palette);
+    save(dir, "healthfr", frame(80, 12, RAMP_METAL, 8, 2, 74, 10), palette);
+    for (int k = 0; k < 4; ++k)
+        save(dir, "lung" + std::to_string(k), lung(static_cast<float>(3 - k) / 3.0f), palette);
+    save(dir, "check", tile(32, 32, [](int x, int y) {
+             return ramp_index(RAMP_GREY, ((x / 8) + (y / 8)) % 2 ? 3 : 5);
+         }), palette);
+    save(dir, "leftfr", frame(8, 32, RAMP_METAL, 0, 0, 0, 0), palette);
+    save(dir, "topfr", frame(32, 8, RAMP_METAL, 0, 0, 0, 0), palette);
+    save(dir, "cornfr", frame(8, 8, RAMP_GOLD, 3, 3, 5, 5), palette);
+    save(dir, "health2", bar_fill(RAMP_BRICK), palette);
+    save(dir, "pbar", bar_fill(RAMP_TEAL), palette);
+    save(dir, "hat", hat(), palette);
+    save(dir, "star", star(), palette);
+}

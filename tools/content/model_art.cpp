@@ -1,0 +1,159 @@
+// Models of the demo world and their keyframe animations: a crate, a
+// three-part lift platform (rigid) and a four-bone creature (skinned)
+// with its bind pose and its idle and walk cycles.
+#include <cmath>
+
+#include "tools/content/art.h"
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+
+mat34 translation(vec3 t)
+{
+    mat34 m = mat34_identity;
+    m.m[3][0] = t.x;
+    m.m[3][1] = t.y;
+    m.m[3][2] = t.z;
+    return m;
+}
+
+// Rows are the images of the axes: a turn by a about x, then about y.
+mat34 rotation(float about_x, float about_y, vec3 t = {0, 0, 0})
+{
+    const float cx = std::cos(about_x), sx = std::sin(about_x);
+    const float cy = std::cos(about_y), sy = std::sin(about_y);
+    mat34 m = mat34_identity;
+    // R = Ry * Rx applied to the axes.
+    m.m[0][0] = cy;
+    m.m[0][1] = 0;
+    m.m[0][2] = -sy;
+    m.m[1][0] = sy * sx;
+    m.m[1][1] = cx;
+    m.m[1][2] = cy * sx;
+    m.m[2][0] = sy * cx;
+    m.m[2][1] = -sx;
+    m.m[2][2] = cy * cx;
+    m.m[3][0] = t.x;
+    m.m[3][1] = t.y;
+    m.m[3][2] = t.z;
+    return m;
+}
+
+// A box whose faces look outwards, its texture spread once over each face.
+vrx_object box(const std::string& name, vec3 low, vec3 high, const std::string& texture)
+{
+    vrx_object o;
+    o.name = name;
+    o.materials[0].texture = texture;
+    o.materials[0].ambient = 0.3f;
+    o.materials[0].diffuse = 0.7f;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int high_side = 0; high_side < 2; ++high_side) {
+            const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+            const int base = static_cast<int>(o.vertices.size());
+            const float as[4] = {0, 1, 1, 0}, bs[4] = {0, 0, 1, 1};
+            for (int i = 0; i < 4; ++i) {
+                vec3 p{};
+                (&p.x)[axis] = high_side ? (&high.x)[axis] : (&low.x)[axis];
+                (&p.x)[ua] = as[i] ? (&high.x)[ua] : (&low.x)[ua];
+                (&p.x)[va] = bs[i] ? (&high.x)[va] : (&low.x)[va];
+                o.vertices.push_back({p, as[i], bs[i]});
+            }
+            // Counter-clockwise in (ua, va) faces +axis: the high face
+            // keeps that winding, the low face turns it round.
+            if (high_side) {
+                o.triangles.push_back({{base, base + 1, base + 2}, 0});
+                o.triangles.push_back({{base, base + 2, base + 3}, 0});
+            } else {
+                o.triangles.push_back({{base, base + 2, base + 1}, 0});
+                o.triangles.push_back({{base, base + 3, base + 2}, 0});
+            }
+        }
+    return o;
+}
+
+kip_key key(int frame, const mat34& m)
+{
+    return {frame, {m.m[3][0], m.m[3][1], m.m[3][2]}, kip_rotation_of(m)};
+}
+
+// The creature's bones: where each sits on its parent at rest.
+const vec3 head_rest{0, 1.5f, 0};
+const vec3 left_hip{-0.2f, 0.7f, 0};
+const vec3 right_hip{0.2f, 0.7f, 0};
+
+} // namespace
+
+void write_crate(const std::string& dir)
+{
+    vrx_model m;
+    m.objects = {box("crate", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, "CRATE")};
+    m.root = {0, mat34_identity, {}};
+    vrx_write_model(dir + "/CRATE.vrx", m);
+}
+
+void write_lift(const std::string& dir)
+{
+    vrx_model m;
+    m.objects = {
+        box("platform", {-1.5f, -0.15f, -1.5f}, {1.5f, 0, 1.5f}, "PLATE"),
+        box("raill", {-0.08f, 0, -1.4f}, {0.08f, 1.0f, 1.4f}, "METAL"),
+        box("railr", {-0.08f, 0, -1.4f}, {0.08f, 1.0f, 1.4f}, "METAL"),
+    };
+    m.root = {0, mat34_identity,
+              {{1, translation({-1.4f, 0, 0}), {}}, {2, translation({1.4f, 0, 0}), {}}}};
+    vrx_write_model(dir + "/LIFT.vrx", m);
+}
+
+void write_critter(const std::string& dir)
+{
+    vrx_object body = box("body", {-0.4f, 0.7f, -0.3f}, {0.4f, 1.5f, 0.3f}, "SKIN");
+    body.fuse_source = true;
+    vrx_object head = box("head", {-0.25f, 0, -0.25f}, {0.25f, 0.45f, 0.25f}, "SKIN");
+    vrx_object legl = box("legl", {-0.12f, -0.7f, -0.12f}, {0.12f, 0, 0.12f}, "SKIN");
+    vrx_object legr = legl;
+    legr.name = "legr";
+    for (vrx_object* o : {&head, &legl, &legr}) {
+        o->fuse_target = true;
+        o->materials[0].smooth = true;
+    }
+    vrx_model m;
+    m.objects = {body, head, legl, legr};
+    m.root = {0, mat34_identity,
+              {{1, translation(head_rest), {}}, {2, translation(left_hip), {}}, {3, translation(right_hip), {}}}};
+    vrx_write_model(dir + "/CRITTER.vrx", m);
+
+    // Bind pose: frame 0 of the model's name with Z appended.
+    kip_write(dir + "/CRITTERZ.KIP", 1,
+              {{"body", {key(0, mat34_identity)}},
+               {"head", {key(0, translation(head_rest))}},
+               {"legl", {key(0, translation(left_hip))}},
+               {"legr", {key(0, translation(right_hip))}}});
+
+    // Idle: the body breathes and the head looks left and right.
+    std::vector<kip_key> idle_body, idle_head;
+    for (int f : {0, 10, 20, 30, 39}) {
+        const float t = static_cast<float>(f) / 40.0f * 2 * PI;
+        idle_body.push_back(key(f, translation({0, 0.02f * std::sin(2 * t), 0})));
+        idle_head.push_back(key(f, rotation(0, 0.35f * std::sin(t), head_rest)));
+    }
+    kip_write(dir + "/CRITIDLE.KIP", 40,
+              {{"body", idle_body},
+               {"head", idle_head},
+               {"legl", {key(0, translation(left_hip))}},
+               {"legr", {key(0, translation(right_hip))}}});
+
+    // Walk: the legs swing in opposition, the body bobs twice a cycle
+    // and the head nods with it.
+    std::vector<kip_key> walk_body, walk_head, walk_legl, walk_legr;
+    for (int f : {0, 3, 6, 9, 12, 15, 18, 21, 23}) {
+        const float t = static_cast<float>(f) / 24.0f * 2 * PI;
+        walk_body.push_back(key(f, translation({0, 0.04f * std::cos(2 * t), 0})));
+        walk_head.push_back(key(f, rotation(0.08f * std::cos(2 * t), 0, head_rest)));
+        walk_legl.push_back(key(f, rotation(0.5f * std::cos(t), 0, left_hip)));
+        walk_legr.push_back(key(f, rotation(-0.5f * std::cos(t), 0, right_hip)));
+    }
+    kip_write(dir + "/CRITWALK.KIP", 24,
+              {{"body", walk_body}, {"head", walk_head}, {"legl", walk_legl}, {"legr", walk_legr}});
+}

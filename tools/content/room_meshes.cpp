@@ -1,0 +1,283 @@
+// Room meshes of a level. The level file gives every room its origin and
+// the portal lists give the openings; the table below gives each room's
+// box (relative to its origin) and textures. A room is its box seen from
+// inside: every face lies on one of the box's six planes, with a hole
+// cut for each portal, so the room stays convex.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "tools/content/art.h"
+
+namespace {
+
+struct room_style {
+    const char* name;
+    vec3 low, high;            // the box, relative to the room's origin
+    const char* floor;
+    const char* walls;
+    const char* ceiling;
+    float water = NAN;         // walls below this height (relative) show water
+    const char* below = nullptr;
+    vec3 camera{NAN, NAN, NAN}; // start point (relative) and heading
+    float heading = 0;
+};
+
+const room_style room_styles[] = {
+    {"HALL", {-8, 0, -8}, {8, 8, 8}, "MARBLE", "BRICK", "WOOD", NAN, nullptr, {0, 1.8f, 4}, 0},
+    {"GARDEN", {-6, 0, -6}, {6, 10, 6}, "GRASS", "BRICK", "ROOF"},
+    {"CORR1", {-6, 0, -2}, {6, 4, 2}, "STONE", "STONE", "STONE"},
+    {"FORGE", {-4, -1, -5}, {4, 5, 5}, "LAVA", "BRICK", "STONE"},
+    {"SHAFT", {-4, 0, -4}, {4, 24, 4}, "PLATE", "METAL", "METAL"},
+    {"LOFT", {-6, 0, -6}, {6, 6, 6}, "PLATE", "PANEL", "ROOF"},
+    {"CORR2", {-2, 0, -6}, {2, 4, 6}, "DIRT", "MOSS", "STONE"},
+    {"POOL", {-8, -4, -8}, {8, 8, 8}, "SAND", "STONE", "STONE", -0.5f, "WATER1"},
+    {"CORR3", {-6, 0, -2}, {6, 4, 2}, "WOOD", "PANEL", "WOOD"},
+    {"VAULT", {-6, 0, -6}, {6, 6, 6}, "TILES", "MARBLE", "GOLD"},
+};
+
+const char* const side_names[6] = {"NORTH", "SOUTH", "EAST", "WEST", "UP", "DOWN"};
+// Axis and side (0 low, 1 high) of the box face of each side.
+constexpr int side_axis[6] = {2, 2, 0, 0, 1, 1};
+constexpr int side_high[6] = {0, 1, 1, 0, 1, 0};
+
+float& at(vec3& v, int axis) { return (&v.x)[axis]; }
+float at(const vec3& v, int axis) { return (&v.x)[axis]; }
+
+std::string strip(std::string line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
+        line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : line.substr(first);
+}
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<std::string> read_lines(const std::string& path, bool required)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (required)
+            throw std::runtime_error("cannot read " + path);
+        return {};
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(strip(line));
+    return lines;
+}
+
+struct level_room {
+    std::string name;
+    vec3 origin;
+};
+
+// The ROOM lines of a level file, in file order.
+std::vector<level_room> read_level(const std::string& path)
+{
+    std::vector<level_room> rooms;
+    for (const std::string& line : read_lines(path, true)) {
+        if (line.empty() || line[0] == '#' || line.size() <= 4)
+            continue;
+        char keyword[300], name[300];
+        float x, y, z;
+        if (std::sscanf(line.c_str(), "%299s %299s %f %f %f", keyword, name, &x, &y, &z) == 5
+            && upper(keyword) == "ROOM")
+            rooms.push_back({upper(name), {x, y, z}});
+    }
+    return rooms;
+}
+
+// The portal polygons of a portal list, by side, relative to the origin.
+std::map<int, std::vector<vec3>> read_portals(const std::string& path, const vec3& origin)
+{
+    std::map<int, std::vector<vec3>> portals;
+    bool world_coords = false;
+    int side = -1;
+    for (const std::string& line : read_lines(path, false)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string keyword, value;
+        words >> keyword >> value;
+        keyword = upper(keyword);
+        if (keyword == "WORLD_COORDS") {
+            world_coords = upper(value) == "TRUE";
+        } else if (keyword == "}") {
+            side = -1;
+        } else if (side >= 0 && keyword == "?") {
+            vec3 p{};
+            if (std::sscanf(line.c_str(), "? %f %f %f", &p.x, &p.y, &p.z) != 3)
+                throw std::runtime_error(path + ": bad portal vertex: " + line);
+            portals[side].push_back(p);
+        } else {
+            for (int s = 0; s < 6; ++s)
+                if (keyword == side_names[s] && value == "{")
+                    side = s;
+        }
+    }
+    if (world_coords)
+        for (auto& [s, verts] : portals)
+            for (vec3& p : verts)
+                p = {p.x - origin.x, p.y - origin.y, p.z - origin.z};
+    return portals;
+}
+
+struct rect {
+    float a0, a1, b0, b1;
+    bool empty() const { return a1 - a0 < 1e-4f || b1 - b0 < 1e-4f; }
+};
+
+class room_builder {
+public:
+    room_builder(const room_style& style, const vec3& origin) : style_(style), origin_(origin)
+    {
+        object_.name = style.name;
+        object_.materials.clear();
+    }
+
+    void add_face(int side, const std::vector<vec3>* portal)
+    {
+        const int axis = side_axis[side];
+        const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+        const float level = side_high[side] ? at(style_.high, axis) : at(style_.low, axis);
+        const rect face{at(style_.low, ua), at(style_.high, ua), at(style_.low, va), at(style_.high, va)};
+        std::vector<rect> pieces{face};
+        if (portal) {
+            rect hole{1e9f, -1e9f, 1e9f, -1e9f};
+            for (const vec3& p : *portal) {
+                if (std::fabs(at(p, axis) - level) > 0.01f)
+                    throw std::runtime_error(std::string(style_.name) + ": portal " + side_names[side]
+                                             + " is not on the room's face");
+                hole = {std::min(hole.a0, at(p, ua)), std::max(hole.a1, at(p, ua)),
+                        std::min(hole.b0, at(p, va)), std::max(hole.b1, at(p, va))};
+            }
+            hole = {std::max(hole.a0, face.a0), std::min(hole.a1, face.a1), std::max(hole.b0, face.b0),
+                    std::min(hole.b1, face.b1)};
+            pieces = {{face.a0, hole.a0, face.b0, face.b1},
+                      {hole.a1, face.a1, face.b0, face.b1},
+                      {hole.a0, hole.a1, face.b0, hole.b0},
+                      {hole.a0, hole.a1, hole.b1, face.b1}};
+        }
+        const char* texture = side == 4 ? style_.ceiling : side == 5 ? style_.floor : style_.walls;
+        for (const rect& r : pieces) {
+            if (r.empty())
+                continue;
+            if (axis == 1 || std::isnan(style_.water)) {
+                add_rect(axis, level, side_high[side], r, texture);
+                continue;
+            }
+            // Split a wall at the water line; y is the face's second axis
+            // when the face is perpendicular to z, else its first.
+            const bool y_is_a = ua == 1;
+            const float lo = y_is_a ? r.a0 : r.b0, hi = y_is_a ? r.a1 : r.b1;
+            const float cut = std::clamp(style_.water, lo, hi);
+            rect below = r, above = r;
+            (y_is_a ? below.a1 : below.b1) = cut;
+            (y_is_a ? above.a0 : above.b0) = cut;
+            if (!below.empty())
+                add_rect(axis, level, side_high[side], below, style_.below);
+            if (!above.empty())
+                add_rect(axis, level, side_high[side], above, texture);
+        }
+    }
+
+    std::string text() const
+    {
+        std::string head = "# room " + std::string(style_.name) + ", made by vcontent from the level's sources\r\n";
+        if (!std::isnan(style_.camera.x)) {
+            char line[160];
+            std::snprintf(line, sizeof line, "##CAMERA %g %g %g %g\r\n", style_.camera.x, style_.camera.y,
+                          style_.camera.z, style_.heading);
+            head += line;
+        }
+        return head + vrx_room_text(object_);
+    }
+
+private:
+    int material(const char* texture)
+    {
+        for (size_t i = 0; i < object_.materials.size(); ++i)
+            if (object_.materials[i].texture == texture)
+                return static_cast<int>(i);
+        vrx_material m;
+        m.texture = texture;
+        m.ambient = 0.3f;
+        m.diffuse = 0.7f;
+        object_.materials.push_back(m);
+        return static_cast<int>(object_.materials.size() - 1);
+    }
+
+    // A rectangle of a face as two triangles whose front looks into the
+    // room; texture coordinates follow world positions, 4 units a repeat,
+    // with v running down the walls.
+    void add_rect(int axis, float level, int high, const rect& r, const char* texture)
+    {
+        const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+        const int mat = material(texture);
+        vec3 corner[4];
+        const float as[4] = {r.a0, r.a1, r.a1, r.a0}, bs[4] = {r.b0, r.b0, r.b1, r.b1};
+        const int base = static_cast<int>(object_.vertices.size());
+        for (int i = 0; i < 4; ++i) {
+            at(corner[i], axis) = level;
+            at(corner[i], ua) = as[i];
+            at(corner[i], va) = bs[i];
+            const vec3 w{corner[i].x + origin_.x, corner[i].y + origin_.y, corner[i].z + origin_.z};
+            float u, v;
+            if (axis == 1) {
+                u = w.x / 4;
+                v = w.z / 4;
+            } else {
+                u = (axis == 0 ? w.z : w.x) / 4;
+                v = -w.y / 4;
+            }
+            object_.vertices.push_back({corner[i], u, v});
+        }
+        // (a, b) runs counter-clockwise seen from the +axis side, as the
+        // axes (ua, va, axis) are right-handed: front faces +axis.
+        const bool front_positive = high == 0; // the low face looks up the axis
+        if (front_positive) {
+            object_.triangles.push_back({{base, base + 1, base + 2}, mat});
+            object_.triangles.push_back({{base, base + 2, base + 3}, mat});
+        } else {
+            object_.triangles.push_back({{base, base + 2, base + 1}, mat});
+            object_.triangles.push_back({{base, base + 3, base + 2}, mat});
+        }
+    }
+
+    const room_style& style_;
+    vec3 origin_;
+    vrx_object object_;
+};
+
+} // namespace
+
+void write_room_meshes(const std::string& source_dir, const std::string& level, const std::string& out_dir)
+{
+    for (const level_room& lr : read_level(source_dir + "/" + level + ".lev")) {
+        const room_style* style = nullptr;
+        for (const room_style& s : room_styles)
+            if (lr.name == s.name)
+                style = &s;
+        if (!style)
+            throw std::runtime_error("no box for room " + lr.name);
+        const auto portals = read_portals(source_dir + "/" + lr.name + ".POR", lr.origin);
+        room_builder builder(*style, lr.origin);
+        for (int side = 0; side < 6; ++side) {
+            auto it = portals.find(side);
+            builder.add_face(side, it == portals.end() ? nullptr : &it->second);
+        }
+        asset_file_write(out_dir + "/" + lr.name + ".vrx", builder.text());
+    }
+}
