@@ -92,6 +92,7 @@ void emu_state_reset()
     frame_buffer = frame_buffers[frame_current = 0];
     frame_buffers_clear();
     key_ring_reset();
+    joystick_reset();
     drive_table_clear();
 }
 
@@ -161,7 +162,6 @@ int emu_main()
     std::fflush(stdout);
     emu_state_reset();
 
-    joystick_reset();
     if (joy_detect()) {
         std::printf("\nPC-joystick detected.\n");
         joy_read();

@@ -186,10 +186,13 @@ void missiles_draw(int row, uint8_t background)
     uint8_t* out = frame_row(row);
     for (int m = 0; m < 4; ++m) g.missile_x[m] = object_column(*hposm[m]);
     for (int m = 0; m < 4; ++m) {
-        for (int j = 0; j < MISSILE_BUFFER; ++j) {
+        const int x0 = g.missile_x[m];
+        const int first = std::max(0, playfield_window.start + 1 - x0);
+        const int last = std::min(2 * g.missile_bit_width[m], playfield_window.end - x0);
+        for (int j = first; j < last; ++j) {
             const uint8_t pixel = g.missile_pixels[m][j];
-            const int x = g.missile_x[m] + j;
-            if (!pixel || !inside_window(x)) continue;
+            const int x = x0 + j;
+            if (!pixel) continue;
             const uint8_t p = g.playfield_copy[x];
             if (under && p != background) {
                 *mxpf[m] |= playfield_hits(p);
@@ -218,17 +221,21 @@ void players_draw(int row, uint8_t background)
         // Only columns strictly inside the window are drawn.
         const int first = std::max(0, playfield_window.start + 1 - x0);
         const int last = std::min(g.player_width[n], playfield_window.end - x0);
-        for (int j = first; j < last; ++j) {
-            const int x = x0 + j;
-            if (!g.player_pixels[n][j]) continue;
-            const uint8_t p = g.playfield_copy[x];
-            if (order[i].how == layer::over) {
-                out[x] = colour;
-                hits.add(p);
-            } else if (p == background) {
-                out[x] = colour;
-            } else {
-                hits.add(p);
+        const uint8_t* pixels = g.player_pixels[n];
+        if (order[i].how == layer::over) {
+            for (int j = first; j < last; ++j) {
+                if (!pixels[j]) continue;
+                out[x0 + j] = colour;
+                hits.add(g.playfield_copy[x0 + j]);
+            }
+        } else {
+            for (int j = first; j < last; ++j) {
+                if (!pixels[j]) continue;
+                const uint8_t p = g.playfield_copy[x0 + j];
+                if (p == background)
+                    out[x0 + j] = colour;
+                else
+                    hits.add(p);
             }
         }
         *pxpf[n] |= hits.bits;

@@ -62,10 +62,8 @@ const pf4_positions pf4_where;
 void pf4_set(uint8_t (&table)[256][8], int value, uint8_t colour)
 {
     uint8_t* bytes = &table[0][0];
-    for (uint16_t offset : pf4_where.offset[value]) {
-        bytes[offset] = colour;
-        bytes[offset + 1] = colour;
-    }
+    const uint16_t pair = uint16_t(colour * 0x0101);
+    for (uint16_t offset : pf4_where.offset[value]) std::memcpy(bytes + offset, &pair, 2);
 }
 
 void hires_rebuild()
