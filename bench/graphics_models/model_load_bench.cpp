@@ -18,40 +18,6 @@ namespace {
 
 vec3 v3(float x, float y, float z) { return vec3{x, y, z}; }
 
-// A box room of cells x cells quads on each face, looking inwards.
-vrx_object grid_room(const std::string& name, float size, int cells)
-{
-    vrx_object o;
-    o.name = name;
-    int grid = cells + 1;
-    for (int axis = 0; axis < 3; ++axis)
-        for (int side = 0; side < 2; ++side) {
-            int ua = (axis + 1) % 3, va = (axis + 2) % 3;
-            int base = static_cast<int>(o.vertices.size());
-            for (int i = 0; i < grid; ++i)
-                for (int j = 0; j < grid; ++j) {
-                    vec3 p{};
-                    (&p.x)[axis] = side == 0 ? 0 : size;
-                    (&p.x)[ua] = size * static_cast<float>(i) / static_cast<float>(cells);
-                    (&p.x)[va] = size * static_cast<float>(j) / static_cast<float>(cells);
-                    o.vertices.push_back({p, (&p.x)[ua] / 4, (&p.x)[va] / 4});
-                }
-            for (int i = 0; i < cells; ++i)
-                for (int j = 0; j < cells; ++j) {
-                    int a = base + i * grid + j, b = a + grid, c = b + 1, d = a + 1;
-                    // (ua x va) is the axis: side 0 faces +axis, inwards.
-                    if (side == 0) {
-                        o.triangles.push_back({{a, b, c}});
-                        o.triangles.push_back({{a, c, d}});
-                    } else {
-                        o.triangles.push_back({{a, c, b}});
-                        o.triangles.push_back({{a, d, c}});
-                    }
-                }
-        }
-    return o;
-}
-
 // A cone of `count` triangles per bone. Each bone hangs one unit below
 // its parent, with its base ring on the parent's ring in the bind pose,
 // so the ring vertices fuse.
@@ -80,7 +46,7 @@ void setup_files()
     loose_file_mode = 1;
     search_path_default();
     model_arena_init(model_arena_capacity(4096));
-    vrx_write_room("room2k.vrx", grid_room("room2k", 16, 13));   // 2,028 triangles
+    vrx_write_room("room2k.vrx", vrx_box("room2k", v3(0, 0, 0), v3(16, 16, 16), 13, true));   // 2,028 triangles
 
     vrx_model m;
     const int bones = 5;

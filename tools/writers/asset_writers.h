@@ -102,6 +102,17 @@ struct vrx_model {
     vrx_part root;
 };
 
+// Shapes for making objects. A quad is appended as two triangles (p0, p1,
+// p2), (p0, p2, p3) that face `facing` (p1 and p3 swap when needed); its
+// texture coordinates are the positions projected on two axes of the face,
+// divided by uv_scale, so that coplanar quads share one mapping.
+void vrx_add_quad(vrx_object& o, vec3 p0, vec3 p1, vec3 p2, vec3 p3, vec3 facing, int material = 0,
+                  float uv_scale = 4.0f);
+// A box from low to high with cells x cells quads on each face, looking
+// inwards (a room) or outwards (a solid part).
+vrx_object vrx_box(const std::string& name, vec3 low, vec3 high, int cells, bool inward,
+                   int material = 0);
+
 // A room: one object placed once.
 std::string vrx_room_text(const vrx_object& room);
 void vrx_write_room(const std::string& path, const vrx_object& room);
