@@ -26,6 +26,7 @@ namespace {
 
 struct room_polygon {
     int v[4];
+    int edge[4];     // shared-edge slot of edge k (vertex k to k + 1)
     vec3 normal;     // world space, towards the room's inside
     vec3 tex_u, tex_v;
 };
@@ -61,7 +62,7 @@ synthetic_room make_room(int n)
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 int c00 = base + i * (n + 1) + j, c10 = c00 + (n + 1), c01 = c00 + 1, c11 = c10 + 1;
-                room_polygon poly{{c00, c10, c11, c01}, {nrm[0], nrm[1], nrm[2]}, {u[0], u[1], u[2]},
+                room_polygon poly{{c00, c10, c11, c01}, {}, {nrm[0], nrm[1], nrm[2]}, {u[0], u[1], u[2]},
                                   {v[0], v[1], v[2]}};
                 // Counter-clockwise seen from inside: the right-hand normal
                 // points out of the room.
@@ -69,7 +70,7 @@ synthetic_room make_room(int n)
                 vec3 e1{b.x - a.x, b.y - a.y, b.z - a.z}, e2{c.x - a.x, c.y - a.y, c.z - a.z};
                 vec3 rh{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
                 if (rh.x * nrm[0] + rh.y * nrm[1] + rh.z * nrm[2] > 0)
-                    poly = {{c01, c11, c10, c00}, poly.normal, poly.tex_u, poly.tex_v};
+                    poly = {{c01, c11, c10, c00}, {}, poly.normal, poly.tex_u, poly.tex_v};
                 room.polygons.push_back(poly);
             }
     };
@@ -79,12 +80,13 @@ synthetic_room make_room(int n)
     add_wall(1, hi.y, -1);
     add_wall(2, lo.z, 1);
     add_wall(2, hi.z, -1);
-    for (const room_polygon& p : room.polygons)
+    for (room_polygon& p : room.polygons)
         for (int k = 0; k < 4; ++k) {
             int a = p.v[k], b = p.v[(k + 1) % 4];
             auto key = std::make_pair(std::min(a, b), std::max(a, b));
             if (!room.edge_index.count(key))
                 room.edge_index[key] = room.edge_count++;
+            p.edge[k] = room.edge_index[key];
         }
     return room;
 }
@@ -184,9 +186,8 @@ void draw_frame(frame_state& s)
         ps.ambient = current_material.ambient;
         ps.diffuse = current_material.diffuse;
         for (int k = 0; k < 4; ++k) {
-            int vi = p.v[k], vn = p.v[(k + 1) % 4];
-            auto key = std::make_pair(std::min(vi, vn), std::max(vi, vn));
-            verts[k] = {&s.eye[vi].x, &s.projected[vi], &s.edge_slots[s.room.edge_index[key]]};
+            int vi = p.v[k];
+            verts[k] = {&s.eye[vi].x, &s.projected[vi], &s.edge_slots[p.edge[k]]};
         }
         clip_polygon(4, verts, draw_clipped, nullptr, clip_plane_count, clip_planes);
     }

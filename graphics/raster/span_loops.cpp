@@ -8,6 +8,10 @@
 #include <bit>
 #include <cmath>
 
+#if defined(__SSE__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "graphics/raster/light_grid.h"
 
 namespace {
@@ -23,10 +27,21 @@ const uint8_t* span_pixels;
 const float recip_table[9] = {0.0f,       1.0f,       0.5f,       0.3333333f, 0.25f,
                               0.2f,       0.1666667f, 0.1428571f, 0.125f};
 
-// Nearest 32-bit integer (ties to even); the coordinates wrap as unsigned.
+// Nearest integer (ties to even) in the current rounding mode, without a
+// library call where the processor converts directly.
+inline int64_t round_nearest(float x)
+{
+#if defined(__SSE__) && defined(__x86_64__)
+    return _mm_cvtss_si64(_mm_set_ss(x));
+#else
+    return std::llrint(x);
+#endif
+}
+
+// The coordinates wrap as unsigned 32-bit values.
 inline uint32_t round_to_u32(float x)
 {
-    return static_cast<uint32_t>(static_cast<int64_t>(std::llrint(x)));
+    return static_cast<uint32_t>(round_nearest(x));
 }
 
 // Depth in 32-bit fixed point, saturated where 1/z no longer fits.
@@ -97,7 +112,7 @@ inline uint32_t pack_step8(uint32_t u0, uint32_t v0, uint32_t u8, uint32_t v8)
 
 inline int32_t round_step(float x)
 {
-    return static_cast<int32_t>(static_cast<int64_t>(std::llrint(x)));
+    return static_cast<int32_t>(static_cast<uint32_t>(round_nearest(x)));
 }
 
 template <int M, typename Pixel>
