@@ -29,8 +29,10 @@ bool pc_interrupts_enabled();
 
 // A poll point without a port access: delivers what is due now.
 void pc_poll();
-// HLT: waits for the next interrupt and delivers it. On a real clock it
-// sleeps until the next timer tick or input; on a virtual clock time
-// jumps to the next event. Any loop that waits for an interrupt
-// handler's work (a tick flag, a count of stamps, a key) calls this.
+// HLT: waits for what comes next and delivers it. On a real clock it
+// sleeps a millisecond at most (less when a timer period or a sound
+// block ends sooner) and looks at the host's input; on a virtual clock
+// time jumps to the next event (timer period, end of a sound block,
+// scripted input). Any loop that waits for an interrupt handler's work
+// (a tick flag, a count of stamps, a key) calls this.
 void pc_idle();

@@ -1,11 +1,11 @@
 // The one PC that the DOS programs run on: setting it up, tearing it
 // down, and the hooks that tests and tools use to drive it.
 //
-// The machine starts on first use with pc_machine_config_from_environment()
-// (host back end from the environment; the card VURDA_CARD names:
-// "default", "vga" for mode 13h only, "banked" for no linear frame buffer). A program or a
-// test may start it explicitly with its own configuration instead;
-// pc_machine_init replaces a running machine.
+// The machine starts on first use with pc_machine_config_from_environment():
+// the host back end the environment asks for, and the card VURDA_CARD
+// names ("default"; "vga": mode 13h only; "banked": no linear frame
+// buffer). A program or a test may start it explicitly with its own
+// configuration instead; pc_machine_init replaces a running machine.
 #pragma once
 
 #include <cstdint>
