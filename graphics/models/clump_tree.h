@@ -47,11 +47,15 @@ Part* part_tree_build(clump_tree_node* level, Part* parent, std::vector<Part>& p
             break;
         }
     if (!part) graceful_exit("ERROR: bad heirarchy");
+    // A part reached twice would make the tree a loop.
+    if (part->child_count < 0)
+        graceful_exitf("ERROR: object %s is placed twice in %s", part->name, model_build_name);
+    part->child_count = -1;
     part->parent = parent;
-    part->child_count = static_cast<int>(level->children.size());
     part->children.clear();
     for (const auto& child : level->children)
         part->children.push_back(part_tree_build(child.get(), part, parts));
+    part->child_count = static_cast<int>(level->children.size());
     return part;
 }
 

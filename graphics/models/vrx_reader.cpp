@@ -511,6 +511,9 @@ clump_header* vrx_read(const char* name)
             model_parse_error_word("Clump subcommand not supported", vrx.word ? vrx.word : "");
         }
     }
+    // Records of a level that never closed would keep their file indices
+    // in place of links.
+    if (levels.size() > 1) model_parse_error("Object or clump not closed before modelend.\n");
     element_new<clump_element>(clump_kind::end);
     levels.clear();
     return header;

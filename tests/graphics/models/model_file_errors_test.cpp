@@ -103,6 +103,8 @@ TEST_F(model_file_errors_test, reader_errors)
         {"bad13", repeat("clumpbegin\r\n", 1201),
          "ERROR\nMore than 1200 nested object and clump levels.\n (line 1201 of bad13)\n"},
         {"bad14", "objectend\r\n", "ERROR\nUnmatched  objectend (line 1 of bad14)\n"},
+        {"bad15", "objectbegin o 0 0 0 1\r\nmodelend\r\n",
+         "ERROR\nObject or clump not closed before modelend.\n (line 2 of bad15)\n"},
     };
     for (const bad_file& f : files) {
         SCOPED_TRACE(f.name);
@@ -166,6 +168,10 @@ TEST_F(model_file_errors_test, compile_and_hierarchy_errors)
          "ERROR: more than 50 objects on one clump level in bad30"},
         {"bad31", "clumpbegin\r\n" + repeat(level(""), 51) + "clumpend\r\nmodelend\r\n",
          "ERROR: more than 50 child levels on one clump level in bad31"},
+        {"bad33", object("a") + "clumpbegin\r\n" + level("object a\r\n" + level("object a\r\n")) + "clumpend\r\nmodelend\r\n",
+         "ERROR: more object lines than objects in bad33"},
+        {"bad34", object("a") + object("b") + "clumpbegin\r\n" + level("object a\r\n" + level("object a\r\n")) + "clumpend\r\nmodelend\r\n",
+         "ERROR: object a is placed twice in bad34"},
         {"bad32", object("a", "FuseSource") + "clumpbegin\r\n" + repeat("transformbegin\r\n", 70) + "object a\r\nclumpend\r\nmodelend\r\n",
          "ERROR: clump transforms nested deeper than 64 in bad32"},
     };
