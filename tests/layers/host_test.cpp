@@ -81,3 +81,38 @@ TEST(headless_audio, stream_is_pulled_at_its_rate_into_the_wav_file)
     EXPECT_EQ(bytes[40] | (bytes[41] << 8), 16000);
     EXPECT_EQ(bytes[44 + 2 * 1234] | (bytes[45 + 2 * 1234] << 8), 1234);
 }
+
+namespace {
+
+void silence(void*, std::int16_t* samples, int frames)
+{
+    for (int i = 0; i < frames; ++i) samples[i] = 0;
+}
+
+}  // namespace
+
+TEST(sdl_host, shows_frames_and_opens_audio_on_sdl_dummy_drivers)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto host = host_create_sdl();
+    ASSERT_NE(host, nullptr);
+    const std::uint8_t pixels[4] = {0, 1, 1, 0};
+    std::uint8_t palette[768] = {};
+    palette[3] = 255;  // entry 1: red
+    host_frame frame;
+    frame.pixels = pixels;
+    frame.width = 2, frame.height = 2, frame.pitch = 2;
+    frame.palette = palette;
+    host->present(frame);
+    host->pump();
+    ASSERT_EQ(host->last_frame().width, 2);
+    EXPECT_EQ(host->last_frame().rgb, (std::vector<std::uint8_t>{0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 0}));
+    std::uint8_t code = 0;
+    EXPECT_FALSE(host->next_scancode(host->now_ns(), code));
+    EXPECT_TRUE(host->audio_open(22050, 1, &silence, nullptr));
+    host->audio_close();
+    std::uint64_t before = host->now_ns();
+    host->sleep_until(before + 2'000'000);
+    EXPECT_GE(host->now_ns(), before + 2'000'000);
+}
