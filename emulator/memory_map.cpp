@@ -81,10 +81,29 @@ void io_write(int address, uint8_t value)
         io_write_table[address - IO_FIRST](value);
 }
 
+namespace {
+
+template <int Stride>
+inline void store_every(int address, uint8_t value)
+{
+    for (int i = 0; i < 256 / Stride; ++i) mem[address + i * Stride] = value;
+}
+
+} // namespace
+
 void reg_image_store_mirrors(int address, uint8_t value)
 {
-    int stride = stride_of(address);
-    int page_end = (address | 0xFF) + 1;
+    const int stride = stride_of(address);
+    // Chip code passes a register's lowest copy: all copies of the page.
+    if ((address & 0xFF) < stride) {
+        switch (stride) {
+        case 4: store_every<4>(address, value); return;
+        case 16: store_every<16>(address, value); return;
+        case 32: store_every<32>(address, value); return;
+        default: break;
+        }
+    }
+    const int page_end = (address | 0xFF) + 1;
     for (int a = address; a < page_end; a += stride) mem[a] = value;
 }
 
