@@ -34,7 +34,8 @@ int skinned_count;
 render_frame_drops drops;
 
 room_light_selector light_selector;
-drawn_room_sink drawn_sink;
+drawn_rooms_clear drawn_clear;
+drawn_room_add drawn_add;
 
 void select_lights(room* r)
 {
@@ -58,8 +59,8 @@ void render_add_room(room* r)
     select_lights(r);
     e.light_count = room_collect_lights(e.lights, light_list_head());
     ++entry_count;
-    if (drawn_sink)
-        drawn_sink(r);
+    if (drawn_add)
+        drawn_add(r);
 }
 
 // Clip planes and lights of room entry i become current.
@@ -76,9 +77,10 @@ void render_set_light_selector(room_light_selector selector)
     light_selector = selector;
 }
 
-void render_set_drawn_room_sink(drawn_room_sink sink)
+void render_set_drawn_room_hooks(drawn_rooms_clear clear, drawn_room_add add)
 {
-    drawn_sink = sink;
+    drawn_clear = clear;
+    drawn_add = add;
 }
 
 void render_level_start()
@@ -207,8 +209,8 @@ void render_frame()
 {
     frame_pool_reset();
     entry_count = 0;
-    if (drawn_sink)
-        drawn_sink(nullptr);
+    if (drawn_clear)
+        drawn_clear();
 
     // A room that is a candidate twice is drawn once.
     for (int c = 0; c < candidate_count; ++c) {

@@ -33,10 +33,12 @@ extern light_node* render_default_light;
 using room_light_selector = void (*)(room* r);
 void render_set_light_selector(room_light_selector selector);
 
-// Appends a room to the world's list of rooms drawn this frame; null at
-// the start of a frame empties that list.
-using drawn_room_sink = void (*)(room* r);
-void render_set_drawn_room_sink(drawn_room_sink sink);
+// The world's list of rooms drawn this frame: emptied at the start of
+// every frame, appended to for every room drawn (the world installs
+// world_add_rendered_room and a clear of its count).
+using drawn_rooms_clear = void (*)();
+using drawn_room_add = void (*)(room* r);
+void render_set_drawn_room_hooks(drawn_rooms_clear clear, drawn_room_add add);
 
 void render_level_start();
 void render_view_init();

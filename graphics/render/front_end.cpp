@@ -314,6 +314,11 @@ void translucent_flush()
         translucent_triangle_draw(translucent_queue[i].triangle);
 }
 
+int translucent_queue_count()
+{
+    return translucent_count;
+}
+
 render_drop_counts render_drops()
 {
     return drops;

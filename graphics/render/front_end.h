@@ -47,6 +47,7 @@ void draw_triangle(const bone_corner* corners[3]);
 void draw_polygon(int count, clip_vertex* vertices);
 void translucent_queue_add(clip_vertex* vertices);
 void translucent_flush();
+int translucent_queue_count();
 
 // Primitives the frame dropped because a capacity was full.
 struct render_drop_counts {

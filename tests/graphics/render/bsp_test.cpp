@@ -10,6 +10,7 @@
 #include "graphics/raster/span_buffer.h"
 #include "graphics/render/bsp_draw.h"
 #include "graphics/render/frame.h"
+#include "graphics/render/lights.h"
 #include "graphics/render/portals.h"
 #include "render_fixture.h"
 #include "world/camera.h"
@@ -214,4 +215,76 @@ TEST_F(FrameTest, RoomIndexOfPointsAndSpheres)
     EXPECT_EQ(room_index_of_sphere({0, 0, -15.5f}, 1), 1);   // touches b within its radius
     EXPECT_EQ(point_in_box({0, 0, 0}, {1, 1, 1}, {1, 0.5f, 0}), 1);
     EXPECT_EQ(sphere_in_box({0, 0, 0}, {1, 1, 1}, {2, 0.5f, 0.5f}, 0.99f), 0);
+}
+
+#include "graphics/render/front_end.h"
+
+// Opacity below 1 sends a polygon to the translucent queue as a fan of
+// triangles; an untextured opaque polygon leaves no pixels.
+TEST_F(FrameTest, TranslucentAndUntexturedWalls)
+{
+    mesh& body = mesh_b.body;
+    material& far_wall = body.nodes[4].polygons_along[0].mat;   // b's north wall (z = -15)
+    far_wall.opacity = 0.5f;
+    draw({&a, &b}, {0, 0, 0}, false);
+    EXPECT_EQ(translucent_queue_count(), 2);   // a clipped quad: a fan of two or more
+    far_wall.opacity = 1.0f;
+    far_wall.flags &= ~MATERIAL_TEXTURED;
+    far_wall.texture = -1;
+    far_wall.colour = 3;
+    f.fill(0);
+    draw({&a, &b}, {0, 0, 0}, false);
+    EXPECT_EQ(translucent_queue_count(), 0);
+    EXPECT_EQ(f.at8(80, 60), 0);   // nothing drawn where the far wall is
+    EXPECT_EQ(f.at8(2, 60), 20);
+}
+
+TEST_F(FrameTest, FullListsDropWhatDoesNotFit)
+{
+    render_begin_frame();
+    mat34 w = mat34_identity;
+    for (int i = 0; i < MAX_DRAWABLES + 3; ++i)
+        render_add_drawable(&w, nullptr, 0, &inst);
+    std::vector<room*> many(MAX_FRAME_ROOMS + 2, &a);
+    render_add_visible_rooms(static_cast<int>(many.size()), many.data());
+    EXPECT_EQ(render_frame_dropped().drawables, 3);
+    EXPECT_EQ(render_frame_dropped().rooms, 2);
+    render_view();
+    EXPECT_EQ(render_room_entry_count(), 1);
+}
+
+namespace {
+
+std::vector<room*> drawn_rooms;
+int lights_asked;
+
+void clear_drawn()
+{
+    drawn_rooms.clear();
+}
+
+void add_drawn(room* r)
+{
+    drawn_rooms.push_back(r);
+}
+
+void count_light_selection(room*)
+{
+    ++lights_asked;
+    light_list_clear();
+}
+
+}  // namespace
+
+TEST_F(FrameTest, WorldHooksSeeEveryDrawnRoom)
+{
+    render_set_drawn_room_hooks(clear_drawn, add_drawn);
+    render_set_light_selector(count_light_selection);
+    drawn_rooms = {&b, &b, &b};
+    lights_asked = 0;
+    draw({&a, &b}, {0, 0, -5}, false);
+    EXPECT_EQ(drawn_rooms, (std::vector<room*>{&a, &b}));
+    EXPECT_EQ(lights_asked, 2);
+    render_set_drawn_room_hooks(nullptr, nullptr);
+    render_set_light_selector(nullptr);
 }
