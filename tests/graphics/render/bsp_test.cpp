@@ -288,3 +288,27 @@ TEST_F(FrameTest, WorldHooksSeeEveryDrawnRoom)
     render_set_drawn_room_hooks(nullptr, nullptr);
     render_set_light_selector(nullptr);
 }
+
+TEST(RenderLife, LevelStartAndEnd)
+{
+    std::vector<uint8_t> pixels(64 * 48);
+    render_target t{pixels.data(), 64, 64, 48, 1};
+    render_set_target(&t);
+    render_frame_counter = 42;
+    render_eye_matrix.m[3][0] = 5;
+    render_level_start();
+    EXPECT_EQ(render_frame_counter, 0u);
+    EXPECT_FLOAT_EQ(render_eye_matrix.m[3][0], 0);
+    ASSERT_NE(render_default_light, nullptr);
+    EXPECT_EQ(render_default_light->type, LIGHT_POINT);
+    EXPECT_FLOAT_EQ(render_default_light->intensity, 57.7f);
+    EXPECT_FLOAT_EQ(render_default_light->world_direction.z, 1);
+    ASSERT_NE(zbuffer_data(), nullptr);
+    // A frame with nothing to draw runs every pass.
+    render_begin_frame();
+    render_view();
+    EXPECT_EQ(render_room_entry_count(), 0);
+    render_level_end();
+    EXPECT_EQ(render_default_light, nullptr);
+    render_set_target(nullptr);
+}
