@@ -1,12 +1,14 @@
 // Frames per second of the card's presentation path: video memory of a
 // 640x480 16-bit mode (linear frame buffer or banked window) converted
-// and handed to the headless host.
+// and handed to the headless host; and the cost of a poll point.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "platform/pc/dpmi.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/ports.h"
+#include "platform/pc/tsc.h"
 #include "platform/pc/video.h"
 
 namespace {
@@ -40,7 +42,24 @@ void present_640x480x16(benchmark::State& state, std::uint16_t mode)
     pc_machine_shutdown();
 }
 
+// One poll point: a port read of the input status (the retrace wait's loop).
+void port_read(benchmark::State& state)
+{
+    start_machine(0x4111);
+    for (auto _ : state) benchmark::DoNotOptimize(inp(0x3DA));
+    pc_machine_shutdown();
+}
+
+void tsc_read(benchmark::State& state)
+{
+    start_machine(0x4111);
+    for (auto _ : state) benchmark::DoNotOptimize(pc_read_tsc());
+    pc_machine_shutdown();
+}
+
 }  // namespace
 
+BENCHMARK(port_read);
+BENCHMARK(tsc_read);
 BENCHMARK_CAPTURE(present_640x480x16, linear, std::uint16_t{0x4111})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(present_640x480x16, banked, std::uint16_t{0x0111})->Unit(benchmark::kMillisecond);
