@@ -1,0 +1,113 @@
+#include "tests/content/content_fixture.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/resource.h"
+#include "graphics/anim/kip_anim.h"
+#include "graphics/models/model.h"
+#include "graphics/models/model_arena.h"
+#include "graphics/models/vrx_reader.h"
+#include "graphics/textures/texture_anim.h"
+#include "graphics/textures/textures.h"
+
+std::string content_source_dir() { return std::string(VURDA_SOURCE_DIR) + "/content"; }
+std::string content_data_dir() { return VURDA_CONTENT_DATA_DIR; }
+
+std::vector<wpr_member> archive_members(const std::string& archive)
+{
+    std::vector<wpr_member> members;
+    std::string error;
+    EXPECT_TRUE(wpr_read_all((content_data_dir() + "/" + archive).c_str(), members, &error)) << error;
+    return members;
+}
+
+bool is_dos_name(const std::string& name)
+{
+    const size_t dot = name.find('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    if (stem.empty() || stem.size() > 8 || ext.size() > 3 || ext.find('.') != std::string::npos)
+        return false;
+    for (char c : stem + ext)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+            return false;
+    return true;
+}
+
+void content_test::SetUp()
+{
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    saved_dir_ = cwd;
+    // The archives are opened by their names in the current directory, as
+    // the game opens them where it starts.
+    ASSERT_EQ(chdir(content_data_dir().c_str()), 0) << content_data_dir();
+    loose_file_mode = 0;
+    search_path_default();
+    main_archive = wpr_open("main.wpr");
+    level_archive = wpr_open((std::string(DEMO_WORLD) + ".wpr").c_str());
+    ASSERT_GT(main_archive->count, 0);
+    ASSERT_GT(level_archive->count, 0);
+    model_arena_init(model_arena_capacity(0));
+    clump_registry_clear();
+    model_cache_reset();
+    anim_cache_free();
+    texture_anim_free();
+    textures_free();
+}
+
+void content_test::TearDown()
+{
+    model_cache_free_all();
+    model_cache_reset();
+    clump_registry_clear();
+    model_arena_free();
+    anim_cache_free();
+    texture_anim_free();
+    textures_free();
+    wpr_close(level_archive);
+    wpr_close(main_archive);
+    level_archive = nullptr;
+    main_archive = nullptr;
+    EXPECT_EQ(chdir(saved_dir_.c_str()), 0);
+}
+
+std::vector<level_room_line> content_test::level_rooms()
+{
+    std::vector<level_room_line> rooms;
+    zfile* f = zopen((std::string(DEMO_LEVEL) + ".lev").c_str(), "r");
+    EXPECT_NE(f, nullptr);
+    if (!f)
+        return rooms;
+    char line[300];
+    while (zgets(line, sizeof line, f)) {
+        if (line[0] == '#' || std::strlen(line) <= 4)
+            continue;
+        char keyword[300], name[300], l[6][300];
+        float x, y, z;
+        if (std::sscanf(line, "%299s %299s %f %f %f %299s %299s %299s %299s %299s %299s", keyword, name, &x,
+                        &y, &z, l[0], l[1], l[2], l[3], l[4], l[5]) == 11
+            && strcasecmp(keyword, "ROOM") == 0) {
+            level_room_line r{name, {x, y, z}, {}};
+            for (int s = 0; s < 6; ++s)
+                r.links[s] = l[s];
+            rooms.push_back(r);
+        }
+    }
+    zclose(f);
+    return rooms;
+}
+
+std::string content_test::resource_text(const std::string& name)
+{
+    zfile* f = zopen(name.c_str(), "r");
+    EXPECT_NE(f, nullptr) << name;
+    if (!f)
+        return {};
+    std::string text(f->start, f->start + f->size);
+    zclose(f);
+    return text;
+}

@@ -1,0 +1,59 @@
+// Shared set-up of the content check: the built archives of the data
+// directory opened as the game opens them (the world's archive as the
+// level archive, main.wpr as the main archive), the level file read by
+// the level loader's rules, and the model and texture state reset around
+// every test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/maths.h"
+#include "core/wpr_write.h"
+#include "tests/support/exit_trap.h"
+
+constexpr const char* DEMO_WORLD = "world0";
+constexpr const char* DEMO_LEVEL = "world0";
+
+std::string content_source_dir();
+std::string content_data_dir();
+// Every member of an archive of the data directory.
+std::vector<wpr_member> archive_members(const std::string& archive);
+bool is_dos_name(const std::string& name);
+// Makes a palette of 256 {blue, green, red} entries the game palette in force.
+void use_palette_bgr(const uint8_t (*palette)[3]);
+
+struct level_room_line {
+    std::string name;
+    vec3 origin;
+    std::string links[6]; // N S E W U D; "NULL" for none
+};
+
+class content_test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The ROOM lines of the level file, read as the level loader reads them.
+    std::vector<level_room_line> level_rooms();
+    // Text of a resource as the archives give it.
+    std::string resource_text(const std::string& name);
+
+    // Runs fn; a fatal exit inside it fails the test with its message.
+    template <typename Fn>
+    void expect_loads(const std::string& what, Fn&& fn)
+    {
+        exit_trap trap;
+        try {
+            fn();
+        } catch (const trapped_exit& e) {
+            ADD_FAILURE() << what << " ended in the fatal path: " << e.message;
+        }
+    }
+
+private:
+    std::string saved_dir_;
+};

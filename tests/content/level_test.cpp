@@ -1,0 +1,352 @@
+// World 0's level through the game's readers: palette and textures,
+// texture animation, room meshes with their portals and links, room
+// files, surfaces and the start camera.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "core/oat.h"
+#include "core/resource.h"
+#include "graphics/models/model.h"
+#include "graphics/render/portals.h"
+#include "graphics/textures/texture_anim.h"
+#include "graphics/textures/textures.h"
+#include "tests/content/content_fixture.h"
+#include "world/rooms/room.h"
+
+namespace {
+
+constexpr const char* side_letters = "NSEWUD";
+constexpr int opposite_side[6] = {1, 0, 3, 2, 5, 4};
+constexpr int side_axis[6] = {2, 2, 0, 0, 1, 1};
+constexpr bool side_high[6] = {false, true, true, false, true, false};
+
+float axis_of(const vec3& v, int axis) { return (&v.x)[axis]; }
+
+const char* const extralink_route_codes[30] = {
+    "NN", "NE", "NW", "NU", "ND", "SS", "SE", "SW", "SU", "SD", "EN", "ES", "EE", "EU", "ED",
+    "WN", "WS", "WW", "WU", "WD", "UN", "US", "UE", "UW", "UU", "DN", "DS", "DE", "DW", "DD",
+};
+
+int side_of(char letter) { return static_cast<int>(std::strchr(side_letters, letter) - side_letters); }
+
+struct loaded_room {
+    level_room_line line;
+    vec3 low, high;
+    room record{};
+};
+
+class level_test : public content_test {
+protected:
+    void SetUp() override
+    {
+        content_test::SetUp();
+        expect_loads("the level's palette and textures", [] { textures_read("level001"); });
+    }
+
+    void TearDown() override
+    {
+        for (auto& r : rooms_)
+            for (room_portal*& p : r.record.portals)
+                if (p) {
+                    portal_free_verts(p);
+                    delete p;
+                    p = nullptr;
+                }
+        content_test::TearDown();
+    }
+
+    // Every room of the level file with its mesh's box and its portals.
+    void load_rooms()
+    {
+        for (const level_room_line& line : level_rooms()) {
+            loaded_room r{line, {}, {}, {}};
+            std::snprintf(r.record.name, sizeof r.record.name, "%s", line.name.c_str());
+            r.record.origin = line.origin;
+            expect_loads(line.name + " mesh", [&] {
+                ASSERT_NE(room_mesh_get(&r.low, &r.high, line.name.c_str(), &line.origin), nullptr);
+            });
+            r.record.box_min = r.low;
+            r.record.box_max = r.high;
+            rooms_.push_back(r);
+        }
+        for (loaded_room& r : rooms_) {
+            oat_scope scope;
+            oat_init(&scope);
+            expect_loads(r.line.name + ".POR", [&] {
+                oat_load_optional(&scope, r.line.name.c_str(), ".POR", 0);
+                portals_load(&r.record, &scope);
+            });
+            oat_free(&scope);
+        }
+    }
+
+    loaded_room* find(const std::string& name)
+    {
+        for (loaded_room& r : rooms_)
+            if (strcasecmp(r.line.name.c_str(), name.c_str()) == 0)
+                return &r;
+        return nullptr;
+    }
+
+    std::vector<loaded_room> rooms_;
+};
+
+TEST_F(level_test, palette_and_textures_load_with_whole_mip_chains)
+{
+    EXPECT_GE(level_textures.count, 16);
+    for (const char* name : {"STONE", "BRICK", "WOOD", "METAL", "GRASS", "SAND", "ROOF", "LAVA", "WATER1",
+                             "WATER2", "WATER3"})
+        EXPECT_GE(texture_find(name), 0) << name;
+    size_t total = 0;
+    for (int i = 0; i < level_textures.count; ++i) {
+        SCOPED_TRACE(level_textures.names[size_t(i)]);
+        const int s = static_cast<int>(level_textures.headers[size_t(i)] & 31);
+        EXPECT_EQ(s, 6);
+        total += texture_block_size(s);
+        // Texel 255 is the colour key: the world's textures are opaque.
+        EXPECT_EQ(level_textures.has_key[size_t(i)], 0);
+    }
+    EXPECT_EQ(level_textures.block.size(), total);
+    // The palette shades: entry 0 is black, and every ramp of 16 entries
+    // grows brighter from its first entry to its last.
+    EXPECT_EQ(level_palette[0][0] + level_palette[0][1] + level_palette[0][2], 0);
+    for (int ramp = 0; ramp < 15; ++ramp)
+        for (int shade = 1; shade < 16; ++shade) {
+            const auto* a = level_palette[ramp * 16 + shade - 1];
+            const auto* b = level_palette[ramp * 16 + shade];
+            EXPECT_LT(a[0] + a[1] + a[2], b[0] + b[1] + b[2]) << "ramp " << ramp << " shade " << shade;
+        }
+}
+
+TEST_F(level_test, water_cycles_through_its_three_frames)
+{
+    expect_loads("level001.tan", [] { tan_load("level001"); });
+    const int water = texture_find("WATER1");
+    ASSERT_GE(water, 0);
+    std::set<int> seen;
+    for (int step = 0; step < 12; ++step) {
+        seen.insert(texture_anim_current(water));
+        tan_animate(0.25f);
+    }
+    EXPECT_EQ(seen, (std::set<int>{texture_find("WATER1"), texture_find("WATER2"), texture_find("WATER3")}));
+}
+
+TEST_F(level_test, rooms_meet_their_linked_neighbours_through_portals_on_the_shared_face)
+{
+    load_rooms();
+    ASSERT_GE(rooms_.size(), 8u);
+    for (loaded_room& r : rooms_) {
+        SCOPED_TRACE(r.line.name);
+        for (int s = 0; s < 6; ++s) {
+            const room_portal* portal = r.record.portals[s];
+            const std::string& link = r.line.links[s];
+            if (strcasecmp(link.c_str(), "NULL") == 0) {
+                EXPECT_EQ(portal, nullptr) << "portal on side " << side_letters[s] << " without a link";
+                continue;
+            }
+            loaded_room* n = find(link);
+            ASSERT_NE(n, nullptr) << "link to a room that is not in the level: " << link;
+            EXPECT_TRUE(strcasecmp(n->line.links[opposite_side[s]].c_str(), r.line.name.c_str()) == 0)
+                << link << " does not link back on side " << side_letters[opposite_side[s]];
+            const int axis = side_axis[s];
+            const float face = axis_of(side_high[s] ? r.high : r.low, axis);
+            const float other = axis_of(side_high[s] ? n->low : n->high, axis);
+            EXPECT_NEAR(face, other, 0.01f) << "the box of " << link << " does not touch side " << side_letters[s];
+            ASSERT_NE(portal, nullptr) << "link " << side_letters[s] << " without a portal";
+            EXPECT_GE(portal->count, 3);
+            for (int v = 0; v < portal->count; ++v) {
+                const vec3& p = *portal->verts[v];
+                EXPECT_NEAR(axis_of(p, axis), face, 0.01f);
+                for (int a = 0; a < 3; ++a) {
+                    if (a == axis)
+                        continue;
+                    // Inside both rooms' faces.
+                    EXPECT_GE(axis_of(p, a), std::max(axis_of(r.low, a), axis_of(n->low, a)) - 0.01f);
+                    EXPECT_LE(axis_of(p, a), std::min(axis_of(r.high, a), axis_of(n->high, a)) + 0.01f);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(level_test, room_boxes_do_not_overlap)
+{
+    load_rooms();
+    for (const loaded_room& a : rooms_)
+        for (const loaded_room& b : rooms_) {
+            if (&a == &b)
+                continue;
+            for (int i = 0; i < 8; ++i) {
+                const vec3 c{i & 1 ? a.high.x : a.low.x, i & 2 ? a.high.y : a.low.y, i & 4 ? a.high.z : a.low.z};
+                bool inside = true;
+                for (int k = 0; k < 3; ++k)
+                    inside = inside && axis_of(b.low, k) < axis_of(c, k) - 0.1f && axis_of(b.high, k) > axis_of(c, k) + 0.1f;
+                EXPECT_FALSE(inside) << a.line.name << " and " << b.line.name << " intersect";
+            }
+        }
+}
+
+TEST_F(level_test, the_level_has_its_required_rooms)
+{
+    load_rooms();
+    ASSERT_FALSE(rooms_.empty());
+    // The pool's floor lies below the level's other floors (under water).
+    const loaded_room* pool = find("POOL");
+    const loaded_room* shaft = find("SHAFT");
+    const loaded_room* vault = find("VAULT");
+    ASSERT_TRUE(pool && shaft && vault);
+    EXPECT_LT(pool->low.y, rooms_[0].low.y);
+    // The shaft is tall and has a room above it.
+    EXPECT_GE(shaft->high.y - shaft->low.y, 3 * (shaft->high.x - shaft->low.x));
+    EXPECT_NE(find(shaft->line.links[4]), nullptr);
+    // The vault is no neighbour of the start room: it is seen through an
+    // extra link of the start room.
+    for (const std::string& link : rooms_[0].line.links)
+        EXPECT_NE(link, "VAULT");
+}
+
+TEST_F(level_test, room_files_hold_known_commands_valid_extra_links_and_objects)
+{
+    static const std::set<std::string> commands = {"PHYSICS", "EXTRALINK", "INNERLINK", "KLUDGELINK", "OBJECT",
+                                                   "CHANGE_BOUNDS", "SOUND", "SOUND_ATTRIBUTE"};
+    load_rooms();
+    int extra_links = 0;
+    for (loaded_room& r : rooms_) {
+        SCOPED_TRACE(r.line.name);
+        oat_scope scope;
+        oat_init(&scope);
+        expect_loads(r.line.name + ".RAT", [&] {
+            oat_load_optional(&scope, r.line.name.c_str(), ".RAT", 0);
+            oat_list* list = oat_get_list(&scope, "RAT_COMMANDS");
+            for (const oat_list_entry& e : list->entries) {
+                std::istringstream words(oat_value_string(e.value));
+                std::string word, argument;
+                words >> word >> argument;
+                EXPECT_EQ(commands.count(word), 1u) << word;
+                if (word == "EXTRALINK") {
+                    ++extra_links;
+                    bool known = false;
+                    for (const char* code : extralink_route_codes)
+                        known = known || argument == code;
+                    ASSERT_TRUE(known) << argument;
+                    // Both steps of the route lead to rooms.
+                    loaded_room* first = find(r.line.links[side_of(argument[0])]);
+                    ASSERT_NE(first, nullptr) << argument;
+                    EXPECT_NE(find(first->line.links[side_of(argument[1])]), nullptr) << argument;
+                }
+                if (word == "OBJECT") {
+                    // The placement's sixteenth word names the object's attribute file.
+                    std::string rest = oat_value_string(e.value), file;
+                    std::istringstream in(rest.substr(rest.find_first_of("0123456789-")));
+                    float n;
+                    for (int i = 0; i < 15; ++i)
+                        ASSERT_TRUE(in >> n) << rest;
+                    ASSERT_TRUE(in >> file) << rest;
+                    oat_scope object;
+                    oat_init(&object);
+                    oat_load(&object, file.c_str());
+                    EXPECT_NE(oat_get_string(&object, "OBJECT_TYPE", nullptr), nullptr);
+                    oat_free(&object);
+                }
+            }
+            oat_list* objects = oat_get_list(&scope, "OBJECTS");
+            for (const oat_list_entry& e : objects->entries) {
+                oat_scope* record = oat_value_record(e.value);
+                const char* placement = oat_get_string(record, "OBJSTR", nullptr);
+                float v[15];
+                const char* numbers = placement + std::strspn(placement, "OBJECTobject ");
+                EXPECT_EQ(std::sscanf(numbers, "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2],
+                                      &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12],
+                                      &v[13], &v[14]),
+                          15)
+                    << placement;
+                oat_scope* attributes = oat_find(record, "OBJATTRIBS") ? oat_need_record(record, "OBJATTRIBS") : record;
+                EXPECT_NE(oat_get_string(attributes, "OBJECT_TYPE", nullptr), nullptr);
+            }
+        });
+        oat_free(&scope);
+    }
+    EXPECT_GE(extra_links, 1);
+}
+
+TEST_F(level_test, surfaces_cover_the_texture_map_and_the_map_names_known_textures)
+{
+    // Both files as the surface reader takes them: a blank line would end
+    // the file early, so there is none; '#' in the first column comments.
+    std::set<std::string> surfaces;
+    std::istringstream sat(resource_text(std::string(DEMO_LEVEL) + ".sat"));
+    std::string line;
+    while (std::getline(sat, line)) {
+        ASSERT_FALSE(line.find_first_not_of(" \t\r") == std::string::npos) << "blank line in the surface file";
+        if (line[0] == '#')
+            continue;
+        char name[256], collide[256], sound[256], movie[256];
+        float statf, kinf, health, volume;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%255s %f %f %255s %f %255s %f %255s", name, &statf, &kinf, collide,
+                              &health, sound, &volume, movie),
+                  8)
+            << line;
+        EXPECT_GE(statf, 0);
+        EXPECT_GE(kinf, 0);
+        surfaces.insert(name);
+    }
+    EXPECT_EQ(surfaces.count("DEFAULT"), 1u);
+    std::istringstream tsm(resource_text(std::string(DEMO_LEVEL) + ".tsm"));
+    int mapped = 0;
+    while (std::getline(tsm, line)) {
+        ASSERT_FALSE(line.find_first_not_of(" \t\r") == std::string::npos) << "blank line in the texture map";
+        if (line[0] == '#')
+            continue;
+        char texture[256], surface[256];
+        ASSERT_EQ(std::sscanf(line.c_str(), "%255s %255s", texture, surface), 2) << line;
+        EXPECT_GE(texture_find(texture), 0) << texture;
+        EXPECT_EQ(surfaces.count(surface), 1u) << surface;
+        ++mapped;
+    }
+    EXPECT_GE(mapped, 16);
+}
+
+TEST_F(level_test, the_first_room_places_the_start_camera_inside_itself)
+{
+    load_rooms();
+    ASSERT_FALSE(rooms_.empty());
+    const loaded_room& first = rooms_[0];
+    std::istringstream text(resource_text(first.line.name + ".vrx"));
+    std::string line;
+    int cameras = 0;
+    while (std::getline(text, line)) {
+        float x, y, z, heading;
+        if (std::sscanf(line.c_str(), "##CAMERA %f %f %f %f", &x, &y, &z, &heading) != 4)
+            continue;
+        ++cameras;
+        const vec3 p{x + first.line.origin.x, y + first.line.origin.y, z + first.line.origin.z};
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_GT(axis_of(p, a), axis_of(first.low, a));
+            EXPECT_LT(axis_of(p, a), axis_of(first.high, a));
+        }
+    }
+    EXPECT_EQ(cameras, 1);
+}
+
+TEST_F(level_test, every_texture_a_mesh_names_is_in_the_level)
+{
+    std::vector<std::string> meshes = {"CRATE.vrx", "LIFT.vrx", "CRITTER.vrx"};
+    for (const level_room_line& r : level_rooms())
+        meshes.push_back(r.name + ".vrx");
+    for (const std::string& mesh : meshes) {
+        std::istringstream text(resource_text(mesh));
+        std::string line;
+        while (std::getline(text, line)) {
+            char name[256];
+            if (std::sscanf(line.c_str(), "texture %255s", name) == 1 && strcasecmp(name, "NULL") != 0) {
+                EXPECT_GE(texture_find_nocase(name), 0) << mesh << ": " << name;
+            }
+        }
+    }
+}
+
+} // namespace
