@@ -125,9 +125,10 @@ void set_mode(vesa_call& call)
     bool linear = (call.regs.ebx & 0x4000) != 0;
     bool clear = (call.regs.ebx & 0x8000) == 0;
     pc_vga& vga = call.m.vga;
-    if (linear && number >= 0x100) {
+    if (number >= 0x100) {
         const pc_vesa_mode* mode = find_mode(vga, number);
-        if (mode && mode->linear && vga.config.lfb_physical == 0) return call.result(VBE_FAILED);
+        if (mode && mode->refuses_set) return call.result(VBE_FAILED);
+        if (linear && mode && mode->linear && vga.config.lfb_physical == 0) return call.result(VBE_FAILED);
     }
     bool ok = number < 0x100 ? !linear && pc_vga_set_mode(call.m, number, false, clear)
                              : pc_vga_set_mode(call.m, number, linear, clear);

@@ -20,6 +20,7 @@ struct pc_vesa_mode {
     bool linear = true;          // offers the linear frame buffer (attribute bit 7)
     bool windowed = true;        // offers the A0000h window (attribute bit 6 clear)
     int image_pages = -1;        // reported NumberOfImagePages; -1: as memory allows
+    bool refuses_set = false;    // listed, but 4F02h fails (a BIOS that cannot set it)
 };
 
 struct pc_card_config {

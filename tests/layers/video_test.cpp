@@ -153,6 +153,33 @@ TEST_F(video_test, mode_information_describes_each_mode)
     EXPECT_EQ(result, 0x014F);
 }
 
+TEST_F(video_test, card_options_shape_what_the_bios_reports)
+{
+    pc_card_config card = pc_card_default();
+    card.vbe_version = 0x110;
+    card.optional_info = false;
+    card.dac_switchable = false;
+    card.modes[0].refuses_set = true;
+    card.modes[1].image_pages = 1;
+    start(card);
+    std::uint16_t version = 0;
+    EXPECT_EQ(listed_modes(&version).size(), 21u);
+    EXPECT_EQ(version, 0x110);
+    std::vector<std::uint8_t> info = mode_info(card.modes[1].number);
+    EXPECT_EQ(info[0] & 0x02, 0);             // no optional information
+    EXPECT_EQ(get16(info, 18), 0u);           // so no resolution either
+    EXPECT_EQ(get16(info, 16), 320u * 2);     // the window fields are there
+    EXPECT_EQ(ax(int10(0x4F02, card.modes[0].number)), 0x014F);
+    EXPECT_EQ(ax(int10(0x4F02, card.modes[1].number)), 0x004F);
+    EXPECT_EQ(ax(int10(0x4F08, 0x0800)), 0x014F);
+    EXPECT_EQ(ax(int10(0x4F09, 0, 1, 0, dos_block(4), 0)), 0x014F);  // VBE 1.x: no 4F09h
+
+    card = pc_card_default();
+    card.modes[1].image_pages = 1;
+    start(card);
+    EXPECT_EQ(mode_info(card.modes[1].number)[29], 1);
+}
+
 TEST_F(video_test, mode_lists_of_the_card_variants)
 {
     struct {
