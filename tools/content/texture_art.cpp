@@ -96,13 +96,16 @@ uint8_t sand(int x, int y)
 
 uint8_t roof(int x, int y)
 {
-    // Overlapping rounded tiles: each row's lower edge is a row of arcs.
+    // Overlapping rounded tiles: each tile's lower edge is an arc, and
+    // the tile below shows in the gaps beside it.
     const int row = y / 16;
     const int cx = (x + (row % 2) * 8) % 16 - 8;
-    const int edge = 15 - (cx * cx) / 5;
+    const int edge = 15 - (cx * cx) / 9;
     const int py = y % 16;
-    if (py >= edge)
+    if (py > edge)
         return shade(RAMP_SLATE, 0.15f);
+    if (py == edge)
+        return shade(RAMP_SLATE, 0.25f);
     return shade(RAMP_SLATE, 0.35f + 0.04f * py + 0.15f * noise(71, x, y, 8));
 }
 
@@ -112,7 +115,7 @@ uint8_t lava(int x, int y)
     if (n < 0.42f)
         return shade(RAMP_STONE, 0.1f + 0.3f * n);
     if (n > 0.62f)
-        return shade(RAMP_GOLD, 0.6f + (n - 0.62f) * 1.5f);
+        return shade(RAMP_GOLD, 0.8f + (n - 0.62f) * 1.5f);
     return shade(RAMP_LAVA, 0.5f + (n - 0.42f) * 2.5f);
 }
 
