@@ -1,6 +1,7 @@
 // World 0's level through the game's readers: palette and textures,
 // texture animation, room meshes with their portals and links, room
 // files, surfaces and the start camera.
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,25 @@ const char* const extralink_route_codes[30] = {
     "NN", "NE", "NW", "NU", "ND", "SS", "SE", "SW", "SU", "SD", "EN", "ES", "EE", "EU", "ED",
     "WN", "WS", "WW", "WU", "WD", "UN", "US", "UE", "UW", "UU", "DN", "DS", "DE", "DW", "DD",
 };
+
+// A placement string as the object code reads it: the word OBJECT may
+// come first, then 15 numbers (position first) and, in a room command,
+// the name of the object's attribute file.
+bool read_placement(const char* text, vec3* position, std::string* file)
+{
+    text += std::strspn(text, " \t");
+    for (const char* letter = "OBJECT"; *letter && std::toupper(static_cast<unsigned char>(*text)) == *letter; ++letter)
+        ++text;
+    float v[15];
+    char name[256];
+    const int read = std::sscanf(text, "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %255s", &v[0], &v[1], &v[2],
+                                 &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13],
+                                 &v[14], name);
+    *position = {v[0], v[1], v[2]};
+    if (file)
+        *file = read == 16 ? name : "";
+    return read == (file ? 16 : 15);
+}
 
 int side_of(char letter) { return static_cast<int>(std::strchr(side_letters, letter) - side_letters); }
 
@@ -92,7 +112,27 @@ protected:
         return nullptr;
     }
 
+    // An object of a room file stands inside its room, has a class, and
+    // the model it shows loads.
+    void check_object(const loaded_room& r, const vec3& position, oat_scope* attributes)
+    {
+        const vec3 p{position.x + r.line.origin.x, position.y + r.line.origin.y, position.z + r.line.origin.z};
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_GE(axis_of(p, a), axis_of(r.low, a));
+            EXPECT_LE(axis_of(p, a), axis_of(r.high, a));
+        }
+        EXPECT_NE(oat_get_string(attributes, "OBJECT_TYPE", nullptr), nullptr);
+        const char* body = oat_get_string(attributes, "BODY", "NULL");
+        if (std::strcmp(body, "NULL") != 0) {
+            model_instance* instance = model_get_instance(body, 0.05f);
+            EXPECT_NE(instance, nullptr) << body;
+            model_instance_free(instance);
+        }
+        ++objects_;
+    }
+
     std::vector<loaded_room> rooms_;
+    int objects_ = 0;
 };
 
 TEST_F(level_test, palette_and_textures_load_with_whole_mip_chains)
@@ -239,38 +279,32 @@ TEST_F(level_test, room_files_hold_known_commands_valid_extra_links_and_objects)
                     EXPECT_NE(find(first->line.links[side_of(argument[1])]), nullptr) << argument;
                 }
                 if (word == "OBJECT") {
-                    // The placement's sixteenth word names the object's attribute file.
-                    std::string rest = oat_value_string(e.value), file;
-                    std::istringstream in(rest.substr(rest.find_first_of("0123456789-")));
-                    float n;
-                    for (int i = 0; i < 15; ++i)
-                        ASSERT_TRUE(in >> n) << rest;
-                    ASSERT_TRUE(in >> file) << rest;
+                    // The rest of the line is a placement and the object's attribute file.
+                    const std::string line = oat_value_string(e.value);
+                    vec3 position{};
+                    std::string file;
+                    ASSERT_TRUE(read_placement(line.c_str() + line.find(' ') + 1, &position, &file)) << line;
                     oat_scope object;
                     oat_init(&object);
                     oat_load(&object, file.c_str());
-                    EXPECT_NE(oat_get_string(&object, "OBJECT_TYPE", nullptr), nullptr);
+                    check_object(r, position, &object);
                     oat_free(&object);
                 }
             }
             oat_list* objects = oat_get_list(&scope, "OBJECTS");
             for (const oat_list_entry& e : objects->entries) {
                 oat_scope* record = oat_value_record(e.value);
-                const char* placement = oat_get_string(record, "OBJSTR", nullptr);
-                float v[15];
-                const char* numbers = placement + std::strspn(placement, "OBJECTobject ");
-                EXPECT_EQ(std::sscanf(numbers, "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2],
-                                      &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12],
-                                      &v[13], &v[14]),
-                          15)
-                    << placement;
-                oat_scope* attributes = oat_find(record, "OBJATTRIBS") ? oat_need_record(record, "OBJATTRIBS") : record;
-                EXPECT_NE(oat_get_string(attributes, "OBJECT_TYPE", nullptr), nullptr);
+                const char* text = oat_get_string(record, "OBJSTR", nullptr);
+                vec3 position{};
+                ASSERT_TRUE(read_placement(text, &position, nullptr)) << text;
+                check_object(r, position,
+                             oat_find(record, "OBJATTRIBS") ? oat_need_record(record, "OBJATTRIBS") : record);
             }
         });
         oat_free(&scope);
     }
     EXPECT_GE(extra_links, 1);
+    EXPECT_GE(objects_, 4);
 }
 
 TEST_F(level_test, surfaces_cover_the_texture_map_and_the_map_names_known_textures)
