@@ -164,7 +164,7 @@ TEST_F(level_test, palette_and_textures_load_with_whole_mip_chains)
 
 TEST_F(level_test, water_cycles_through_its_three_frames)
 {
-    expect_loads("level001.tan", [] { tan_load("level001"); });
+    expect_loads("the level's .tan", [] { tan_load(DEMO_LEVEL); });
     const int water = texture_find("WATER1");
     ASSERT_GE(water, 0);
     std::set<int> seen;

@@ -96,7 +96,7 @@ TEST(content_archives, world_archive_holds_the_level_its_rooms_textures_and_mode
 {
     const std::set<std::string> names = upper_names(archive_members("world0.wpr"));
     for (const char* member : {"WORLD0.LEV", "WORLD0.SAT", "WORLD0.TSM", "MAPPAL.PAL", "LEVEL001.TXL",
-                               "LEVEL001.TAN", "LIFT.VRX", "LIFT.OAT", "CRITTER.VRX", "CRITTER.OAT",
+                               "WORLD0.TAN", "LIFT.VRX", "LIFT.OAT", "CRITTER.VRX", "CRITTER.OAT",
                                "CRITTERZ.KIP", "CRITIDLE.KIP", "CRITWALK.KIP"})
         EXPECT_EQ(names.count(member), 1u) << member;
     // Every source of the world's folder is packed.

@@ -1,7 +1,7 @@
 // vcontent: generates the demo world's binary assets.
 //   vcontent main OUTDIR                 the HUD art and glyph sets, the crate
-//   vcontent world SRCDIR LEVEL OUTDIR   palette, textures, texture animations,
-//                                        room meshes of LEVEL, the world's models
+//   vcontent world SRCDIR LEVEL OUTDIR   palette, textures, LEVEL's texture
+//                                        animations and room meshes, the world's models
 // Every run writes the same bytes for the same sources.
 #include <cstdio>
 #include <cstring>
@@ -30,11 +30,12 @@ void write_main(const std::string& out)
 void write_world(const std::string& source, const std::string& level, const std::string& out)
 {
     const palette_colours palette = demo_palette();
-    // The level's palette and textures go under the names every level of
-    // the game loads ("mappal.pal", "level001.txl", "level001.tan").
+    // Every level of the game reads its palette and texture list under
+    // the same names ("mappal.pal", "level001.txl"); the texture
+    // animations go under the level's own name.
     pal_write(out + "/mappal.pal", palette);
     txl_write(out + "/level001.txl", demo_textures(palette), palette);
-    tan_write(out + "/level001.tan", demo_texture_animations());
+    tan_write(out + "/" + level + ".tan", demo_texture_animations());
     write_room_meshes(source, level, out);
     write_lift(out);
     write_critter(out);
