@@ -312,3 +312,31 @@ TEST(RenderLife, LevelStartAndEnd)
     EXPECT_EQ(render_default_light, nullptr);
     render_set_target(nullptr);
 }
+
+// Two crates in the same leaf form one combined tree: the second is split
+// by the first one's planes and both are drawn, each pixel once.
+TEST_F(FrameTest, TwoModelsInOneLeaf)
+{
+    model_instance second = inst;
+    render_begin_frame();
+    mat34 w1 = mat34_identity, w2 = mat34_identity;
+    w1.m[3][0] = -1.5f;
+    w1.m[3][2] = -3;
+    w2.m[3][0] = 1.0f;
+    w2.m[3][2] = -6;
+    render_add_drawable(&w1, nullptr, 0, &inst);
+    render_add_drawable(&w2, nullptr, 0, &second);
+    room* rooms[] = {&a, &b};
+    render_add_visible_rooms(2, rooms);
+    render_view();
+    EXPECT_GT(bsp_split_count(), 12);
+    std::vector<int> cover = span_coverage(f.width, f.height);
+    for (int c : cover)
+        ASSERT_EQ(c, 1);
+    // The nearer crate (x -1.5, seen right of the middle) hides part of the far one.
+    int crate_pixels = 0;
+    for (uint8_t p : f.pixels)
+        crate_pixels += p == 30;
+    EXPECT_GT(crate_pixels, 1500);
+    EXPECT_EQ(f.at8(110, 60), 30);
+}
