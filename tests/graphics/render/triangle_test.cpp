@@ -152,3 +152,25 @@ TEST(TriangleRaster, SixteenBitShade)
     raster_shaded_triangle(shaded(&a, &b, &c, 3));
     EXPECT_EQ(f.at16(2, 2), 3 + 256 * 0x80);
 }
+
+// Depth is unsigned: nearer is larger all the way to the near plane, and
+// nearer than 1/z can hold saturates.
+TEST(TriangleRaster, DepthIsUnsignedAndSaturates)
+{
+    test_frame f(32, 32, 1);
+    f.begin();
+    struct {
+        float z;
+        uint16_t expected;
+    } cases[] = {{1.0f, static_cast<uint16_t>(238435456u >> 16)},
+                 {0.08f, static_cast<uint16_t>(static_cast<uint32_t>(238435456.0 / 0.08 + 0.5) >> 16)},
+                 {0.01f, 0xFFFF}};
+    uint16_t last = 0;
+    for (const auto& c : cases) {
+        projected_vertex a = screen_vertex(0, 0, c.z), b = screen_vertex(0, 400, c.z), d = screen_vertex(400, 0, c.z);
+        raster_shaded_triangle(shaded(&a, &b, &d, 1));
+        EXPECT_EQ(f.z_at(3, 3), c.expected) << c.z;
+        EXPECT_GT(f.z_at(3, 3), last);
+        last = f.z_at(3, 3);
+    }
+}
