@@ -53,7 +53,9 @@ struct raster_triangle {
 struct span_edge;
 
 // Input of spanbuf_add_polygon: the projected vertices in the order in
-// which downward edges lie on the polygon's left on screen.
+// which downward edges lie on the polygon's left on screen, that is
+// counter-clockwise as the eye sees the polygon (its right-hand normal
+// points away from the eye). Triangles for the rasterizers run the same way.
 struct span_polygon {
     int32_t count;
     projected_vertex* v[MAX_SPAN_POLY_VERTS];
