@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 struct trapped_exit {
     int code;
     std::string message;
@@ -22,12 +26,29 @@ public:
     exit_trap& operator=(const exit_trap&) = delete;
 };
 
+// The real program ends at a fatal error and never frees what the code
+// before it held; a test unwinds instead. Blocks allocated by code that
+// runs to the exit are therefore not leaks, and the leak checker is told
+// to ignore them.
+class exit_leaks_ignored {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    exit_leaks_ignored() { __lsan_disable(); }
+    ~exit_leaks_ignored() { __lsan_enable(); }
+#else
+    exit_leaks_ignored() = default;
+#endif
+    exit_leaks_ignored(const exit_leaks_ignored&) = delete;
+    exit_leaks_ignored& operator=(const exit_leaks_ignored&) = delete;
+};
+
 // Runs fn and returns the exit it ended in; fails the test when it
 // returned normally.
 template <typename Fn>
 trapped_exit run_to_exit(Fn&& fn)
 {
     exit_trap trap;
+    exit_leaks_ignored leaks;
     try {
         fn();
     } catch (const trapped_exit& e) {
