@@ -48,7 +48,7 @@ template <typename Fn>
 trapped_exit run_to_exit(Fn&& fn)
 {
     exit_trap trap;
-    exit_leaks_ignored leaks;
+    [[maybe_unused]] exit_leaks_ignored leaks;
     try {
         fn();
     } catch (const trapped_exit& e) {
