@@ -172,6 +172,14 @@ TEST_F(model_file_errors_test, compile_and_hierarchy_errors)
          "ERROR: more object lines than objects in bad33"},
         {"bad34", object("a") + object("b") + "clumpbegin\r\n" + level("object a\r\n" + level("object a\r\n")) + "clumpend\r\nmodelend\r\n",
          "ERROR: object a is placed twice in bad34"},
+        {"bad35", room("o", "objectbegin o 0 0 0 1\r\nvertex 0 0 0\r\nvertex 1 0 0\r\nvertex 0 1 0\r\n"
+                            "triangle 1 2 3 0\r\nplane 0 0 1 0 0 0 1 0 0 1 root\r\nobjectend\r\n"),
+         "ERROR: bsp plane reached twice in bad35"},
+        {"bad36", room("o", "objectbegin o 0 0 0 1\r\nvertex 0 0 0\r\nvertex 1 0 0\r\nvertex 0 1 0\r\n"
+                            "triangle 1 2 3 1\r\nplane 0 0 1 0 0 0 0 0 0 1 root\r\nobjectend\r\n"),
+         "ERROR: bsp triangle listed twice in bad36"},
+        {"bad37", object("a", "FuseSource") + "clumpbegin\r\ntransformend\r\ntransformend\r\nobject a\r\nclumpend\r\nmodelend\r\n",
+         "ERROR: unbalanced clump transforms in bad37"},
         {"bad32", object("a", "FuseSource") + "clumpbegin\r\n" + repeat("transformbegin\r\n", 70) + "object a\r\nclumpend\r\nmodelend\r\n",
          "ERROR: clump transforms nested deeper than 64 in bad32"},
     };

@@ -93,6 +93,12 @@ TEST_F(texture_test, palette_and_list_failures_are_fatal)
     EXPECT_FATAL(textures_read("short"), "ERROR\nDisagreement in the number of colors." + where);
     pal_write("notxlm.pal", grey_palette());
     EXPECT_FATAL(textures_read("notxl"), "ERROR: notxl.txl not found");
+    pal_write("cutm.pal", grey_palette());
+    asset_file_write("cut.txl", std::string("CUT\0\0\0\0\0", 8) + std::string("\x02\0\0\0", 4) + "12345");
+    EXPECT_FATAL(textures_read("cut"), "ERROR: texture CUT in cut.txl is cut short");
+    pal_write("hugem.pal", grey_palette());
+    asset_file_write("huge.txl", std::string("HUGE\0\0\0\0", 8) + std::string("\x14\0\0\0", 4));
+    EXPECT_FATAL(textures_read("huge"), "ERROR: texture HUGE in huge.txl is too large");
     // The shared palette stands in for a level's own.
     pal_write("mappal.pal", grey_palette());
     txl_write("shared.txl", {texture("A", 0, 1)}, grey_palette());
