@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/memory.h"
 #include "core/oat.h"
 #include "core/resource.h"
 #include "graphics/models/model.h"
@@ -73,7 +74,7 @@ protected:
             for (room_portal*& p : r.record.portals)
                 if (p) {
                     portal_free_verts(p);
-                    delete p;
+                    mem_free(p);
                     p = nullptr;
                 }
         content_test::TearDown();
