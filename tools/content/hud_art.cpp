@@ -178,9 +178,12 @@ bmp_picture treasure_frame()
     return p;
 }
 
+// The fill of a meter: drawn 9.6 pixels right of its frame and erased
+// from the right as the value falls; the loading bar puts the frame at
+// 0.763 of the width, so frame and fill end inside a 320-pixel screen.
 bmp_picture bar_fill(int ramp)
 {
-    return tile(64, 6, [ramp](int, int y) { return ramp_index(ramp, y == 0 ? 15 : 13 - 2 * y); });
+    return tile(56, 6, [ramp](int, int y) { return ramp_index(ramp, y == 0 ? 15 : 13 - 2 * y); });
 }
 
 } // namespace
@@ -196,7 +199,7 @@ void write_hud_art(const std::string& dir, const palette_colours& palette)
          }), palette);
     save(dir, "scorefr", frame(88, 12, RAMP_METAL, 2, 2, 86, 10), palette);
     save(dir, "tframe", treasure_frame(), palette);
-    save(dir, "healthfr", frame(80, 12, RAMP_METAL, 8, 2, 74, 10), palette);
+    save(dir, "healthfr", frame(72, 12, RAMP_METAL, 8, 2, 66, 10), palette);
     for (int k = 0; k < 4; ++k)
         save(dir, "lung" + std::to_string(k), lung(static_cast<float>(3 - k) / 3.0f), palette);
     save(dir, "check", tile(32, 32, [](int x, int y) {
