@@ -21,21 +21,18 @@ int row_width(int w) { return (w + 3) / 4 * 4; }
 bmp_picture small_glyphs()
 {
     bmp_picture p(row_width(9 * (GLYPH_COUNT - 1) + 8), 8);
-    for (int k = 0; k < GLYPH_COUNT; ++k)
-        for (int y = 0; y < GLYPH_H; ++y)
-            for (int x = 0; x < GLYPH_W; ++x)
-                if (glyph_pixel(glyph_rows[k], x, y, GLYPH_W)) {
-                    const int px = 9 * k + 1 + x;
-                    if (p.at(px + 1, y + 1) == 0)
-                        p.put(px + 1, y + 1, ramp_index(RAMP_GREY, 4));
-                    p.put(px, y, ramp_index(RAMP_GREY, 15));
-                }
-    // A shadow pixel must never cover a glyph pixel drawn before it.
-    for (int k = 0; k < GLYPH_COUNT; ++k)
-        for (int y = 0; y < GLYPH_H; ++y)
-            for (int x = 0; x < GLYPH_W; ++x)
-                if (glyph_pixel(glyph_rows[k], x, y, GLYPH_W))
-                    p.put(9 * k + 1 + x, y, ramp_index(RAMP_GREY, 15));
+    // Shadows first (one pixel down and right), then the glyphs over them.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < GLYPH_COUNT; ++k)
+            for (int y = 0; y < GLYPH_H; ++y)
+                for (int x = 0; x < GLYPH_W; ++x)
+                    if (glyph_pixel(glyph_rows[k], x, y, GLYPH_W)) {
+                        const int px = 9 * k + 1 + x;
+                        if (pass == 0)
+                            p.put(px + 1, y + 1, ramp_index(RAMP_GREY, 4));
+                        else
+                            p.put(px, y, ramp_index(RAMP_GREY, 15));
+                    }
     return p;
 }
 
