@@ -1,6 +1,6 @@
-// Shared pieces of the demo world's asset generators: a deterministic
-// random generator, tileable value noise, colour helpers and the entry
-// points of each generator.
+// Shared pieces of the demo world's asset generators: tileable value
+// noise (hashed lattice, so every run draws the same art), colour helpers
+// and the entry points of each generator.
 #pragma once
 
 #include <cstdint>
@@ -8,22 +8,6 @@
 #include <vector>
 
 #include "tools/writers/asset_writers.h"
-
-// The 15-bit generator of the game (x = x * 1103515245 + 12345, bits
-// 16..30), so that every run draws the same art.
-class art_random {
-public:
-    explicit art_random(uint32_t seed) : state_(seed) {}
-    int next15()
-    {
-        state_ = state_ * 1103515245u + 12345u;
-        return static_cast<int>((state_ >> 16) & 0x7FFF);
-    }
-    float unit() { return static_cast<float>(next15()) / 32767.0f; }
-
-private:
-    uint32_t state_;
-};
 
 // Smooth value noise in 0..1 that repeats every `period` units along
 // both axes (period a whole number of lattice cells).
