@@ -5,13 +5,15 @@
 
 #include "core/list.h"
 #include "core/maths.h"
+#include "graphics/render/frame.h"
 #include "world/ramp.h"
 
 struct object_base;
 struct room;
 
 constexpr int WORLD_SUBSTEPS = 10;
-constexpr int MAX_RENDERED_ROOMS = 20;
+// As many rooms as the renderer draws in one frame.
+constexpr int MAX_RENDERED_ROOMS = MAX_FRAME_ROOMS;
 
 struct world_record {
     // Rooms the renderer drew in the last frame, in drawing order; never
@@ -61,6 +63,11 @@ void world_free_objects();
 // Appends a room the renderer drew to rendered_rooms (dropped beyond
 // MAX_RENDERED_ROOMS); null empties the list. The renderer's drawn-room sink.
 void world_add_rendered_room(room* r);
+// Empties rendered_rooms; the renderer calls it at the start of each frame.
+void world_clear_rendered_rooms();
+// Hands the renderer the world's drawn-room sink (world_clear does this at
+// every level start, after the renderer's own level start).
+void world_render_hooks_install();
 // Seeds rendered_rooms with a room and each of its six linked neighbours.
 void world_seed_rendered_rooms(room* r);
 

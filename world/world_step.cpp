@@ -9,6 +9,7 @@
 
 #include "actors/attack.h"
 #include "actors/player.h"
+#include "graphics/render/frame.h"
 #include "graphics/render/portals.h"
 #include "shell/cheats.h"
 #include "world/camera.h"
@@ -67,12 +68,25 @@ void world_clear()
     list_free(&world.edit_objects);
     active_list_clear();
     fov_wobble_reset();
+    world_render_hooks_install();
+}
+
+void world_render_hooks_install()
+{
+    // The renderer's default light selection stays until the world's LIGHT
+    // objects provide their own.
+    render_set_drawn_room_hooks(world_clear_rendered_rooms, world_add_rendered_room);
+}
+
+void world_clear_rendered_rooms()
+{
+    world.rendered_room_count = 0;
 }
 
 void world_add_rendered_room(room* r)
 {
     if (!r) {
-        world.rendered_room_count = 0;
+        world_clear_rendered_rooms();
         return;
     }
     if (world.rendered_room_count < MAX_RENDERED_ROOMS)

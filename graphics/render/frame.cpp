@@ -10,6 +10,7 @@
 #include "graphics/models/model.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/raster/span_buffer.h"
+#include "graphics/render/frame_hooks.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/lights.h"
@@ -33,14 +34,10 @@ model_instance* skinned[MAX_DRAWABLES];
 int skinned_count;
 render_frame_drops drops;
 
-room_light_selector light_selector;
-drawn_rooms_clear drawn_clear;
-drawn_room_add drawn_add;
-
 void select_lights(room* r)
 {
-    if (light_selector) {
-        light_selector(r);
+    if (render_frame_hooks.light_selector) {
+        render_frame_hooks.light_selector(r);
         return;
     }
     light_list_clear();
@@ -59,8 +56,8 @@ void render_add_room(room* r)
     select_lights(r);
     e.light_count = room_collect_lights(e.lights, light_list_head());
     ++entry_count;
-    if (drawn_add)
-        drawn_add(r);
+    if (render_frame_hooks.drawn_add)
+        render_frame_hooks.drawn_add(r);
 }
 
 // Clip planes and lights of room entry i become current.
@@ -71,17 +68,6 @@ void enter_room(int i)
 }
 
 }  // namespace
-
-void render_set_light_selector(room_light_selector selector)
-{
-    light_selector = selector;
-}
-
-void render_set_drawn_room_hooks(drawn_rooms_clear clear, drawn_room_add add)
-{
-    drawn_clear = clear;
-    drawn_add = add;
-}
 
 void render_level_start()
 {
@@ -209,8 +195,8 @@ void render_frame()
 {
     frame_pool_reset();
     entry_count = 0;
-    if (drawn_clear)
-        drawn_clear();
+    if (render_frame_hooks.drawn_clear)
+        render_frame_hooks.drawn_clear();
 
     // A room that is a candidate twice is drawn once.
     for (int c = 0; c < candidate_count; ++c) {

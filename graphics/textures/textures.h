@@ -9,7 +9,7 @@
 
 constexpr int MAX_TEXTURES = 300;      // the 300th record is fatal
 constexpr int TEXTURE_NAME_SIZE = 8;
-constexpr int PALETTE_ENTRIES = 256;
+#include "platform/common/colour_tables.h"   // PALETTE_ENTRIES
 
 // Default model arena in bytes when the setting is 0. The arena's records
 // are larger with 64-bit links than the file format's 32-bit layout, so

@@ -2,7 +2,11 @@
 // portals; room_find and room_step at faces and links; command errors.
 #include <cstring>
 
+#include "graphics/models/model.h"
+#include "graphics/models/model_arena.h"
+#include "graphics/models/vrx_reader.h"
 #include "graphics/render/portals.h"
+#include "graphics/textures/textures.h"
 #include "shell/audio.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/stand_in/core_deps/core_deps.h"
@@ -18,15 +22,17 @@ extern sound_slot sound_table[MAX_SOUNDS];
 namespace {
 
 // ROOMA at the origin, ROOMB east of it, ROOMC above ROOMB; each box is
-// (-10, 0, -10)..(10, 10, 10) around its origin.
+// (-10, 0, -10)..(10, 10, 10) around its origin, as the room meshes of the
+// fixture files (ROOMA.VRX ...) give it.
 class rooms : public world_test {
 protected:
     void SetUp() override
     {
         world_test::SetUp();
         stand_in_core_reset();
-        for (const char* name : {"ROOMA", "ROOMB", "ROOMC", "ROOMK"})
-            world_deps.room_boxes[name] = {{-10, 0, -10}, {10, 10, 10}};
+        model_arena_init(model_arena_capacity(0));
+        clump_registry_clear();
+        model_cache_reset();
         a_ = make("ROOMA", {0, 0, 0});
         b_ = make("ROOMB", {20, 0, 0});
         c_ = make("ROOMC", {20, 10, 0});
@@ -34,6 +40,14 @@ protected:
         b_->links[SIDE_W] = a_;
         b_->links[SIDE_U] = c_;
         c_->links[SIDE_D] = b_;
+    }
+
+    void TearDown() override
+    {
+        world_test::TearDown();
+        model_cache_free_all();
+        clump_registry_clear();
+        model_arena_free();
     }
 
     room* make(const char* name, vec3 origin)
@@ -152,8 +166,7 @@ TEST_F(rooms, step_follows_at_most_one_link_per_axis)
 
 TEST_F(rooms, overlap_is_reported_and_duplicates_are_fatal)
 {
-    room* d = make("ROOMA", {5, 2, 3});
-    std::strcpy(d->name, "ROOMD");
+    room* d = make("ROOMD", {5, 2, 3});   // the same box as ROOMA
     testing::internal::CaptureStdout();
     room_load(d);
     std::string out = testing::internal::GetCapturedStdout();
@@ -209,7 +222,6 @@ TEST_F(rooms, command_errors_are_fatal_with_their_messages)
 
 TEST_F(rooms, an_unknown_command_names_the_room_and_the_word)
 {
-    world_deps.room_boxes["ROOMX"] = {{-1, 0, -1}, {1, 1, 1}};
     room* x = make("ROOMX", {500, 0, 0});
     EXPECT_FATAL(room_load(x), "ERROR: parse error in file ROOMX - can't understand TELEPORT");
 }

@@ -6,13 +6,14 @@
 #pragma once
 
 #include "core/maths.h"
+#include "world/world.h"
 
 struct object_base;
 struct room;
 
 constexpr int MAX_ACTIVE_OBJECTS = 1000;
 // rendered_rooms and the player's room.
-constexpr int MAX_ACTIVE_ROOMS = 21;
+constexpr int MAX_ACTIVE_ROOMS = MAX_RENDERED_ROOMS + 1;
 
 // Each count is one past the last entry used since the last rebuild;
 // empty (null) entries may stand between used ones.

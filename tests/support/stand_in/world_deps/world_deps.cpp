@@ -7,7 +7,6 @@
 #include "actors/attack.h"
 #include "actors/inventory.h"
 #include "actors/player.h"
-#include "graphics/models/model.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/recording.h"
 #include "shell/audio.h"
@@ -71,22 +70,9 @@ sound_slot sound_table[MAX_SOUNDS];
 void cutscene_play(const char* name) { world_deps.cutscenes.push_back(name); }
 void sound_start(sound_slot*) { ++world_deps.sound_starts; }
 
-// Platform layer and renderer.
+// Platform layer and video system.
 int record_mode = 0;
 void vidsys_set_palette_hue(float, float, float, int, int, int) { ++world_deps.palette_hues; }
-
-room_mesh* room_mesh_get(vec3* box_low, vec3* box_high, const char* name, const vec3* origin)
-{
-    std::string key;
-    for (const char* c = name; *c; ++c)
-        key.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*c))));
-    auto it = world_deps.room_boxes.find(key);
-    stand_in_room_box box = it != world_deps.room_boxes.end() ? it->second : stand_in_room_box{};
-    // The room box as its mesh placed at the origin would give it.
-    *box_low = {box.low.x + origin->x, box.low.y + origin->y, box.low.z + origin->z};
-    *box_high = {box.high.x + origin->x, box.high.y + origin->y, box.high.z + origin->z};
-    return nullptr;
-}
 
 // The world's later parts.
 room* camera_room = nullptr;

@@ -1,5 +1,5 @@
 // Stand-ins for what the world calls in the characters, the game shell,
-// the renderer and the platform layer, and for the world's own operations
+// the video system and the platform layer, and for the world's own operations
 // that are built later (camera, object-pair collision, frame drawing,
 // EDIT_OBJECT). They record their calls so that a test can check
 // them, and a test can set what they answer.
@@ -17,15 +17,8 @@
 struct object_base;
 struct room;
 
-// What room_mesh_get gives for a room name: its box.
-struct stand_in_room_box {
-    vec3 low;
-    vec3 high;
-};
-
 struct world_deps_record {
     // answers
-    std::map<std::string, stand_in_room_box> room_boxes;   // by upper-case name
     std::map<int, int> inventory;                          // item id -> count
     int move_phase = 0;
     float player_yaw = 0;

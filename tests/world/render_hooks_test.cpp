@@ -1,0 +1,93 @@
+// The world's hooks in the renderer: after the level start (the renderer's
+// own, then world_clear) the rooms the renderer draws in a frame are the
+// world record's rendered rooms, up to the renderer's bound.
+#include <cstdio>
+#include <vector>
+
+#include "graphics/render/frame.h"
+#include "graphics/render/front_end.h"
+#include "tests/world/world_fixture.h"
+#include "world/camera.h"
+#include "world/objects/activation.h"
+#include "world/rooms/room.h"
+#include "world/world.h"
+
+namespace {
+
+// The eye sits at the origin looking along +z (the renderer's level start
+// sets the identity eye matrix).
+class render_hooks : public world_test {
+protected:
+    void SetUp() override
+    {
+        render_set_target(&target_);
+        render_level_start();
+        world_test::SetUp();
+        here_ = add_room("HERE", {-5, -2, -5}, {5, 2, 5});
+        ahead_ = add_room("AHEAD", {-5, -2, 5}, {5, 2, 15});
+        behind_ = add_room("BEHIND", {-5, -2, -15}, {5, 2, -5});
+        here_->links[SIDE_N] = ahead_;
+        ahead_->links[SIDE_S] = here_;
+        camera_room = here_;
+    }
+
+    void TearDown() override
+    {
+        camera_room = nullptr;
+        world_test::TearDown();
+        render_level_end();
+        render_set_target(nullptr);
+    }
+
+    void draw(std::vector<room*> rooms)
+    {
+        render_begin_frame();
+        render_add_visible_rooms(static_cast<int>(rooms.size()), rooms.data());
+        render_view();
+    }
+
+    std::vector<room*> rendered() const
+    {
+        return {world.rendered_rooms, world.rendered_rooms + world.rendered_room_count};
+    }
+
+    std::vector<uint8_t> pixels_ = std::vector<uint8_t>(64 * 48);
+    render_target target_{pixels_.data(), 64, 64, 48, 1};
+    room* here_;
+    room* ahead_;
+    room* behind_;
+};
+
+TEST_F(render_hooks, rooms_drawn_in_a_frame_replace_the_last_frames_list)
+{
+    world_seed_rendered_rooms(behind_);
+    ASSERT_EQ(world.rendered_room_count, 1);
+    draw({here_, behind_, ahead_, here_});
+    EXPECT_EQ(rendered(), (std::vector<room*>{here_, ahead_}));
+    draw({});
+    EXPECT_TRUE(rendered().empty());
+}
+
+// Every room the renderer draws reaches the world, up to the renderer's
+// bound; the player's room beyond them still has a place in the active
+// room set.
+TEST_F(render_hooks, a_full_frame_of_rooms_reaches_the_world_and_the_active_rooms)
+{
+    std::vector<room*> rooms{here_};
+    for (int i = 0; i <= MAX_FRAME_ROOMS; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "FAR%d", i);
+        float z = 20.0f + 10.0f * static_cast<float>(i);
+        rooms.push_back(add_room(name, {-5, -2, z}, {5, 2, z + 10}));
+    }
+    draw(rooms);
+    ASSERT_EQ(render_room_entry_count(), MAX_FRAME_ROOMS);
+    EXPECT_EQ(rendered(), std::vector<room*>(rooms.begin(), rooms.begin() + MAX_FRAME_ROOMS));
+
+    make_player({0, 0, 20.0f + 10.0f * MAX_FRAME_ROOMS + 5});
+    objects_activate();
+    ASSERT_EQ(active_room_count, MAX_FRAME_ROOMS + 1);
+    EXPECT_EQ(active_rooms[MAX_FRAME_ROOMS], rooms.back());
+}
+
+}  // namespace
