@@ -154,7 +154,7 @@ std::string golden_compare(const std::string& name, const std::vector<uint8_t>& 
                            int height)
 {
     const std::string path = std::string(VURDA_TEST_DATA_DIR) + "/golden/" + name + ".png";
-    const char* update = std::getenv("VURDA_UPDATE_GOLDEN");
+    const char* update = std::getenv("VURDA_UPDATE_GOLDENS");
     if (update && std::string(update) == "1") {
         host_rgb_image image{width, height, rgb};
         std::filesystem::create_directories(std::string(VURDA_TEST_DATA_DIR) + "/golden");

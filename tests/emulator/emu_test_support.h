@@ -42,7 +42,7 @@ const uint8_t* last_frame();
 std::vector<uint8_t> frame_rgb(const uint8_t* frame);
 
 // Compares an RGB frame with a golden PNG under tests/emulator/golden.
-// With VURDA_UPDATE_GOLDEN=1 in the environment the golden is written
+// With VURDA_UPDATE_GOLDENS=1 in the environment the golden is written
 // instead (and the comparison passes). Returns an empty string on a
 // match, else what differs.
 std::string golden_compare(const std::string& name, const std::vector<uint8_t>& rgb, int width,

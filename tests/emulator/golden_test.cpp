@@ -2,7 +2,7 @@
 // for a fixed number of frames, against the PNGs in golden/.
 //
 // To regenerate the goldens after an intended change of the picture:
-//   VURDA_UPDATE_GOLDEN=1 ctest --preset release -L emulator -R Golden
+//   VURDA_UPDATE_GOLDENS=1 ctest --preset release -L emulator -R Golden
 // and check the new PNGs before committing them.
 #include <gtest/gtest.h>
 
