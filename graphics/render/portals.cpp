@@ -19,6 +19,10 @@ namespace {
 const char* const side_names[ROOM_SIDES] = {"NORTH", "SOUTH", "EAST", "WEST", "UP", "DOWN"};
 const char side_letters[] = "NSEWUD";
 
+// How far a portal's view is opened beyond its edges, in units of the
+// tangent of the view angle (about a third of a pixel at 640 wide).
+constexpr float PORTAL_SEAM_WIDEN = 0.001f;
+
 // The two-step routes of a room's EXTRALINK mask, bit 0 first.
 const char* const extralink_routes[30] = {
     "NN", "NE", "NW", "NU", "ND", "SS", "SE", "SW", "SU", "SD", "EN", "ES", "EE", "EU", "ED",
@@ -74,6 +78,13 @@ void portal_planes_build(const frustum_polygon& clipped, void* data)
             // Either winding of the portal's vertices bounds the same view.
             if (c.x * centre.x + c.y * centre.y + c.z * centre.z < 0)
                 c = {-c.x, -c.y, -c.z};
+            // Opened by a fraction of a pixel: the room behind is clipped to
+            // these planes while the near room's hole is projected from its
+            // own vertices, and the two roundings must not leave a crack
+            // between them (the span buffer hides what overlaps).
+            c.z += PORTAL_SEAM_WIDEN;
+            len = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+            c = {c.x / len, c.y / len, c.z / len};
             out.planes[out.count++] = {{c.x, c.y, c.z}, 0};
         }
         return;
@@ -86,6 +97,7 @@ void portal_planes_build(const frustum_polygon& clipped, void* data)
         maxy = std::fmax(maxy, q[i].y);
     }
     auto plane = [](float a, float nx, float ny) {
+        a += PORTAL_SEAM_WIDEN;
         float s = 1.0f / std::sqrt(a * a + 1.0f);
         return clip_plane{{nx * s, ny * s, a * s}, 0};
     };

@@ -1,0 +1,436 @@
+#include "tests/graphics/render_world/demo_level.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <strings.h>
+
+#include "core/exit.h"
+#include "core/memory.h"
+#include "core/oat.h"
+#include "core/resource.h"
+#include "graphics/anim/kip_anim.h"
+#include "graphics/models/model.h"
+#include "graphics/render/frame.h"
+#include "graphics/render/frustum.h"
+#include "graphics/render/lights.h"
+#include "graphics/render/portals.h"
+#include "graphics/render/skinned_draw.h"
+#include "graphics/textures/texture_anim.h"
+#include "graphics/textures/textures.h"
+#include "graphics/video/vidsys.h"
+#include "graphics/video/vidsys_state.h"
+#include "platform/common/vidman.h"
+#include "platform/dos/dos_timer.h"
+#include "platform/dos/dos_video.h"
+#include "platform/host/host.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/video.h"
+#include "world/camera.h"
+#include "world/rooms/room.h"
+
+namespace {
+
+constexpr const char* WORLD_ARCHIVE = "world0.wpr";
+constexpr const char* LEVEL = "world0";
+constexpr const char* LEVEL_GRAPHICS = "level001";
+// Fuse tolerance of a body's model, as the content check loads them.
+constexpr float BODY_FUSE_TOLERANCE = 0.05f;
+// Frame of the creature's idle animation it is drawn in.
+constexpr float CREATURE_IDLE_FRAME = 10.0f;
+constexpr int MAX_CANDIDATES = 31;
+
+std::string start_directory;
+std::vector<demo_placed> placed;
+int rooms_loaded;
+
+// ---- Level file --------------------------------------------------------------
+
+struct room_line {
+    std::string name;
+    vec3 origin;
+    std::string links[ROOM_SIDES];
+};
+
+// The ROOM lines of the level file, as the level loader reads them.
+std::vector<room_line> read_room_lines()
+{
+    std::vector<room_line> lines;
+    zfile* f = zopen((std::string(LEVEL) + ".lev").c_str(), "r");
+    if (!f)
+        graceful_exitf("file not found:%s.lev", LEVEL);
+    char text[300];
+    while (zgets(text, sizeof text, f)) {
+        if (text[0] == '#' || std::strlen(text) <= 4)
+            continue;
+        char keyword[300], name[300], l[ROOM_SIDES][300];
+        float x, y, z;
+        const int got = std::sscanf(text, "%299s %299s %f %f %f %299s %299s %299s %299s %299s %299s", keyword,
+                                    name, &x, &y, &z, l[0], l[1], l[2], l[3], l[4], l[5]);
+        if (got < 5 || strcasecmp(keyword, "ROOM") != 0)
+            continue;
+        room_line r{name, {x, y, z}, {}};
+        for (int s = 0; s < ROOM_SIDES; ++s)
+            r.links[s] = got == 11 ? l[s] : "NULL";
+        lines.push_back(r);
+    }
+    zclose(f);
+    return lines;
+}
+
+// ---- Objects -----------------------------------------------------------------
+
+// An object's placement: position (relative to its room's origin),
+// velocity, angles, angular velocity and scale, then the name of its
+// attribute file when the text has one.
+struct placement {
+    vec3 position, angles, scale;
+    std::string file;
+};
+
+placement read_placement(const char* text)
+{
+    float v[15] = {};
+    char name[64] = "";
+    const int got = std::sscanf(text, "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %63s", &v[0], &v[1], &v[2],
+                                &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13],
+                                &v[14], name);
+    if (got < 15)
+        graceful_exitf("render_world: bad placement \"%s\"", text);
+    return {{v[0], v[1], v[2]}, {v[6], v[7], v[8]}, {v[12], v[13], v[14]}, name};
+}
+
+// A body where its placement puts it: scale, then the placement's angles,
+// then its position.
+void place_body(room* r, const placement& p, const char* body)
+{
+    if (!body || strcasecmp(body, "NULL") == 0)
+        return;
+    model_instance* instance = model_get_instance(body, BODY_FUSE_TOLERANCE);
+    if (!instance)
+        graceful_exitf("render_world: body %s did not load", body);
+    mat34 world;
+    mat34_from_scale_rot_pos(world, {p.scale, p.angles, {p.position.x + r->origin.x, p.position.y + r->origin.y,
+                                                         p.position.z + r->origin.z}});
+    instance->world = world;
+    if (instance->mdl->type == model_type::skinned) {
+        int last_frame = 0;
+        const kip_anim* idle = anim_get(&last_frame, "CRITIDLE");
+        if (idle)
+            anim_apply(instance, idle, std::fmod(CREATURE_IDLE_FRAME, float(last_frame + 1)));
+    }
+    placed.push_back({body, r, instance});
+}
+
+// The link bits of an INNERLINK side letter or an EXTRALINK code.
+void add_link_bits(room* r, const char* word, const char* args)
+{
+    char code[8] = "";
+    if (std::sscanf(args, "%7s", code) < 1)
+        return;
+    if (std::strcmp(word, "INNERLINK") == 0) {
+        const char* sides = "NSEWUD";
+        if (const char* at = std::strchr(sides, code[0]); at && code[0])
+            r->innerlink_mask |= 1 << (at - sides);
+        return;
+    }
+    for (int bit = 0; bit < 30; ++bit)
+        if (std::strcmp(extralink_codes[bit], code) == 0)
+            r->extralink_mask |= 1 << bit;
+}
+
+// The room commands that shape what is drawn (INNERLINK, EXTRALINK) and
+// the bodies that OBJECT commands and OBJECTS records place. Sound and
+// physics commands are left out, and the objects' classes are not made.
+void load_room_file(room* r)
+{
+    oat_scope scope;
+    oat_init(&scope);
+    oat_load_optional(&scope, r->name, ".RAT", 0);
+    oat_list* commands = oat_get_list(&scope, "RAT_COMMANDS");
+    // Lists come newest first: the file's order is the list's reverse.
+    for (int i = commands->count - 1; i >= 0; --i) {
+        const char* text = oat_value_string(commands->entries[i].value);
+        char word[64] = "";
+        int used = 0;
+        if (std::sscanf(text, " %63s %n", word, &used) < 1)
+            continue;
+        const char* args = text + used;
+        if (std::strcmp(word, "INNERLINK") == 0 || std::strcmp(word, "EXTRALINK") == 0) {
+            add_link_bits(r, word, args);
+        } else if (std::strcmp(word, "OBJECT") == 0) {
+            const placement p = read_placement(args);
+            oat_scope attributes;
+            oat_init(&attributes);
+            oat_load(&attributes, p.file.c_str());
+            place_body(r, p, oat_get_string(&attributes, "BODY", "NULL"));
+            oat_free(&attributes);
+        }
+    }
+    oat_list* objects = oat_get_list(&scope, "OBJECTS");
+    for (int i = objects->count - 1; i >= 0; --i) {
+        oat_scope* record = oat_value_record(objects->entries[i].value);
+        std::string objstr = oat_get_string(record, "OBJSTR", "");
+        if (objstr.rfind("OBJECT", 0) == 0)
+            objstr.erase(0, 6);
+        const placement p = read_placement(objstr.c_str());
+        oat_scope* attributes = record;
+        if (oat_field_kind(record, "OBJATTRIBS") != OAT_NONE)
+            attributes = oat_need_record(record, "OBJATTRIBS");
+        place_body(r, p, oat_get_string(attributes, "BODY", "NULL"));
+    }
+    oat_free(&scope);
+}
+
+void load_rooms()
+{
+    const std::vector<room_line> lines = read_room_lines();
+    room** tail = &room_list;
+    for (const room_line& line : lines) {
+        room* r = static_cast<room*>(mem_calloc(1, sizeof(room)));
+        for (size_t i = 0; i < line.name.size() && i < ROOM_NAME_LEN; ++i)
+            r->name[i] = char(std::toupper(static_cast<unsigned char>(line.name[i])));
+        r->sound = -1;
+        *tail = r;
+        tail = &r->next;
+        room_load_geometry(r, line.origin);
+    }
+    room* r = room_list;
+    for (const room_line& line : lines) {
+        for (int s = 0; s < ROOM_SIDES; ++s)
+            r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0 ? nullptr
+                                                                         : room_by_name(line.links[s].c_str());
+        r = r->next;
+    }
+    rooms_loaded = 0;
+    for (room* each = room_list; each; each = each->next) {
+        load_room_file(each);
+        ++rooms_loaded;
+    }
+}
+
+void free_rooms()
+{
+    while (room_list) {
+        room* r = room_list;
+        room_list = r->next;
+        room_free(r);
+        mem_free(r);
+    }
+    start_room = nullptr;
+    camera_room = nullptr;
+}
+
+// ---- Camera ------------------------------------------------------------------
+
+float dist_squared(const vec3& a, const vec3& b)
+{
+    const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+    return x * x + y * y + z * z;
+}
+
+// The rooms that may be seen from the camera's room, camera room first,
+// as the world's frame drawing chooses them: INNERLINK sides, the other
+// neighbours nearest first, the EXTRALINK second steps, the kludge rooms.
+int candidate_rooms(room* r, const vec3& eye, room** out)
+{
+    int count = 0;
+    out[count++] = r;
+    room* side_room[ROOM_SIDES];
+    int flag[ROOM_SIDES], unsorted_flag[ROOM_SIDES];
+    for (int i = 0; i < ROOM_SIDES; ++i) {
+        side_room[i] = r->links[i];
+        flag[i] = unsorted_flag[i] = (r->frame_link_mask & (1 << i)) ? 0 : 1;
+    }
+    for (int i = 0; i < ROOM_SIDES; ++i)
+        if ((r->innerlink_mask & (1 << i)) && flag[i] && side_room[i]) {
+            out[count++] = side_room[i];
+            flag[i] = 0;
+        }
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int i = 0; i + 1 < ROOM_SIDES; ++i)
+            if (side_room[i] && side_room[i + 1] &&
+                dist_squared(eye, side_room[i + 1]->centre) < dist_squared(eye, side_room[i]->centre)) {
+                std::swap(side_room[i], side_room[i + 1]);
+                std::swap(flag[i], flag[i + 1]);
+                swapped = true;
+            }
+    }
+    for (int i = 0; i < ROOM_SIDES; ++i)
+        if (side_room[i] && flag[i] && count < MAX_CANDIDATES)
+            out[count++] = side_room[i];
+    constexpr const char* sides = "NSEWUD";
+    for (int bit = 0; bit < 30; ++bit) {
+        if (!(r->extralink_mask & (1 << bit)))
+            continue;
+        const int f = int(std::strchr(sides, extralink_codes[bit][0]) - sides);
+        const int s = int(std::strchr(sides, extralink_codes[bit][1]) - sides);
+        if (r->links[f] && unsorted_flag[f] && r->links[f]->links[s] && count < MAX_CANDIDATES)
+            out[count++] = r->links[f]->links[s];
+    }
+    for (list_node* n = r->kludge_links; n && count < MAX_CANDIDATES; n = n->next)
+        out[count++] = static_cast<room*>(n->data);
+    for (list_node* n = r->frame_kludge_links; n && count < MAX_CANDIDATES; n = n->next)
+        out[count++] = static_cast<room*>(n->data);
+    return count;
+}
+
+// The camera's part of the frame: eye matrix, its inverse, the camera's
+// room and the default light at the eye looking along the view.
+void set_camera(const demo_camera& c)
+{
+    mat34_view_from_angles(render_eye_matrix, c.eye, {c.pitch, c.yaw, 0}, nullptr);
+    mat34_invert_rigid(render_camera_to_world, render_eye_matrix);
+    frustum_half_fov = 0.7853982f;
+    room* r = room_find(c.eye);
+    camera_room = r ? r : start_room;
+    if (light_node* light = render_default_light) {
+        light->world_position = c.eye;
+        mat34_transform_point(light->eye_position, c.eye, render_eye_matrix);
+        light->world_direction = {std::cos(c.pitch) * std::sin(c.yaw), std::sin(c.pitch),
+                                  -std::cos(c.pitch) * std::cos(c.yaw)};
+        mat34_rotate_vector(light->eye_direction, light->world_direction, render_eye_matrix);
+    }
+}
+
+}  // namespace
+
+// Eye heights are the player's (about 1.8 above the floor); the rooms are
+// those of world0.lev.
+const demo_camera demo_cameras[5] = {
+    // The start point of the hall, looking north into the garden past the crates.
+    {"hall_start", {0, 1.8f, 4}, 0, 0},
+    // The hall's west side looking east along the corridor into the shaft with the lift.
+    {"hall_east", {-6, 1.8f, 1}, 1.5707964f, -0.05f},
+    // Inside the shaft, looking down at the lift from a corner with the loft's opening above.
+    {"shaft_lift", {21, 4.5f, 3}, 0.7853982f, -0.45f},
+    // The west corridor looking into the vault at the creature.
+    {"vault_creature", {-13, 1.6f, 0.5f}, -1.5707964f, -0.08f},
+    // The south corridor looking down into the pool and its water.
+    {"pool", {0, 2.6f, 11}, 3.1415927f, -0.35f},
+};
+
+demo_camera demo_camera_path(int i, int count)
+{
+    // Three legs of equal length: a turn on the spot at the hall's start
+    // point, a walk east through the corridor into the shaft, a climb up
+    // the shaft while turning.
+    const float t = count > 0 ? float(i) / float(count) : 0;
+    const float two_pi = 6.2831853f;
+    if (t < 1.0f / 3) {
+        const float u = t * 3;
+        return {"path", {0, 1.8f, 4}, u * two_pi, 0.1f * std::sin(u * two_pi)};
+    }
+    if (t < 2.0f / 3) {
+        const float u = (t - 1.0f / 3) * 3;
+        return {"path", {-2 + u * 24, 1.8f, 0.5f * std::sin(u * 6)}, 1.5707964f + 0.4f * std::sin(u * 4), 0};
+    }
+    const float u = (t - 2.0f / 3) * 3;
+    return {"path", {24 + 2.5f * std::cos(u * two_pi), 2 + u * 18, 2.5f * std::sin(u * two_pi)}, u * two_pi,
+            0.6f * u - 0.3f};
+}
+
+void demo_machine_start(const std::string& data_dir)
+{
+    host_headless_options host;
+    host.virtual_clock = true;
+    pc_machine_config config;
+    config.host = host_create_headless(host);
+    pc_machine_init(config);
+    dos_video_reset_for_test();
+    timer_reset_for_test();
+    static const vidsys_state fresh{};
+    std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+    start_directory = std::filesystem::current_path().string();
+    std::filesystem::current_path(data_dir);
+}
+
+void demo_machine_stop()
+{
+    dos_video_reset_for_test();
+    timer_reset_for_test();
+    pc_machine_shutdown();
+    std::filesystem::current_path(start_directory);
+}
+
+void demo_level_start(int width, int height, int colours)
+{
+    // The archives as the game opens them where it starts.
+    loose_file_mode = 0;
+    search_path_default();
+    search_path_set_level(LEVEL);
+    main_archive = wpr_open("main.wpr");
+    level_archive = wpr_open(WORLD_ARCHIVE);
+    // The level start's order: the configured mode, the level's graphics
+    // (mode set, page locked, palette installed), the renderer, the
+    // texture animations, then the rooms with their objects.
+    vidsys_init_screen(width, height, colours, 0);
+    graphics_level_load(LEVEL_GRAPHICS);
+    vidsys_unlock_page();
+    render_level_start();
+    tan_load(LEVEL);
+    load_rooms();
+}
+
+void demo_level_end()
+{
+    for (demo_placed& p : placed)
+        model_instance_free(p.instance);
+    placed.clear();
+    free_rooms();
+    render_level_end();
+    graphics_level_free();
+    wpr_close(level_archive);
+    wpr_close(main_archive);
+    level_archive = nullptr;
+    main_archive = nullptr;
+    search_path_default();
+    vidman_shutdown();
+    static const vidsys_state fresh{};
+    std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+}
+
+int demo_draw(const demo_camera& camera)
+{
+    set_camera(camera);
+    vidsys_lock_page();
+    render_begin_frame();
+    for (demo_placed& p : placed) {
+        const mat34 world = p.instance->world;
+        render_add_drawable(&world, nullptr, 0, p.instance);
+    }
+    room* candidates[MAX_CANDIDATES];
+    render_add_visible_rooms(candidate_rooms(camera_room, camera.eye, candidates), candidates);
+    render_view();
+    vidsys_unlock_page();
+    return render_room_entry_count();
+}
+
+void demo_present()
+{
+    vidsys_present(1);
+    pc_video_present();
+}
+
+unsigned char* demo_page()
+{
+    return vidman_get_target_page();
+}
+
+int demo_page_bytes()
+{
+    return vidman_mode_info.page_size;
+}
+
+const std::vector<demo_placed>& demo_instances()
+{
+    return placed;
+}
+
+int demo_room_count()
+{
+    return rooms_loaded;
+}

@@ -1,0 +1,166 @@
+// The demo world's first level drawn by the renderer from five fixed
+// cameras, in 320x200x8 and 640x480x16, through the video front end and
+// the DOS video manager, shown by the headless host and compared with the
+// checked-in goldens tests/graphics/render_world/golden/<camera>_<mode>.png.
+//
+// The level is read from the build's data directory (main.wpr,
+// world0.wpr). To regenerate the goldens after an intended change of the
+// renderer or of the demo world, run once with VURDA_UPDATE_GOLDENS=1:
+//   VURDA_UPDATE_GOLDENS=1 ./graphics_render_world_tests
+// and look at the new pictures before committing them.
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "graphics/models/model.h"
+#include "graphics/render/frame.h"
+#include "graphics/render/front_end.h"
+#include "graphics/render/bsp_draw.h"
+#include "platform/common/vidman.h"
+#include "platform/host/host.h"
+#include "platform/pc/machine.h"
+#include "tests/graphics/render_world/demo_level.h"
+#include "tests/support/exit_trap.h"
+#include "world/rooms/room.h"
+
+namespace {
+
+std::string golden_path(const std::string& name)
+{
+    return std::string(VURDA_TEST_DATA_DIR) + "/golden/" + name + ".png";
+}
+
+bool read_png(const std::string& path, host_rgb_image& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    png.format = PNG_FORMAT_RGB;
+    image.width = int(png.width);
+    image.height = int(png.height);
+    image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
+    return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+}
+
+struct mode_case {
+    const char* name;
+    int width, height, colours;
+};
+
+const mode_case modes[] = {
+    {"320x200x8", 320, 200, 256},
+    {"640x480x16", 640, 480, 65536},
+};
+
+class RenderWorld : public ::testing::Test {
+protected:
+    void SetUp() override { demo_machine_start(VURDA_RENDER_WORLD_DATA_DIR); }
+    void TearDown() override { demo_machine_stop(); }
+
+    // Runs fn with the level started in the mode; a fatal exit fails the test.
+    template <typename Fn>
+    void with_level(const mode_case& mode, Fn&& fn)
+    {
+        exit_trap trap;
+        try {
+            demo_level_start(mode.width, mode.height, mode.colours);
+            fn();
+            demo_level_end();
+        } catch (const trapped_exit& e) {
+            ADD_FAILURE() << mode.name << " ended in the fatal path: " << e.message;
+        }
+    }
+};
+
+TEST_F(RenderWorld, LevelHoldsItsRoomsAndBodies)
+{
+    with_level(modes[0], [] {
+        EXPECT_EQ(demo_room_count(), 10);
+        ASSERT_NE(start_room, nullptr);
+        EXPECT_STREQ(start_room->name, "HALL");
+        struct expected {
+            const char* body;
+            const char* room;
+            model_type type;
+        };
+        const expected bodies[] = {
+            {"CRATE", "HALL", model_type::rigid},
+            {"CRATE", "HALL", model_type::rigid},
+            {"LIFT", "SHAFT", model_type::rigid},
+            {"CRITTER", "VAULT", model_type::skinned},
+        };
+        const auto& placed = demo_instances();
+        ASSERT_EQ(placed.size(), std::size(bodies));
+        for (size_t i = 0; i < placed.size(); ++i) {
+            SCOPED_TRACE(bodies[i].body);
+            EXPECT_EQ(placed[i].body, bodies[i].body);
+            EXPECT_STREQ(placed[i].rm->name, bodies[i].room);
+            EXPECT_EQ(placed[i].instance->mdl->type, bodies[i].type);
+            // Every body stands inside its room.
+            vec3 origin;
+            mat34_transform_point(origin, vec3_zero, placed[i].instance->world);
+            EXPECT_TRUE(point_in_box(placed[i].rm->box_min, placed[i].rm->box_max, origin));
+        }
+    });
+}
+
+// The demo rooms' meshes meet the neighbouring faces of a wall with a
+// portal hole in T-junctions (a floor edge runs whole along the wall
+// pieces beside the hole), where the two roundings of the same line can
+// leave a pixel uncovered now and then.
+constexpr size_t MAX_SEAM_PIXELS = 2;
+
+// Every camera sees a closed set of rooms: the span buffer covers every
+// pixel of the view but a few on mesh seams (the z-buffer, cleared before
+// the frame, is written everywhere else), nothing is dropped, and the
+// frame matches its golden.
+TEST_F(RenderWorld, FramesMatchTheGoldens)
+{
+    const bool update = std::getenv("VURDA_UPDATE_GOLDENS") != nullptr;
+    for (const mode_case& mode : modes) {
+        with_level(mode, [&] {
+            for (const demo_camera& camera : demo_cameras) {
+                const std::string name = std::string(camera.name) + "_" + mode.name;
+                SCOPED_TRACE(name);
+                std::memset(zbuffer_data(), 0, sizeof(uint16_t) * size_t(mode.width) * size_t(mode.height));
+                const int drawn = demo_draw(camera);
+                EXPECT_GE(drawn, 2);
+                EXPECT_EQ(render_frame_dropped().rooms, 0);
+                EXPECT_EQ(render_frame_dropped().drawables, 0);
+                const render_drop_counts drops = render_drops();
+                EXPECT_EQ(drops.projections + drops.vertex_shades + drops.translucent + drops.polygons, 0);
+                EXPECT_EQ(bsp_dropped_meshes(), 0);
+                size_t uncovered = 0;
+                const uint16_t* z = zbuffer_data();
+                for (int i = 0; i < mode.width * mode.height; ++i)
+                    uncovered += z[i] == 0;
+                EXPECT_LE(uncovered, MAX_SEAM_PIXELS);
+
+                demo_present();
+                const host_rgb_image& shown = pc_host().last_frame();
+                ASSERT_EQ(shown.width, mode.width);
+                ASSERT_EQ(shown.height, mode.height);
+                if (update) {
+                    ASSERT_TRUE(pc_host().save_png(golden_path(name)));
+                    continue;
+                }
+                host_rgb_image golden;
+                ASSERT_TRUE(read_png(golden_path(name), golden))
+                    << "missing golden " << golden_path(name) << " (VURDA_UPDATE_GOLDENS=1 writes it)";
+                ASSERT_EQ(golden.width, shown.width);
+                ASSERT_EQ(golden.height, shown.height);
+                size_t differing = 0;
+                for (size_t i = 0; i < golden.rgb.size(); i += 3)
+                    differing += std::memcmp(&golden.rgb[i], &shown.rgb[i], 3) != 0;
+                EXPECT_EQ(differing, 0u) << "pixels differ from " << golden_path(name);
+            }
+        });
+    }
+}
+
+}  // namespace
