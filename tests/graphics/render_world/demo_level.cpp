@@ -317,7 +317,7 @@ demo_camera demo_camera_path(int i, int count)
 {
     // Three legs of equal length: a turn on the spot at the hall's start
     // point, a walk east through the corridor into the shaft, a climb up
-    // the shaft while turning.
+    // the shaft.
     const float t = count > 0 ? float(i) / float(count) : 0;
     const float two_pi = 6.2831853f;
     if (t < 1.0f / 3) {
@@ -328,9 +328,11 @@ demo_camera demo_camera_path(int i, int count)
         const float u = (t - 1.0f / 3) * 3;
         return {"path", {-2 + u * 24, 1.8f, 0.5f * std::sin(u * 6)}, 1.5707964f + 0.4f * std::sin(u * 4), 0};
     }
+    // Round the shaft's axis, looking across it and more and more up
+    // towards the loft's opening.
     const float u = (t - 2.0f / 3) * 3;
-    return {"path", {24 + 2.5f * std::cos(u * two_pi), 2 + u * 18, 2.5f * std::sin(u * two_pi)}, u * two_pi,
-            0.6f * u - 0.3f};
+    const float a = u * two_pi;
+    return {"path", {24 + 2.5f * std::cos(a), 2 + u * 18, 2.5f * std::sin(a)}, a - 1.5707964f, u - 0.2f};
 }
 
 void demo_machine_start(const std::string& data_dir)
