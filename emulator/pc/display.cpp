@@ -1,4 +1,4 @@
-// The display: mode 13h with the Atari palette, the finished frame's
+// The display: mode 13h with the machine's palette, the finished frame's
 // visible part copied to video memory where it changed, and the switch
 // to text mode and back around the monitor.
 #include <cstdio>
@@ -123,7 +123,7 @@ void monitor_enter()
 void palette_load()
 {
     outp(0x3C8, 0);
-    for (uint32_t rgb : atari_palette) {
+    for (uint32_t rgb : machine_palette) {
         outp(0x3C9, uint8_t((rgb >> 16) >> 2));
         outp(0x3C9, uint8_t(((rgb >> 8) & 0xFF) >> 2));
         outp(0x3C9, uint8_t((rgb & 0xFF) >> 2));

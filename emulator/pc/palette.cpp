@@ -1,10 +1,10 @@
-// The 256-colour palette: index = Atari colour byte (hue in the high
+// The 256-colour palette: index = the machine's colour byte (hue in the high
 // nibble, luminance in the low nibble), value 0xRRGGBB.
 #include "emulator/pc/pc_side.h"
 
 namespace emu {
 
-const std::array<uint32_t, 256> atari_palette = {
+const std::array<uint32_t, 256> machine_palette = {
     // hue $0
     0x000000, 0x1C1C1C, 0x393939, 0x595959, 0x797979, 0x929292, 0xABABAB, 0xBCBCBC,
     0xCDCDCD, 0xD9D9D9, 0xE6E6E6, 0xECECEC, 0xF2F2F2, 0xF8F8F8, 0xFFFFFF, 0xFFFFFF,

@@ -1,4 +1,4 @@
-// The emulator's PC side: the mode-13h display with the Atari palette,
+// The emulator's PC side: the mode-13h display with the machine's palette,
 // presentation of finished frames, the keyboard and timer interrupts,
 // PC keys turned into console keys, joystick directions, fire, reset and
 // quit, and the analog joystick with its calibration file joy.cfg.
@@ -13,8 +13,8 @@ constexpr const char* JOYSTICK_CONFIG_FILE = "joy.cfg";
 constexpr int KEY_RING_SIZE = 128;
 constexpr int KEY_DOWN_SIZE = 130;
 
-// The palette: index = Atari colour byte, 0xRRGGBB.
-extern const std::array<uint32_t, 256> atari_palette;
+// The palette: index = the machine's colour byte, 0xRRGGBB.
+extern const std::array<uint32_t, 256> machine_palette;
 
 struct keyboard_ring {
     uint8_t codes[KEY_RING_SIZE];

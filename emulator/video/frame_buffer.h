@@ -1,5 +1,5 @@
 // The two frame buffers the scanline step draws into: 240 rows of 384
-// pixels (one byte per half colour clock, an Atari colour value each).
+// pixels (one byte per half colour clock, a colour value of the machine each).
 // Scanline n (8 to 247) is row n - 8. One buffer is current; the other
 // holds the previous, presented frame.
 #pragma once

@@ -7,9 +7,6 @@
 // of the display chain, run the test once with VURDA_UPDATE_GOLDENS=1:
 //   VURDA_UPDATE_GOLDENS=1 ./dos_tests --gtest_filter='Golden*'
 // and check the new pictures before committing them.
-#include <png.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,26 +14,9 @@
 #include "platform/common/vidman.h"
 #include "platform/pc/machine.h"
 #include "tests/dos/dos_machine.h"
+#include "tests/support/golden/golden.h"
 
 namespace {
-
-std::string golden_path(const std::string& name)
-{
-    return std::string(VURDA_TEST_DATA_DIR) + "/golden/" + name + ".png";
-}
-
-bool read_png(const std::string& path, host_rgb_image& image)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGB;
-    image.width = int(png.width);
-    image.height = int(png.height);
-    image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
-    return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
-}
 
 // A palette of 8 reds x 8 greens x 4 blues.
 void install_palette()
@@ -117,7 +97,6 @@ TEST_F(GoldenTest, PatternMatchesTheGoldens)
         {"pattern_320x200x8", 0, 320, 200, 0, 0},
         {"pattern_640x480x16", 1, 640, 480, 2, 1},
     };
-    const bool update = std::getenv("VURDA_UPDATE_GOLDENS") != nullptr;
     for (const golden_case& c : cases) {
         ASSERT_EQ(vidman_set_graphics(c.use_vesa, c.width, c.height, c.colour_code, c.flip, c.use_vesa), 0);
         install_palette();
@@ -136,19 +115,7 @@ TEST_F(GoldenTest, PatternMatchesTheGoldens)
         EXPECT_EQ(pixel(0, c.height / 2), white) << c.name;
         EXPECT_EQ(pixel(c.width - 1, 5), white) << c.name;
         EXPECT_EQ(pixel(c.width / 2, c.height - 1), white) << c.name;
-        if (update) {
-            ASSERT_TRUE(pc_host().save_png(golden_path(c.name))) << c.name;
-            continue;
-        }
-        host_rgb_image golden;
-        ASSERT_TRUE(read_png(golden_path(c.name), golden))
-            << "missing golden " << golden_path(c.name) << " (VURDA_UPDATE_GOLDENS=1 writes it)";
-        ASSERT_EQ(golden.width, shown.width) << c.name;
-        ASSERT_EQ(golden.height, shown.height) << c.name;
-        size_t differing = 0;
-        for (size_t i = 0; i < golden.rgb.size(); ++i)
-            differing += golden.rgb[i] != shown.rgb[i];
-        EXPECT_EQ(differing, 0u) << c.name;
+        EXPECT_EQ(golden_compare(c.name, shown), "");
     }
 }
 

@@ -1,7 +1,5 @@
 #include "tests/emulator/emu_test_support.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "emulator/video/frame_buffer.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
+#include "tests/support/golden/golden.h"
 
 namespace emu_test {
 
@@ -124,7 +123,7 @@ std::vector<uint8_t> frame_rgb(const uint8_t* frame)
 {
     std::vector<uint8_t> rgb(size_t(FRAME_SIZE) * 3);
     for (int i = 0; i < FRAME_SIZE; ++i) {
-        uint32_t c = atari_palette[frame[i]];
+        uint32_t c = machine_palette[frame[i]];
         rgb[size_t(i) * 3] = uint8_t(c >> 16);
         rgb[size_t(i) * 3 + 1] = uint8_t(c >> 8);
         rgb[size_t(i) * 3 + 2] = uint8_t(c);
@@ -132,46 +131,10 @@ std::vector<uint8_t> frame_rgb(const uint8_t* frame)
     return rgb;
 }
 
-namespace {
-
-bool png_read_rgb(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
-    width = int(image.width);
-    height = int(image.height);
-    return true;
-}
-
-} // namespace
-
 std::string golden_compare(const std::string& name, const std::vector<uint8_t>& rgb, int width,
                            int height)
 {
-    const std::string path = std::string(VURDA_TEST_DATA_DIR) + "/golden/" + name + ".png";
-    const char* update = std::getenv("VURDA_UPDATE_GOLDENS");
-    if (update && std::string(update) == "1") {
-        host_rgb_image image{width, height, rgb};
-        std::filesystem::create_directories(std::string(VURDA_TEST_DATA_DIR) + "/golden");
-        return host_write_png(path, image) ? "" : "cannot write " + path;
-    }
-    std::vector<uint8_t> golden;
-    int gw = 0, gh = 0;
-    if (!png_read_rgb(path, golden, gw, gh)) return "cannot read golden " + path;
-    if (gw != width || gh != height) return "golden " + path + " has another size";
-    for (size_t i = 0; i < rgb.size(); ++i)
-        if (rgb[i] != golden[i]) {
-            std::ostringstream what;
-            int pixel = int(i / 3);
-            what << name << ": first difference at x " << pixel % width << ", y " << pixel / width;
-            return what.str();
-        }
-    return "";
+    return golden_compare_in(VURDA_TEST_DATA_DIR, name, host_rgb_image{width, height, rgb});
 }
 
 } // namespace emu_test

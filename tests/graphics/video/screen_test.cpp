@@ -9,7 +9,6 @@
 // regenerate them after an intended change, run once with
 //   VURDA_UPDATE_GOLDENS=1 ./graphics_video_screen_tests
 // and look at the new pictures before committing them.
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,26 +33,9 @@
 #include "platform/pc/video.h"
 #include "shell/hud_values.h"
 #include "tests/graphics/video/bmp_writer.h"
+#include "tests/support/golden/golden.h"
 
 namespace {
-
-std::string golden_path(const std::string& name)
-{
-    return std::string(VURDA_TEST_DATA_DIR) + "/golden/" + name + ".png";
-}
-
-bool read_png(const std::string& path, host_rgb_image& image)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGB;
-    image.width = int(png.width);
-    image.height = int(png.height);
-    image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
-    return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
-}
 
 // A fresh machine on a virtual clock, the video layer and the front end
 // as at program start, in a directory of its own for the art files.
@@ -189,7 +171,6 @@ TEST_F(ScreenComposition, MatchesTheGoldens)
         {"screen_320x200x8", 320, 200, 256},
         {"screen_640x480x16", 640, 480, 65536},
     };
-    const bool update = std::getenv("VURDA_UPDATE_GOLDENS") != nullptr;
     for (const screen_case& c : cases) {
         start(pc_card_default());
         write_all_art();
@@ -240,19 +221,7 @@ TEST_F(ScreenComposition, MatchesTheGoldens)
         const host_rgb_image& shown = pc_host().last_frame();
         ASSERT_EQ(shown.width, c.width) << c.name;
         ASSERT_EQ(shown.height, c.height) << c.name;
-        if (update) {
-            ASSERT_TRUE(pc_host().save_png(golden_path(c.name))) << c.name;
-        } else {
-            host_rgb_image golden;
-            ASSERT_TRUE(read_png(golden_path(c.name), golden))
-                << "missing golden " << golden_path(c.name) << " (VURDA_UPDATE_GOLDENS=1 writes it)";
-            ASSERT_EQ(golden.width, shown.width) << c.name;
-            ASSERT_EQ(golden.height, shown.height) << c.name;
-            size_t differing = 0;
-            for (size_t i = 0; i < golden.rgb.size(); ++i)
-                differing += golden.rgb[i] != shown.rgb[i];
-            EXPECT_EQ(differing, 0u) << c.name;
-        }
+        EXPECT_EQ(golden_compare(c.name, shown), "");
         if (c.colours == 256) {
             // A palette fade on the machine's own clock: out to black, then
             // back to the same picture.
