@@ -2,7 +2,11 @@
 // the portal lists give the openings; the table below gives each room's
 // box (relative to its origin) and textures. A room is its box seen from
 // inside: every face lies on one of the box's six planes, with a hole
-// cut for each portal, so the room stays convex.
+// cut for each portal, so the room stays convex. The mesh is watertight:
+// a rectangle's edge is split at every corner of another rectangle that
+// lies on it (the wall pieces beside a hole, the water line), so that
+// neighbouring faces share their edges exactly and the renderer's span
+// edges meet without a crack.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "tools/content/art.h"
 
@@ -175,7 +180,7 @@ public:
             if (r.empty())
                 continue;
             if (axis == 1 || std::isnan(style_.water)) {
-                add_rect(axis, level, side_high[side], r, texture);
+                quads_.push_back({axis, level, side_high[side], r, texture});
                 continue;
             }
             // Split a wall at the water line; y is the face's second axis
@@ -187,10 +192,19 @@ public:
             (y_is_a ? below.a1 : below.b1) = cut;
             (y_is_a ? above.a0 : above.b0) = cut;
             if (!below.empty())
-                add_rect(axis, level, side_high[side], below, style_.below);
+                quads_.push_back({axis, level, side_high[side], below, style_.below});
             if (!above.empty())
-                add_rect(axis, level, side_high[side], above, texture);
+                quads_.push_back({axis, level, side_high[side], above, texture});
         }
+    }
+
+    // Emits every rectangle of the faces, its edges split at the corners
+    // of the others; call once after the last add_face.
+    void finish()
+    {
+        for (const quad& q : quads_)
+            add_polygon(q, outline(q));
+        quads_.clear();
     }
 
     std::string text() const
@@ -219,46 +233,133 @@ private:
         return static_cast<int>(object_.materials.size() - 1);
     }
 
-    // A rectangle of a face as two triangles whose front looks into the
-    // room; texture coordinates follow world positions, 4 units a repeat,
-    // with v running down the walls.
-    void add_rect(int axis, float level, int high, const rect& r, const char* texture)
+    struct quad {
+        int axis;
+        float level;
+        int high;
+        rect r;
+        const char* texture;
+    };
+
+    // A rectangle's outline in face coordinates (a, b), counter-clockwise
+    // from (a0, b0), with every other rectangle's corner that lies inside
+    // one of its edges; `corner` marks the rectangle's own corners.
+    struct outline_point {
+        float a, b;
+        bool corner;
+    };
+
+    std::vector<outline_point> outline(const quad& q) const
     {
-        const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
-        const int mat = material(texture);
-        vec3 corner[4];
-        const float as[4] = {r.a0, r.a1, r.a1, r.a0}, bs[4] = {r.b0, r.b0, r.b1, r.b1};
-        const int base = static_cast<int>(object_.vertices.size());
-        for (int i = 0; i < 4; ++i) {
-            at(corner[i], axis) = level;
-            at(corner[i], ua) = as[i];
-            at(corner[i], va) = bs[i];
-            const vec3 w{corner[i].x + origin_.x, corner[i].y + origin_.y, corner[i].z + origin_.z};
-            float u, v;
-            if (axis == 1) {
-                u = w.x / 4;
-                v = w.z / 4;
-            } else {
-                u = (axis == 0 ? w.z : w.x) / 4;
-                v = -w.y / 4;
-            }
-            object_.vertices.push_back({corner[i], u, v});
+        constexpr float on_line = 1e-4f;
+        const int ua = (q.axis + 1) % 3, va = (q.axis + 2) % 3;
+        const rect& r = q.r;
+        // Edge e runs from corner e to the next; along_a: a runs, b is fixed.
+        const outline_point corners[4] = {{r.a0, r.b0, true}, {r.a1, r.b0, true}, {r.a1, r.b1, true},
+                                          {r.a0, r.b1, true}};
+        std::vector<outline_point> points;
+        for (int e = 0; e < 4; ++e) {
+            const outline_point& from = corners[e];
+            const outline_point& to = corners[(e + 1) % 4];
+            points.push_back(from);
+            const bool along_a = from.b == to.b;
+            std::vector<float> splits;
+            for (const quad& other : quads_)
+                for (const vec3& p : corners_of(other)) {
+                    if (std::fabs(at(p, q.axis) - q.level) > on_line)
+                        continue;
+                    const float pa = at(p, ua), pb = at(p, va);
+                    const float fixed = along_a ? pb : pa, run = along_a ? pa : pb;
+                    const float line = along_a ? from.b : from.a;
+                    const float lo = std::min(along_a ? from.a : from.b, along_a ? to.a : to.b);
+                    const float hi = std::max(along_a ? from.a : from.b, along_a ? to.a : to.b);
+                    if (std::fabs(fixed - line) <= on_line && run > lo + on_line && run < hi - on_line
+                        && std::none_of(splits.begin(), splits.end(),
+                                        [&](float s) { return std::fabs(s - run) <= on_line; }))
+                        splits.push_back(run);
+                }
+            const bool rising = (along_a ? to.a - from.a : to.b - from.b) > 0;
+            std::sort(splits.begin(), splits.end(), [&](float x, float y) { return rising ? x < y : x > y; });
+            for (float s : splits)
+                points.push_back(along_a ? outline_point{s, from.b, false} : outline_point{from.a, s, false});
         }
+        return points;
+    }
+
+    std::vector<vec3> corners_of(const quad& q) const
+    {
+        std::vector<vec3> out;
+        const float as[4] = {q.r.a0, q.r.a1, q.r.a1, q.r.a0}, bs[4] = {q.r.b0, q.r.b0, q.r.b1, q.r.b1};
+        for (int i = 0; i < 4; ++i)
+            out.push_back(face_point(q.axis, q.level, as[i], bs[i]));
+        return out;
+    }
+
+    static vec3 face_point(int axis, float level, float a, float b)
+    {
+        vec3 p{};
+        at(p, axis) = level;
+        at(p, (axis + 1) % 3) = a;
+        at(p, (axis + 2) % 3) = b;
+        return p;
+    }
+
+    // A vertex of a face; texture coordinates follow world positions, 4
+    // units a repeat, with v running down the walls.
+    int add_vertex(int axis, const vec3& p)
+    {
+        const vec3 w{p.x + origin_.x, p.y + origin_.y, p.z + origin_.z};
+        float u, v;
+        if (axis == 1) {
+            u = w.x / 4;
+            v = w.z / 4;
+        } else {
+            u = (axis == 0 ? w.z : w.x) / 4;
+            v = -w.y / 4;
+        }
+        object_.vertices.push_back({p, u, v});
+        return static_cast<int>(object_.vertices.size() - 1);
+    }
+
+    // A rectangle of a face as triangles whose front looks into the room.
+    // The outline is convex with points on its edges: a fan from a corner
+    // whose two edges are not split, else from the rectangle's centre, so
+    // that no triangle is degenerate.
+    void add_polygon(const quad& q, const std::vector<outline_point>& points)
+    {
+        const int mat = material(q.texture);
+        const int n = static_cast<int>(points.size());
+        std::vector<int> index;
+        for (const outline_point& p : points)
+            index.push_back(add_vertex(q.axis, face_point(q.axis, q.level, p.a, p.b)));
         // (a, b) runs counter-clockwise seen from the +axis side, as the
         // axes (ua, va, axis) are right-handed: front faces +axis.
-        const bool front_positive = high == 0; // the low face looks up the axis
-        if (front_positive) {
-            object_.triangles.push_back({{base, base + 1, base + 2}, mat});
-            object_.triangles.push_back({{base, base + 2, base + 3}, mat});
-        } else {
-            object_.triangles.push_back({{base, base + 2, base + 1}, mat});
-            object_.triangles.push_back({{base, base + 3, base + 2}, mat});
+        const bool front_positive = q.high == 0; // the low face looks up the axis
+        auto triangle = [&](int a, int b, int c) {
+            if (front_positive)
+                object_.triangles.push_back({{a, b, c}, mat});
+            else
+                object_.triangles.push_back({{a, c, b}, mat});
+        };
+        int apex = -1;
+        for (int i = 0; i < n && apex < 0; ++i)
+            if (points[i].corner && points[(i + 1) % n].corner && points[(i + n - 1) % n].corner)
+                apex = i;
+        if (apex >= 0) {
+            for (int k = 1; k + 1 < n; ++k)
+                triangle(index[apex], index[(apex + k) % n], index[(apex + k + 1) % n]);
+            return;
         }
+        const int centre = add_vertex(q.axis, face_point(q.axis, q.level, (q.r.a0 + q.r.a1) / 2,
+                                                         (q.r.b0 + q.r.b1) / 2));
+        for (int k = 0; k < n; ++k)
+            triangle(centre, index[k], index[(k + 1) % n]);
     }
 
     const room_style& style_;
     vec3 origin_;
     vrx_object object_;
+    std::vector<quad> quads_;
 };
 
 } // namespace
@@ -278,6 +379,7 @@ void write_room_meshes(const std::string& source_dir, const std::string& level, 
             auto it = portals.find(side);
             builder.add_face(side, it == portals.end() ? nullptr : &it->second);
         }
+        builder.finish();
         asset_file_write(out_dir + "/" + lr.name + ".vrx", builder.text());
     }
 }

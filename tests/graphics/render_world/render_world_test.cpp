@@ -109,16 +109,10 @@ TEST_F(RenderWorld, LevelHoldsItsRoomsAndBodies)
     });
 }
 
-// The demo rooms' meshes meet the neighbouring faces of a wall with a
-// portal hole in T-junctions (a floor edge runs whole along the wall
-// pieces beside the hole), where the two roundings of the same line can
-// leave a pixel uncovered now and then.
-constexpr size_t MAX_SEAM_PIXELS = 2;
-
-// Every camera sees a closed set of rooms: the span buffer covers every
-// pixel of the view but a few on mesh seams (the z-buffer, cleared before
-// the frame, is written everywhere else), nothing is dropped, and the
-// frame matches its golden.
+// Every camera sees a closed set of watertight rooms: the span buffer
+// covers every pixel of the view (the z-buffer, cleared before the frame,
+// is written everywhere), nothing is dropped, and the frame matches its
+// golden.
 TEST_F(RenderWorld, FramesMatchTheGoldens)
 {
     const bool update = std::getenv("VURDA_UPDATE_GOLDENS") != nullptr;
@@ -135,11 +129,10 @@ TEST_F(RenderWorld, FramesMatchTheGoldens)
                 const render_drop_counts drops = render_drops();
                 EXPECT_EQ(drops.projections + drops.vertex_shades + drops.translucent + drops.polygons, 0);
                 EXPECT_EQ(bsp_dropped_meshes(), 0);
-                size_t uncovered = 0;
                 const uint16_t* z = zbuffer_data();
                 for (int i = 0; i < mode.width * mode.height; ++i)
-                    uncovered += z[i] == 0;
-                EXPECT_LE(uncovered, MAX_SEAM_PIXELS);
+                    EXPECT_NE(z[i], 0) << "pixel (" << i % mode.width << ", " << i / mode.width
+                                       << ") is not covered";
 
                 demo_present();
                 const host_rgb_image& shown = pc_host().last_frame();
