@@ -130,9 +130,13 @@ TEST_F(RenderWorld, FramesMatchTheGoldens)
                 EXPECT_EQ(drops.projections + drops.vertex_shades + drops.translucent + drops.polygons, 0);
                 EXPECT_EQ(bsp_dropped_meshes(), 0);
                 const uint16_t* z = zbuffer_data();
+                size_t uncovered = 0;
+                int first = -1;
                 for (int i = 0; i < mode.width * mode.height; ++i)
-                    EXPECT_NE(z[i], 0) << "pixel (" << i % mode.width << ", " << i / mode.width
-                                       << ") is not covered";
+                    if (z[i] == 0 && uncovered++ == 0)
+                        first = i;
+                EXPECT_EQ(uncovered, 0u) << "first uncovered pixel (" << first % mode.width << ", "
+                                         << first / mode.width << ")";
 
                 demo_present();
                 const host_rgb_image& shown = pc_host().last_frame();
