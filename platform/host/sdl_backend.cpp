@@ -3,6 +3,7 @@
 // codes, the first joystick, SDL audio and the real clock.
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -224,7 +225,8 @@ private:
         int logical_w = frame.width;
         int logical_h = frame.width * frame.aspect_y / (frame.aspect_x ? frame.aspect_x : 1);
         if (!window_) {
-            window_ = SDL_CreateWindow("vurda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+            // The window carries the name of the program that runs in it.
+            window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                        SDL_WINDOW_RESIZABLE);
             if (!window_) return false;
             renderer_ = SDL_CreateRenderer(window_, -1, 0);
