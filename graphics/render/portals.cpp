@@ -22,6 +22,9 @@ const char side_letters[] = "NSEWUD";
 // How far a portal's view is opened beyond its edges, in units of the
 // tangent of the view angle (about a third of a pixel at 640 wide).
 constexpr float PORTAL_SEAM_WIDEN = 0.001f;
+// A portal vertex closer than this to a bound of the view (in the same
+// units) counts as reaching it: ten times the opening above.
+constexpr float PORTAL_BOUND_MARGIN = 0.01f;
 
 // The two-step routes of a room's EXTRALINK mask, bit 0 first.
 const char* const extralink_routes[30] = {
@@ -107,6 +110,27 @@ void portal_planes_build(const frustum_polygon& clipped, void* data)
     out.planes[out.count++] = plane(std::fabs(maxy), 0, -1);
 }
 
+// A portal that reaches a bound of the current view (the screen's edge,
+// or the first portal's plane seen through a second) is seen only up to
+// that bound, but its own opened planes lie a fraction of a pixel beyond
+// it. The bound itself then closes the view: nothing drawn behind the
+// portal may project outside the screen, where the projection clamps each
+// coordinate on its own and bends every edge through such a vertex.
+void close_at_view_bounds(frustum& out, const vec3* portal, int count)
+{
+    for (int p = 1; p < clip_plane_count && out.count < MAX_FRUSTUM_PLANES; ++p) {
+        const clip_plane& pl = clip_planes[p];
+        for (int i = 0; i < count; ++i) {
+            const vec3& v = portal[i];
+            const float margin = PORTAL_BOUND_MARGIN * std::fabs(v.z);
+            if (pl.n[0] * v.x + pl.n[1] * v.y + pl.n[2] * v.z < pl.d + margin) {
+                out.planes[out.count++] = pl;
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 room_portal* portal_read(const vec3* const* vertices, int count, const vec3& offset)
@@ -167,6 +191,7 @@ int portal_narrow(const room_portal* portal)
         return 1;
     if (out.count < 4)
         return 0;
+    close_at_view_bounds(out, local, portal->count);
     out.planes[0] = {{0, 0, 1}, NEAR_PLANE_Z};
     ++portal_depth;
     clip_plane_count = out.count;

@@ -160,6 +160,19 @@ TEST_F(PortalTest, PortalThroughTheEyeKeepsTheWholeView)
             EXPECT_TRUE(std::isfinite(v));
 }
 
+// A window that runs off the screen's right edge: the view through it
+// ends at that edge itself, not at the window's edges opened a fraction of
+// a pixel beyond it, so nothing behind the window lies outside the screen.
+TEST_F(PortalTest, PortalReachingTheScreenEdgeEndsThere)
+{
+    a.portals[SIDE_N] = window({{-10, -1, -5}, {1, -1, -5}, {1, 1, -5}, {-10, 1, -5}});
+    ASSERT_EQ(room_visible(&b), 1);
+    EXPECT_EQ(portal_depth, 1);
+    EXPECT_TRUE(inside_current({-9.99f, 0, -10}));     // just inside the screen
+    EXPECT_FALSE(inside_current({-10.005f, 0, -10}));  // just beyond it, inside the opened edge
+    EXPECT_FALSE(inside_current({2.5f, 0, -10}));       // beside the window on screen
+}
+
 TEST_F(PortalTest, PortalVertexCounts)
 {
     vec3 p[7] = {};

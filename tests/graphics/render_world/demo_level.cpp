@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "core/exit.h"
+#include "core/list.h"
 #include "core/memory.h"
 #include "core/oat.h"
 #include "core/resource.h"
@@ -141,7 +142,23 @@ void add_link_bits(room* r, const char* word, const char* args)
             r->extralink_mask |= 1 << bit;
 }
 
-// The room commands that shape what is drawn (INNERLINK, EXTRALINK) and
+// KLUDGELINK name x y z: a copy of the room NAME placed at (x, y, z),
+// drawn whenever r holds the camera (not in the room list, no links).
+void add_kludge_room(room* r, const char* args)
+{
+    char name[64] = "";
+    float x, y, z;
+    if (std::sscanf(args, "%63s %f %f %f", name, &x, &y, &z) != 4)
+        graceful_exit("ERROR: bad kludge link");
+    room* kludge = static_cast<room*>(mem_calloc(1, sizeof(room)));
+    for (size_t i = 0; name[i] && i < ROOM_NAME_LEN; ++i)
+        kludge->name[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
+    room_load_geometry(kludge, {x, y, z});
+    list_append(&r->kludge_links, kludge);
+}
+
+// The room commands that shape what is drawn (INNERLINK, EXTRALINK,
+// KLUDGELINK) and
 // the bodies that OBJECT commands and OBJECTS records place. Sound and
 // physics commands are left out, and the objects' classes are not made.
 void load_room_file(room* r)
@@ -160,6 +177,8 @@ void load_room_file(room* r)
         const char* args = text + used;
         if (std::strcmp(word, "INNERLINK") == 0 || std::strcmp(word, "EXTRALINK") == 0) {
             add_link_bits(r, word, args);
+        } else if (std::strcmp(word, "KLUDGELINK") == 0) {
+            add_kludge_room(r, args);
         } else if (std::strcmp(word, "OBJECT") == 0) {
             const placement p = read_placement(args);
             oat_scope attributes;
