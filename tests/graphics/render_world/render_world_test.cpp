@@ -180,21 +180,12 @@ TEST_F(RenderWorld, FramesMatchTheGoldens)
 // the portal's opened planes just beyond it; beyond the screen the
 // projection would clamp each coordinate on its own and bend the edges
 // (lines of single pixels along portal edges near the screen's border).
-//
-// Frames 200 to 219 start the shaft climb looking west through the shaft's
-// west portal along CORR1 into HALL: FORGE (through CORR1's north portal,
-// route WN) and CORR3 and VAULT (three and four portals away) are not
-// among the shaft's candidate rooms in the level's files, so their portals
-// show as holes. Those frames are left out here until the level lists them.
 TEST_F(RenderWorld, CameraPathFramesAreCovered)
 {
     constexpr int PATH_FRAMES = 300;
-    constexpr int SHAFT_WEST_FIRST = 200, SHAFT_WEST_LAST = 219;
     for (const mode_case& mode : modes) {
         with_level(mode, [&] {
             for (int f = 0; f < PATH_FRAMES; ++f) {
-                if (f >= SHAFT_WEST_FIRST && f <= SHAFT_WEST_LAST)
-                    continue;
                 clear_zbuffer(mode);
                 demo_draw(demo_camera_path(f, PATH_FRAMES));
                 int first = -1;
