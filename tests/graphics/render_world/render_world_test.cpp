@@ -8,9 +8,6 @@
 // renderer or of the demo world, run once with VURDA_UPDATE_GOLDENS=1:
 //   VURDA_UPDATE_GOLDENS=1 ./graphics_render_world_tests
 // and look at the new pictures before committing them.
-#include <png.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -25,27 +22,10 @@
 #include "platform/pc/machine.h"
 #include "tests/graphics/render_world/demo_level.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/golden/golden.h"
 #include "world/rooms/room.h"
 
 namespace {
-
-std::string golden_path(const std::string& name)
-{
-    return std::string(VURDA_TEST_DATA_DIR) + "/golden/" + name + ".png";
-}
-
-bool read_png(const std::string& path, host_rgb_image& image)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGB;
-    image.width = int(png.width);
-    image.height = int(png.height);
-    image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
-    return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
-}
 
 struct mode_case {
     const char* name;
@@ -134,7 +114,6 @@ TEST_F(RenderWorld, LevelHoldsItsRoomsAndBodies)
 // golden.
 TEST_F(RenderWorld, FramesMatchTheGoldens)
 {
-    const bool update = std::getenv("VURDA_UPDATE_GOLDENS") != nullptr;
     for (const mode_case& mode : modes) {
         with_level(mode, [&] {
             for (const demo_camera& camera : demo_cameras) {
@@ -156,19 +135,7 @@ TEST_F(RenderWorld, FramesMatchTheGoldens)
                 const host_rgb_image& shown = pc_host().last_frame();
                 ASSERT_EQ(shown.width, mode.width);
                 ASSERT_EQ(shown.height, mode.height);
-                if (update) {
-                    ASSERT_TRUE(pc_host().save_png(golden_path(name)));
-                    continue;
-                }
-                host_rgb_image golden;
-                ASSERT_TRUE(read_png(golden_path(name), golden))
-                    << "missing golden " << golden_path(name) << " (VURDA_UPDATE_GOLDENS=1 writes it)";
-                ASSERT_EQ(golden.width, shown.width);
-                ASSERT_EQ(golden.height, shown.height);
-                size_t differing = 0;
-                for (size_t i = 0; i < golden.rgb.size(); i += 3)
-                    differing += std::memcmp(&golden.rgb[i], &shown.rgb[i], 3) != 0;
-                EXPECT_EQ(differing, 0u) << "pixels differ from " << golden_path(name);
+                EXPECT_EQ(golden_compare(name, shown), "");
             }
         });
     }
