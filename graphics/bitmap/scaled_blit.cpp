@@ -24,21 +24,28 @@ struct span {
     int last;
 };
 
+// The plain copy of either depth, four pixels a pass.
+template <typename Pixel>
+void copy_row(Pixel* dst, const Pixel* src, const int32_t* cols, span s)
+{
+    int c = s.first;
+    for (; c + 3 <= s.last; c += 4, dst += 4) {
+        dst[0] = src[cols[c]];
+        dst[1] = src[cols[c + 1]];
+        dst[2] = src[cols[c + 2]];
+        dst[3] = src[cols[c + 3]];
+    }
+    for (; c <= s.last; ++c)
+        *dst++ = src[cols[c]];
+}
+
 // 8-bit rows: a straight copy, a copy through one column of shade_table,
 // each with or without the key.
 void blit_row8(uint8_t* dst, const uint8_t* src, const int32_t* cols, span s,
                const uint8_t* shade, int key)
 {
     if (!key && !shade) {
-        int c = s.first;
-        for (; c + 3 <= s.last; c += 4, dst += 4) {
-            dst[0] = src[cols[c]];
-            dst[1] = src[cols[c + 1]];
-            dst[2] = src[cols[c + 2]];
-            dst[3] = src[cols[c + 3]];
-        }
-        for (; c <= s.last; ++c)
-            *dst++ = src[cols[c]];
+        copy_row(dst, src, cols, s);
     } else if (!key) {
         int c = s.first;
         for (; c + 3 <= s.last; c += 4, dst += 4) {
@@ -99,15 +106,7 @@ void blit_row16(uint16_t* dst, const uint16_t* src, const int32_t* cols, span s,
                 const pixel16_shader* shader, int key)
 {
     if (!key && !shader) {
-        int c = s.first;
-        for (; c + 3 <= s.last; c += 4, dst += 4) {
-            dst[0] = src[cols[c]];
-            dst[1] = src[cols[c + 1]];
-            dst[2] = src[cols[c + 2]];
-            dst[3] = src[cols[c + 3]];
-        }
-        for (; c <= s.last; ++c)
-            *dst++ = src[cols[c]];
+        copy_row(dst, src, cols, s);
     } else if (!key) {
         for (int c = s.first; c <= s.last; ++c)
             *dst++ = (*shader)(src[cols[c]]);
