@@ -1,7 +1,9 @@
 #include "core/decimal.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -62,8 +64,12 @@ const char* decimal_parse_float(const char* text, float* out)
             p = e;
         }
     }
-    // The token holds only decimal characters, so strtof reads it whole.
-    *out = std::strtof(std::string(begin, p).c_str(), nullptr);
+    // The token holds only decimal characters, so strtof reads it whole;
+    // one beyond the float range is no number.
+    const float value = std::strtof(std::string(begin, p).c_str(), nullptr);
+    if (!std::isfinite(value))
+        return nullptr;
+    *out = value;
     return p;
 }
 
@@ -79,8 +85,11 @@ const char* decimal_parse_int(const char* text, int* out)
         return nullptr;
     while (is_digit(*p))
         ++p;
+    errno = 0;
     const long long value = std::strtoll(std::string(begin, p).c_str(), nullptr, 10);
-    *out = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+    if (errno == ERANGE || value > INT_MAX || value < INT_MIN)
+        return nullptr;
+    *out = static_cast<int>(value);
     return p;
 }
 

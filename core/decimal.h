@@ -7,11 +7,12 @@
 // as the "%f" conversion does: sign, digits with an optional point, an
 // optional exponent. Returns the first character after it, or null when
 // there is none (out untouched). Text in the hexadecimal form (0x...) is
-// no number.
+// no number, nor is one beyond the float range.
 const char* decimal_parse_float(const char* text, float* out);
 
 // Reads one decimal integer ("%d": blanks, sign, digits). Returns the
-// first character after it, or null.
+// first character after it, or null (also when it lies outside the int
+// range).
 const char* decimal_parse_int(const char* text, int* out);
 
 // Reads up to `count` numbers separated by optional blanks, as the

@@ -28,6 +28,8 @@ constexpr int OAT_MAX_PATH = 127;     // characters of a field path
 constexpr int OAT_MAX_KEYWORD = 255;  // characters of a line's keyword
 constexpr int OAT_LINE_BUFFER = 1024; // bytes of the line buffer
 constexpr int OAT_MAX_FILE_NAME = 8;  // characters of NAME in NAME.OAT
+constexpr int OAT_MAX_INCLUDE_DEPTH = 16; // files open at once through BASEFILE
+constexpr int OAT_MAX_RECORD_DEPTH = 64;  // records nested inside each other
 
 struct oat_field;
 struct oat_value;
@@ -90,10 +92,14 @@ void oat_load(oat_scope* scope, const char* name);
 void oat_load_optional(oat_scope* scope, const char* name, const char* extension, int required);
 // "NULL" reads nothing; a NAME longer than 8 characters is fatal; a
 // missing required file is fatal, a missing optional one changes nothing.
+// A file that is already being read (one that includes itself or one of
+// its includers) and files open more than OAT_MAX_INCLUDE_DEPTH deep are
+// fatal with the includer's file and line.
 void oat_read_file(oat_scope* scope, const char* name, const char* extension, int required);
 // The line loop, until "}" or the end of the file.
 void oat_parse_lines(oat_scope* scope, zfile* file);
-// A new value typed from the text (a "{" reads the record's lines from file).
+// A new value typed from the text (a "{" reads the record's lines from
+// file; records nested more than OAT_MAX_RECORD_DEPTH deep are fatal).
 oat_value* oat_parse_value(const char* text, zfile* file);
 // Sets or replaces the field at the path (upper-cased; "?" numbered).
 void oat_set_field(oat_scope* scope, const char* path, const char* text, zfile* file);

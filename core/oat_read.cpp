@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/decimal.h"
 #include "core/exit.h"
@@ -65,6 +66,55 @@ private:
     int saved_line_;
 };
 
+// The files being read, includers first (upper case, with extension).
+std::vector<std::string> open_files;
+int record_depth = 0;
+
+// Marks a file as being read for the life of the object; refuses a file
+// that is already being read and includes past the depth limit.
+class open_file_mark {
+public:
+    explicit open_file_mark(const std::string& file_name)
+    {
+        const std::string name = upper(file_name);
+        for (const std::string& open : open_files)
+            if (open == name) {
+                char message[256];
+                std::snprintf(message, sizeof message,
+                              "ERROR: file \"%.200s\" includes itself or one of its includers",
+                              file_name.c_str());
+                oat_fatal(message);
+            }
+        if (static_cast<int>(open_files.size()) >= OAT_MAX_INCLUDE_DEPTH) {
+            char message[128];
+            std::snprintf(message, sizeof message, "ERROR: files included more than %d deep",
+                          OAT_MAX_INCLUDE_DEPTH);
+            oat_fatal(message);
+        }
+        open_files.push_back(name);
+    }
+    ~open_file_mark() { open_files.pop_back(); }
+    open_file_mark(const open_file_mark&) = delete;
+    open_file_mark& operator=(const open_file_mark&) = delete;
+};
+
+class record_level {
+public:
+    record_level()
+    {
+        if (record_depth >= OAT_MAX_RECORD_DEPTH) {
+            char message[128];
+            std::snprintf(message, sizeof message, "ERROR: records nested more than %d deep",
+                          OAT_MAX_RECORD_DEPTH);
+            oat_fatal(message);
+        }
+        ++record_depth;
+    }
+    ~record_level() { --record_depth; }
+    record_level(const record_level&) = delete;
+    record_level& operator=(const record_level&) = delete;
+};
+
 } // namespace
 
 oat_value_ptr oat_new_value(oat_kind kind)
@@ -114,6 +164,7 @@ void oat_read_file(oat_scope* scope, const char* name, const char* extension, in
     if (std::strlen(name) > OAT_MAX_FILE_NAME)
         graceful_exitf("ERROR: file name is longer than 8 chars\"%s\"", name);
     const std::string file_name = std::string(name) + extension;
+    open_file_mark mark(file_name);
     std::unique_ptr<zfile, zfile_closer> file(zopen(file_name.c_str(), "r"));
     if (!file) {
         if (required)
@@ -183,8 +234,10 @@ oat_value* oat_parse_value(const char* text, zfile* file)
         oat_value_ptr value = oat_new_value(OAT_RECORD);
         std::snprintf(value->record.file, sizeof value->record.file, "%s", oat_current_file);
         value->record.line = oat_current_line;
-        if (file)
+        if (file) {
+            record_level level;
             oat_parse_lines(&value->record, file);
+        }
         return value.release();
     }
     if (word == "TRUE" || word == "FALSE") {

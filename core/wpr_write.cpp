@@ -100,6 +100,13 @@ bool wpr_read_all(const char* path, std::vector<wpr_member>& members, std::strin
     file_ptr f(std::fopen(path, "rb"));
     if (!f)
         return fail(error, std::string("cannot open ") + path);
+    // The file's length bounds every packed size before anything is made.
+    if (std::fseek(f.get(), 0, SEEK_END) != 0)
+        return fail(error, std::string("cannot read ") + path);
+    const long file_size = std::ftell(f.get());
+    std::rewind(f.get());
+    if (file_size < 0)
+        return fail(error, std::string("cannot read ") + path);
     unsigned char header[WPR_HEADER_SIZE];
     if (std::fread(header, 1, sizeof header, f.get()) != sizeof header ||
         std::memcmp(header, wpr_signature, WPR_SIGNATURE_SIZE) != 0)
@@ -125,6 +132,9 @@ bool wpr_read_all(const char* path, std::vector<wpr_member>& members, std::strin
     for (const raw_entry& e : entries) {
         if (e.plain > static_cast<uint32_t>(MAX_RESOURCE_SIZE))
             return fail(error, e.name + ": member larger than the largest resource");
+        const long position = std::ftell(f.get());
+        if (position < 0 || e.packed > static_cast<unsigned long>(file_size - position))
+            return fail(error, e.name + ": member data is cut short");
         std::vector<unsigned char> packed(e.packed);
         if (std::fread(packed.data(), 1, packed.size(), f.get()) != packed.size())
             return fail(error, e.name + ": member data is cut short");

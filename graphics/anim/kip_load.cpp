@@ -92,7 +92,7 @@ kip_anim* kip_load(const char* name)
     int frames = 0, parts = 0;
     r.scan(1, "frames %d", &frames);
     r.scan(1, "parts %d", &parts);
-    if (parts < 0) r.malformed();
+    if (parts < 0 || frames < 0) r.malformed();
     kip->last_frame = frames - 1;
     kip->part_count = parts;
     for (int i = 0; i < parts; ++i) {

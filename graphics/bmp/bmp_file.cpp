@@ -1,5 +1,7 @@
 #include "graphics/bmp/bmp_file.h"
 
+#include <cstdio>
+
 #include "core/exit.h"
 #include "shell/hud_values.h"
 
@@ -27,8 +29,15 @@ void bmp_file::read(void* buffer, int size)
 
 long long bmp_file::bytes_left() const
 {
-    if (handle_->stream)
-        return -1;
+    if (FILE* stream = handle_->stream) {
+        // A plain file: its length from the file itself.
+        const long here = std::ftell(stream);
+        if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0)
+            return -1;
+        const long end = std::ftell(stream);
+        std::fseek(stream, here, SEEK_SET);
+        return end < here ? 0 : end - here;
+    }
     const long long used = handle_->cursor - handle_->start;
     return used >= handle_->size ? 0 : handle_->size - used;
 }

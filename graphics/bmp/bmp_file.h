@@ -17,7 +17,8 @@ public:
     const char* file_name() const { return file_name_.c_str(); }
     // Reads exactly size bytes; a short read is fatal "error reading <file>".
     void read(void* buffer, int size);
-    // Bytes left after the cursor, or -1 when unknown (a stdio stream).
+    // Bytes left after the cursor (of the plain file, for a stdio stream),
+    // or -1 when the stream cannot tell.
     long long bytes_left() const;
 
 private:

@@ -1,6 +1,10 @@
 #include "graphics/models/text_scan.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -41,8 +45,18 @@ bool scan_number(const char*& p, double* out, bool integer)
     size_t n = decimal_length(p, integer);
     if (n == 0) return false;
     std::string text(p, n);
-    *out = integer ? static_cast<double>(std::strtol(text.c_str(), nullptr, 10))
-                   : std::strtod(text.c_str(), nullptr);
+    // A number beyond what its field holds is no number, like a malformed
+    // one: an int for %d, a finite float or double for %f.
+    if (integer) {
+        errno = 0;
+        const long long v = std::strtoll(text.c_str(), nullptr, 10);
+        if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+        *out = static_cast<double>(v);
+    } else {
+        const double v = std::strtod(text.c_str(), nullptr);
+        if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) return false;
+        *out = v;
+    }
     p += n;
     return true;
 }

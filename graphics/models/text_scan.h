@@ -3,7 +3,9 @@
 // words, not numbers. Supports %d, %f (float*), %lf (double*), %s
 // (char* of at least 256 bytes), %*s, blanks (any run of white space) and
 // literal characters. Returns the number of fields assigned, or -1 when
-// the text ends before the first conversion (as sscanf does).
+// the text ends before the first conversion (as sscanf does). A number
+// out of its field's range (an int, a finite float) fails its conversion
+// as a malformed one does.
 #pragma once
 
 int text_scanf(const char* text, const char* format, ...);

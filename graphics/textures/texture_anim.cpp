@@ -18,6 +18,8 @@ texture_anim* texture_anims[MAX_TEXTURES];
 namespace {
 
 constexpr int TAN_LINE_SIZE = 200;
+// The shortest frame time of an animation, seconds.
+constexpr float MIN_TAN_FRAME_SECONDS = 0.001f;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -65,6 +67,12 @@ int tan_load(const char* level_name)
             } else if (t.compare(0, 6, "ASPEED") == 0) {
                 float v = 0;
                 text_scan_float(t.c_str() + 6, &v);
+                // A frame shorter than a millisecond (and not 0, which
+                // turns the line off) would make the rate unbounded.
+                if (v != 0 && std::fabs(v) < MIN_TAN_FRAME_SECONDS) {
+                    zclose(f);
+                    graceful_exitf("TAN:  frame time out of range: %s", t.c_str());
+                }
                 aspeed = v;
                 has_speed = true;
             } else if (t == "\\") {

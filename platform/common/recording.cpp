@@ -171,7 +171,12 @@ void PlaybackEndFrame(int frame, float* frame_time)
     const int recorded = int(get_u32(record + 2));
     if (recorded != frame)
         frame_sync_error("PlaybackEndFrame", frame, recorded);
-    *frame_time = std::bit_cast<float>(get_u32(record + 6));
+    const float recorded_time = std::bit_cast<float>(get_u32(record + 6));
+    // Only a time the game can have written is handed to its clock (the
+    // comparison is false for not-a-number too).
+    if (!(recorded_time >= 0.0f && recorded_time <= RECORD_MAX_FRAME_TIME))
+        FatalErrorMessageBox("PlaybackEndFrame", "%s", READ_FAILED);
+    *frame_time = recorded_time;
 }
 
 void record_play_key_batch()

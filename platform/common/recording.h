@@ -28,7 +28,13 @@ void RecordPlaybackSetFrame(int frame);
 void RecordStartFrame(int frame);
 void PlaybackStartFrame(int frame);
 void RecordEndFrame(int frame, float frame_time);
+// A recorded frame time outside 0..RECORD_MAX_FRAME_TIME (or not a
+// number) is a damaged file: "Unable to read from record file!".
 void PlaybackEndFrame(int frame, float* frame_time);
+
+// The longest frame the world simulates, seconds: every frame time the
+// game records is at most this.
+constexpr float RECORD_MAX_FRAME_TIME = 0.2f;
 
 // ---- Used by UpdateKeyboard of both programs ----------------------------------
 

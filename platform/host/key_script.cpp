@@ -1,11 +1,15 @@
 #include "platform/host/key_script.h"
 
 #include <charconv>
+#include <cstdint>
 #include <sstream>
 
 #include "platform/host/key_names.h"
 
 namespace {
+
+// The latest time of a script: its nanoseconds fit 64 bits.
+constexpr long long MAX_SCRIPT_MS = static_cast<long long>(UINT64_MAX / 1'000'000u);
 
 bool parse_int(std::string_view word, long long& value, int base = 10)
 {
@@ -66,6 +70,10 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
         bool relative = time_word[0] == '+';
         if (!parse_int(relative ? std::string_view(time_word).substr(1) : time_word, ms) || ms < 0)
             return fail("bad time '" + time_word + "'");
+        // Every time must fit the event's nanoseconds; a sum that would not
+        // is refused before it is made.
+        if (ms > MAX_SCRIPT_MS || (relative && ms > MAX_SCRIPT_MS - previous_ms))
+            return fail("time out of range '" + time_word + "'");
         if (relative) ms += previous_ms;
         if (ms < previous_ms) return fail("time goes backwards");
         previous_ms = ms;

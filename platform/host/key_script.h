@@ -9,7 +9,8 @@
 //   600 bytes e0 2a 0x4b raw scan-code bytes, in hex
 //   700 joy -32768 0 1   joystick x, y (-32768..32767) and button bits
 //
-// Times may not go backwards. Key names are those of key_names.h.
+// Times may not go backwards, and run to about 584 years (nanoseconds in
+// 64 bits). Key names are those of key_names.h.
 #pragma once
 
 #include <cstdint>

@@ -219,6 +219,64 @@ TEST_F(attribute_files, file_errors)
     EXPECT_EQ(s->fields, nullptr);
 }
 
+TEST_F(attribute_files, numbers_beyond_the_float_range_are_words)
+{
+    write_file("N.OAT", crlf({"BIG 1e39", "VEC 1 2 -1e39", "TINY 1e-40", "MAX 3.4e38"}));
+    scope_holder s;
+    oat_load(s, "N");
+    EXPECT_EQ(oat_field_kind(s, "BIG"), OAT_STRING);
+    EXPECT_EQ(oat_field_kind(s, "VEC"), OAT_REAL); // the first two numbers; the third is no number
+    EXPECT_EQ(oat_field_kind(s, "TINY"), OAT_REAL);
+    EXPECT_FLOAT_EQ(oat_get_real(s, "MAX", 0), 3.4e38f);
+}
+
+TEST_F(attribute_files, include_loops_and_depths_are_fatal)
+{
+    write_file("SELF.OAT", crlf({"X 1", "BASEFILE self"}));
+    write_file("A.OAT", crlf({"BASEFILE B"}));
+    write_file("B.OAT", crlf({"Y 2", "BASEFILE A"}));
+    // F0 includes F1 ... F16: seventeen files open at once.
+    for (int i = 0; i <= OAT_MAX_INCLUDE_DEPTH; ++i)
+        write_file("F" + std::to_string(i) + ".OAT",
+                   crlf({i < OAT_MAX_INCLUDE_DEPTH ? "BASEFILE F" + std::to_string(i + 1) : "Z 1"}));
+    // F1 reaches the end of the chain with sixteen files open.
+    scope_holder fits;
+    oat_load(fits, "F1");
+    EXPECT_FLOAT_EQ(oat_get_real(fits, "Z", 0), 1);
+
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"SELF", "ERROR: file \"self.OAT\" includes itself or one of its includers\nfile SELF.OAT line 2"},
+        {"A", "ERROR: file \"A.OAT\" includes itself or one of its includers\nfile B.OAT line 2"},
+        {"F0", "ERROR: files included more than 16 deep\nfile F15.OAT line 1"},
+    };
+    for (const auto& c : cases) {
+        scope_holder s;
+        EXPECT_FATAL(oat_load(s, c.name), c.message);
+    }
+    // The refused reads leave nothing marked as open: the longest chain
+    // still reads.
+    scope_holder again;
+    oat_load(again, "F1");
+    EXPECT_FLOAT_EQ(oat_get_real(again, "Z", 0), 1);
+}
+
+TEST_F(attribute_files, records_nested_too_deep_are_fatal)
+{
+    std::vector<std::string> deepest(OAT_MAX_RECORD_DEPTH, "a {");
+    deepest.push_back("b 1");
+    write_file("DEEP.OAT", crlf(deepest));
+    scope_holder s;
+    oat_load(s, "DEEP");
+    EXPECT_EQ(oat_field_kind(s, "A"), OAT_RECORD);
+
+    write_file("DEEPER.OAT", crlf(std::vector<std::string>(6000, "a {")));
+    scope_holder t;
+    EXPECT_FATAL(oat_load(t, "DEEPER"), "ERROR: records nested more than 64 deep\nfile DEEPER.OAT line 65");
+}
+
 TEST_F(attribute_files, input_beyond_the_buffers_is_fatal)
 {
     // One file name per case: a loose compressed copy, once made, is read

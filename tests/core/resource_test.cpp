@@ -194,6 +194,25 @@ TEST_F(resources, bad_archives_are_fatal)
                  "archive name longer than 15 characters: \"A_VERY_LONG_NAME.WPR\"");
 }
 
+// A packed size beyond the end of the file is refused before any buffer
+// of that size is made (0xFFFFFFF0 would be 4 GB).
+TEST_F(resources, raw_read_refuses_packed_sizes_beyond_the_file)
+{
+    make_archive("HUGE.WPR", {{"A.DAT", text_bytes("abc")}});
+    bytes archive = read_file("HUGE.WPR");
+    unsigned char* entry = archive.data() + WPR_HEADER_SIZE;
+    wpr_entry_descramble(entry);
+    const uint32_t packed = 0xFFFFFFF0u;
+    std::memcpy(entry + 20, &packed, 4);
+    wpr_entry_scramble(entry);
+    write_file("HUGE.WPR", archive);
+    std::vector<wpr_member> members;
+    std::string error;
+    EXPECT_FALSE(wpr_read_all("HUGE.WPR", members, &error));
+    EXPECT_EQ(error, "A.DAT: member data is cut short");
+    EXPECT_TRUE(members.empty());
+}
+
 TEST_F(resources, member_size_limit)
 {
     make_archive("MAIN.WPR", {{"MAX.DAT", bytes(MAX_RESOURCE_SIZE, 0x42)}, {"OVER.DAT", text_bytes("x")}});

@@ -31,7 +31,7 @@ const frame_input FRAMES[] = {
     {{}, 0.016f},
     {{0x1E}, 0.020f},
     {{0xE0, 0x4B, 0x9E}, 0.033f},
-    {{0xE0, 0xCB}, 0.5f},
+    {{0xE0, 0xCB}, 0.2f},
 };
 
 class RecordingTest : public DosMachine {
@@ -136,6 +136,13 @@ TEST_F(RecordingTest, FaultsEndWithTheirReport)
          "PlaybackEndFrame: Frame sync error near file pos 26, wanted frame 1 got frame 2"},
         {"frame end tag", "VR12" + sf1 + uk0 + std::string("SF\x01\0\0\0\0\0\0\0", 10), end,
          "PlaybackEndFrame: Sync error near file pos 26"},
+        // Frame times the game cannot have written: not a number, negative, too long.
+        {"frame time nan", "VR12" + sf1 + uk0 + std::string("EF\x01\0\0\0\0\0\xC0\x7F", 10), end,
+         "PlaybackEndFrame: Unable to read from record file!"},
+        {"frame time -1e30", "VR12" + sf1 + uk0 + std::string("EF\x01\0\0\0\xCA\xF2\x49\xF1", 10), end,
+         "PlaybackEndFrame: Unable to read from record file!"},
+        {"frame time 0.21", "VR12" + sf1 + uk0 + std::string("EF\x01\0\0\0\x3D\x0A\x57\x3E", 10), end,
+         "PlaybackEndFrame: Unable to read from record file!"},
     };
     for (const fault_case& c : cases) {
         write_file("fault.rec", c.bytes);

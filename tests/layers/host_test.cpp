@@ -27,6 +27,15 @@ TEST(key_script, lines_become_scan_code_bytes_at_their_times)
     EXPECT_EQ(events[4].joystick.buttons, 3u);
 }
 
+TEST(key_script, the_latest_time_is_kept_exactly)
+{
+    std::vector<host_script_event> events;
+    std::string error;
+    ASSERT_TRUE(host_parse_key_script("18446744073700 tap A\n+9 tap B\n", events, error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].time_ns, 18446744073709'000'000u);
+}
+
 TEST(key_script, faults_name_their_line)
 {
     struct { const char* script; const char* error; } cases[] = {
@@ -38,6 +47,10 @@ TEST(key_script, faults_name_their_line)
         {"10 joy 40000 0 0\n", "line 1: bad joystick values"},
         {"10 tap A B\n", "line 1: extra word 'B'"},
         {"10 down 0x80\n", "line 1: bad key '0x80'"},
+        // Times whose sum or nanoseconds would overflow.
+        {"10 tap A\n+9223372036854775807 tap A\n", "line 2: time out of range '+9223372036854775807'"},
+        {"18446744073710 tap B\n", "line 1: time out of range '18446744073710'"},
+        {"18446744073709 tap B\n+1 tap B\n", "line 2: time out of range '+1'"},
     };
     for (const auto& c : cases) {
         std::vector<host_script_event> events;

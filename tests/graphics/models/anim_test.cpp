@@ -107,6 +107,12 @@ TEST_F(anim_test, malformed_files_stop_the_load)
          "ERROR: file bad6, part body has key frames out of order"},
         {"bad7", std::string("frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n") + key + "rot 2\r\n" + rot + rot,
          "ERROR: file bad7, part body has key frames out of order"},
+        // Counts out of range: negative, or beyond an int.
+        {"bad8", "frames -2147483648\r\nparts 0\r\n", "ERROR: file bad8.KIP is not formatted correctly"},
+        {"bad9", "frames 99999999999\r\nparts 0\r\n", "ERROR: file bad9.KIP is not formatted correctly"},
+        {"bad10", "frames 10\r\nparts -1\r\n", "ERROR: file bad10.KIP is not formatted correctly"},
+        {"bad11", std::string("frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n0 : 1e39 0 0 , 0 0\r\n"),
+         "ERROR: file bad11.KIP is not formatted correctly"},
     };
     for (const bad_file& f : files) {
         SCOPED_TRACE(f.name);

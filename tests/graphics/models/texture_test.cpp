@@ -164,6 +164,17 @@ TEST_F(texture_anim_test, bad_tokens_are_fatal)
     EXPECT_FATAL(tan_load("anim"), ".tan error");
     asset_file_write("anim.tan", "A NOPE ASPEED1\r\n");
     EXPECT_FATAL(tan_load("anim"), "TAN:  can't find NOPE");
+    // Frame times whose rate would be unbounded; out-of-range numbers read
+    // as no number (ASPEED0, the line is ignored).
+    asset_file_write("anim.tan", "A B ASPEED1e-40\r\n");
+    EXPECT_FATAL(tan_load("anim"), "TAN:  frame time out of range: ASPEED1e-40");
+    asset_file_write("anim.tan", "A B ASPEED-0.0009\r\n");
+    EXPECT_FATAL(tan_load("anim"), "TAN:  frame time out of range: ASPEED-0.0009");
+    asset_file_write("anim.tan", "A B ASPEED1e39\r\nC D ASPEED0.001\r\n");
+    ASSERT_EQ(tan_load("anim"), 1);
+    EXPECT_EQ(texture_anims[0], nullptr);
+    ASSERT_NE(texture_anims[2], nullptr);
+    EXPECT_FLOAT_EQ(texture_anims[2]->frames_per_second, 1000.0f);
 }
 
 }  // namespace

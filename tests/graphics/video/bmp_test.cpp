@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/memory.h"
+#include "core/resource.h"
 #include "graphics/bmp/bmp.h"
 #include "graphics/bmp/dither.h"
 #include "graphics/video/vidsys.h"
@@ -336,6 +337,17 @@ TEST_F(BmpLoad, ShortAndMissingFiles)
     write_test_file("SHORTHDR", std::vector<uint8_t>(20, 0));
     EXPECT_FATAL(load_bitmap("SHORTHDR", 0, 0, 0, 0), "error reading SHORTHDR.BMP");
     EXPECT_FATAL(load_palette("SHORTHDR"), "error reading SHORTHDR.BMP");
+
+    // A plain file read as it is: its length bounds the rows too, before
+    // the pixel block (here 8 GiB) is made.
+    test_bmp tall;
+    tall.width = 4;
+    tall.bits = 24;
+    tall.height_field = 0x7fffffff;
+    write_test_bmp("TALLPLN", tall);
+    loose_file_mode = 1;
+    EXPECT_FATAL(load_bitmap("TALLPLN", 0, 0, 0, 0), "error reading TALLPLN.BMP");
+    loose_file_mode = 0;
 
     EXPECT_FATAL(load_bitmap("NOSUCH", 0, 0, 0, 0),
                  "Fatal error: load_bitmap: Could not open file 'NOSUCH.BMP'!\n");
