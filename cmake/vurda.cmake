@@ -35,8 +35,9 @@ endfunction()
 
 # vurda_test(NAME LABEL label [SOURCES ...] [LIBS ...])
 # One GoogleTest binary per subsystem; sources default to every .cpp
-# file of the calling directory. Tests run from their own binary
-# directory, where fixtures may write files.
+# file of the calling directory. Each test process runs inside a
+# temporary folder of its own (tests/support/test_main.cpp), where
+# fixtures may write files; it is removed when the process ends.
 function(vurda_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -45,7 +46,7 @@ function(vurda_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vurda_options GTest::gtest GTest::gmock)
   vurda_link_group(${name} ${ARG_LIBS} test_support)
-  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE test_main)
   target_compile_definitions(${name} PRIVATE
     VURDA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VURDA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
@@ -62,4 +63,14 @@ function(vurda_bench name)
   target_link_libraries(${name} PRIVATE vurda_options benchmark::benchmark)
   vurda_link_group(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark_main)
+endfunction()
+
+# Installed layout: the programs and tools in bin/, the game's data in
+# share/vurda/, where the programs look after the current folder.
+include(GNUInstallDirs)
+set(VURDA_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/vurda)
+
+# vurda_install_data(file...): files of the data directory to install.
+function(vurda_install_data)
+  install(FILES ${ARGN} DESTINATION ${VURDA_INSTALL_DATA_DIR})
 endfunction()
