@@ -1,12 +1,23 @@
 // Choosing the host from the environment (README, "Environment variables").
+// A window is used when there is a display to show it on; otherwise the
+// run is headless, and the key script, screenshot and WAV settings apply.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "platform/host/host.h"
 
 namespace {
+
+// How long a program may still run after the last scripted input before
+// a headless run counts it as waiting for keys that never come.
+constexpr std::uint64_t KEYS_GRACE_NS = 3'000'000'000u;
 
 std::string env(const char* name)
 {
@@ -26,6 +37,19 @@ bool env_flag(const char* name)
     std::exit(2);
 }
 
+// An output the run writes at its end must be writable at its start, so
+// that a long run does not find out only when it is over.
+void check_writable(const char* variable, const std::string& path)
+{
+    if (path.empty()) return;
+    bool existed = ::access(path.c_str(), F_OK) == 0;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        environment_fault(std::string(variable) + ": cannot write '" + path + "': " + std::strerror(errno));
+    ::close(fd);
+    if (!existed) ::unlink(path.c_str());
+}
+
 host_headless_options headless_options_from_environment()
 {
     host_headless_options options;
@@ -38,6 +62,8 @@ host_headless_options headless_options_from_environment()
     }
     options.screenshot_path = env("VURDA_SCREENSHOT");
     options.audio_wav_path = env("VURDA_AUDIO_WAV");
+    check_writable("VURDA_SCREENSHOT", options.screenshot_path);
+    check_writable("VURDA_AUDIO_WAV", options.audio_wav_path);
     options.virtual_clock = env_flag("VURDA_VIRTUAL_CLOCK");
     if (std::string joystick = env("VURDA_JOYSTICK"); !joystick.empty()) {
         int x = 0, y = 0;
@@ -47,18 +73,67 @@ host_headless_options headless_options_from_environment()
             environment_fault("VURDA_JOYSTICK wants x,y,buttons");
         options.joystick = {true, x, y, buttons};
     }
+    options.keys_grace_ns = KEYS_GRACE_NS;
+    options.end_on_interrupt = true;
     return options;
+}
+
+std::unique_ptr<host_backend> headless_from_environment()
+{
+    auto headless = host_create_headless(headless_options_from_environment());
+    if (!headless) environment_fault("bad key script '" + env("VURDA_KEYS") + "'");
+    return headless;
+}
+
+// Settings that only a headless run reads, named when a window is used.
+void note_headless_settings()
+{
+    for (const char* name : {"VURDA_KEYS", "VURDA_SCREENSHOT", "VURDA_AUDIO_WAV", "VURDA_JOYSTICK"})
+        if (!env(name).empty())
+            std::fprintf(stderr, "host: a window is shown, so %s is not used (VURDA_HEADLESS=1 uses it)\n",
+                         name);
 }
 
 }  // namespace
 
+bool host_display_request_parse(const std::string& value, host_display_request& request)
+{
+    if (value.empty()) request = host_display_request::automatic;
+    else if (value == "0") request = host_display_request::window;
+    else if (value == "1") request = host_display_request::headless;
+    else return false;
+    return true;
+}
+
+bool host_display_available(const char* display, const char* wayland_display, const char* sdl_driver)
+{
+    auto set = [](const char* value) { return value && *value; };
+    if (set(sdl_driver))
+        return !host_sdl_driver_shows_nothing(sdl_driver);
+    return set(display) || set(wayland_display);
+}
+
 std::unique_ptr<host_backend> host_create_from_environment()
 {
-    if (!env_flag("VURDA_HEADLESS")) {
-        if (auto sdl = host_create_sdl()) return sdl;
-        std::fprintf(stderr, "host: no display, running headless\n");
+    const std::string value = env("VURDA_HEADLESS");
+    host_display_request request;
+    if (!host_display_request_parse(value, request))
+        environment_fault("VURDA_HEADLESS wants 0 (a window) or 1 (headless), not '" + value + "'");
+
+    if (request == host_display_request::headless) return headless_from_environment();
+    if (request == host_display_request::window) {
+        auto sdl = host_create_sdl();
+        if (!sdl) environment_fault("VURDA_HEADLESS=0 asks for a window, and none can be opened");
+        note_headless_settings();
+        return sdl;
     }
-    auto headless = host_create_headless(headless_options_from_environment());
-    if (!headless) environment_fault("bad key script '" + env("VURDA_KEYS") + "'");
-    return headless;
+    if (host_display_available(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                               std::getenv("SDL_VIDEODRIVER"))) {
+        if (auto sdl = host_create_sdl_on_display()) {
+            note_headless_settings();
+            return sdl;
+        }
+    }
+    std::fprintf(stderr, "host: no display, running headless\n");
+    return headless_from_environment();
 }

@@ -2,7 +2,9 @@
 // joystick moves come from a script, audio goes to a null sink or a WAV
 // file, and the clock is real or virtual.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -12,6 +14,20 @@
 
 namespace {
 
+// The signal that asked the run to end (0: none).
+volatile std::sig_atomic_t interrupt_signal = 0;
+
+extern "C" void note_interrupt(int signal_number)
+{
+    interrupt_signal = signal_number;
+}
+
+void catch_interrupts()
+{
+    std::signal(SIGINT, note_interrupt);
+    std::signal(SIGTERM, note_interrupt);
+}
+
 class headless_host final : public host_backend {
 public:
     headless_host(const host_headless_options& options, std::vector<host_script_event> events)
@@ -20,12 +36,25 @@ public:
     {
     }
 
-    ~headless_host() override
+    ~headless_host() override { finish(); }
+
+    bool finish() override
     {
+        if (finished_) return finish_ok_;
+        finished_ = true;
         audio_close();
-        if (!options_.screenshot_path.empty() && !save_png(options_.screenshot_path))
-            std::fprintf(stderr, "headless host: could not save '%s'\n",
-                         options_.screenshot_path.c_str());
+        if (wav_failed_) finish_ok_ = false;
+        if (!options_.screenshot_path.empty()) {
+            if (last_frame_.width == 0) {
+                std::fprintf(stderr, "headless host: no picture was shown, so '%s' is not written\n",
+                             options_.screenshot_path.c_str());
+                finish_ok_ = false;
+            } else if (!save_png(options_.screenshot_path)) {
+                std::fprintf(stderr, "headless host: could not save '%s'\n", options_.screenshot_path.c_str());
+                finish_ok_ = false;
+            }
+        }
+        return finish_ok_;
     }
 
     bool next_scancode(std::uint64_t now, std::uint8_t& code) override
@@ -54,6 +83,13 @@ public:
 
     bool input_exhausted() const override { return next_event_ >= events_.size(); }
 
+    std::uint64_t input_deadline_ns() const override
+    {
+        std::uint64_t last = events_.empty() ? 0 : events_.back().time_ns;
+        std::uint64_t grace = options_.keys_grace_ns;
+        return grace > UINT64_MAX - last ? UINT64_MAX : last + grace;
+    }
+
     host_joystick joystick(std::uint64_t now) override
     {
         std::uint8_t ignored;
@@ -74,6 +110,7 @@ public:
         if (!options_.audio_wav_path.empty() && !wav_.open(options_.audio_wav_path, rate, channels)) {
             std::fprintf(stderr, "headless host: could not write '%s'\n",
                          options_.audio_wav_path.c_str());
+            wav_failed_ = true;
         }
         return true;
     }
@@ -106,7 +143,17 @@ public:
         if (until > now) std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
     }
 
-    void pump() override { pump_audio(); }
+    void pump() override
+    {
+        pump_audio();
+        if (options_.end_on_interrupt && interrupt_signal != 0) {
+            int signal_number = interrupt_signal;
+            std::fprintf(stderr, "host: interrupted, the run ends\n");
+            finish();
+            std::fflush(nullptr);
+            std::_Exit(128 + signal_number);
+        }
+    }
 
 private:
     // Pulls the audio that the clock says has played since the last pump.
@@ -138,6 +185,9 @@ private:
     std::uint64_t frames_pulled_ = 0;
     std::vector<std::int16_t> buffer_;
     host_wav_writer wav_;
+    bool wav_failed_ = false;
+    bool finished_ = false;
+    bool finish_ok_ = true;
 };
 
 }  // namespace
@@ -150,5 +200,6 @@ std::unique_ptr<host_backend> host_create_headless(const host_headless_options& 
         std::fprintf(stderr, "key script: %s\n", error.c_str());
         return nullptr;
     }
+    if (options.end_on_interrupt) catch_interrupts();
     return std::make_unique<headless_host>(options, std::move(events));
 }

@@ -6,7 +6,8 @@
 // virtual clock, audio to a null sink or a WAV file).
 //
 // Environment variables (see README, "Environment variables"):
-//   VURDA_HEADLESS=1          headless back end instead of SDL
+//   VURDA_HEADLESS=0 or 1     force a window (0) or headless (1); unset: a
+//                             window when there is a display to show it on
 //   VURDA_KEYS=<file>         key script for the headless back end
 //   VURDA_SCREENSHOT=<file>   save the last frame as PNG when the host closes
 //   VURDA_VIRTUAL_CLOCK=1     headless clock that moves only when driven
@@ -90,6 +91,9 @@ public:
     virtual std::uint64_t next_input_time() const { return UINT64_MAX; }
     // True when no input will ever come any more (a key script that ended).
     virtual bool input_exhausted() const { return false; }
+    // Host time after which a program that still waits for keys waits in
+    // vain: the script has ended some time before (UINT64_MAX: never).
+    virtual std::uint64_t input_deadline_ns() const { return UINT64_MAX; }
     virtual host_joystick joystick(std::uint64_t now_ns) = 0;
 
     // --- audio ---
@@ -113,6 +117,11 @@ public:
     virtual void pump() = 0;
     // The user closed the window.
     virtual bool quit_requested() const { return false; }
+    // Writes what the run leaves behind (screenshot, end of the WAV file)
+    // and closes the audio; false, with the reason on stderr, when an
+    // output could not be written. Later calls do nothing and repeat the
+    // answer; the destructor calls it.
+    virtual bool finish() { return true; }
 
 protected:
     host_rgb_image last_frame_;
@@ -125,14 +134,33 @@ struct host_headless_options {
     std::string audio_wav_path;   // empty: null sink
     bool virtual_clock = false;
     host_joystick joystick;       // present = false: no joystick on the port
+    // input_deadline_ns(): this long after the script's last event.
+    std::uint64_t keys_grace_ns = UINT64_MAX;
+    // Ctrl-C (SIGINT) and SIGTERM end the run at the next pump(), after
+    // finish(): the screenshot of an interrupted run is still saved.
+    bool end_on_interrupt = false;
 };
 
 // Null when the key script has a fault (the line goes to stderr).
 std::unique_ptr<host_backend> host_create_headless(const host_headless_options& options);
 // SDL back end; null when SDL cannot start (the message goes to stderr).
 std::unique_ptr<host_backend> host_create_sdl();
-// The back end the environment asks for (see the variables above); falls
-// back to headless when SDL cannot start.
+// SDL back end only when SDL shows its window on a display: null when
+// SDL cannot start or chose a driver that shows nothing.
+std::unique_ptr<host_backend> host_create_sdl_on_display();
+// SDL's video drivers that show nothing (offscreen, dummy).
+bool host_sdl_driver_shows_nothing(const std::string& driver);
+
+// What VURDA_HEADLESS asks for: unset or empty, "0" or "1"; false for
+// any other value.
+enum class host_display_request { automatic, window, headless };
+bool host_display_request_parse(const std::string& value, host_display_request& request);
+// Whether a window could be seen, from DISPLAY, WAYLAND_DISPLAY and
+// SDL_VIDEODRIVER (each null when unset).
+bool host_display_available(const char* display, const char* wayland_display, const char* sdl_driver);
+// The back end the environment asks for (see the variables above):
+// headless when there is no display, or SDL cannot start or shows
+// nothing. A bad setting ends the program with status 2.
 std::unique_ptr<host_backend> host_create_from_environment();
 
 // Converts a frame to RGB (used by PNG saving and the window).

@@ -261,6 +261,25 @@ private:
 
 }  // namespace
 
+bool host_sdl_driver_shows_nothing(const std::string& driver)
+{
+    return SDL_strcasecmp(driver.c_str(), "offscreen") == 0 || SDL_strcasecmp(driver.c_str(), "dummy") == 0;
+}
+
+std::unique_ptr<host_backend> host_create_sdl_on_display()
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || host_sdl_driver_shows_nothing(driver)) {
+        SDL_Quit();
+        return nullptr;
+    }
+    return std::make_unique<sdl_host>();
+}
+
 std::unique_ptr<host_backend> host_create_sdl()
 {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {

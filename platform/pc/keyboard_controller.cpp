@@ -1,7 +1,26 @@
 // The keyboard controller: scan-code bytes from the host (or the test
 // hooks) wait in the keyboard's own queue; one at a time moves into the
 // output buffer, raising IRQ1, and port 60h reads it out.
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/pc/machine_state.h"
+
+namespace {
+
+// A program that took the keyboard interrupt for itself waits for keys;
+// once the host's input has ended and the grace after it has passed, it
+// waits in vain, as a blocking BIOS read with nothing to come does.
+void end_when_keys_never_come(pc_machine& m)
+{
+    if (m.vectors[9] == nullptr || m.vectors[9] == &pc_bios_keyboard_handler) return;
+    if (m.keyboard.output_full || !m.keyboard.waiting.empty() || !m.host->input_exhausted()) return;
+    if (m.host_base_ns + m.time_ns < m.host->input_deadline_ns()) return;
+    std::fprintf(stderr, "PC: the key script has ended, and the program still waits for keys\n");
+    std::exit(3);
+}
+
+}  // namespace
 
 void pc_keyboard_update(pc_machine& m)
 {
@@ -9,6 +28,7 @@ void pc_keyboard_update(pc_machine& m)
     while (m.keyboard.waiting.size() < PC_MAX_KEYBOARD_BYTES &&
            m.host->next_scancode(m.host_base_ns + m.time_ns, byte))
         m.keyboard.waiting.push_back(byte);
+    end_when_keys_never_come(m);
     if (!m.keyboard.output_full && !m.keyboard.waiting.empty()) {
         m.keyboard.output = m.keyboard.waiting.front();
         m.keyboard.waiting.pop_front();

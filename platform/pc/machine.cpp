@@ -105,11 +105,13 @@ void pc_machine_init(const pc_machine_config& config)
     pc_bios_init(machine);
 }
 
-void pc_machine_shutdown()
+bool pc_machine_shutdown()
 {
-    if (!the_machine) return;
+    if (!the_machine) return true;
     pc_vga_present(*the_machine);
+    bool finished = the_machine->host->finish();
     the_machine.reset();
+    return finished;
 }
 
 bool pc_machine_running()

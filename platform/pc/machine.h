@@ -28,8 +28,9 @@ struct pc_machine_config {
 
 pc_machine_config pc_machine_config_from_environment();
 void pc_machine_init(const pc_machine_config& config);
-// Closes the host (saving the screenshot the environment asked for).
-void pc_machine_shutdown();
+// Closes the host (saving the screenshot the environment asked for);
+// false when an output of the host could not be written.
+bool pc_machine_shutdown();
 bool pc_machine_running();
 
 host_backend& pc_host();

@@ -6,6 +6,7 @@
 int main()
 {
     int status = emu::emu_main();
-    pc_machine_shutdown();
+    // A screenshot or sound file that could not be written fails the run.
+    if (!pc_machine_shutdown() && status == 0) status = 1;
     return status;
 }

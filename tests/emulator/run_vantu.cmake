@@ -1,13 +1,26 @@
-# Runs vantu headless in a directory and checks its exit status and
-# standard error.
-# cmake -DVANTU=<program> -DDIR=<dir> -DKEYS=<script> -DSTATUS=<0|nonzero>
-#       [-DERROR_TEXT=<text>] [-DSCREENSHOT=<png>] -P run_vantu.cmake
-set(ENV{VURDA_HEADLESS} 1)
+# Runs vantu without a window in a directory and checks its exit status,
+# its standard error and the screenshot it leaves.
+# cmake -DVANTU=<program> -DDIR=<dir> -DSTATUS=<0|nonzero> [-DKEYS=<script>]
+#       [-DERROR_TEXT=<text>] [-DSCREENSHOT=<png>] [-DNO_SCREENSHOT=1]
+#       [-DENVIRONMENT=NAME=value,...] -P run_vantu.cmake
+# The display variables are cleared first, so vantu decides for itself
+# that it runs headless unless ENVIRONMENT says otherwise.
+foreach(name DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER VURDA_HEADLESS VURDA_KEYS VURDA_SCREENSHOT
+        VURDA_AUDIO_WAV VURDA_JOYSTICK)
+  unset(ENV{${name}})
+endforeach()
 set(ENV{VURDA_VIRTUAL_CLOCK} 1)
+string(REPLACE "," ";" settings "${ENVIRONMENT}")
+foreach(setting ${settings})
+  string(REGEX REPLACE "=.*" "" name "${setting}")
+  string(REGEX REPLACE "^[^=]*=" "" value "${setting}")
+  set(ENV{${name}} "${value}")
+endforeach()
 if(KEYS)
   set(ENV{VURDA_KEYS} ${KEYS})
 endif()
 if(SCREENSHOT)
+  file(REMOVE ${SCREENSHOT})
   set(ENV{VURDA_SCREENSHOT} ${SCREENSHOT})
 endif()
 execute_process(COMMAND ${VANTU} WORKING_DIRECTORY ${DIR}
@@ -15,12 +28,18 @@ execute_process(COMMAND ${VANTU} WORKING_DIRECTORY ${DIR}
 if(STATUS STREQUAL "0" AND NOT status EQUAL 0)
   message(FATAL_ERROR "vantu ended with ${status}: ${errors}")
 endif()
-if(STATUS STREQUAL "nonzero" AND status EQUAL 0)
-  message(FATAL_ERROR "vantu ended with status 0")
+if(STATUS STREQUAL "nonzero" AND (status EQUAL 0 OR NOT status MATCHES "^[0-9]+$"))
+  message(FATAL_ERROR "vantu did not end with a non-zero status: ${status}: ${errors}")
 endif()
 if(ERROR_TEXT AND NOT errors MATCHES "${ERROR_TEXT}")
   message(FATAL_ERROR "vantu did not report '${ERROR_TEXT}': ${errors}")
 endif()
-if(SCREENSHOT AND NOT EXISTS ${SCREENSHOT})
+if(SCREENSHOT AND NOT NO_SCREENSHOT AND NOT EXISTS ${SCREENSHOT})
   message(FATAL_ERROR "no screenshot ${SCREENSHOT}")
+endif()
+if(SCREENSHOT AND EXISTS ${SCREENSHOT})
+  file(READ ${SCREENSHOT} signature LIMIT 8 HEX)
+  if(NOT signature STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${SCREENSHOT} is not a PNG")
+  endif()
 endif()

@@ -1,0 +1,223 @@
+// How a run decides on a window or headless, and how a headless run ends:
+// bad settings and unwritable outputs stop it at once, a program waiting
+// for keys after the script has ended stops with a message, and Ctrl-C
+// still leaves the screenshot.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/pc/interrupts.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/ports.h"
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class environment_scope {
+public:
+    environment_scope(std::initializer_list<std::pair<const char*, const char*>> settings)
+    {
+        for (const auto& [name, value] : settings) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+    }
+    ~environment_scope()
+    {
+        for (const auto& [name, old] : saved_) {
+            if (old) setenv(name.c_str(), old->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// No display of any kind; the headless settings of a quiet test run.
+environment_scope no_display(const char* headless = nullptr, const char* screenshot = nullptr)
+{
+    return {{"DISPLAY", nullptr},          {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr},
+            {"VURDA_HEADLESS", headless},  {"VURDA_KEYS", nullptr},      {"VURDA_SCREENSHOT", screenshot},
+            {"VURDA_AUDIO_WAV", nullptr},  {"VURDA_VIRTUAL_CLOCK", "1"}, {"VURDA_JOYSTICK", nullptr}};
+}
+
+void show_one_frame(host_backend& host)
+{
+    const std::uint8_t pixels[4] = {1, 0, 0, 1};
+    std::uint8_t palette[768] = {};
+    palette[3] = 200;
+    host_frame frame;
+    frame.pixels = pixels;
+    frame.width = 2, frame.height = 2, frame.pitch = 2;
+    frame.palette = palette;
+    host.present(frame);
+}
+
+}  // namespace
+
+TEST(headless_decision, vurda_headless_takes_0_or_1_or_nothing)
+{
+    struct { const char* value; bool valid; host_display_request request; } cases[] = {
+        {"", true, host_display_request::automatic},  {"0", true, host_display_request::window},
+        {"1", true, host_display_request::headless},  {"yes", false, {}},
+        {"2", false, {}},                             {"true", false, {}},
+        {" 1", false, {}},
+    };
+    for (const auto& c : cases) {
+        host_display_request request = host_display_request::automatic;
+        EXPECT_EQ(host_display_request_parse(c.value, request), c.valid) << c.value;
+        if (c.valid) {
+            EXPECT_EQ(request, c.request) << c.value;
+        }
+    }
+}
+
+TEST(headless_decision, a_window_needs_a_display_and_a_driver_that_shows_it)
+{
+    struct { const char* display; const char* wayland; const char* driver; bool window; } cases[] = {
+        {nullptr, nullptr, nullptr, false},     {"", "", "", false},
+        {":0", nullptr, nullptr, true},         {nullptr, "wayland-0", nullptr, true},
+        {":0", nullptr, "offscreen", false},    {":0", nullptr, "dummy", false},
+        {":0", nullptr, "OFFSCREEN", false},    {nullptr, nullptr, "kmsdrm", true},
+        {":0", nullptr, "x11", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host_display_available(c.display, c.wayland, c.driver), c.window)
+            << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " "
+            << (c.driver ? c.driver : "-");
+}
+
+TEST(headless_decision, without_a_display_the_run_is_headless_by_itself)
+{
+    auto scope = no_display();
+    auto host = host_create_from_environment();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->clock_is_virtual());  // only the headless host has one
+}
+
+TEST(headless_decision, offscreen_driver_means_headless_even_with_a_display)
+{
+    environment_scope scope{{"DISPLAY", ":99"},          {"SDL_VIDEODRIVER", "offscreen"},
+                            {"VURDA_HEADLESS", nullptr}, {"VURDA_VIRTUAL_CLOCK", "1"},
+                            {"VURDA_KEYS", nullptr},     {"VURDA_SCREENSHOT", nullptr}};
+    auto host = host_create_from_environment();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->clock_is_virtual());
+}
+
+TEST(headless_decision, bad_settings_end_the_run_at_once)
+{
+    {
+        auto scope = no_display("yes");
+        EXPECT_EXIT(host_create_from_environment(), ::testing::ExitedWithCode(2),
+                    "VURDA_HEADLESS wants 0 \\(a window\\) or 1 \\(headless\\), not 'yes'");
+    }
+    {
+        auto scope = no_display("1", "no-such-folder/shot.png");
+        EXPECT_EXIT(host_create_from_environment(), ::testing::ExitedWithCode(2),
+                    "VURDA_SCREENSHOT: cannot write 'no-such-folder/shot.png'");
+    }
+    {
+        // A screenshot path that can be written is not left behind by the check.
+        auto scope = no_display("1", "shot.png");
+        EXPECT_NE(host_create_from_environment(), nullptr);
+        EXPECT_FALSE(std::filesystem::exists("shot.png"));
+    }
+}
+
+TEST(headless_finish, outputs_that_cannot_be_written_fail_the_run)
+{
+    host_headless_options options;
+    options.screenshot_path = "missing-folder/last.png";
+    auto host = host_create_headless(options);
+    show_one_frame(*host);
+    EXPECT_FALSE(host->finish());
+    EXPECT_FALSE(host->finish());  // the answer stays
+
+    options.screenshot_path = "last.png";
+    auto nothing_shown = host_create_headless(options);
+    EXPECT_FALSE(nothing_shown->finish());
+    EXPECT_FALSE(std::filesystem::exists("last.png"));
+
+    auto shown = host_create_headless(options);
+    show_one_frame(*shown);
+    EXPECT_TRUE(shown->finish());
+    EXPECT_TRUE(std::filesystem::exists("last.png"));
+}
+
+TEST(headless_finish, ctrl_c_ends_the_run_with_its_screenshot)
+{
+    std::filesystem::remove("interrupted.png");
+    EXPECT_EXIT(
+        {
+            host_headless_options options;
+            options.screenshot_path = "interrupted.png";
+            options.end_on_interrupt = true;
+            auto host = host_create_headless(options);
+            show_one_frame(*host);
+            std::raise(SIGINT);
+            host->pump();
+            std::exit(0);  // not reached
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "interrupted");
+    EXPECT_TRUE(std::filesystem::exists("interrupted.png"));
+}
+
+namespace {
+
+void take_key()
+{
+    inp(0x60);
+    outp(0x20, 0x20);
+}
+
+// A machine on a headless host whose two-key script ends at 100 ms.
+void start_scripted_machine(std::uint64_t grace_ns)
+{
+    host_headless_options options;
+    options.virtual_clock = true;
+    options.key_script = "50 tap A\n100 tap B\n";
+    options.keys_grace_ns = grace_ns;
+    pc_machine_config config;
+    config.host = host_create_headless(options);
+    pc_machine_init(config);
+}
+
+void idle_for_ms(int ms)
+{
+    const std::uint64_t until = pc_time_ns() + std::uint64_t(ms) * 1'000'000u;
+    while (pc_time_ns() < until) pc_idle();
+}
+
+}  // namespace
+
+TEST(headless_keys, a_program_waiting_for_keys_after_the_script_ends_is_stopped)
+{
+    EXPECT_EXIT(
+        {
+            start_scripted_machine(1'000'000'000);
+            pc_set_vector(9, take_key);
+            idle_for_ms(5000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "the key script has ended, and the program still waits for keys");
+
+    // Within the grace, or without a handler of its own, the program runs on.
+    start_scripted_machine(1'000'000'000);
+    pc_set_vector(9, take_key);
+    idle_for_ms(1050);
+    pc_machine_shutdown();
+    start_scripted_machine(1'000'000'000);
+    idle_for_ms(5000);
+    EXPECT_GE(pc_time_ns(), 5'000'000'000u);
+    pc_machine_shutdown();
+}
