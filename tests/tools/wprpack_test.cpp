@@ -130,6 +130,29 @@ TEST_F(packer, refuses_what_the_format_cannot_hold)
     EXPECT_FALSE(fs::exists("OUT.WPR"));
 }
 
+TEST_F(packer, bad_inputs_fail_cleanly_and_leave_the_old_archive)
+{
+    write_text("in/A.TXT", "a");
+    write_text("in/B.TXT", "b");
+    fs::create_directories("in/sub");
+    write_text("in/sub/a.txt", "other a");
+    ASSERT_EQ(wprpack("create OLD.WPR in/A.TXT"), 0);
+    const std::string old_archive = read_text("OLD.WPR");
+    const char* cases[] = {
+        "create OLD.WPR in/A.TXT in/sub",          // a directory
+        "create OLD.WPR in/A.TXT in/MISSING.TXT",  // a missing file
+        "create OLD.WPR in/A.TXT in/sub/a.txt",    // the same member name twice
+        "create OLD.WPR in/B.TXT in/B.TXT",
+        "create in/sub in/A.TXT",                  // the archive path is a directory
+    };
+    for (const char* args : cases) {
+        EXPECT_EQ(wprpack(args), 1) << args;
+        EXPECT_EQ(read_text("OLD.WPR"), old_archive) << args;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
 TEST_F(packer, damaged_archives_are_reported)
 {
     write_text("in/A.TXT", std::string(5000, 'a'));

@@ -2,10 +2,14 @@
 //   wprpack create OUT.wpr FILE...   members named after the files
 //   wprpack list ARCHIVE             member names and sizes
 //   wprpack extract ARCHIVE DIR      every member into DIR
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,26 +39,61 @@ std::string base_name(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool read_file(const std::string& path, std::vector<unsigned char>& data)
+std::string upper(std::string text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
+// The whole of a regular file; "" when it was read, else the reason.
+std::string read_file(const std::string& path, std::vector<unsigned char>& data)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file";
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        return std::strerror(errno);
+    data.clear();
+    unsigned char buffer[65536];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, in))
+        data.insert(data.end(), buffer, buffer + n);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    return failed ? "read error" : "";
+}
+
+// The archive is written under a temporary name beside it and renamed
+// once complete, so a failed run never leaves a partial archive behind.
 int create(const char* out, int count, char** files)
 {
     std::vector<wpr_member> members;
     for (int i = 0; i < count; ++i) {
         wpr_member m{base_name(files[i]), {}};
-        if (!read_file(files[i], m.data))
-            return fail(std::string("cannot read ") + files[i]);
+        for (const wpr_member& earlier : members)
+            if (upper(earlier.name) == upper(m.name))
+                return fail("two members named " + m.name + " (names ignore case)");
+        if (const std::string reason = read_file(files[i], m.data); !reason.empty())
+            return fail(std::string("cannot read ") + files[i] + ": " + reason);
         members.push_back(std::move(m));
     }
+    const std::string temporary = std::string(out) + ".tmp" + std::to_string(::getpid());
     std::string error;
-    return wpr_write(out, members, &error) ? 0 : fail(error);
+    if (!wpr_write(temporary.c_str(), members, &error)) {
+        std::remove(temporary.c_str());
+        if (error.find(temporary) != std::string::npos)
+            error.replace(error.find(temporary), temporary.size(), out);
+        return fail(error);
+    }
+    if (std::rename(temporary.c_str(), out) != 0) {
+        const std::string reason = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return fail(std::string("cannot write ") + out + ": " + reason);
+    }
+    return 0;
 }
 
 int list(const char* archive)
