@@ -3,8 +3,9 @@
 #                       TEXTS file...)
 # Runs the content builder (when GENERATE is given) into this folder's
 # build directory, then packs the generated files and the text sources
-# into ${VURDA_DATA_DIR}/ARCHIVE with wprpack. Members go in name order
-# (case-blind), so the same sources always give the same archive.
+# into ${VURDA_DATA_DIR}/ARCHIVE with wprpack, and installs the archive.
+# Members go in name order (case-blind), so the same sources always give
+# the same archive.
 function(vurda_content_archive)
   cmake_parse_arguments(ARG "" "ARCHIVE;TARGET" "GENERATE;GENERATED;TEXTS" ${ARGN})
   set(gen_dir ${CMAKE_CURRENT_BINARY_DIR}/gen)
@@ -38,4 +39,5 @@ function(vurda_content_archive)
     COMMENT "Packing ${ARG_ARCHIVE}"
     VERBATIM)
   add_custom_target(${ARG_TARGET} ALL DEPENDS ${archive})
+  vurda_install_data(${archive})
 endfunction()

@@ -17,8 +17,16 @@
 #include <vector>
 
 #include "tools/content/art.h"
+#include "tools/content/source_text.h"
 
 namespace {
+
+bool read_float(const std::string& word, float& value)
+{
+    std::istringstream in(word);
+    std::string rest;
+    return static_cast<bool>(in >> value) && !(in >> rest);
+}
 
 struct room_style {
     const char* name;
@@ -53,14 +61,6 @@ constexpr int side_high[6] = {0, 1, 1, 0, 1, 0};
 float& at(vec3& v, int axis) { return (&v.x)[axis]; }
 float at(const vec3& v, int axis) { return (&v.x)[axis]; }
 
-std::string strip(std::string line)
-{
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
-        line.pop_back();
-    const size_t first = line.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string() : line.substr(first);
-}
-
 std::string upper(std::string s)
 {
     for (char& c : s)
@@ -68,39 +68,35 @@ std::string upper(std::string s)
     return s;
 }
 
-std::vector<std::string> read_lines(const std::string& path, bool required)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (required)
-            throw std::runtime_error("cannot read " + path);
-        return {};
-    }
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(strip(line));
-    return lines;
-}
-
 struct level_room {
     std::string name;
     vec3 origin;
 };
 
-// The ROOM lines of a level file, in file order.
+// The ROOM lines of a level file, in file order: ROOM, the name, the
+// origin x y z and the six links (a room's name or NULL).
 std::vector<level_room> read_level(const std::string& path)
 {
     std::vector<level_room> rooms;
-    for (const std::string& line : read_lines(path, true)) {
-        if (line.empty() || line[0] == '#' || line.size() <= 4)
+    for (const source_line& line : source_read(path, true)) {
+        if (line.text.empty() || line.text[0] == '#')
             continue;
-        char keyword[300], name[300];
-        float x, y, z;
-        if (std::sscanf(line.c_str(), "%299s %299s %f %f %f", keyword, name, &x, &y, &z) == 5
-            && upper(keyword) == "ROOM")
-            rooms.push_back({upper(name), {x, y, z}});
+        std::istringstream words(line.text);
+        std::string keyword, name, links[6], extra;
+        vec3 origin{};
+        words >> keyword;
+        if (upper(keyword) != "ROOM")
+            continue; // the game's other level settings
+        if (!(words >> name >> origin.x >> origin.y >> origin.z >> links[0] >> links[1] >> links[2] >> links[3]
+                    >> links[4] >> links[5])
+            || (words >> extra))
+            throw source_fault(path, line.number,
+                               "a ROOM line wants a name, the origin x y z and six links: '"
+                                   + source_printable(line.text) + "'");
+        rooms.push_back({upper(name), origin});
     }
+    if (rooms.empty())
+        throw source_fault(path, 0, "the level has no ROOM line");
     return rooms;
 }
 
@@ -110,7 +106,8 @@ std::map<int, std::vector<vec3>> read_portals(const std::string& path, const vec
     std::map<int, std::vector<vec3>> portals;
     bool world_coords = false;
     int side = -1;
-    for (const std::string& line : read_lines(path, false)) {
+    for (const source_line& source : source_read(path, false)) {
+        const std::string& line = source.text;
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream words(line);
@@ -123,8 +120,9 @@ std::map<int, std::vector<vec3>> read_portals(const std::string& path, const vec
             side = -1;
         } else if (side >= 0 && keyword == "?") {
             vec3 p{};
-            if (std::sscanf(line.c_str(), "? %f %f %f", &p.x, &p.y, &p.z) != 3)
-                throw std::runtime_error(path + ": bad portal vertex: " + line);
+            std::string extra;
+            if (!(words >> p.y >> p.z) || !read_float(value, p.x) || (words >> extra))
+                throw source_fault(path, source.number, "a portal vertex wants x y z: '" + source_printable(line) + "'");
             portals[side].push_back(p);
         } else {
             for (int s = 0; s < 6; ++s)
@@ -373,6 +371,8 @@ void write_room_meshes(const std::string& source_dir, const std::string& level, 
                 style = &s;
         if (!style)
             throw std::runtime_error("no box for room " + lr.name);
+        // The room file is packed as it is; a cut one is refused here.
+        source_read(source_dir + "/" + lr.name + ".RAT", true);
         const auto portals = read_portals(source_dir + "/" + lr.name + ".POR", lr.origin);
         room_builder builder(*style, lr.origin);
         for (int side = 0; side < 6; ++side) {

@@ -2,15 +2,72 @@
 //   vcontent main OUTDIR                 the HUD art and glyph sets, the crate
 //   vcontent world SRCDIR LEVEL OUTDIR   palette, textures, LEVEL's texture
 //                                        animations and room meshes, the world's models
-// Every run writes the same bytes for the same sources.
+// Every run writes the same bytes for the same sources. A run writes all
+// its files or none: they are made in memory, written under temporary
+// names and renamed only when every one of them was written.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/content/art.h"
+#include "tools/content/source_text.h"
 
 namespace {
+
+std::vector<std::pair<std::string, std::string>> staged_files;
+
+void stage_file(const std::string& path, const std::string& bytes)
+{
+    for (auto& [staged_path, staged_bytes] : staged_files)
+        if (staged_path == path) {
+            staged_bytes = bytes;
+            return;
+        }
+    staged_files.emplace_back(path, bytes);
+}
+
+bool write_whole(const std::string& path, const std::string& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return (std::fclose(f) == 0) && written;
+}
+
+void commit_staged_files()
+{
+    const std::string suffix = ".tmp" + std::to_string(::getpid());
+    std::vector<std::string> written;
+    auto give_up = [&](const std::string& path, const std::string& reason) {
+        for (const std::string& done : written)
+            std::remove((done + suffix).c_str());
+        throw std::runtime_error("cannot write " + source_printable(path) + ": " + reason);
+    };
+    for (const auto& [path, bytes] : staged_files) {
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            give_up(path, "it is not a file");
+        const bool ok = write_whole(path + suffix, bytes);
+        written.push_back(path);
+        if (!ok)
+            give_up(path, std::strerror(errno));
+    }
+    for (size_t i = 0; i < written.size(); ++i)
+        if (std::rename((written[i] + suffix).c_str(), written[i].c_str()) != 0) {
+            const std::string reason = std::strerror(errno);
+            written.erase(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(i));
+            give_up(written.front(), reason);
+        }
+}
 
 int usage()
 {
@@ -45,18 +102,18 @@ void write_world(const std::string& source, const std::string& level, const std:
 
 int main(int argc, char** argv)
 {
+    asset_file_set_sink(stage_file);
     try {
-        if (argc == 3 && std::strcmp(argv[1], "main") == 0) {
+        if (argc == 3 && std::strcmp(argv[1], "main") == 0)
             write_main(argv[2]);
-            return 0;
-        }
-        if (argc == 5 && std::strcmp(argv[1], "world") == 0) {
+        else if (argc == 5 && std::strcmp(argv[1], "world") == 0)
             write_world(argv[2], argv[3], argv[4]);
-            return 0;
-        }
+        else
+            return usage();
+        commit_staged_files();
+        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vcontent: %s\n", e.what());
         return 1;
     }
-    return usage();
 }

@@ -145,5 +145,9 @@ quat kip_rotation_of(const mat34& m);
 std::string kip_text(int frames, const std::vector<kip_part_keys>& parts);
 void kip_write(const std::string& path, int frames, const std::vector<kip_part_keys>& parts);
 
-// Writes bytes to a file; fatal when it cannot be written.
+// Writes bytes to a file; fatal when it cannot be written. With a sink
+// installed, the bytes go to the sink instead (a builder that writes all
+// its files at once, or none).
 void asset_file_write(const std::string& path, const std::string& bytes);
+using asset_file_sink = void (*)(const std::string& path, const std::string& bytes);
+void asset_file_set_sink(asset_file_sink sink);

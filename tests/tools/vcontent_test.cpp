@@ -1,0 +1,139 @@
+// vcontent: damaged sources and unwritable outputs end the run with one
+// message naming the file and line, and leave no output behind.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct run_result {
+    int status;
+    std::string errors;
+};
+
+run_result vcontent(const std::string& args)
+{
+    const std::string command = std::string(VCONTENT) + " " + args + " 2>&1 >/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string text;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+std::string read_text(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_text(const fs::path& p, const std::string& s)
+{
+    std::ofstream(p, std::ios::binary) << s;
+}
+
+// A copy of the demo world's sources to damage, and an empty output folder.
+class world_sources : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::remove_all("src");
+        fs::remove_all("out");
+        fs::copy(fs::path(VURDA_SOURCE_DIR) / "content/world0", "src");
+        fs::create_directory("out");
+    }
+    void replace(const std::string& file, const std::string& from, const std::string& to)
+    {
+        std::string text = read_text(fs::path("src") / file);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        write_text(fs::path("src") / file, text);
+    }
+    void cut(const std::string& file, const std::string& after)
+    {
+        std::string text = read_text(fs::path("src") / file);
+        const size_t at = text.find(after);
+        ASSERT_NE(at, std::string::npos) << after;
+        write_text(fs::path("src") / file, text.substr(0, at + after.size()));
+    }
+    static bool out_is_empty() { return fs::is_empty("out"); }
+};
+
+TEST_F(world_sources, whole_sources_give_every_output_and_nothing_else)
+{
+    const run_result run = vcontent("world src world0 out");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(fs::exists("out/mappal.pal"));
+    EXPECT_TRUE(fs::exists("out/HALL.vrx"));
+    EXPECT_TRUE(fs::exists("out/CRITWALK.KIP"));
+    for (const auto& entry : fs::directory_iterator("out"))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(world_sources, damaged_sources_are_refused_with_file_and_line)
+{
+    // Each case damages a fresh copy of the sources.
+    const struct {
+        const char* name;
+        bool cut_after; // cut the file after `from`, else replace it by `to`
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"level cut inside its last line", true, "world0.lev", "ROOM VAULT   -26   0", "",
+         "src/world0.lev:13: the file ends early: the last line has no line end"},
+        {"ROOM line without its links", false, "world0.lev",
+         "ROOM FORGE    14   0   -7  NULL CORR1 NULL NULL NULL NULL", "ROOM FORGE    14   0   -7",
+         "src/world0.lev:7: a ROOM line wants a name, the origin x y z and six links: 'ROOM FORGE    14   0   -7'"},
+        {"portal list cut inside a block", true, "HALL.POR", "WEST {\r\n", "",
+         "src/HALL.POR:8: the file ends early: this block is not closed"},
+        {"portal vertex not a number", false, "HALL.POR", "? 8 4 -2", "? 8 x\x01 -2",
+         "src/HALL.POR:4: a portal vertex wants x y z: '? 8 x? -2'"},
+        {"room file cut inside a block", true, "HALL.RAT", "? EXTRALINK EE\r\n", "",
+         "src/HALL.RAT:3: the file ends early: this block is not closed"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        if (c.cut_after)
+            cut(c.file, c.from);
+        else
+            replace(c.file, c.from, c.to);
+        const run_result run = vcontent("world src world0 out");
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.errors, std::string("vcontent: ") + c.message + "\n") << c.name;
+        EXPECT_TRUE(out_is_empty()) << c.name;
+    }
+}
+
+TEST(vcontent_output, unwritable_output_is_one_message_and_no_partial_data)
+{
+    fs::remove_all("out");
+    fs::create_directory("out");
+    fs::create_directory("out/HALL.vrx");  // one output that cannot be written
+    const run_result run = vcontent(std::string("world ") + VURDA_SOURCE_DIR + "/content/world0 world0 out");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors.find("vcontent: cannot write out/HALL.vrx"), 0u) << run.errors;
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+    for (const auto& entry : fs::directory_iterator("out"))
+        EXPECT_EQ(entry.path(), fs::path("out/HALL.vrx")) << "left behind: " << entry.path();
+
+    const run_result missing = vcontent("main no-such-folder");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.errors.find("vcontent: cannot write no-such-folder/"), 0u) << missing.errors;
+    EXPECT_EQ(missing.errors.find('\n'), missing.errors.size() - 1) << missing.errors;
+}
+
+} // namespace
