@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +51,14 @@ void check_writable(const char* variable, const std::string& path)
     if (!existed) ::unlink(path.c_str());
 }
 
+std::string absolute_path(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty()) return path;
+    std::filesystem::path whole = std::filesystem::absolute(path, error);
+    return error ? path : whole.string();
+}
+
 host_headless_options headless_options_from_environment()
 {
     host_headless_options options;
@@ -60,8 +69,9 @@ host_headless_options headless_options_from_environment()
         text << file.rdbuf();
         options.key_script = text.str();
     }
-    options.screenshot_path = env("VURDA_SCREENSHOT");
-    options.audio_wav_path = env("VURDA_AUDIO_WAV");
+    // Saved at the end of the run, in the folder the run started in.
+    options.screenshot_path = absolute_path(env("VURDA_SCREENSHOT"));
+    options.audio_wav_path = absolute_path(env("VURDA_AUDIO_WAV"));
     check_writable("VURDA_SCREENSHOT", options.screenshot_path);
     check_writable("VURDA_AUDIO_WAV", options.audio_wav_path);
     options.virtual_clock = env_flag("VURDA_VIRTUAL_CLOCK");

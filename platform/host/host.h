@@ -163,6 +163,12 @@ bool host_display_available(const char* display, const char* wayland_display, co
 // nothing. A bad setting ends the program with status 2.
 std::unique_ptr<host_backend> host_create_from_environment();
 
+// The game's data folder of the running program's installation
+// (<prefix>/share/vurda beside <prefix>/bin), or the data/ folder beside
+// the program in a build tree; "" when there is none. Programs look in
+// the current folder first, then here.
+std::string host_data_folder();
+
 // Converts a frame to RGB (used by PNG saving and the window).
 void host_frame_to_rgb(const host_frame& frame, host_rgb_image& out);
 bool host_write_png(const std::string& path, const host_rgb_image& image);

@@ -16,7 +16,8 @@ void end_when_keys_never_come(pc_machine& m)
     if (m.vectors[9] == nullptr || m.vectors[9] == &pc_bios_keyboard_handler) return;
     if (m.keyboard.output_full || !m.keyboard.waiting.empty() || !m.host->input_exhausted()) return;
     if (m.host_base_ns + m.time_ns < m.host->input_deadline_ns()) return;
-    std::fprintf(stderr, "PC: the key script has ended, and the program still waits for keys\n");
+    std::fprintf(stderr,
+                 "PC: the key script has ended (or none was given), and the program still waits for keys\n");
     std::exit(3);
 }
 

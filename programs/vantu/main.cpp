@@ -1,10 +1,29 @@
 // Vantu: the 8-bit home-computer emulator. It takes no command line and
-// runs the OS and RAM images of the current directory.
+// runs the OS and RAM images of the current directory; when the current
+// directory has none, it runs in the installed data folder.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "emulator/emu_main.h"
+#include "emulator/images.h"
+#include "platform/host/host.h"
 #include "platform/pc/machine.h"
 
 int main()
 {
+    // The machine and its host start here, so that the paths the
+    // environment gives are taken from the folder vantu was started in.
+    pc_host();
+    std::error_code error;
+    if (!std::filesystem::exists(emu::OS_IMAGE_FILE, error)) {
+        const std::string data = host_data_folder();
+        if (!data.empty() && std::filesystem::exists(data + "/" + emu::OS_IMAGE_FILE, error) &&
+            ::chdir(data.c_str()) != 0)
+            std::perror(data.c_str());
+    }
     int status = emu::emu_main();
     // A screenshot or sound file that could not be written fails the run.
     if (!pc_machine_shutdown() && status == 0) status = 1;

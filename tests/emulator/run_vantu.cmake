@@ -2,7 +2,8 @@
 # its standard error and the screenshot it leaves.
 # cmake -DVANTU=<program> -DDIR=<dir> -DSTATUS=<0|nonzero> [-DKEYS=<script>]
 #       [-DERROR_TEXT=<text>] [-DSCREENSHOT=<png>] [-DNO_SCREENSHOT=1]
-#       [-DENVIRONMENT=NAME=value,...] -P run_vantu.cmake
+#       [-DENVIRONMENT=NAME=value,...] [-DALONE=1] -P run_vantu.cmake
+# ALONE: run a copy of vantu in DIR, away from any data folder.
 # The display variables are cleared first, so vantu decides for itself
 # that it runs headless unless ENVIRONMENT says otherwise.
 foreach(name DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER VURDA_HEADLESS VURDA_KEYS VURDA_SCREENSHOT
@@ -22,6 +23,11 @@ endif()
 if(SCREENSHOT)
   file(REMOVE ${SCREENSHOT})
   set(ENV{VURDA_SCREENSHOT} ${SCREENSHOT})
+endif()
+if(ALONE)
+  file(COPY ${VANTU} DESTINATION ${DIR})
+  get_filename_component(name ${VANTU} NAME)
+  set(VANTU ${DIR}/${name})
 endif()
 execute_process(COMMAND ${VANTU} WORKING_DIRECTORY ${DIR}
   RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE output TIMEOUT 120)

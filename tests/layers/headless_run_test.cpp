@@ -124,7 +124,7 @@ TEST(headless_decision, bad_settings_end_the_run_at_once)
     {
         auto scope = no_display("1", "no-such-folder/shot.png");
         EXPECT_EXIT(host_create_from_environment(), ::testing::ExitedWithCode(2),
-                    "VURDA_SCREENSHOT: cannot write 'no-such-folder/shot.png'");
+                    "VURDA_SCREENSHOT: cannot write '.*no-such-folder/shot.png'");
     }
     {
         // A screenshot path that can be written is not left behind by the check.
@@ -209,7 +209,7 @@ TEST(headless_keys, a_program_waiting_for_keys_after_the_script_ends_is_stopped)
             idle_for_ms(5000);
             std::exit(0);
         },
-        ::testing::ExitedWithCode(3), "the key script has ended, and the program still waits for keys");
+        ::testing::ExitedWithCode(3), "the key script has ended \\(or none was given\\), and the program still waits for keys");
 
     // Within the grace, or without a handler of its own, the program runs on.
     start_scripted_machine(1'000'000'000);
