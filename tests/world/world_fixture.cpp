@@ -14,6 +14,7 @@
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
 #include "world/physics/room_physics.h"
+#include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
@@ -114,6 +115,8 @@ void world_test::SetUp()
     std::strcpy(test_entry.name, "TEST_OBJECT");
     test_entry.create = test_object_create;
     object_type_table[BORROWED_ENTRY] = test_entry;
+    // The surfaces of data/VURDA.SAT and VURDA.TSM (no level has its own).
+    surfaces_load("NOLEVEL");
 }
 
 void world_test::TearDown()
@@ -139,6 +142,7 @@ void world_test::TearDown()
     start_room = nullptr;
     object_type_table[BORROWED_ENTRY] = saved_entry;
     current_player = nullptr;
+    surfaces_free();
 }
 
 room* world_test::add_room(const char* name, vec3 low, vec3 high)

@@ -49,6 +49,12 @@ void phys_step(moving_body* body, float dt);
 void phys_run_controller(moving_body* body, float dt);
 void phys_integrate(moving_body* body, float dt);
 
+// One integration step (the body of phys_integrate).
+void phys_move(phys_object* body, controller_output* control, const room_physics* physics, float dt);
+// Gathers the body's contacts; 1 when there are any, with new_velocity the
+// velocity nearest to wanted that runs into none of them.
+int phys_resolve(vec3* new_velocity, const vec3& wanted, phys_object* body);
+
 void phys_gravity_up(vec3* out, const phys_object* body);
 void phys_gravity_force(vec3* out, const phys_object* body);
 // 1 when the body has an active ground contact whose normal's y exceeds 0.2.

@@ -1,0 +1,117 @@
+// The "##" comments of model files: collision on and off, reflection
+// maps and the level's start point; and the surface of every triangle.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/exit.h"
+#include "graphics/models/clump_element.h"
+#include "graphics/textures/textures.h"
+#include "world/physics/surfaces.h"
+#include "world/rooms/room.h"
+
+start_point_record level_start_point;
+
+namespace {
+
+constexpr float TWO_PI = 6.2831855f;
+
+struct comment_state {
+    int collide = 1;
+    uint8_t reflection_kind = 0;
+    float reflection_value = 1.0f;
+    int ref_map_fields = 0;   // fields the last REF_MAP needed; 0 before the first
+};
+
+void read_camera(const char* text, const vec3* offset)
+{
+    float x;
+    float y;
+    float z;
+    float heading;
+    if (std::sscanf(text, "%*s %f %f %f  %f", &x, &y, &z, &heading) != 4)
+        graceful_exit("ERROR: bad CAMERA comment");
+    vec3 o = offset ? *offset : vec3{0, 0, 0};
+    level_start_point.position = {x + o.x, y + o.y, z + o.z};
+    level_start_point.angles = {0, fmod_positive(heading, TWO_PI), 0};
+}
+
+void read_ref_map(const char* text, comment_state& state)
+{
+    char word[256];
+    char mode[256];
+    float value = 0;
+    int got = std::sscanf(text + 2, "%255s %255s %f", word, mode, &value);
+    if (got < 2)
+        graceful_exitf("ERROR: bad ##REF_MAP comment \"%s\"", text);
+    std::string m(mode);
+    for (char& c : m)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    int needed;
+    if (m == "NONE") {
+        state.reflection_kind = 0;
+        needed = 2;
+    } else if (m == "SPHERE") {
+        state.reflection_kind = 1;
+        needed = 3;
+    } else if (m == "PLANE_XZ") {
+        state.reflection_kind = 2;
+        needed = 3;
+    } else {
+        needed = state.ref_map_fields ? state.ref_map_fields : got;
+    }
+    if (got != needed)
+        graceful_exitf("ERROR: bad ##REF_MAP comment \"%s\"", text);
+    state.ref_map_fields = needed;
+    if (needed == 3)
+        state.reflection_value = value;
+}
+
+void apply_comment(const char* text, const vec3* offset, int allow_camera, comment_state& state)
+{
+    char word[256];
+    if (std::sscanf(text + 2, "%255s", word) != 1) {
+        std::printf("warning: blank ## comment!\n");
+        return;
+    }
+    if (allow_camera && std::strcmp(word, "CAMERA") == 0) {
+        if (!start_room)
+            read_camera(text, offset);
+    } else if (std::strcmp(word, "NOCOLLIDE") == 0) {
+        state.collide = 0;
+    } else if (std::strcmp(word, "COLLIDE") == 0) {
+        state.collide = 1;
+    } else if (std::strcmp(word, "REF_MAP") == 0) {
+        read_ref_map(text, state);
+    }
+}
+
+const char* texture_name_of(const clump_triangle* t)
+{
+    if (t->textured && t->texture_index >= 0 &&
+        t->texture_index < static_cast<int>(level_textures.names.size()))
+        return level_textures.names[t->texture_index].c_str();
+    return "";
+}
+
+}  // namespace
+
+void mesh_apply_comments(clump_element* list, const vec3* offset, int allow_camera)
+{
+    comment_state state;
+    for (clump_element* e = list; e; e = e->next) {
+        if (e->kind == clump_kind::word) {
+            const char* text = clump_as<clump_word>(e)->text;
+            if (text && text[0] == '#' && text[1] == '#')
+                apply_comment(text, offset, allow_camera, state);
+        } else if (e->kind == clump_kind::triangle) {
+            clump_triangle* t = clump_as<clump_triangle>(e);
+            t->surface = surface_for_texture(texture_name_of(t));
+            t->collide = static_cast<uint8_t>(state.collide);
+            t->reflection_kind = state.reflection_kind;
+            t->reflection_param = state.reflection_value;
+            t->id_flag = 0;
+        }
+    }
+}

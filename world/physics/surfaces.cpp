@@ -1,0 +1,186 @@
+// Surface files and the texture to surface map.
+#include "world/physics/surfaces.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/exit.h"
+#include "core/resource.h"
+#include "shell/audio.h"
+#include "world/sound/sound_hooks.h"
+
+namespace {
+
+constexpr int LINE_LENGTH = 256;
+
+// Records in the order they were read; a name read twice keeps its place
+// and takes the later record.
+std::vector<std::unique_ptr<surface_type>> surface_store;
+std::vector<std::pair<std::string, surface_type*>> surface_names;
+std::vector<std::pair<std::string, surface_type*>> texture_names;
+
+std::string upper(const char* s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+surface_type* find(std::vector<std::pair<std::string, surface_type*>>& list, const std::string& name)
+{
+    for (auto& entry : list)
+        if (entry.first == name)
+            return entry.second;
+    return nullptr;
+}
+
+void set(std::vector<std::pair<std::string, surface_type*>>& list, const std::string& name,
+         surface_type* value)
+{
+    for (auto& entry : list)
+        if (entry.first == name) {
+            entry.second = value;
+            return;
+        }
+    list.emplace_back(name, value);
+}
+
+bool blank(const char* line)
+{
+    for (; *line; ++line)
+        if (!std::isspace(static_cast<unsigned char>(*line)))
+            return false;
+    return true;
+}
+
+// Opens the level's file, else the game's default.
+zfile* open_or_default(const char* path, const char* fallback)
+{
+    zfile* f = zopen(path, "r");
+    if (!f)
+        f = zopen(fallback, "r");
+    if (!f)
+        graceful_exitf("ERROR: file \"%s\" not found", path);
+    return f;
+}
+
+// Reads lines until a blank one; calls the handler for every line that
+// is not a comment.
+template <typename Handler>
+void read_lines(zfile* f, Handler handle)
+{
+    char line[LINE_LENGTH];
+    while (zgets(line, sizeof line, f)) {
+        if (blank(line))
+            break;
+        if (line[0] == '#')
+            continue;
+        handle(line);
+    }
+}
+
+void read_surface(const char* line)
+{
+    char name[LINE_LENGTH];
+    char collide[LINE_LENGTH];
+    char sound_name[LINE_LENGTH];
+    char movie[LINE_LENGTH];
+    float stat_f;
+    float kin_f;
+    float health;
+    float volume;
+    int got = std::sscanf(line, "%255s %f %f %255s %f %255s %f %255s", name, &stat_f, &kin_f,
+                          collide, &health, sound_name, &volume, movie);
+    if (got < 8)
+        graceful_exit("ERROR: bad surface definition "
+                      "[name,statf,kinf,collide,healthp,soundname,soundvol]");
+    if (stat_f < 0 || kin_f < 0)
+        graceful_exit("ERROR: friction coefficients must be non-negative");
+    auto s = std::make_unique<surface_type>();
+    s->static_friction = stat_f;
+    s->kinetic_friction = kin_f;
+    s->health = health;
+    s->death_movie = movie;
+    s->collide = upper(collide) == "TRUE";
+    s->sound = -1;
+    std::string sound_upper = upper(sound_name);
+    if (sound_name[0] && sound_upper != "NULL" && world_sound_hooks.register_file) {
+        vec3 origin{0, 0, 0};
+        if (health > 0)
+            s->sound = world_sound_hooks.register_file(sound_name, &origin, SOUND_NO_RESTART,
+                                                       volume, 0.0f, 0.7f);
+        else
+            s->sound = world_sound_hooks.register_file(
+                sound_name, &origin, SOUND_OVERRIDE | SOUND_NON_POSITIONAL, volume, 0.0f, 10.0f);
+    }
+    set(surface_names, upper(name), s.get());
+    surface_store.push_back(std::move(s));
+}
+
+void read_mapping(const char* line)
+{
+    char texture[LINE_LENGTH];
+    char surface[LINE_LENGTH];
+    if (std::sscanf(line, "%255s %255s", texture, surface) < 2)
+        graceful_exit("ERROR: bad texture to surface mapping");
+    std::string name = upper(surface);
+    surface_type* s = find(surface_names, name);
+    if (!s)
+        graceful_exitf("ERROR: surface \"%s\" not found", name.c_str());
+    set(texture_names, upper(texture), s);
+}
+
+}  // namespace
+
+void surfaces_load(const char* level_name)
+{
+    char path[LINE_LENGTH];
+    std::snprintf(path, sizeof path, "%s.sat", level_name);
+    surfaces_read(path);
+    std::snprintf(path, sizeof path, "%s.tsm", level_name);
+    texture_map_read(path);
+}
+
+void surfaces_read(const char* path)
+{
+    surface_names.clear();
+    zfile* f = open_or_default(path, "vurda.sat");
+    read_lines(f, read_surface);
+    zclose(f);
+}
+
+void texture_map_read(const char* path)
+{
+    texture_names.clear();
+    zfile* f = open_or_default(path, "vurda.tsm");
+    read_lines(f, read_mapping);
+    zclose(f);
+}
+
+void surfaces_free()
+{
+    surface_names.clear();
+    texture_names.clear();
+    surface_store.clear();
+}
+
+surface_type* surface_for_texture(const char* texture_name)
+{
+    if (surface_type* s = find(texture_names, upper(texture_name)))
+        return s;
+    if (surface_type* s = find(surface_names, "DEFAULT"))
+        return s;
+    graceful_exit("ERROR: no DEFAULT surface defined");
+}
+
+surface_type* surface_by_name(const char* name)
+{
+    if (surface_type* s = find(surface_names, upper(name)))
+        return s;
+    graceful_exitf("ERROR: cant find surface type \"%s\"", name);
+}

@@ -1,0 +1,38 @@
+// The audio manager operations the world calls. The game shell installs
+// the record at start-up; tests install their own. An empty entry does
+// nothing (a registration gives -1, as with sound switched off).
+#pragma once
+
+#include "core/maths.h"
+
+struct oat_scope;
+struct sound_list;
+struct sound_slot;
+
+struct world_sound_hooks_record {
+    // Nonzero once the sound driver has started.
+    int (*enabled)();
+    int (*register_file)(const char* file_name, const vec3* position, int flags, float volume,
+                         float min_volume, float falloff_radius);
+    int (*register_desc)(const sound_slot* desc);
+    void (*play)(int index);
+    void (*play_delayed)(int index, float delay);
+    void (*stop)(int index);
+    void (*set_position)(int index, const vec3* position);
+    // The slot's play state and start delay (0 for an index of no slot).
+    int (*play_state)(int index);
+    float (*start_delay)(int index);
+    void (*list_parse)(sound_list* list, oat_scope* scope, const char* single_key,
+                       const char* list_key, int flags);
+    // Frees the index array that list_parse made.
+    void (*list_free)(sound_list* list);
+};
+
+extern world_sound_hooks_record world_sound_hooks;
+
+// The list operations over the hooks.
+void world_sound_list_set_position(sound_list* list, const vec3* position);
+void world_sound_list_stop(sound_list* list);
+void world_sound_play(int index);
+void world_sound_set_position(int index, const vec3* position);
+void world_sound_stop(int index);
