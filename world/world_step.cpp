@@ -16,6 +16,7 @@
 #include "world/events/event_queue.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
+#include "world/physics/collide_models.h"
 #include "world/physics/collide_objects.h"
 #include "world/physics/phys_object.h"
 #include "world/rooms/room.h"
@@ -67,6 +68,7 @@ void world_clear()
     list_free(&world.objects);
     list_free(&world.edit_objects);
     active_list_clear();
+    collide_models_reset();
     fov_wobble_reset();
     world_render_hooks_install();
 }

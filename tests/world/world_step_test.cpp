@@ -1,12 +1,15 @@
 // The world step: substeps and passes, lifetime, health, death and
 // destruction in float32, activation and the holes of the active lists,
 // and the frame time to simulate next.
+#include <tuple>
+
 #include "core/oat.h"
 #include "shell/cheats.h"
 #include "shell/level_state.h"
 #include "tests/world/world_fixture.h"
 #include "world/objects/activation.h"
 #include "world/objects/placement.h"
+#include "world/physics/shape.h"
 #include "world/rooms/room.h"
 #include "world/actions/message.h"
 #include "world/camera.h"
@@ -192,12 +195,22 @@ TEST_F(world_step_test, colliding_pairs_meet_once_per_substep_and_touched_sees_e
     test_object* a = make_object("COLLIDER TRUE\nPHYS_FLAGS " + std::to_string(both));
     test_object* b = make_object("COLLIDER TRUE\nPHYS_FLAGS " + std::to_string(COLLIDE_WITH_OBJ));
     test_object* c = make_object("");
+    // Two unit spheres one apart, closing at 1 each way, equal masses.
+    for (auto [t, x, v] : {std::tuple{a, 0.0f, 1.0f}, std::tuple{b, 1.0f, -1.0f}}) {
+        shape_init_sphere(&t->phys.world_shape, {x, 0, 0}, 1.0f);
+        t->phys.velocity = {v, 0, 0};
+        t->phys.mass = 1;
+        t->phys.bounce_factor = 1;
+    }
     objects_activate();
     world_substep(0.01f);
-    ASSERT_EQ(world_deps.collided_pairs.size(), 1u);
-    // b has the lower index (newest first) and comes first.
-    EXPECT_EQ(world_deps.collided_pairs[0].first, &b->base);
-    EXPECT_EQ(world_deps.collided_pairs[0].second, &a->base);
+    // The pair met once: each notes the other once and they swap speeds.
+    ASSERT_EQ(a->phys.touched_count, 1);
+    ASSERT_EQ(b->phys.touched_count, 1);
+    EXPECT_EQ(a->phys.touched[0], &b->base);
+    EXPECT_EQ(b->phys.touched[0], &a->base);
+    EXPECT_FLOAT_EQ(a->phys.velocity.x, -1);
+    EXPECT_FLOAT_EQ(b->phys.velocity.x, 1);
     // a has COLLIDE_WITH_OTHER: every other object's touched sees it.
     EXPECT_EQ(b->touches, 1);
     EXPECT_EQ(c->touches, 1);

@@ -5,6 +5,7 @@
 
 #include "core/exit.h"
 #include "core/oat.h"
+#include "world/physics/bumper_rope.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
     NOT_AVAILABLE("EDIT_OBJECT"),          // edit_object_create
     NOT_AVAILABLE("EDIT"),                 // edit_object_create
     NOT_AVAILABLE("INTELLIGENT_ACTOR"),    // intelligent_actor_create
-    NOT_AVAILABLE("BUMPER"),               // bumper_create
+    {"BUMPER", bumper_create},
     NOT_AVAILABLE("FACTORY"),              // factory_create
     NOT_AVAILABLE("LIGHT"),                // light_create
     NOT_AVAILABLE("WATER_ZONE"),           // water_zone_create
@@ -41,7 +42,7 @@ object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
     NOT_AVAILABLE("FLAG_ZONE"),            // flag_zone_create
     NOT_AVAILABLE("POWER_ZONE"),           // power_zone_create
     NOT_AVAILABLE("FLIC_ZONE"),            // flic_zone_create
-    NOT_AVAILABLE("ROPE"),                 // rope_create
+    {"ROPE", rope_create},
     NOT_AVAILABLE("WATER_SURFACE_ZONE"),   // water_surface_zone_create
     NOT_AVAILABLE("BOYANCY_ZONE"),         // boyancy_zone_create
     NOT_AVAILABLE("COLOR_ZONE"),           // color_zone_create

@@ -3,12 +3,11 @@
 
 #include <cmath>
 
+#include "world/physics/bumper_rope.h"
 #include "world/physics/collide_mesh.h"
 #include "world/physics/phys_hooks.h"
 #include "world/physics/physics.h"
 #include "world/vector_ops.h"
-
-void (*rope_exit_hook)(object_base* owner, phys_object* body) = nullptr;
 
 namespace {
 
@@ -65,15 +64,14 @@ void rope_init(rope_record* rope, object_base* owner, const vec3& end_a, const v
     rope->no_gravity = no_gravity;
     rope->along_damping = along_damping;
     rope->across_damping = across_damping;
-    rope->surface.death_movie = "NULL";
     rope->surface.sound = -1;
     rope->surface.collide = 1;
 }
 
 void rope_release(rope_record* rope, phys_object* body)
 {
-    if (rope && rope_exit_hook)
-        rope_exit_hook(rope->owner, body);
+    if (rope && rope->owner)
+        rope_exit(rope->owner, body);
     body->rope = nullptr;
 }
 

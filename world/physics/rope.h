@@ -34,6 +34,3 @@ void rope_force(vec3* out, const rope_record* rope, const phys_object* body, con
 // The contacts that keep the body off the axis and (vertical ropes)
 // before the far end.
 void rope_contacts(rope_record* rope, phys_object* body);
-
-// Fires the ROPE object's exit actions; set by the ROPE class.
-extern void (*rope_exit_hook)(object_base* owner, phys_object* body);

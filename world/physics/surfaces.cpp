@@ -3,7 +3,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,7 +21,14 @@ constexpr int LINE_LENGTH = 256;
 
 // Records in the order they were read; a name read twice keeps its place
 // and takes the later record.
-std::vector<std::unique_ptr<surface_type>> surface_store;
+struct surface_free {
+    void operator()(surface_type* s) const
+    {
+        std::free(s->death_movie);
+        delete s;
+    }
+};
+std::vector<std::unique_ptr<surface_type, surface_free>> surface_store;
 std::vector<std::pair<std::string, surface_type*>> surface_names;
 std::vector<std::pair<std::string, surface_type*>> texture_names;
 
@@ -101,11 +110,11 @@ void read_surface(const char* line)
                       "[name,statf,kinf,collide,healthp,soundname,soundvol]");
     if (stat_f < 0 || kin_f < 0)
         graceful_exit("ERROR: friction coefficients must be non-negative");
-    auto s = std::make_unique<surface_type>();
+    std::unique_ptr<surface_type, surface_free> s(new surface_type{});
     s->static_friction = stat_f;
     s->kinetic_friction = kin_f;
     s->health = health;
-    s->death_movie = movie;
+    s->death_movie = strdup(movie);
     s->collide = upper(collide) == "TRUE";
     s->sound = -1;
     std::string sound_upper = upper(sound_name);

@@ -4,8 +4,6 @@
 // set collision, reflection maps and the level's start point.
 #pragma once
 
-#include <string>
-
 #include "core/maths.h"
 
 struct clump_element;
@@ -14,7 +12,7 @@ struct surface_type {
     float static_friction;
     float kinetic_friction;
     float health;             // health per second the player loses on it
-    std::string death_movie;  // "NULL" for none
+    char* death_movie;        // owned; "NULL" for none, null on a rope's surface
     int sound;                // sound index, -1 none
     int collide;              // the collide word was TRUE
 };

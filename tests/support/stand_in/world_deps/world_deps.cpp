@@ -18,7 +18,6 @@
 #include "world/camera.h"
 #include "world/draw_frame.h"
 #include "world/objects/object.h"
-#include "world/physics/collide_objects.h"
 #include "world/rooms/room.h"
 
 world_deps_record world_deps;
@@ -78,12 +77,6 @@ void vidsys_set_palette_hue(float, float, float, int, int, int) { ++world_deps.p
 room* camera_room = nullptr;
 void camera_follow(float) { ++world_deps.camera_follows; }
 void fov_wobble_reset() { ++world_deps.fov_resets; }
-
-int objects_collide_pair(object_base* a, object_base* b, phys_object*, phys_object*, float)
-{
-    world_deps.collided_pairs.emplace_back(a, b);
-    return 1;
-}
 
 void world_show_text(const char* text, float seconds)
 {
