@@ -1,13 +1,52 @@
-// The first-person camera, as the world step and the activation use it.
-// Built with the camera.
+// The first-person camera: the eye at the top of the player's sphere,
+// the view's pitch by rules, the tilt of turns, the arcs of the player's
+// moves and the wobble of a stun, the room that holds the eye, and the
+// field of view.
 #pragma once
 
+struct orient_frame;
+struct phys_object;
 struct room;
 
 // The room that holds the eye.
 extern room* camera_room;
 
+// One acrobatic move kind of the player.
+struct camera_move_kind {
+    float phase_time[2];      // durations of phases 1 and 2
+    float roll;
+    float arc_angle;
+    float arc_radius;
+    float offset[3];          // side, up, back
+};
+
+// What the camera reads of the player each substep.
+struct camera_player_state {
+    void* movement;           // the player's movement record (camera_anchor)
+    phys_object* phys;
+    orient_frame* orient;
+    int motion_mode;          // 1 ground .. 6 stunned
+    float jump_timer;         // ground mode, above 0 while it runs
+    float rope_turn;          // rope mode: the yaw change of its last step
+    float stun_angle;
+    float stun_time;
+    int move_phase;           // 0 none, 1, 2
+    float move_elapsed;
+    int move_kind;
+    float side_factor;
+    camera_move_kind kind;    // of move_kind
+};
+
+// Installed by the characters: fills the state and returns 1, or 0 while
+// there is no player (the camera then stays where it is).
+struct camera_hooks_record {
+    int (*player_state)(camera_player_state* out);
+};
+extern camera_hooks_record camera_hooks;
+
 // The fifth pass of every substep.
 void camera_follow(float dt);
 // Resets the field-of-view wobble (called by world_reset and world_clear).
 void fov_wobble_reset();
+// kind 0 normal, 1 under water, 2 stunned.
+void fov_wobble_update(float dt, int kind);

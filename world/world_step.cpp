@@ -9,16 +9,20 @@
 
 #include "actors/attack.h"
 #include "actors/player.h"
+#include "graphics/models/model.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/portals.h"
+#include "graphics/render/skinned_draw.h"
 #include "shell/cheats.h"
 #include "world/camera.h"
+#include "world/draw/room_lights.h"
 #include "world/events/event_queue.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "world/physics/collide_models.h"
 #include "world/physics/collide_objects.h"
 #include "world/physics/phys_object.h"
+#include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
 
 world_record world;
@@ -58,6 +62,7 @@ void world_reset()
     world.jump_timer_flag = 0;
     if (!mat34_invert(world.camera_to_world, render_eye_matrix))
         world.camera_to_world = mat34_identity;
+    render_camera_to_world = world.camera_to_world;
     fov_wobble_reset();
     ramp_set(&world.bionic_ramp, 0.0f);
 }
@@ -75,9 +80,9 @@ void world_clear()
 
 void world_render_hooks_install()
 {
-    // The renderer's default light selection stays until the world's LIGHT
-    // objects provide their own.
     render_set_drawn_room_hooks(world_clear_rendered_rooms, world_add_rendered_room);
+    render_set_light_selector(world_select_room_lights);
+    model_comment_reader = mesh_apply_comments;
 }
 
 void world_clear_rendered_rooms()

@@ -152,6 +152,14 @@ struct room_mesh {
     mesh body;
 };
 
+// The reader of the "##" comments of a freshly read file (surfaces,
+// collide flags and reflection maps of its triangles; the start point in
+// a room), called with the room's origin and allow_camera 1 for rooms.
+// The world installs it; while it is empty the comments are skipped.
+struct clump_element;
+using mesh_comment_reader = void (*)(clump_element* list, const vec3* offset, int allow_camera);
+extern mesh_comment_reader model_comment_reader;
+
 // Models.
 model_instance* model_get_instance(const char* name, float fuse_tolerance);
 model* model_load(const char* name, float fuse_tolerance, const mat34* root);

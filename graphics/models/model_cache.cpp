@@ -9,9 +9,7 @@
 #include "graphics/models/model_build.h"
 #include "graphics/models/vrx_reader.h"
 
-// The world's mesh comment reader: binds surfaces, collide flags and
-// reflection maps to the triangles of a freshly read file.
-void mesh_apply_comments(clump_element* list, const vec3* offset, int allow_camera);
+mesh_comment_reader model_comment_reader = nullptr;
 
 model* model_cache[MAX_CACHED_MODELS];
 int model_cache_count = 0;
@@ -22,7 +20,8 @@ model* model_load(const char* name, float fuse_tolerance, const mat34* root)
 {
     int already = 0;
     clump_header* list = clump_file_load(name, &already);
-    mesh_apply_comments(list, nullptr, 0);
+    if (model_comment_reader)
+        model_comment_reader(list, nullptr, 0);
     bool skinned = false;
     for (clump_element* e = list; e; e = e->next)
         if (e->kind == clump_kind::object_begin
@@ -87,7 +86,8 @@ room_mesh* room_mesh_load(const char* name, const vec3* origin)
             p = {p.x + origin->x, p.y + origin->y, p.z + origin->z};
         }
     }
-    mesh_apply_comments(list, origin, 1);
+    if (model_comment_reader)
+        model_comment_reader(list, origin, 1);
     room_mesh* rm = room_mesh_build(list, list->root_plane, name);
     clump_registry_reset();
     return rm;

@@ -10,6 +10,7 @@
 #include "graphics/models/model.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/raster/span_buffer.h"
+#include "graphics/render/camera_record.h"
 #include "graphics/render/frame_hooks.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"
@@ -76,6 +77,8 @@ void render_level_start()
     render_eye_matrix = mat34_identity;
     render_default_light = light_node_new(LIGHT_POINT, 57.7f);
     render_default_light->world_direction = {0, 0, 1};
+    render_camera.eye.z = -10000.0f;
+    render_camera.angles = {0, 0, 0};
     render_view_init();
 }
 
@@ -243,7 +246,13 @@ void render_frame()
         mat34_transform_point(centre, m->sphere_centre, inst->world);
         const float* r0 = inst->world.m[0];
         float scale = std::sqrt(r0[0] * r0[0] + r0[1] * r0[1] + r0[2] * r0[2]);
-        inst->room_index = room_index_of_sphere(centre, m->sphere_radius * scale);
+        // A model in no drawn room is not drawn: it would show through
+        // the first room's portals.
+        float radius = m->sphere_radius * scale;
+        int index = room_index_of_sphere(centre, radius);
+        bool held = index < entry_count &&
+                    sphere_in_box(entries[index].rm->box_min, entries[index].rm->box_max, centre, radius);
+        inst->room_index = held ? index : -1;
     }
     for (int e = 0; e < entry_count; ++e) {
         enter_room(e);

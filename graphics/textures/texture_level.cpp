@@ -4,6 +4,7 @@
 
 #include "core/maths.h"
 #include "graphics/models/model_arena.h"
+#include "graphics/render/camera_record.h"
 #include "graphics/textures/textures.h"
 #include "graphics/video/vidsys.h"
 
@@ -19,6 +20,7 @@ void graphics_level_load(const char* level_name)
 {
     math_tables_init();
     model_arena_init(model_arena_capacity(model_memory_kb));
+    render_camera.parent = mat34_identity;
     textures_load(level_name);
 }
 

@@ -6,6 +6,7 @@
 #include "shell/level_state.h"
 #include "tests/support/exit_trap.h"
 #include "tests/world/world_fixture.h"
+#include "world/draw_frame.h"
 #include "world/actions/action.h"
 #include "world/actions/message.h"
 #include "world/events/event_queue.h"
@@ -41,9 +42,8 @@ TEST_F(actions, game_points_then_text_in_file_order)
     ASSERT_NE(l, nullptr);
     action_list_fire(l);
     EXPECT_EQ(level_state.live.score, 250);
-    ASSERT_EQ(world_deps.texts.size(), 1u);
-    EXPECT_EQ(world_deps.texts[0].first, "BONUS");
-    EXPECT_FLOAT_EQ(world_deps.texts[0].second, 2.0f);
+    EXPECT_STREQ(world_screen_text(), "BONUS");
+    EXPECT_FLOAT_EQ(world_screen_text_time(), 2.0f);
     action_list_free(l);
 }
 

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "graphics/render/frame.h"
+#include "graphics/models/model.h"
 #include "graphics/render/front_end.h"
+#include "graphics/render/lights.h"
 #include "tests/world/world_fixture.h"
 #include "world/camera.h"
+#include "world/draw/room_lights.h"
 #include "world/objects/activation.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
@@ -88,6 +91,48 @@ TEST_F(render_hooks, a_full_frame_of_rooms_reaches_the_world_and_the_active_room
     objects_activate();
     ASSERT_EQ(active_room_count, MAX_FRAME_ROOMS + 1);
     EXPECT_EQ(active_rooms[MAX_FRAME_ROOMS], rooms.back());
+}
+
+}  // namespace
+
+namespace {
+
+int extra_light_calls = 0;
+light_node* extra_light = nullptr;
+
+TEST_F(render_hooks, rooms_are_lit_by_the_default_light_and_the_worlds_lights)
+{
+    extra_light = light_node_new(LIGHT_POINT, 40.0f);
+    extra_light_calls = 0;
+    world_room_lights = [](room*) {
+        ++extra_light_calls;
+        light_list_add(extra_light);
+    };
+    draw({here_});
+    ASSERT_EQ(render_room_entry_count(), 1);
+    EXPECT_EQ(render_room_entries()[0].light_count, 2);
+    EXPECT_EQ(extra_light_calls, 1);
+    world_room_lights = nullptr;
+    draw({here_});
+    EXPECT_EQ(render_room_entries()[0].light_count, 1);
+    light_node_free(extra_light);
+}
+
+TEST_F(render_hooks, a_skinned_model_in_no_drawn_room_is_not_drawn)
+{
+    model m{};
+    m.type = model_type::skinned;
+    m.sphere_radius = 1.0f;
+    model_instance outside{};
+    outside.mdl = &m;
+    mat34 far = mat34_identity;
+    far.m[3][0] = 100;
+    render_begin_frame();
+    render_add_drawable(&far, nullptr, 0, &outside);
+    room* rooms[] = {here_};
+    render_add_visible_rooms(1, rooms);
+    render_view();
+    EXPECT_EQ(outside.room_index, -1);
 }
 
 }  // namespace

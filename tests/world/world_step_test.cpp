@@ -57,13 +57,21 @@ protected:
     room* c_;
 };
 
+int camera_calls = 0;
+
 TEST_F(world_step_test, one_frame_runs_ten_substeps_with_every_pass)
 {
+    camera_calls = 0;
+    camera_hooks.player_state = [](camera_player_state*) {
+        ++camera_calls;
+        return 0;
+    };
     test_object* t = make_object("");
     world_step(0.05f);
     EXPECT_EQ(t->ticks, 10);
     EXPECT_EQ(world_deps.attack_updates, 10);
-    EXPECT_EQ(world_deps.camera_follows, 10);
+    EXPECT_EQ(camera_calls, 10);
+    camera_hooks = {};
     EXPECT_EQ(world.substep_count, 10);
     EXPECT_FLOAT_EQ(world.frame_dt, 0.05f);
     EXPECT_FLOAT_EQ(world.substep_dt, 0.005f);

@@ -1,25 +1,43 @@
 // Room meshes: a generated box room compiles to one node per face with
 // one polygon per face after remeshing, shared edges and bounds.
 #include "tests/graphics/models/model_fixture.h"
-#include "tests/support/stand_in/models_deps/models_deps.h"
 
 namespace {
 
 float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-class room_mesh_test : public model_test {};
+int comment_walks = 0;
+int last_allow_camera = -1;
+
+// Counts the comment walks the loader asks for.
+class room_mesh_test : public model_test {
+protected:
+    void SetUp() override
+    {
+        model_test::SetUp();
+        model_comment_reader = [](clump_element*, const vec3*, int allow_camera) {
+            ++comment_walks;
+            last_allow_camera = allow_camera;
+        };
+    }
+    void TearDown() override
+    {
+        model_comment_reader = nullptr;
+        model_test::TearDown();
+    }
+};
 
 TEST_F(room_mesh_test, box_room_has_one_node_and_one_polygon_per_face)
 {
     vrx_write_room("boxroom.vrx", box_object("boxroom", v3(0, 0, 0), v3(4, 2, 6), true));
     vec3 low, high;
-    int comments = models_deps_record.mesh_comments;
+    int comments = comment_walks;
     vec3 origin{0, 0, 0};
     room_mesh* rm = room_mesh_get(&low, &high, "boxroom", &origin);
     const mesh& m = rm->body;
 
-    EXPECT_EQ(models_deps_record.mesh_comments, comments + 1);
-    EXPECT_EQ(models_deps_record.last_allow_camera, 1);
+    EXPECT_EQ(comment_walks, comments + 1);
+    EXPECT_EQ(last_allow_camera, 1);
     ASSERT_EQ(m.node_count(), 6);
     EXPECT_EQ(m.root, &m.nodes[0]);
     EXPECT_EQ(m.vertex_count(), 8);

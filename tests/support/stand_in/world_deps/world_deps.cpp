@@ -15,8 +15,6 @@
 #include "shell/level_state.h"
 #include "shell/movie.h"
 #include "world/bodies/body_object.h"
-#include "world/camera.h"
-#include "world/draw_frame.h"
 #include "world/objects/object.h"
 #include "world/rooms/room.h"
 
@@ -71,25 +69,16 @@ void sound_start(sound_slot*) { ++world_deps.sound_starts; }
 
 // Platform layer and video system.
 int record_mode = 0;
+int playback_requested = 0;
 void vidsys_set_palette_hue(float, float, float, int, int, int) { ++world_deps.palette_hues; }
 
 // The world's later parts.
-room* camera_room = nullptr;
-void camera_follow(float) { ++world_deps.camera_follows; }
-void fov_wobble_reset() { ++world_deps.fov_resets; }
-
-void world_show_text(const char* text, float seconds)
-{
-    world_deps.texts.emplace_back(text, seconds);
-}
-
 vec3 edit_object_angles(const object_base*) { return {0, 0, 0}; }
 
 void world_deps_reset()
 {
     world_deps = world_deps_record{};
     current_player = nullptr;
-    camera_room = nullptr;
     level_state = level_record{};
     leave_level_request = 0;
     cheat_speed = cheat_bionic = cheat_ice = 0;

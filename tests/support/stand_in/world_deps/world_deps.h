@@ -1,7 +1,6 @@
 // Stand-ins for what the world calls in the characters, the game shell,
 // the video system and the platform layer, and for the world's own operations
-// that are built later (camera, frame drawing,
-// EDIT_OBJECT). They record their calls so that a test can check
+// that are built later (EDIT_OBJECT). They record their calls so that a test can check
 // them, and a test can set what they answer.
 #pragma once
 
@@ -24,10 +23,7 @@ struct world_deps_record {
     float player_yaw = 0;
     // calls
     int attack_updates = 0;
-    int camera_follows = 0;
-    int fov_resets = 0;
     std::vector<std::string> cutscenes;
-    std::vector<std::pair<std::string, float>> texts;
     std::vector<int> consumed;                             // item ids
     std::vector<void*> received;                           // player_receive values
     int palette_hues = 0;
