@@ -63,3 +63,10 @@ void write_room_meshes(const std::string& source_dir, const std::string& level,
 void write_crate(const std::string& dir);
 void write_lift(const std::string& dir);
 void write_critter(const std::string& dir);
+
+// The movies (320x200 FLIC files) by file name.
+struct demo_movie {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+std::vector<demo_movie> demo_movies();

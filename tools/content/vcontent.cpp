@@ -2,6 +2,7 @@
 //   vcontent main OUTDIR                 the HUD art and glyph sets, the crate
 //   vcontent world SRCDIR LEVEL OUTDIR   palette, textures, LEVEL's texture
 //                                        animations and room meshes, the world's models
+//   vcontent movies OUTDIR               the movies
 // Every run writes the same bytes for the same sources. A run writes all
 // its files or none: they are made in memory, written under temporary
 // names and renamed only when every one of them was written.
@@ -72,7 +73,8 @@ void commit_staged_files()
 int usage()
 {
     std::fputs("usage: vcontent main OUTDIR\n"
-               "       vcontent world SRCDIR LEVEL OUTDIR\n",
+               "       vcontent world SRCDIR LEVEL OUTDIR\n"
+               "       vcontent movies OUTDIR\n",
                stderr);
     return 2;
 }
@@ -98,6 +100,12 @@ void write_world(const std::string& source, const std::string& level, const std:
     write_critter(out);
 }
 
+void write_movies(const std::string& out)
+{
+    for (const demo_movie& movie : demo_movies())
+        stage_file(out + "/" + movie.name, std::string(movie.bytes.begin(), movie.bytes.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,6 +116,8 @@ int main(int argc, char** argv)
             write_main(argv[2]);
         else if (argc == 5 && std::strcmp(argv[1], "world") == 0)
             write_world(argv[2], argv[3], argv[4]);
+        else if (argc == 3 && std::strcmp(argv[1], "movies") == 0)
+            write_movies(argv[2]);
         else
             return usage();
         commit_staged_files();
