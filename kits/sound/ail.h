@@ -1,12 +1,134 @@
-// The sound kit's own memory and file services, as the core's sound-file
-// loader uses them. The rest of the kit's interface is declared by the
-// kit itself.
+// The sound kit: drivers installed from their settings files, eight-voice
+// digital samples mixed in software, one extended-MIDI sequence through a
+// software synthesizer, and the kit's own memory and file services.
+//
+// Everything the kit plays is mixed in one place (mixer.cpp) and leaves
+// through the host's audio stream (kits/sound/output.h binds it); the
+// audio callback and the caller's thread meet under one lock.
 #pragma once
 
 #include <cstdint>
 
-// Allocates a block of kit memory that stays resident while sounds play
-// from it; null when none is available.
+// --- handles ------------------------------------------------------------
+
+struct ail_dig_driver;
+struct ail_mdi_driver;
+struct ail_sample;
+struct ail_sequence;
+using HDIGDRIVER = ail_dig_driver*;
+using HMDIDRIVER = ail_mdi_driver*;
+using HSAMPLE = ail_sample*;
+using HSEQUENCE = ail_sequence*;
+
+// --- result codes and statuses -----------------------------------------
+
+// Results of AIL_install_DIG_INI and AIL_install_MDI_INI.
+constexpr int AIL_INIT_SUCCESS = 0;
+constexpr int AIL_NO_INI_FILE = 1;   // no settings file
+constexpr int AIL_INIT_FAILURE = 2;  // the file names no usable driver
+
+// Statuses of samples and sequences.
+constexpr uint32_t AIL_STATUS_FREE = 1;     // handle not allocated
+constexpr uint32_t AIL_STATUS_DONE = 2;     // nothing playing
+constexpr uint32_t AIL_STATUS_PLAYING = 4;
+constexpr uint32_t AIL_STATUS_STOPPED = 8;  // paused; resume continues
+
+// Preferences (AIL_set_preference). Values stay in force until shut-down.
+constexpr uint32_t AIL_PREF_DIGITAL_RATE = 1;      // output rate of the digital driver (Hz)
+constexpr uint32_t AIL_PREF_MIDI_SYNTH = 7;        // 1: sequences play on the software synthesizer
+constexpr uint32_t AIL_PREF_MIDI_SHARES_MIXER = 8; // 1: the synthesizer mixes with the samples
+constexpr uint32_t AIL_PREF_DETECT_HARDWARE = 17;  // 1: drivers search for their hardware
+constexpr uint32_t AIL_PREFERENCE_COUNT = 32;
+
+constexpr int AIL_SAMPLE_HANDLES = 8;   // per digital driver
+constexpr int AIL_SEQUENCE_HANDLES = 1; // per MIDI driver
+
+// The I/O parameters of a driver (24 bytes on disk and in driver images);
+// -1: the driver does not use that resource.
+struct ail_io_parms {
+    int16_t io_address;
+    int16_t irq;
+    int16_t dma_8_bit;
+    int16_t dma_16_bit;
+    int32_t reserved[4];
+};
+
+// A driver settings file (DIG.INI, MDI.INI) as read.
+struct ail_ini {
+    char device_name[128];
+    char driver_name[128];
+    ail_io_parms io;
+};
+
+// --- start-up, drivers and preferences ---------------------------------
+
+int AIL_startup();
+// Ends every driver, releases every handle and closes the output.
+void AIL_shutdown();
+// The folder where AIL_install_*_INI look for driver images ("" or
+// null: the current folder).
+void AIL_set_driver_directory(const char* directory);
+// Returns the former value.
+int32_t AIL_set_preference(uint32_t number, int32_t value);
+int32_t AIL_preference(uint32_t number);
+
+// Reads a settings file; non-zero when read.
+int AIL_API_read_INI(ail_ini* record, const char* file_name);
+// Installs the driver that DIG.INI (MDI.INI) of the current folder names.
+int AIL_install_DIG_INI(HDIGDRIVER* driver);
+int AIL_install_MDI_INI(HMDIDRIVER* driver);
+
+// Null when all handles are taken or the driver is null.
+HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver);
+HSEQUENCE AIL_allocate_sequence_handle(HMDIDRIVER driver);
+void AIL_release_sample_handle(HSAMPLE sample);
+void AIL_release_sequence_handle(HSEQUENCE sequence);
+
+// Master volumes 0..127.
+void AIL_set_digital_master_volume(HDIGDRIVER driver, int32_t volume);
+void AIL_set_XMIDI_master_volume(HMDIDRIVER driver, int32_t volume);
+
+// The reason of the last refusal (a file the kit would not take).
+const char* AIL_last_error();
+
+// --- digital samples ---------------------------------------------------
+
+// Back to defaults: nothing to play, volume 127, centre pan, played once.
+void AIL_init_sample(HSAMPLE sample);
+// Takes a RIFF WAVE image (PCM, 8 or 16 bit, mono or stereo) held in kit
+// memory; 0 when refused (AIL_last_error says why). `block` is ignored.
+int AIL_set_sample_file(HSAMPLE sample, const void* file_image, int32_t block);
+// 0 loops for ever; n plays n times.
+void AIL_set_sample_loop_count(HSAMPLE sample, int32_t count);
+void AIL_set_sample_volume(HSAMPLE sample, int32_t volume);  // 0..127
+void AIL_set_sample_pan(HSAMPLE sample, int32_t pan);        // 0 left, 64 centre, 127 right
+void AIL_set_sample_playback_rate(HSAMPLE sample, int32_t rate);
+int32_t AIL_sample_playback_rate(HSAMPLE sample);
+void AIL_start_sample(HSAMPLE sample);
+void AIL_stop_sample(HSAMPLE sample);
+void AIL_resume_sample(HSAMPLE sample);
+void AIL_end_sample(HSAMPLE sample);
+uint32_t AIL_sample_status(HSAMPLE sample);
+
+// --- sequences ---------------------------------------------------------
+
+// Takes sequence `number` of an extended-MIDI image held in kit memory;
+// 0 when refused (AIL_last_error says why).
+int AIL_init_sequence(HSEQUENCE sequence, const void* file_image, int32_t number);
+// 0 loops for ever; n plays n times.
+void AIL_set_sequence_loop_count(HSEQUENCE sequence, int32_t count);
+// 0..127; `ms` is the time to reach it (the kit sets it at once).
+void AIL_set_sequence_volume(HSEQUENCE sequence, int32_t volume, int32_t ms);
+void AIL_start_sequence(HSEQUENCE sequence);
+void AIL_stop_sequence(HSEQUENCE sequence);
+void AIL_resume_sequence(HSEQUENCE sequence);
+void AIL_end_sequence(HSEQUENCE sequence);
+uint32_t AIL_sequence_status(HSEQUENCE sequence);
+
+// --- memory and files --------------------------------------------------
+
+// Allocates a zero-filled block of kit memory that stays resident while
+// sounds play from it; null when none is available.
 void* AIL_mem_alloc_lock(uint32_t size);
 
 // Releases a block of AIL_mem_alloc_lock or AIL_file_read; null allowed.
@@ -14,5 +136,8 @@ void AIL_mem_free_lock(void* block);
 
 // Reads the whole file into dest, or, when dest is null, into a block
 // the kit allocates (released with AIL_mem_free_lock). Returns the data,
-// or null when the file cannot be read.
+// or null when the file cannot be read. A caller that gives dest makes
+// it large enough (AIL_file_size).
 void* AIL_file_read(const char* filename, void* dest);
+// Size in bytes, -1 when the file cannot be read.
+int32_t AIL_file_size(const char* filename);

@@ -1,6 +1,6 @@
-// Stand-ins for what the core calls in the shell, the platform layer and
-// the sound kit, for tests that link the core without them. They record
-// their calls so that a test can check them.
+// Stand-ins for what the core calls in the shell and the platform layer,
+// for tests that link the core without them. They record their calls so
+// that a test can check them.
 #pragma once
 
 #include <string>
@@ -22,7 +22,6 @@ struct stand_in_calls {
     int room_debug_dump = 0;
     int level_end_if_active = 0;
     std::vector<stand_in_sound> sounds; // sound_register, in call order
-    int kit_blocks = 0;                 // sound-kit blocks not yet released
     // Run inside level_end_if_active when set (a test ends the program
     // from inside the normal exit with it).
     void (*level_end_action)() = nullptr;
