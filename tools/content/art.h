@@ -70,3 +70,11 @@ struct demo_movie {
     std::vector<uint8_t> bytes;
 };
 std::vector<demo_movie> demo_movies();
+
+// The sounds: the menus' two (main archive), the level's samples and its
+// three pieces of music (level archive), and what the data folder holds
+// for the sound kit (driver images, their settings files, the setup's
+// two test sounds).
+void write_main_sounds(const std::string& out);
+void write_world_sounds(const std::string& out);
+void write_sound_setup(const std::string& out);

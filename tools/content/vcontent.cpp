@@ -1,7 +1,9 @@
 // vcontent: generates the demo world's binary assets.
 //   vcontent main OUTDIR                 the HUD art and glyph sets, the crate
 //   vcontent world SRCDIR LEVEL OUTDIR   palette, textures, LEVEL's texture
-//                                        animations and room meshes, the world's models
+//                                        animations and room meshes, the world's
+//                                        models, sounds and music
+//   vcontent sound-setup OUTDIR          the sound kit's drivers and settings files
 //   vcontent movies OUTDIR               the movies
 // Every run writes the same bytes for the same sources. A run writes all
 // its files or none: they are made in memory, written under temporary
@@ -84,6 +86,7 @@ void write_main(const std::string& out)
     const palette_colours palette = demo_palette();
     write_hud_art(out, palette);
     write_crate(out);
+    write_main_sounds(out);
 }
 
 void write_world(const std::string& source, const std::string& level, const std::string& out)
@@ -98,6 +101,7 @@ void write_world(const std::string& source, const std::string& level, const std:
     write_room_meshes(source, level, out);
     write_lift(out);
     write_critter(out);
+    write_world_sounds(out);
 }
 
 void write_movies(const std::string& out)
@@ -116,6 +120,8 @@ int main(int argc, char** argv)
             write_main(argv[2]);
         else if (argc == 5 && std::strcmp(argv[1], "world") == 0)
             write_world(argv[2], argv[3], argv[4]);
+        else if (argc == 3 && std::strcmp(argv[1], "sound-setup") == 0)
+            write_sound_setup(argv[2]);
         else if (argc == 3 && std::strcmp(argv[1], "movies") == 0)
             write_movies(argv[2]);
         else

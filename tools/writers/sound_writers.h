@@ -15,6 +15,8 @@ std::string wav_bytes(int rate, int bits, int channels, const std::vector<int16_
 // ---- Sequences (.XMI) -------------------------------------------------------
 
 // Times and durations in ticks of 1/120 s.
+constexpr uint32_t XMIDI_SONG_TICKS_PER_SECOND = 120;
+
 struct xmidi_note {
     uint32_t start;
     uint32_t duration;
