@@ -43,7 +43,7 @@ void test_destroy(object_base* o)
 }
 
 // The entry the test class borrows, and what it held.
-constexpr int BORROWED_ENTRY = 23;   // COUNTER_ACTION
+constexpr int BORROWED_ENTRY = 3;    // EDIT (EDIT_OBJECT keeps its own entry)
 object_type_entry saved_entry;
 
 std::vector<room*> made_rooms;
@@ -71,6 +71,7 @@ object_base* test_object_create(const object_placement* placement, oat_scope* sc
     t->phys.max_speed = oat_get_real(scope, "RADIUS", 1.0f) * 50.0f;
     t->phys.velocity = placement->velocity;
     t->phys.position = placement->position;
+    t->scale = placement->scale;
     object_place(&t->base, placement->position);
     return &t->base;
 }

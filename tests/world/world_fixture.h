@@ -24,6 +24,7 @@ struct test_object {
     int touches;
     int active_changes;
     float seen_lifetime;   // LIFETIME when the last tick ran
+    vec3 scale;            // of its placement
 };
 
 extern int test_objects_destroyed;

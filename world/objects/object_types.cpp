@@ -6,6 +6,7 @@
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/physics/bumper_rope.h"
+#include "world/zones/zone_classes.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ namespace {
 
 }  // namespace
 
-// Each entry stays NOT_AVAILABLE until its class's constructor is built
-// (declared in world/bodies/body_object.h, world/classes/*.h,
-// world/physics/bumper_rope.h and world/zones/zone_classes.h).
+// An entry stays NOT_AVAILABLE until its class's constructor is built
+// (declared in world/bodies/body_object.h and world/classes/intelligent_actor.h).
 object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
     NOT_AVAILABLE("BODY_OBJECT"),          // body_object_create
     NOT_AVAILABLE("BODY"),                 // body_object_create
@@ -35,30 +35,30 @@ object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
     NOT_AVAILABLE("EDIT"),                 // edit_object_create
     NOT_AVAILABLE("INTELLIGENT_ACTOR"),    // intelligent_actor_create
     {"BUMPER", bumper_create},
-    NOT_AVAILABLE("FACTORY"),              // factory_create
-    NOT_AVAILABLE("LIGHT"),                // light_create
-    NOT_AVAILABLE("WATER_ZONE"),           // water_zone_create
-    NOT_AVAILABLE("LINKMASK_ZONE"),        // linkmask_zone_create
-    NOT_AVAILABLE("FLAG_ZONE"),            // flag_zone_create
-    NOT_AVAILABLE("POWER_ZONE"),           // power_zone_create
-    NOT_AVAILABLE("FLIC_ZONE"),            // flic_zone_create
+    NOT_AVAILABLE("FACTORY"),          // factory_create
+    NOT_AVAILABLE("LIGHT"),            // light_create
+    {"WATER_ZONE", water_zone_create},
+    {"LINKMASK_ZONE", linkmask_zone_create},
+    {"FLAG_ZONE", flag_zone_create},
+    {"POWER_ZONE", power_zone_create},
+    {"FLIC_ZONE", flic_zone_create},
     {"ROPE", rope_create},
-    NOT_AVAILABLE("WATER_SURFACE_ZONE"),   // water_surface_zone_create
-    NOT_AVAILABLE("BOYANCY_ZONE"),         // boyancy_zone_create
-    NOT_AVAILABLE("COLOR_ZONE"),           // color_zone_create
-    NOT_AVAILABLE("FORCE_ZONE"),           // force_zone_create
-    NOT_AVAILABLE("ACTION_ZONE"),          // action_zone_create
-    NOT_AVAILABLE("WEAPON_ZONE"),          // weapon_zone_create
-    NOT_AVAILABLE("NORMAL_WATER_ZONE"),    // normal_water_zone_create
-    NOT_AVAILABLE("POINT_SOUND"),          // point_sound_create
-    NOT_AVAILABLE("PLAYPEN_ZONE"),         // playpen_zone_create
-    NOT_AVAILABLE("COUNTER_ACTION"),       // counter_action_create
-    NOT_AVAILABLE("SOUND_ZONE"),           // sound_zone_create
-    NOT_AVAILABLE("UP_FROM_SURFACE_ZONE"), // up_from_surface_zone_create
-    NOT_AVAILABLE("DEATH_ZONE"),           // death_zone_create
-    NOT_AVAILABLE("TOUCH_SENSOR"),         // touch_sensor_create
-    NOT_AVAILABLE("LINEAR_DRIVER"),        // linear_driver_create
-    NOT_AVAILABLE("DAMAGE_ZONE"),          // damage_zone_create
+    {"WATER_SURFACE_ZONE", water_surface_zone_create},
+    {"BOYANCY_ZONE", boyancy_zone_create},
+    {"COLOR_ZONE", color_zone_create},
+    {"FORCE_ZONE", force_zone_create},
+    {"ACTION_ZONE", action_zone_create},
+    {"WEAPON_ZONE", weapon_zone_create},
+    {"NORMAL_WATER_ZONE", normal_water_zone_create},
+    NOT_AVAILABLE("POINT_SOUND"),      // point_sound_create
+    {"PLAYPEN_ZONE", playpen_zone_create},
+    NOT_AVAILABLE("COUNTER_ACTION"),   // counter_action_create
+    {"SOUND_ZONE", sound_zone_create},
+    {"UP_FROM_SURFACE_ZONE", up_from_surface_zone_create},
+    {"DEATH_ZONE", death_zone_create},
+    NOT_AVAILABLE("TOUCH_SENSOR"),     // touch_sensor_create
+    NOT_AVAILABLE("LINEAR_DRIVER"),    // linear_driver_create
+    {"DAMAGE_ZONE", damage_zone_create},
 };
 
 object_base* object_create_by_type(const object_placement* placement, oat_scope* scope)

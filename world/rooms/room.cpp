@@ -58,9 +58,7 @@ room* room_by_name(const char* name)
     return nullptr;
 }
 
-namespace {
-
-void free_kludge_list(list_node** list)
+void room_kludge_list_free(list_node** list)
 {
     for (list_node* node = *list; node; node = node->next) {
         auto* kludge = static_cast<room*>(node->data);
@@ -70,12 +68,11 @@ void free_kludge_list(list_node** list)
     list_free(list);
 }
 
-}  // namespace
-
 void room_free(room* r)
 {
-    free_kludge_list(&r->kludge_links);
-    free_kludge_list(&r->frame_kludge_links);
+    room_kludge_list_free(&r->kludge_links);
+    // Borrowed for one frame from a LINKMASK_ZONE, which frees it.
+    r->frame_kludge_links = nullptr;
     delete r->physics;
     r->physics = nullptr;
     for (room_portal*& portal : r->portals) {

@@ -36,7 +36,7 @@ struct room {
     int extralink_mask;          // bits 0..29, the EXTRALINK codes
     list_node* kludge_links;     // extra room records drawn with this room
     int frame_link_mask;         // neighbours hidden this frame
-    list_node* frame_kludge_links;
+    list_node* frame_kludge_links;  // borrowed from a LINKMASK_ZONE for this frame
     int sound;                   // music slot; -1 none, -2 silence
     uint8_t flags;
     room_physics* physics;
@@ -62,3 +62,5 @@ void room_free(room* r);
 // The KLUDGELINK command on a given kludge list (LINKMASK_ZONE builds its
 // own list with it).
 void room_kludge_link(list_node** list, const char* arguments);
+// Frees the kludge rooms of a list and the list.
+void room_kludge_list_free(list_node** list);

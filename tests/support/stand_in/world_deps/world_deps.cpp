@@ -4,13 +4,19 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/memory.h"
+#include "core/oat.h"
+
 #include "actors/attack.h"
+#include "actors/controller.h"
 #include "actors/inventory.h"
+#include "actors/motion.h"
 #include "actors/player.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/recording.h"
 #include "shell/audio.h"
 #include "shell/cheats.h"
+#include "shell/hud.h"
 #include "shell/level.h"
 #include "shell/level_state.h"
 #include "shell/movie.h"
@@ -64,13 +70,112 @@ int cheat_bionic = 0;
 int cheat_ice = 0;
 sound_slot sound_table[MAX_SOUNDS];
 
+int movie_playing = 0;
+const char* death_movie_request = nullptr;
+int level_is_active() { return world_deps.level_active; }
+bitmap_list* image_list_load(const char*) { return nullptr; }
+
 void cutscene_play(const char* name) { world_deps.cutscenes.push_back(name); }
 void sound_start(sound_slot*) { ++world_deps.sound_starts; }
+
+// The audio manager: a table of registered descriptions.
+int sound_enabled = 1;
+int sounds_blocked = 0;
+int current_music = -1;
+int next_music = -1;
+int (*world_deps_sound_reader)(oat_scope* scope, const char* key, int flags) = nullptr;
+
+int sound_register_desc(const sound_slot* desc)
+{
+    if (!sound_enabled)
+        return -1;
+    const int index = static_cast<int>(world_deps.registered.size());
+    world_deps.registered.push_back(*desc);
+    sound_table[index] = *desc;
+    return index;
+}
+
+void sound_unregister(int index)
+{
+    if (index >= 0)
+        world_deps.unregistered.push_back(index);
+}
+
+void sound_play(int index)
+{
+    if (index >= 0)
+        world_deps.played.push_back(index);
+}
+
+void sound_play_delayed(int index, float) { sound_play(index); }
+
+void sound_stop(int index)
+{
+    if (index >= 0)
+        world_deps.stopped.push_back(index);
+}
+
+void sound_set_position(int index, const vec3* position)
+{
+    if (index >= 0)
+        world_deps.positioned.emplace_back(index, *position);
+}
+
+void sound_set_volume(int index, float volume) { world_deps.volumes.emplace_back(index, volume); }
+
+int sound_is_playing(int index)
+{
+    for (int i : world_deps.playing)
+        if (i == index)
+            return 1;
+    return 0;
+}
+
+int sound_slot_is_playing(sound_slot* slot) { return sound_is_playing(static_cast<int>(slot - sound_table)); }
+
+void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
+                      int flags)
+{
+    std::vector<int> indices;
+    const int single = world_deps_sound_reader(scope, single_key, flags);
+    if (single != -1)
+        indices.push_back(single);
+    oat_list* entries = oat_get_list(scope, list_key);
+    for (int i = entries->count - 1; i >= 0; --i)
+        indices.push_back(world_deps_sound_reader(oat_value_record(entries->entries[i].value), "SOUND", flags));
+    list->count = static_cast<int>(indices.size());
+    list->indices = nullptr;
+    if (!indices.empty()) {
+        list->indices = static_cast<int*>(mem_calloc(indices.size(), sizeof(int)));
+        std::memcpy(list->indices, indices.data(), indices.size() * sizeof(int));
+    }
+}
+
+void sound_list_set_position(sound_list* list, const vec3* position)
+{
+    for (int i = 0; i < list->count; ++i)
+        sound_set_position(list->indices[i], position);
+}
+
+void sound_list_stop(sound_list* list)
+{
+    for (int i = 0; i < list->count; ++i)
+        sound_stop(list->indices[i]);
+}
+
+// The player's motion.
+motion_controller* player_motion(player_object*) { return nullptr; }
+void motion_request_mode(motion_controller*, int mode) { world_deps.motion_modes.push_back(mode); }
+controller* controller_create(oat_scope*) { return nullptr; }
 
 // Platform layer and video system.
 int record_mode = 0;
 int playback_requested = 0;
-void vidsys_set_palette_hue(float, float, float, int, int, int) { ++world_deps.palette_hues; }
+void vidsys_set_palette_hue(float r, float g, float b, int, int, int)
+{
+    ++world_deps.palette_hues;
+    world_deps.last_hue = {r, g, b};
+}
 
 // The world's later parts.
 vec3 edit_object_angles(const object_base*) { return {0, 0, 0}; }
@@ -83,4 +188,10 @@ void world_deps_reset()
     leave_level_request = 0;
     cheat_speed = cheat_bionic = cheat_ice = 0;
     record_mode = 0;
+    movie_playing = 0;
+    death_movie_request = nullptr;
+    sound_enabled = 1;
+    current_music = next_music = -1;
+    for (sound_slot& slot : sound_table)
+        slot = sound_slot{};
 }

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "core/maths.h"
+#include "shell/audio.h"
 #include "world/objects/object.h"
 #include "world/physics/phys_object.h"
 
+struct oat_scope;
 struct object_base;
 struct room;
 
@@ -27,7 +29,18 @@ struct world_deps_record {
     std::vector<int> consumed;                             // item ids
     std::vector<void*> received;                           // player_receive values
     int palette_hues = 0;
+    vec3 last_hue{1, 1, 1};
     int sound_starts = 0;
+    // the audio manager
+    std::vector<sound_slot> registered;                    // sound_register_desc, index order
+    std::vector<int> unregistered;
+    std::vector<int> played;                               // sound_play and sound_play_delayed
+    std::vector<int> stopped;
+    std::vector<std::pair<int, vec3>> positioned;
+    std::vector<std::pair<int, float>> volumes;
+    std::vector<int> playing;                              // indices sound_is_playing reports
+    std::vector<int> motion_modes;                         // modes the player was asked for
+    int level_active = 1;
 };
 
 extern world_deps_record world_deps;
@@ -41,3 +54,7 @@ struct stand_in_player {
 // Clears the record and the globals the stand-ins own (player pointer,
 // level_state, cheats, requests).
 void world_deps_reset();
+
+// The stand-in's sound_list_parse registers the single key and every entry
+// of the list key through this (the world's sound definition reader).
+extern int (*world_deps_sound_reader)(oat_scope* scope, const char* key, int flags);

@@ -1,0 +1,84 @@
+// The object classes' calls into the characters and the game shell.
+#include "world/classes/upcalls.h"
+
+#include "actors/inventory.h"
+#include "shell/hud.h"
+#include "shell/level.h"
+#include "shell/level_state.h"
+#include "shell/movie.h"
+#include "world/physics/phys_hooks.h"
+#include "world/sound/sound_hooks.h"
+
+// The audio manager's table of registered sounds.
+extern sound_slot sound_table[MAX_SOUNDS];
+
+object_base* upcall_player() { return phys_hooks.player_object ? phys_hooks.player_object() : nullptr; }
+phys_object* upcall_player_phys() { return phys_hooks.player_phys ? phys_hooks.player_phys() : nullptr; }
+
+void upcall_player_request_motion(int mode)
+{
+    if (phys_hooks.player_request_mode)
+        phys_hooks.player_request_mode(mode);
+}
+
+int upcall_item_name_hash(const char* name) { return item_name_hash(name); }
+int upcall_inventory_has_item(int item_id, int count) { return inventory_has_item(item_id, count); }
+
+level_record* upcall_level_state() { return &level_state; }
+int upcall_level_is_active() { return level_is_active(); }
+
+void upcall_cutscene_play(const char* name) { cutscene_play(name); }
+int upcall_movie_playing() { return movie_playing; }
+void upcall_set_death_movie(const char* name) { death_movie_request = name; }
+const char* upcall_death_movie() { return death_movie_request; }
+
+bitmap_list* upcall_image_list_load(const char* name) { return image_list_load(name); }
+
+sound_slot* upcall_sound_slot(int index)
+{
+    return index >= 0 && index < MAX_SOUNDS ? &sound_table[index] : nullptr;
+}
+void upcall_sound_play(int index) { world_sound_play(index); }
+void upcall_sound_start(int index)
+{
+    if (sound_slot* slot = upcall_sound_slot(index))
+        sound_start(slot);
+}
+void upcall_sound_stop(int index) { world_sound_stop(index); }
+void upcall_sound_set_position(int index, const vec3& position) { world_sound_set_position(index, &position); }
+void upcall_sound_set_volume(int index, float volume)
+{
+    if (index >= 0)
+        sound_set_volume(index, volume);
+}
+int upcall_sound_is_playing(int index) { return sound_is_playing(index); }
+void upcall_sound_unregister(int index) { sound_unregister(index); }
+
+void upcall_sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key,
+                             const char* list_key, int flags)
+{
+    *list = sound_list{0, nullptr};
+    if (world_sound_hooks.list_parse)
+        world_sound_hooks.list_parse(list, scope, single_key, list_key, flags);
+}
+
+void upcall_sound_list_release(sound_list* list)
+{
+    for (int i = 0; i < list->count; ++i)
+        sound_unregister(list->indices[i]);
+    upcall_sound_list_free(list);
+}
+
+void upcall_sound_list_free(sound_list* list)
+{
+    if (list->indices && world_sound_hooks.list_free)
+        world_sound_hooks.list_free(list);
+    *list = sound_list{0, nullptr};
+}
+
+void upcall_music_request(int index)
+{
+    if (current_music >= 0)
+        sound_stop(current_music);
+    next_music = index;
+}
