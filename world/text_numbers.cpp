@@ -2,6 +2,7 @@
 #include "world/text_numbers.h"
 
 #include <cctype>
+#include <cstdint>
 
 #include "core/decimal.h"
 
@@ -48,4 +49,13 @@ const char* scan_word(const char* text, std::string* word)
     while (*text && !is_blank(*text))
         word->push_back(*text++);
     return text;
+}
+
+int truncate_to_int(double value)
+{
+    if (!(value > -2147483648.0))
+        return INT32_MIN;
+    if (!(value < 2147483648.0))
+        return INT32_MAX;
+    return static_cast<int>(value);
 }

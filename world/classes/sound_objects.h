@@ -1,4 +1,4 @@
-// POINT_SOUND, COUNTER_ACTION and TOUCH_SENSOR. Built with their classes.
+// POINT_SOUND, COUNTER_ACTION and TOUCH_SENSOR.
 #pragma once
 
 struct oat_scope;

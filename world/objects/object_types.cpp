@@ -5,6 +5,7 @@
 
 #include "core/exit.h"
 #include "core/oat.h"
+#include "world/classes/sound_objects.h"
 #include "world/physics/bumper_rope.h"
 #include "world/zones/zone_classes.h"
 
@@ -50,13 +51,13 @@ object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
     {"ACTION_ZONE", action_zone_create},
     {"WEAPON_ZONE", weapon_zone_create},
     {"NORMAL_WATER_ZONE", normal_water_zone_create},
-    NOT_AVAILABLE("POINT_SOUND"),      // point_sound_create
+    {"POINT_SOUND", point_sound_create},
     {"PLAYPEN_ZONE", playpen_zone_create},
-    NOT_AVAILABLE("COUNTER_ACTION"),   // counter_action_create
+    {"COUNTER_ACTION", counter_action_create},
     {"SOUND_ZONE", sound_zone_create},
     {"UP_FROM_SURFACE_ZONE", up_from_surface_zone_create},
     {"DEATH_ZONE", death_zone_create},
-    NOT_AVAILABLE("TOUCH_SENSOR"),     // touch_sensor_create
+    {"TOUCH_SENSOR", touch_sensor_create},
     NOT_AVAILABLE("LINEAR_DRIVER"),    // linear_driver_create
     {"DAMAGE_ZONE", damage_zone_create},
 };

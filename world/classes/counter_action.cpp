@@ -1,0 +1,96 @@
+// COUNTER_ACTION: an integer changed by messages that fires the actions
+// whose threshold the new value equals.
+
+#include "core/exit.h"
+#include "core/keywords.h"
+#include "core/oat.h"
+#include "world/actions/action.h"
+#include "world/actions/message.h"
+#include "world/classes/sound_objects.h"
+#include "world/objects/activation.h"
+#include "world/objects/object.h"
+#include "world/objects/placement.h"
+#include "world/text_numbers.h"
+
+namespace {
+
+constexpr int MAX_COUNTER_ACTIONS = 50;
+
+struct counter_action {
+    object_base base;
+    vec3 position;
+    int value;
+    int count;
+    int thresholds[MAX_COUNTER_ACTIONS];
+    action* actions[MAX_COUNTER_ACTIONS];
+};
+
+counter_action* as_counter(object_base* o) { return reinterpret_cast<counter_action*>(o); }
+
+
+void counter_tick(object_base* self, float) { object_move(self, as_counter(self)->position); }
+
+void counter_message(object_base* self, const object_message* message)
+{
+    if (message->kind != TARGET_COUNTER)
+        return;
+    counter_action* c = as_counter(self);
+    oat_scope* params = message->params;
+    const int kind = enum_lookup(Counter_Message_Type, oat_get_string(params, "CONTENTS", nullptr),
+                                 "Counter_Message_Type");
+    const float value = oat_need_real(params, "VALUE");
+    switch (kind) {
+    case 0:   // XOR
+        c->value ^= truncate_to_int(value);
+        break;
+    case 1:   // OR
+        c->value |= truncate_to_int(value);
+        break;
+    case 2:   // ADD, the sum taken in floating point
+        c->value = truncate_to_int(static_cast<float>(c->value) + value);
+        break;
+    default:  // SET
+        c->value = truncate_to_int(value);
+        break;
+    }
+    for (int i = c->count - 1; i >= 0; --i)
+        if (c->thresholds[i] == c->value)
+            action_fire(c->actions[i]);
+}
+
+void counter_free(object_base* self)
+{
+    counter_action* c = as_counter(self);
+    for (int i = 0; i < c->count; ++i)
+        c->actions[i]->destroy(c->actions[i]);
+    c->count = 0;
+    object_base_free(self);
+}
+
+const object_ops counter_ops = {
+    counter_tick, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,      nullptr, nullptr, counter_message, nullptr,
+};
+
+}  // namespace
+
+object_base* counter_action_create(const object_placement* placement, oat_scope* scope)
+{
+    auto* c = static_cast<counter_action*>(object_alloc_record(sizeof(counter_action)));
+    object_base_init(&c->base, scope, &counter_ops);
+    c->base.destroy = counter_free;
+    c->position = placement->position;
+    c->value = truncate_to_int(oat_need_real(scope, "COUNTER"));
+    oat_list* entries = oat_get_list(scope, "ACTIONS");
+    if (entries->count > MAX_COUNTER_ACTIONS)
+        graceful_exitf("ERROR: COUNTER_ACTION with more than %d ACTIONS", MAX_COUNTER_ACTIONS);
+    // The list runs newest first; the entries keep the file's order.
+    for (int i = entries->count - 1; i >= 0; --i) {
+        oat_scope* entry = oat_value_record(entries->entries[i].value);
+        c->thresholds[c->count] = truncate_to_int(oat_need_real(entry, "COUNTER"));
+        c->actions[c->count] = action_create(entry);
+        ++c->count;
+    }
+    object_place(&c->base, c->position);
+    return &c->base;
+}

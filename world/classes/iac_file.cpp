@@ -1,0 +1,94 @@
+// Inventory action files (.iac).
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/exit.h"
+#include "core/memory.h"
+#include "core/resource.h"
+#include "world/classes/pickup.h"
+
+namespace {
+
+// zgets reads at most 79 characters of a line.
+constexpr int IAC_LINE = 80;
+
+// The next blank-separated word of the line, or an empty one at its end.
+const char* next_word(const char* p, char* word)
+{
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    int n = 0;
+    while (*p && !std::isspace(static_cast<unsigned char>(*p)))
+        word[n++] = *p++;   // a word is never longer than the line
+    word[n] = '\0';
+    return p;
+}
+
+void trim_line_end(char* line)
+{
+    size_t n = std::strlen(line);
+    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
+        line[--n] = '\0';
+}
+
+iac_action* read_action(const char* name, const char* line)
+{
+    char count_text[IAC_LINE], word[IAC_LINE], movie[IAC_LINE];
+    const char* p = next_word(line, count_text);
+    p = next_word(p, word);
+    next_word(p, movie);
+    errno = 0;
+    char* end = nullptr;
+    const long count = std::strtol(count_text, &end, 10);
+    if (*end != '\0' || errno != 0 || count < INT_MIN || count > INT_MAX)
+        graceful_exitf("ERROR: bad count in %s.iac: %s", name, line);
+    if (std::strcmp(word, "PLAYFLIC") != 0) {
+        if (std::strcmp(word, "TRANSFORM") == 0)
+            graceful_exit("unknown inv action type");
+        graceful_exitf("Unknown Inventory Action:(%s) %s", word, line);
+    }
+    if (movie[0] == '\0')
+        graceful_exitf("ERROR: PLAYFLIC without a movie in %s.iac: %s", name, line);
+    auto* action = static_cast<iac_action*>(mem_calloc(1, sizeof(iac_action)));
+    action->type = IAC_PLAYFLIC;
+    action->count = static_cast<int>(count);
+    action->movie_name = mem_strdup(movie);
+    return action;
+}
+
+}  // namespace
+
+iac_action* iac_read(const char* name)
+{
+    char file_name[IAC_LINE + 8];
+    std::snprintf(file_name, sizeof file_name, "%.*s.iac", IAC_LINE, name);
+    zfile* file = zopen(file_name, "rb");
+    if (!file)
+        graceful_exitf("%s.iac not found", name);
+    iac_action* first = nullptr;
+    iac_action** tail = &first;
+    char line[IAC_LINE];
+    while (zgets(line, sizeof line, file)) {
+        trim_line_end(line);
+        if (!std::isdigit(static_cast<unsigned char>(line[0])))
+            continue;
+        *tail = read_action(name, line);
+        tail = &(*tail)->next;
+    }
+    zclose(file);
+    return first;
+}
+
+void iac_free(iac_action* actions)
+{
+    while (actions) {
+        iac_action* next = actions->next;
+        mem_free(actions->movie_name);
+        mem_free(actions);
+        actions = next;
+    }
+}

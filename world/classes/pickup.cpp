@@ -1,0 +1,80 @@
+// Pickup definitions.
+#include "world/classes/pickup.h"
+
+#include <cstring>
+
+#include "core/exit.h"
+#include "core/list.h"
+#include "core/memory.h"
+#include "core/oat.h"
+#include "shell/level_state.h"
+#include "world/actions/action.h"
+#include "world/classes/class_sounds.h"
+#include "world/sound/sound_def.h"
+#include "world/classes/upcalls.h"
+#include "world/objects/object.h"
+#include "world/objects/object_types.h"
+#include "world/objects/placement.h"
+#include "world/text_numbers.h"
+#include "world/world.h"
+
+namespace {
+
+bool named(const char* text) { return text[0] != '\0' && std::strcmp(text, "NULL") != 0; }
+
+object_base* make_held_object(const char* placement_text, oat_scope* scope)
+{
+    object_placement placement;
+    parse_object_string(&placement, placement_text);
+    object_base* held = object_create_by_type(&placement, oat_need_record(scope, "HOLD_REP_OBJECT_ATTRIBS"));
+    held->owning_list = &world.objects;
+    list_push(&world.objects, held);
+    return held;
+}
+
+}  // namespace
+
+pickup_def* pickup_read(object_base* owner, oat_scope* scope)
+{
+    if (!oat_get_bool(scope, "CAN_PICKUP", 0))
+        return nullptr;
+    auto* pickup = static_cast<pickup_def*>(mem_calloc(1, sizeof(pickup_def)));
+    pickup->pickup_actions = action_list_create(oat_get_list(scope, "PICKUP_ACTIONS"));
+    pickup->sound = sound_from_attributes(scope, "SOUND", ZONE_SOUND_FLAGS);
+    const char* name = oat_get_string(scope, "INV_ITEM_NAME", nullptr);
+    if (std::strlen(name) > PICKUP_NAME_MAX)
+        graceful_exitf("ERROR: INV_ITEM_NAME longer than %d chars: \"%s\"", PICKUP_NAME_MAX, name);
+    std::strcpy(pickup->name, name);
+    pickup->id = upcall_item_name_hash(pickup->name);
+    pickup->owner = owner;
+
+    const char* held = oat_get_string(scope, "HOLD_REP_OBJECT", "");
+    pickup->held_object = named(held) ? make_held_object(held, scope) : nullptr;
+    pickup->no_held_object = pickup->held_object == nullptr;
+
+    const char* actions = oat_get_string(scope, "INV_ACTION_FILE", "");
+    if (actions[0])
+        pickup->inventory_actions = iac_read(actions);
+
+    const char* icon = oat_get_string(scope, "INV_ICON", "");
+    if (icon[0])
+        pickup->icon = upcall_image_list_load(icon);
+    pickup->incremental_icon = std::strcmp(oat_get_string(scope, "INV_ICON_TYPE", ""), "INCREMENTAL") == 0;
+    const char* merge = oat_get_string(scope, "INV_ITEM_MERGE_NAME", "");
+    pickup->merge_id = merge[0] ? upcall_item_name_hash(merge) : 0;
+    pickup->points = truncate_to_int(oat_get_real(scope, "POINTS", 0.0f));
+    pickup->health = oat_get_real(scope, "HEALTH", 0.0f);
+
+    // Only what the level file places counts towards the level's treasures.
+    if (owner->is_treasure && !upcall_level_is_active())
+        upcall_level_state()->treasures_total += 1;
+    return pickup;
+}
+
+void pickup_free(pickup_def* pickup)
+{
+    action_list_free(pickup->pickup_actions);
+    pickup->pickup_actions = nullptr;
+    iac_free(pickup->inventory_actions);
+    pickup->inventory_actions = nullptr;
+}
