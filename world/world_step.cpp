@@ -15,6 +15,7 @@
 #include "graphics/render/skinned_draw.h"
 #include "shell/cheats.h"
 #include "world/camera.h"
+#include "world/classes/light.h"
 #include "world/draw/room_lights.h"
 #include "world/events/event_queue.h"
 #include "world/objects/activation.h"
@@ -82,6 +83,7 @@ void world_render_hooks_install()
 {
     render_set_drawn_room_hooks(world_clear_rendered_rooms, world_add_rendered_room);
     render_set_light_selector(world_select_room_lights);
+    world_room_lights = lights_add_for_room;
     model_comment_reader = mesh_apply_comments;
 }
 

@@ -1,4 +1,4 @@
-// FACTORY and LINEAR_DRIVER. Built with their classes.
+// FACTORY and LINEAR_DRIVER.
 #pragma once
 
 struct oat_scope;

@@ -5,6 +5,8 @@
 
 #include "core/exit.h"
 #include "core/oat.h"
+#include "world/classes/factory.h"
+#include "world/classes/light.h"
 #include "world/classes/sound_objects.h"
 #include "world/physics/bumper_rope.h"
 #include "world/zones/zone_classes.h"
@@ -36,8 +38,8 @@ object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
     NOT_AVAILABLE("EDIT"),                 // edit_object_create
     NOT_AVAILABLE("INTELLIGENT_ACTOR"),    // intelligent_actor_create
     {"BUMPER", bumper_create},
-    NOT_AVAILABLE("FACTORY"),          // factory_create
-    NOT_AVAILABLE("LIGHT"),            // light_create
+    {"FACTORY", factory_create},
+    {"LIGHT", light_create},
     {"WATER_ZONE", water_zone_create},
     {"LINKMASK_ZONE", linkmask_zone_create},
     {"FLAG_ZONE", flag_zone_create},
@@ -58,7 +60,7 @@ object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
     {"UP_FROM_SURFACE_ZONE", up_from_surface_zone_create},
     {"DEATH_ZONE", death_zone_create},
     {"TOUCH_SENSOR", touch_sensor_create},
-    NOT_AVAILABLE("LINEAR_DRIVER"),    // linear_driver_create
+    {"LINEAR_DRIVER", linear_driver_create},
     {"DAMAGE_ZONE", damage_zone_create},
 };
 

@@ -1,0 +1,286 @@
+// FACTORY timing and products, LINEAR_DRIVER motion, and LIGHT fades,
+// flicker and the choice of each room's lights.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/list.h"
+#include "core/oat.h"
+#include "core/random.h"
+#include "graphics/render/frame.h"
+#include "graphics/render/lights.h"
+#include "shell/level_state.h"
+#include "tests/support/exit_trap.h"
+#include "tests/world/classes_fixture.h"
+#include "world/actions/message.h"
+#include "world/classes/light.h"
+#include "world/draw/room_lights.h"
+#include "world/objects/activation.h"
+#include "world/rooms/room.h"
+#include "world/world.h"
+
+namespace {
+
+class factories_and_lights : public classes_test {
+protected:
+    void SetUp() override
+    {
+        classes_test::SetUp();
+        lights_reset();
+    }
+    void TearDown() override
+    {
+        for (object_message& m : messages_)
+            message_free(&m);
+        classes_test::TearDown();
+        lights_reset();
+    }
+    void send(object_base* to, int kind, const std::string& lines)
+    {
+        oat_scope* params = scope_from_text(lines);
+        object_message m{};
+        message_init(&m, kind, params);
+        scope_delete(params);
+        messages_.push_back(m);
+        object_handle_message(to, &messages_.back());
+    }
+    int objects_with(const char* id) const
+    {
+        int n = 0;
+        for (list_node* node = world.objects; node; node = node->next)
+            n += std::strcmp(static_cast<object_base*>(node->data)->id, id) == 0;
+        return n;
+    }
+    int object_count() const
+    {
+        int n = 0;
+        for (list_node* node = world.objects; node; node = node->next)
+            ++n;
+        return n;
+    }
+
+    // The scale the newest TEST_OBJECT was made with.
+    vec3 made_scale() const { return static_cast<test_object*>(world.objects->data)->scale; }
+
+    std::vector<object_message> messages_;
+};
+
+TEST_F(factories_and_lights, a_factory_produces_once_past_its_delay_then_every_period)
+{
+    object_base* f = spawn("FACTORY_CLOCK", {3, 0, 0});
+    f->ops->tick(f, 0.5f);   // reaching the delay exactly is not enough
+    EXPECT_EQ(objects_with("PRODUCT"), 0);
+    f->ops->tick(f, 0.01f);
+    ASSERT_EQ(objects_with("PRODUCT"), 1);
+    auto* made = static_cast<object_base*>(world.objects->data);
+    EXPECT_FLOAT_EQ(made->position.x, 3.0f);   // placed relative to the factory
+    EXPECT_FLOAT_EQ(made->position.y, 1.0f);
+    EXPECT_EQ(made->owning_list, &world.objects);
+    EXPECT_EQ(level_state.live.score, 1);
+    ASSERT_EQ(world_deps.positioned.size(), 1u);
+    EXPECT_FLOAT_EQ(world_deps.positioned[0].second.x, 3.0f);
+    EXPECT_EQ(world_deps.played, std::vector<int>{0});
+    f->ops->tick(f, 1.98f);
+    EXPECT_EQ(objects_with("PRODUCT"), 1);
+    f->ops->tick(f, 0.02f);
+    EXPECT_EQ(objects_with("PRODUCT"), 2);
+    // A long tick makes every production that fell within it.
+    object_base* g = spawn("FACTORY_CLOCK");
+    g->ops->tick(g, 5.0f);
+    EXPECT_EQ(objects_with("PRODUCT"), 5);
+}
+
+TEST_F(factories_and_lights, a_factory_without_a_period_produces_only_on_request_and_only_when_on)
+{
+    object_base* f = spawn("FACTORY_ON_REQUEST");
+    const int before = object_count();
+    f->ops->tick(f, 100.0f);
+    EXPECT_EQ(object_count(), before);
+    crt_srand(7);
+    const float fraction = static_cast<float>(crt_rand()) / 32767.0f;
+    crt_srand(7);
+    send(f, TARGET_FACTORY, "CONTENTS PRODUCE");
+    ASSERT_EQ(object_count(), before + 1);
+    // One random fraction scales all three axes between the bounds.
+    EXPECT_FLOAT_EQ(made_scale().x, 0.5f + fraction);
+    EXPECT_FLOAT_EQ(made_scale().z, 0.5f + fraction);
+    send(f, TARGET_FACTORY, "CONTENTS TURN_OFF");
+    send(f, TARGET_FACTORY, "CONTENTS PRODUCE");
+    EXPECT_EQ(object_count(), before + 1);
+    send(f, TARGET_FACTORY, "CONTENTS TURN_ON");
+    send(f, TARGET_FACTORY, "CONTENTS PRODUCE");
+    EXPECT_EQ(object_count(), before + 2);
+    EXPECT_FATAL(send(f, TARGET_FACTORY, "CONTENTS BUILD"),
+                 "ERROR: \"BUILD\" is not a valid Factory_Message_Type");
+}
+
+TEST_F(factories_and_lights, a_factory_that_is_off_keeps_its_clock_and_randomness_thins_production)
+{
+    object_base* f = spawn("FACTORY_CLOCK");
+    send(f, TARGET_FACTORY, "CONTENTS TURN_OFF");
+    f->ops->tick(f, 10.0f);
+    send(f, TARGET_FACTORY, "CONTENTS TURN_ON");
+    EXPECT_EQ(objects_with("PRODUCT"), 0);
+    f->ops->tick(f, 0.51f);
+    EXPECT_EQ(objects_with("PRODUCT"), 1);
+
+    object_base* r = spawn("FACTORY_RANDOM");
+    random_seed(1001);
+    const int before = object_count();
+    r->ops->tick(r, 400.0f);
+    const int made = object_count() - before;
+    EXPECT_GT(made, 60);    // one due production in four
+    EXPECT_LT(made, 140);
+}
+
+TEST_F(factories_and_lights, a_bad_product_is_reported_with_its_placement_text)
+{
+    object_base* f = spawn("FACTORY_BAD_PRODUCT");
+    EXPECT_FATAL(f->ops->tick(f, 1.5f), "ERROR: OBJECT_TYPE \"GADGET\" not found");
+}
+
+TEST_F(factories_and_lights, a_linear_driver_integrates_impulses_forces_and_friction)
+{
+    object_base* d = spawn("SLIDER", {1, 2, 3});
+    auto velocity = [&] { return reinterpret_cast<float*>(d + 1)[1]; };
+    auto position = [&] { return reinterpret_cast<float*>(d + 1)[0]; };
+    send(d, TARGET_DRIVER, "CONTENTS ADD_INPUT\nIMPULSE 3");
+    d->ops->tick(d, 0.1f);
+    EXPECT_FLOAT_EQ(position(), 0.0f);          // has not moved yet
+    EXPECT_NEAR(velocity(), 3.0f - 0.1f, 1e-5f);
+    d->ops->tick(d, 0.1f);
+    EXPECT_NEAR(position(), 0.29f, 1e-5f);
+    // Friction stops it and never pushes it back.
+    for (int i = 0; i < 40; ++i)
+        d->ops->tick(d, 0.1f);
+    EXPECT_NEAR(velocity(), 0.0f, 0.0001f);   // friction rests below 0.0001
+    EXPECT_GE(velocity(), 0.0f);
+    // The range and the speed limit.
+    send(d, TARGET_DRIVER, "CONTENTS ADD_INPUT\nIMPULSE 20\nFORCE 4");
+    d->ops->tick(d, 0.1f);
+    EXPECT_FLOAT_EQ(velocity(), 8.0f);
+    for (int i = 0; i < 20; ++i)
+        d->ops->tick(d, 0.1f);
+    EXPECT_FLOAT_EQ(position(), 5.0f);
+    EXPECT_FLOAT_EQ(velocity(), 0.0f);
+    EXPECT_FLOAT_EQ(d->position.x, 1.0f);   // it does not move in space
+}
+
+// The intensity of the light a LIGHT feeds to the renderer, as the room's
+// light list shows it (the default light comes first).
+float lit(room* r, int index)
+{
+    world_select_room_lights(r);
+    light_node* node = light_list_head()->prev;   // walking prev visits them in order
+    for (int i = 0; i < index; ++i)
+        node = node->prev;
+    return node->intensity;
+}
+
+class lights : public factories_and_lights {
+protected:
+    void SetUp() override
+    {
+        factories_and_lights::SetUp();
+        saved_default_ = render_default_light;
+        render_default_light = light_node_new(LIGHT_POINT, 57.7f);
+        room_b_ = add_room("ROOMB", {50, -50, -50}, {150, 50, 50});
+    }
+    void TearDown() override
+    {
+        factories_and_lights::TearDown();
+        light_node_free(render_default_light);
+        render_default_light = saved_default_;
+    }
+    object_base* active(const char* record, vec3 position = {0, 0, 0})
+    {
+        object_base* l = spawn(record, position);
+        l->ops->active_changed(l, 1);
+        l->ops->tick(l, 0.0f);
+        return l;
+    }
+
+    light_node* saved_default_ = nullptr;
+    room* room_b_ = nullptr;
+};
+
+TEST_F(lights, a_fade_reaches_its_target_exactly_and_stops_there)
+{
+    object_base* lamp = active("LAMP");
+    EXPECT_FLOAT_EQ(lit(room_list, 1), 40.0f);
+    send(lamp, TARGET_LIGHT, "CONTENTS TARGET_INTENSITY_FRACTION\nPERIOD 2\nINTENSITY_FRACTION 0");
+    for (int i = 0; i < 10; ++i)
+        lamp->ops->tick(lamp, 0.1f);
+    EXPECT_NEAR(lit(room_list, 1), 20.0f, 1e-4f);
+    for (int i = 0; i < 13; ++i)
+        lamp->ops->tick(lamp, 0.1f);
+    EXPECT_EQ(lit(room_list, 1), 0.0f);
+    send(lamp, TARGET_LIGHT, "CONTENTS SET_INTENSITY_FRACTION\nINTENSITY_FRACTION 0.5");
+    lamp->ops->tick(lamp, 0.1f);
+    EXPECT_FLOAT_EQ(lit(room_list, 1), 20.0f);
+    // A target equal to the fraction fades at rate 0 until told otherwise.
+    send(lamp, TARGET_LIGHT, "CONTENTS TARGET_INTENSITY_FRACTION\nPERIOD 1\nINTENSITY_FRACTION 0.5");
+    lamp->ops->tick(lamp, 5.0f);
+    EXPECT_FLOAT_EQ(lit(room_list, 1), 20.0f);
+    // No time to fade: there at once.
+    send(lamp, TARGET_LIGHT, "CONTENTS TARGET_INTENSITY_FRACTION\nPERIOD 0\nINTENSITY_FRACTION 1");
+    lamp->ops->tick(lamp, 0.1f);
+    EXPECT_FLOAT_EQ(lit(room_list, 1), 40.0f);
+    EXPECT_FATAL(send(lamp, TARGET_LIGHT, "CONTENTS DIM"), "ERROR: \"DIM\" is not a valid Light_Message_Type");
+    EXPECT_FATAL(spawn("ODD_LAMP"), "ERROR: bad light type");
+}
+
+TEST_F(lights, a_flickering_light_stays_within_its_range_and_the_noise)
+{
+    crt_srand(12345);
+    object_base* candle = active("CANDLE");
+    object_base* steady = active("STEADY", {1, 0, 0});
+    float low = 10, high = -10;
+    for (int i = 0; i < 20000; ++i) {
+        candle->ops->tick(candle, 0.05f);
+        steady->ops->tick(steady, 0.05f);
+        world_select_room_lights(room_list);
+        const float factor = lit(room_list, 2) / 57.7f;   // the candle was activated first
+        low = std::min(low, factor);
+        high = std::max(high, factor);
+        ASSERT_FLOAT_EQ(lit(room_list, 1), 57.7f);
+    }
+    EXPECT_GE(low, 0.2f - 0.1f - 1e-5f);
+    EXPECT_LE(high, 0.9f + 0.1f + 1e-5f);
+    EXPECT_LT(low, 0.25f);    // it does swing through its range
+    EXPECT_GT(high, 0.85f);
+}
+
+TEST_F(lights, each_room_gets_the_lights_bound_to_it)
+{
+    object_base* lamp = active("LAMP");                 // in ROOMA, bound by standing there
+    object_base* spot = active("SPOT");                 // in ROOMA, bound to ROOMB
+    object_base* lost = active("LOST_LAMP", {60, 0, 0});  // names no room that exists
+    world_select_room_lights(room_list);
+    EXPECT_EQ(light_list_count(), 2);
+    world_select_room_lights(room_b_);
+    EXPECT_EQ(light_list_count(), 3);
+    // Most recently activated first, after the default light.
+    EXPECT_EQ(light_list_head()->prev, render_default_light);
+    EXPECT_FLOAT_EQ(lit(room_b_, 1), 57.7f);   // the lost lamp
+    // A light that is not active is not chosen.
+    spot->ops->active_changed(spot, 0);
+    world_select_room_lights(room_b_);
+    EXPECT_EQ(light_list_count(), 2);
+    lamp->ops->active_changed(lamp, 0);
+    lamp->ops->active_changed(lamp, 0);
+    world_select_room_lights(room_list);
+    EXPECT_EQ(light_list_count(), 1);
+    // Directions: a POINT light ignores LIGHT_DIR; others keep it unit.
+    spot->ops->active_changed(spot, 1);
+    world_select_room_lights(room_b_);
+    const light_node* spot_node = light_list_head()->prev->prev;   // just after the default
+    EXPECT_FLOAT_EQ(spot_node->world_direction.z, 1.0f);
+    EXPECT_EQ(spot_node->type, LIGHT_DIRECTIONAL);
+    lamp->ops->active_changed(lamp, 1);
+    world_select_room_lights(room_list);
+    EXPECT_FLOAT_EQ(light_list_head()->next->world_direction.z, 0.0f);
+    (void)lost;
+}
+
+}  // namespace
