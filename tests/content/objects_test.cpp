@@ -1,0 +1,109 @@
+// The objects the demo level's room files place, made through the class
+// table in rooms of the level's boxes and run for a few substeps.
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "core/list.h"
+#include "core/oat.h"
+#include "graphics/models/model.h"
+#include "tests/content/content_fixture.h"
+#include "world/objects/activation.h"
+#include "world/objects/object.h"
+#include "world/objects/object_types.h"
+#include "world/objects/placement.h"
+#include "world/physics/room_physics.h"
+#include "world/physics/surfaces.h"
+#include "world/rooms/room.h"
+#include "world/world.h"
+
+namespace {
+
+// The classes whose constructors come with later work.
+const std::set<std::string> later_classes = {"BODY_OBJECT", "BODY", "EDIT_OBJECT", "EDIT", "INTELLIGENT_ACTOR"};
+
+class level_objects : public content_test {
+protected:
+    void TearDown() override
+    {
+        while (world.objects) {
+            auto* o = static_cast<object_base*>(world.objects->data);
+            list_node* first = world.objects;
+            o->destroy(o);
+            if (world.objects == first)
+                list_remove(&world.objects, o);
+            object_free_record(o);
+        }
+        world_clear();
+        for (room* r = room_list; r;) {
+            room* next = r->next;
+            room_free(r);
+            delete r;
+            r = next;
+        }
+        room_list = nullptr;
+        surfaces_free();
+        content_test::TearDown();
+    }
+};
+
+TEST_F(level_objects, every_object_of_a_built_class_is_made_and_ticks)
+{
+    world_clear();
+    expect_loads("the level's surfaces", [] { surfaces_load(DEMO_LEVEL); });
+    room** tail = &room_list;
+    for (const level_room_line& line : level_rooms()) {
+        room* r = new room{};
+        std::snprintf(r->name, sizeof r->name, "%s", line.name.c_str());
+        r->origin = line.origin;
+        r->sound = -1;
+        r->physics = new room_physics;
+        room_physics_init(r->physics);
+        expect_loads(line.name + " mesh", [&] { room_mesh_get(&r->box_min, &r->box_max, r->name, &r->origin); });
+        *tail = r;
+        tail = &r->next;
+    }
+    std::set<std::string> made;
+    for (room* r = room_list; r; r = r->next) {
+        oat_scope scope;
+        oat_init(&scope);
+        expect_loads(std::string(r->name) + ".RAT objects", [&] {
+            oat_load_optional(&scope, r->name, ".RAT", 0);
+            oat_list* objects = oat_get_list(&scope, "OBJECTS");
+            for (const oat_list_entry& e : objects->entries) {
+                oat_scope* record = oat_value_record(e.value);
+                oat_scope* attributes =
+                    oat_find(record, "OBJATTRIBS") ? oat_need_record(record, "OBJATTRIBS") : record;
+                const std::string type = oat_get_string(attributes, "OBJECT_TYPE", nullptr);
+                if (later_classes.count(type))
+                    continue;
+                object_placement placement;
+                parse_object_string(&placement, oat_get_string(record, "OBJSTR", nullptr));
+                placement.position = {placement.position.x + r->origin.x, placement.position.y + r->origin.y,
+                                      placement.position.z + r->origin.z};
+                placement_matrix(&placement.transform, &placement);
+                object_base* o = object_create_by_type(&placement, attributes);
+                o->owning_list = &world.objects;
+                list_push(&world.objects, o);
+                made.insert(type);
+            }
+        });
+        oat_free(&scope);
+    }
+    expect_loads("ten substeps of every object", [&] {
+        for (int step = 0; step < 10; ++step)
+            for (list_node* n = world.objects; n; n = n->next) {
+                auto* o = static_cast<object_base*>(n->data);
+                o->ops->tick(o, 0.05f);
+            }
+    });
+    // Every class built so far is placed in the level at least once.
+    for (const object_type_entry& entry : object_type_table) {
+        if (!later_classes.count(entry.name) && std::strcmp(entry.name, "BUMPER") != 0 &&
+            std::strcmp(entry.name, "ROPE") != 0) {
+            EXPECT_EQ(made.count(entry.name), 1u) << entry.name;
+        }
+    }
+}
+
+}  // namespace
