@@ -181,23 +181,46 @@ void world_player_interactions(float dt)
 
 void world_object_pairs(float dt)
 {
+    // The active indices of the objects that take part in pair collisions.
+    static int pair_members[MAX_ACTIVE_OBJECTS];
+    int member_count = 0;
     for (int i = 0; i < active_objects.active_count; ++i) {
         object_base* object = active_objects.active[i];
-        if (object && object->ops->get_phys)
-            object->ops->get_phys(object)->touched_count = 0;
+        if (!object || !object->ops->get_phys)
+            continue;
+        phys_object* p = object->ops->get_phys(object);
+        p->touched_count = 0;
+        if (p->flags & COLLIDE_WITH_OBJ)
+            pair_members[member_count++] = i;
     }
+    int first_member = 0;
     for (int i = 0; i < active_objects.active_count; ++i) {
+        while (first_member < member_count && pair_members[first_member] <= i)
+            ++first_member;
         object_base* a = active_objects.active[i];
         if (!a || !a->ops->get_phys)
             continue;
         phys_object* pa = a->ops->get_phys(a);
         if (!(pa->flags & (COLLIDE_WITH_OBJ | COLLIDE_WITH_OTHER)))
             continue;
+        if (!(pa->flags & COLLIDE_WITH_OTHER)) {
+            // Only pairs: the later members, as they stand now (a touched
+            // operation earlier in the pass may have removed some).
+            for (int k = first_member; k < member_count; ++k) {
+                object_base* b = active_objects.active[pair_members[k]];
+                if (!b || !b->ops->get_phys)
+                    continue;
+                phys_object* pb = b->ops->get_phys(b);
+                if (pb->flags & COLLIDE_WITH_OBJ)
+                    objects_collide_pair(a, b, pa, pb, dt);
+            }
+            continue;
+        }
         for (int j = 0; j < active_objects.active_count; ++j) {
             if (j == i)
                 continue;
             object_base* b = active_objects.active[j];
-            if ((pa->flags & COLLIDE_WITH_OTHER) && b && b->ops->touched)
+            if (b && b->ops->touched)
                 b->ops->touched(b, pa, a);
             // The touched operation may have removed either object.
             b = active_objects.active[j];

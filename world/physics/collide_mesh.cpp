@@ -108,6 +108,9 @@ void collide_sphere_node(contact_list* list, const bsp_node* node, const collisi
         const collide_tri& tri = set.tris[i];
         if (!tri.collide)
             continue;
+        if (q[0] < tri.low[0] - r || q[0] > tri.high[0] + r || q[1] < tri.low[1] - r ||
+            q[1] > tri.high[1] + r)
+            continue;
         float p2[2];
         if (!collide_tri_circle(p2, &tri, q, r))
             continue;

@@ -38,6 +38,10 @@ void collide_tri_build(collide_tri_set* set, const float vertices[3][2], int ind
         e.length = len;
         e.neighbour = nullptr;
     }
+    for (int axis = 0; axis < 2; ++axis) {
+        tri.low[axis] = std::fmin(p[0][axis], std::fmin(p[1][axis], p[2][axis]));
+        tri.high[axis] = std::fmax(p[0][axis], std::fmax(p[1][axis], p[2][axis]));
+    }
     tri.surface = surface;
     tri.collide = collide;
 }

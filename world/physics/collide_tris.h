@@ -21,6 +21,8 @@ struct collide_tri {
     collide_tri_edge edges[3];    // edge k runs from vertex k to vertex (k + 1) mod 3
     surface_type* surface;
     int collide;                  // 0 keeps the triangle out of contact queries
+    float low[2];                 // the corners' box, so that the contact search
+    float high[2];                // passes over triangles out of a sphere's reach
 };
 
 struct collide_tri_set {
