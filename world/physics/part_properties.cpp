@@ -30,8 +30,9 @@ void part_properties_read(part_property* entry, oat_scope* item, int n)
         entry->flags |= PART_COLLISION;
     if (oat_get_bool(item, "DAMAGABLE", 1))
         entry->flags |= PART_DAMAGABLE;
-    const char* surface = oat_get_string(item, "COLLISION_SURFACE", nullptr);
-    entry->surface = surface ? surface_by_name(surface) : nullptr;
+    entry->surface = oat_find(item, "COLLISION_SURFACE")
+                         ? surface_by_name(oat_get_string(item, "COLLISION_SURFACE", ""))
+                         : nullptr;
     entry->damage_to_attacker = oat_get_real(item, "DAMAGE_TO_ATTACKER", 0.0f);
     entry->mass_share = oat_get_real(item, "DAMAGE_TO_ATTACKER", n > 0 ? 1.0f / n : 1.0f);
     entry->bounds_scale = oat_get_real(item, "PART_BOUNDS_SCALE", 1.0f);

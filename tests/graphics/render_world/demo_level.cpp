@@ -377,7 +377,7 @@ void demo_machine_stop()
     std::filesystem::current_path(start_directory);
 }
 
-void demo_level_start(int width, int height, int colours)
+void demo_level_start(int width, int height, int colours, void (*before_rooms)())
 {
     // The archives as the game opens them where it starts.
     loose_file_mode = 0;
@@ -393,6 +393,8 @@ void demo_level_start(int width, int height, int colours)
     vidsys_unlock_page();
     render_level_start();
     tan_load(LEVEL);
+    if (before_rooms)
+        before_rooms();
     load_rooms();
 }
 

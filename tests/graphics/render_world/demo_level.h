@@ -42,7 +42,9 @@ void demo_machine_stop();
 
 // Level start in a mode (colours: 256 or 65536): graphics, renderer,
 // rooms and placed models. The level's first room is the start room.
-void demo_level_start(int width, int height, int colours);
+// before_rooms, when given, runs right before the rooms are read (a
+// world run loads the level's surfaces and installs the world there).
+void demo_level_start(int width, int height, int colours, void (*before_rooms)() = nullptr);
 // Level end: instances, rooms, renderer and graphics freed, mode left.
 void demo_level_end();
 
