@@ -68,6 +68,17 @@ bool read_record(zfile* f, txl_record* r)
 
 int side_log2(uint32_t header) { return static_cast<int>(header & 31); }
 
+// Bytes of the whole file (an in-memory resource or a plain stream).
+long long file_length(zfile* f)
+{
+    if (!f->stream) return f->size;
+    const long here = std::ftell(f->stream);
+    std::fseek(f->stream, 0, SEEK_END);
+    const long end = std::ftell(f->stream);
+    std::fseek(f->stream, here, SEEK_SET);
+    return end;
+}
+
 }  // namespace
 
 void textures_free()
@@ -86,6 +97,10 @@ void textures_read(const char* level_name)
     // Pass 1: names and sizes.
     texture_store& s = level_textures;
     size_t total = 0;
+    // The texels of every record must lie inside the file before the
+    // block that holds them all is made.
+    const long long length = file_length(f);
+    long long end = 0;
     txl_record r;
     while (read_record(f, &r)) {
         int log2 = side_log2(r.header);
@@ -98,6 +113,11 @@ void textures_read(const char* level_name)
         s.names.emplace_back(r.name, strnlen(r.name, TEXTURE_NAME_SIZE));
         s.headers.push_back(r.header);
         uint32_t size = texture_block_size(log2);
+        end += TEXTURE_NAME_SIZE + 4 + static_cast<long long>(size);
+        if (end > length) {
+            zclose(f);
+            graceful_exitf("ERROR: texture %s in %s is cut short", s.names.back().c_str(), name.c_str());
+        }
         zseek(f, static_cast<int>(size), 1);
         total += size;
         ++s.count;

@@ -96,6 +96,13 @@ TEST_F(texture_test, palette_and_list_failures_are_fatal)
     pal_write("cutm.pal", grey_palette());
     asset_file_write("cut.txl", std::string("CUT\0\0\0\0\0", 8) + std::string("\x02\0\0\0", 4) + "12345");
     EXPECT_FATAL(textures_read("cut"), "ERROR: texture CUT in cut.txl is cut short");
+    // Records that claim more texels than the file holds are refused
+    // before the block for all of them (here 299 x 22 MB) is made.
+    pal_write("bigm.pal", grey_palette());
+    std::string big;
+    for (int i = 0; i < 299; ++i) big += std::string("BIG\0\0\0\0\0", 8) + std::string("\x0c\0\0\0", 4);
+    asset_file_write("big.txl", big);
+    EXPECT_FATAL(textures_read("big"), "ERROR: texture BIG in big.txl is cut short");
     pal_write("hugem.pal", grey_palette());
     asset_file_write("huge.txl", std::string("HUGE\0\0\0\0", 8) + std::string("\x14\0\0\0", 4));
     EXPECT_FATAL(textures_read("huge"), "ERROR: texture HUGE in huge.txl is too large");

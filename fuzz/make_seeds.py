@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpora (fuzz/<target>/corpus) from the
+demo world the build makes, and the inputs that once failed
+(fuzz/<target>/regressions).
+
+    fuzz/make_seeds.py [BUILD_DIR]     (default: build)
+
+The demo world's archives are unpacked with the build's wprpack; every
+seed is small so the corpora stay quick to replay.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FUZZ = os.path.join(ROOT, "fuzz")
+SEP = b"\n@@@@\n"
+MAX_SEED = 12 * 1024
+
+SIGNATURE = (b"WPR1.00 Vurda resource archive 2026 team\n\r"
+             b"www.vurda.example/\x1a")
+KEY = 0x5A
+
+
+def rev(b):
+    return int("{:08b}".format(b)[::-1], 2)
+
+
+def scramble(entry):
+    e = bytearray(entry)
+    for i in range(32):
+        e[i] ^= i ^ KEY
+    e.reverse()
+    return bytes(rev(b) for b in e)
+
+
+def put(target, kind, name, data):
+    d = os.path.join(FUZZ, target, kind)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data)
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
+    data = os.path.join(build, "data")
+    wprpack = os.path.join(build, "bin", "wprpack")
+    tmp = tempfile.mkdtemp(prefix="vurda-seeds-")
+    files = {}
+    for archive in ("main.wpr", "world0.wpr"):
+        out = os.path.join(tmp, archive)
+        os.makedirs(out)
+        subprocess.run([wprpack, "extract", os.path.join(data, archive), out], check=True,
+                       stdout=subprocess.DEVNULL)
+        for name in os.listdir(out):
+            with open(os.path.join(out, name), "rb") as f:
+                files[name] = f.read()
+
+    def small(names):
+        return [n for n in names if n in files and len(files[n]) <= MAX_SEED]
+
+    def by_ext(ext):
+        return sorted(n for n in files if n.lower().endswith(ext.lower()))
+
+    # Archives: small archives the packer makes from demo files.
+    for i, members in enumerate([["CRATE.OAT", "LIFT.OAT"], ["hat.BMP", "CRITTERZ.KIP", "world0.tan"]]):
+        paths = [os.path.join(tmp, "m", m) for m in members]
+        os.makedirs(os.path.join(tmp, "m"), exist_ok=True)
+        for m, p in zip(members, paths):
+            with open(p, "wb") as f:
+                f.write(files[m])
+        out = os.path.join(tmp, "seed%d.wpr" % i)
+        subprocess.run([wprpack, "create", out] + paths, check=True, stdout=subprocess.DEVNULL)
+        with open(out, "rb") as f:
+            put("archive", "corpus", "demo%d.wpr" % i, f.read())
+
+    # Attribute files, room files and portal lists are all attribute text.
+    for n in small(by_ext(".OAT") + by_ext(".RAT")[:4] + by_ext(".POR")[:3] + ["world0.sat", "world0.tsm"]):
+        put("oat", "corpus", n, files[n])
+    put("oat", "corpus", "basefile", b"X 1\r\nBASEFILE BASE\r\nR {\r\n  Y 2 3 4\r\n}\r\n" + SEP
+        + b"Z TRUE\r\nBASEFILE OTHER\r\n" + SEP + b"W WORD\r\n")
+
+    for n in small(by_ext(".BMP"))[:8]:
+        put("bmp", "corpus", n, files[n])
+    for n in small(by_ext(".vrx")):
+        put("vrx", "corpus", n, files[n])
+    for n in small(by_ext(".KIP")):
+        put("kip", "corpus", n, files[n])
+
+    # Texture files: the palette, the list cut to the textures the
+    # animation names, the animation.
+    txl = files["level001.txl"]
+    records, at = {}, 0
+    while at + 12 <= len(txl):
+        name = txl[at:at + 8].rstrip(b"\0").decode()
+        log2 = struct.unpack("<I", txl[at + 8:at + 12])[0] & 31
+        size = (1 << log2) * (1 << log2) * 4 // 3
+        records[name] = txl[at:at + 12 + size]
+        at += 12 + size
+    tan = files["world0.tan"]
+    wanted = [w.decode() for w in tan.split() if not w.startswith(b"ASPEED")]
+    small_txl = b"".join(records[w] for w in wanted if w in records)
+    put("textures", "corpus", "world0", files["mappal.pal"] + SEP + small_txl + SEP + tan)
+
+    rooms = {"CORR3": "CRATE.OAT", "HALL": "CRATE.OAT", "SHAFT": "LIFT.OAT", "VAULT": "CRITTER.OAT"}
+    for r, attributes in rooms.items():
+        put("portals", "corpus", r, files[r + ".POR"] + SEP + files[r + ".vrx"])
+        put("rooms", "corpus", r, files[r + ".RAT"] + SEP + files[attributes] + SEP
+            + files[r + ".vrx"] + SEP + files[r + ".POR"])
+
+    with open(os.path.join(ROOT, "tests", "emulator", "vantu_keys.txt"), "rb") as f:
+        put("key_script", "corpus", "vantu_keys.txt", f.read())
+    put("key_script", "corpus", "all_actions.txt",
+        b"# every action\n100 down Left\n+50 up Left\n400 tap Enter\n500 down 0x1d\n"
+        b"600 bytes e0 2a 0x4b\n700 joy -32768 0 1\n")
+
+    # A recording of three frames with key events.
+    rec = b"VR12"
+    for frame, keys, dt in [(1, [], 1 / 60), (2, [(1, 0x1E, 0.01)], 0.02), (3, [(0, 0x1E, 0.03), (1, 0x39, 0.031)], 0.2)]:
+        rec += b"SF" + struct.pack("<i", frame)
+        rec += b"UK" + struct.pack("<I", len(keys)) + b"".join(struct.pack("<BBf", *k) for k in keys)
+        rec += b"EF" + struct.pack("<if", frame, dt)
+    put("recording", "corpus", "three_frames.rec", rec)
+
+    # Binary-load files: a loop at $0600 with its run address, and a
+    # segment without the $FFFF marker.
+    program = bytes([0xA9, 0x22, 0x8D, 0x0A, 0xD4, 0x8D, 0x18, 0xD0, 0x4C, 0x00, 0x06])
+    put("emulator_images", "corpus", "loop.bin",
+        b"\xff\xff" + struct.pack("<HH", 0x600, 0x600 + len(program) - 1) + program
+        + struct.pack("<HH", 0x2E0, 0x2E1) + struct.pack("<H", 0x600))
+    put("emulator_images", "corpus", "plain_segment.bin", struct.pack("<HH", 0x4000, 0x4003) + b"\x01\x02\x03\x04")
+
+    # ---- Inputs that once failed -----------------------------------------
+    entry = bytearray(32)
+    entry[0:5] = b"A.DAT"
+    entry[20:24] = struct.pack("<I", 0xFFFFFFF0)
+    entry[24:28] = struct.pack("<I", 16)
+    put("archive", "regressions", "packed_size_4g.wpr", SIGNATURE + b"\0\0\0" + scramble(bytes(entry)))
+    put("oat", "regressions", "includes_itself", b"BASEFILE FUZZ\r\n")
+    put("oat", "regressions", "includes_its_includer", b"BASEFILE BASE\r\n" + SEP + b"BASEFILE FUZZ\r\n")
+    put("oat", "regressions", "records_6000_deep", b"a {\r\n" * 6000)
+    bmp = bytearray(54)
+    bmp[0:2] = b"BM"
+    struct.pack_into("<IIiiHHI", bmp, 10, 54, 40, 4, 0x7FFFFFFF, 1, 24, 0)
+    put("bmp", "regressions", "tall_24_bit_no_pixels.bmp", bytes(bmp))
+    put("kip", "regressions", "frames_int_min.kip", b"frames -2147483648\r\nparts 0\r\n")
+    put("kip", "regressions", "frames_beyond_int.kip", b"frames 99999999999\r\nparts 0\r\n")
+    put("vrx", "regressions", "counts_beyond_int.vrx", b"objectbegin X 99999999999 4 0 12\r\nvertex 1e39 0 0\r\n")
+    put("textures", "regressions", "speed_1e-40",
+        files["mappal.pal"] + SEP + small_txl + SEP + (" ".join(wanted) + " ASPEED1e-40\r\n").encode())
+    put("textures", "regressions", "txl_claims_gigabytes",
+        files["mappal.pal"] + SEP + (b"BIG\0\0\0\0\0" + struct.pack("<I", 12)) * 299 + SEP)
+    put("key_script", "regressions", "relative_time_overflow.txt", b"10 tap A\n+9223372036854775807 tap A\n")
+    put("key_script", "regressions", "nanoseconds_wrap.txt", b"18446744073710 tap B\n")
+    head = b"VR12SF" + struct.pack("<i", 1) + b"UK" + struct.pack("<I", 0) + b"EF" + struct.pack("<i", 1)
+    put("recording", "regressions", "frame_time_nan.rec", head + struct.pack("<I", 0x7FC00000))
+    put("recording", "regressions", "frame_time_minus_1e30.rec", head + struct.pack("<f", -1e30))
+    shutil.rmtree(tmp)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,68 @@
+#include "fuzz/support/world_level.h"
+
+#include <cstring>
+
+#include "core/list.h"
+#include "core/maths.h"
+#include "fuzz/support/fuzz_support.h"
+#include "graphics/models/model.h"
+#include "graphics/models/model_arena.h"
+#include "graphics/models/vrx_reader.h"
+#include "graphics/textures/textures.h"
+#include "tests/support/stand_in/world_deps/world_deps.h"
+#include "world/events/event_queue.h"
+#include "world/objects/activation.h"
+#include "world/objects/object.h"
+#include "world/physics/room_physics.h"
+#include "world/rooms/room.h"
+#include "world/world.h"
+
+void fuzz_room_load(bool with_room_file)
+{
+    world_deps_reset();
+    events_clear();
+    world_clear();
+    room_list = nullptr;
+    start_room = nullptr;
+    current_object_text = nullptr;
+    model_arena_init(model_arena_capacity(0));
+    clump_registry_clear();
+    model_cache_reset();
+    textures_free();
+
+    room* r = new room{};
+    std::strcpy(r->name, "FUZZ");
+    r->sound = -1;
+    room_list = r;
+    fuzz_trapped([&] {
+        room_load_geometry(r, {1, 2, 3});
+        if (with_room_file)
+            room_load(r);
+    });
+}
+
+void fuzz_room_free()
+{
+    events_clear();
+    while (world.objects) {
+        auto* o = static_cast<object_base*>(world.objects->data);
+        list_node* first = world.objects;
+        fuzz_trapped([&] { o->destroy(o); });
+        if (world.objects == first)
+            list_remove(&world.objects, o);
+        object_free_record(o);
+    }
+    world_clear();
+    for (room* r = room_list; r;) {
+        room* next = r->next;
+        room_free(r);
+        delete r;
+        r = next;
+    }
+    room_list = nullptr;
+    start_room = nullptr;
+    model_cache_free_all();
+    model_cache_reset();
+    clump_registry_clear();
+    model_arena_free();
+}
