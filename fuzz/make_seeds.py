@@ -111,6 +111,8 @@ def main():
         put("rooms", "corpus", r, files[r + ".RAT"] + SEP + files[attributes] + SEP
             + files[r + ".vrx"] + SEP + files[r + ".POR"])
 
+    put("surfaces", "corpus", "world0", files["world0.sat"] + SEP + files["world0.tsm"])
+
     with open(os.path.join(ROOT, "tests", "emulator", "vantu_keys.txt"), "rb") as f:
         put("key_script", "corpus", "vantu_keys.txt", f.read())
     put("key_script", "corpus", "all_actions.txt",

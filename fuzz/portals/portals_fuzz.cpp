@@ -7,7 +7,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz_begin();
     const auto parts = fuzz_split(data, size, 2);
-    fuzz_archive({{"FUZZ.POR", parts[0]}, {"FUZZ.vrx", parts[1]}});
+    auto files = fuzz_world_files();
+    files.insert(files.end(), {{"FUZZ.POR", parts[0]}, {"FUZZ.vrx", parts[1]}});
+    fuzz_archive(files);
     fuzz_room_load(false);
     fuzz_room_free();
     fuzz_archive_close();

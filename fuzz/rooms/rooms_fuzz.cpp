@@ -10,9 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz_begin();
     const auto parts = fuzz_split(data, size, 4);
-    fuzz_archive({{"FUZZ.RAT", parts[0]}, {"FUZZ.vrx", parts[2]}, {"FUZZ.POR", parts[3]},
-                  {"OBJ.OAT", parts[1]}, {"CRATE.OAT", parts[1]}, {"LIFT.OAT", parts[1]},
-                  {"CRITTER.OAT", parts[1]}});
+    auto files = fuzz_world_files();
+    files.insert(files.end(), {{"FUZZ.RAT", parts[0]}, {"FUZZ.vrx", parts[2]}, {"FUZZ.POR", parts[3]},
+                               {"OBJ.OAT", parts[1]}, {"CRATE.OAT", parts[1]}, {"LIFT.OAT", parts[1]},
+                               {"CRITTER.OAT", parts[1]}});
+    fuzz_archive(files);
     fuzz_room_load(true);
     fuzz_room_free();
     fuzz_archive_close();

@@ -1,6 +1,8 @@
 #include "fuzz/support/world_level.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "core/list.h"
 #include "core/maths.h"
@@ -14,11 +16,32 @@
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "world/physics/room_physics.h"
+#include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
+namespace {
+
+std::string read_text(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string_view>> fuzz_world_files()
+{
+    static const std::string sat = read_text(VURDA_SOURCE_DIR "/content/world0/world0.sat");
+    static const std::string tsm = read_text(VURDA_SOURCE_DIR "/content/world0/world0.tsm");
+    return {{"vurda.sat", sat}, {"vurda.tsm", tsm}};
+}
+
 void fuzz_room_load(bool with_room_file)
 {
+    // The surfaces room meshes name: the default files fuzz_world_files
+    // gives the archive.
+    fuzz_trapped([] { surfaces_load("NOLEVEL"); });
     world_deps_reset();
     events_clear();
     world_clear();
@@ -65,4 +88,5 @@ void fuzz_room_free()
     model_cache_reset();
     clump_registry_clear();
     model_arena_free();
+    surfaces_free();
 }

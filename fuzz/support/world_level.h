@@ -3,6 +3,16 @@
 // (FUZZ.RAT) with the objects it places; then everything is freed again.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The files every room needs besides its own: the demo world's surfaces
+// as the default vurda.sat and vurda.tsm. Add the room's files and hand
+// them to fuzz_archive.
+std::vector<std::pair<std::string, std::string_view>> fuzz_world_files();
+
 // Loads the room from the files of the current archive; a fatal error of
 // the files returns early (a pass).
 void fuzz_room_load(bool with_room_file);
