@@ -76,10 +76,13 @@ void dump_level_end()
 
 }  // namespace
 
+int world_objects_freeing = 0;
+
 void world_free_objects()
 {
     if (record_mode == 0)
         dump_level_end();
+    world_objects_freeing = 1;
     while (world.objects) {
         auto* object = static_cast<object_base*>(world.objects->data);
         list_node* first = world.objects;
@@ -89,6 +92,7 @@ void world_free_objects()
             list_remove(&world.objects, object);
         object_free_record(object);
     }
+    world_objects_freeing = 0;
     list_free(&world.objects);
     list_free(&world.edit_objects);
 }

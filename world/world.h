@@ -50,6 +50,8 @@ struct world_record {
 };
 
 extern world_record world;
+// Set while world_free_objects ends the level's objects.
+extern int world_objects_freeing;
 
 void world_reset();
 void world_clear();

@@ -81,8 +81,6 @@ TEST_F(objects, class_table_names_thirty_classes_and_unbuilt_ones_say_so)
         const char* type;
         const char* message;
     } cases[] = {
-        {"BODY", "ERROR: OBJECT_TYPE \"BODY\" is not available"},
-        {"BODY_OBJECT", "ERROR: OBJECT_TYPE \"BODY_OBJECT\" is not available"},
         {"INTELLIGENT_ACTOR", "ERROR: OBJECT_TYPE \"INTELLIGENT_ACTOR\" is not available"},
         {"NOPE", "ERROR: OBJECT_TYPE \"NOPE\" not found"},
         {"test_object", "ERROR: OBJECT_TYPE \"test_object\" not found"},

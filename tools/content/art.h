@@ -63,6 +63,7 @@ void write_room_meshes(const std::string& source_dir, const std::string& level,
 void write_crate(const std::string& dir);
 void write_lift(const std::string& dir);
 void write_critter(const std::string& dir);
+void write_water(const std::string& dir);
 
 // The movies (320x200 FLIC files) by file name.
 struct demo_movie {

@@ -1,6 +1,7 @@
 // Models of the demo world and their keyframe animations: a crate, a
-// three-part lift platform (rigid) and a four-bone creature (skinned)
-// with its bind pose and its idle and walk cycles.
+// three-part lift platform (rigid), a four-bone creature (skinned) with
+// its bind pose and its idle and walk cycles, and the pool's water
+// surface (a one-bone grid and its undeformed twin for the height field).
 #include <cmath>
 
 #include "tools/content/art.h"
@@ -156,4 +157,38 @@ void write_critter(const std::string& dir)
     }
     kip_write(dir + "/CRITWALK.KIP", 24,
               {{"body", walk_body}, {"head", walk_head}, {"legl", walk_legl}, {"legr", walk_legr}});
+}
+
+void write_water(const std::string& dir)
+{
+    // 8 x 8 cells of 2 units over the pool's 16 x 16 floor plan, at y = 0.
+    constexpr int CELLS = 8;
+    constexpr float SIZE = 2.0f;
+    for (const char* name : {"WATER", "WATERS"}) {
+        vrx_object grid;
+        grid.name = "surface";
+        grid.fuse_source = true;
+        grid.materials[0].texture = "WATER1";
+        grid.materials[0].ambient = 0.4f;
+        grid.materials[0].diffuse = 0.6f;
+        for (int z = 0; z <= CELLS; ++z)
+            for (int x = 0; x <= CELLS; ++x) {
+                const float px = -8 + SIZE * static_cast<float>(x);
+                const float pz = -8 + SIZE * static_cast<float>(z);
+                grid.vertices.push_back({{px, 0, pz}, static_cast<float>(x) * 0.5f, static_cast<float>(z) * 0.5f});
+            }
+        // Counter-clockwise seen from above.
+        for (int z = 0; z < CELLS; ++z)
+            for (int x = 0; x < CELLS; ++x) {
+                const int a = z * (CELLS + 1) + x;
+                const int b = a + CELLS + 1;
+                grid.triangles.push_back({{a, b, a + 1}, 0});
+                grid.triangles.push_back({{a + 1, b, b + 1}, 0});
+            }
+        vrx_model m;
+        m.objects = {grid};
+        m.root = {0, mat34_identity, {}};
+        vrx_write_model(dir + "/" + name + ".vrx", m);
+        kip_write(dir + "/" + name + "Z.KIP", 1, {{"surface", {key(0, mat34_identity)}}});
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "core/exit.h"
 #include "core/oat.h"
+#include "world/bodies/body_object.h"
 #include "world/classes/factory.h"
 #include "world/classes/light.h"
 #include "world/classes/sound_objects.h"
@@ -32,10 +33,10 @@ namespace {
 // An entry stays NOT_AVAILABLE until its class's constructor is built
 // (declared in world/bodies/body_object.h and world/classes/intelligent_actor.h).
 object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
-    NOT_AVAILABLE("BODY_OBJECT"),          // body_object_create
-    NOT_AVAILABLE("BODY"),                 // body_object_create
-    NOT_AVAILABLE("EDIT_OBJECT"),          // edit_object_create
-    NOT_AVAILABLE("EDIT"),                 // edit_object_create
+    {"BODY_OBJECT", body_object_create},
+    {"BODY", body_object_create},
+    {"EDIT_OBJECT", edit_object_create},
+    {"EDIT", edit_object_create},
     NOT_AVAILABLE("INTELLIGENT_ACTOR"),    // intelligent_actor_create
     {"BUMPER", bumper_create},
     {"FACTORY", factory_create},

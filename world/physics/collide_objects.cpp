@@ -6,12 +6,10 @@
 
 #include "graphics/models/model.h"
 #include "world/objects/object.h"
-#include "world/physics/body_collision.h"
+#include "world/bodies/body.h"
 #include "world/physics/part_properties.h"
 #include "world/physics/physics.h"
 #include "world/vector_ops.h"
-
-body_collision_record body_collision;
 
 namespace {
 
@@ -91,10 +89,10 @@ int spheres_collide(object_base* a, object_base* b, phys_object* pa, phys_object
 int phys_collide_body(object_base* a, object_base* b, phys_object* pa, phys_object* pb)
 {
     body* bd = b->ops->get_body ? b->ops->get_body(b) : nullptr;
-    model_pose* pose = bd && body_collision.collision_pose ? body_collision.collision_pose(bd) : nullptr;
+    model_pose* pose = bd ? bd->pose : nullptr;
     if (!pose)
         return 0;
-    part_properties* parts = body_collision.parts ? body_collision.parts(bd) : nullptr;
+    part_properties* parts = bd->properties;
     contact_list contacts;
     contacts.count = 0;
     b->ops->find_contacts(b, &contacts, pa, 0);

@@ -116,7 +116,7 @@ void place_body(room* r, const placement& p, const char* body)
     mat34_from_scale_rot_pos(world, {p.scale, p.angles, {p.position.x + r->origin.x, p.position.y + r->origin.y,
                                                          p.position.z + r->origin.z}});
     instance->world = world;
-    if (instance->mdl->type == model_type::skinned) {
+    if (strcasecmp(body, "CRITTER") == 0) {
         int last_frame = 0;
         const kip_anim* idle = anim_get(&last_frame, "CRITIDLE");
         if (idle)

@@ -91,6 +91,7 @@ TEST_F(RenderWorld, LevelHoldsItsRoomsAndBodies)
             {"CRATE", "HALL", model_type::rigid},
             {"CRATE", "HALL", model_type::rigid},
             {"LIFT", "SHAFT", model_type::rigid},
+            {"WATER", "POOL", model_type::skinned},
             {"CRITTER", "VAULT", model_type::skinned},
         };
         const auto& placed = demo_instances();

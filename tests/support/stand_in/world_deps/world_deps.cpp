@@ -177,9 +177,6 @@ void vidsys_set_palette_hue(float r, float g, float b, int, int, int)
     world_deps.last_hue = {r, g, b};
 }
 
-// The world's later parts.
-vec3 edit_object_angles(const object_base*) { return {0, 0, 0}; }
-
 void world_deps_reset()
 {
     world_deps = world_deps_record{};

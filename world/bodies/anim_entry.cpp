@@ -1,0 +1,294 @@
+// Reading and releasing animation queue entries.
+#include "world/bodies/anim_entry.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/decimal.h"
+#include "core/exit.h"
+#include "core/keywords.h"
+#include "core/oat.h"
+#include "core/random.h"
+#include "world/actions/action.h"
+#include "world/bodies/anim_list.h"
+
+namespace {
+
+constexpr float ANIM_REQUIRED = 1e37f;
+constexpr float FRAME_MARGIN = 0.001f;
+constexpr float ANIM_MAX_WEIGHT = 32767.0f;
+
+bool is_value_separator(char c)
+{
+    return c == ' ' || c == '\t' || c == '[' || c == ']' || c == ',' || c == '\r' || c == '\n';
+}
+
+bool is_set_mode_separator(char c)
+{
+    return c == ' ' || c == '\t' || c == ',' || c == '(' || c == ')' || c == '\r' || c == '\n';
+}
+
+// The whole token as one decimal number.
+bool token_number(const std::string& token, float* out)
+{
+    const char* end = decimal_parse_float(token.c_str(), out);
+    return end && *end == '\0';
+}
+
+// Splits text at the separators; every piece must be a number.
+template <typename Separator>
+std::vector<std::string> split(const char* text, Separator is_separator)
+{
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (const char* p = text;; ++p) {
+        if (*p == '\0' || is_separator(*p)) {
+            if (!piece.empty())
+                pieces.push_back(piece);
+            piece.clear();
+            if (*p == '\0')
+                break;
+        } else {
+            piece.push_back(*p);
+        }
+    }
+    return pieces;
+}
+
+int last_frame_of(const anim_queue_entry* entry)
+{
+    return entry->animation ? entry->animation->last_frame : 0;
+}
+
+// A uniform draw in 0..32767 from the generator kept apart from random_int.
+float anim_random_unit()
+{
+    return float(crt_rand()) / 32767.0f;
+}
+
+void copy_entry_name(anim_queue_entry* entry, const char* name)
+{
+    if (std::strlen(name) >= ANIM_ENTRY_NAME_LEN)
+        graceful_exitf("ANIM: ENTRY_NAME too long: '%s'\n", name);
+    std::strcpy(entry->entry_name, name);
+}
+
+float hold(float v, float low, float high)
+{
+    return v < low ? low : (v > high ? high : v);
+}
+
+}  // namespace
+
+void queue_entry_defaults(Geom_Anim_List* list, anim_queue_entry* entry)
+{
+    *entry = anim_queue_entry{};
+    anim_node* first = list->nodes;
+    entry->animation = first;
+    entry->loop_end = first ? float(first->last_frame) - FRAME_MARGIN : 0.0f;
+    entry->loop_type = ANIM_LOOP;
+    entry->play_type = ANIM_INDEF;
+    entry->interrupt_type = ANIM_IGNORE;
+    entry->fps = first ? first->rate : 0.0f;
+    entry->play_default_when_done = 1;
+    entry->init_mode = ANIM_MODE_UNSET;
+    entry->exit_mode = ANIM_MODE_UNSET;
+    entry->weight = 1;
+}
+
+float anim_value_read(oat_scope* scope, const char* key, float lowest, float highest, float default_value,
+                      int whole)
+{
+    oat_value* value = oat_resolve(scope, key, 0).value;
+    if (!value) {
+        if (default_value == ANIM_REQUIRED)
+            graceful_exitf("ANIM: Need value: '%s'\n", key);
+        return default_value;
+    }
+    float low = 0, high = 0;
+    if (oat_value_kind(value) == OAT_REAL) {
+        low = high = std::fmax(oat_value_real(value), 0.0f);
+    } else if (oat_value_kind(value) == OAT_STRING) {
+        const char* text = oat_value_string(value);
+        const std::vector<std::string> pieces = split(text, is_value_separator);
+        if (pieces.size() > 2)
+            graceful_exitf("ANIM: Invalid %s: '%s'\n", key, text);
+        float numbers[2] = {};
+        for (size_t i = 0; i < pieces.size(); ++i)
+            if (!token_number(pieces[i], &numbers[i]))
+                graceful_exitf("ANIM: Invalid %s (scanf failed): '%s'\n", key, text);
+        if (pieces.empty())
+            graceful_exitf("ANIM: Invalid %s (scanf failed): '%s'\n", key, text);
+        low = numbers[0];
+        high = pieces.size() == 2 ? numbers[1] : numbers[0];
+        if (high < low)
+            std::swap(low, high);
+    } else {
+        graceful_exitf("ANIM: Invalid %s: '%s'\n", key, oat_kind_names[oat_value_kind(value)]);
+    }
+    if (whole) {
+        low = std::floor(low);
+        high = std::floor(high);
+    }
+    if (high < lowest || low > highest)
+        graceful_exitf("ANIM: Value for %s is out of range\n", key);
+    low = std::fmax(low, lowest);
+    high = std::fmin(high, highest);
+    if (high == low)
+        return low;
+    float result = low + anim_random_unit() * (high - low);
+    return whole ? std::floor(result) : result;
+}
+
+void set_mode_parse(anim_queue_entry* entry, const char* text)
+{
+    const std::vector<std::string> pieces = split(text, is_set_mode_separator);
+    float numbers[MAX_SET_MODE_ENTRIES];
+    int count = 0;
+    for (const std::string& piece : pieces) {
+        if (count == MAX_SET_MODE_ENTRIES)
+            graceful_exit("ANIM: Increase MAX_SET_MODE_ENTRIES!\n");
+        if (!token_number(piece, &numbers[count]))
+            graceful_exitf("ANIM: Invalid SET_MODE string: '%s'\n", text);
+        ++count;
+    }
+    if (count == 0)
+        graceful_exit("ANIM: SET_MODE string is empty!\n");
+    if (count % 2 != 0)
+        graceful_exitf("ANIM: Invalid SET_MODE string: '%s'\n", text);
+    entry->set_mode_count = count / 2;
+    for (int i = 0; i < count / 2; ++i)
+        entry->set_modes[i] = {numbers[2 * i], int(std::trunc(numbers[2 * i + 1]))};
+}
+
+int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry** slot, int reset,
+                     int may_force_to_top)
+{
+    if (oat_field_kind(record, "IGNORE_IF_PRESENT") != OAT_NONE &&
+        queue_find_entry(list, oat_get_string(record, "IGNORE_IF_PRESENT", nullptr)))
+        return 0;
+    if (reset && may_force_to_top && oat_get_bool(record, "FORCE_TO_TOP", 0)) {
+        queue_reset(list);
+        *slot = &list->queue[list->tail];
+    }
+    anim_queue_entry* e = *slot;
+    if (reset)
+        queue_entry_defaults(list, e);
+
+    bool start_frame_to_set = false;
+    if (oat_field_kind(record, "ANIM") != OAT_NONE) {
+        const char* name = oat_get_string(record, "ANIM", nullptr);
+        anim_node* node = anim_node_find(list, name);
+        if (!node)
+            graceful_exitf("ANIM: Invalid animation: '%s'\n", name);
+        const int old_last = last_frame_of(e);
+        e->animation = node;
+        if (reset || node->last_frame != old_last) {
+            e->loop_start = 0;
+            e->has_looped = 0;
+            e->loop_end = float(node->last_frame) - FRAME_MARGIN;
+            start_frame_to_set = true;
+        }
+    }
+    const float end_frame = float(last_frame_of(e)) - FRAME_MARGIN;
+
+    if (oat_field_kind(record, "FPS") != OAT_NONE)
+        e->fps = anim_value_read(record, "FPS", -600, 600, 0, 0);
+    if (oat_field_kind(record, "LOOP_TYPE") != OAT_NONE)
+        e->loop_type = uint8_t(enum_lookup(Loop_Type, oat_get_string(record, "LOOP_TYPE", nullptr), "Loop_Type"));
+    if (oat_field_kind(record, "INTERRUPT_TYPE") != OAT_NONE)
+        e->interrupt_type = uint8_t(
+            enum_lookup(Interrupt_Type, oat_get_string(record, "INTERRUPT_TYPE", nullptr), "Interrupt_Type"));
+    if (oat_field_kind(record, "PLAY_TYPE") != OAT_NONE) {
+        e->play_type = uint8_t(enum_lookup(Play_Type, oat_get_string(record, "PLAY_TYPE", nullptr), "Play_Type"));
+        if (e->play_type == ANIM_INDEF)
+            e->repeat_value = 0;
+        else
+            e->repeat_value = anim_value_read(record, "REPEAT_VALUE", 0, 1e37f, 0, e->play_type == ANIM_TIMES);
+    }
+    if (oat_field_kind(record, "DELAY") != OAT_NONE)
+        e->delay = anim_value_read(record, "DELAY", 0, 1e37f, 0, 0);
+    if (oat_field_kind(record, "PLAY_DEFAULT_WHEN_DONE") != OAT_NONE)
+        e->play_default_when_done = oat_need_bool(record, "PLAY_DEFAULT_WHEN_DONE");
+    if (oat_field_kind(record, "LOOP_START_FRAME") != OAT_NONE)
+        e->loop_start = hold(std::floor(oat_need_real(record, "LOOP_START_FRAME")), 0, end_frame);
+    if (oat_field_kind(record, "LOOP_END_FRAME") != OAT_NONE)
+        e->loop_end = hold(std::floor(oat_need_real(record, "LOOP_END_FRAME")) + 0.999f, 0, end_frame);
+    if (oat_field_kind(record, "HAS_LOOPED") != OAT_NONE)
+        e->has_looped = oat_need_bool(record, "HAS_LOOPED");
+    if (e->loop_start > e->loop_end)
+        graceful_exit("ANIM: loop start is higher than loop end\n");
+
+    if (oat_field_kind(record, "BEGIN_FRAME") != OAT_NONE) {
+        e->frame = anim_value_read(record, "BEGIN_FRAME", -1, end_frame, 0, 0);
+        if (e->frame < 0) {
+            e->frame = anim_random_unit() * end_frame;
+            e->has_looped = 0;
+        }
+        start_frame_to_set = false;
+    }
+    if (start_frame_to_set) {
+        if (e->fps < 0)
+            e->frame = e->has_looped ? e->loop_end : end_frame;
+        else if (e->has_looped)
+            e->frame = e->loop_start;
+    }
+    if (e->has_looped && (e->frame < e->loop_start || e->frame > e->loop_end))
+        e->has_looped = 0;
+
+    if (oat_field_kind(record, "MAX_REPEAT") != OAT_NONE)
+        e->max_repeat = std::max(0, int(std::trunc(oat_need_real(record, "MAX_REPEAT"))));
+    if (oat_field_kind(record, "INIT_MODE") != OAT_NONE)
+        e->init_mode = int(std::trunc(oat_need_real(record, "INIT_MODE")));
+    if (oat_field_kind(record, "EXIT_MODE") != OAT_NONE)
+        e->exit_mode = int(std::trunc(oat_need_real(record, "EXIT_MODE")));
+    if (oat_field_kind(record, "SET_MODE") != OAT_NONE)
+        set_mode_parse(e, oat_get_string(record, "SET_MODE", nullptr));
+    if (oat_field_kind(record, "ENTRY_NAME") != OAT_NONE)
+        copy_entry_name(e, oat_get_string(record, "ENTRY_NAME", nullptr));
+
+    if (e->loop_type == ANIM_LOCK && e->play_type == ANIM_TIMES)
+        e->play_type = ANIM_INDEF;
+    if (e->play_type == ANIM_INDEF && e->interrupt_type == ANIM_IGNORE)
+        e->interrupt_type = ANIM_CUT;
+
+    if (!e->sounds) {
+        e->sounds = anim_sounds_read(&e->sound_count, record, "SOUND", "ANIM_SOUNDS");
+        if (e->sounds) {
+            list->sound_arrays.push_back(e->sounds);
+            e->owns_sounds = 1;
+        }
+    }
+    if (!e->enter_actions) {
+        e->enter_actions = action_list_create(oat_get_list(record, "ENTER_ACTIONS"));
+        e->owns_actions = e->enter_actions != nullptr;
+        e->actions_fired = 0;
+    }
+    if (oat_field_kind(record, "WEIGHT") != OAT_NONE)
+        // Held to the range of a random pick, so that the sums of ten stay in an int.
+        e->weight = int(std::fmin(anim_value_read(record, "WEIGHT", 1, 1e37f, 1, 1), ANIM_MAX_WEIGHT));
+    return 1;
+}
+
+void enter_actions_fire(anim_queue_entry* entry)
+{
+    if (entry->actions_fired || !entry->enter_actions)
+        return;
+    entry->actions_fired = 1;
+    action_list_fire(entry->enter_actions);
+}
+
+void queue_entry_deinit(anim_queue_entry* entry)
+{
+    if (entry->owns_actions)
+        action_list_free(entry->enter_actions);
+    if (entry->owns_sounds)
+        anim_sounds_release(entry);
+    entry->enter_actions = nullptr;
+    entry->owns_actions = 0;
+    entry->sounds = nullptr;
+    entry->sound_count = 0;
+    entry->owns_sounds = 0;
+}
