@@ -29,8 +29,11 @@
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
+#include "world/bodies/body.h"
 #include "world/camera.h"
+#include "world/objects/object.h"
 #include "world/rooms/room.h"
+#include "world/world.h"
 
 namespace {
 
@@ -203,6 +206,10 @@ void load_room_file(room* r)
     oat_free(&scope);
 }
 
+// Rooms are loaded by the room file reader of the world (objects made by
+// their classes) instead of the reading above.
+bool world_objects = false;
+
 void load_rooms()
 {
     const std::vector<room_line> lines = read_room_lines();
@@ -225,7 +232,10 @@ void load_rooms()
     }
     rooms_loaded = 0;
     for (room* each = room_list; each; each = each->next) {
-        load_room_file(each);
+        if (world_objects)
+            room_load(each);
+        else
+            load_room_file(each);
         ++rooms_loaded;
     }
 }
@@ -400,6 +410,10 @@ void demo_level_start(int width, int height, int colours, void (*before_rooms)()
 
 void demo_level_end()
 {
+    if (world_objects) {
+        world_free_objects();
+        world_objects = false;
+    }
     for (demo_placed& p : placed)
         model_instance_free(p.instance);
     placed.clear();
@@ -414,6 +428,36 @@ void demo_level_end()
     vidman_shutdown();
     static const vidsys_state fresh{};
     std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+}
+
+void demo_level_start_world(int width, int height, int colours)
+{
+    world_objects = true;
+    world_clear();
+    demo_level_start(width, height, colours);
+    world_seed_rendered_rooms(start_room);
+}
+
+int demo_draw_world(const demo_camera& camera)
+{
+    set_camera(camera);
+    world.camera_to_world = render_camera_to_world;
+    vidsys_lock_page();
+    render_begin_frame();
+    sprite_matrices_update();
+    for (list_node* n = world.objects; n; n = n->next) {
+        auto* object = static_cast<object_base*>(n->data);
+        if (object->ops->draw) {
+            world.current_object = object;
+            object->ops->draw(object);
+            world.current_object = nullptr;
+        }
+    }
+    room* candidates[MAX_CANDIDATES];
+    render_add_visible_rooms(candidate_rooms(camera_room, camera.eye, candidates), candidates);
+    render_view();
+    vidsys_unlock_page();
+    return render_room_entry_count();
 }
 
 int demo_draw(const demo_camera& camera)

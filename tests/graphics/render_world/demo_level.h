@@ -48,6 +48,15 @@ void demo_level_start(int width, int height, int colours, void (*before_rooms)()
 // Level end: instances, rooms, renderer and graphics freed, mode left.
 void demo_level_end();
 
+// The same level with its objects made by the world: the world cleared,
+// the rooms given their files through room_load (their objects go into
+// the world object list) and the rendered rooms seeded with the start
+// room. demo_level_end frees the objects too.
+void demo_level_start_world(int width, int height, int colours);
+// One frame of the world: the camera, the world's objects drawn through
+// their classes, the candidate rooms and the renderer's view.
+int demo_draw_world(const demo_camera& camera);
+
 // One frame of the world from the camera into the locked page: the
 // drawables, the candidate rooms of the camera's room and the renderer's
 // view. Returns the number of rooms drawn.

@@ -1,0 +1,92 @@
+// Every room file of world 0's level read by the world's room file reader:
+// its commands run and its objects made by their classes, as the level
+// start does it.
+#include <cstring>
+#include <map>
+#include <string>
+#include <strings.h>
+
+#include "core/list.h"
+#include "graphics/models/model.h"
+#include "tests/content/content_fixture.h"
+#include "world/bodies/body_object.h"
+#include "world/bodies/height_field.h"
+#include "world/objects/object.h"
+#include "world/rooms/room.h"
+#include "world/world.h"
+
+namespace {
+
+class room_load_test : public content_test {
+protected:
+    void TearDown() override
+    {
+        world_free_objects();
+        while (room_list) {
+            room* r = room_list;
+            room_list = r->next;
+            room_free(r);
+            delete r;
+        }
+        start_room = nullptr;
+        content_test::TearDown();
+    }
+
+    // The level's rooms as the level start makes them: records in file
+    // order with their geometry, then the links.
+    void make_rooms()
+    {
+        const std::vector<level_room_line> lines = level_rooms();
+        room** tail = &room_list;
+        for (const level_room_line& line : lines) {
+            room* r = new room{};
+            std::snprintf(r->name, sizeof r->name, "%s", line.name.c_str());
+            r->sound = -1;
+            room_load_geometry(r, line.origin);
+            *tail = r;
+            tail = &r->next;
+        }
+        room* r = room_list;
+        for (const level_room_line& line : lines) {
+            for (int s = 0; s < ROOM_SIDES; ++s)
+                r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0 ? nullptr : room_by_name(line.links[s].c_str());
+            r = r->next;
+        }
+    }
+};
+
+TEST_F(room_load_test, every_room_file_loads_through_the_room_reader)
+{
+    world_clear();
+    expect_loads("the level's rooms", [&] {
+        make_rooms();
+        for (room* r = room_list; r; r = r->next)
+            room_load(r);
+    });
+    std::map<std::string, body_object*> bodies;
+    int objects = 0;
+    for (list_node* n = world.objects; n; n = n->next) {
+        auto* o = static_cast<object_base*>(n->data);
+        ++objects;
+        if (o->ops->get_body)
+            bodies[reinterpret_cast<body_object*>(o)->bdy.instance->mdl->name] = reinterpret_cast<body_object*>(o);
+        ASSERT_NE(o->room, nullptr);
+    }
+    EXPECT_GE(objects, 6);
+    ASSERT_EQ(bodies.count("CRITTER"), 1u);
+    ASSERT_EQ(bodies.count("LIFT"), 1u);
+    ASSERT_EQ(bodies.count("WATER"), 1u);
+    EXPECT_STREQ(bodies["CRITTER"]->base.room->name, "VAULT");
+    ASSERT_NE(bodies["CRITTER"]->bdy.anims, nullptr);
+    EXPECT_STREQ(bodies["CRITTER"]->bdy.anims->current->name, "CRITIDLE");
+    EXPECT_STREQ(bodies["LIFT"]->base.room->name, "SHAFT");
+    EXPECT_EQ(bodies["LIFT"]->bdy.collide_mode, BODY_COLLIDE_MESH);
+    EXPECT_STREQ(bodies["WATER"]->base.room->name, "POOL");
+    ASSERT_NE(bodies["WATER"]->bdy.field, nullptr);
+    // The surface waves: an update moves its vertices.
+    const float before = bodies["WATER"]->bdy.instance->mdl->vertices[40].rest.y;
+    body_object_update(bodies["WATER"], 0.3f);
+    EXPECT_NE(bodies["WATER"]->bdy.instance->mdl->vertices[40].rest.y, before);
+}
+
+}  // namespace
