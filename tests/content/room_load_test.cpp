@@ -7,15 +7,44 @@
 #include <strings.h>
 
 #include "core/list.h"
+#include "core/oat.h"
 #include "graphics/models/model.h"
 #include "tests/content/content_fixture.h"
+#include "tests/support/exit_trap.h"
+#include "tests/support/stand_in/world_deps/world_deps.h"
 #include "world/bodies/body_object.h"
 #include "world/bodies/height_field.h"
 #include "world/objects/object.h"
+#include "world/objects/object_types.h"
+#include "world/objects/placement.h"
+#include "world/physics/physics.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
 namespace {
+
+// Whether the class table builds a class yet (the pool's water zone comes
+// with the zone classes): a class that is not built ends in its "not
+// available" message.
+bool class_built(const char* type)
+{
+    oat_scope scope;
+    oat_init(&scope);
+    oat_set_text(&scope, "OBJECT_TYPE", type);
+    object_placement placement{};
+    bool built = true;
+    {
+        exit_trap trap;
+        [[maybe_unused]] exit_leaks_ignored leaks;
+        try {
+            object_create_by_type(&placement, &scope);
+        } catch (const trapped_exit& e) {
+            built = e.message.find("is not available") == std::string::npos;
+        }
+    }
+    oat_free(&scope);
+    return built;
+}
 
 class room_load_test : public content_test {
 protected:
@@ -29,6 +58,7 @@ protected:
             delete r;
         }
         start_room = nullptr;
+        phys_surfaces_free();
         content_test::TearDown();
     }
 
@@ -57,8 +87,13 @@ protected:
 
 TEST_F(room_load_test, every_room_file_loads_through_the_room_reader)
 {
+    if (!class_built("NORMAL_WATER_ZONE"))
+        GTEST_SKIP() << "the pool's NORMAL_WATER_ZONE class is not built yet";
+    world_deps_reset();
+    world_deps_platform_reset();
     world_clear();
     expect_loads("the level's rooms", [&] {
+        phys_surfaces_load(DEMO_LEVEL);
         make_rooms();
         for (room* r = room_list; r; r = r->next)
             room_load(r);

@@ -336,7 +336,7 @@ TEST_F(anim_queue, blends_follow_a_smoothstep_over_three_tenths)
 
 TEST_F(anim_queue, entry_sounds_start_on_their_frames_and_are_released)
 {
-    sound_enabled = 1;
+    body_deps_sound_on(1);
     Geom_Anim_List* list = anim_list("BODY_ANIM STAND\nDEFAULT_ANIMATION_LIST {\n}");
     anim_message(list, "QUEUE_ADD",
                  entry("FPS 30\nSOUND STEP\nSOUND_STARTFRAME 0\nANIM_SOUNDS {\n? {\nSOUND THUD\nSOUND_STARTFRAME "
@@ -350,9 +350,9 @@ TEST_F(anim_queue, entry_sounds_start_on_their_frames_and_are_released)
     ASSERT_EQ(body_deps.played.size(), 1u);
     EXPECT_EQ(body_deps.played[0], 1);
     EXPECT_FALSE(body_deps.positioned.empty());   // sounds follow the body
-    sound_table[1].play_state = SOUND_PLAYING;
+    body_deps.playing_sound = 1;
     anim_message(list, "QUEUE_CLEAR", "");
-    EXPECT_EQ(sound_table[1].play_state, SOUND_RELEASE_WHEN_DONE);
+    EXPECT_EQ(body_deps.released_when_done, std::vector<int>{1});
     EXPECT_EQ(body_deps.unregistered, std::vector<int>{0});
     anim_queue_entry bad{};
     anim_sound out_of_table{400, 0, 0};
@@ -364,7 +364,7 @@ TEST_F(anim_queue, entry_sounds_start_on_their_frames_and_are_released)
 
 TEST_F(anim_queue, default_sounds_are_released_when_the_defaults_change)
 {
-    sound_enabled = 1;
+    body_deps_sound_on(1);
     Geom_Anim_List* list =
         anim_list("BODY_ANIM STAND\nDEFAULT_ANIMATION_LIST {\n" + entry("SOUND HUM") + "\n}");
     ASSERT_EQ(head(list).from_defaults, 1);

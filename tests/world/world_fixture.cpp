@@ -103,6 +103,7 @@ void scope_delete(oat_scope* scope)
 void world_test::SetUp()
 {
     world_deps_reset();
+    world_deps_platform_reset();
     events_clear();
     world_clear();
     room_list = nullptr;

@@ -1,6 +1,5 @@
 // Operations of the world's other parts that bodies and their objects
-// call: sounds from attributes and pickups (the sound objects), paths and
-// zone shapes. Each is built with its own part of the world; until then
+// call: pickups (the sound objects), paths and zone shapes. Each is built with its own part of the world; until then
 // tests answer for them.
 #pragma once
 
@@ -13,10 +12,6 @@ struct object_base;
 struct object_message;
 struct pickup_def;
 struct path;
-
-// A sound registered from the description under key, or -1 (sound off,
-// "NULL").
-int sound_from_attributes(oat_scope* scope, const char* key, int default_flags);
 
 // Pickups: null unless CAN_PICKUP is TRUE. pickup_free releases what the
 // definition holds; the owner frees the record with mem_free.

@@ -26,6 +26,14 @@ struct world_sound_hooks_record {
                        const char* list_key, int flags);
     // Frees the index array that list_parse made.
     void (*list_free)(sound_list* list);
+    // Nonzero while the audio manager starts no new sounds (the level's
+    // rooms are being read).
+    int (*blocked)();
+    // Nonzero while the sound's sample or sequence plays.
+    int (*is_playing)(int index);
+    // The slot of a playing sound is freed once it has finished.
+    void (*release_when_done)(int index);
+    void (*unregister)(int index);
 };
 
 extern world_sound_hooks_record world_sound_hooks;

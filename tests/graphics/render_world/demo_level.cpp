@@ -29,9 +29,12 @@
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
+#include "shell/audio.h"
+#include "tests/support/stand_in/world_deps/world_deps.h"
 #include "world/bodies/body.h"
 #include "world/camera.h"
 #include "world/objects/object.h"
+#include "world/physics/physics.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
@@ -327,6 +330,13 @@ void set_camera(const demo_camera& c)
 
 }  // namespace
 
+// No audio manager is linked: the room files' sounds register as with
+// sound switched off.
+int sound_register(const char*, const vec3*, int, float, float, float)
+{
+    return -1;
+}
+
 // Eye heights are the player's (about 1.8 above the floor); the rooms are
 // those of world0.lev.
 const demo_camera demo_cameras[5] = {
@@ -403,6 +413,8 @@ void demo_level_start(int width, int height, int colours, void (*before_rooms)()
     vidsys_unlock_page();
     render_level_start();
     tan_load(LEVEL);
+    if (world_objects)
+        phys_surfaces_load(LEVEL);
     if (before_rooms)
         before_rooms();
     load_rooms();
@@ -412,6 +424,7 @@ void demo_level_end()
 {
     if (world_objects) {
         world_free_objects();
+        phys_surfaces_free();
         world_objects = false;
     }
     for (demo_placed& p : placed)
@@ -432,6 +445,8 @@ void demo_level_end()
 
 void demo_level_start_world(int width, int height, int colours)
 {
+    // The characters and the shell are the world's stand-ins.
+    world_deps_reset();
     world_objects = true;
     world_clear();
     demo_level_start(width, height, colours);

@@ -7,36 +7,47 @@
 #include "core/memory.h"
 #include "core/oat.h"
 #include "shell/audio.h"
+#include "world/sound/sound_hooks.h"
 #include "world/bodies/body_services.h"
 
 body_deps_record body_deps;
 
-int sound_enabled = 0;
-int sounds_blocked = 0;
+namespace {
+
+int stand_in_sound_on = 0;
+int stand_in_sounds_held = 0;
+
+int stand_in_register(const sound_slot* desc)
+{
+    body_deps.registered.push_back(desc->file_name);
+    return body_deps.next_sound++;
+}
+
+}  // namespace
 
 void body_deps_reset()
 {
     body_deps = body_deps_record{};
-    sound_enabled = 0;
-    sounds_blocked = 0;
-    for (sound_slot& slot : sound_table)
-        slot = sound_slot{};
+    stand_in_sound_on = 0;
+    stand_in_sounds_held = 0;
+    world_sound_hooks = {};
+    world_sound_hooks.enabled = [] { return stand_in_sound_on; };
+    world_sound_hooks.blocked = [] { return stand_in_sounds_held; };
+    world_sound_hooks.register_desc = stand_in_register;
+    world_sound_hooks.play = [](int index) { body_deps.played.push_back(index); };
+    world_sound_hooks.stop = [](int index) { body_deps.stopped.push_back(index); };
+    world_sound_hooks.unregister = [](int index) { body_deps.unregistered.push_back(index); };
+    world_sound_hooks.set_position = [](int index, const vec3*) { body_deps.positioned.push_back(index); };
+    world_sound_hooks.is_playing = [](int index) { return int(index == body_deps.playing_sound); };
+    world_sound_hooks.play_state = [](int index) { return int(index == body_deps.playing_sound ? SOUND_PLAYING : 0); };
+    world_sound_hooks.release_when_done = [](int index) { body_deps.released_when_done.push_back(index); };
 }
 
-int sound_from_attributes(oat_scope* scope, const char* key, int)
+void body_deps_sound_on(int on, int blocked)
 {
-    const char* name = oat_get_string(scope, key, "NULL");
-    if (!sound_enabled || strcasecmp(name, "NULL") == 0)
-        return -1;
-    body_deps.registered.push_back(name);
-    return body_deps.next_sound++;
+    stand_in_sound_on = on;
+    stand_in_sounds_held = blocked;
 }
-
-void sound_play(int index) { body_deps.played.push_back(index); }
-void sound_stop(int index) { body_deps.stopped.push_back(index); }
-void sound_unregister(int index) { body_deps.unregistered.push_back(index); }
-void sound_set_position(int index, const vec3*) { body_deps.positioned.push_back(index); }
-int sound_is_playing(int index) { return index >= 0 && index == body_deps.playing_sound; }
 
 struct pickup_def {
     int unused;

@@ -12,8 +12,6 @@
 #include "actors/inventory.h"
 #include "actors/motion.h"
 #include "actors/player.h"
-#include "graphics/video/vidsys.h"
-#include "platform/common/recording.h"
 #include "shell/audio.h"
 #include "shell/cheats.h"
 #include "shell/hud.h"
@@ -168,14 +166,6 @@ motion_controller* player_motion(player_object*) { return nullptr; }
 void motion_request_mode(motion_controller*, int mode) { world_deps.motion_modes.push_back(mode); }
 controller* controller_create(oat_scope*) { return nullptr; }
 
-// Platform layer and video system.
-int record_mode = 0;
-int playback_requested = 0;
-void vidsys_set_palette_hue(float r, float g, float b, int, int, int)
-{
-    ++world_deps.palette_hues;
-    world_deps.last_hue = {r, g, b};
-}
 
 void world_deps_reset()
 {
@@ -184,7 +174,6 @@ void world_deps_reset()
     level_state = level_record{};
     leave_level_request = 0;
     cheat_speed = cheat_bionic = cheat_ice = 0;
-    record_mode = 0;
     movie_playing = 0;
     death_movie_request = nullptr;
     sound_enabled = 1;

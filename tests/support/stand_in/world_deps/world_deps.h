@@ -58,3 +58,9 @@ void world_deps_reset();
 // The stand-in's sound_list_parse registers the single key and every entry
 // of the list key through this (the world's sound definition reader).
 extern int (*world_deps_sound_reader)(oat_scope* scope, const char* key, int flags);
+
+// Clears what the platform and video stand-ins own. They are a file of
+// their own (world_deps_platform.cpp), so that a test that links the real
+// platform layer and video system never takes them; a test without those
+// calls this to have them.
+void world_deps_platform_reset();
