@@ -23,29 +23,6 @@
 
 namespace {
 
-// Whether the class table builds a class yet (the pool's water zone comes
-// with the zone classes): a class that is not built ends in its "not
-// available" message.
-bool class_built(const char* type)
-{
-    oat_scope scope;
-    oat_init(&scope);
-    oat_set_text(&scope, "OBJECT_TYPE", type);
-    object_placement placement{};
-    bool built = true;
-    {
-        exit_trap trap;
-        [[maybe_unused]] exit_leaks_ignored leaks;
-        try {
-            object_create_by_type(&placement, &scope);
-        } catch (const trapped_exit& e) {
-            built = e.message.find("is not available") == std::string::npos;
-        }
-    }
-    oat_free(&scope);
-    return built;
-}
-
 class room_load_test : public content_test {
 protected:
     void TearDown() override
@@ -87,8 +64,6 @@ protected:
 
 TEST_F(room_load_test, every_room_file_loads_through_the_room_reader)
 {
-    if (!class_built("NORMAL_WATER_ZONE"))
-        GTEST_SKIP() << "the pool's NORMAL_WATER_ZONE class is not built yet";
     world_deps_reset();
     world_deps_platform_reset();
     world_clear();

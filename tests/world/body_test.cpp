@@ -224,9 +224,9 @@ TEST_F(bodies, contacts_come_from_the_pass_of_the_collide_mode)
 
 TEST_F(bodies, sphere_bodies_touch_in_both_passes_with_their_velocity)
 {
-    body_object* ball = prop("BODY_SPHERE_COLLIDE TRUE\nRADIUS 1\nPATH {\nTYPE LINEAR\n}\n");
-    body_deps.path_offset = {0.5f, 0, 0};
-    body_object_update(ball, 0.25f);
+    body_object* ball =
+        prop("BODY_SPHERE_COLLIDE TRUE\nRADIUS 1\nPATH {\nTYPE LINEAR\nAXIS 1 0 0\nPOSITION 0\nVELOCITY 2\n}\n");
+    body_object_update(ball, 0.25f);   // the path carries it 0.5 along x
     EXPECT_FLOAT_EQ(ball->velocity.x, 2.0f);
     phys_object mover{};
     shape_init_sphere(&mover.world_shape, {0.5f, 1.5f, 0}, 1);
@@ -260,11 +260,10 @@ TEST_F(bodies, edit_objects_stand_in_for_box_zones_and_are_reported)
     EXPECT_FLOAT_EQ(w.m[2][2], 6);
     EXPECT_STREQ(reinterpret_cast<edit_object*>(box)->name, "CRATEBOX");
     EXPECT_EQ(world.edit_objects->data, box);
-    body_deps.box_zone = 0;
-    EXPECT_FATAL(prop("ZONE ZONE BOX ( 0 0 0  2 4 6 )\n", AT_ORIGIN, "EDIT_OBJECT"),
+    EXPECT_FATAL(prop("ZONE {\nTYPE ELLIPSOID\nCENTER 0 0 0\nRADIUS_VECTOR 1 2 3\n}\n", AT_ORIGIN, "EDIT_OBJECT"),
                  "CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!");
 
-    prop("ID DOOR\n", "OBJECT 1 2 3  0 0 0  0 0.5 0  0 0 0  1 1 1", "EDIT");
+    prop("ID DOOR\n", "OBJECT 1 2 3  0 0 0  0 0.5 0  0 0 0  1 1 1", "EDIT_OBJECT");
     testing::internal::CaptureStdout();
     world_free_objects();
     const std::string log = testing::internal::GetCapturedStdout();

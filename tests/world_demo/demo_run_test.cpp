@@ -76,29 +76,6 @@ void send_walk(body_object* creature)
     oat_free(&scope);
 }
 
-// Whether the class table builds a class yet (the pool's water zone comes
-// with the zone classes): a class that is not built ends in its "not
-// available" message.
-bool class_built(const char* type)
-{
-    oat_scope scope;
-    oat_init(&scope);
-    oat_set_text(&scope, "OBJECT_TYPE", type);
-    object_placement placement{};
-    bool built = true;
-    {
-        exit_trap trap;
-        [[maybe_unused]] exit_leaks_ignored leaks;
-        try {
-            object_create_by_type(&placement, &scope);
-        } catch (const trapped_exit& e) {
-            built = e.message.find("is not available") == std::string::npos;
-        }
-    }
-    oat_free(&scope);
-    return built;
-}
-
 void set_parent_translation(body_object* o, const vec3& t)
 {
     o->base.parent_transform->m[3][0] = t.x;
@@ -108,8 +85,6 @@ void set_parent_translation(body_object* o, const vec3& t)
 
 TEST(WorldDemo, CreatureWalksLiftMovesAndWaterWaves)
 {
-    if (!class_built("NORMAL_WATER_ZONE"))
-        GTEST_SKIP() << "the pool's NORMAL_WATER_ZONE class is not built yet";
     demo_machine_start(VURDA_DEMO_DATA_DIR);
     exit_trap trap;
     try {

@@ -12,7 +12,6 @@
 #include "graphics/render/frame.h"
 #include "world/physics/contact.h"
 #include "world/actions/message.h"
-#include "world/bodies/body_services.h"
 #include "world/physics/collide_models.h"
 #include "world/physics/part_properties.h"
 #include "world/bodies/height_field.h"

@@ -8,14 +8,17 @@
 #include "core/memory.h"
 #include "core/oat.h"
 #include "world/actions/message.h"
-#include "world/bodies/body_services.h"
+#include "world/classes/path.h"
+#include "world/classes/pickup.h"
 #include "world/objects/activation.h"
 #include "world/objects/placement.h"
 #include "world/physics/contact.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/shape.h"
 #include "world/physics/surfaces.h"
+#include "world/sound/sound_hooks.h"
 #include "world/world.h"
+#include "world/zones/zone_shape.h"
 
 namespace {
 
@@ -98,7 +101,7 @@ void body_object_message(object_base* self, const object_message* message)
     switch (message->kind) {
     case TARGET_PATH:
         if (o->mover)
-            path_handle_message(o->mover, message);
+            path_message(o->mover, message);
         break;
     case TARGET_BODY:
         body_handle_message(&o->bdy, message);
@@ -133,11 +136,11 @@ const object_ops body_object_ops = {
 void take_zone_box(object_placement* placement, oat_scope* scope)
 {
     oat_set_text(scope, "BODY", "UnitCube");
-    mat34 box;
-    if (!zone_box_matrix(&box, scope, "ZONE", placement->transform))
-        graceful_exit("CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!");
+    zone_shape parsed, placed;
+    zone_parse(&parsed, oat_need_value(scope, "ZONE"));
+    zone_shape_transform(&placed, &parsed, placement->transform);
     mat34 inverse;
-    if (!mat34_invert(inverse, box))
+    if (placed.type != ZONE_BOX || !mat34_invert(inverse, placed.to_unit))
         graceful_exit("CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!");
     placement->scale = {2.0f * inverse.m[0][0], 2.0f * inverse.m[1][1], 2.0f * inverse.m[2][2]};
     placement->position = {inverse.m[3][0], inverse.m[3][1], inverse.m[3][2]};
@@ -180,10 +183,13 @@ mat34 body_object_world(body_object* o, float dt)
     mat34_mul(o->world_transform, o->placement_transform, *o->base.parent_transform);
     if (!o->mover)
         return o->world_transform;
-    path_sounds_set_position(o->mover, world_position(o->bdy));
+    const vec3 here = world_position(o->bdy);
+    for (sound_list* list : {&o->mover->sounds, &o->mover->reverse_sounds, &o->mover->forward_sounds,
+                             &o->mover->backward_sounds})
+        world_sound_list_set_position(list, &here);
     vec3 offset;
     quat rotation;
-    path_evaluate(o->mover, dt, &offset, &rotation);
+    path_update(o->mover, &offset, &rotation, dt);
     mat33 r;
     quat_to_mat33(r, rotation);
     mat34 motion;
@@ -209,7 +215,7 @@ void body_object_free(object_base* object)
     body_object* o = as_body_object(object);
     body_free(&o->bdy);
     if (o->mover)
-        path_destroy(o->mover);
+        path_free(o->mover);
     o->mover = nullptr;
     if (o->pickup) {
         pickup_free(o->pickup);

@@ -1,6 +1,5 @@
-// Stand-ins for what bodies call in the world's other parts (pickups,
-// paths, zone shapes) and an audio manager behind the world's sound hooks. They record their calls; a test
-// sets what they answer.
+// An audio manager behind the world's sound hooks for the body tests: it
+// records its calls, and a test sets what it answers.
 #pragma once
 
 #include <string>
@@ -13,8 +12,6 @@ struct body_deps_record {
     // answers
     int next_sound = 0;                  // index the next registration gets
     int playing_sound = -1;              // the sound that plays
-    int box_zone = 1;                    // zone_box_matrix: the ZONE value is a box
-    vec3 path_offset{0, 0, 0};           // path_evaluate's answer
     // calls
     std::vector<std::string> registered; // SOUND texts, in call order
     std::vector<int> played;
@@ -22,9 +19,6 @@ struct body_deps_record {
     std::vector<int> unregistered;
     std::vector<int> positioned;
     std::vector<int> released_when_done;
-    int paths_made = 0;
-    int paths_destroyed = 0;
-    float path_time = 0;                 // sum of the dt path_evaluate got
 };
 
 extern body_deps_record body_deps;

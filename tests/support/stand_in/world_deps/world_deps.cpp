@@ -68,7 +68,6 @@ int cheat_bionic = 0;
 int cheat_ice = 0;
 sound_slot sound_table[MAX_SOUNDS];
 
-int movie_playing = 0;
 const char* death_movie_request = nullptr;
 int level_is_active() { return world_deps.level_active; }
 bitmap_list* image_list_load(const char*) { return nullptr; }
