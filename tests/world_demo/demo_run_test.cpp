@@ -25,6 +25,8 @@
 #include "tests/graphics/render_world/demo_level.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/golden/golden.h"
+#include "tests/support/stand_in/world_deps/world_deps.h"
+#include "world/rooms/room.h"
 #include "world/actions/message.h"
 #include "world/bodies/body_object.h"
 #include "world/objects/object_types.h"
@@ -88,7 +90,8 @@ TEST(WorldDemo, CreatureWalksLiftMovesAndWaterWaves)
     demo_machine_start(VURDA_DEMO_DATA_DIR);
     exit_trap trap;
     try {
-        demo_level_start_world(320, 200, 256);
+        world_deps_reset();
+        demo_level_start_world(320, 200, 256, room_load);
         body_object* creature = find_body("CRITTER");
         body_object* lift = find_body("LIFT");
         body_object* water = find_body("WATER");
@@ -128,6 +131,7 @@ TEST(WorldDemo, CreatureWalksLiftMovesAndWaterWaves)
         }
         EXPECT_EQ(next_golden, std::size(golden_frames));
         EXPECT_GT(lift->bdy.world.m[3][1], lift_start + 1.0f);
+        world_free_objects();
         demo_level_end();
     } catch (const trapped_exit& e) {
         ADD_FAILURE() << "ended in the fatal path: " << e.message;

@@ -269,8 +269,3 @@ object_base* edit_object_create(const object_placement* placement, oat_scope* sc
     edit_object_init(e, &own, scope);
     return &e->object.base;
 }
-
-vec3 edit_object_angles(const object_base* object)
-{
-    return reinterpret_cast<const edit_object*>(object)->placement_record.angles;
-}

@@ -30,7 +30,6 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "shell/audio.h"
-#include "tests/support/stand_in/world_deps/world_deps.h"
 #include "world/bodies/body.h"
 #include "world/camera.h"
 #include "world/objects/object.h"
@@ -212,6 +211,7 @@ void load_room_file(room* r)
 // Rooms are loaded by the room file reader of the world (objects made by
 // their classes) instead of the reading above.
 bool world_objects = false;
+void (*room_file_loader)(room* r) = nullptr;
 
 void load_rooms()
 {
@@ -236,7 +236,7 @@ void load_rooms()
     rooms_loaded = 0;
     for (room* each = room_list; each; each = each->next) {
         if (world_objects)
-            room_load(each);
+            room_file_loader(each);
         else
             load_room_file(each);
         ++rooms_loaded;
@@ -423,7 +423,6 @@ void demo_level_start(int width, int height, int colours, void (*before_rooms)()
 void demo_level_end()
 {
     if (world_objects) {
-        world_free_objects();
         phys_surfaces_free();
         world_objects = false;
     }
@@ -443,11 +442,10 @@ void demo_level_end()
     std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
 }
 
-void demo_level_start_world(int width, int height, int colours)
+void demo_level_start_world(int width, int height, int colours, void (*load_room_file)(room* r))
 {
-    // The characters and the shell are the world's stand-ins.
-    world_deps_reset();
     world_objects = true;
+    room_file_loader = load_room_file;
     world_clear();
     demo_level_start(width, height, colours);
     world_seed_rendered_rooms(start_room);

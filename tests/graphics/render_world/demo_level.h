@@ -49,10 +49,11 @@ void demo_level_start(int width, int height, int colours, void (*before_rooms)()
 void demo_level_end();
 
 // The same level with its objects made by the world: the world cleared,
-// the rooms given their files through room_load (their objects go into
-// the world object list) and the rendered rooms seeded with the start
-// room. demo_level_end frees the objects too.
-void demo_level_start_world(int width, int height, int colours);
+// the level's surfaces loaded, the rooms given their files through the
+// world's room file reader (room_load: their objects go into the world
+// object list) and the rendered rooms seeded with the start room. The
+// caller frees the objects (world_free_objects) before demo_level_end.
+void demo_level_start_world(int width, int height, int colours, void (*load_room_file)(room* r));
 // One frame of the world: the camera, the world's objects drawn through
 // their classes, the candidate rooms and the renderer's view.
 int demo_draw_world(const demo_camera& camera);

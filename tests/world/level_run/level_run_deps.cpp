@@ -28,5 +28,3 @@ int cheat_ice = 0;
 sound_slot sound_table[MAX_SOUNDS];
 void cutscene_play(const char*) {}
 void sound_start(sound_slot*) {}
-
-vec3 edit_object_angles(const object_base*) { return {0, 0, 0}; }
