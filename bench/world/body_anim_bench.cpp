@@ -24,6 +24,7 @@
 #include "world/bodies/body_object.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
+#include "world/physics/physics.h"
 #include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
@@ -73,6 +74,8 @@ void write_creature(const std::string& dir)
         }
         kip_write(dir + "/" + anim + ".KIP", 25, parts);
     }
+    std::ofstream(dir + "/BENCH.sat") << "DEFAULT 1 1 NULL 0 NULL 0 NULL\n";
+    std::ofstream(dir + "/BENCH.tsm") << "";
     std::ofstream(dir + "/BEAST.OAT") << "OBJECT_TYPE BODY_OBJECT\nBODY BEAST\nBODY_VISIBLE TRUE\n"
                                          "BODY_COLLIDE FALSE\nBODY_BOUNDS_COLLIDE FALSE\nBODY_SPHERE_COLLIDE FALSE\n"
                                          "BODY_ANIM IDLE WALK\nDEFAULT_ANIMATION_LIST {\n? {\nANIM IDLE\n"
@@ -101,6 +104,7 @@ void body_frame(benchmark::State& state)
     room_physics_init(hall.physics);
     room_list = &hall;
 
+    phys_surfaces_load("BENCH");
     std::vector<body_object*> bodies;
     for (int i = 0; i < BODY_COUNT; ++i) {
         const std::string line = "OBJECT " + std::to_string(i % 20 * 4 - 40) + " 0 " + std::to_string(i / 20 * 4 - 20) +
@@ -121,6 +125,7 @@ void body_frame(benchmark::State& state)
     state.counters["bodies"] = BODY_COUNT;
 
     world_free_objects();
+    phys_surfaces_free();
     room_list = nullptr;
     delete hall.physics;
     model_cache_free_all();
