@@ -1,0 +1,154 @@
+// vurda.cfg: the game's reader and writer.
+#include "shell/zz_pending.h"
+#include "shell/config.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/exit.h"
+#include "core/resource.h"
+#include "graphics/textures/textures.h"
+#include "graphics/video/vidsys.h"
+#include "platform/common/actions.h"
+#include "shell/audio.h"
+#include "shell/movie.h"
+#include "shell/startup.h"
+
+game_config_record game_config;
+
+namespace {
+
+bool valid_width(int w) { return w >= 320 && w <= 800; }
+bool valid_height(int h) { return h >= 200 && h <= 600; }
+bool valid_colours(int c) { return c == 256 || c == 32768 || c == 65536; }
+
+[[noreturn]] void invalid_line(const char* line)
+{
+    graceful_exitf("read_config_file: Invalid line: %s\n", line);
+}
+
+void read_mode_line(const char* line)
+{
+    int width = 0, height = 0, colours = 0, flip = 0;
+    if (std::sscanf(line + 1, "%ix%ix%i %i", &width, &height, &colours, &flip) < 3)
+        invalid_line(line);
+    if (!valid_width(width) || !valid_height(height) || !valid_colours(colours))
+        invalid_line(line);
+    // The DOS game shows its pages by copying; it never flips them.
+    std::printf("ignoring page flip option.\n");
+    vidsys_init_screen(width, height, colours, 0);
+}
+
+void read_movie_line(const char* line)
+{
+    int width = 0, height = 0, colours = 0, flag = 0;
+    if (std::sscanf(line + 1, "%ix%ix%i %i", &width, &height, &colours, &flag) != 4 || width == 0)
+        return;
+    if (!valid_width(width) || !valid_height(height) || colours != 256)
+        invalid_line(line);
+    movie_mode_set(width, height, flag);
+}
+
+int read_int(const char* line)
+{
+    int value = 0;
+    std::sscanf(line + 1, "%i", &value);
+    return value;
+}
+
+void read_path_line(const char* line)
+{
+    char path[SEARCH_PATH_SIZE] = "";
+    if (std::strlen(line) > 5)
+        std::sscanf(line + 5, "%255s", path);
+    std::memcpy(data_path, path, sizeof path);
+}
+
+} // namespace
+
+void read_config_file()
+{
+    game_config.music_volume = 9;
+    game_config.sound_volume = 9;
+    game_config.movies_on = 1;
+    game_config.kept_lines.clear();
+    movie_mode_set(0, 0, 1);
+
+    FILE* file = file_open(CONFIG_FILE_NAME, "r");
+    if (!file)
+        graceful_exit("read_config_file: VURDA.CFG configuration file not found!");
+    bool mode_seen = false;
+    char line[CONFIG_LINE_SIZE];
+    while (file_gets(line, sizeof line, file)) {
+        switch (std::toupper(static_cast<unsigned char>(line[0]))) {
+        case 'R':
+            read_mode_line(line);
+            mode_seen = true;
+            break;
+        case 'V':
+            read_movie_line(line);
+            break;
+        case 'M':
+            game_config.music_volume = read_int(line);
+            break;
+        case 'S':
+            game_config.sound_volume = read_int(line);
+            break;
+        case 'K':
+            texture_memory_kb = read_int(line);
+            game_config.kept_lines.emplace_back(line);
+            break;
+        case 'F':
+            game_config.movies_on = std::strlen(line) > 5 && line[5] == 'N';
+            break;
+        case 'P':
+            read_path_line(line);
+            break;
+        case 'L': {
+            const int language = read_int(line);
+            game_config.language = language >= 0 && language < GAME_LANGUAGES ? language : 0;
+            game_language = game_config.language;
+            break;
+        }
+        default:
+            std::printf("read_config_file: Ignoring line: '%s'\n", line);
+            game_config.kept_lines.emplace_back(line);
+            break;
+        }
+    }
+    file_close(file);
+    if (!mode_seen)
+        graceful_exit("read_config_file: Outdated VURDA.CFG configuration file!\n");
+    audio_set_music_volume(game_config.music_volume);
+    audio_set_sound_volume(game_config.sound_volume);
+}
+
+void write_config_file()
+{
+    // A new file renamed over the old one: a failed write never leaves a
+    // half-written configuration.
+    const std::string target = dos_resolve_path(CONFIG_FILE_NAME);
+    const std::string temporary = target + ".new";
+    FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file)
+        return;
+    vidsys_write_config(file);
+    std::fprintf(file, "M%d\n", game_config.music_volume);
+    std::fprintf(file, "S%d\n", game_config.sound_volume);
+    std::fprintf(file, "FMV=%s\n", game_config.movies_on ? "ON" : "OFF");
+    std::fprintf(file, "PATH=%s\n", data_path);
+    std::fprintf(file, "L%d\n", game_config.language);
+    for (const std::string& kept : game_config.kept_lines) {
+        std::fputs(kept.c_str(), file);
+        if (kept.empty() || kept.back() != '\n')
+            std::fputc('\n', file);
+    }
+    int width = 0, height = 0, flag = 0;
+    movie_mode_get(&width, &height, &flag);
+    std::fprintf(file, "V%03ix%03ix%03i %i", width, height, 256, flag);
+    const bool written = std::ferror(file) == 0;
+    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0)
+        std::remove(temporary.c_str());
+}

@@ -1,0 +1,56 @@
+#include "shell/zz_pending.h"
+#include "shell/frame_clock.h"
+
+#include <algorithm>
+
+#include "platform/common/timer.h"
+#include "shell/state_machine.h"
+
+frame_clock_hooks frame_clock;
+
+namespace {
+
+constexpr float SLOW_FACTOR = 1.1f;
+constexpr float SLOW_TIME_TO_SHRINK = 3.0f;
+constexpr float ON_TIME_TO_FORGET = 0.3f;
+constexpr float LONGEST_WAIT = 0.5f;
+
+} // namespace
+
+float frame_clock_delta()
+{
+    return frame_clock.frame_delta ? frame_clock.frame_delta() : timer_frame_delta();
+}
+
+void frame_clock_wait(float seconds)
+{
+    if (frame_clock.wait)
+        frame_clock.wait(seconds);
+    else
+        timer_wait(seconds);
+}
+
+int playback_pace(float t, float recorded_dt)
+{
+    if (t > SLOW_FACTOR * recorded_dt) {
+        playback_fast_sum = 0;
+        playback_slow_sum += t;
+        if (playback_slow_sum >= SLOW_TIME_TO_SHRINK) {
+            playback_slow_sum = 0;
+            return 1;
+        }
+        return 0;
+    }
+    if (t < recorded_dt) {
+        frame_clock_wait(std::min(recorded_dt - t, LONGEST_WAIT));
+        frame_clock_delta();
+    }
+    playback_fast_sum += recorded_dt;
+    if (playback_slow_sum > 0)
+        playback_slow_sum += recorded_dt;
+    if (playback_fast_sum >= ON_TIME_TO_FORGET) {
+        playback_fast_sum = 0;
+        playback_slow_sum = 0;
+    }
+    return 0;
+}

@@ -1,0 +1,151 @@
+// One frame of play: input, the world's update and drawing, the level
+// timer, air, death and respawn, the frame timing with its recording and
+// playback rules, and the tests that end the level.
+#include <cstdio>
+
+#include "shell/zz_pending.h"
+#include "core/frame_hook.h"
+#include "graphics/raster/raster_interface.h"
+#include "graphics/video/vidsys.h"
+#include "platform/common/actions.h"
+#include "platform/common/keyboard.h"
+#include "platform/common/recording.h"
+#include "shell/audio.h"
+#include "shell/cheats.h"
+#include "shell/frame_clock.h"
+#include "shell/hud.h"
+#include "shell/level.h"
+#include "shell/level_state.h"
+#include "shell/state_machine.h"
+#include "shell/view_size.h"
+#include "world/camera.h"
+#include "world/draw_frame.h"
+#include "world/events/event_queue.h"
+#include "world/rooms/room.h"
+#include "world/world.h"
+
+namespace {
+
+// Recording runs 2 % slower than real time.
+constexpr float RECORDING_SLOWDOWN = 0.02f;
+
+void recording_frame_start()
+{
+    if (record_mode == RECORD_NONE)
+        return;
+    const int frame = RecordPlaybackGetFrame() + 1;
+    RecordPlaybackSetFrame(frame);
+    if (record_mode == RECORD_RECORDING)
+        RecordStartFrame(frame);
+    else
+        PlaybackStartFrame(frame);
+    if (frame == 1)
+        playback_slow_sum = playback_fast_sum = 0;
+}
+
+void view_size_keys()
+{
+    if (input_action_hit(ACTION_ENLARGE_VIEW)) {
+        if (vidsys_resize_view(0, +1))
+            view_size_adjust(+1);
+        else
+            hud_show_panels_over_view();
+    } else if (input_action_hit(ACTION_SHRINK_VIEW)) {
+        if (vidsys_resize_view(0, -1))
+            view_size_adjust(-1);
+    }
+}
+
+}  // namespace
+
+void level_timer_update()
+{
+    float& timer = level_state.level_timer;
+    if (timer == -1.0f)
+        return;
+    timer -= frame_dt;
+    if (timer <= 0)
+        timer = 0;
+}
+
+void game_frame_death()
+{
+    if (level_state.live.health > 0)
+        return;
+    if (cheat_god) {
+        level_state.live.health = 1.0f;
+        return;
+    }
+    player_death();
+    if (level_state.live.lives > 0)
+        player_respawn();
+    frame_timer_reset();
+}
+
+namespace {
+
+void frame_timing()
+{
+    const int frame = RecordPlaybackGetFrame();
+    if (record_mode == RECORD_PLAYBACK) {
+        const float t = frame_clock_delta();
+        PlaybackEndFrame(frame, &frame_dt);
+        if (playback_pace(t, frame_dt))
+            vidsys_resize_view(0, -1);
+        return;
+    }
+    frame_dt = frame_clock_delta();
+    if (record_mode == RECORD_RECORDING) {
+        frame_clock_wait(frame_dt * RECORDING_SLOWDOWN);
+        frame_dt *= 1.0f + RECORDING_SLOWDOWN;
+    }
+    frame_dt = world_frame_dt(frame_dt);
+    if (record_mode == RECORD_RECORDING)
+        RecordEndFrame(frame, frame_dt);
+}
+
+}  // namespace
+
+void game_frame_end_tests()
+{
+    const level_record& s = level_state;
+    if (s.live.lives <= 0)
+        game_state = GAME_STATE_GAME_OVER;
+    else if (leave_level_request)
+        game_state = GAME_STATE_LEVEL_OVER;
+    else if (s.level_timer == 0.0f)
+        game_state = GAME_STATE_LEVEL_OVER;
+    else if (s.level_timer > 0 && s.live.treasures_found == s.treasures_total)
+        game_state = GAME_STATE_LEVEL_OVER;
+}
+
+void game_frame()
+{
+    recording_frame_start();
+    UpdateKeyboard();
+    if (camera_room) {
+        camera_room->frame_link_mask = 0;
+        camera_room->frame_kludge_links = nullptr;
+    }
+    view_size_keys();
+    frame_dt_previous = frame_dt;
+    frame_time_hook(frame_dt);
+    if (joystick_calibration.calibrated)
+        input_read_joystick();
+
+    audio_update(frame_dt);
+    world_step(frame_dt);
+    events_advance(frame_dt);
+    world_draw_frame(frame_dt);
+
+    ++frame_counter;
+    ++render_frame_counter;
+    level_timer_update();
+    air_supply_update();
+    death_movie_pending = death_movie_request;
+    death_movie_request = nullptr;
+    game_frame_death();
+    frame_timing();
+    level_state.live.play_time += frame_dt;
+    game_frame_end_tests();
+}

@@ -1,0 +1,387 @@
+// The HUD's panels: health and energy bars, air, treasures, score or
+// time, lives; their display timers and the loading bar.
+#include "shell/zz_pending.h"
+#include "shell/hud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "graphics/bitmap/bitmap.h"
+#include "graphics/video/vidsys.h"
+#include "platform/common/actions.h"
+#include "platform/common/recording.h"
+#include "platform/common/vidman.h"
+#include "shell/hud_art.h"
+#include "shell/hud_values.h"
+#include "shell/level.h"
+#include "shell/level_players.h"
+#include "shell/level_state.h"
+#include "shell/state_machine.h"
+#include "world/draw_frame.h"
+
+hud_timers_record hud_timers;
+
+namespace {
+
+constexpr float BAR_BLINK_LEVEL = 0.25f;
+constexpr float ENERGY_REFILL = 0.15f;
+constexpr float STARS_FALL = 0.11f;
+constexpr int BONUS_LIFE_SCORE = 50000;
+constexpr int MAX_LIVES = 5;
+constexpr float BONUS_TEXT_TIME = 2.5f;
+constexpr float AIR_SECONDS = 30.0f;
+constexpr float DROWN_SECONDS = 15.0f;
+constexpr float GASP_AIR = 0.3f;
+constexpr float GASP_TIME = 1.0f;
+constexpr int MOTION_UNDER_WATER = 2;
+
+const char* const bonus_life_texts[GAME_LANGUAGES] = {"BONUS LIFE", "EXTRA LEBEN", "BONUS LIFE",
+                                                      "BONUS LIFE"};
+
+// The score at which the last bonus life was given.
+int bonus_life_mark = 0;
+// The gasp display after surfacing: running flag and its clock.
+bool gasp_running = false;
+float gasp_clock = 0;
+
+int screen_w() { return vidman_screen_width(); }
+int screen_h() { return vidman_screen_height(); }
+int px(float fraction) { return int(float(screen_w()) * fraction); }
+int py(float fraction) { return int(float(screen_h()) * fraction); }
+
+bool view_full() { return vidsys_view_is_full() != 0; }
+
+// HUD drawing is in screen coordinates; the view's clip comes back after.
+struct screen_clip {
+    screen_clip() { vidsys_clip_to_view(0); }
+    ~screen_clip() { vidsys_clip_to_view(1); }
+};
+
+void draw(const bitmap* b, int x, int y, float scale = 1.0f, int mirror = 0)
+{
+    draw_scaled_bitmap(b, nullptr, x, y, scale, 1, 1.0f, mirror, 0, 1);
+}
+
+void drawn_size(const bitmap* b, float scale, int& w, int& h)
+{
+    w = h = 0;
+    if (b)
+        bitmap_scaled_size(b->width, b->height, &w, &h, scale, 1);
+}
+
+// Shows a changed rectangle unless the view fills the screen.
+void show_rect(int x0, int y0, int x1, int y1)
+{
+    if (!view_full())
+        vidsys_update_rect(x0, y0, x1, y1);
+}
+
+// The display-timer rule: a running timer forces the drawing and counts
+// down; a change over a full view starts it.
+bool panel_due(float& timer, bool changed)
+{
+    if (timer > 0) {
+        timer = std::max(0.0f, timer - frame_dt_previous);
+        return true;
+    }
+    if (changed && view_full())
+        timer = HUD_SHOW_TIME;
+    return changed;
+}
+
+// Digits of the digit set, one pixel apart; leading zeros are blank and
+// the places count from the left.
+void draw_digits(int value, int places, int x, int y, bool trailing_sign = false)
+{
+    const bitmap* zero = hud_art_set.digits[0];
+    if (!zero)
+        return;
+    int cw = 0, ch = 0;
+    drawn_size(zero, 1.0f, cw, ch);
+    char text[16];
+    std::snprintf(text, sizeof text, "%*d", places, value);
+    for (int i = 0; i < places && text[i]; ++i)
+        if (text[i] >= '0' && text[i] <= '9')
+            draw(hud_art_set.digits[size_t(text[i] - '0')], x + i * (cw + 1), y);
+    if (trailing_sign)
+        draw(hud_art_set.digits[DIGIT_PERCENT], x + places * (cw + 1), y);
+}
+
+} // namespace
+
+void hud_panels_reset()
+{
+    hud_timers = hud_timers_record{};
+    bonus_life_mark = 0;
+    gasp_running = false;
+    gasp_clock = 0;
+}
+
+void hud_forget_drawn_values()
+{
+    level_values& shown = level_state.shown;
+    shown.score = -1;
+    shown.lives = -1;
+    shown.treasures_found = -1;
+    shown.health = -1;
+}
+
+void blink_timer_update(float* timer)
+{
+    if (*timer > 0)
+        *timer = std::max(0.0f, *timer - frame_dt_previous);
+}
+
+void hud_show_panels_over_view()
+{
+    hud_timers.lives = hud_timers.score = hud_timers.health = hud_timers.treasures = HUD_SHOW_TIME;
+}
+
+void hud_draw_bar(float value, float bx, float by, const bitmap* fill, const bitmap* frame,
+                  int full, int blink)
+{
+    const int w = screen_w(), h = screen_h();
+    const int frame_x = int(float(w) * (bx + 0.028f)), frame_y = int(float(h) * (by - 0.002f + 0.015f));
+    const int fill_x = int(float(w) * (bx + 0.058f)), fill_y = int(float(h) * (by - 0.002f + 0.0295f));
+    if (!full && frame)
+        draw(frame, frame_x, frame_y);
+    if (value > 0 && fill)
+        draw(fill, fill_x, fill_y);
+    if (!fill)
+        return;
+    const int fw = int(std::floor(float(w) * float(fill->width) * 0.003125f + 0.5f));
+    const int fh = int(std::floor(float(h) * float(fill->height) * 0.005f + 0.5f));
+    if (blink && value <= BAR_BLINK_LEVEL) {
+        if (int(std::floor(level_state.live.play_time * 5.0f)) % 2 == 0)
+            erase_rect(nullptr, fill_x, fill_y, fill_x + fw - 1, fill_y + fh - 1, 0);
+    } else if (value < 1.0f) {
+        const float f = value < 0.01f ? 1.035f : value;
+        const int from = int(float(fw) * f + float(fill_x));
+        if (from <= fill_x + fw - 1)
+            erase_rect(nullptr, from, fill_y, fill_x + fw - 1, fill_y + fh - 1, 0);
+    }
+    if (!full && frame) {
+        int frame_w = 0, frame_h = 0;
+        drawn_size(frame, 1.0f, frame_w, frame_h);
+        show_rect(frame_x, frame_y, frame_x + frame_w - 1, frame_y + frame_h - 1);
+    }
+}
+
+void hud_update_health(float dt)
+{
+    screen_clip clip;
+    level_values& live = level_state.live;
+    level_values& shown = level_state.shown;
+    const hud_art_record& art = hud_art_set;
+    const bool changed = live.health != shown.health;
+    if (panel_due(hud_timers.health, changed) || live.health <= BAR_BLINK_LEVEL)
+        hud_draw_bar(live.health, 0, 0, art.health2, art.healthfr, view_full(), dt != 0);
+
+    if (live.energy < 1.0f)
+        live.energy = std::min(1.0f, live.energy + dt * ENERGY_REFILL);
+    if (live.energy != shown.energy) {
+        hud_draw_bar(live.energy, 0.05f, 0, art.pbar, art.healthfr, view_full(), dt != 0);
+        shown.energy = live.energy;
+    }
+
+    hud_draw_air();
+
+    if (changed) {
+        if (shown.health >= 0 && live.health < shown.health) {
+            const int mode = level_players.motion_mode ? level_players.motion_mode() : 1;
+            if (!(mode == MOTION_UNDER_WATER && live.air <= 0) && level_players.player_hurt_sound)
+                level_players.player_hurt_sound();
+            if (shown.health - live.health > STARS_FALL && live.health != 1.0f &&
+                level_players.player_stars_on)
+                level_players.player_stars_on();
+        }
+        shown.health = live.health;
+    }
+}
+
+void hud_draw_treasures()
+{
+    screen_clip clip;
+    level_values& live = level_state.live;
+    level_values& shown = level_state.shown;
+    const bool changed = live.treasures_found != shown.treasures_found ||
+                         live.enemies_killed != shown.enemies_killed;
+    if (!panel_due(hud_timers.treasures, changed))
+        return;
+    const bitmap* frame = hud_art_set.tframe;
+    const int x = px(0.57f), y = py(0.02f);
+    int fw = 0, fh = 0;
+    drawn_size(frame, 1.0f, fw, fh);
+    if (!view_full()) {
+        if (frame)
+            vidsys_tile_rect(x, y, x + fw - 1, y + fh - 1);
+        draw(frame, x, y);
+    }
+    const int left = level_state.treasures_total - live.treasures_found;
+    if (left != 0)
+        draw_digits(left, 3, left >= 100 ? px(0.585f) : px(0.58f), py(0.05f));
+    show_rect(x, y, x + fw - 1, y + fh - 1);
+    shown.treasures_found = live.treasures_found;
+    shown.enemies_killed = live.enemies_killed;
+}
+
+void hud_draw_score()
+{
+    screen_clip clip;
+    level_values& live = level_state.live;
+    level_values& shown = level_state.shown;
+    const bool timed = level_state.level_timer >= 0;
+    char text[32];
+    if (timed) {
+        const int seconds = int(level_state.level_timer);
+        char time[16];
+        std::snprintf(time, sizeof time, "%d:%2.2d", seconds / 60, seconds % 60);
+        std::snprintf(text, sizeof text, "     %5.5s", time);
+    } else {
+        if (!panel_due(hud_timers.score, live.score != shown.score))
+            return;
+        if (shown.score > 0 && live.score % BONUS_LIFE_SCORE < shown.score % BONUS_LIFE_SCORE &&
+            live.score > bonus_life_mark && live.lives < MAX_LIVES) {
+            live.lives += 1;
+            bonus_life_mark = live.score;
+            world_show_text(bonus_life_texts[game_language], BONUS_TEXT_TIME);
+        }
+        if (record_mode == RECORD_RECORDING)
+            std::snprintf(text, sizeof text, "     REC  ");
+        else if (record_mode == RECORD_PLAYBACK)
+            std::snprintf(text, sizeof text, "     DEMO ");
+        else
+            std::snprintf(text, sizeof text, "%10.2d", live.score);
+    }
+    const bitmap* frame = hud_art_set.scorefr;
+    const int fx = px(0.70f), fy = py(0.018f);
+    int fw = 0, fh = 0;
+    drawn_size(frame, 1.0f, fw, fh);
+    if (!view_full()) {
+        if (frame)
+            vidsys_tile_rect(fx, fy, fx + fw - 1, fy + fh - 1);
+        draw(frame, fx, fy);
+    }
+    const float threshold = text_large_threshold();
+    text_set_large_threshold(1.0f);
+    text_draw(nullptr, px(0.68f), py(0.05f), text, 1.0f);
+    text_set_large_threshold(threshold);
+    show_rect(px(0.68f), fy, std::max(fx + fw, screen_w()) - 1, py(0.05f) + text_cell_width(1.0f));
+    shown.score = live.score;
+}
+
+void hud_draw_lives()
+{
+    screen_clip clip;
+    level_values& live = level_state.live;
+    level_values& shown = level_state.shown;
+    if (live.lives <= 0)
+        return;
+    if (!panel_due(hud_timers.lives, live.lives != shown.lives))
+        return;
+    const int x0 = 0, y0 = py(0.87f), x1 = screen_w() / 2, y1 = py(0.97f);
+    if (!view_full())
+        vidsys_tile_rect(x0, y0, x1, y1);
+    const int s8 = int(8.0f * float(screen_w()) / 320.0f);
+    const int s32 = int(32.0f * float(screen_w()) / 320.0f);
+    for (int i = 0; i < live.lives - 1; ++i)
+        draw(hud_art_set.hat, s8 + i * s32, py(0.85f));
+    show_rect(x0, py(0.85f), x1, y1);
+    shown.lives = live.lives;
+}
+
+void air_supply_update()
+{
+    level_values& live = level_state.live;
+    float& shown_air = level_state.shown.air;
+    shown_air += (live.air - shown_air) * 0.5f;
+    if (std::fabs(live.air - shown_air) < 0.01f)
+        shown_air = live.air;
+    const int mode = level_players.motion_mode ? level_players.motion_mode() : 1;
+    if (mode == MOTION_UNDER_WATER) {
+        gasp_running = false;
+        live.air = std::max(0.0f, live.air - frame_dt_previous / AIR_SECONDS);
+        if (live.air <= 0)
+            live.health -= frame_dt / DROWN_SECONDS;
+        return;
+    }
+    if (live.air < GASP_AIR) {
+        if (level_players.player_gasp_sound)
+            level_players.player_gasp_sound();
+        gasp_running = true;
+        gasp_clock = 0;
+    }
+    live.air = 1.0f;
+}
+
+void hud_draw_air()
+{
+    level_values& live = level_state.live;
+    float& shown_air = level_state.shown.air;
+    if (shown_air == live.air && !gasp_running)
+        return;
+    int image;
+    bool percent = false;
+    if (gasp_running) {
+        gasp_clock += frame_dt;
+        static const int gasp_sequence[6] = {3, 2, 1, 0, 1, 2};
+        image = gasp_sequence[int(std::floor(gasp_clock * 18.0f)) % 6];
+        if (gasp_clock > GASP_TIME) {
+            shown_air = live.air = 1.0f;
+            gasp_running = false;
+        }
+    } else {
+        image = std::clamp(3 - int(std::floor(shown_air * 3.5f)), 0, 3);
+        const int mode = level_players.motion_mode ? level_players.motion_mode() : 1;
+        percent = mode == MOTION_UNDER_WATER && live.air > 0;
+    }
+    const bitmap* lung = hud_art_set.lungs[size_t(image)];
+    const int x = px(0.02f), y = py(0.68f);
+    int lw = 0, lh = 0;
+    drawn_size(lung, 0.5f, lw, lh);
+    int dw = 0, dh = 0;
+    drawn_size(hud_art_set.digits[0], 1.0f, dw, dh);
+    if (!view_full())
+        vidsys_tile_rect(x, y - dh - 1, x + 2 * lw - 1, y + lh - 1);
+    draw(lung, x, y, 0.5f);
+    draw(lung, x + lw, y, 0.5f, 1);
+    if (percent)
+        draw_digits(int(shown_air * 100.0f), 4, x, y - dh - 1, true);
+    show_rect(x, y - dh - 1, x + 2 * lw - 1, y + lh - 1);
+}
+
+void view_area_clear()
+{
+    erase_rect(nullptr, vidsys_get_view_x(), vidsys_get_view_y(),
+               vidsys_get_view_x() + vidsys_get_view_width() - 1,
+               vidsys_get_view_y() + vidsys_get_view_height() - 1, 0);
+}
+
+void hud_redraw_all()
+{
+    constexpr float ONCE = 0.0001f;
+    hud_timers.health = hud_timers.score = hud_timers.treasures = ONCE;
+    if (level_state.level_timer < 0)
+        hud_timers.lives = ONCE;
+    hud_update_health(0);
+    hud_draw_treasures();
+    hud_draw_score();
+    if (level_state.level_timer < 0)
+        hud_draw_lives();
+    screen_clip clip;
+    view_area_clear();
+}
+
+void level_progress_draw(float fraction)
+{
+    vidsys_lock_page();
+    {
+        screen_clip clip;
+        const bitmap* bar = level_loading_bar() ? level_loading_bar() : hud_art_set.pbar;
+        const bitmap* frame = level_loading_frame() ? level_loading_frame() : hud_art_set.healthfr;
+        hud_draw_bar(fraction, 0.735f, 0.22f, bar, frame, 0, 0);
+    }
+    vidsys_unlock_page();
+    vidsys_present(1);
+}

@@ -1,0 +1,33 @@
+// The HUD's art as loaded by hud_load: glyph sets cut from their strips
+// and the panel bitmaps by name.
+#pragma once
+
+#include <array>
+
+struct bitmap;
+
+constexpr int GLYPH_SET_SIZE = 66;
+constexpr int DIGIT_SET_SIZE = 11;
+// The eleventh digit glyph: the sign after the air percentage.
+constexpr int DIGIT_PERCENT = 10;
+// First character of each glyph set.
+constexpr int SMALL_GLYPH_FIRST = 32;
+constexpr int LARGE_GLYPH_FIRST = 35;
+
+struct hud_art_record {
+    int loaded = 0;
+    std::array<bitmap*, GLYPH_SET_SIZE> small{};
+    std::array<bitmap*, GLYPH_SET_SIZE> large{};
+    std::array<bitmap*, DIGIT_SET_SIZE> digits{};
+    bitmap* scorefr = nullptr;
+    bitmap* tframe = nullptr;
+    bitmap* healthfr = nullptr;
+    std::array<bitmap*, 4> lungs{};
+    bitmap* check = nullptr;
+    bitmap* health2 = nullptr;
+    bitmap* pbar = nullptr;
+    bitmap* hat = nullptr;
+    bitmap* star = nullptr;
+};
+
+extern hud_art_record hud_art_set;

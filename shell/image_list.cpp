@@ -1,0 +1,79 @@
+// Icon lists (.iil) and their cache.
+#include "shell/zz_pending.h"
+#include "shell/image_list.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "core/exit.h"
+#include "core/resource.h"
+#include "graphics/bitmap/bitmap.h"
+#include "graphics/bmp/bmp.h"
+
+namespace {
+
+constexpr int IIL_LINE_SIZE = 200;
+// Characters of a cached name.
+constexpr size_t IIL_NAME_LEN = 9;
+
+struct cached_list {
+    std::string name;
+    std::vector<std::unique_ptr<bitmap_list>> nodes;
+};
+
+std::vector<cached_list> cache;
+
+bitmap_list* first_of(cached_list& entry)
+{
+    return entry.nodes.front().get();
+}
+
+} // namespace
+
+bitmap_list* image_list_load(const char* name)
+{
+    const std::string key = std::string(name).substr(0, IIL_NAME_LEN);
+    for (cached_list& entry : cache)
+        if (strcasecmp(entry.name.c_str(), key.c_str()) == 0)
+            return first_of(entry);
+
+    char file[64];
+    std::snprintf(file, sizeof file, "%s.iil", key.c_str());
+    zfile* f = zopen(file, "r");
+    if (!f)
+        graceful_exitf("%s.iil not found", key.c_str());
+    cached_list entry{key, {}};
+    char line[IIL_LINE_SIZE];
+    while (zgets(line, sizeof line, f)) {
+        char word[IIL_LINE_SIZE];
+        if (std::sscanf(line, "%199s", word) != 1 || !std::isalpha(static_cast<unsigned char>(word[0])))
+            continue;
+        bitmap* image = load_bitmap(word, 0, 1, 0, 0);
+        if (!image)
+            continue;
+        auto node = std::make_unique<bitmap_list>();
+        node->image = image;
+        if (!entry.nodes.empty())
+            entry.nodes.back()->next = node.get();
+        entry.nodes.push_back(std::move(node));
+    }
+    zclose(f);
+    if (entry.nodes.empty())
+        graceful_exitf("%s.iil names no bitmap", key.c_str());
+    entry.nodes.back()->next = entry.nodes.front().get();
+    cache.push_back(std::move(entry));
+    return first_of(cache.back());
+}
+
+void image_lists_free()
+{
+    for (cached_list& entry : cache)
+        for (auto& node : entry.nodes)
+            free_bitmap(node->image);
+    cache.clear();
+}

@@ -1,0 +1,46 @@
+// The main state machine of the game and its frame step: one step per
+// pass of the entry point's loop, one frame of play per step while a
+// level runs.
+#pragma once
+
+#include <cstdint>
+
+enum game_state_kind : uint8_t {
+    GAME_STATE_END_LEVEL = 0,   // end the level, then start the stored one
+    GAME_STATE_START_LEVEL = 1,
+    GAME_STATE_RESET_CLOCK = 2,
+    GAME_STATE_PLAYING = 3,
+    GAME_STATE_LEVEL_OVER = 4,
+    GAME_STATE_PAUSE_MENU = 5,
+    GAME_STATE_GAME_OVER = 6,
+    GAME_STATE_TO_SHELL = 7,
+};
+
+extern uint8_t game_state;
+
+// The frame clock (seconds): the time the next frame simulates, its
+// value at the start of the frame, and the catch-up sums of a playback.
+extern float frame_dt;
+extern float frame_dt_previous;
+extern float playback_slow_sum;
+extern float playback_fast_sum;
+// Frames played since program start.
+extern int frame_counter;
+
+// One step of the state machine; called for ever by the main loops.
+void game_state_step();
+// One frame of play (state 3 only).
+void game_frame();
+// Parts of the frame: the level timer counts down to exactly 0; health
+// at 0 kills the player (cheat_god: back to 1.0); the tests that end the
+// level (no lives: game over; leave request, time up, or a timed level
+// with every treasure found: level over).
+void level_timer_update();
+void game_frame_death();
+void game_frame_end_tests();
+// A fresh frame clock: 1/30 s per frame, after a wait of 1/30 s.
+void frame_timer_reset();
+// The pause menu's RESTART: end and start the level again.
+void game_state_reload();
+// Back to the player shell (a playback stopped by Esc or Space).
+void game_state_shell();

@@ -1,0 +1,14 @@
+// The view-size steps the player takes with the ENLARGE and SHRINK keys,
+// kept with the player and applied at every level start.
+#pragma once
+
+// The signed count of steps from the default view.
+extern int view_size_steps;
+
+void view_size_adjust(int step);
+// The stored steps from the default view.
+void view_size_apply();
+// Back to the default view with the border, every panel and a cleared
+// view drawn and the whole screen shown (before the tally, the pause menu
+// and the bonus-round screen).
+void view_size_full_redraw();
