@@ -125,6 +125,8 @@ void hud_forget_drawn_values()
     shown.lives = -1;
     shown.treasures_found = -1;
     shown.health = -1;
+    // The bars stand in the border, which a redraw has just tiled over.
+    shown.energy = -1;
 }
 
 void blink_timer_update(float* timer)

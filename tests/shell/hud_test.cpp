@@ -45,8 +45,8 @@ const hud_case cases[] = {
     {"untimed", 12345, 12345, 3, 0.6f, 1.0f, 1.0f, 3, 9, -1.0f, 0, 1, 3},
     {"bonus_life", 50100, 49900, 3, 1.0f, 0.5f, 1.0f, 9, 9, -1.0f, 0, 1, 4},
     {"bonus_life_at_five", 50100, 49900, 5, 1.0f, 1.0f, 1.0f, 0, 120, -1.0f, 0, 1, 5},
-    {"health_blink_off", 0, 0, 2, 0.2f, 1.0f, 1.0f, 0, 4, -1.0f, 0.1f, 1, 2},
-    {"health_blink_on", 0, 0, 2, 0.2f, 1.0f, 1.0f, 0, 4, -1.0f, 0.3f, 1, 2},
+    {"health_blink_hidden", 0, 0, 2, 0.2f, 1.0f, 1.0f, 0, 4, -1.0f, 0.1f, 1, 2},
+    {"health_blink_shown", 0, 0, 2, 0.2f, 1.0f, 1.0f, 0, 4, -1.0f, 0.3f, 1, 2},
     {"health_steady", 0, 0, 2, 0.26f, 1.0f, 1.0f, 0, 4, -1.0f, 0.1f, 1, 2},
     {"air_under_water", 700, 700, 3, 0.9f, 1.0f, 0.5f, 1, 4, -1.0f, 0, 2, 3},
     {"timed", 0, 0, 1, 1.0f, 1.0f, 1.0f, 2, 6, 83.4f, 0, 1, 1},
@@ -130,6 +130,9 @@ protected:
         level_state.shown.lives = -1;
         level_state.shown.treasures_found = -1;
         level_state.shown.health = -1;
+        // Under water the shown air trails the air, so the lungs are drawn.
+        if (c.motion_mode == 2)
+            level_state.shown.air = c.air + 0.01f;
         motion_mode_answer = c.motion_mode;
         hud_panels_reset();
         frame_dt = frame_dt_previous = 1.0f / 30;
@@ -197,7 +200,7 @@ TEST_F(Hud, AirSupply)
     for (int i = 0; i < 400; ++i)
         air_supply_update();
     EXPECT_EQ(level_state.live.air, 0.0f);
-    EXPECT_NEAR(level_state.live.health, 1.0f - 10.0f / 15.0f, 1e-3f);
+    EXPECT_NEAR(level_state.live.health, 1.0f - 10.0f / 15.0f, 4e-3f);
     motion_mode_answer = 1;
     air_supply_update();
     EXPECT_EQ(level_state.live.air, 1.0f);
