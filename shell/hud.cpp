@@ -353,6 +353,25 @@ void hud_draw_air()
     show_rect(x, y - dh - 1, x + 2 * lw - 1, y + lh - 1);
 }
 
+void hud_draw_frame(float dt)
+{
+    float& health = level_state.live.health;
+    health = std::clamp(health, 0.0f, 1.0f);
+    hud_update_health(dt);
+    hud_draw_treasures();
+    hud_draw_score();
+    if (level_state.level_timer < 0)
+        hud_draw_lives();
+    if (level_players.inventory_draw)
+        level_players.inventory_draw(dt);
+}
+
+void hud_draw_screen_text(int x, int y, const char* text)
+{
+    screen_clip clip;
+    text_draw_if_fits(nullptr, x, y, text, 1.0f, 1);
+}
+
 void view_area_clear()
 {
     erase_rect(nullptr, vidsys_get_view_x(), vidsys_get_view_y(),

@@ -22,6 +22,12 @@ void hud_draw_treasures();
 void hud_draw_score();
 void hud_draw_lives();
 void hud_draw_air();
+// What the world drawing draws of the HUD every frame: the level's health
+// clamped to 0..1, then the panels in order (lives only in untimed
+// levels) and the inventory bar.
+void hud_draw_frame(float dt);
+// The timed screen text, centred at (x, y) when it fits the view.
+void hud_draw_screen_text(int x, int y, const char* text);
 // One meter: frame and fill bitmaps at offsets (bx, by) of the screen.
 void hud_draw_bar(float value, float bx, float by, const bitmap* fill, const bitmap* frame,
                   int view_full, int blink);

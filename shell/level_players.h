@@ -21,6 +21,8 @@ struct level_player_hooks {
     void (*playerfx_reset)();
     void (*inventory_init)();
     void (*inventory_free)();
+    // The inventory bar, drawn after the HUD's panels.
+    void (*inventory_draw)(float dt);
     // The path-finding areas of the level.
     void (*mapman_generate_areas)(int force);
     void (*mapman_free_areas)();
