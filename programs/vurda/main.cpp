@@ -6,7 +6,9 @@
 
 int main(int argc, char** argv)
 {
-    const int status = dos_main(argc, argv);
-    pc_machine_shutdown();
+    int status = dos_main(argc, argv);
+    // A screenshot that could not be written fails the run.
+    if (!pc_machine_shutdown() && status == 0)
+        status = 1;
     return status;
 }
