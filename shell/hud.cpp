@@ -99,8 +99,11 @@ void draw_digits(int value, int places, int x, int y, bool trailing_sign = false
         return;
     int cw = 0, ch = 0;
     drawn_size(zero, 1.0f, cw, ch);
+    int largest = 1;
+    for (int i = 0; i < places; ++i)
+        largest *= 10;
     char text[16];
-    std::snprintf(text, sizeof text, "%*d", places, value);
+    std::snprintf(text, sizeof text, "%*d", places, std::clamp(value, 0, largest - 1));
     for (int i = 0; i < places && text[i]; ++i)
         if (text[i] >= '0' && text[i] <= '9')
             draw(hud_art_set.digits[size_t(text[i] - '0')], x + i * (cw + 1), y);
