@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "graphics/render/camera_record.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/lights.h"
 #include "graphics/render/portals.h"
@@ -16,6 +17,9 @@ void camera_place_at_checkpoint()
     camera_room = level_state.checkpoint_room;
     const vec3 eye = level_state.checkpoint_position;
     const float heading = level_state.checkpoint_rotation.y;
+    render_camera.eye = eye;
+    render_camera.angles = {0, heading, 0};
+    render_camera.parent = mat34_identity;
     mat34_view_from_angles(render_eye_matrix, eye, {0, heading, 0}, nullptr);
     mat34_invert_rigid(render_camera_to_world, render_eye_matrix);
     world.camera_to_world = render_camera_to_world;

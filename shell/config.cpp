@@ -73,6 +73,7 @@ void read_config_file()
     game_config.music_volume = 9;
     game_config.sound_volume = 9;
     game_config.movies_on = 1;
+    game_config.language = 0;
     game_config.kept_lines.clear();
     movie_mode_set(0, 0, 1);
 
@@ -82,6 +83,11 @@ void read_config_file()
     bool mode_seen = false;
     char line[CONFIG_LINE_SIZE];
     while (file_gets(line, sizeof line, file)) {
+        // The rest of a line longer than the buffer is dropped, never read
+        // as a line of its own.
+        if (!std::strchr(line, '\n'))
+            for (int c = std::fgetc(file); c != EOF && c != '\n'; c = std::fgetc(file)) {
+            }
         switch (std::toupper(static_cast<unsigned char>(line[0]))) {
         case 'R':
             read_mode_line(line);
@@ -109,7 +115,6 @@ void read_config_file()
         case 'L': {
             const int language = read_int(line);
             game_config.language = language >= 0 && language < GAME_LANGUAGES ? language : 0;
-            game_language = game_config.language;
             break;
         }
         default:
@@ -121,6 +126,7 @@ void read_config_file()
     file_close(file);
     if (!mode_seen)
         graceful_exit("read_config_file: Outdated VURDA.CFG configuration file!\n");
+    game_language = game_config.language;
     audio_set_music_volume(game_config.music_volume);
     audio_set_sound_volume(game_config.sound_volume);
 }

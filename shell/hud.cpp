@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/video/vidsys.h"
@@ -52,10 +53,9 @@ int py(float fraction) { return int(float(screen_h()) * fraction); }
 
 bool view_full() { return vidsys_view_is_full() != 0; }
 
-// HUD drawing is in screen coordinates; the view's clip comes back after.
+// HUD drawing is in screen coordinates, with the whole screen's clip.
 struct screen_clip {
     screen_clip() { vidsys_clip_to_view(0); }
-    ~screen_clip() { vidsys_clip_to_view(1); }
 };
 
 void draw(const bitmap* b, int x, int y, float scale = 1.0f, int mirror = 0)
@@ -261,18 +261,23 @@ void hud_draw_score()
     }
     const bitmap* frame = hud_art_set.scorefr;
     const int fx = px(0.70f), fy = py(0.018f);
+    const int tx = px(0.68f), ty = py(0.05f);
     int fw = 0, fh = 0;
     drawn_size(frame, 1.0f, fw, fh);
-    if (!view_full()) {
-        if (frame)
-            vidsys_tile_rect(fx, fy, fx + fw - 1, fy + fh - 1);
-        draw(frame, fx, fy);
-    }
     const float threshold = text_large_threshold();
     text_set_large_threshold(1.0f);
-    text_draw(nullptr, px(0.68f), py(0.05f), text, 1.0f);
+    const int cell = text_cell_width(1.0f);
+    // The text reaches left of the frame: the background of both goes first.
+    const int x0 = std::min(fx, tx), y0 = std::min(fy, ty);
+    const int x1 = std::max(fx + fw, tx + int(std::strlen(text)) * cell) - 1;
+    const int y1 = std::max(fy + fh, ty + cell) - 1;
+    if (!view_full()) {
+        vidsys_tile_rect(x0, y0, x1, y1);
+        draw(frame, fx, fy);
+    }
+    text_draw(nullptr, tx, ty, text, 1.0f);
     text_set_large_threshold(threshold);
-    show_rect(px(0.68f), fy, std::max(fx + fw, screen_w()) - 1, py(0.05f) + text_cell_width(1.0f));
+    show_rect(x0, y0, x1, y1);
     shown.score = live.score;
 }
 

@@ -26,6 +26,7 @@
 #include "world/camera.h"
 #include "world/objects/object.h"
 #include "world/objects/placement.h"
+#include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
@@ -87,8 +88,12 @@ void add_room(const char* name, const vec3& origin, int loading_screen)
         tail = &(*tail)->next;
     *tail = r;
     room_load_geometry(r, origin);
-    if (!level_state.checkpoint_room)
+    // The first room's mesh places the level's start point.
+    if (!level_state.checkpoint_room) {
         level_state.checkpoint_room = r;
+        level_state.checkpoint_position = level_start_point.position;
+        level_state.checkpoint_rotation = level_start_point.angles;
+    }
 }
 
 void add_object(const char* line)
@@ -190,6 +195,8 @@ void level_rooms_load(int loading_screen)
 void level_load(char* pre_movie, const char* level, int loading_screen)
 {
     room_list = nullptr;
+    start_room = nullptr;
+    level_start_point = {};
     char file[LEVEL_LINE_SIZE];
     std::snprintf(file, sizeof file, "%s.lev", level);
     level_file_read(pre_movie, file, loading_screen);

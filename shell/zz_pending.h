@@ -1,5 +1,4 @@
 #pragma once
-void world_draw_frame(float dt);
 void audio_set_music_volume(int);
 void audio_set_sound_volume(int);
 void sounds_stop_all();
@@ -7,4 +6,3 @@ void sounds_pause_all();
 void sounds_resume_all();
 void sounds_free_all();
 void lights_reset();
-void phys_surfaces_free();

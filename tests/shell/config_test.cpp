@@ -1,6 +1,7 @@
 // vurda.cfg: the reader's table of lines, its fatal lines, and the
 // writer's file.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,7 +89,7 @@ const read_case reads[] = {
     {"V with three values ignored", "R320x200x256 0\nV640x480x256\n", 320, 200, 256, 9, 9, 1, "", 0, 0, {0, 0, 1}},
     {"language out of range is 0", "R320x200x256 0\nL7\n", 320, 200, 256, 9, 9, 1, "", 0, 0, {0, 0, 1}},
     {"unknown lines and CR LF", "R320x200x32768 0\r\nQ what\r\nM5\r\n", 320, 200, 32768, 5, 9, 1, "", 0, 0, {0, 0, 1}},
-    {"path longer than the buffer is cut", nullptr, 320, 200, 256, 9, 9, 1, nullptr, 0, 0, {0, 0, 1}},
+    {"line longer than the buffer: its rest is dropped", nullptr, 320, 200, 256, 9, 9, 1, nullptr, 0, 0, {0, 0, 1}},
 };
 
 TEST_F(Config, ReadTable)
@@ -97,7 +98,7 @@ TEST_F(Config, ReadTable)
     for (const read_case& c : reads) {
         SCOPED_TRACE(c.name);
         SetUp();
-        const std::string text = c.text ? c.text : "R320x200x256 0\nPATH=" + long_path + "\n";
+        const std::string text = c.text ? c.text : "R320x200x256 0\nPATH=" + long_path + "\nL0\n";
         write_file(CONFIG_FILE_NAME, text);
         exit_trap trap;
         ASSERT_NO_THROW(read_config_file());
@@ -111,7 +112,7 @@ TEST_F(Config, ReadTable)
         if (c.path)
             EXPECT_STREQ(data_path, c.path);
         else
-            EXPECT_EQ(std::strlen(data_path), size_t(SEARCH_PATH_SIZE - 1));
+            EXPECT_EQ(std::string(data_path), std::string(CONFIG_LINE_SIZE - 6, 'p'));
         EXPECT_EQ(game_config.language, c.language);
         EXPECT_EQ(game_language, c.language);
         EXPECT_EQ(texture_memory_kb, c.texture_kb);

@@ -31,7 +31,7 @@ int motion_mode_answer = 1;
 
 struct hud_case {
     const char* name;
-    int score, shown_score;
+    int score, shown_score;   // shown: what the HUD drew last (-1: nothing yet)
     int lives;
     float health, energy, air;
     int found, total;
@@ -42,14 +42,14 @@ struct hud_case {
 };
 
 const hud_case cases[] = {
-    {"untimed", 12345, 12345, 3, 0.6f, 1.0f, 1.0f, 3, 9, -1.0f, 0, 1, 3},
+    {"untimed", 12345, -1, 3, 0.6f, 1.0f, 1.0f, 3, 9, -1.0f, 0, 1, 3},
     {"bonus_life", 50100, 49900, 3, 1.0f, 0.5f, 1.0f, 9, 9, -1.0f, 0, 1, 4},
     {"bonus_life_at_five", 50100, 49900, 5, 1.0f, 1.0f, 1.0f, 0, 120, -1.0f, 0, 1, 5},
-    {"health_blink_hidden", 0, 0, 2, 0.2f, 1.0f, 1.0f, 0, 4, -1.0f, 0.1f, 1, 2},
-    {"health_blink_shown", 0, 0, 2, 0.2f, 1.0f, 1.0f, 0, 4, -1.0f, 0.3f, 1, 2},
-    {"health_steady", 0, 0, 2, 0.26f, 1.0f, 1.0f, 0, 4, -1.0f, 0.1f, 1, 2},
-    {"air_under_water", 700, 700, 3, 0.9f, 1.0f, 0.5f, 1, 4, -1.0f, 0, 2, 3},
-    {"timed", 0, 0, 1, 1.0f, 1.0f, 1.0f, 2, 6, 83.4f, 0, 1, 1},
+    {"health_blink_hidden", 0, -1, 2, 0.2f, 1.0f, 1.0f, 0, 4, -1.0f, 0.1f, 1, 2},
+    {"health_blink_shown", 0, -1, 2, 0.2f, 1.0f, 1.0f, 0, 4, -1.0f, 0.3f, 1, 2},
+    {"health_steady", 0, -1, 2, 0.26f, 1.0f, 1.0f, 0, 4, -1.0f, 0.1f, 1, 2},
+    {"air_under_water", 700, -1, 3, 0.9f, 1.0f, 0.5f, 1, 4, -1.0f, 0, 2, 3},
+    {"timed", 0, -1, 1, 1.0f, 1.0f, 1.0f, 2, 6, 83.4f, 0, 1, 1},
 };
 
 struct mode_case {

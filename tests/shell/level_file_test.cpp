@@ -12,6 +12,7 @@
 #include "graphics/models/model.h"
 #include "graphics/models/model_arena.h"
 #include "graphics/models/vrx_reader.h"
+#include "graphics/textures/textures.h"
 #include "platform/common/actions.h"
 #include "shell/config.h"
 #include "shell/level.h"
