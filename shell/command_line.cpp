@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "core/resource.h"
-#include "shell/audio.h"
+#include "shell/links.h"
 #include "shell/cheats.h"
 #include "shell/level.h"
 #include "shell/startup.h"
@@ -70,7 +70,7 @@ void parse_switch(const char* text)
             record_requested = 1;
         break;
     case 'S':
-        sound_enabled = !sound_enabled;
+        shell_sound_enabled() = !shell_sound_enabled();
         break;
     default:
         break;

@@ -1,5 +1,4 @@
 // vurda.cfg: the game's reader and writer.
-#include "shell/zz_pending.h"
 #include "shell/config.h"
 
 #include <cctype>
@@ -12,7 +11,7 @@
 #include "graphics/textures/textures.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
-#include "shell/audio.h"
+#include "shell/links.h"
 #include "shell/movie.h"
 #include "shell/startup.h"
 
@@ -127,8 +126,7 @@ void read_config_file()
     if (!mode_seen)
         graceful_exit("read_config_file: Outdated VURDA.CFG configuration file!\n");
     game_language = game_config.language;
-    audio_set_music_volume(game_config.music_volume);
-    audio_set_sound_volume(game_config.sound_volume);
+    shell_audio_set_volumes(game_config.music_volume, game_config.sound_volume);
 }
 
 void write_config_file()

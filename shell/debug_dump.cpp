@@ -1,7 +1,6 @@
 // The dump of the camera's room that the normal exit writes to the log.
 #include <cstdio>
 
-#include "shell/zz_pending.h"
 #include "shell/level_players.h"
 #include "shell/startup.h"
 #include "world/camera.h"

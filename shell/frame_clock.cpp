@@ -1,4 +1,3 @@
-#include "shell/zz_pending.h"
 #include "shell/frame_clock.h"
 
 #include <algorithm>

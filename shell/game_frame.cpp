@@ -3,14 +3,13 @@
 // playback rules, and the tests that end the level.
 #include <cstdio>
 
-#include "shell/zz_pending.h"
 #include "core/frame_hook.h"
 #include "graphics/raster/raster_interface.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
-#include "shell/audio.h"
+#include "shell/links.h"
 #include "shell/cheats.h"
 #include "shell/frame_clock.h"
 #include "shell/hud.h"
@@ -133,7 +132,7 @@ void game_frame()
     if (joystick_calibration.calibrated)
         input_read_joystick();
 
-    audio_update(frame_dt);
+    shell_audio_update(frame_dt);
     world_step(frame_dt);
     events_advance(frame_dt);
     world_draw_frame(frame_dt);

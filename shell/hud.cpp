@@ -1,6 +1,5 @@
 // The HUD's panels: health and energy bars, air, treasures, score or
 // time, lives; their display timers and the loading bar.
-#include "shell/zz_pending.h"
 #include "shell/hud.h"
 
 #include <algorithm>

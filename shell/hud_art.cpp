@@ -1,5 +1,4 @@
 // Loading and freeing the HUD's art.
-#include "shell/zz_pending.h"
 #include "shell/hud_art.h"
 
 #include <cstring>

@@ -1,5 +1,4 @@
 // Icon lists (.iil) and their cache.
-#include "shell/zz_pending.h"
 #include "shell/image_list.h"
 
 #include <cctype>

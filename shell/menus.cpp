@@ -1,4 +1,3 @@
-#include "shell/zz_pending.h"
 #include "shell/menus.h"
 
 #include <cstdio>

@@ -1,4 +1,3 @@
-#include "shell/zz_pending.h"
 #include "shell/movie.h"
 
 int movie_playing = 0;

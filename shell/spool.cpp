@@ -1,5 +1,4 @@
 // The resource read of the BMP reader and the movies.
-#include "shell/zz_pending.h"
 #include "core/exit.h"
 #include "platform/common/error_report.h"
 #include "shell/hud_values.h"

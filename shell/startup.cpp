@@ -1,5 +1,4 @@
 // Start-up and shut-down of the game.
-#include "shell/zz_pending.h"
 #include "shell/startup.h"
 
 #include <cstdio>
@@ -11,7 +10,7 @@
 #include "platform/common/keyboard.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
-#include "shell/audio.h"
+#include "shell/links.h"
 #include "shell/level.h"
 #include "shell/movie.h"
 #include "shell/shell_hooks.h"
@@ -43,14 +42,14 @@ int vurda_init(int argc, char** argv)
         main_archive = wpr_open("main.wpr");
     world_list_load();
     if (!level_named) {
-        audio_init();
+        shell_audio_init();
         cutscene_play(INTRO_MOVIE);
         shell_run(&rec, 0);
         vidman_clear_screen(1, 1);
-        sounds_stop_all();
+        shell_sounds_stop_all();
         timer_wait(0.1f);
-        sounds_free_all();
-        audio_shutdown();
+        shell_sounds_free_all();
+        shell_audio_shutdown();
     } else {
         shell_mode = 0;
     }
@@ -64,7 +63,7 @@ void vurda_deinit()
     std::printf("vurda_deinit\n");
     std::fflush(stdout);
     std::fflush(stderr);
-    audio_shutdown();
+    shell_audio_shutdown();
     vidman_shutdown();
     DeinitKeyboard();
 }

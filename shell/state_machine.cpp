@@ -1,7 +1,6 @@
 // The main state machine: start and end levels, play them one frame per
 // step, and handle the pause menu, the end of a level, the bonus round,
 // game over and the way back to the player shell.
-#include "shell/zz_pending.h"
 #include "shell/state_machine.h"
 
 #include <cstdio>
@@ -13,7 +12,7 @@
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/common/vidman.h"
-#include "shell/audio.h"
+#include "shell/links.h"
 #include "shell/frame_clock.h"
 #include "shell/hud.h"
 #include "shell/level.h"
@@ -131,7 +130,7 @@ void level_over()
 
 void pause_menu()
 {
-    sounds_pause_all();
+    shell_sounds_pause_all();
     view_size_full_redraw();
     spare_page background = vidman_allocate_spare_page();
     vidman_copy_target_to_spare_page(background);
@@ -142,7 +141,7 @@ void pause_menu()
     if (game_state != state_before) {
         RecordPlaybackDeinit();
     } else if (!leave_level_request) {
-        sounds_resume_all();
+        shell_sounds_resume_all();
         game_state = GAME_STATE_RESET_CLOCK;
     } else if (record_mode == RECORD_PLAYBACK && !playback_from_command_line) {
         RecordPlaybackDeinit();
@@ -158,7 +157,7 @@ void pause_menu()
 
 void game_over()
 {
-    sounds_pause_all();
+    shell_sounds_pause_all();
     game_state = GAME_STATE_TO_SHELL;
     if (!shell_mode)
         shutdown_exit("");

@@ -1,4 +1,3 @@
-#include "shell/zz_pending.h"
 #include "shell/tally.h"
 
 tally_hooks tally_screen;

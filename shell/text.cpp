@@ -1,5 +1,4 @@
 // Bitmap-font text.
-#include "shell/zz_pending.h"
 #include "shell/text.h"
 
 #include <cstring>

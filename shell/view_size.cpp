@@ -1,5 +1,4 @@
 // View-size steps.
-#include "shell/zz_pending.h"
 #include "shell/view_size.h"
 
 #include "graphics/video/vidsys.h"

@@ -1,5 +1,4 @@
 // The world list.
-#include "shell/zz_pending.h"
 #include "shell/world_list.h"
 
 #include <cstring>
