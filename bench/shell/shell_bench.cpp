@@ -129,4 +129,4 @@ void PlaybackFrames(benchmark::State& state)
 } // namespace
 
 BENCHMARK(StartupToFirstFrame)->Arg(0)->Arg(1)->ArgName("mode")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(PlaybackFrames)->Arg(0)->Arg(1)->ArgName("mode")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlaybackFrames)->Arg(0)->Arg(1)->ArgName("mode")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -6,30 +6,10 @@
 # -DWPRPACK=<archive tool>.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-foreach(name main.wpr vurda.gam vurda.cfg)
-  file(COPY ${DATA}/${name} DESTINATION ${WORK})
-endforeach()
-
-# The level's rooms without their objects, whose classes are not all
-# built yet: the room files lose their OBJECT commands and OBJECTS lists.
-set(members ${WORK}/members)
-file(MAKE_DIRECTORY ${members})
-execute_process(COMMAND ${WPRPACK} extract ${DATA}/world0.wpr ${members} RESULT_VARIABLE status)
+execute_process(COMMAND ${CMAKE_COMMAND} -DDATA=${DATA} -DOUT=${WORK} -DWPRPACK=${WPRPACK}
+  -P ${CMAKE_CURRENT_LIST_DIR}/rooms_only.cmake RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "wprpack extract failed")
-endif()
-file(GLOB room_files ${members}/*.RAT)
-foreach(file ${room_files})
-  file(READ ${file} text)
-  string(REGEX REPLACE "OBJECTS {.*" "" text "${text}")
-  string(REGEX REPLACE "[ \t]*\\? OBJECT [^\r\n]*\r?\n" "" text "${text}")
-  file(WRITE ${file} "${text}")
-endforeach()
-file(GLOB member_files RELATIVE ${members} ${members}/*)
-execute_process(COMMAND ${WPRPACK} create ${WORK}/world0.wpr ${member_files}
-  WORKING_DIRECTORY ${members} RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "wprpack create failed")
+  message(FATAL_ERROR "the level's rooms could not be packed")
 endif()
 
 function(run_game label args env)
