@@ -3,24 +3,11 @@
 #pragma once
 
 #include "core/maths.h"
+#include "world/game_hooks.h" // player_object, current_player, player_as_object
 
 struct object_base;
 struct object_placement;
 struct phys_object;
-
-// Begins with an object_base; class PLAYER has tick, draw, get_phys,
-// receive and message.
-struct player_object;
-
-// The current player: set by player_create, null before it and after
-// player_destroy.
-extern player_object* current_player;
-
-// The player record begins with its object header.
-inline object_base* player_as_object(player_object* player)
-{
-    return reinterpret_cast<object_base*>(player);
-}
 
 void player_create(const object_placement* placement, float start_yaw);
 void player_destroy(player_object* player);

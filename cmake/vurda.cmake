@@ -1,11 +1,16 @@
 # Build helpers shared by every subsystem.
 
-# Compile options of all project code: C++20, warnings as errors, the
-# repository root on the include path ("core/resource.h").
+# Compile options of all project code: C++20, the repository root on the
+# include path ("core/resource.h"). Warnings are errors where the project
+# asks for it (the presets and CI set VURDA_WERROR); a packager's plain
+# build with another compiler or optimiser level only warns.
+option(VURDA_WERROR "Treat compiler warnings as errors" OFF)
 add_library(vurda_options INTERFACE)
 target_compile_features(vurda_options INTERFACE cxx_std_20)
-target_compile_options(vurda_options INTERFACE
-  -Wall -Wextra -Werror -Wno-unused-parameter)
+target_compile_options(vurda_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(VURDA_WERROR)
+  target_compile_options(vurda_options INTERFACE -Werror)
+endif()
 target_include_directories(vurda_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # vurda_library(NAME [DEPS dep...])
@@ -25,28 +30,74 @@ function(vurda_library name)
   endif()
 endfunction()
 
-# vurda_link_group(TARGET lib...)
-# Static libraries of the game call each other both ways at link time
-# (the core's exit path calls the platform's ExitProgram, the platform
-# calls the core): link them as one group so the order never matters.
-function(vurda_link_group target)
-  target_link_libraries(${target} PRIVATE -Wl,--start-group ${ARGN} -Wl,--end-group)
+# vurda_library_from(NAME DIRS dir... [EXCLUDE file...] DEPS dep...)
+# One static library made of every .cpp file under the given folders of
+# the calling directory: for a subsystem whose areas are libraries of
+# their own (graphics).
+function(vurda_library_from name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC vurda_options ${ARG_DEPS})
 endfunction()
 
-# vurda_test(NAME LABEL label [SOURCES ...] [LIBS ...])
+# Libraries are linked in the order of their dependencies, never as a
+# group, so the linker refuses a call that goes up the layers. The one
+# deliberate exception is the set of platform operations that both
+# platform layers define under the same names (declared in
+# platform/common, called from the core up): the core links
+# vurda_platform, which stands for the platform layer of the program
+# being linked, named by its VURDA_PLATFORM property (platform_dos,
+# platform_win, or platform_fake for tests and benchmarks). A program
+# without one (a build tool) defines the exit point itself.
+add_library(vurda_platform INTERFACE)
+target_link_libraries(vurda_platform INTERFACE "$<TARGET_PROPERTY:VURDA_PLATFORM>")
+
+# vurda_platform_of(TARGET [platform]): the platform layer TARGET links.
+function(vurda_platform_of target)
+  if(ARGN)
+    set_target_properties(${target} PROPERTIES VURDA_PLATFORM ${ARGN})
+  endif()
+endfunction()
+
+# vurda_layer_check(LIB [PLATFORM lib])
+# A tiny program that takes every object of LIB and links it with only
+# what LIB depends on (and the platform layer given): it links when LIB
+# leaves no symbol undefined. Built by the layer_check target
+# (cmake/layers.cmake).
+function(vurda_layer_check lib)
+  cmake_parse_arguments(ARG "" "PLATFORM" "" ${ARGN})
+  set(main ${PROJECT_BINARY_DIR}/layer_check/main.cpp)
+  if(NOT EXISTS ${main})
+    file(WRITE ${main} "int main() { return 0; }\n")
+  endif()
+  add_executable(layer_check_${lib} EXCLUDE_FROM_ALL ${main})
+  target_link_libraries(layer_check_${lib} PRIVATE
+    -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive ${lib})
+  if(ARG_PLATFORM)
+    vurda_platform_of(layer_check_${lib} ${ARG_PLATFORM})
+  endif()
+  add_dependencies(layer_check_${lib} ${lib})
+endfunction()
+
+# vurda_test(NAME LABEL label [PLATFORM lib] [SOURCES ...] [LIBS ...])
 # One GoogleTest binary per subsystem; sources default to every .cpp
 # file of the calling directory. Each test process runs inside a
 # temporary folder of its own (tests/support/test_main.cpp), where
 # fixtures may write files; it is removed when the process ends.
 function(vurda_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;PLATFORM" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE vurda_options GTest::gtest GTest::gmock)
-  vurda_link_group(${name} ${ARG_LIBS} test_support)
-  target_link_libraries(${name} PRIVATE test_main)
+  target_link_libraries(${name} PRIVATE vurda_options ${ARG_LIBS} test_support
+    GTest::gtest GTest::gmock test_main)
+  vurda_platform_of(${name} ${ARG_PLATFORM})
   target_compile_definitions(${name} PRIVATE
     VURDA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VURDA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
@@ -56,13 +107,13 @@ function(vurda_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# vurda_bench(NAME SOURCES ... LIBS ...)
+# vurda_bench(NAME [PLATFORM lib] SOURCES ... LIBS ...)
 function(vurda_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PLATFORM" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE vurda_options benchmark::benchmark)
-  vurda_link_group(${name} ${ARG_LIBS})
-  target_link_libraries(${name} PRIVATE benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE vurda_options ${ARG_LIBS}
+    benchmark::benchmark benchmark::benchmark_main)
+  vurda_platform_of(${name} ${ARG_PLATFORM})
 endfunction()
 
 # Installed layout: the programs and tools in bin/, the game's data in

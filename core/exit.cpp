@@ -7,9 +7,9 @@
 
 #include "core/resource.h"
 #include "core/version.h"
-#include "shell/startup.h"
 
 int exit_screen_flag = 0;
+exit_game_hooks exit_game;
 
 namespace {
 
@@ -23,6 +23,12 @@ exit_hook_fn exit_hook = nullptr;
     if (exit_hook)
         exit_hook(code, message.c_str());
     ExitProgram(code);
+}
+
+void call(void (*operation)())
+{
+    if (operation)
+        operation();
 }
 
 void flush_both()
@@ -65,11 +71,11 @@ void shutdown_exit(const char* message)
     }
     exit_guard = 1;
     std::printf("%s\n", vurda_banner);
-    room_debug_dump();
-    level_end_if_active();
+    call(exit_game.room_debug_dump);
+    call(exit_game.level_end_if_active);
     wpr_close(main_archive);
     main_archive = nullptr;
-    vurda_deinit();
+    call(exit_game.shutdown);
     write_both(text);
     exit_leave(0, text);
 }
@@ -81,7 +87,7 @@ void graceful_exit(const char* message)
     exit_screen_flag = text.empty() ? 1 : 0;
     // Before the guard test: a recursive call shuts the game down once
     // more before it ends the program.
-    vurda_deinit();
+    call(exit_game.shutdown);
     if (exit_guard) {
         std::printf("graceful_exit called recursively: %s\n", text.c_str());
         flush_both();

@@ -19,6 +19,16 @@ extern int exit_screen_flag;
 // provide it): unwinds to the entry point's exit path.
 [[noreturn]] void ExitProgram(int code);
 
+// What the exits ask of the game above the core: the game shell installs
+// its operations at start-up (exit_game = {...}); an entry left null is
+// skipped, so a program without the shell (a build tool) exits plainly.
+struct exit_game_hooks {
+    void (*room_debug_dump)() = nullptr;     // shutdown_exit, first
+    void (*level_end_if_active)() = nullptr; // shutdown_exit, before the main archive closes
+    void (*shutdown)() = nullptr;            // both exits: the game's shut-down (vurda_deinit)
+};
+extern exit_game_hooks exit_game;
+
 // Test hook: when set, both exits call it with their exit code and
 // message right before ExitProgram. A test installs one that throws, so
 // it can assert the exact message; null removes it.

@@ -120,8 +120,3 @@ void math_tables_free();
 // result is also left in fast_math_result.
 float fast_rsqrt(float x);
 float fast_recip(float x);
-
-// Fills a collision shape as a sphere (kind 0, centre, radius). The
-// shape's layout belongs to the world's collision shapes, which define it.
-struct collision_shape;
-void shape_init_sphere(collision_shape* shape, const vec3& centre, float radius);

@@ -19,6 +19,8 @@
 
 #include <zlib.h>
 
+#include "core/maths.h"
+
 // The largest resource after decompression.
 constexpr int32_t MAX_RESOURCE_SIZE = 0x500000;
 // Characters of a resource name (16-byte buffers).
@@ -106,8 +108,18 @@ int wpr_read_member(int32_t offset, unsigned char* block, int32_t length, wpr_ar
 // A gzip stream that begins at a byte offset of a file ('r', 'w' or 'a',
 // optional level digit); null when the file does not open.
 gzFile gzopen_at(const char* path, const char* mode, long offset);
-// Registers the archive's ".WA_" and ".XM_" members with the sound table.
+// Registers the archive's ".WA_" and ".XM_" members with the sound table
+// through wpr_sounds.
 void wpr_preload_sounds(wpr_archive* archive);
+
+// The audio manager's registration, as the archives use it: installed by
+// the game shell at start-up (the shell's sound_register). While null,
+// no sound is registered.
+struct wpr_sound_hooks {
+    int (*sound_register)(const char* file_name, const vec3* position, int flags, float volume,
+                          float min_volume, float falloff_radius) = nullptr;
+};
+extern wpr_sound_hooks wpr_sounds;
 
 // Search path.
 void search_path_default();

@@ -2,11 +2,12 @@
 #include <cstring>
 
 #include "core/resource.h"
-#include "shell/audio.h"
+
+wpr_sound_hooks wpr_sounds;
 
 void wpr_preload_sounds(wpr_archive* archive)
 {
-    if (!archive)
+    if (!archive || !wpr_sounds.sound_register)
         return;
     static const struct {
         const char* suffix; // in the lookup form
@@ -21,7 +22,7 @@ void wpr_preload_sounds(wpr_archive* archive)
             char name[16];
             std::memcpy(name, entry.name, length + 1);
             name[length - 1] = kind.last;
-            sound_register(name, &far_away, 1, 1.0f, 0.0f, 0.5f);
+            wpr_sounds.sound_register(name, &far_away, 1, 1.0f, 0.0f, 0.5f);
         }
     }
 }

@@ -7,7 +7,7 @@
 #include "graphics/render/lights.h"
 #include "graphics/render/portals.h"
 #include "graphics/render/skinned_draw.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 #include "world/camera.h"
 #include "world/world.h"
 

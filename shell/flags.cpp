@@ -4,11 +4,7 @@
 
 int cheat_god = 0;
 int cheat_tough = 0;
-int cheat_speed = 0;
-int cheat_ice = 0;
-int cheat_bionic = 0;
 int record_requested = 0;
-int playback_requested = 0;
 int playback_from_command_line = 0;
 char record_file_name[RECORD_FILE_NAME_SIZE] = "";
 int texture_memory_kb = 0;

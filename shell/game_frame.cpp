@@ -14,7 +14,7 @@
 #include "shell/frame_clock.h"
 #include "shell/hud.h"
 #include "shell/level.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 #include "shell/state_machine.h"
 #include "shell/view_size.h"
 #include "world/camera.h"

@@ -16,7 +16,7 @@
 #include "shell/hud_values.h"
 #include "shell/level.h"
 #include "shell/level_players.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 #include "shell/state_machine.h"
 #include "world/draw_frame.h"
 

@@ -21,7 +21,7 @@
 #include "shell/hud.h"
 #include "shell/image_list.h"
 #include "shell/level_players.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 #include "shell/movie.h"
 #include "shell/startup.h"
 #include "shell/state_machine.h"
@@ -34,10 +34,7 @@
 #include "world/world.h"
 #include "world/zones/zone_classes.h"
 
-level_record level_state;
 level_player_hooks level_players;
-int leave_level_request = 0;
-const char* death_movie_request = nullptr;
 const char* death_movie_pending = nullptr;
 
 namespace {

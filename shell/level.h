@@ -3,6 +3,9 @@
 // world's actions and zones leave for the frame step.
 #pragma once
 
+// leave_level_request and death_movie_request live with the level state.
+#include "world/level_state.h"
+
 // Bytes of the two names of a start record, terminator included.
 constexpr int START_NAME_SIZE = 32;
 // Longest line of a level file.
@@ -43,13 +46,8 @@ void level_rooms_load(int loading_screen);
 // level_end; 0 while the level's objects are being created.
 int level_is_active();
 
-// Set by a GAME action END (and by the menus); the frame step then ends
-// the level.
-extern int leave_level_request;
-// A movie name the player's death plays instead of its default death
-// movies; set by the movie zones during a frame (null when none). The
-// frame step makes it the pending one at the end of the frame.
-extern const char* death_movie_request;
+// The death movie the frame step took over from death_movie_request at
+// the end of the frame.
 extern const char* death_movie_pending;
 
 // The death: its movie, health 0, one life less.

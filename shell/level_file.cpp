@@ -19,7 +19,7 @@
 #include "shell/hud.h"
 #include "shell/level.h"
 #include "shell/level_players.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 #include "shell/menus.h"
 #include "shell/movie.h"
 #include "world/camera.h"

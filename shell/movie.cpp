@@ -1,6 +1,5 @@
 #include "shell/movie.h"
 
-int movie_playing = 0;
 movie_playback_hooks movie_playback;
 
 namespace {

@@ -5,6 +5,10 @@
 // movie_playback.
 #pragma once
 
+// movie_playing (nonzero while a movie plays) lives with the platform
+// layers that read it.
+#include "platform/common/game_links.h"
+
 // Saves the view size, stops all sounds, fades out over 0.6 s, plays the
 // movie when movies are on and restores the view.
 void cutscene_play(const char* name);
@@ -12,8 +16,6 @@ void cutscene_play(const char* name);
 void fli_play(const char* playlist);
 // Plays a playlist while the level file is read (its FLIC line).
 void fli_play_level(const char* playlist);
-// Nonzero while a movie plays.
-extern int movie_playing;
 
 // The movie mode of the V line (width 0: none).
 void movie_mode_set(int width, int height, int flag);

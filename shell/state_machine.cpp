@@ -16,7 +16,7 @@
 #include "shell/frame_clock.h"
 #include "shell/hud.h"
 #include "shell/level.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 #include "shell/menus.h"
 #include "shell/movie.h"
 #include "shell/shell_run.h"

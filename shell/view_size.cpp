@@ -3,7 +3,7 @@
 
 #include "graphics/video/vidsys.h"
 #include "shell/hud.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 
 int view_size_steps = 0;
 

@@ -2,14 +2,14 @@
 // boxes, the player's position and the EDIT_OBJECT placements to the log.
 #include <cstdio>
 
-#include "actors/player.h"
 #include "platform/common/recording.h"
 #include "world/bodies/body_object.h"
 #include "world/objects/object.h"
 #include "world/physics/phys_object.h"
 #include "world/rooms/room.h"
-#include "world/vector_ops.h"
+#include "core/vector_ops.h"
 #include "world/world.h"
+#include "world/game_hooks.h"
 
 namespace {
 
@@ -25,14 +25,14 @@ void dump_player()
 {
     if (!current_player)
         return;
-    const phys_object* p = player_get_phys(current_player);
+    const phys_object* p = world_game.player_get_phys(current_player);
     vec3 local = p->position;
     if (p->room)
         local = vsub(local, p->room->origin);
     std::printf("\ncamera object world pos: %5.5f %5.5f %5.5f\n", p->position.x, p->position.y,
                 p->position.z);
     std::printf("camera object room pos:  %5.5f %5.5f %5.5f (%5.5f)\n", local.x, local.y, local.z,
-                player_yaw(current_player));
+                world_game.player_yaw(current_player));
     std::printf("camera object vel: %5.5f %5.5f %5.5f\n", p->velocity.x, p->velocity.y,
                 p->velocity.z);
 }

@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "actors/attack.h"
-#include "actors/player.h"
 #include "graphics/models/model.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/portals.h"
 #include "graphics/render/skinned_draw.h"
-#include "shell/cheats.h"
+#include "world/cheats.h"
+#include "world/game_hooks.h"
 #include "world/camera.h"
 #include "world/classes/light.h"
 #include "world/draw/room_lights.h"
@@ -129,7 +128,7 @@ void world_step(float dt)
 void world_substep(float dt)
 {
     tick_objects(dt);
-    attack_update(dt);
+    world_game.attack_update(dt);
     world_player_interactions(dt);
     world_object_pairs(dt);
     camera_follow(dt);
@@ -166,7 +165,7 @@ void world_player_interactions(float dt)
 {
     if (!current_player)
         return;
-    phys_object* player_phys = player_get_phys(current_player);
+    phys_object* player_phys = world_game.player_get_phys(current_player);
     if (!player_phys || !(player_phys->flags & COLLIDE_WITH_OBJ))
         return;
     object_base* player = player_object_base();
@@ -175,7 +174,7 @@ void world_player_interactions(float dt)
         if (!object || object == player || !object->ops->interact_with_player)
             continue;
         if (void* result = object->ops->interact_with_player(object, player_phys, current_player))
-            player_receive(current_player, result);
+            world_game.player_receive(current_player, result);
     }
 }
 
@@ -241,7 +240,7 @@ float world_frame_dt(float measured)
     if (cheat_speed)
         r = measured * 2.0f;
     if (cheat_bionic) {
-        if (player_move_phase() == 1)
+        if (world_game.player_move_phase() == 1)
             ramp_set(&world.bionic_ramp, 1.0f);
         else if (world.bionic_ramp.target != 0.0f)
             ramp_to(&world.bionic_ramp, 0.0f, BIONIC_RECOVERY);

@@ -8,7 +8,7 @@
 #include "graphics/bitmap/bitmap.h"
 #include "platform/common/colour_tables.h"
 #include "platform/common/vidman.h"
-#include "tests/support/stand_in/video_deps/video_deps.h"
+#include "tests/support/fake_platform/fake_platform.h"
 
 namespace {
 

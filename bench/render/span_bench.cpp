@@ -15,6 +15,7 @@
 #include "graphics/models/material.h"
 #include "graphics/raster/clip_polygon.h"
 #include "graphics/raster/span_buffer.h"
+#include "graphics/render/frame.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/lights.h"
@@ -112,6 +113,7 @@ void setup(frame_state& s, int width, int height, int bpp)
 {
     s.pixels.assign(static_cast<size_t>(width) * height * bpp, 0);
     render_target t{s.pixels.data(), width * bpp, width, height, bpp};
+    render_install_raster_hooks();
     render_set_target(&t);
     math_tables_init();
     frustum_half_fov = 0.78539816f;

@@ -1,7 +1,6 @@
 // Windows BMP files (8-bit with a colour table, or 24-bit) read as
 // resources and converted on loading into the screen's pixel format, the
-// palette of a BMP file read by itself, and the builder of the inverse
-// colour map.
+// palette of a BMP file read by itself.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +26,3 @@ uint8_t* load_palette(const char* name);
 // the live ones.
 bitmap* load_bitmap(const char* name, int upright, int black_transparent, int dither,
                     int saved_tables);
-
-// Fills the 32 x 32 x 32 cells of map (cell of (r, g, b): (r >> 3) * 1024 +
-// (g >> 3) * 32 + (b >> 3)) with the index of the nearest of count
-// palette entries given as three arrays {red, green, blue}.
-void fill_inverse_colormap(int count, const uint8_t* const palette[3], uint8_t* map);

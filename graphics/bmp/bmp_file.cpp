@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/exit.h"
-#include "shell/hud_values.h"
+#include "platform/common/spool_read.h"
 
 bmp_file::bmp_file(const char* name, const char* reader)
     : file_name_(std::string(name) + ".BMP")

@@ -4,7 +4,7 @@
 
 #include "core/exit.h"
 #include "graphics/bmp/bmp.h"
-#include "shell/hud_values.h"
+#include "platform/common/spool_read.h"
 
 namespace {
 

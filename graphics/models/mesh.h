@@ -9,7 +9,7 @@
 #include "core/maths.h"
 #include "graphics/models/material.h"
 #include "graphics/textures/texture_set.h"
-#include "world/physics/collide_tris.h"
+#include "core/collision/collide_tris.h"
 
 struct projected_vertex;
 struct span_edge;

@@ -10,7 +10,7 @@
 #include "graphics/models/clump_element.h"
 #include "graphics/models/mesh.h"
 #include "graphics/models/mesh_build.h"
-#include "graphics/render/frustum.h"
+#include "core/plane.h"
 
 const char* model_build_name = "";
 

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "core/exit.h"
+#include "core/collision/shape.h"
 #include "graphics/models/model.h"
 
 model_instance* model_instance_new(const model* m)

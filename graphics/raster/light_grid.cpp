@@ -124,8 +124,8 @@ void light_grid_build(const surface_span* spans, float w_origin, float dw_dx, fl
         float w = w_origin + 8.0f * rr.row * dw_dy + 8.0f * rr.first * dw_dx;
         for (int j = rr.first; j < rr.end; ++j) {
             float p[3];
-            screen_to_eye(p, 8.0f * j, 8.0f * rr.row, w);
-            grid[rr.row][j] = static_cast<uint16_t>(block_shade(p, lights));
+            raster_front_end.screen_to_eye(p, 8.0f * j, 8.0f * rr.row, w);
+            grid[rr.row][j] = static_cast<uint16_t>(raster_front_end.block_shade(p, lights));
             w += 8.0f * dw_dx;
         }
     }

@@ -127,12 +127,21 @@ struct polygon_state {
 
 extern polygon_state current_polygon;
 
-// Frames drawn since the level started (the game loop counts it); the
-// translucent ripple reads it.
+// Frames drawn since the level started (the game loop counts it, the
+// front end's level start clears it); the translucent ripple reads it.
 extern uint32_t render_frame_counter;
 
-// Front-end services the back end calls.
-void polygon_lights_setup(polygon_lights* out, const float point[3], const float normal[3],
-                          float ambient, float diffuse);
-int block_shade(const float point[3], const polygon_lights* lights);
-void screen_to_eye(float out[3], float screen_x, float screen_y, float inv_z);
+// Front-end services the back end calls: the front end installs them
+// (render_install_raster_hooks) before it draws. Until then the record
+// holds the back end's own stand-ins: a surface gets no lights, every
+// light-grid block is shade row 0 and every screen point maps to the eye.
+struct raster_front_end_hooks {
+    // The lights that can reach the polygon at point with this normal.
+    void (*polygon_lights_setup)(polygon_lights* out, const float point[3], const float normal[3],
+                                 float ambient, float diffuse) = nullptr;
+    // Darkness (shade-table row) of an eye-space point under the lights.
+    int (*block_shade)(const float point[3], const polygon_lights* lights) = nullptr;
+    // The eye-space point of a screen position at 1/z.
+    void (*screen_to_eye)(float out[3], float screen_x, float screen_y, float inv_z) = nullptr;
+};
+extern raster_front_end_hooks raster_front_end;

@@ -267,7 +267,7 @@ void spanbuf_add_polygon(const span_polygon& polygon, span_edge_slot* const* edg
     span_edges_add(count, polygon.v, edge_refs, s);
     surface_gradients_setup(&s->gradients, polygon.v, count, 256.0f);
     surface_mip_select(s, polygon);
-    polygon_lights_setup(&s->lights, current_polygon.point, current_polygon.normal,
+    raster_front_end.polygon_lights_setup(&s->lights, current_polygon.point, current_polygon.normal,
                          current_polygon.ambient, current_polygon.diffuse);
 }
 

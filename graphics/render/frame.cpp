@@ -91,6 +91,7 @@ void render_view_init()
 
 void render_init()
 {
+    render_install_raster_hooks();
     model_cache_reset();
     texture_table_init();
     zbuffer_alloc();

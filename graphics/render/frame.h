@@ -40,9 +40,22 @@ using drawn_rooms_clear = void (*)();
 using drawn_room_add = void (*)(room* r);
 void render_set_drawn_room_hooks(drawn_rooms_clear clear, drawn_room_add add);
 
+// The room that holds the eye, as the world's camera knows it (null: none;
+// every portal then counts as visible). The world installs it.
+using camera_room_query = room* (*)();
+void render_set_camera_room_query(camera_room_query query);
+
+// The level's graphics: maths tables, model arena, camera parent,
+// textures, video mode and palette; and their release.
+void graphics_level_load(const char* level_name);
+void graphics_level_free();
+
 void render_level_start();
 void render_view_init();
 void render_init();
+// Installs the front end's services in the raster back end
+// (raster_front_end); render_init does it.
+void render_install_raster_hooks();
 void render_level_end();
 void render_shutdown();
 

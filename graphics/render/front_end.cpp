@@ -18,8 +18,6 @@
 #include "platform/common/colour_tables.h"
 #include "platform/common/vidman.h"
 
-uint32_t render_frame_counter;
-
 namespace {
 
 bool target_overridden;

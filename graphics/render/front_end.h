@@ -33,6 +33,9 @@ void render_target_get(uint8_t** draw, int* pitch, int* width, int* height, int*
 void render_set_target(const render_target* target);
 
 void viewport_setup();
+// The eye-space point of a screen position at 1/z (the raster back end's
+// screen_to_eye, installed in raster_front_end).
+void screen_to_eye(float out[3], float screen_x, float screen_y, float inv_z);
 void raster_begin_frame();
 
 void zbuffer_alloc();

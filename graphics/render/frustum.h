@@ -1,10 +1,11 @@
 // The view frustum and the current clip-plane set: the base frustum built
 // from the field of view, the frustum stack narrowed through portals, the
-// clipper of a polygon against a list of planes, sphere tests against the
-// current planes and two small plane operations.
+// clipper of a polygon against a list of planes and sphere tests against the
+// current planes.
 #pragma once
 
 #include "core/maths.h"
+#include "core/plane.h"
 #include "graphics/raster/clip_polygon.h"
 
 inline constexpr int MAX_FRUSTUM_PLANES = 76;
@@ -51,11 +52,3 @@ int clip_polygon_planes(const frustum_polygon& polygon, frustum_polygon_callback
 // 0: inside every current plane, 1: wholly outside one, 2: crossing.
 int sphere_frustum_side(const vec3& centre, float radius);
 int sphere_outside_frustum(const vec3& centre, float radius);
-
-struct plane_axes_record {
-    vec3 origin;
-    vec3 u;
-    vec3 v;
-};
-void plane_axes(plane_axes_record* out, const vec3& normal, float d);
-float plane_ray_param(const vec3& normal, float d, const vec3& origin, const vec3& direction);

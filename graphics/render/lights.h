@@ -42,6 +42,12 @@ light_node* light_list_head();
 // were added, into out (at most 8); returns the count.
 int room_collect_lights(room_light out[MAX_ROOM_LIGHTS], light_node* head);
 void lights_set_current(int count, const room_light* lights);
+// The raster back end's light services (installed in raster_front_end):
+// the current lights that can reach a polygon, and the shade of an
+// eye-space point under them.
+void polygon_lights_setup(polygon_lights* out, const float point[3], const float normal[3],
+                          float ambient, float diffuse);
+int block_shade(const float point[3], const polygon_lights* lights);
 
 float light_sum_at_point(const vec3& point, const vec3& normal, float ambient, float diffuse);
 int light_shade_at_point(const vec3& point, const vec3& normal, float ambient, float diffuse);

@@ -9,7 +9,7 @@
 #include "core/memory.h"
 #include "core/oat.h"
 #include "graphics/render/frustum.h"
-#include "world/camera.h"
+#include "graphics/render/frame_hooks.h"
 #include "world/rooms/room.h"
 
 mat34 render_eye_matrix = mat34_identity;
@@ -201,7 +201,7 @@ int portal_narrow(const room_portal* portal)
 
 int portal_visible(const room* target)
 {
-    const room* r = camera_room;
+    const room* r = render_camera_room();
     if (!r)
         return 1;
     for (int s = 0; s < ROOM_SIDES; ++s)
@@ -227,7 +227,7 @@ int portal_visible(const room* target)
 int room_visible(const room* r)
 {
     frustum_use_base();
-    if (r == camera_room)
+    if (r == render_camera_room())
         return 1;
     vec3 corners[8];
     for (int i = 0; i < 8; ++i) {

@@ -6,7 +6,7 @@
 
 #include "graphics/models/material.h"
 #include "graphics/models/model.h"
-#include "graphics/raster/clip_corners.h"
+#include "graphics/render/clip_corners.h"
 #include "graphics/raster/raster_interface.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"

@@ -52,8 +52,6 @@ extern texture_entry texture_table[MAX_TEXTURES];
 // configuration or the M switch) here before the level's graphics load.
 extern int model_memory_kb;
 
-void graphics_level_load(const char* level_name);
-void graphics_level_free();
 // Reads the palette and the texture list, then sets the graphics mode,
 // starts drawing and installs the palette.
 void textures_load(const char* level_name);

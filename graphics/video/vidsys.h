@@ -80,6 +80,28 @@ void vidsys_invalidate();
 
 // ---- Border ----------------------------------------------------------------
 
+struct bitmap;
+
+// The HUD's art that the border draws: the tile "backtile", the horizontal
+// frame edge "topfr", the vertical edge "leftfr" and the corner "cornfr".
+// The game shell's HUD fills it when it loads its art and clears it when
+// the HUD goes; null entries draw nothing.
+struct vidsys_border_art {
+    bitmap* backtile = nullptr;
+    bitmap* topfr = nullptr;
+    bitmap* leftfr = nullptr;
+    bitmap* cornfr = nullptr;
+};
+extern vidsys_border_art vidsys_border;
+
+// What the border asks of the HUD above it: the HUD installs it at
+// start-up. forget_drawn_values (null: nothing) makes the HUD draw all its
+// panels again after the border covered them.
+struct vidsys_hud_hooks {
+    void (*forget_drawn_values)() = nullptr;
+};
+extern vidsys_hud_hooks vidsys_hud;
+
 // Redraws the tiled border and the frame round a reduced view (or clears
 // the screen pages in full-screen view) when the whole screen is marked.
 void vidsys_draw_border();

@@ -3,13 +3,16 @@
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/vidman.h"
-#include "shell/hud_values.h"
+
+vidsys_border_art vidsys_border;
+vidsys_hud_hooks vidsys_hud;
 
 void vidsys_draw_border()
 {
     if (!vidsys.redraw_all)
         return;
-    hud_forget_drawn_values();
+    if (vidsys_hud.forget_drawn_values)
+        vidsys_hud.forget_drawn_values();
     const int w = vidman_screen_width(), h = vidman_screen_height();
     const int vx = vidsys.view_x, vy = vidsys.view_y;
     const int vw = vidsys.view_width, vh = vidsys.view_height;
@@ -32,23 +35,23 @@ void vidsys_tile_rect(int x0, int y0, int x1, int y1)
     if (x1 < x0 || y1 < y0)
         return;
     vidman_set_clip(x0, y0, x1, y1);
-    draw_tiled_bitmap(hud_backtile, nullptr, 0, 0, vidman_screen_width(), vidman_screen_height(),
+    draw_tiled_bitmap(vidsys_border.backtile, nullptr, 0, 0, vidman_screen_width(), vidman_screen_height(),
                       0, 0, 1, 1.0f, 1, 1.0f, 0, 0, 0);
     vidman_reset_clip();
 }
 
 void vidsys_draw_frame(int x0, int y0, int x1, int y1, int w, int h)
 {
-    if (!hud_topfr)
+    if (!vidsys_border.topfr)
         return;
     int tw = 0, th = 0;
-    bitmap_scaled_size(hud_topfr->width, hud_topfr->height, &tw, &th, 1.0f, 1);
-    draw_tiled_bitmap(hud_topfr, nullptr, x0, y0 - th, w, th, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_tiled_bitmap(hud_topfr, nullptr, x0, y1 + 1, w, th, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_tiled_bitmap(hud_leftfr, nullptr, x0 - tw, y0, tw, h, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_tiled_bitmap(hud_leftfr, nullptr, x1 + 1, y0, tw, h, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_scaled_bitmap(hud_cornfr, nullptr, x0 - tw, y0 - th, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_scaled_bitmap(hud_cornfr, nullptr, x1 + 1, y0 - th, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_scaled_bitmap(hud_cornfr, nullptr, x1 + 1, y1 + 1, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_scaled_bitmap(hud_cornfr, nullptr, x0 - tw, y1 + 1, 1.0f, 1, 1.0f, 0, 0, 0);
+    bitmap_scaled_size(vidsys_border.topfr->width, vidsys_border.topfr->height, &tw, &th, 1.0f, 1);
+    draw_tiled_bitmap(vidsys_border.topfr, nullptr, x0, y0 - th, w, th, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_tiled_bitmap(vidsys_border.topfr, nullptr, x0, y1 + 1, w, th, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_tiled_bitmap(vidsys_border.leftfr, nullptr, x0 - tw, y0, tw, h, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_tiled_bitmap(vidsys_border.leftfr, nullptr, x1 + 1, y0, tw, h, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_scaled_bitmap(vidsys_border.cornfr, nullptr, x0 - tw, y0 - th, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_scaled_bitmap(vidsys_border.cornfr, nullptr, x1 + 1, y0 - th, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_scaled_bitmap(vidsys_border.cornfr, nullptr, x1 + 1, y1 + 1, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_scaled_bitmap(vidsys_border.cornfr, nullptr, x0 - tw, y1 + 1, 1.0f, 1, 1.0f, 0, 0, 0);
 }

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "graphics/bmp/bmp.h"
+#include "platform/common/inverse_colormap.h"
 #include "platform/common/vidman.h"
 
 uint8_t game_palette[PALETTE_ENTRIES][4];

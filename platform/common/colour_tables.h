@@ -5,8 +5,8 @@
 //
 // The builders work on a range of palette entries [first, last]: the whole
 // palette under DOS; under Windows the entries not reserved by the system.
-// The inverse map itself is filled by the 2D code's fill_inverse_colormap
-// (graphics/bmp/bmp.h).
+// The inverse map itself is filled by fill_inverse_colormap
+// (platform/common/inverse_colormap.h).
 #pragma once
 
 #include <cstdint>

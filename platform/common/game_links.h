@@ -1,18 +1,23 @@
-// What the platform layers call of the game above them: the shell's
-// start-up, frame step and shut-down (shell/startup.h), its playback and
-// movie flags, and the 2D front end's page lock (graphics/video/vidsys.h).
-// The game provides them at link time.
+// What the platform layers ask of the game above them: the shell's
+// start-up, frame step and shut-down, and the 2D front end's page lock
+// around each step. The program installs them (platform_game = {...})
+// before it enters its platform layer; a null entry is skipped (a null
+// init fails the start-up).
 #pragma once
 
 #include <cstdint>
 
-#include "graphics/video/vidsys.h" // vidsys_lock_page, vidsys_unlock_page
-#include "shell/startup.h"
+struct platform_game_hooks {
+    int (*init)(int argc, char** argv) = nullptr; // the shell's start-up (vurda_init); 0 fails
+    void (*deinit)() = nullptr;                   // the shell's shut-down (vurda_deinit)
+    void (*step)() = nullptr;                     // one step of the game's state machine
+    void (*back_to_shell)() = nullptr;            // sends the state machine back to the player shell
+    uint8_t* (*lock_page)() = nullptr;            // the front end's frame start (vidsys_lock_page)
+    void (*unlock_page)() = nullptr;              // and end (vidsys_unlock_page)
+};
+extern platform_game_hooks platform_game;
 
-// One step of the game's state machine.
-void game_state_step();
-// Sends the main state machine back to the player shell.
-void game_state_shell();
+// Flags the game sets and the platform layers read.
 // Play back the recording instead of live input.
 extern int playback_requested;
 // 1 while a movie plays.

@@ -229,6 +229,7 @@ bool record_stop_playback_by_key(int code, int pressed)
     playback_requested = 0;
     record_mode = RECORD_NONE;
     close_file();
-    game_state_shell();
+    if (platform_game.back_to_shell)
+        platform_game.back_to_shell();
     return true;
 }

@@ -77,7 +77,8 @@ int land(int code)
     std::printf("ExitProgram: %i\n", arrived_code(code));
     flush_both();
     try {
-        vurda_deinit();
+        if (platform_game.deinit)
+            platform_game.deinit();
         close_log();
         if (exit_screen_flag)
             show_exit_message();
@@ -129,17 +130,21 @@ int dos_main(int argc, char** argv)
             return 1;
         }
         timer_init();
-        if (!vurda_init(argc, argv)) {
-            vurda_deinit();
+        if (!platform_game.init || !platform_game.init(argc, argv)) {
+            if (platform_game.deinit)
+                platform_game.deinit();
             close_log();
             std::printf("vurda_init() failed!\n");
             flush_both();
             return 1;
         }
         for (;;) {
-            vidsys_lock_page();
-            game_state_step();
-            vidsys_unlock_page();
+            if (platform_game.lock_page)
+                platform_game.lock_page();
+            if (platform_game.step)
+                platform_game.step();
+            if (platform_game.unlock_page)
+                platform_game.unlock_page();
         }
     } catch (const dos_exit_landing& landing) {
         code = landing.code;

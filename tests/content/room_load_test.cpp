@@ -9,6 +9,7 @@
 #include "core/list.h"
 #include "core/oat.h"
 #include "graphics/models/model.h"
+#include "platform/common/recording.h"
 #include "tests/content/content_fixture.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
@@ -65,7 +66,7 @@ protected:
 TEST_F(room_load_test, every_room_file_loads_through_the_room_reader)
 {
     world_deps_reset();
-    world_deps_platform_reset();
+    record_mode = 0;
     world_clear();
     expect_loads("the level's rooms", [&] {
         phys_surfaces_load(DEMO_LEVEL);

@@ -5,6 +5,7 @@
 #include "core/list.h"
 #include "core/memory.h"
 #include "shell/audio.h"
+#include "world/game_hooks.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
 #include "world/physics/phys_hooks.h"
@@ -19,6 +20,8 @@ void classes_test::SetUp()
 {
     world_test::SetUp();
     world_sound_hooks = {};
+    world_deps_install_sound_hooks();
+    world_sound_hooks.register_file = nullptr;
     world_sound_hooks.enabled = [] { return sound_enabled; };
     world_sound_hooks.register_desc = sound_register_desc;
     world_sound_hooks.play = sound_play;
@@ -32,7 +35,7 @@ void classes_test::SetUp()
     world_deps_sound_reader = sound_from_attributes;
     phys_hooks = {};
     phys_hooks.player_object = [] { return current_player ? player_as_object(current_player) : nullptr; };
-    phys_hooks.player_phys = [] { return current_player ? player_get_phys(current_player) : nullptr; };
+    phys_hooks.player_phys = [] { return current_player ? world_game.player_get_phys(current_player) : nullptr; };
     phys_hooks.player_request_mode = [](int mode) { world_deps.motion_modes.push_back(mode); };
     add_room("ROOMA", {-50, -50, -50}, {50, 50, 50});
     world_add_rendered_room(room_list);

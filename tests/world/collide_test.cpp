@@ -14,7 +14,7 @@
 #include "tests/support/exit_trap.h"
 #include "tests/world/world_fixture.h"
 #include "world/physics/collide_mesh.h"
-#include "world/physics/collide_tris.h"
+#include "core/collision/collide_tris.h"
 #include "world/physics/physics.h"
 #include "world/physics/shape.h"
 #include "world/physics/surfaces.h"

@@ -9,7 +9,7 @@
 #include "core/random.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/lights.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 #include "tests/support/exit_trap.h"
 #include "tests/world/classes_fixture.h"
 #include "world/actions/message.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/oat.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 #include "tests/support/exit_trap.h"
 #include "tests/world/world_fixture.h"
 #include "world/objects/activation.h"

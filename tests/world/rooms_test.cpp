@@ -7,17 +7,15 @@
 #include "graphics/models/vrx_reader.h"
 #include "graphics/render/portals.h"
 #include "graphics/textures/textures.h"
-#include "shell/audio.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/stand_in/core_deps/core_deps.h"
+#include "tests/support/stand_in/world_deps/world_deps.h"
 #include "tests/world/world_fixture.h"
 #include "world/objects/activation.h"
 #include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
 #include "world/rooms/room_commands.h"
 #include "world/world.h"
-
-extern sound_slot sound_table[MAX_SOUNDS];
 
 namespace {
 
@@ -29,6 +27,7 @@ protected:
     void SetUp() override
     {
         world_test::SetUp();
+        world_deps_install_sound_hooks();
         stand_in_core_reset();
         model_arena_init(model_arena_capacity(0));
         clump_registry_clear();
@@ -103,7 +102,12 @@ TEST_F(rooms, room_files_run_commands_last_first_and_place_objects)
     EXPECT_FLOAT_EQ(stand_in_core_calls.sounds[1].falloff_radius, 10.0f);
     EXPECT_EQ(a_->sound, 1);
     EXPECT_EQ(a_->flags & ROOM_MUSIC_CUT, ROOM_MUSIC_CUT);
-    EXPECT_FLOAT_EQ(sound_table[1].start_delay, 2.5f);
+    ASSERT_FALSE(world_deps.sound_timings.empty());
+    const auto& timing = world_deps.sound_timings.back();
+    EXPECT_EQ(timing.index, 1);
+    EXPECT_FLOAT_EQ(timing.start_delay, 2.5f);
+    EXPECT_FLOAT_EQ(timing.fade_in_rate, 2.0f);
+    EXPECT_FLOAT_EQ(timing.fade_out_rate, 2.0f);
     // Objects: the RAT OBJECT command and the two OBJECTS records.
     std::vector<std::string> ids;
     for (list_node* n = world.objects; n; n = n->next)

@@ -1,10 +1,11 @@
 // Shared set-up of the world tests.
+#include "platform/common/recording.h"
 #include "tests/world/world_fixture.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "actors/player.h"
+#include "world/game_hooks.h"
 #include "core/exit.h"
 #include "core/list.h"
 #include "core/oat.h"
@@ -103,7 +104,7 @@ void scope_delete(oat_scope* scope)
 void world_test::SetUp()
 {
     world_deps_reset();
-    world_deps_platform_reset();
+    record_mode = 0;
     events_clear();
     world_clear();
     room_list = nullptr;

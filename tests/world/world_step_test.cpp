@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "core/oat.h"
-#include "shell/cheats.h"
-#include "shell/level_state.h"
+#include "world/cheats.h"
+#include "world/level_state.h"
 #include "tests/world/world_fixture.h"
 #include "world/objects/activation.h"
 #include "world/objects/placement.h"

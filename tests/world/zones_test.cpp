@@ -12,8 +12,10 @@
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/textures.h"
 #include "shell/level.h"
-#include "shell/level_state.h"
+#include "world/game_hooks.h"
+#include "world/level_state.h"
 #include "shell/movie.h"
+#include "graphics/video/vidsys_state.h"
 #include "tests/support/exit_trap.h"
 #include "tests/world/classes_fixture.h"
 #include "graphics/render/camera_record.h"
@@ -118,7 +120,7 @@ TEST_F(zones, only_the_player_or_the_listed_activators_count)
 TEST_F(zones, an_inventory_condition_is_needed_on_entry_and_consumed)
 {
     object_base* zone = spawn("LOCKED");
-    const int key = item_name_hash("KEY");
+    const int key = world_game.item_name_hash("KEY");
     world_deps.inventory[key] = 2;
     step(zone, player_, OUT, IN);
     EXPECT_EQ(score(), 1);
@@ -141,7 +143,7 @@ TEST_F(zones, a_condition_without_a_count_never_holds_and_a_count_of_zero_needs_
 {
     object_base* name_only = spawn("NAME_ONLY");
     object_base* count_zero = spawn("COUNT_ZERO");
-    world_deps.inventory[item_name_hash("KEY")] = 5;
+    world_deps.inventory[world_game.item_name_hash("KEY")] = 5;
     step(name_only, player_, OUT, IN);
     EXPECT_EQ(score(), 0);
     step(count_zero, player_, OUT, IN);
@@ -226,13 +228,12 @@ TEST_F(zones, normal_water_is_four_boxes_of_tint_water_surface_and_lift)
     EXPECT_NEAR(player_->phys.force_accum.y, w * 1.5f, 1e-4f);
     EXPECT_EQ(world_deps.motion_modes.back(), 3);
     // Diving in tints the view, coming out untints it.
-    const int hues = world_deps.palette_hues;
+    vidsys.hue_red = vidsys.hue_green = vidsys.hue_blue = 1.0f;
     step(pool, player_, {0, 1, 0}, {0, -1, 0});
-    EXPECT_EQ(world_deps.palette_hues, hues + 1);
-    EXPECT_FLOAT_EQ(world_deps.last_hue.z, 1.0f);
-    EXPECT_FLOAT_EQ(world_deps.last_hue.x, 0.8f);
+    EXPECT_FLOAT_EQ(vidsys.hue_blue, 1.0f);
+    EXPECT_FLOAT_EQ(vidsys.hue_red, 0.8f);
     step(pool, player_, {0, -1, 0}, {0, 1, 0});
-    EXPECT_FLOAT_EQ(world_deps.last_hue.x, 1.0f);
+    EXPECT_FLOAT_EQ(vidsys.hue_red, 1.0f);
     // A player on a rope is not asked to swim.
     const size_t modes = world_deps.motion_modes.size();
     player_->phys.rope = reinterpret_cast<rope_record*>(player_);
@@ -247,9 +248,10 @@ TEST_F(zones, normal_water_without_its_parts_does_nothing_and_needs_a_box)
 {
     object_base* dry = spawn("DRY_POOL");
     player_->phys.velocity = {1, 0, 0};
+    vidsys.hue_red = vidsys.hue_green = vidsys.hue_blue = 1.0f;
     step(dry, player_, {0, 1, 0}, {0, -0.6f, 0});
     EXPECT_FLOAT_EQ(player_->phys.force_accum.y, 0.0f);
-    EXPECT_EQ(world_deps.palette_hues, 0);
+    EXPECT_FLOAT_EQ(vidsys.hue_red, 1.0f);
     EXPECT_FATAL(spawn("ROUND_POOL"), "NORMAL_WATER can only use ZONE box");
 }
 
@@ -299,18 +301,18 @@ TEST_F(zones, a_power_up_lasts_fifteen_seconds_and_only_then_fires_again)
     EXPECT_FLOAT_EQ(level_state.live.power_time, 15.0f);
     EXPECT_EQ(world_deps.cutscenes, std::vector<std::string>{"POWER.FLC"});
     EXPECT_EQ(world_deps.played.size(), 1u);
-    EXPECT_FLOAT_EQ(world_deps.last_hue.z, 0.0f);
+    EXPECT_FLOAT_EQ(vidsys.hue_blue, 0.0f);
     step(zone, player_, IN, OUT);
     step(zone, player_, OUT, IN);   // still powered up
     EXPECT_EQ(world_deps.cutscenes.size(), 1u);
     events_advance(9.5f);
-    EXPECT_NEAR(world_deps.last_hue.x, 0.92f, 1e-5f);   // the third fade step
-    EXPECT_NEAR(world_deps.last_hue.z, 0.6f, 1e-5f);
+    EXPECT_NEAR(vidsys.hue_red, 0.92f, 1e-5f);   // the third fade step
+    EXPECT_NEAR(vidsys.hue_blue, 0.6f, 1e-5f);
     events_advance(5.0f);
     EXPECT_FLOAT_EQ(level_state.live.power_time, 15.0f);
     events_advance(0.6f);
-    EXPECT_FLOAT_EQ(world_deps.last_hue.x, 1.0f);
-    EXPECT_FLOAT_EQ(world_deps.last_hue.z, 1.0f);
+    EXPECT_FLOAT_EQ(vidsys.hue_red, 1.0f);
+    EXPECT_FLOAT_EQ(vidsys.hue_blue, 1.0f);
     EXPECT_FLOAT_EQ(level_state.live.power_time, 0.0f);
     step(zone, player_, IN, OUT);
     step(zone, player_, OUT, IN);
@@ -390,10 +392,10 @@ TEST_F(zones, a_color_zone_tints_on_entry_and_untints_on_exit)
 {
     object_base* zone = spawn("TINT");
     step(zone, player_, OUT, IN);
-    EXPECT_FLOAT_EQ(world_deps.last_hue.y, 0.8f);
-    EXPECT_FLOAT_EQ(world_deps.last_hue.z, 1.0f);
+    EXPECT_FLOAT_EQ(vidsys.hue_green, 0.8f);
+    EXPECT_FLOAT_EQ(vidsys.hue_blue, 1.0f);
     step(zone, player_, IN, OUT);
-    EXPECT_FLOAT_EQ(world_deps.last_hue.y, 1.0f);
+    EXPECT_FLOAT_EQ(vidsys.hue_green, 1.0f);
 }
 
 TEST_F(zones, force_playpen_and_damage_zones_act_on_what_is_inside_or_outside)

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "actors/inventory.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/events/event_queue.h"
 #include "world/zones/inv_condition.h"
+#include "world/game_hooks.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ action_list* action_list_create(oat_list* records)
 void action_fire(action* a)
 {
     if (const inv_condition* c = a->condition) {
-        if (!inventory_has_item(c->item_id, c->count))
+        if (!world_game.inventory_has_item(c->item_id, c->count))
             return;
         if (c->delete_flag)
             inv_condition_consume(c);

@@ -4,14 +4,13 @@
 
 #include "core/exit.h"
 #include "core/oat.h"
-#include "shell/level.h"
-#include "shell/level_state.h"
-#include "shell/movie.h"
+#include "world/level_state.h"
 #include "world/actions/action.h"
 #include "world/actions/object_id.h"
 #include "world/draw_frame.h"
 #include "world/world.h"
 #include "world/zones/inv_condition.h"
+#include "world/game_hooks.h"
 
 namespace {
 
@@ -121,7 +120,7 @@ struct flic_action : action {
     std::string file;
 };
 
-void flic_fire(action* self) { cutscene_play(static_cast<flic_action*>(self)->file.c_str()); }
+void flic_fire(action* self) { world_game.cutscene_play(static_cast<flic_action*>(self)->file.c_str()); }
 
 action* flic_create(oat_scope* scope)
 {

@@ -18,7 +18,7 @@
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
 #include "world/text_numbers.h"
-#include "world/vector_ops.h"
+#include "core/vector_ops.h"
 #include "world/world.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "world/sound/sound_def.h"
 #include "world/classes/upcalls.h"
 #include "world/text_numbers.h"
-#include "world/vector_ops.h"
+#include "core/vector_ops.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/list.h"
 #include "core/memory.h"
 #include "core/oat.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 #include "world/actions/action.h"
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"

@@ -1,11 +1,11 @@
 // The object classes' calls into the characters and the game shell.
 #include "world/classes/upcalls.h"
 
-#include "actors/inventory.h"
 #include "shell/hud.h"
 #include "shell/level.h"
-#include "shell/level_state.h"
 #include "shell/movie.h"
+#include "world/game_hooks.h"
+#include "world/level_state.h"
 #include "world/physics/phys_hooks.h"
 #include "world/sound/sound_hooks.h"
 
@@ -21,13 +21,16 @@ void upcall_player_request_motion(int mode)
         phys_hooks.player_request_mode(mode);
 }
 
-int upcall_item_name_hash(const char* name) { return item_name_hash(name); }
-int upcall_inventory_has_item(int item_id, int count) { return inventory_has_item(item_id, count); }
+int upcall_item_name_hash(const char* name) { return world_game.item_name_hash(name); }
+int upcall_inventory_has_item(int item_id, int count)
+{
+    return world_game.inventory_has_item(item_id, count);
+}
 
 level_record* upcall_level_state() { return &level_state; }
 int upcall_level_is_active() { return level_is_active(); }
 
-void upcall_cutscene_play(const char* name) { cutscene_play(name); }
+void upcall_cutscene_play(const char* name) { world_game.cutscene_play(name); }
 int upcall_movie_playing() { return movie_playing; }
 void upcall_set_death_movie(const char* name) { death_movie_request = name; }
 const char* upcall_death_movie() { return death_movie_request; }
@@ -41,8 +44,9 @@ sound_slot* upcall_sound_slot(int index)
 void upcall_sound_play(int index) { world_sound_play(index); }
 void upcall_sound_start(int index)
 {
-    if (sound_slot* slot = upcall_sound_slot(index))
-        sound_start(slot);
+    sound_slot* slot = upcall_sound_slot(index);
+    if (slot && world_sound_hooks.start_slot)
+        world_sound_hooks.start_slot(slot);
 }
 void upcall_sound_stop(int index) { world_sound_stop(index); }
 void upcall_sound_set_position(int index, const vec3& position) { world_sound_set_position(index, &position); }

@@ -13,7 +13,7 @@
 #include "platform/common/vidman.h"
 #include "world/camera.h"
 #include "world/rooms/room.h"
-#include "world/vector_ops.h"
+#include "core/vector_ops.h"
 #include "world/world.h"
 
 world_draw_hooks_record world_draw_hooks;

@@ -6,10 +6,10 @@
 
 #include "core/exit.h"
 #include "graphics/video/vidsys.h"
-#include "shell/audio.h"
 #include "world/actions/action.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
+#include "world/sound/sound_hooks.h"
 
 queued_event event_queue[max_events];
 
@@ -38,7 +38,8 @@ void run(queued_event& e)
         break;
     }
     case EVENT_START_SOUND:
-        sound_start(static_cast<sound_slot*>(e.target));
+        if (world_sound_hooks.start_slot)
+            world_sound_hooks.start_slot(static_cast<sound_slot*>(e.target));
         break;
     default:
         graceful_exitf("unknown event:%d", e.type);

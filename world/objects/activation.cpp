@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "actors/player.h"
 #include "core/exit.h"
 #include "world/camera.h"
 #include "world/objects/object.h"
 #include "world/physics/phys_object.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
+#include "world/game_hooks.h"
 
 active_objects_record active_objects;
 room* active_rooms[MAX_ACTIVE_ROOMS];

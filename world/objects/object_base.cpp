@@ -5,7 +5,7 @@
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 #include "world/actions/action.h"
 #include "world/actions/object_id.h"
 #include "world/events/event_queue.h"

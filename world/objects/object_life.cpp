@@ -1,12 +1,12 @@
 // Messages every object understands, death, damage and destruction.
-#include "actors/player.h"
 #include "core/keywords.h"
 #include "core/oat.h"
-#include "shell/level_state.h"
+#include "world/level_state.h"
 #include "world/actions/action.h"
 #include "world/actions/message.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
+#include "world/game_hooks.h"
 
 void object_handle_message(object_base* object, const object_message* message)
 {

@@ -5,7 +5,7 @@
 
 #include "graphics/models/mesh.h"
 #include "world/physics/shape.h"
-#include "world/vector_ops.h"
+#include "core/vector_ops.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "world/rooms/room.h"
 #include "world/sound/sound_def.h"
 #include "world/sound/sound_hooks.h"
-#include "world/vector_ops.h"
+#include "core/vector_ops.h"
 #include "world/world.h"
 
 phys_hooks_record phys_hooks;

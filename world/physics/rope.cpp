@@ -7,7 +7,7 @@
 #include "world/physics/collide_mesh.h"
 #include "world/physics/phys_hooks.h"
 #include "world/physics/physics.h"
-#include "world/vector_ops.h"
+#include "core/vector_ops.h"
 
 namespace {
 

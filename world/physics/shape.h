@@ -1,46 +1,12 @@
-// Collision shapes: the small primitives (sphere, triangle, quad) that
-// stand for the volume of a physics body, a trigger or an attack; their
-// text form, their placement and the contact tests between them; and the
-// vertical capsule used against spheres.
+// Collision shapes as the world uses them (the shapes themselves are in
+// core/collision/shape.h): their text form, the contact tests between
+// them and the vertical capsule used against spheres.
 #pragma once
 
 #include <cstdint>
 
+#include "core/collision/shape.h"
 #include "core/maths.h"
-
-enum shape_kind : uint8_t {
-    SHAPE_SPHERE = 0,
-    SHAPE_TRIANGLE = 1,
-    SHAPE_QUAD = 2,
-};
-
-struct sphere_shape {
-    vec3 centre;
-    float radius;
-};
-
-// Bit k of edge_flags: edge k (vertex k to vertex (k + 1) mod 3) gives no
-// contact when the sphere's nearest point lies on that edge alone.
-struct triangle_shape {
-    vec3 p[3];
-    uint8_t edge_flags;
-};
-
-// In order around the quad; treated as (p0, p1, p2) and (p0, p2, p3).
-struct quad_shape {
-    vec3 p[4];
-    uint8_t flags;
-};
-
-// A value: copied into its owner, never shared.
-struct collision_shape {
-    uint8_t kind;
-    union {
-        sphere_shape sphere;
-        triangle_shape triangle;
-        quad_shape quad;
-    };
-};
 
 // A vertical capsule: a segment along y with a radius.
 struct capsule {
@@ -58,17 +24,6 @@ extern uint8_t triangle_test_mode;
 
 // Text form: blanks, the kind word, any characters, "(", the numbers, ")".
 void shape_parse(collision_shape* shape, const char* text);
-void shape_init_triangle(collision_shape* shape, const vec3& p0, const vec3& p1, const vec3& p2,
-                         uint8_t edge_flags);
-void shape_init_quad(collision_shape* shape, const vec3& p0, const vec3& p1, const vec3& p2,
-                     const vec3& p3, uint8_t flags);
-
-void shape_translate(collision_shape* out, const collision_shape* shape, const vec3& offset);
-// Spheres only: same centre, radius times the factor.
-void shape_scale(collision_shape* out, const collision_shape* shape, float factor);
-void shape_transform(collision_shape* out, const collision_shape* shape, const mat34& matrix);
-void shape_center(vec3* out, const collision_shape* shape);
-
 // Contact tests: 1 on contact, else 0. With flag 1 the normal points from
 // b towards a, with flag 0 the other way. Every output may be null.
 int shapes_intersect(vec3* normal, const collision_shape* a, const collision_shape* b, int flag);

@@ -9,23 +9,22 @@
 
 #include "core/exit.h"
 #include "core/memory.h"
-#include "shell/audio.h"
+#include "shell/audio.h" // the sound flag bits
+#include "world/sound/sound_hooks.h"
 #include "world/objects/object.h"
 #include "world/objects/placement.h"
 #include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
 #include "world/text_numbers.h"
-#include "world/vector_ops.h"
+#include "core/vector_ops.h"
 #include "world/world.h"
 
-// The audio manager's table of sounds; the room sets the start delay and
-// fade rates of its music slot directly.
-extern sound_slot sound_table[MAX_SOUNDS];
 
 namespace {
 
 constexpr float MUSIC_START_DELAY = 2.5f;
 constexpr float MUSIC_FADE_TIME = 0.5f;
+constexpr int ROOM_MUSIC_FLAGS = SOUND_LOOP | SOUND_NON_POSITIONAL | SOUND_NO_RESTART;
 
 // Reads exactly count numbers after the first skip words.
 bool numbers_after(const char* args, int skip, float* out, int count)
@@ -143,14 +142,14 @@ void command_sound(room* r, const char* args)
         r->sound = -2;
         return;
     }
-    r->sound = sound_register(name.c_str(), &vec3_zero, 52, volume, 0.0f, 10.0f);
-    if (r->sound >= 0) {
-        sound_slot& slot = sound_table[r->sound];
-        slot.start_delay = MUSIC_START_DELAY;
-        // Full volume in 0.5 s, both ways.
-        slot.fade_in_rate = 1.0f / MUSIC_FADE_TIME;
-        slot.fade_out_rate = 1.0f / MUSIC_FADE_TIME;
-    }
+    r->sound = world_sound_hooks.register_file
+        ? world_sound_hooks.register_file(name.c_str(), &vec3_zero, ROOM_MUSIC_FLAGS, volume, 0.0f,
+                                          10.0f)
+        : -1;
+    // Full volume in 0.5 s, both ways.
+    if (r->sound >= 0 && world_sound_hooks.set_timing)
+        world_sound_hooks.set_timing(r->sound, MUSIC_START_DELAY, 1.0f / MUSIC_FADE_TIME,
+                                     1.0f / MUSIC_FADE_TIME);
 }
 
 // Read and ignored.

@@ -11,29 +11,34 @@ struct sound_slot;
 
 struct world_sound_hooks_record {
     // Nonzero once the sound driver has started.
-    int (*enabled)();
+    int (*enabled)() = nullptr;
     int (*register_file)(const char* file_name, const vec3* position, int flags, float volume,
-                         float min_volume, float falloff_radius);
-    int (*register_desc)(const sound_slot* desc);
-    void (*play)(int index);
-    void (*play_delayed)(int index, float delay);
-    void (*stop)(int index);
-    void (*set_position)(int index, const vec3* position);
+                         float min_volume, float falloff_radius) = nullptr;
+    int (*register_desc)(const sound_slot* desc) = nullptr;
+    void (*play)(int index) = nullptr;
+    void (*play_delayed)(int index, float delay) = nullptr;
+    void (*stop)(int index) = nullptr;
+    void (*set_position)(int index, const vec3* position) = nullptr;
     // The slot's play state and start delay (0 for an index of no slot).
-    int (*play_state)(int index);
-    float (*start_delay)(int index);
+    int (*play_state)(int index) = nullptr;
+    float (*start_delay)(int index) = nullptr;
     void (*list_parse)(sound_list* list, oat_scope* scope, const char* single_key,
-                       const char* list_key, int flags);
+                       const char* list_key, int flags) = nullptr;
     // Frees the index array that list_parse made.
-    void (*list_free)(sound_list* list);
+    void (*list_free)(sound_list* list) = nullptr;
     // Nonzero while the audio manager starts no new sounds (the level's
     // rooms are being read).
-    int (*blocked)();
+    int (*blocked)() = nullptr;
     // Nonzero while the sound's sample or sequence plays.
-    int (*is_playing)(int index);
+    int (*is_playing)(int index) = nullptr;
     // The slot of a playing sound is freed once it has finished.
-    void (*release_when_done)(int index);
-    void (*unregister)(int index);
+    void (*release_when_done)(int index) = nullptr;
+    void (*unregister)(int index) = nullptr;
+    // The start delay and fade rates (volume per second) of a registered sound.
+    void (*set_timing)(int index, float start_delay, float fade_in_rate,
+                       float fade_out_rate) = nullptr;
+    // Starts a table entry now (its delayed start came due in the event queue).
+    void (*start_slot)(sound_slot* slot) = nullptr;
 };
 
 extern world_sound_hooks_record world_sound_hooks;

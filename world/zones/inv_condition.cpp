@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "actors/inventory.h"
 #include "core/oat.h"
+#include "world/game_hooks.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ inv_condition* inv_condition_read(oat_scope* scope)
     size_t window = std::min(copy.size(), SPLIT_WINDOW);
     size_t blank = copy.find(' ');
     if (blank != std::string::npos && blank < window) {
-        condition->item_id = item_name_hash(copy.substr(0, blank).c_str());
+        condition->item_id = world_game.item_name_hash(copy.substr(0, blank).c_str());
         condition->count = std::atoi(copy.c_str() + blank + 1);
         if (condition->count == 0)
             condition->count = 1;
@@ -38,7 +38,7 @@ inv_condition* inv_condition_read(oat_scope* scope)
 
 void inv_condition_consume(const inv_condition* condition)
 {
-    inventory_consume(condition->item_id);
+    world_game.inventory_consume(condition->item_id);
 }
 
 void inv_condition_free(inv_condition* condition) { delete condition; }

@@ -13,7 +13,7 @@
 #include "world/objects/placement.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/surfaces.h"
-#include "world/vector_ops.h"
+#include "core/vector_ops.h"
 #include "world/zones/inv_condition.h"
 #include "world/zones/zone_expr.h"
 

@@ -13,7 +13,6 @@
 #include "graphics/render/lights.h"
 #include "graphics/render/portals.h"
 #include "render_fixture.h"
-#include "world/camera.h"
 #include "world/rooms/room.h"
 
 namespace {
@@ -125,7 +124,7 @@ struct FrameTest : ::testing::Test {
         b.mesh = &mesh_b;
         a.links[SIDE_N] = &b;
         b.links[SIDE_S] = &a;
-        camera_room = &a;
+        set_camera_room(&a);
         // A crate across the boundary between the rooms.
         cube.type = model_type::rigid;
         cube.parts.resize(1);
@@ -139,7 +138,7 @@ struct FrameTest : ::testing::Test {
     void TearDown() override
     {
         frame_pool_free();
-        camera_room = nullptr;
+        set_camera_room(nullptr);
         render_eye_matrix = mat34_identity;
     }
     void draw(std::vector<room*> rooms, vec3 crate_at, bool with_crate = true)

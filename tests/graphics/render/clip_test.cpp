@@ -72,7 +72,7 @@ TEST(ClipPolygon, OutsideOnPlaneAndOverflow)
 }
 
 #include "graphics/models/model.h"
-#include "graphics/raster/clip_corners.h"
+#include "graphics/render/clip_corners.h"
 
 namespace {
 

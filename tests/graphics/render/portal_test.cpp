@@ -6,8 +6,8 @@
 #include "core/memory.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/portals.h"
+#include "tests/graphics/render/render_fixture.h"
 #include "tests/support/exit_trap.h"
-#include "world/camera.h"
 #include "world/rooms/room.h"
 
 namespace {
@@ -38,7 +38,7 @@ struct PortalTest : ::testing::Test {
         a.links[SIDE_N] = &b;
         b.links[SIDE_S] = &a;
         b.links[SIDE_N] = &c;
-        camera_room = &a;
+        set_camera_room(&a);
     }
     void TearDown() override
     {
@@ -46,7 +46,7 @@ struct PortalTest : ::testing::Test {
             portal_free_verts(p);
             mem_free(p);
         }
-        camera_room = nullptr;
+        set_camera_room(nullptr);
         render_eye_matrix = mat34_identity;
     }
     static void set_box(room& r, vec3 lo, vec3 hi)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "graphics/render/frame.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/lights.h"
@@ -12,6 +13,7 @@
 test_frame::test_frame(int w, int h, int bytes_per_pixel)
     : width(w), height(h), bpp(bytes_per_pixel), pixels(static_cast<size_t>(w) * h * bytes_per_pixel)
 {
+    render_install_raster_hooks();
     render_target t{pixels.data(), w * bytes_per_pixel, w, h, bytes_per_pixel};
     render_set_target(&t);
     frustum_half_fov = 0.78539816f;
@@ -166,4 +168,14 @@ std::vector<int> span_coverage(int width, int height)
             for (int x = sp->x_start; x < sp->x_end; ++x)
                 ++cover[static_cast<size_t>(sp->y) * width + x];
     return cover;
+}
+
+namespace {
+room* fixture_camera_room = nullptr;
+} // namespace
+
+void set_camera_room(room* r)
+{
+    fixture_camera_room = r;
+    render_set_camera_room_query(r ? [] { return fixture_camera_room; } : camera_room_query{});
 }

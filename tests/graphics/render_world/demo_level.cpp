@@ -319,6 +319,7 @@ void set_camera(const demo_camera& c)
     frustum_half_fov = 0.7853982f;
     room* r = room_find(c.eye);
     camera_room = r ? r : start_room;
+    render_set_camera_room_query([] { return camera_room; });
     if (light_node* light = render_default_light) {
         light->world_position = c.eye;
         mat34_transform_point(light->eye_position, c.eye, render_eye_matrix);

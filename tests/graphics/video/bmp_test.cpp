@@ -10,6 +10,7 @@
 #include "core/memory.h"
 #include "core/resource.h"
 #include "graphics/bmp/bmp.h"
+#include "platform/common/inverse_colormap.h"
 #include "graphics/bmp/dither.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/colour_tables.h"
@@ -17,7 +18,7 @@
 #include "tests/graphics/video/bmp_writer.h"
 #include "tests/graphics/video/video_test_support.h"
 #include "tests/support/exit_trap.h"
-#include "tests/support/stand_in/video_deps/video_deps.h"
+#include "tests/support/fake_platform/fake_platform.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "graphics/video/vidsys.h"
 #include "platform/common/vidman.h"
 #include "tests/graphics/video/video_test_support.h"
-#include "tests/support/stand_in/video_deps/video_deps.h"
+#include "tests/support/fake_platform/fake_platform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/bmp/bmp.h"
+#include "platform/common/inverse_colormap.h"
 
 namespace {
 

@@ -31,7 +31,6 @@
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
-#include "shell/hud_values.h"
 #include "tests/graphics/video/bmp_writer.h"
 #include "tests/support/golden/golden.h"
 
@@ -72,7 +71,7 @@ protected:
         for (bitmap* b : art_)
             free_bitmap(b);
         art_.clear();
-        hud_backtile = hud_topfr = hud_leftfr = hud_cornfr = nullptr;
+        vidsys_border = {};
         vidman_shutdown();
         dos_video_reset_for_test();
         timer_reset_for_test();
@@ -180,10 +179,10 @@ TEST_F(ScreenComposition, MatchesTheGoldens)
         const std::vector<uint8_t> palette = level_palette();
         vidsys_set_palette(palette.data(), 1);
 
-        hud_backtile = keep(load_bitmap("BACKTILE", 0, 0, 0, 0));
-        hud_topfr = keep(load_bitmap("TOPFR", 0, 0, 0, 0));
-        hud_leftfr = keep(load_bitmap("LEFTFR", 0, 0, 0, 0));
-        hud_cornfr = keep(load_bitmap("CORNFR", 0, 0, 0, 0));
+        vidsys_border.backtile = keep(load_bitmap("BACKTILE", 0, 0, 0, 0));
+        vidsys_border.topfr = keep(load_bitmap("TOPFR", 0, 0, 0, 0));
+        vidsys_border.leftfr = keep(load_bitmap("LEFTFR", 0, 0, 0, 0));
+        vidsys_border.cornfr = keep(load_bitmap("CORNFR", 0, 0, 0, 0));
         bitmap* ball = keep(load_bitmap("BALL", 0, 1, 0, 0));
         bitmap* ramp = keep(load_bitmap("RAMP", 0, 0, 1, 0));
         bitmap* logo = keep(load_bitmap("LOGO", 0, 0, 0, 1));

@@ -4,7 +4,7 @@
 
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/vidman.h"
-#include "tests/support/stand_in/video_deps/video_deps.h"
+#include "tests/support/fake_platform/fake_platform.h"
 
 void reset_vidsys()
 {

@@ -13,10 +13,9 @@
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/colour_tables.h"
 #include "platform/common/vidman.h"
-#include "shell/hud_values.h"
 #include "tests/graphics/video/video_test_support.h"
 #include "tests/support/exit_trap.h"
-#include "tests/support/stand_in/video_deps/video_deps.h"
+#include "tests/support/fake_platform/fake_platform.h"
 
 namespace {
 
@@ -246,15 +245,18 @@ TEST(VidsysBorder, TilesTheBandsAndFramesTheView)
     bitmap_ptr top = make_bitmap8(2, 2, {6, 6, 6, 6});
     bitmap_ptr left = make_bitmap8(2, 2, {7, 7, 7, 7});
     bitmap_ptr corner = make_bitmap8(2, 2, {8, 8, 8, 8});
-    hud_backtile = tile.get();
-    hud_topfr = top.get();
-    hud_leftfr = left.get();
-    hud_cornfr = corner.get();
+    vidsys_border.backtile = tile.get();
+    vidsys_border.topfr = top.get();
+    vidsys_border.leftfr = left.get();
+    vidsys_border.cornfr = corner.get();
+    static int forgotten;
+    forgotten = 0;
+    vidsys_hud = {.forget_drawn_values = [] { ++forgotten; }};
 
     vidsys_default_view(); // 205 x 128 at (56, 36)
     vidsys_lock_page();
     vidsys_draw_border();
-    EXPECT_EQ(video_stand_in_state.forgotten_hud_values, 1);
+    EXPECT_EQ(forgotten, 1);
     struct probe {
         int x, y, value;
     };
@@ -281,7 +283,8 @@ TEST(VidsysBorder, TilesTheBandsAndFramesTheView)
     vidsys_draw_border();
     EXPECT_EQ(pixel8(0, 0), 0);
     EXPECT_EQ(video_stand_in_state.log.back(), "clear_screen 1 0");
-    hud_backtile = hud_topfr = hud_leftfr = hud_cornfr = nullptr;
+    vidsys_border = {};
+    vidsys_hud = {};
 }
 
 TEST(VidsysTitle, FallsBackTo320x200WhenTheTitleModeFails)

@@ -4,25 +4,13 @@
 #include <cstdlib>
 
 #include "core/exit.h"
-#include "shell/audio.h"
-#include "shell/startup.h"
+#include "core/resource.h"
 
 stand_in_calls stand_in_core_calls;
 
-void stand_in_core_reset()
-{
-    stand_in_core_calls = stand_in_calls{};
-}
+namespace {
 
-// Reached only when no exit hook threw.
-void ExitProgram(int code)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::exit(code);
-}
-
-void vurda_deinit()
+void shutdown()
 {
     ++stand_in_core_calls.vurda_deinit;
 }
@@ -39,8 +27,27 @@ void level_end_if_active()
         stand_in_core_calls.level_end_action();
 }
 
-int sound_register(const char* file_name, const vec3* position, int flags, float volume,
-                   float min_volume, float falloff_radius)
+void install()
+{
+    exit_game = {.room_debug_dump = room_debug_dump,
+                 .level_end_if_active = level_end_if_active,
+                 .shutdown = shutdown};
+    wpr_sounds = {.sound_register = stand_in_sound_register};
+}
+
+// Installed as soon as a test links the record.
+const bool installed = (install(), true);
+
+} // namespace
+
+void stand_in_core_reset()
+{
+    stand_in_core_calls = stand_in_calls{};
+    install();
+}
+
+int stand_in_sound_register(const char* file_name, const vec3* position, int flags, float volume,
+                            float min_volume, float falloff_radius)
 {
     auto& sounds = stand_in_core_calls.sounds;
     sounds.push_back({file_name, *position, flags, volume, min_volume, falloff_radius});

@@ -1,6 +1,6 @@
-// Stand-ins for what the core calls in the shell and the platform layer,
-// for tests that link the core without them. They record their calls so
-// that a test can check them.
+// Stand-ins for what the core asks of the game shell (its exit hooks and
+// the archives' sound registration), installed as soon as a test links
+// this record. They record their calls so that a test can check them.
 #pragma once
 
 #include <string>
@@ -28,5 +28,10 @@ struct stand_in_calls {
 };
 
 extern stand_in_calls stand_in_core_calls;
-// Clears the record.
+// Clears the record and installs the hooks again.
 void stand_in_core_reset();
+
+// The recording sound registration (also what the world's sound hook
+// uses in the world tests).
+int stand_in_sound_register(const char* file_name, const vec3* position, int flags, float volume,
+                            float min_volume, float falloff_radius);

@@ -1,6 +1,7 @@
-// Stand-ins for what the DOS platform layer calls of the game above it
-// (the shell's start-up, frame step and shut-down, its playback and movie
-// flags, the 2D front end's page lock). Tests set the behaviour.
+// Stand-ins for what the DOS platform layer asks of the game above it
+// (the shell's start-up, frame step and shut-down, the 2D front end's page
+// lock), installed in platform_game and exit_game by dos_game_reset. Tests
+// set the behaviour.
 #pragma once
 
 #include <functional>
@@ -19,5 +20,6 @@ struct dos_game_stand_in {
 
 extern dos_game_stand_in dos_game;
 
-// Forgets behaviour and counts; clears the playback and movie flags.
+// Forgets behaviour and counts; clears the playback and movie flags;
+// installs the stand-ins.
 void dos_game_reset();

@@ -1,4 +1,5 @@
-// Stand-ins for the world's neighbours.
+// Stand-ins for the world's neighbours: the characters' and the shell's
+// operations, through the world's hooks where it has them.
 #include "tests/support/stand_in/world_deps/world_deps.h"
 
 #include <cctype>
@@ -7,26 +8,28 @@
 #include "core/memory.h"
 #include "core/oat.h"
 
-#include "actors/attack.h"
 #include "actors/controller.h"
-#include "actors/inventory.h"
 #include "actors/motion.h"
 #include "actors/player.h"
+#include "platform/common/recording.h"
 #include "shell/audio.h"
-#include "shell/cheats.h"
 #include "shell/hud.h"
 #include "shell/level.h"
-#include "shell/level_state.h"
 #include "shell/movie.h"
+#include "tests/support/stand_in/core_deps/core_deps.h"
 #include "world/bodies/body_object.h"
+#include "world/cheats.h"
+#include "world/game_hooks.h"
+#include "world/level_state.h"
 #include "world/objects/object.h"
 #include "world/rooms/room.h"
+#include "world/sound/sound_hooks.h"
 
 world_deps_record world_deps;
 
-// Characters.
-player_object* current_player = nullptr;
+namespace {
 
+// Characters, through the world's hooks.
 void attack_update(float) { ++world_deps.attack_updates; }
 
 phys_object* player_get_phys(player_object* player)
@@ -60,20 +63,46 @@ void inventory_consume(int item_id)
         --it->second;
 }
 
-// Game shell.
-level_record level_state;
-int leave_level_request = 0;
-int cheat_speed = 0;
-int cheat_bionic = 0;
-int cheat_ice = 0;
+void cutscene_play(const char* name) { world_deps.cutscenes.push_back(name); }
+
+void sound_set_timing(int index, float start_delay, float fade_in_rate, float fade_out_rate)
+{
+    world_deps.sound_timings.push_back({index, start_delay, fade_in_rate, fade_out_rate});
+}
+
+void start_slot(sound_slot*) { ++world_deps.sound_starts; }
+
+void install()
+{
+    world_reset_game_hooks();
+    world_install_game_hooks({.player_get_phys = player_get_phys,
+                              .player_receive = player_receive,
+                              .player_yaw = player_yaw,
+                              .player_move_phase = player_move_phase,
+                              .attack_update = attack_update,
+                              .item_name_hash = item_name_hash,
+                              .inventory_has_item = inventory_has_item,
+                              .inventory_consume = inventory_consume,
+                              .cutscene_play = cutscene_play});
+}
+
+const bool installed = (install(), true);
+
+} // namespace
+
+void world_deps_install_sound_hooks()
+{
+    world_sound_hooks.register_file = stand_in_sound_register;
+    world_sound_hooks.set_timing = sound_set_timing;
+    world_sound_hooks.start_slot = start_slot;
+}
+
+// Game shell: what the world still calls by name.
 sound_slot sound_table[MAX_SOUNDS];
 
-const char* death_movie_request = nullptr;
 int level_is_active() { return world_deps.level_active; }
 bitmap_list* image_list_load(const char*) { return nullptr; }
 
-void cutscene_play(const char* name) { world_deps.cutscenes.push_back(name); }
-void sound_start(sound_slot*) { ++world_deps.sound_starts; }
 
 // The audio manager: a table of registered descriptions.
 int sound_enabled = 1;
@@ -179,4 +208,5 @@ void world_deps_reset()
     current_music = next_music = -1;
     for (sound_slot& slot : sound_table)
         slot = sound_slot{};
+    install();
 }

@@ -1,7 +1,10 @@
-// Stand-ins for what the world calls in the characters, the game shell,
-// the video system and the platform layer, and for the world's own operations
-// that are built later (EDIT_OBJECT). They record their calls so that a test can check
-// them, and a test can set what they answer.
+// Stand-ins for what the world asks of the characters and the game shell
+// (installed in its hooks as soon as a test links the record, and again
+// by world_deps_reset; the audio manager's on request; the operations it
+// still calls by name are defined here), and for the world's own operations that are built later
+// (EDIT_OBJECT). They record their calls so that a test can check them,
+// and a test can set what they answer. Registrations of sound files go to
+// stand_in_core_calls.sounds.
 #pragma once
 
 #include <map>
@@ -28,9 +31,14 @@ struct world_deps_record {
     std::vector<std::string> cutscenes;
     std::vector<int> consumed;                             // item ids
     std::vector<void*> received;                           // player_receive values
-    int palette_hues = 0;
-    vec3 last_hue{1, 1, 1};
     int sound_starts = 0;
+    struct sound_timing {
+        int index;
+        float start_delay;
+        float fade_in_rate;
+        float fade_out_rate;
+    };
+    std::vector<sound_timing> sound_timings;
     // the audio manager
     std::vector<sound_slot> registered;                    // sound_register_desc, index order
     std::vector<int> unregistered;
@@ -51,16 +59,17 @@ struct stand_in_player {
     phys_object phys;
 };
 
-// Clears the record and the globals the stand-ins own (player pointer,
-// level_state, cheats, requests).
+// Clears the record and the world's globals the tests set (player pointer,
+// level_state, cheats, requests, recording mode); installs the stand-ins
+// again.
 void world_deps_reset();
+
+// Installs in world_sound_hooks the stand-ins for the registration of a
+// sound file (recorded in stand_in_core_calls.sounds), the timing of a
+// registered sound and the start of a table entry.
+void world_deps_install_sound_hooks();
 
 // The stand-in's sound_list_parse registers the single key and every entry
 // of the list key through this (the world's sound definition reader).
 extern int (*world_deps_sound_reader)(oat_scope* scope, const char* key, int flags);
 
-// Clears what the platform and video stand-ins own. They are a file of
-// their own (world_deps_platform.cpp), so that a test that links the real
-// platform layer and video system never takes them; a test without those
-// calls this to have them.
-void world_deps_platform_reset();

@@ -4,7 +4,7 @@
 
 #include "platform/common/colour_tables.h"
 #include "platform/common/vidman.h"
-#include "tests/support/stand_in/video_deps/video_deps.h"
+#include "tests/support/fake_platform/fake_platform.h"
 
 video_stand_in video_stand_in_state;
 

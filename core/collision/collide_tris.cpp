@@ -1,4 +1,4 @@
-#include "world/physics/collide_tris.h"
+#include "core/collision/collide_tris.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,8 @@
 // The running level's record: score, health, lives, counters, the level
 // timer and the checkpoint. The world, the player, the creatures and the
-// HUD read and write single fields of it.
+// HUD read and write single fields of it; the shell's level start fills
+// it. With it, the requests the world's actions and zones leave for the
+// shell's frame step.
 #pragma once
 
 #include "core/maths.h"
@@ -41,3 +43,10 @@ struct level_record {
 };
 
 extern level_record level_state;
+
+// Set by a GAME action END (and by the menus); the frame step then ends
+// the level.
+extern int leave_level_request;
+// A movie name the player's death plays instead of its default death
+// movies; set by the movie zones during a frame (null when none).
+extern const char* death_movie_request;

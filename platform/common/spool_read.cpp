@@ -1,7 +1,6 @@
-// The resource read of the BMP reader and the movies.
-#include "core/exit.h"
+#include "platform/common/spool_read.h"
+
 #include "platform/common/error_report.h"
-#include "shell/hud_values.h"
 
 int spool_fread(void* buffer, int size, int count, zfile* handle)
 {

@@ -1,9 +1,11 @@
-// Stand-ins for what the 2D graphics code calls in the platform layer's
-// video back end, the timer and the shell, for tests that link graphics
-// and platform/common without a platform back end. The video back end
-// keeps its pages in memory and logs what it is asked; the timer runs on
-// a virtual clock that moves only when asked to wait (or by the steps a
-// test sets).
+// The fake platform layer: the platform operations that the DOS and the
+// Windows layers define (video manager back end, hardware palette, timer,
+// keyboard flush, error reports and the exit point), for tests and
+// benchmarks of the game code that run without a PC. It defines nothing
+// else. The video back end keeps its pages in memory and logs what it is
+// asked; the timer runs on a virtual clock that moves only when asked to
+// wait (or by the steps a test sets); the exit point and the fatal report
+// end the process (a test traps them earlier with its exit hook).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +30,6 @@ struct video_stand_in {
     // Red channel (0..255, as the mode keeps it) of target pixel (0, 0) at
     // every page flip (high-colour modes).
     std::vector<int> flip_red;
-    int forgotten_hud_values = 0;
 };
 
 extern video_stand_in video_stand_in_state;

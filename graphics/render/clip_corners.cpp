@@ -1,6 +1,6 @@
 // The corner clipper.
 
-#include "graphics/raster/clip_corners.h"
+#include "graphics/render/clip_corners.h"
 
 #include <cmath>
 

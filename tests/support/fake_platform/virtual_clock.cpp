@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "platform/common/timer.h"
-#include "tests/support/stand_in/video_deps/video_deps.h"
+#include "tests/support/fake_platform/fake_platform.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Small inline vector helpers shared by the world code.
+// Small inline vector helpers (sum, difference, scale, dot and cross).
 #pragma once
 
 #include "core/maths.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <limits>
 
-#include "graphics/bmp/bmp.h"
+#include "platform/common/inverse_colormap.h"
 
 namespace {
 

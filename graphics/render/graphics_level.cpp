@@ -1,0 +1,22 @@
+// The per-level graphics set-up: maths tables, the model arena, the
+// camera's parent matrix, the textures and the game's video mode with the
+// level palette.
+#include "core/maths.h"
+#include "graphics/models/model_arena.h"
+#include "graphics/render/camera_record.h"
+#include "graphics/render/frame.h"
+#include "graphics/textures/textures.h"
+
+void graphics_level_load(const char* level_name)
+{
+    math_tables_init();
+    model_arena_init(model_arena_capacity(model_memory_kb));
+    render_camera.parent = mat34_identity;
+    textures_load(level_name);
+}
+
+void graphics_level_free()
+{
+    textures_free();
+    model_arena_free();
+}

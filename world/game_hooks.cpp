@@ -1,0 +1,57 @@
+#include "world/game_hooks.h"
+
+player_object* current_player = nullptr;
+
+namespace {
+
+phys_object* no_phys(player_object*) { return nullptr; }
+void no_receive(player_object*, void*) {}
+float no_yaw(player_object*) { return 0.0f; }
+int no_move_phase() { return 0; }
+void no_attack(float) {}
+int no_item(const char*) { return 0; }
+int no_items(int, int) { return 0; }
+void no_consume(int) {}
+void no_movie(const char*) {}
+
+template <typename Fn>
+void install(Fn& entry, Fn given)
+{
+    if (given)
+        entry = given;
+}
+
+constexpr world_game_hooks defaults = {
+    .player_get_phys = no_phys,
+    .player_receive = no_receive,
+    .player_yaw = no_yaw,
+    .player_move_phase = no_move_phase,
+    .attack_update = no_attack,
+    .item_name_hash = no_item,
+    .inventory_has_item = no_items,
+    .inventory_consume = no_consume,
+    .cutscene_play = no_movie,
+};
+
+} // namespace
+
+world_game_hooks world_game = defaults;
+
+void world_install_game_hooks(const world_game_hooks& hooks)
+{
+    world_game_hooks& w = world_game;
+    install(w.player_get_phys, hooks.player_get_phys);
+    install(w.player_receive, hooks.player_receive);
+    install(w.player_yaw, hooks.player_yaw);
+    install(w.player_move_phase, hooks.player_move_phase);
+    install(w.attack_update, hooks.attack_update);
+    install(w.item_name_hash, hooks.item_name_hash);
+    install(w.inventory_has_item, hooks.inventory_has_item);
+    install(w.inventory_consume, hooks.inventory_consume);
+    install(w.cutscene_play, hooks.cutscene_play);
+}
+
+void world_reset_game_hooks()
+{
+    world_game = defaults;
+}

@@ -1,0 +1,55 @@
+// What the world asks of the characters and the game shell above it.
+// The characters and the shell each install their own operations at
+// start-up through world_install_game_hooks; an entry nobody installed
+// answers as if the layer had nothing to say: no player physics, no items,
+// no attack, no movie. The player pointer lives here because both sides use it.
+#pragma once
+
+#include "core/maths.h"
+
+struct object_base;
+struct phys_object;
+
+// Begins with an object_base (class PLAYER, built by the characters).
+struct player_object;
+
+// The current player: set by player_create, null before it and after
+// player_destroy.
+extern player_object* current_player;
+
+// The player record begins with its object header.
+inline object_base* player_as_object(player_object* player)
+{
+    return reinterpret_cast<object_base*>(player);
+}
+
+struct world_game_hooks {
+    // The characters.
+    phys_object* (*player_get_phys)(player_object* player) = nullptr;
+    // Takes a pickup definition that another object's interact_with_player returned.
+    void (*player_receive)(player_object* player, void* pickup) = nullptr;
+    // The yaw of the player's orientation (radians).
+    float (*player_yaw)(player_object* player) = nullptr;
+    // The player's move state: phase 0 none, 1 first, 2 second.
+    int (*player_move_phase)() = nullptr;
+    // The creatures' attacks against the player, once per substep.
+    void (*attack_update)(float dt) = nullptr;
+    // The inventory: an item name's id, whether count of it are held,
+    // and taking one of it.
+    int (*item_name_hash)(const char* name) = nullptr;
+    int (*inventory_has_item)(int item_id, int count) = nullptr;
+    void (*inventory_consume)(int item_id) = nullptr;
+
+    // The game shell (its audio manager has its own record,
+    // world/sound/sound_hooks.h).
+    void (*cutscene_play)(const char* name) = nullptr;
+};
+
+// Every entry is set (to an installed operation or its default); the
+// world calls them without a test.
+extern world_game_hooks world_game;
+
+// Installs the non-null entries of hooks; the others stay as they are.
+void world_install_game_hooks(const world_game_hooks& hooks);
+// Every entry back to its default.
+void world_reset_game_hooks();
