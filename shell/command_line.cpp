@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "core/resource.h"
@@ -101,8 +102,11 @@ int parse_command_line(start_record* rec, int argc, char** argv)
     }
     // A level named without its world archive is looked for in the
     // archive of the same base name.
-    if (named && !rec->archive[0] && std::strlen(rec->level) + 4 < sizeof rec->archive)
-        std::snprintf(rec->archive, sizeof rec->archive, "%s.wpr", rec->level);
+    if (named && !rec->archive[0]) {
+        const std::string archive = std::string(rec->level) + ".wpr";
+        if (archive.size() < sizeof rec->archive)
+            std::memcpy(rec->archive, archive.c_str(), archive.size() + 1);
+    }
     return named;
 }
 
