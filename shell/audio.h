@@ -62,6 +62,10 @@ struct sound_slot {
     void* data;            // the whole sound file in kit memory
 };
 
+// The table of registered sounds, indexed by sound number; rooms, body
+// animations and path movers set single fields of an entry directly.
+extern sound_slot sound_table[MAX_SOUNDS];
+
 // Indices of sounds, as sound_list_parse builds them.
 struct sound_list {
     int count;

@@ -1,6 +1,7 @@
 // The object classes' calls into the characters and the game shell.
 #include "world/classes/upcalls.h"
 
+#include "shell/audio.h"
 #include "shell/hud.h"
 #include "shell/level.h"
 #include "shell/movie.h"
@@ -9,8 +10,6 @@
 #include "world/physics/phys_hooks.h"
 #include "world/sound/sound_hooks.h"
 
-// The audio manager's table of registered sounds.
-extern sound_slot sound_table[MAX_SOUNDS];
 
 object_base* upcall_player() { return phys_hooks.player_object ? phys_hooks.player_object() : nullptr; }
 phys_object* upcall_player_phys() { return phys_hooks.player_phys ? phys_hooks.player_phys() : nullptr; }
