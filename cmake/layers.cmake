@@ -5,14 +5,9 @@
 # defines under the same names.
 
 # Game code below the platform layers, checked with the fake platform.
-# The world is left out until its last calls into the shell by name
-# (world/classes/upcalls.cpp: the audio manager's table and operations,
-# level_is_active, image_list_load) and EDIT_OBJECT's angles go through
-# its hooks; the shell until the audio manager lands and the fake
-# platform has the keyboard operations it calls.
 set(vurda_game_libraries
   core platform_common graphics_raster graphics_video graphics_models graphics_render
-  actors asset_writers)
+  world actors shell asset_writers)
 # Libraries that need no platform layer, and the platform layers.
 set(vurda_lower_libraries platform_host platform_pc platform_win32 kits_sound kits_movie
   setup emulator platform_dos platform_win)

@@ -2,13 +2,16 @@
 // flags: what the entry points and the core's exit paths call.
 #pragma once
 
+// playback_requested and movie_playing live with the platform layers that
+// read them.
+#include "platform/common/game_links.h"
+
 struct start_record;
 
 // ---- Flags of the command line and the configuration ----------------------
 
 // Set by the record switch R / the playback switch P (or the shell's demo).
 extern int record_requested;
-extern int playback_requested;
 // The playback was asked for by the P switch, not by the shell's demo.
 extern int playback_from_command_line;
 // Characters of record_file_name, its terminator included; a longer name

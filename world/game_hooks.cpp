@@ -13,6 +13,11 @@ int no_item(const char*) { return 0; }
 int no_items(int, int) { return 0; }
 void no_consume(int) {}
 void no_movie(const char*) {}
+void no_mode(int) {}
+int no_end_stop() { return 0; }
+void no_bump() {}
+int level_active() { return 1; }
+bitmap_list* no_images(const char*) { return nullptr; }
 
 template <typename Fn>
 void install(Fn& entry, Fn given)
@@ -30,7 +35,12 @@ constexpr world_game_hooks defaults = {
     .item_name_hash = no_item,
     .inventory_has_item = no_items,
     .inventory_consume = no_consume,
+    .player_request_mode = no_mode,
+    .player_rope_end_stop = no_end_stop,
+    .player_bumped = no_bump,
     .cutscene_play = no_movie,
+    .level_is_active = level_active,
+    .image_list_load = no_images,
 };
 
 } // namespace
@@ -48,10 +58,25 @@ void world_install_game_hooks(const world_game_hooks& hooks)
     install(w.item_name_hash, hooks.item_name_hash);
     install(w.inventory_has_item, hooks.inventory_has_item);
     install(w.inventory_consume, hooks.inventory_consume);
+    install(w.player_request_mode, hooks.player_request_mode);
+    install(w.player_rope_end_stop, hooks.player_rope_end_stop);
+    install(w.player_bumped, hooks.player_bumped);
     install(w.cutscene_play, hooks.cutscene_play);
+    install(w.level_is_active, hooks.level_is_active);
+    install(w.image_list_load, hooks.image_list_load);
 }
 
 void world_reset_game_hooks()
 {
     world_game = defaults;
+}
+
+object_base* world_player_object()
+{
+    return current_player ? player_as_object(current_player) : nullptr;
+}
+
+phys_object* world_player_phys()
+{
+    return current_player ? world_game.player_get_phys(current_player) : nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include "core/maths.h"
 
+struct bitmap_list;
 struct object_base;
 struct phys_object;
 
@@ -39,11 +40,27 @@ struct world_game_hooks {
     int (*item_name_hash)(const char* name) = nullptr;
     int (*inventory_has_item)(int item_id, int count) = nullptr;
     void (*inventory_consume)(int item_id) = nullptr;
+    // The player's motion controller: asks for a motion mode (PHYS_MOTION_*).
+    void (*player_request_mode)(int mode) = nullptr;
+    // The vertical-rope end-stop flag of the player's rope movement.
+    int (*player_rope_end_stop)() = nullptr;
+    // A bumper threw the player back (the body-animation timer restarts).
+    void (*player_bumped)() = nullptr;
 
     // The game shell (its audio manager has its own record,
     // world/sound/sound_hooks.h).
     void (*cutscene_play)(const char* name) = nullptr;
+    // Nonzero once the level's objects are all created (0 while its rooms
+    // and objects are being read).
+    int (*level_is_active)() = nullptr;
+    // A pickup icon's image list, loaded once and cached (null: none).
+    bitmap_list* (*image_list_load)(const char* name) = nullptr;
 };
+
+// Motion modes the world asks the player's motion for.
+constexpr int PHYS_MOTION_GROUND = 1;
+constexpr int PHYS_MOTION_ROPE_VERTICAL = 4;
+constexpr int PHYS_MOTION_ROPE_OTHER = 5;
 
 // Every entry is set (to an installed operation or its default); the
 // world calls them without a test.
@@ -53,3 +70,7 @@ extern world_game_hooks world_game;
 void world_install_game_hooks(const world_game_hooks& hooks);
 // Every entry back to its default.
 void world_reset_game_hooks();
+
+// The current player's object and physical body; null before the player exists.
+object_base* world_player_object();
+phys_object* world_player_phys();

@@ -11,7 +11,7 @@
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
 #include "world/physics/bumper_rope.h"
-#include "world/physics/phys_hooks.h"
+#include "world/game_hooks.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/rope.h"
 #include "world/physics/shape.h"
@@ -25,7 +25,7 @@ struct heard {
     std::vector<vec3> positions;
     std::vector<int> modes;
     int bumped = 0;
-    object_base* player = nullptr;
+    object_base player{};
     phys_object* player_phys = nullptr;
 } calls;
 
@@ -41,17 +41,17 @@ protected:
         world_sound_hooks.register_desc = [](const sound_slot*) { return 7; };
         world_sound_hooks.play = [](int i) { calls.played.push_back(i); };
         world_sound_hooks.set_position = [](int, const vec3* p) { calls.positions.push_back(*p); };
-        phys_hooks = {};
-        phys_hooks.player_object = [] { return calls.player; };
-        phys_hooks.player_phys = [] { return calls.player_phys; };
-        phys_hooks.player_request_mode = [](int m) { calls.modes.push_back(m); };
-        phys_hooks.player_bumped = [] { ++calls.bumped; };
+        // The player is calls.player; its body is calls.player_phys.
+        current_player = reinterpret_cast<player_object*>(&calls.player);
+        world_install_game_hooks({.player_get_phys = [](player_object*) { return calls.player_phys; },
+                                  .player_request_mode = [](int m) { calls.modes.push_back(m); },
+                                  .player_bumped = [] { ++calls.bumped; }});
     }
 
     void TearDown() override
     {
         world_sound_hooks = {};
-        phys_hooks = {};
+        current_player = nullptr;
         world_test::TearDown();
     }
 
@@ -125,9 +125,7 @@ TEST_F(bumper_rope, a_bumper_that_moves_carries_its_speed_and_tells_the_player)
     b->parent_transform->m[3][0] = 0.05f;   // moved 0.05 towards the body in one tick
     bumper_tick(b, 0.01f);
     phys_object p = body_at(1.5f, 0);
-    object_base player{};
-    calls.player = &player;
-    bumper_touched(b, &p, &player);
+    bumper_touched(b, &p, &calls.player);
     // Velocity mode 0: the body takes the bumper's speed of 5 along n.
     EXPECT_NEAR(p.velocity.x, 5, 1e-3);
     EXPECT_EQ(calls.bumped, 1);

@@ -9,7 +9,6 @@
 #include "world/actions/message.h"
 #include "world/classes/path.h"
 
-extern sound_slot sound_table[MAX_SOUNDS];
 
 namespace {
 
@@ -178,7 +177,7 @@ TEST_F(paths, sounds_start_at_the_turning_points_and_stop_when_off)
     advance(1.0f);    // 7 pi/4: out of it
     EXPECT_EQ(world_deps.played, (std::vector<int>{0, 2, 0}));
     send("CONTENTS TURN_OFF");
-    sound_table[0].play_state = SOUND_PLAYING;
+    world_deps_sound_table[0].play_state = SOUND_PLAYING;
     advance(0.1f);
     EXPECT_EQ(world_deps.stopped, std::vector<int>{0});
 }

@@ -13,7 +13,8 @@
 #include "tests/world/world_fixture.h"
 #include "world/bodies/orient.h"
 #include "world/objects/activation.h"
-#include "world/physics/phys_hooks.h"
+#include "world/cheats.h"
+#include "world/game_hooks.h"
 #include "world/physics/physics.h"
 #include "world/physics/rope.h"
 #include "world/physics/room_physics.h"
@@ -27,7 +28,6 @@ constexpr float DT = 0.01f;
 
 struct hook_calls {
     std::vector<int> requested_modes;
-    int ice = 0;
 } calls;
 
 // A closed room (ROOMA.VRX: floor y = 0, walls at x and z = +-10, ceiling
@@ -41,9 +41,7 @@ protected:
         clump_registry_clear();
         model_cache_reset();
         calls = {};
-        phys_hooks = {};
-        phys_hooks.ice = [] { return calls.ice; };
-        phys_hooks.player_request_mode = [](int mode) { calls.requested_modes.push_back(mode); };
+        world_install_game_hooks({.player_request_mode = [](int mode) { calls.requested_modes.push_back(mode); }});
         room_ = add_room("ROOMA", {0, 0, 0}, {0, 0, 0});
         room_load_geometry(room_, {0, 0, 0});
         world.substep_count = 0;
@@ -51,7 +49,7 @@ protected:
 
     void TearDown() override
     {
-        phys_hooks = {};
+        cheat_ice = 0;
         world_test::TearDown();
         model_cache_free_all();
         clump_registry_clear();
@@ -128,7 +126,7 @@ TEST_F(physics, ice_and_a_zero_friction_factor_let_the_ball_slide)
         int ice;
     };
     for (slide_case c : {slide_case{0.0f, 0}, slide_case{1.0f, 1}}) {
-        calls.ice = c.ice;
+        cheat_ice = c.ice;
         moving_body* b = make_ball({0, 0.49f, 0}, {2, 0, 0}, ball_params(0.0f, c.friction_factor));
         for (int i = 0; i < 50; ++i)
             phys_step(b, DT);

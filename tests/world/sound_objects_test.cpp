@@ -22,7 +22,6 @@
 #include "world/physics/shape.h"
 #include "world/world.h"
 
-extern sound_slot sound_table[MAX_SOUNDS];
 
 namespace {
 
@@ -58,9 +57,9 @@ TEST_F(sound_objects, a_sound_record_is_read_under_its_key_and_busy_sounds_are_l
     EXPECT_STREQ(world_deps.registered[0].file_name, "HUM.WAV");
 
     int indices[] = {-1, 0, 1, 2};
-    sound_table[0].play_state = SOUND_PLAYING;
-    sound_table[1].play_state = SOUND_WAITING;
-    sound_table[2].play_state = SOUND_IDLE;
+    world_deps_sound_table[0].play_state = SOUND_PLAYING;
+    world_deps_sound_table[1].play_state = SOUND_WAITING;
+    world_deps_sound_table[2].play_state = SOUND_IDLE;
     sound_list list{4, indices};
     sound_list_start(&list, 1);
     EXPECT_EQ(world_deps.played, std::vector<int>{2});
@@ -76,7 +75,7 @@ TEST_F(sound_objects, point_sounds_register_looping_or_once_and_restart_in_range
     EXPECT_EQ(world_deps.registered[0].flags, 0x2D);
     EXPECT_EQ(world_deps.registered[1].flags, 0x221);
     // An idle looping sound starts again once the eye is within its falloff.
-    sound_table[0].position = {3, 0, 0};
+    world_deps_sound_table[0].position = {3, 0, 0};
     render_camera.eye = {30, 0, 0};
     hum->ops->tick(hum, 0.01f);
     EXPECT_EQ(world_deps.sound_starts, 0);

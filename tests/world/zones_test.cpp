@@ -360,10 +360,10 @@ TEST_F(zones, a_death_zone_ends_the_players_life_and_tells_others_to_die)
 TEST_F(zones, a_sound_zone_stops_the_music_and_asks_for_its_own)
 {
     object_base* zone = spawn("MUSIC");
-    current_music = 7;
+    world_deps.current_music = 7;
     step(zone, player_, OUT, IN);
     EXPECT_EQ(world_deps.stopped, std::vector<int>{7});
-    EXPECT_EQ(next_music, 0);
+    EXPECT_EQ(world_deps.next_music, 0);
 }
 
 TEST_F(zones, a_linkmask_zone_lends_its_links_to_the_camera_room_while_the_player_is_in)

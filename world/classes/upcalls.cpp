@@ -1,24 +1,15 @@
 // The object classes' calls into the characters and the game shell.
 #include "world/classes/upcalls.h"
 
-#include "shell/audio.h"
-#include "shell/hud.h"
-#include "shell/level.h"
-#include "shell/movie.h"
+#include "platform/common/game_links.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
-#include "world/physics/phys_hooks.h"
 #include "world/sound/sound_hooks.h"
 
+object_base* upcall_player() { return world_player_object(); }
+phys_object* upcall_player_phys() { return world_player_phys(); }
 
-object_base* upcall_player() { return phys_hooks.player_object ? phys_hooks.player_object() : nullptr; }
-phys_object* upcall_player_phys() { return phys_hooks.player_phys ? phys_hooks.player_phys() : nullptr; }
-
-void upcall_player_request_motion(int mode)
-{
-    if (phys_hooks.player_request_mode)
-        phys_hooks.player_request_mode(mode);
-}
+void upcall_player_request_motion(int mode) { world_game.player_request_mode(mode); }
 
 int upcall_item_name_hash(const char* name) { return world_game.item_name_hash(name); }
 int upcall_inventory_has_item(int item_id, int count)
@@ -27,18 +18,18 @@ int upcall_inventory_has_item(int item_id, int count)
 }
 
 level_record* upcall_level_state() { return &level_state; }
-int upcall_level_is_active() { return level_is_active(); }
+int upcall_level_is_active() { return world_game.level_is_active(); }
 
 void upcall_cutscene_play(const char* name) { world_game.cutscene_play(name); }
 int upcall_movie_playing() { return movie_playing; }
 void upcall_set_death_movie(const char* name) { death_movie_request = name; }
 const char* upcall_death_movie() { return death_movie_request; }
 
-bitmap_list* upcall_image_list_load(const char* name) { return image_list_load(name); }
+bitmap_list* upcall_image_list_load(const char* name) { return world_game.image_list_load(name); }
 
 sound_slot* upcall_sound_slot(int index)
 {
-    return index >= 0 && index < MAX_SOUNDS ? &sound_table[index] : nullptr;
+    return index >= 0 && world_sound_hooks.slot ? world_sound_hooks.slot(index) : nullptr;
 }
 void upcall_sound_play(int index) { world_sound_play(index); }
 void upcall_sound_start(int index)
@@ -51,11 +42,18 @@ void upcall_sound_stop(int index) { world_sound_stop(index); }
 void upcall_sound_set_position(int index, const vec3& position) { world_sound_set_position(index, &position); }
 void upcall_sound_set_volume(int index, float volume)
 {
-    if (index >= 0)
-        sound_set_volume(index, volume);
+    if (index >= 0 && world_sound_hooks.set_volume)
+        world_sound_hooks.set_volume(index, volume);
 }
-int upcall_sound_is_playing(int index) { return sound_is_playing(index); }
-void upcall_sound_unregister(int index) { sound_unregister(index); }
+int upcall_sound_is_playing(int index)
+{
+    return world_sound_hooks.is_playing ? world_sound_hooks.is_playing(index) : 0;
+}
+void upcall_sound_unregister(int index)
+{
+    if (world_sound_hooks.unregister)
+        world_sound_hooks.unregister(index);
+}
 
 void upcall_sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key,
                              const char* list_key, int flags)
@@ -68,7 +66,7 @@ void upcall_sound_list_parse(sound_list* list, oat_scope* scope, const char* sin
 void upcall_sound_list_release(sound_list* list)
 {
     for (int i = 0; i < list->count; ++i)
-        sound_unregister(list->indices[i]);
+        upcall_sound_unregister(list->indices[i]);
     upcall_sound_list_free(list);
 }
 
@@ -81,7 +79,6 @@ void upcall_sound_list_free(sound_list* list)
 
 void upcall_music_request(int index)
 {
-    if (current_music >= 0)
-        sound_stop(current_music);
-    next_music = index;
+    if (world_sound_hooks.music_request)
+        world_sound_hooks.music_request(index);
 }

@@ -1,8 +1,7 @@
 // The one place where the world's object classes reach the characters
 // and the game shell: the player, the inventory, sounds, movies and the
-// running level. Every other file of the classes calls these. Where the
-// physics' hook records (phys_hooks, world_sound_hooks) carry an
-// operation, the call goes through them.
+// running level. Every other file of the classes calls these; they go
+// through the world's hook records (world_game, world_sound_hooks).
 #pragma once
 
 #include "core/maths.h"

@@ -8,7 +8,7 @@
 #include "world/objects/object.h"
 #include "world/objects/placement.h"
 #include "world/physics/bumper_rope.h"
-#include "world/physics/phys_hooks.h"
+#include "world/game_hooks.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/shape.h"
 #include "world/sound/sound_def.h"
@@ -115,8 +115,8 @@ void bumper_touched(object_base* self, phys_object* body, object_base* other)
     vec3_replace_normal(body->velocity, body->velocity, n, h);
     if (b->enter_actions)
         action_list_fire(b->enter_actions);
-    if (phys_hooks.player_object && other == phys_hooks.player_object() && phys_hooks.player_bumped)
-        phys_hooks.player_bumped();
+    if (other && other == world_player_object())
+        world_game.player_bumped();
     // The sound sits where the bumper is now.
     vec3 centre = world_centre(b);
     world_sound_set_position(b->sound, &centre);

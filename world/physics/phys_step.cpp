@@ -7,7 +7,8 @@
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "world/physics/collide_mesh.h"
-#include "world/physics/phys_hooks.h"
+#include "world/cheats.h"
+#include "world/game_hooks.h"
 #include "world/physics/physics.h"
 #include "world/physics/rope.h"
 #include "world/physics/room_physics.h"
@@ -18,7 +19,6 @@
 #include "core/vector_ops.h"
 #include "world/world.h"
 
-phys_hooks_record phys_hooks;
 
 namespace {
 
@@ -337,7 +337,7 @@ void phys_move(phys_object* body, controller_output* control, const room_physics
             mu_s = support->surface->static_friction;
             mu_k = support->surface->kinetic_friction;
         }
-        if (phys_hooks.ice && phys_hooks.ice())
+        if (cheat_ice)
             mu_s = mu_k = 0;
         if (body->orient)
             body->orient->yaw.value -= support->angular_velocity.y * dt;

@@ -5,7 +5,7 @@
 
 #include "world/physics/bumper_rope.h"
 #include "world/physics/collide_mesh.h"
-#include "world/physics/phys_hooks.h"
+#include "world/game_hooks.h"
 #include "world/physics/physics.h"
 #include "core/vector_ops.h"
 
@@ -80,8 +80,7 @@ void rope_check_release(rope_record* rope, phys_object* body)
     rope_geometry g = measure(rope, body);
     float reach = 1.5f * rope->capture_radius;
     if (g.s < 0 || g.s > rope->length || vlength_sq(g.r) > reach * reach) {
-        if (phys_hooks.player_request_mode)
-            phys_hooks.player_request_mode(PHYS_MOTION_GROUND);
+        world_game.player_request_mode(PHYS_MOTION_GROUND);
     }
 }
 
@@ -115,7 +114,7 @@ void rope_contacts(rope_record* rope, phys_object* body)
     float inner = 0.8f * rope->orbit_radius;
     if (vlength_sq(g.r) < inner * inner && g.rho > 0)
         add_rope_contact(body, rope, g.r_hat);
-    int end_stop = phys_hooks.player_rope_end_stop ? phys_hooks.player_rope_end_stop() : 0;
+    int end_stop = world_game.player_rope_end_stop();
     if (end_stop == 0 && rope->vertical && g.s + 0.5f * body->radius > rope->length)
         add_rope_contact(body, rope, vneg(rope->axis));
 }

@@ -6,7 +6,7 @@
 #include "world/objects/object.h"
 #include "world/objects/placement.h"
 #include "world/physics/bumper_rope.h"
-#include "world/physics/phys_hooks.h"
+#include "world/game_hooks.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/physics.h"
 #include "world/physics/rope.h"
@@ -35,11 +35,10 @@ void rope_destroy(object_base* o)
 {
     rope_object* r = as_rope(o);
     // The player lets go of a rope that goes away.
-    phys_object* player = phys_hooks.player_phys ? phys_hooks.player_phys() : nullptr;
+    phys_object* player = world_player_phys();
     if (player && player->rope == &r->rope) {
         rope_release(&r->rope, player);
-        if (phys_hooks.player_request_mode)
-            phys_hooks.player_request_mode(PHYS_MOTION_GROUND);
+        world_game.player_request_mode(PHYS_MOTION_GROUND);
     }
     r->rope.destroy(&r->rope);
     action_list_free(r->enter_actions);
@@ -92,7 +91,7 @@ void rope_tick(object_base* self, float dt)
 void rope_touched(object_base* self, phys_object* body, object_base*)
 {
     rope_object* r = as_rope(self);
-    phys_object* player = phys_hooks.player_phys ? phys_hooks.player_phys() : nullptr;
+    phys_object* player = world_player_phys();
     if (!player || body != player || body->rope)
         return;
     const rope_record& rope = r->rope;
@@ -113,9 +112,7 @@ void rope_touched(object_base* self, phys_object* body, object_base*)
             return;
     }
     body->rope = &r->rope;
-    if (phys_hooks.player_request_mode)
-        phys_hooks.player_request_mode(rope.vertical ? PHYS_MOTION_ROPE_VERTICAL
-                                                     : PHYS_MOTION_ROPE_OTHER);
+    world_game.player_request_mode(rope.vertical ? PHYS_MOTION_ROPE_VERTICAL : PHYS_MOTION_ROPE_OTHER);
     if (r->enter_actions)
         action_list_fire(r->enter_actions);
 }

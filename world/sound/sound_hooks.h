@@ -39,6 +39,11 @@ struct world_sound_hooks_record {
                        float fade_out_rate) = nullptr;
     // Starts a table entry now (its delayed start came due in the event queue).
     void (*start_slot)(sound_slot* slot) = nullptr;
+    // The table entry of a registered sound (null for an index of no slot).
+    sound_slot* (*slot)(int index) = nullptr;
+    void (*set_volume)(int index, float volume) = nullptr;
+    // Stops the music that plays and asks for the sound at index next.
+    void (*music_request)(int index) = nullptr;
 };
 
 extern world_sound_hooks_record world_sound_hooks;

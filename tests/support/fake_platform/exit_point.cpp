@@ -1,4 +1,4 @@
-// The exit point, the error reports and the keyboard flush.
+// The exit point and the error reports.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -6,7 +6,6 @@
 
 #include "core/exit.h"
 #include "platform/common/error_report.h"
-#include "platform/common/keyboard.h"
 
 // Reached only when no exit hook threw.
 void ExitProgram(int code)
@@ -45,5 +44,3 @@ void ErrorMessageBox(const char* place, const char* format, ...)
     va_end(args);
     std::fprintf(stderr, "%s\n", text.c_str());
 }
-
-void FlushKeyboard() {}

@@ -1,5 +1,5 @@
 // Stand-ins for the world's neighbours: the characters' and the shell's
-// operations, through the world's hooks where it has them.
+// operations, through the world's hooks.
 #include "tests/support/stand_in/world_deps/world_deps.h"
 
 #include <cctype>
@@ -8,14 +8,9 @@
 #include "core/memory.h"
 #include "core/oat.h"
 
-#include "actors/controller.h"
-#include "actors/motion.h"
-#include "actors/player.h"
+#include "platform/common/game_links.h"
 #include "platform/common/recording.h"
 #include "shell/audio.h"
-#include "shell/hud.h"
-#include "shell/level.h"
-#include "shell/movie.h"
 #include "tests/support/stand_in/core_deps/core_deps.h"
 #include "world/bodies/body_object.h"
 #include "world/cheats.h"
@@ -72,6 +67,10 @@ void sound_set_timing(int index, float start_delay, float fade_in_rate, float fa
 
 void start_slot(sound_slot*) { ++world_deps.sound_starts; }
 
+void request_mode(int mode) { world_deps.motion_modes.push_back(mode); }
+int level_active() { return world_deps.level_active; }
+bitmap_list* no_images(const char*) { return nullptr; }
+
 void install()
 {
     world_reset_game_hooks();
@@ -83,73 +82,54 @@ void install()
                               .item_name_hash = item_name_hash,
                               .inventory_has_item = inventory_has_item,
                               .inventory_consume = inventory_consume,
-                              .cutscene_play = cutscene_play});
+                              .player_request_mode = request_mode,
+                              .cutscene_play = cutscene_play,
+                              .level_is_active = level_active,
+                              .image_list_load = no_images});
 }
 
 const bool installed = (install(), true);
 
-} // namespace
-
-void world_deps_install_sound_hooks()
-{
-    world_sound_hooks.register_file = stand_in_sound_register;
-    world_sound_hooks.set_timing = sound_set_timing;
-    world_sound_hooks.start_slot = start_slot;
-}
-
-// Game shell: what the world still calls by name.
-sound_slot sound_table[MAX_SOUNDS];
-
-int level_is_active() { return world_deps.level_active; }
-bitmap_list* image_list_load(const char*) { return nullptr; }
-
-
 // The audio manager: a table of registered descriptions.
-int sound_enabled = 1;
-int sounds_blocked = 0;
-int current_music = -1;
-int next_music = -1;
-int (*world_deps_sound_reader)(oat_scope* scope, const char* key, int flags) = nullptr;
-
-int sound_register_desc(const sound_slot* desc)
+int register_desc(const sound_slot* desc)
 {
-    if (!sound_enabled)
+    if (!world_deps.sound_enabled)
         return -1;
     const int index = static_cast<int>(world_deps.registered.size());
     world_deps.registered.push_back(*desc);
-    sound_table[index] = *desc;
+    world_deps_sound_table[index] = *desc;
     return index;
 }
 
-void sound_unregister(int index)
+void unregister(int index)
 {
     if (index >= 0)
         world_deps.unregistered.push_back(index);
 }
 
-void sound_play(int index)
+void play(int index)
 {
     if (index >= 0)
         world_deps.played.push_back(index);
 }
 
-void sound_play_delayed(int index, float) { sound_play(index); }
+void play_delayed(int index, float) { play(index); }
 
-void sound_stop(int index)
+void stop(int index)
 {
     if (index >= 0)
         world_deps.stopped.push_back(index);
 }
 
-void sound_set_position(int index, const vec3* position)
+void set_position(int index, const vec3* position)
 {
     if (index >= 0)
         world_deps.positioned.emplace_back(index, *position);
 }
 
-void sound_set_volume(int index, float volume) { world_deps.volumes.emplace_back(index, volume); }
+void set_volume(int index, float volume) { world_deps.volumes.emplace_back(index, volume); }
 
-int sound_is_playing(int index)
+int is_playing(int index)
 {
     for (int i : world_deps.playing)
         if (i == index)
@@ -157,10 +137,17 @@ int sound_is_playing(int index)
     return 0;
 }
 
-int sound_slot_is_playing(sound_slot* slot) { return sound_is_playing(static_cast<int>(slot - sound_table)); }
+sound_slot* slot(int index) { return index < MAX_SOUNDS ? &world_deps_sound_table[index] : nullptr; }
 
-void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
-                      int flags)
+void music_request(int index)
+{
+    if (world_deps.current_music >= 0)
+        stop(world_deps.current_music);
+    world_deps.next_music = index;
+}
+
+void list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
+                int flags)
 {
     std::vector<int> indices;
     const int single = world_deps_sound_reader(scope, single_key, flags);
@@ -177,23 +164,39 @@ void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key
     }
 }
 
-void sound_list_set_position(sound_list* list, const vec3* position)
+} // namespace
+
+sound_slot world_deps_sound_table[MAX_SOUNDS];
+int (*world_deps_sound_reader)(oat_scope* scope, const char* key, int flags) = nullptr;
+
+void world_deps_install_sound_hooks()
 {
-    for (int i = 0; i < list->count; ++i)
-        sound_set_position(list->indices[i], position);
+    world_sound_hooks.register_file = stand_in_sound_register;
+    world_sound_hooks.set_timing = sound_set_timing;
+    world_sound_hooks.start_slot = start_slot;
 }
 
-void sound_list_stop(sound_list* list)
+void world_deps_install_audio_manager()
 {
-    for (int i = 0; i < list->count; ++i)
-        sound_stop(list->indices[i]);
+    world_sound_hooks = {};
+    world_deps_install_sound_hooks();
+    world_sound_hooks.register_file = nullptr;
+    world_sound_hooks.enabled = [] { return world_deps.sound_enabled; };
+    world_sound_hooks.register_desc = register_desc;
+    world_sound_hooks.play = play;
+    world_sound_hooks.play_delayed = play_delayed;
+    world_sound_hooks.stop = stop;
+    world_sound_hooks.set_position = set_position;
+    world_sound_hooks.play_state = [](int i) { return static_cast<int>(world_deps_sound_table[i].play_state); };
+    world_sound_hooks.start_delay = [](int i) { return world_deps_sound_table[i].start_delay; };
+    world_sound_hooks.list_parse = list_parse;
+    world_sound_hooks.list_free = [](sound_list* list) { mem_free(list->indices); };
+    world_sound_hooks.is_playing = is_playing;
+    world_sound_hooks.unregister = unregister;
+    world_sound_hooks.slot = slot;
+    world_sound_hooks.set_volume = set_volume;
+    world_sound_hooks.music_request = music_request;
 }
-
-// The player's motion.
-motion_controller* player_motion(player_object*) { return nullptr; }
-void motion_request_mode(motion_controller*, int mode) { world_deps.motion_modes.push_back(mode); }
-controller* controller_create(oat_scope*) { return nullptr; }
-
 
 void world_deps_reset()
 {
@@ -204,9 +207,7 @@ void world_deps_reset()
     cheat_speed = cheat_bionic = cheat_ice = 0;
     movie_playing = 0;
     death_movie_request = nullptr;
-    sound_enabled = 1;
-    current_music = next_music = -1;
-    for (sound_slot& slot : sound_table)
-        slot = sound_slot{};
+    for (sound_slot& entry : world_deps_sound_table)
+        entry = sound_slot{};
     install();
 }

@@ -1,9 +1,8 @@
-// Stand-ins for what the world asks of the characters and the game shell
-// (installed in its hooks as soon as a test links the record, and again
-// by world_deps_reset; the audio manager's on request; the operations it
-// still calls by name are defined here), and for the world's own operations that are built later
-// (EDIT_OBJECT). They record their calls so that a test can check them,
-// and a test can set what they answer. Registrations of sound files go to
+// Stand-ins for what the world asks of the characters and the game shell,
+// installed in its hooks (the game hooks as soon as a test links the
+// record, and again by world_deps_reset; the audio manager's on request).
+// They record their calls so that a test can check them, and a test can
+// set what they answer. Registrations of sound files go to
 // stand_in_core_calls.sounds.
 #pragma once
 
@@ -49,6 +48,9 @@ struct world_deps_record {
     std::vector<int> playing;                              // indices sound_is_playing reports
     std::vector<int> motion_modes;                         // modes the player was asked for
     int level_active = 1;
+    int sound_enabled = 1;
+    int current_music = -1;                                // music_request stops it
+    int next_music = -1;                                   // music_request sets it
 };
 
 extern world_deps_record world_deps;
@@ -69,7 +71,12 @@ void world_deps_reset();
 // registered sound and the start of a table entry.
 void world_deps_install_sound_hooks();
 
-// The stand-in's sound_list_parse registers the single key and every entry
+// Installs in world_sound_hooks a whole stand-in audio manager: a table of
+// registered descriptions (world_deps_sound_table) whose calls are recorded.
+void world_deps_install_audio_manager();
+extern sound_slot world_deps_sound_table[MAX_SOUNDS];
+
+// The stand-in's list_parse registers the single key and every entry
 // of the list key through this (the world's sound definition reader).
 extern int (*world_deps_sound_reader)(oat_scope* scope, const char* key, int flags);
 

@@ -1,0 +1,194 @@
+// vurda.cfg: the reader's table of lines, its fatal lines, and the
+// writer's file.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/resource.h"
+#include "graphics/video/vidsys_state.h"
+#include "platform/common/actions.h"
+#include "shell/config.h"
+#include "shell/movie.h"
+#include "shell/startup.h"
+#include "tests/support/exit_trap.h"
+
+namespace {
+
+void write_file(const std::string& name, const std::string& text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+std::string read_file(const std::string& name)
+{
+    std::ifstream f(name, std::ios::binary);
+    std::ostringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
+
+void fresh_video()
+{
+    static const vidsys_state fresh{};
+    std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+}
+
+class Config : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fresh_video();
+        texture_memory_kb = 0;
+        data_path[0] = 0;
+        game_language = 0;
+        std::remove(CONFIG_FILE_NAME);
+    }
+    void TearDown() override
+    {
+        std::remove(CONFIG_FILE_NAME);
+        fresh_video();
+        game_language = 0;
+    }
+};
+
+struct movie_mode {
+    int width, height, flag;
+};
+
+movie_mode current_movie_mode()
+{
+    movie_mode m{};
+    movie_mode_get(&m.width, &m.height, &m.flag);
+    return m;
+}
+
+struct read_case {
+    const char* name;
+    const char* text;
+    int width, height, colours;
+    int music, sound, movies;
+    const char* path;
+    int language;
+    int texture_kb;
+    movie_mode movie;
+};
+
+const read_case reads[] = {
+    {"only an R line, page flip asked", "R640x480x256 1\n", 640, 480, 256, 9, 9, 1, "", 0, 0, {0, 0, 1}},
+    {"lower-case key", "r320x200x256 0\n", 320, 200, 256, 9, 9, 1, "", 0, 0, {0, 0, 1}},
+    {"every line", "R800x600x65536 0\nM3\nS0x7\nFMV=OFF\nPATH=/data/x\nL1\nK4096\nV640x480x256 1", 800, 600,
+     65536, 3, 7, 0, "/data/x", 1, 4096, {640, 480, 1}},
+    {"octal volume", "R320x200x256 0\nM010\n", 320, 200, 256, 8, 9, 1, "", 0, 0, {0, 0, 1}},
+    {"FMV on in lower case is off", "R320x200x256 0\nFMV=on\n", 320, 200, 256, 9, 9, 0, "", 0, 0, {0, 0, 1}},
+    {"V with width 0 ignored", "R320x200x256 0\nV000x000x256 0", 320, 200, 256, 9, 9, 1, "", 0, 0, {0, 0, 1}},
+    {"V with three values ignored", "R320x200x256 0\nV640x480x256\n", 320, 200, 256, 9, 9, 1, "", 0, 0, {0, 0, 1}},
+    {"language out of range is 0", "R320x200x256 0\nL7\n", 320, 200, 256, 9, 9, 1, "", 0, 0, {0, 0, 1}},
+    {"unknown lines and CR LF", "R320x200x32768 0\r\nQ what\r\nM5\r\n", 320, 200, 32768, 5, 9, 1, "", 0, 0, {0, 0, 1}},
+    {"line longer than the buffer: its rest is dropped", nullptr, 320, 200, 256, 9, 9, 1, nullptr, 0, 0, {0, 0, 1}},
+};
+
+TEST_F(Config, ReadTable)
+{
+    const std::string long_path(300, 'p');
+    for (const read_case& c : reads) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const std::string text = c.text ? c.text : "R320x200x256 0\nPATH=" + long_path + "\nL0\n";
+        write_file(CONFIG_FILE_NAME, text);
+        exit_trap trap;
+        ASSERT_NO_THROW(read_config_file());
+        EXPECT_EQ(vidsys.width, c.width);
+        EXPECT_EQ(vidsys.height, c.height);
+        EXPECT_EQ(vidsys.colours, c.colours);
+        EXPECT_EQ(vidsys.flag, 0) << "the DOS game never flips pages";
+        EXPECT_EQ(game_config.music_volume, c.music);
+        EXPECT_EQ(game_config.sound_volume, c.sound);
+        EXPECT_EQ(game_config.movies_on, c.movies);
+        if (c.path)
+            EXPECT_STREQ(data_path, c.path);
+        else
+            EXPECT_EQ(std::string(data_path), std::string(CONFIG_LINE_SIZE - 6, 'p'));
+        EXPECT_EQ(game_config.language, c.language);
+        EXPECT_EQ(game_language, c.language);
+        EXPECT_EQ(texture_memory_kb, c.texture_kb);
+        const movie_mode m = current_movie_mode();
+        EXPECT_EQ(m.width, c.movie.width);
+        EXPECT_EQ(m.height, c.movie.height);
+        EXPECT_EQ(m.flag, c.movie.flag);
+    }
+}
+
+struct fatal_case {
+    const char* text;   // null: no file
+    const char* message;
+};
+
+const fatal_case fatals[] = {
+    {nullptr, "read_config_file: VURDA.CFG configuration file not found!"},
+    {"M5\nS5\n", "read_config_file: Outdated VURDA.CFG configuration file!\n"},
+    {"", "read_config_file: Outdated VURDA.CFG configuration file!\n"},
+    {"R320x200x16 0\n", "read_config_file: Invalid line: R320x200x16 0\n\n"},
+    {"R1024x768x256 0\n", "read_config_file: Invalid line: R1024x768x256 0\n\n"},
+    {"R300x200x256 0\n", "read_config_file: Invalid line: R300x200x256 0\n\n"},
+    {"R640x768x256 0\n", "read_config_file: Invalid line: R640x768x256 0\n\n"},
+    {"Rgarbage\n", "read_config_file: Invalid line: Rgarbage\n\n"},
+    {"R320x200x256 0\nV640x480x32768 0", "read_config_file: Invalid line: V640x480x32768 0\n"},
+    {"R320x200x256 0\nV200x480x256 0", "read_config_file: Invalid line: V200x480x256 0\n"},
+};
+
+TEST_F(Config, FatalLines)
+{
+    for (const fatal_case& c : fatals) {
+        SCOPED_TRACE(c.text ? c.text : "(no file)");
+        SetUp();
+        if (c.text)
+            write_file(CONFIG_FILE_NAME, c.text);
+        const trapped_exit e = run_to_exit([] { read_config_file(); });
+        EXPECT_EQ(e.code, 1);
+        EXPECT_EQ(e.message, c.message);
+    }
+}
+
+// The writer keeps the lines it does not write (K and unknown keys) in
+// their order and the language it read, ends with the V line without a
+// line feed, and its file reads back the same.
+TEST_F(Config, WriteKeepsLinesAndReadsBack)
+{
+    write_file(CONFIG_FILE_NAME, "R640x480x65536 1\nK2048\nM4\nXkeep me\nS6\nFMV=OFF\nPATH=data\nL1\n"
+                                 "V320x240x256 1");
+    exit_trap trap;
+    read_config_file();
+    write_config_file();
+    EXPECT_EQ(read_file(CONFIG_FILE_NAME), "R640x480x65536 0\nM4\nS6\nFMV=OFF\nPATH=data\nL1\nK2048\n"
+                                           "Xkeep me\nV320x240x256 1");
+    EXPECT_FALSE(std::filesystem::exists(std::string(CONFIG_FILE_NAME) + ".new"));
+    fresh_video();
+    read_config_file();
+    EXPECT_EQ(vidsys.width, 640);
+    EXPECT_EQ(game_config.music_volume, 4);
+    EXPECT_EQ(game_config.sound_volume, 6);
+    EXPECT_EQ(game_config.movies_on, 0);
+    EXPECT_EQ(game_config.language, 1);
+    EXPECT_EQ(texture_memory_kb, 2048);
+    EXPECT_EQ(current_movie_mode().width, 320);
+}
+
+// A file that cannot be written leaves the old one as it was.
+TEST_F(Config, FailedWriteKeepsTheOldFile)
+{
+    write_file(CONFIG_FILE_NAME, "R320x200x256 0\nM2\n");
+    exit_trap trap;
+    read_config_file();
+    const std::string blocker = std::string(CONFIG_FILE_NAME) + ".new";
+    std::filesystem::create_directory(blocker);
+    write_config_file();
+    std::filesystem::remove(blocker);
+    EXPECT_EQ(read_file(CONFIG_FILE_NAME), "R320x200x256 0\nM2\n");
+}
+
+} // namespace

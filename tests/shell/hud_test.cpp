@@ -1,0 +1,213 @@
+// The HUD's panels drawn from tables of level values on the DOS video
+// manager and the headless host, compared with the pictures under
+// golden/ (320x200x8, and one case in 640x480x16). The art comes from
+// the build's data directory.
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/resource.h"
+#include "graphics/render/frame.h"
+#include "graphics/textures/textures.h"
+#include "graphics/video/vidsys.h"
+#include "graphics/video/vidsys_state.h"
+#include "platform/common/vidman.h"
+#include "platform/dos/dos_timer.h"
+#include "platform/dos/dos_video.h"
+#include "platform/host/host.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/video.h"
+#include "shell/hud.h"
+#include "shell/level_players.h"
+#include "shell/shell_hooks.h"
+#include "world/level_state.h"
+#include "shell/state_machine.h"
+#include "tests/support/exit_trap.h"
+#include "tests/support/golden/golden.h"
+
+namespace {
+
+int motion_mode_answer = 1;
+
+struct hud_case {
+    const char* name;
+    int score, shown_score;   // shown: what the HUD drew last (-1: nothing yet)
+    int lives;
+    float health, energy, air;
+    int found, total;
+    float timer;
+    float play_time;
+    int motion_mode;
+    int lives_after;
+};
+
+const hud_case cases[] = {
+    {"untimed", 12345, -1, 3, 0.6f, 1.0f, 1.0f, 3, 9, -1.0f, 0, 1, 3},
+    {"bonus_life", 50100, 49900, 3, 1.0f, 0.5f, 1.0f, 9, 9, -1.0f, 0, 1, 4},
+    {"bonus_life_at_five", 50100, 49900, 5, 1.0f, 1.0f, 1.0f, 0, 120, -1.0f, 0, 1, 5},
+    {"health_blink_hidden", 0, -1, 2, 0.2f, 1.0f, 1.0f, 0, 4, -1.0f, 0.1f, 1, 2},
+    {"health_blink_shown", 0, -1, 2, 0.2f, 1.0f, 1.0f, 0, 4, -1.0f, 0.3f, 1, 2},
+    {"health_steady", 0, -1, 2, 0.26f, 1.0f, 1.0f, 0, 4, -1.0f, 0.1f, 1, 2},
+    {"air_under_water", 700, -1, 3, 0.9f, 1.0f, 0.5f, 1, 4, -1.0f, 0, 2, 3},
+    {"timed", 0, -1, 1, 1.0f, 1.0f, 1.0f, 2, 6, 83.4f, 0, 1, 1},
+};
+
+struct mode_case {
+    const char* name;
+    int width, height, colours;
+};
+
+class Hud : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host_headless_options host;
+        host.virtual_clock = true;
+        pc_machine_config config;
+        config.host = host_create_headless(host);
+        pc_machine_init(config);
+        dos_video_reset_for_test();
+        timer_reset_for_test();
+        fresh_video();
+        start_dir = std::filesystem::current_path().string();
+        std::filesystem::current_path(VURDA_SHELL_DATA_DIR);
+        level_players = {};
+        level_players.motion_mode = [] { return motion_mode_answer; };
+        // The border's redraw makes the HUD draw its panels again.
+        shell_hooks_install();
+    }
+    void TearDown() override
+    {
+        level_players = {};
+        dos_video_reset_for_test();
+        timer_reset_for_test();
+        pc_machine_shutdown();
+        std::filesystem::current_path(start_dir);
+        fresh_video();
+    }
+    static void fresh_video()
+    {
+        static const vidsys_state fresh{};
+        std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+    }
+    void start(const mode_case& mode)
+    {
+        loose_file_mode = 0;
+        search_path_default();
+        search_path_set_level("world0");
+        main_archive = wpr_open("main.wpr");
+        level_archive = wpr_open("world0.wpr");
+        vidsys_init_screen(mode.width, mode.height, mode.colours, 0);
+        graphics_level_load("level001");
+        vidsys_unlock_page();
+        hud_load(1);
+        vidsys_default_view();
+    }
+    void stop()
+    {
+        hud_free();
+        graphics_level_free();
+        wpr_close(level_archive);
+        wpr_close(main_archive);
+        level_archive = main_archive = nullptr;
+        search_path_default();
+        vidman_shutdown();
+    }
+    // Border, then the panels as the world drawing calls them.
+    void draw(const hud_case& c)
+    {
+        level_state = level_record{};
+        level_values& live = level_state.live;
+        live.score = c.score;
+        live.lives = c.lives;
+        live.health = c.health;
+        live.energy = c.energy;
+        live.air = c.air;
+        live.treasures_found = c.found;
+        live.play_time = c.play_time;
+        level_state.treasures_total = c.total;
+        level_state.level_timer = c.timer;
+        level_state.shown = live;
+        level_state.shown.score = c.shown_score;
+        level_state.shown.lives = -1;
+        level_state.shown.treasures_found = -1;
+        level_state.shown.health = -1;
+        // Under water the shown air trails the air, so the lungs are drawn.
+        if (c.motion_mode == 2)
+            level_state.shown.air = c.air + 0.01f;
+        motion_mode_answer = c.motion_mode;
+        hud_panels_reset();
+        frame_dt = frame_dt_previous = 1.0f / 30;
+        vidsys_lock_page();
+        vidsys_invalidate();
+        vidsys_draw_border();
+        level_state.shown.score = c.shown_score;
+        hud_update_health(frame_dt);
+        hud_draw_treasures();
+        hud_draw_score();
+        if (level_state.level_timer < 0)
+            hud_draw_lives();
+        vidsys_unlock_page();
+        vidsys_present(1);
+        pc_video_present();
+    }
+    std::string start_dir;
+};
+
+TEST_F(Hud, PanelsMatchTheGoldens)
+{
+    const mode_case mode{"320x200x8", 320, 200, 256};
+    exit_trap trap;
+    try {
+        start(mode);
+        for (const hud_case& c : cases) {
+            SCOPED_TRACE(c.name);
+            draw(c);
+            EXPECT_EQ(level_state.live.lives, c.lives_after);
+            EXPECT_EQ(golden_compare(std::string(c.name) + "_" + mode.name, pc_host().last_frame()), "");
+        }
+        stop();
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "fatal: " << e.message;
+    }
+}
+
+TEST_F(Hud, PanelsInHighColour)
+{
+    const mode_case mode{"640x480x16", 640, 480, 65536};
+    exit_trap trap;
+    try {
+        start(mode);
+        draw(cases[0]);
+        EXPECT_EQ(golden_compare(std::string(cases[0].name) + "_" + mode.name, pc_host().last_frame()), "");
+        draw(cases[6]);
+        EXPECT_EQ(golden_compare(std::string(cases[6].name) + "_" + mode.name, pc_host().last_frame()), "");
+        stop();
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "fatal: " << e.message;
+    }
+}
+
+// Under water the air lasts 30 s and drowning then takes health at 1/15
+// per second; out of water the air is full again at once.
+TEST_F(Hud, AirSupply)
+{
+    level_state = level_record{};
+    level_state.live.health = level_state.live.air = 1.0f;
+    motion_mode_answer = 2;
+    frame_dt = frame_dt_previous = 0.05f;
+    for (int i = 0; i < 400; ++i)
+        air_supply_update();
+    EXPECT_NEAR(level_state.live.air, 1.0f - 20.0f / 30.0f, 1e-3f);
+    for (int i = 0; i < 400; ++i)
+        air_supply_update();
+    EXPECT_EQ(level_state.live.air, 0.0f);
+    EXPECT_NEAR(level_state.live.health, 1.0f - 10.0f / 15.0f, 4e-3f);
+    motion_mode_answer = 1;
+    air_supply_update();
+    EXPECT_EQ(level_state.live.air, 1.0f);
+}
+
+} // namespace

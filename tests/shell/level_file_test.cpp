@@ -1,0 +1,137 @@
+// The level file: rooms in file order with their links, the timer, the
+// movies named around the level, and its fatal lines.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/memory.h"
+#include "core/resource.h"
+#include "graphics/models/model.h"
+#include "graphics/models/model_arena.h"
+#include "graphics/models/vrx_reader.h"
+#include "graphics/textures/textures.h"
+#include "platform/common/actions.h"
+#include "shell/config.h"
+#include "shell/level.h"
+#include "world/level_state.h"
+#include "shell/movie.h"
+#include "tests/support/exit_trap.h"
+#include "world/rooms/room.h"
+
+namespace {
+
+std::vector<std::string> played;
+
+class LevelFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        played.clear();
+        movie_playback = {};
+        movie_playback.fli_play_level = [](const char* name) { played.push_back(name); };
+        level_state = level_record{};
+        room_list = nullptr;
+        start_room = nullptr;
+        game_config.movies_on = 1;
+        game_language = 0;
+        loose_file_mode = 1;
+        std::snprintf(search_path, sizeof search_path, ".;%s/data;", VURDA_TEST_DATA_DIR);
+        model_arena_init(model_arena_capacity(0));
+        clump_registry_clear();
+        model_cache_reset();
+    }
+    void TearDown() override
+    {
+        while (room_list) {
+            room* r = room_list;
+            room_list = r->next;
+            room_free(r);
+            mem_free(r);
+        }
+        start_room = nullptr;
+        model_cache_free_all();
+        clump_registry_clear();
+        model_arena_free();
+        movie_playback = {};
+        game_language = 0;
+        loose_file_mode = 0;
+        search_path_default();
+    }
+    static void write(const char* name, const std::string& text)
+    {
+        std::ofstream(name, std::ios::binary) << text;
+    }
+};
+
+TEST_F(LevelFile, RoomsLinksTimerAndMovies)
+{
+    write("TWO.lev", "# two rooms\r\n"
+                     "x\r\n"
+                     "FLIC first\r\n"
+                     "ROOM rooma 0 0 0  null ROOMB NULL NULL NULL NULL\r\n"
+                     "flic second\r\n"
+                     "TIMER 0\r\n"
+                     "PREFLICL intro\r\n"
+                     "ROOM ROOMB 20 0 0 ROOMA NULL NULL NOWHERE NULL NULL\r\n");
+    game_language = 1;
+    char pre_movie[PLAYLIST_NAME_SIZE] = "";
+    exit_trap trap;
+    EXPECT_EQ(level_file_read(pre_movie, "TWO.lev", 0), 1);
+    EXPECT_EQ(played, std::vector<std::string>{"first"});
+    EXPECT_STREQ(pre_movie, "1intro");
+    EXPECT_EQ(level_state.level_timer, 0.0f);
+
+    ASSERT_NE(room_list, nullptr);
+    room* a = room_list;
+    room* b = a->next;
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(a->name, "ROOMA");
+    EXPECT_STREQ(b->name, "ROOMB");
+    EXPECT_EQ(b->next, nullptr);
+    EXPECT_EQ(start_room, a);
+    EXPECT_EQ(level_state.checkpoint_room, a);
+    EXPECT_EQ(a->sound, -1);
+    EXPECT_EQ(a->links[SIDE_N], nullptr) << "null in lower case is no link";
+    EXPECT_EQ(a->links[SIDE_S], b);
+    EXPECT_EQ(b->links[SIDE_N], a);
+    EXPECT_EQ(b->links[SIDE_W], nullptr) << "an unknown room is no link";
+    EXPECT_EQ(b->origin.x, 20.0f);
+}
+
+TEST_F(LevelFile, PreLevelMoviesOnlyWhenMoviesAreOn)
+{
+    write("OFF.lev", "PREFLIC intro\r\nROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL\r\n");
+    game_config.movies_on = 0;
+    char pre_movie[PLAYLIST_NAME_SIZE] = "";
+    exit_trap trap;
+    EXPECT_EQ(level_file_read(pre_movie, "OFF.lev", 0), 0);
+    EXPECT_STREQ(pre_movie, "");
+}
+
+struct fatal_case {
+    const char* file;
+    const char* text;   // null: no file
+    const char* message;
+};
+
+const fatal_case fatals[] = {
+    {"MISSING.lev", nullptr, "file not found:MISSING.lev"},
+    {"LONG.lev", "ROOM ROOMABCDE 0 0 0\r\n", "room name syntax"},
+};
+
+TEST_F(LevelFile, FatalLines)
+{
+    for (const fatal_case& c : fatals) {
+        SCOPED_TRACE(c.file);
+        if (c.text)
+            write(c.file, c.text);
+        char pre_movie[PLAYLIST_NAME_SIZE] = "";
+        const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, c.file, 0); });
+        EXPECT_EQ(e.message, c.message);
+    }
+}
+
+} // namespace

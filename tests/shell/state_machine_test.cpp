@@ -1,0 +1,166 @@
+// The frame step's end tests, the level timer, death with cheat_god, and
+// the playback's pacing on a fake timer.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell/cheats.h"
+#include "shell/frame_clock.h"
+#include "shell/level.h"
+#include "world/level_state.h"
+#include "shell/state_machine.h"
+
+namespace {
+
+struct end_case {
+    const char* name;
+    int lives;
+    int leave;
+    float timer;
+    int found, total;
+    uint8_t state;   // after the tests (started from playing)
+};
+
+const end_case ends[] = {
+    {"untimed level plays on", 3, 0, -1.0f, 2, 2, GAME_STATE_PLAYING},
+    {"untimed level with every treasure plays on", 3, 0, -1.0f, 5, 5, GAME_STATE_PLAYING},
+    {"no lives: game over", 0, 0, -1.0f, 0, 5, GAME_STATE_GAME_OVER},
+    {"no lives wins over the leave request", 0, 1, 0.0f, 5, 5, GAME_STATE_GAME_OVER},
+    {"leave request", 2, 1, -1.0f, 0, 5, GAME_STATE_LEVEL_OVER},
+    {"timer exactly 0: time up", 1, 0, 0.0f, 0, 5, GAME_STATE_LEVEL_OVER},
+    {"timer running, treasures left", 1, 0, 12.5f, 4, 5, GAME_STATE_PLAYING},
+    {"timed level with all treasures", 1, 0, 12.5f, 5, 5, GAME_STATE_LEVEL_OVER},
+    {"timed level without treasures ends at once", 1, 0, 30.0f, 0, 0, GAME_STATE_LEVEL_OVER},
+};
+
+class FrameStep : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        level_state = level_record{};
+        leave_level_request = 0;
+        cheat_god = 0;
+        frame_clock = {};
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(FrameStep, EndTests)
+{
+    for (const end_case& c : ends) {
+        SCOPED_TRACE(c.name);
+        level_state.live.lives = c.lives;
+        leave_level_request = c.leave;
+        level_state.level_timer = c.timer;
+        level_state.live.treasures_found = c.found;
+        level_state.treasures_total = c.total;
+        game_state = GAME_STATE_PLAYING;
+        game_frame_end_tests();
+        EXPECT_EQ(game_state, c.state);
+    }
+}
+
+// The timer stops at exactly 0, however far the last frame overshoots, and
+// the level then ends as time up; an untimed level's timer is left alone.
+TEST_F(FrameStep, TimerRunsOutToExactlyZero)
+{
+    level_state.live.lives = 1;
+    level_state.level_timer = 0.1f;
+    level_state.treasures_total = 3;
+    frame_dt = 0.033333335f;
+    int frames = 0;
+    game_state = GAME_STATE_PLAYING;
+    while (game_state == GAME_STATE_PLAYING && frames < 10) {
+        level_timer_update();
+        game_frame_end_tests();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(level_state.level_timer, 0.0f);
+    EXPECT_EQ(game_state, GAME_STATE_LEVEL_OVER);
+
+    level_state.level_timer = -1.0f;
+    level_timer_update();
+    EXPECT_EQ(level_state.level_timer, -1.0f);
+}
+
+TEST_F(FrameStep, GodCheatKeepsThePlayerAlive)
+{
+    cheat_god = 1;
+    level_state.live.lives = 3;
+    level_state.live.health = -0.5f;
+    game_frame_death();
+    EXPECT_EQ(level_state.live.health, 1.0f);
+    EXPECT_EQ(level_state.live.lives, 3);
+}
+
+// ---- Playback pacing ---------------------------------------------------------
+
+struct fake_timer {
+    std::vector<float> waits;
+    int deltas = 0;
+};
+fake_timer fake;
+
+void install_fake_timer()
+{
+    fake = {};
+    frame_clock.frame_delta = [] {
+        ++fake.deltas;
+        return 0.0f;
+    };
+    frame_clock.wait = [](float seconds) { fake.waits.push_back(seconds); };
+}
+
+// A machine faster than the recording waits for the rest of each frame
+// (at most 0.5 s) and measures again from there.
+TEST_F(FrameStep, FastMachineWaitsForTheRecording)
+{
+    install_fake_timer();
+    playback_slow_sum = playback_fast_sum = 0;
+    EXPECT_EQ(playback_pace(0.01f, 0.04f), 0);
+    EXPECT_EQ(playback_pace(0.0f, 2.0f), 0);
+    EXPECT_EQ(playback_pace(0.04f, 0.04f), 0);
+    ASSERT_EQ(fake.waits.size(), 2u);
+    EXPECT_FLOAT_EQ(fake.waits[0], 0.03f);
+    EXPECT_FLOAT_EQ(fake.waits[1], 0.5f);
+    EXPECT_EQ(fake.deltas, 2);
+}
+
+// More than 10 % slower than the recording: each 3 s of slow frames
+// shrinks the view by one step; up to 10 % slower counts as on time.
+TEST_F(FrameStep, SlowMachineShrinksTheViewEveryThreeSeconds)
+{
+    install_fake_timer();
+    playback_slow_sum = playback_fast_sum = 0;
+    const float recorded = 0.1f;
+    std::vector<int> shrink_frames;
+    for (int frame = 1; frame <= 200; ++frame)
+        if (playback_pace(0.125f, recorded))
+            shrink_frames.push_back(frame);
+    EXPECT_EQ(shrink_frames, (std::vector<int>{24, 48, 72, 96, 120, 144, 168, 192}));
+    EXPECT_TRUE(fake.waits.empty());
+    EXPECT_EQ(playback_pace(0.105f, recorded), 0) << "less than 10 % slower is on time";
+    EXPECT_TRUE(fake.waits.empty());
+}
+
+// 0.3 s of frames on time forget the slow time gathered so far.
+TEST_F(FrameStep, FramesOnTimeForgetTheSlowTime)
+{
+    install_fake_timer();
+    playback_slow_sum = playback_fast_sum = 0;
+    const float recorded = 0.1f;
+    for (int i = 0; i < 23; ++i)
+        ASSERT_EQ(playback_pace(0.125f, recorded), 0);
+    EXPECT_FLOAT_EQ(playback_slow_sum, 2.875f);
+    for (int i = 0; i < 4; ++i)
+        playback_pace(0.1f, recorded);
+    EXPECT_EQ(playback_slow_sum, 0.0f);
+    EXPECT_FLOAT_EQ(playback_fast_sum, 0.1f);
+    // The slow time starts again from nothing.
+    for (int i = 0; i < 23; ++i)
+        EXPECT_EQ(playback_pace(0.125f, recorded), 0);
+    EXPECT_EQ(playback_pace(0.125f, recorded), 1);
+}
+
+} // namespace
