@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace emu {
 
 constexpr int MAX_DRIVES = 8;
 constexpr int DRIVE_NAME_SIZE = 200;
+constexpr int DISK_HEADER_SIZE = 16;
 
 struct drive_entry {
     char name[DRIVE_NAME_SIZE];
@@ -23,8 +25,28 @@ extern drive_entry drive_table[MAX_DRIVES];
 // Empties the drive table: no drive has an image.
 void drive_table_clear();
 
-// Attaches a disk image to drive index 0-7.
+// Attaches a disk image to drive index 0-7. A file that cannot be read
+// prints "%s not found." and leaves the drive as it was.
 void drive_attach(const char* name, int drive);
+
+// Bytes of a sector in the image (128 or 256) and its offset there;
+// -1 for sector 0, which has no place in an image.
+int drive_sector_bytes(const drive_entry& d, int sector);
+long drive_sector_offset(const drive_entry& d, int sector);
+
+// The image opened by name ("rb" or "r+b"); null when it cannot be.
+std::FILE* drive_open(const drive_entry& d, const char* mode);
+
+// True when `bytes` bytes from `offset` lie wholly inside the open image,
+// which is then positioned at `offset` (sectors past the end of the file
+// are refused, not read short).
+bool drive_range_in_file(std::FILE* f, long offset, long bytes);
+
+// Checksum of the serial bus: an 8-bit sum with end-around carry.
+uint8_t sio_checksum(const uint8_t* bytes, int count);
+
+// The serial bus back to its start-up state (nothing pending).
+void sio_reset();
 
 // A byte the 6502 wrote to SEROUT.
 void sio_serial_byte(uint8_t value);

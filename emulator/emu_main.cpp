@@ -10,6 +10,7 @@
 #include "emulator/emu_exit.h"
 #include "emulator/images.h"
 #include "emulator/memory_map.h"
+#include "emulator/os/host_device.h"
 #include "emulator/pc/pc_side.h"
 #include "emulator/pokey_sound.h"
 #include "emulator/video/antic.h"
@@ -94,6 +95,8 @@ void emu_state_reset()
     key_ring_reset();
     joystick_reset();
     drive_table_clear();
+    sio_reset();
+    hdev_reset();
 }
 
 bool emu_scanline_step()

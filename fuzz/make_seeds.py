@@ -135,6 +135,24 @@ def main():
         + struct.pack("<HH", 0x2E0, 0x2E1) + struct.pack("<H", 0x600))
     put("emulator_images", "corpus", "plain_segment.bin", struct.pack("<HH", 0x4000, 0x4003) + b"\x01\x02\x03\x04")
 
+    # Disk images: a few small sectors each of the three layouts, one with
+    # a sector size of 0 in its header, and a raw image.
+    def disk_header(sector_size, body):
+        paragraphs = len(body) // 16
+        return (b"\x96\x02" + struct.pack("<HH", paragraphs & 0xFFFF, sector_size)
+                + bytes([paragraphs >> 16]) + bytes(9) + body)
+
+    def sectors(first, last, size):
+        return b"".join(bytes([s]) * size for s in range(first, last + 1))
+
+    put("disk_images", "corpus", "single_density.atr", disk_header(128, sectors(1, 8, 128)))
+    put("disk_images", "corpus", "double_density.atr",
+        disk_header(256, sectors(1, 3, 128) + sectors(4, 8, 256)))
+    put("disk_images", "corpus", "full_boot_area.atr",
+        disk_header(256, sectors(1, 3, 128) + bytes(384) + sectors(4, 6, 256)))
+    put("disk_images", "corpus", "raw.xfd", sectors(1, 5, 128))
+    put("disk_images", "corpus", "zero_sector_size.atr", disk_header(0, bytes(128)))
+
     # ---- Inputs that once failed -----------------------------------------
     entry = bytearray(32)
     entry[0:5] = b"A.DAT"

@@ -1,0 +1,235 @@
+// The host-file device H:: open, close, get byte, put byte and status of
+// PC files in the folder of a unit, and directory listings.
+#include "emulator/os/host_device.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "emulator/cpu/cpu.h"
+#include "emulator/memory_map.h"
+#include "emulator/os_trap.h"
+
+namespace emu {
+
+namespace {
+
+constexpr int ICDNOZ = 0x0021, ICBALZ = 0x0024, ICAX1Z = 0x002A, ICIDNO = 0x002E;
+constexpr uint8_t ATARI_EOL = 0x9B;
+constexpr uint8_t OPEN_READ = 4, OPEN_WRITE = 8, OPEN_LIST = 6, OPEN_LIST_WIDE = 7;
+
+// The emulator's own files, which a guest may read but never replace.
+constexpr const char* PROTECTED_FILES[] = {"os.obj", "m.bin", "joy.cfg"};
+
+struct host_file_slot {
+    std::FILE* file = nullptr;
+    int text = 0; // a directory listing: line feeds read as end-of-line
+};
+
+std::array<host_file_slot, HDEV_SLOTS> hdev_files;
+std::array<std::string, HDEV_UNITS> hdev_dirs = {"."};
+
+void slot_close(host_file_slot& slot)
+{
+    if (slot.file) std::fclose(slot.file);
+    slot = {};
+}
+
+// The control block of the request; -1 when ICIDNO names none.
+int request_slot()
+{
+    const int k = mem[ICIDNO] / 16;
+    return k < HDEV_SLOTS ? k : -1;
+}
+
+void finish(uint8_t status)
+{
+    os_trap_status(status);
+    os_trap_return();
+}
+
+bool name_character(uint8_t c)
+{
+    return std::isalnum(c) || c == '*' || c == '.' || c == ':' || c == '?' || c == '_';
+}
+
+// The file name of the open request: the device part (up to the first
+// ':') dropped, lower case.
+std::string request_name()
+{
+    std::string name;
+    bool device_part = true;
+    for (int a = mem_word(ICBALZ); a < MEM_SIZE && name_character(mem[a]); ++a) {
+        const char c = char(mem[a]);
+        if (device_part) {
+            if (c == ':') device_part = false;
+            continue;
+        }
+        if (int(name.size()) < HDEV_NAME_SIZE - 1) name += char(std::tolower(uint8_t(c)));
+    }
+    return name;
+}
+
+std::string upper(std::string s)
+{
+    for (char& c : s) c = char(std::toupper(uint8_t(c)));
+    return s;
+}
+
+uint8_t open_listing(host_file_slot& slot, int unit, const std::string& pattern)
+{
+    slot.file = std::tmpfile();
+    if (!slot.file) return OS_NOT_OPEN;
+    std::error_code error;
+    std::filesystem::directory_iterator it(hdev_dir(unit), error);
+    if (error) {
+        slot_close(slot);
+        return OS_NOT_OPEN;
+    }
+    // Plain files only, in name order, so that a listing is the same on
+    // every run.
+    std::vector<std::string> names;
+    for (const auto& entry : it) {
+        if (!entry.is_regular_file(error)) continue;
+        std::string name = entry.path().filename().string();
+        if (hdev_pattern_match(pattern, name)) names.push_back(upper(name));
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) std::fprintf(slot.file, "%s\n", name.c_str());
+    std::rewind(slot.file);
+    slot.text = 1;
+    return OS_DONE;
+}
+
+uint8_t open_request(int k)
+{
+    host_file_slot& slot = hdev_files[size_t(k)];
+    slot_close(slot);
+    const std::string name = request_name();
+    const int unit = mem[ICDNOZ];
+    if (unit >= HDEV_UNITS) return OS_FILE_NOT_FOUND;
+    switch (mem[ICAX1Z]) {
+    case OPEN_READ:
+    case OPEN_WRITE: {
+        const bool writing = mem[ICAX1Z] == OPEN_WRITE;
+        const std::optional<std::string> path = hdev_path(unit, name, writing);
+        if (!path) return OS_FILE_NOT_FOUND;
+        std::error_code error;
+        if (std::filesystem::is_directory(*path, error)) return OS_FILE_NOT_FOUND;
+        slot.file = std::fopen(path->c_str(), writing ? "wb" : "rb");
+        return slot.file ? OS_DONE : OS_FILE_NOT_FOUND;
+    }
+    case OPEN_LIST:
+    case OPEN_LIST_WIDE:
+        return open_listing(slot, unit, name);
+    default:
+        return OS_NOT_OPEN;
+    }
+}
+
+} // namespace
+
+void hdev_set_dir(int unit, const std::string& folder)
+{
+    if (unit < 0 || unit >= HDEV_UNITS) return;
+    hdev_dirs[size_t(unit)] = folder.substr(0, HDEV_DIR_SIZE - 1);
+}
+
+const std::string& hdev_dir(int unit)
+{
+    const std::string& own = hdev_dirs[size_t(unit)];
+    // A blank unit never means the root: it is the emulator's H: folder.
+    return own.find_first_not_of(' ') == std::string::npos ? hdev_dirs[0] : own;
+}
+
+void hdev_reset()
+{
+    for (host_file_slot& slot : hdev_files) slot_close(slot);
+    hdev_dirs = {"."};
+}
+
+std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing)
+{
+    if (unit < 0 || unit >= HDEV_UNITS || name.empty() || name.size() >= size_t(HDEV_NAME_SIZE))
+        return std::nullopt;
+    if (name[0] == '.' || name.find("..") != std::string::npos ||
+        name.find_first_of("/\\:*?") != std::string::npos)
+        return std::nullopt;
+    for (char c : name)
+        if (!name_character(uint8_t(c))) return std::nullopt;
+    if (for_writing) {
+        for (const char* own : PROTECTED_FILES)
+            if (name == own) return std::nullopt;
+    }
+    const std::string& folder = hdev_dir(unit);
+    if (folder.empty()) return std::nullopt;
+    return folder + "/" + name;
+}
+
+bool hdev_pattern_match(const std::string& pattern_in, const std::string& name_in)
+{
+    std::string p = upper(pattern_in);
+    if (p.rfind("**", 0) == 0) p = "*.*";
+    const std::string n = upper(name_in);
+    size_t i = 0, j = 0;
+    bool ok = true;
+    while (ok && i < p.size() && j < n.size()) {
+        if (p[i] == '?') {
+            ++i, ++j;
+        } else if (p[i] == '*') {
+            if (i + 1 < p.size() && n[j] == p[i + 1])
+                ++i;
+            else
+                ++j;
+        } else {
+            ok = p[i] == n[j];
+            ++i, ++j;
+        }
+    }
+    const bool pattern_done = i == p.size() || (i + 1 == p.size() && (p[i] == '*' || p[i] == '?'));
+    return ok && j == n.size() && pattern_done;
+}
+
+void hdev_open()
+{
+    const int k = request_slot();
+    finish(k < 0 ? uint8_t(OS_NOT_OPEN) : open_request(k));
+}
+
+void hdev_close()
+{
+    const int k = request_slot();
+    if (k < 0) return finish(OS_NOT_OPEN);
+    slot_close(hdev_files[size_t(k)]);
+    finish(OS_DONE);
+}
+
+void hdev_get()
+{
+    const int k = request_slot();
+    if (k < 0 || !hdev_files[size_t(k)].file) return finish(OS_NOT_OPEN);
+    host_file_slot& slot = hdev_files[size_t(k)];
+    const int c = std::fgetc(slot.file);
+    if (c == EOF) return finish(OS_END_OF_FILE);
+    cpu_regs.A = slot.text && c == '\n' ? ATARI_EOL : uint8_t(c);
+    finish(OS_DONE);
+}
+
+void hdev_put()
+{
+    const int k = request_slot();
+    if (k < 0 || !hdev_files[size_t(k)].file) return finish(OS_NOT_OPEN);
+    host_file_slot& slot = hdev_files[size_t(k)];
+    const uint8_t c = slot.text && cpu_regs.A == ATARI_EOL ? uint8_t('\n') : cpu_regs.A;
+    finish(std::fputc(c, slot.file) == EOF ? OS_NOT_AVAILABLE : OS_DONE);
+}
+
+void hdev_status()
+{
+    finish(OS_NOT_AVAILABLE);
+}
+
+} // namespace emu

@@ -1,0 +1,41 @@
+// The host-file device H:: PC files read and written through the OS's
+// central I/O, one slot per I/O control block. Units H0: to H8: each
+// have a folder; a unit without one uses the emulator's own H: folder
+// (unit 0, "." at start). Guest names never leave their folder: they
+// are plain file names, without separators or parent references, and
+// the emulator's own files cannot be overwritten.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace emu {
+
+constexpr int HDEV_SLOTS = 8;
+constexpr int HDEV_UNITS = 9;
+constexpr int HDEV_NAME_SIZE = 64;
+constexpr int HDEV_DIR_SIZE = 88;
+
+// The folder of a unit (0-8); a blank unit uses unit 0's folder.
+void hdev_set_dir(int unit, const std::string& folder);
+const std::string& hdev_dir(int unit);
+
+// Closes every slot and gives the units their start-up folders.
+void hdev_reset();
+
+// The PC path of a guest file name of a unit, or nothing when the name
+// is not a plain file name there (empty, a separator, a leading '.',
+// "..", wildcards) or, for writing, names one of the emulator's files.
+std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing);
+
+// Whether a directory entry matches a listing pattern (case-blind).
+bool hdev_pattern_match(const std::string& pattern, const std::string& name);
+
+// The trapped entries; each sets the status and returns to the caller.
+void hdev_open();
+void hdev_close();
+void hdev_get();
+void hdev_put();
+void hdev_status();
+
+} // namespace emu

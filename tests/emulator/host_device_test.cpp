@@ -1,0 +1,200 @@
+// The host-file device H: through its trapped entries: open, get, put,
+// close, status, directory listings, and names that must not leave the
+// device's folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "emulator/cpu/cpu.h"
+#include "emulator/emu_main.h"
+#include "emulator/memory_map.h"
+#include "emulator/os/host_device.h"
+#include "tests/emulator/emu_test_support.h"
+
+using namespace emu;
+
+namespace {
+
+constexpr int OPEN = 0xEF4C, GET = 0xEFD6, PUT = 0xF010, STATUS = 0xF028, CLOSE = 0xF02B;
+constexpr int NAME_BUFFER = 0x0600;
+
+// Calls a trapped entry with JSR, A holding `a`; returns the status in Y.
+uint8_t call(int entry, uint8_t a = 0)
+{
+    mem[entry] = 0xFF;
+    const uint8_t program[] = {0xA9, a, 0x20, uint8_t(entry), uint8_t(entry >> 8), 0xEA};
+    std::copy(std::begin(program), std::end(program), mem + 0x2000);
+    emu_test::cpu_run_from(0x2000, 0x2005);
+    EXPECT_EQ(cpu_regs.PC, 0x2005);
+    EXPECT_EQ(cpu_regs.N & 0x80, cpu_regs.Y & 0x80);
+    return cpu_regs.Y;
+}
+
+void request(int iocb, int unit, const char* name, uint8_t mode)
+{
+    mem[0x2E] = uint8_t(iocb * 16);
+    mem[0x21] = uint8_t(unit);
+    mem[0x2A] = mode;
+    std::memcpy(mem + NAME_BUFFER, name, std::strlen(name));
+    mem[NAME_BUFFER + std::strlen(name)] = 0x9B;
+    mem[0x24] = uint8_t(NAME_BUFFER);
+    mem[0x25] = uint8_t(NAME_BUFFER >> 8);
+}
+
+uint8_t open(int iocb, const char* name, uint8_t mode, int unit = 0)
+{
+    request(iocb, unit, name, mode);
+    return call(OPEN);
+}
+
+// Every byte until the end of the file (status 136).
+std::vector<uint8_t> get_all(int iocb)
+{
+    mem[0x2E] = uint8_t(iocb * 16);
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 10000; ++i) {
+        const uint8_t status = call(GET);
+        if (status != 1) {
+            EXPECT_EQ(status, 136);
+            break;
+        }
+        bytes.push_back(cpu_regs.A);
+    }
+    return bytes;
+}
+
+void write_file(const std::string& name, const std::string& text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+std::string read_text(const std::string& name)
+{
+    const std::vector<uint8_t> b = emu_test::read_file(name);
+    return std::string(b.begin(), b.end());
+}
+
+class HostDevice : public testing::Test {
+protected:
+    void SetUp() override { emu_test::machine_fresh(); }
+    void TearDown() override { hdev_reset(); }
+};
+
+} // namespace
+
+TEST_F(HostDevice, ReadsAFileByteForByteInBinary)
+{
+    write_file("game.dat", std::string("A\n\x9b" "Z", 4));
+    EXPECT_EQ(open(1, "H:GAME.DAT", 4), 1);
+    EXPECT_EQ(get_all(1), (std::vector<uint8_t>{'A', 0x0A, 0x9B, 'Z'}));
+    // Past the end the status stays 136 with N set.
+    EXPECT_EQ(call(GET), 136);
+    EXPECT_EQ(call(CLOSE), 1);
+    EXPECT_EQ(call(GET), 163);
+}
+
+TEST_F(HostDevice, WritesAFileThroughPut)
+{
+    EXPECT_EQ(open(2, "H1:NOTES.TXT", 8), 1);
+    for (uint8_t c : {uint8_t('H'), uint8_t('I'), uint8_t(0x9B)}) EXPECT_EQ(call(PUT, c), 1);
+    EXPECT_EQ(call(CLOSE), 1);
+    // Unit 1 has no folder of its own: it writes into the device's folder.
+    EXPECT_EQ(read_text("notes.txt"), "HI\x9b");
+}
+
+TEST_F(HostDevice, ListsMatchingFilesAsLines)
+{
+    std::filesystem::create_directories("listing/dir.dat");
+    hdev_set_dir(0, "listing");
+    for (const char* name : {"b.dat", "a.dat", "c.txt", "game.dat"}) write_file(std::string("listing/") + name, "x");
+    EXPECT_EQ(open(3, "H:*.DAT", 6), 1);
+    const std::vector<uint8_t> listing = get_all(3);
+    EXPECT_EQ(std::string(listing.begin(), listing.end()), "A.DAT\x9b" "B.DAT\x9b" "GAME.DAT\x9b");
+    EXPECT_EQ(open(3, "H:**", 7), 1);
+    EXPECT_EQ(get_all(3).size(), std::string("A.DAT\x9b" "B.DAT\x9b" "C.TXT\x9b" "GAME.DAT\x9b").size());
+}
+
+TEST_F(HostDevice, PatternMatch)
+{
+    struct match_case {
+        const char *pattern, *name;
+        bool match;
+    };
+    const match_case cases[] = {
+        {"*.dat", "GAME.DAT", true}, {"*.DAT", "game.dat", true}, {"*.DAT", "GAME.TXT", false},
+        {"G?ME.*", "GAME.DAT", true}, {"GAME.DA?", "GAME.DAT", true}, {"GAME", "GAME.DAT", false},
+        {"**", "ANY.THING", true}, {"*", "GAME", true}, {"A*", "BA", false},
+    };
+    for (const match_case& c : cases)
+        EXPECT_EQ(hdev_pattern_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST_F(HostDevice, RequestsWithoutAFileOrBlock)
+{
+    mem[0x2E] = 0x10;
+    EXPECT_EQ(call(GET), 163);
+    EXPECT_EQ(call(PUT, 'x'), 163);
+    EXPECT_EQ(call(STATUS), 146);
+    EXPECT_EQ(open(1, "H:GAME.DAT", 5), 163);
+    EXPECT_EQ(open(1, "H:MISSING.DAT", 4), 170);
+    write_file("game.dat", "x");
+    EXPECT_EQ(open(1, "H9:GAME.DAT", 4, 9), 170);
+    request(8, 0, "H:GAME.DAT", 4);
+    EXPECT_EQ(call(OPEN), 163);
+    EXPECT_EQ(call(CLOSE), 163);
+}
+
+TEST_F(HostDevice, EveryTrapMarksTheDeviceTable)
+{
+    mem[0x031D] = 'C';
+    call(STATUS);
+    EXPECT_EQ(mem[0x031D], 'H');
+    mem[0x031D] = 'C';
+    call(0xE44C);
+    EXPECT_EQ(mem[0x031D], 'H');
+}
+
+TEST_F(HostDevice, NamesStayInTheDevicesFolder)
+{
+    std::filesystem::create_directory("hfolder");
+    std::filesystem::create_directory("hfolder/sub");
+    write_file("hfolder/os.obj", "OS");
+    write_file("hfolder/m.bin", "RAM");
+    write_file("hfolder/joy.cfg", "1 2 3 4");
+    write_file("outside.txt", "secret");
+    write_file("hfolder/.hidden", "h");
+    hdev_set_dir(0, "hfolder");
+
+    struct escape_case {
+        const char* name;
+        uint8_t mode;
+        uint8_t status;
+    };
+    const escape_case cases[] = {
+        {"H:..", 4, 170},          {"H:...", 4, 170},         {"H:../OUTSIDE.TXT", 4, 170},
+        {"H:..OUTSIDE.TXT", 4, 170}, {"H:/ETC/PASSWD", 4, 170}, {"H:.HIDDEN", 4, 170},
+        {"H:SUB", 4, 170},         {"H:", 8, 170},            {"H:*.TXT", 4, 170},
+        {"H:OS.OBJ", 8, 170},      {"H:M.BIN", 8, 170},       {"H:JOY.CFG", 8, 170},
+        {"H:..", 8, 170},          {"H:.NEW", 8, 170},        {"H:OS.OBJ", 4, 1},
+    };
+    for (const escape_case& c : cases) {
+        EXPECT_EQ(open(1, c.name, c.mode), c.status) << c.name << " mode " << int(c.mode);
+        call(CLOSE);
+    }
+    EXPECT_EQ(read_text("hfolder/os.obj"), "OS");
+    EXPECT_EQ(read_text("hfolder/m.bin"), "RAM");
+    EXPECT_EQ(read_text("hfolder/joy.cfg"), "1 2 3 4");
+    EXPECT_EQ(read_text("outside.txt"), "secret");
+    EXPECT_FALSE(std::filesystem::exists("hfolder/.new"));
+
+    // A blank unit uses the device's folder, never the root.
+    hdev_set_dir(4, "        ");
+    write_file("hfolder/unit.txt", "U");
+    EXPECT_EQ(open(1, "H4:UNIT.TXT", 4, 4), 1);
+    EXPECT_EQ(get_all(1), std::vector<uint8_t>{'U'});
+    EXPECT_EQ(hdev_path(4, "passwd", false), std::optional<std::string>("hfolder/passwd"));
+    EXPECT_EQ(hdev_path(0, "a/b", false), std::nullopt);
+    EXPECT_EQ(hdev_path(0, "a\\b", false), std::nullopt);
+}
