@@ -1,6 +1,7 @@
 // Vantu: the 8-bit home-computer emulator. It takes no command line and
 // runs the OS and RAM images of the current directory; when the current
 // directory has none, it runs in the installed data folder.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,9 @@
 
 int main()
 {
+    // The PC's card, as its start-up files announce it to DOS programs
+    // (a BLASTER the user set wins).
+    ::setenv("BLASTER", "A220 I5 D1", 0);
     // The machine and its host start here, so that the paths the
     // environment gives are taken from the folder vantu was started in.
     pc_host();
