@@ -1,0 +1,142 @@
+// The monitor's console: the PC's keyboard through the BIOS, line by
+// line with echo, and standard output; or the one a test installs.
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "emulator/monitor.h"
+#include "emulator/monitor/monitor_input.h"
+#include "platform/pc/dpmi.h"
+
+namespace emu {
+
+namespace {
+
+std::string typed_line;
+size_t typed_position = 0;
+int pushed_back = -2;
+
+void pc_write(const char* text)
+{
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+// A line typed on the PC's keyboard (int 16h), echoed, with backspace.
+int pc_read_char()
+{
+    if (typed_position < typed_line.size()) return uint8_t(typed_line[typed_position++]);
+    typed_line.clear();
+    typed_position = 0;
+    for (;;) {
+        pc_real_mode_regs regs;
+        regs.eax = 0x0000;
+        if (!pc_dpmi_real_mode_interrupt(0x16, regs)) return -1;
+        const char c = char(regs.eax & 0xFF);
+        if (c == '\r') {
+            pc_write("\n");
+            typed_line += '\n';
+            break;
+        }
+        if (c == '\b') {
+            if (!typed_line.empty()) {
+                typed_line.pop_back();
+                pc_write("\b \b");
+            }
+            continue;
+        }
+        if (c < ' ' || uint8_t(c) > '~') continue;
+        typed_line += c;
+        const char echo[2] = {c, 0};
+        pc_write(echo);
+    }
+    return uint8_t(typed_line[typed_position++]);
+}
+
+mon_console console = {pc_read_char, pc_write};
+
+bool blank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+mon_console mon_pc_console()
+{
+    return {pc_read_char, pc_write};
+}
+
+void mon_set_console(const mon_console& c)
+{
+    console = c;
+    pushed_back = -2;
+}
+
+void mon_printf(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    console.write(text);
+}
+
+int mon_getc()
+{
+    if (pushed_back != -2) {
+        const int c = pushed_back;
+        pushed_back = -2;
+        return c;
+    }
+    return console.read_char();
+}
+
+void mon_ungetc(int c)
+{
+    pushed_back = c;
+}
+
+bool mon_read_hex(unsigned& value)
+{
+    int c;
+    do c = mon_getc();
+    while (blank(c));
+    if (c < 0 || !std::isxdigit(c)) {
+        mon_ungetc(c);
+        return false;
+    }
+    unsigned v = 0;
+    while (c >= 0 && std::isxdigit(c)) {
+        v = v * 16 + unsigned(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+        c = mon_getc();
+    }
+    mon_ungetc(c);
+    value = v;
+    return true;
+}
+
+std::string mon_read_word()
+{
+    int c;
+    do c = mon_getc();
+    while (blank(c));
+    std::string word;
+    while (c >= 0 && !blank(c)) {
+        word += char(c);
+        c = mon_getc();
+    }
+    mon_ungetc(c);
+    return word;
+}
+
+std::string mon_read_line()
+{
+    std::string line;
+    for (int c = mon_getc(); c >= 0 && c != '\n'; c = mon_getc()) line += char(c);
+    return line;
+}
+
+} // namespace emu

@@ -1,0 +1,199 @@
+// The monitor: a scripted dialogue against a golden transcript, and the
+// commands' effects on the machine.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "emulator/cpu/cpu.h"
+#include "emulator/disk_drives.h"
+#include "emulator/emu_main.h"
+#include "emulator/memory_map.h"
+#include "emulator/monitor.h"
+#include "emulator/pc/pc_side.h"
+#include "tests/emulator/emu_test_support.h"
+
+using namespace emu;
+
+namespace {
+
+std::string script;
+size_t script_position = 0;
+std::string transcript;
+
+// A line typed at the console shows whole before the monitor reads it.
+int script_read()
+{
+    if (script_position >= script.size()) return -1;
+    if (script_position == 0 || script[script_position - 1] == '\n') {
+        const size_t end = script.find('\n', script_position);
+        transcript += script.substr(script_position, end == std::string::npos ? end : end + 1 - script_position);
+    }
+    return uint8_t(script[script_position++]);
+}
+
+void transcript_write(const char* text)
+{
+    transcript += text;
+}
+
+// Runs one visit of the monitor on the input; returns what it showed.
+std::string dialogue(const std::string& input)
+{
+    script = input;
+    script_position = 0;
+    transcript.clear();
+    mon_set_console({script_read, transcript_write});
+    mon_command_loop();
+    mon_set_console(mon_pc_console());
+    return transcript;
+}
+
+void machine_for_the_monitor()
+{
+    emu_test::pc_headless();
+    emu_test::machine_fresh();
+    start_time = clock_seconds();
+    frame_count = 100;
+    cpu_regs.PC = 0x2000;
+    cpu_regs.S = 0xFF;
+}
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST(Monitor, ScriptedDialogueMatchesItsTranscript)
+{
+    machine_for_the_monitor();
+    const uint8_t dlist[] = {0x70, 0xF0, 0x42, 0x00, 0x40, 0x02, 0x22, 0x41, 0x00, 0x30};
+    std::copy(std::begin(dlist), std::end(dlist), mem + 0x3000);
+    std::ofstream("seg.bin", std::ios::binary) << "\x11\x22\x33";
+    const std::string input =
+        "?\n"
+        "r a 12\n"
+        "r q 1\n"
+        ": 2000 a9 10 8d 00 d0 20 5c e4 4c 00 20\n"
+        "d 2000\n"
+        "m 1ffc\n"
+        "s 2000 2010 8d 00\n"
+        "s 2000 200b 20 00\n"
+        "s 2000 2001 01 02 03\n"
+        "a 2100\n"
+        "LDA #$10\n"
+        "JMP ($0200)\n"
+        "ASL\n"
+        "ASL A\n"
+        "BNE 10\n"
+        "BNE 2100\n"
+        "ROR $1234,X\n"
+        "LDX $80,Y\n"
+        "\n"
+        "d 2100 \n"
+        "p 12000\n"
+        "t\n"
+        "T 10 00\n"
+        "T 10 10\n"
+        "D 3000\n"
+        "c\n"
+        "L seg.bin 4000\n"
+        "L missing.bin 4000\n"
+        "m 4000\n"
+        "x\n";
+    const std::string shown = dialogue(input);
+    EXPECT_EQ(cpu_regs.A, 0x10); // the traced LDA #$10
+    EXPECT_EQ(mem[0x4001], 0x22);
+
+    const std::string golden = std::string(VURDA_TEST_DATA_DIR) + "/golden/monitor_dialogue.txt";
+    const char* update = std::getenv("VURDA_UPDATE_GOLDENS");
+    if (update && std::string(update) == "1") {
+        std::ofstream(golden, std::ios::binary) << shown;
+        return;
+    }
+    EXPECT_EQ(shown, read_text(golden)) << "VURDA_UPDATE_GOLDENS=1 rewrites " << golden;
+}
+
+TEST(Monitor, AssemblerCases)
+{
+    struct asm_case {
+        const char* line;
+        std::vector<uint8_t> bytes; // empty: "Error"
+    };
+    const asm_case cases[] = {
+        {"LDA #$10", {0xA9, 0x10}},       {"JMP ($0200)", {0x6C, 0x00, 0x02}},
+        {"ASL", {0x0A}},                  {"ASL A", {0x0A}},
+        {"LSR A", {0x4A}},                {"ASL $0A", {0x06, 0x0A}},
+        {"BNE 10", {}},                   {"BNE 5010", {0xD0, 0x0E}},
+        {"BIT 1234", {0x2C, 0x34, 0x12}}, {"LDA ($20,X)", {0xA1, 0x20}},
+        {"LDA ($20),Y", {0xB1, 0x20}},    {"STA 1234,Y", {0x99, 0x34, 0x12}},
+        {"LDA 12,X", {0xB5, 0x12}},       {"rts", {0x60}},
+        {"XYZ", {}},
+    };
+    for (const asm_case& c : cases) {
+        machine_for_the_monitor();
+        std::fill(mem + 0x5000, mem + 0x5004, 0xEE);
+        const std::string shown = dialogue(std::string("a 5000\n") + c.line + "\n\nx");
+        if (c.bytes.empty()) {
+            EXPECT_NE(shown.find("Error\n5000: "), std::string::npos) << c.line;
+            EXPECT_EQ(mem[0x5000], 0xEE) << c.line;
+        } else {
+            EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), mem + 0x5000)) << c.line;
+            EXPECT_EQ(mem[0x5000 + c.bytes.size()], 0xEE) << c.line;
+        }
+    }
+}
+
+TEST(Monitor, SearchCoversItsWholeRange)
+{
+    machine_for_the_monitor();
+    mem[0x2000] = 0xAA, mem[0x2001] = 0xBB;
+    mem[0x200F] = 0xAA, mem[0x2010] = 0xBB;
+    const std::string shown = dialogue("s 2000 2010 aa bb\nx");
+    EXPECT_NE(shown.find("Found at 2000\n"), std::string::npos);
+    EXPECT_NE(shown.find("Found at 200f\n"), std::string::npos);
+    EXPECT_NE(dialogue("s 2000 2000 aa bb\nx").find("ERROR:Given start or end doesn't fit!"),
+              std::string::npos);
+}
+
+TEST(Monitor, GoSetsTheStopAddressAndRestartsTheSpeedCount)
+{
+    machine_for_the_monitor();
+    dialogue("g 2345\n");
+    EXPECT_EQ(emu_options.break_address, 0x2345);
+    EXPECT_EQ(frame_count, 0);
+    dialogue("x");
+    EXPECT_EQ(emu_options.break_address, 0xFFFF);
+}
+
+TEST(Monitor, SavesTheRamImageAndSaysWhenItCannot)
+{
+    machine_for_the_monitor();
+    mem[0x0000] = 0x5A;
+    mem[0xBFFF] = 0xA5;
+    EXPECT_EQ(dialogue("S\nx").find("ERROR"), std::string::npos);
+    const std::vector<uint8_t> saved = emu_test::read_file("m.bin");
+    ASSERT_EQ(saved.size(), 49152u);
+    EXPECT_EQ(saved.front(), 0x5A);
+    EXPECT_EQ(saved.back(), 0xA5);
+    std::filesystem::remove("m.bin");
+    std::filesystem::create_directory("m.bin");
+    EXPECT_NE(dialogue("S\nx").find("ERROR:Cannot write m.bin!"), std::string::npos);
+    std::filesystem::remove("m.bin");
+}
+
+TEST(Monitor, AttachesDiskImages)
+{
+    machine_for_the_monitor();
+    std::ofstream("d2.atr", std::ios::binary) << std::string(16 + 128 * 4, '\0');
+    dialogue("2 d2.atr\nx");
+    EXPECT_STREQ(drive_table[1].name, "d2.atr");
+    EXPECT_EQ(drive_table[1].sector_count, 4);
+}
