@@ -174,4 +174,14 @@ TEST(EntryTest, ExitTextScrambleRoundTrip)
     EXPECT_EQ(copy, bytes);
 }
 
+TEST(EntryTest, ExitTextDescramblesByXorThenAddWithAKeyThatStepsEveryByte)
+{
+    // Mask 0xA5, key 0x3C stepping by 0x17: stored 0x00 reads
+    // (0x00 ^ 0xA5) + 0x3C = 0xE1, where adding first would give 0x99; a
+    // second 0x00 reads 0xF8 because the key has stepped to 0x53.
+    std::vector<uint8_t> bytes{0x00, 0x00, 0xFF, 0x5A};
+    exit_text_descramble(bytes.data(), bytes.size());
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0xE1, 0xF8, 0xC4, 0x80}));
+}
+
 } // namespace

@@ -163,11 +163,17 @@ TEST_F(InputTest, ActionKeys)
     EXPECT_FALSE(input_action_down(ACTION_JUMP_SWIM));
     EXPECT_FALSE(input_action_hit(ACTION_JUMP_SWIM));
 
-    // A demo uses the default keys: left Ctrl.
+    // A demo uses the default keys: left Ctrl (pressed above), not A.
     playback_requested = 1;
-    EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM));
-    EXPECT_TRUE(input_action_hit(ACTION_JUMP_SWIM) || KeyIsDown(KEY_LEFT_CTRL));
+    EXPECT_TRUE(input_action_hit(ACTION_JUMP_SWIM));
+    EXPECT_FALSE(input_action_hit(ACTION_JUMP_SWIM));
+    EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM)); // still held
+    type_bytes({0x9D, 0x1E});                         // Ctrl up, A down
+    UpdateKeyboard();
+    EXPECT_FALSE(input_action_down(ACTION_JUMP_SWIM));
+    EXPECT_FALSE(input_action_hit(ACTION_JUMP_SWIM));
     playback_requested = 0;
+    EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM)); // A, the player's own key
     EXPECT_FALSE(input_action_down(-1));
     EXPECT_FALSE(input_action_down(KEY_ACTIONS));
 }

@@ -1,5 +1,7 @@
-// The inverse colour map against a plain restatement of its box-and-
-// candidate search that measures every distance in full.
+// The inverse colour map against a plain nearest-colour search. Its
+// pruning measures palette colours in whole cells (channel >> 3), so it
+// is exact for colours at cell centres and may differ elsewhere, in the
+// way the last test pins down.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -15,63 +17,24 @@ struct colour {
     int r, g, b;
 };
 
-int channel_min(int v, int lo)
-{
-    if (v < lo)
-        return (v - lo) * (v - lo);
-    if (v > lo + 3)
-        return (v - lo - 3) * (v - lo - 3);
-    return 0;
-}
-
-int channel_max(int v, int lo)
-{
-    if (v < lo)
-        return (v - lo - 3) * (v - lo - 3);
-    if (v > lo + 3)
-        return (v - lo) * (v - lo);
-    return v > lo + 1 ? (v - lo) * (v - lo) : (v - lo - 3) * (v - lo - 3);
-}
-
+// Every cell's centre against every palette entry, distances in full;
+// of equally near entries the first wins.
 std::vector<uint8_t> reference_map(const std::vector<colour>& palette)
 {
     std::vector<uint8_t> map(32768, 0);
-    for (int r0 = 0; r0 < 32; r0 += 4)
-        for (int g0 = 0; g0 < 32; g0 += 4)
-            for (int b0 = 0; b0 < 32; b0 += 4) {
-                std::vector<int> kept, mins;
-                int smallest_max = std::numeric_limits<int>::max();
+    for (int r = 0; r < 32; ++r)
+        for (int g = 0; g < 32; ++g)
+            for (int b = 0; b < 32; ++b) {
+                int best = std::numeric_limits<int>::max();
                 for (size_t i = 0; i < palette.size(); ++i) {
                     const colour c = palette[i];
-                    if (!kept.empty()) {
-                        const colour last = palette[size_t(kept.back())];
-                        if (last.r == c.r && last.g == c.g && last.b == c.b)
-                            continue;
+                    const int dr = 8 * r + 4 - c.r, dg = 8 * g + 4 - c.g, db = 8 * b + 4 - c.b;
+                    const int d = dr * dr + dg * dg + db * db;
+                    if (d < best) {
+                        best = d;
+                        map[size_t(r * 1024 + g * 32 + b)] = uint8_t(i);
                     }
-                    kept.push_back(int(i));
-                    mins.push_back(channel_min(c.r >> 3, r0) + channel_min(c.g >> 3, g0)
-                                   + channel_min(c.b >> 3, b0));
-                    smallest_max = std::min(smallest_max, channel_max(c.r >> 3, r0)
-                                                              + channel_max(c.g >> 3, g0)
-                                                              + channel_max(c.b >> 3, b0));
                 }
-                for (int r = r0; r < r0 + 4; ++r)
-                    for (int g = g0; g < g0 + 4; ++g)
-                        for (int b = b0; b < b0 + 4; ++b) {
-                            int best = std::numeric_limits<int>::max();
-                            for (size_t k = 0; k < kept.size(); ++k) {
-                                if (mins[k] > smallest_max)
-                                    continue;
-                                const colour c = palette[size_t(kept[k])];
-                                const int dr = 8 * r + 4 - c.r, dg = 8 * g + 4 - c.g,
-                                          db = 8 * b + 4 - c.b;
-                                const int d = dr * dr + dg * dg + db * db;
-                                if (d < best) {
-                                    best = d;
-                                    map[size_t(r * 1024 + g * 32 + b)] = uint8_t(kept[k]);
-                                }
-                            }
-                        }
             }
     return map;
 }
@@ -105,21 +68,41 @@ std::vector<colour> random_palette(uint32_t seed, int count)
     return p;
 }
 
-TEST(InverseColormap, MatchesThePlainSearch)
+// A palette whose colours sit at cell centres (8c + 4 in each channel).
+std::vector<colour> centred_palette(uint32_t seed, int count)
+{
+    std::vector<colour> p = random_palette(seed, count);
+    for (colour& c : p)
+        c = {(c.r & ~7) | 4, (c.g & ~7) | 4, (c.b & ~7) | 4};
+    return p;
+}
+
+TEST(InverseColormap, MatchesThePlainSearchForColoursAtCellCentres)
 {
     std::vector<colour> grey;
-    for (int i = 0; i < 256; ++i)
+    for (int i = 4; i < 256; i += 8)
         grey.push_back({i, i, i});
-    std::vector<colour> few = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 0, 255}};
-    std::vector<colour> repeated = random_palette(7, 64);
+    std::vector<colour> repeated = centred_palette(7, 64);
     repeated.insert(repeated.begin() + 10, repeated[10]); // a duplicate pair
     repeated.push_back(repeated[0]);                      // a duplicate far apart
     const std::vector<std::vector<colour>> palettes = {
-        random_palette(1, 256), random_palette(2, 256), random_palette(3, 16), grey, few,
-        repeated, {{100, 50, 200}},
+        centred_palette(1, 256), centred_palette(2, 256), centred_palette(3, 16), grey,
+        repeated, {{100 | 4, 48 | 4, 200 | 4}},
     };
     for (size_t i = 0; i < palettes.size(); ++i)
         EXPECT_EQ(built_map(palettes[i]), reference_map(palettes[i])) << "palette " << i;
+}
+
+TEST(InverseColormap, PrunesEachBoxByWholeCells)
+{
+    // Box (4, 8, 28): entry 1 (cells 4, 0, 30) is within 9 + 121 + 4 = 134
+    // cells of every cell of the box; entry 0 (cells 8, 23, 30) is at
+    // least 1 + 144 = 145 away, so it is no candidate there, although its
+    // colour is the nearer one to cell (6, 11, 28): 8752 against 9008.
+    const std::vector<colour> p = {{64, 184, 240}, {32, 0, 240}};
+    const size_t cell = 6 * 1024 + 11 * 32 + 28;
+    EXPECT_EQ(reference_map(p)[cell], 0);
+    EXPECT_EQ(built_map(p)[cell], 1);
 }
 
 TEST(InverseColormap, SecondOfTwoEqualNeighboursIsNeverChosen)
