@@ -25,6 +25,10 @@ extern drive_entry drive_table[MAX_DRIVES];
 // Empties the drive table: no drive has an image.
 void drive_table_clear();
 
+// The disk that is in D1: at start-up when the folder holds it.
+constexpr const char* START_DISK_FILE = "d1.atr";
+void drive_attach_start_disk();
+
 // Attaches a disk image to drive index 0-7. A file that cannot be read
 // prints "%s not found." and leaves the drive as it was.
 void drive_attach(const char* name, int drive);

@@ -164,6 +164,7 @@ int emu_main()
     std::printf("\nVantu!  ATARI 8-bit Emulator.\n");
     std::fflush(stdout);
     emu_state_reset();
+    drive_attach_start_disk();
 
     if (joy_detect()) {
         std::printf("\nPC-joystick detected.\n");

@@ -62,6 +62,14 @@ void drive_attach(const char* name, int drive)
     d.in_use = 1;
 }
 
+void drive_attach_start_disk()
+{
+    std::FILE* f = std::fopen(START_DISK_FILE, "rb");
+    if (!f) return;
+    std::fclose(f);
+    drive_attach(START_DISK_FILE, 0);
+}
+
 int drive_sector_bytes(const drive_entry& d, int sector)
 {
     return d.density == 2 && sector >= 4 ? 256 : 128;

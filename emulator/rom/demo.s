@@ -6,6 +6,11 @@
 ; the maps. Fire steps PRIOR through its four priorities, OPTION (P)
 ; gives the missiles the fifth-player colour, START (F1) puts player 0
 ; back. The status lines show PRIOR and the collision registers.
+; Sounds: a rising sweep at start, a blip on fire, a falling tone on
+; START, noise when player 0 comes to touch the playfield. Two text lines show
+; the first line of the file on the disk in D1: (read by sector through
+; the OS's disk routine) and of host.txt on the host device H: (read
+; through the OS's central I/O).
 
         .include "hardware.inc"
 
@@ -33,6 +38,12 @@ hits_p0pl = $8D
 hits_m0pl = $8E
 hits_m1pf = $8F
 hits_p1pl = $90
+sfx_pitch = $91
+sfx_slide = $92
+sfx_volume = $93
+noise_volume = $94
+text_ptr = $95              ; 2 bytes
+last_p0pf = $97
 
         .segment "RAM"
         .org $0000
@@ -106,6 +117,18 @@ start:  lda #0
         lda #>vbi
         sta VVBLKD+1
         jsr draw_statics
+        jsr read_disk_line
+        jsr read_host_line
+        lda #0
+        sta AUDCTL
+        lda #3
+        sta SKCTL
+        lda #20             ; the start sweep
+        sta sfx_pitch
+        lda #4
+        sta sfx_slide
+        lda #15
+        sta sfx_volume
         lda #$C0            ; display-list and vertical-blank interrupts
         sta NMIEN
         cli
@@ -238,6 +261,16 @@ vbi:    lda #0
         lda prior_index
         and #3
         sta prior_index
+        asl a
+        asl a
+        asl a
+        asl a
+        adc #40
+        sta sfx_pitch
+        lda #1
+        sta sfx_slide
+        lda #15
+        sta sfx_volume
 @trig_same:
         ; OPTION pressed: toggle the fifth player; START: player 0 home.
         lda CONSOL
@@ -256,6 +289,12 @@ vbi:    lda #0
         and #1
         beq @no_start
         jsr home
+        lda #60
+        sta sfx_pitch
+        lda #$FD
+        sta sfx_slide
+        lda #15
+        sta sfx_volume
 @no_start:
         ldx prior_index
         lda priorities,x
@@ -293,7 +332,158 @@ vbi:    lda #0
 @moved2:
         jsr draw_moving
         jsr show_status
+        jsr sound_step
         jmp XITVBV
+
+; Channel 1: a pure tone that slides and fades; channel 2: a burst of
+; noise when player 0 comes to touch the playfield.
+sound_step:
+        lda sfx_volume
+        beq @quiet
+        dec sfx_volume
+        lda sfx_pitch
+        clc
+        adc sfx_slide
+        sta sfx_pitch
+        sta AUDF1
+        lda sfx_volume
+        ora #$A0
+@quiet: sta AUDC1
+        lda hits_p0pf
+        beq @untouched
+        ldx last_p0pf
+        bne @untouched
+        ldx #8
+        stx noise_volume
+@untouched:
+        sta last_p0pf
+        lda noise_volume
+        beq @silent
+        dec noise_volume
+        lda #$30
+        sta AUDF1+2
+        lda noise_volume
+@silent:
+        sta AUDC1+2
+        rts
+
+; ---------------------------------------------------------------- disk
+; The disk's directory in sector 1: "VD", a file count, then per file its
+; first sector, its length and its name. The first file's first sector
+; becomes the disk line.
+read_disk_line:
+        lda #1
+        ldx #0
+        jsr read_sector
+        bmi @error
+        lda sector_buffer
+        cmp #'V'
+        bne @error
+        lda sector_buffer+1
+        cmp #'D'
+        bne @error
+        lda sector_buffer+2
+        beq @error
+        lda sector_buffer+3
+        ldx sector_buffer+4
+        jsr read_sector
+        bmi @error
+        lda #<(disk_line+4)
+        ldx #>(disk_line+4)
+        jmp show_text
+@error: ldx #no_disk_end - no_disk - 1
+@copy:  lda no_disk,x
+        sta disk_line+4,x
+        dex
+        bpl @copy
+        rts
+
+; Reads sector A (low), X (high) of D1: into sector_buffer; N set on error.
+read_sector:
+        sta DAUX1
+        stx DAUX1+1
+        lda #1
+        sta DUNIT
+        lda #'R'
+        sta DCOMND
+        lda #<sector_buffer
+        sta DBUFLO
+        lda #>sector_buffer
+        sta DBUFLO+1
+        lda #128
+        sta DBYTLO
+        lda #0
+        sta DBYTLO+1
+        jsr DSKINV
+        cpy #0
+        rts
+
+; ---------------------------------------------------------------- host file
+read_host_line:
+        ldx #$10            ; control block 1
+        lda #3
+        sta ICCOM,x
+        lda #4
+        sta ICAX1,x
+        lda #<host_name
+        sta ICBAL,x
+        lda #>host_name
+        sta ICBAL+1,x
+        jsr CIOV
+        bmi @error
+        lda #7              ; get characters
+        sta ICCOM,x
+        lda #<sector_buffer
+        sta ICBAL,x
+        lda #>sector_buffer
+        sta ICBAL+1,x
+        lda #36
+        sta ICBLL,x
+        lda #0
+        sta ICBLL+1,x
+        jsr CIOV
+        lda #12
+        sta ICCOM,x
+        jsr CIOV
+        lda #<(host_line+4)
+        ldx #>(host_line+4)
+        jmp show_text
+@error: ldx #no_file_end - no_file - 1
+@copy:  lda no_file,x
+        sta host_line+4,x
+        dex
+        bpl @copy
+        rts
+
+; Copies the text in sector_buffer up to its line end (36 characters at
+; most) to the screen line at A (low), X (high), as screen codes.
+show_text:
+        sta text_ptr
+        stx text_ptr+1
+        ldy #0
+@next:  lda sector_buffer,y
+        cmp #13
+        beq @done
+        cmp #10
+        beq @done
+        cmp #$9B
+        beq @done
+        cmp #32
+        bcs @printable
+        adc #64
+        bne @store
+@printable:
+        cmp #96
+        bcs @store
+        sbc #31             ; carry is set: A - 32
+@store: sta (text_ptr),y
+        iny
+        cpy #36
+        bne @next
+@done:  rts
+
+host_name:
+        .byte "H:HOST.TXT", $9B
 
 priorities:
         .byte $01, $02, $04, $08
@@ -412,7 +602,8 @@ dlist:  .byte $70, $70, $70
         .byte $42, <status, >status         ; two status lines
         .byte $02
         .byte $44, <four, >four             ; four-colour characters
-        .byte $45, <four, >four             ; the same, double height
+        .byte $42, <disk_line, >disk_line   ; the disk's and the host's lines
+        .byte $02
         .byte $41, <dlist, >dlist
 
         .res $3100 - *, 0
@@ -446,10 +637,23 @@ medium: .byte $C0 | 48, $C0 | 50, $C0 | 41, $C0 | 47, $C0 | 50, $C0 | 41, $C0 | 
         screen_text " AND HITS   "
 status: screen_text "PRIOR=00 P0PF=0 P0PL=0 M0PL=0 M1PF=0    "
         screen_text " P1PL=0                                 "
+disk_line:
+        screen_text "D1:                                     "
+host_line:
+        screen_text "H:                                      "
+no_disk:
+        screen_text "NO DISK"
+no_disk_end:
+no_file:
+        screen_text "NO FILE"
+no_file_end:
 four:   .repeat 40, COL
         .byte 64 + (COL .mod 32) + (COL / 20) * $80
         .endrepeat
 
+        .res $3380 - *, 0
+sector_buffer:
+        .res 128, 0
         .res $3400 - *, 0
 ; A walled field with two blocks: colour 1 wall, colours 2 and 3 blocks.
 map14:  .repeat 48, ROW

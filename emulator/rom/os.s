@@ -65,6 +65,16 @@ reset:  sei
         sta HATABS+5
         jsr handler_init
 
+        ldx #$70            ; every I/O control block closed
+        lda #$FF
+@iocb:  sta ICHID,x
+        txa
+        sec
+        sbc #16
+        tax
+        lda #$FF
+        bcs @iocb
+
         lda #$40            ; vertical-blank interrupt on
         sta NMIEN
         cli
@@ -192,8 +202,190 @@ disk_interface:
         sta DDEVIC
         jmp SIOV
 
+; ---------------------------------------------------------------- central I/O
+; X = control block x 16. Commands: 3 open, 12 close, 5 get record,
+; 7 get characters, 9 put record, 11 put characters. The request is
+; copied to page zero, served through the device's handler table in
+; HATABS, and copied back; Y and the N flag hold the status, ICBLL the
+; bytes moved.
 central_io:
-        ldy #146            ; operation not available
+        stx ICIDNO
+        ldy #0
+@in:    lda IOCB,x
+        sta ZIOCB,y
+        inx
+        iny
+        cpy #12
+        bne @in
+        lda ICCOMZ
+        cmp #3
+        beq cio_open
+        lda ICHIDZ
+        bmi cio_not_open
+        jsr handler_pointer
+        lda ICCOMZ
+        cmp #12
+        beq cio_close
+        cmp #5
+        beq cio_get
+        cmp #7
+        beq cio_get
+        cmp #9
+        beq cio_put
+        cmp #11
+        beq cio_put
+        ldy #132            ; command not known
+        jmp cio_done
+cio_not_open:
+        ldy #133
+        jmp cio_done
+
+cio_open:
+        ldy #0
+        lda (ICBALZ),y
+        sta CIOCHR
+        iny
+        lda (ICBALZ),y      ; a unit digit after the letter, else unit 1
+        sec
+        sbc #'0'
+        cmp #10
+        bcc @unit
+        lda #1
+@unit:  sta ICDNOZ
+        ldy #0
+@find:  lda HATABS,y
+        cmp CIOCHR
+        beq @found
+        iny
+        iny
+        iny
+        cpy #33
+        bcc @find
+        ldy #130            ; no such device
+        jmp cio_done
+@found: sty ICHIDZ
+        jsr handler_pointer
+        ldy #0
+        jsr call_entry
+        cpy #128
+        bcc cio_done
+        lda #$FF            ; a failed open leaves the block closed
+        sta ICHIDZ
+        jmp cio_done
+
+cio_close:
+        ldy #2
+        jsr call_entry
+        lda #$FF
+        sta ICHIDZ
+        jmp cio_done
+
+cio_get:
+        jsr transfer_begin
+@next:  lda CIOLEN
+        ora CIOLEN+1
+        beq transfer_done
+        ldy #4
+        jsr call_entry
+        cpy #128
+        bcs transfer_end
+        ldy #0
+        sta (CIOPTR),y
+        jsr transfer_step
+        cmp #$9B            ; a record ends with its end-of-line
+        bne @next
+        lda ICCOMZ
+        cmp #5
+        bne @next
+        beq transfer_done
+
+cio_put:
+        jsr transfer_begin
+@next:  lda CIOLEN
+        ora CIOLEN+1
+        beq transfer_done
+        ldy #0
+        lda (CIOPTR),y
+        sta CIOTMP
+        ldy #6
+        jsr call_entry
+        cpy #128
+        bcs transfer_end
+        jsr transfer_step
+        lda CIOTMP
+        cmp #$9B
+        bne @next
+        lda ICCOMZ
+        cmp #9
+        bne @next
+transfer_done:
+        ldy #1
+transfer_end:
+        ; ICBLL = the bytes moved
+        sec
+        lda ICBLLZ
+        sbc CIOLEN
+        sta ICBLLZ
+        lda ICBLLZ+1
+        sbc CIOLEN+1
+        sta ICBLLZ+1
+cio_done:
+        sty ICSTAZ
+        ldx ICIDNO
+        ldy #0
+@out:   lda ZIOCB,y
+        sta IOCB,x
+        inx
+        iny
+        cpy #12
+        bne @out
+        ldx ICIDNO
+        ldy ICSTAZ
+        rts
+
+transfer_begin:
+        lda ICBALZ
+        sta CIOPTR
+        lda ICBALZ+1
+        sta CIOPTR+1
+        lda ICBLLZ
+        sta CIOLEN
+        lda ICBLLZ+1
+        sta CIOLEN+1
+        rts
+
+; One byte moved: the pointer on, the count down (A kept).
+transfer_step:
+        inc CIOPTR
+        bne @low
+        inc CIOPTR+1
+@low:   ldy CIOLEN
+        bne @dec
+        dec CIOLEN+1
+@dec:   dec CIOLEN
+        rts
+
+; OSPTR = the handler table of the block's device.
+handler_pointer:
+        ldy ICHIDZ
+        lda HATABS+1,y
+        sta OSPTR
+        lda HATABS+2,y
+        sta OSPTR+1
+        rts
+
+; Calls the handler entry at offset Y of the table (entries hold the
+; address - 1), so that the entry's RTS returns to our caller.
+call_entry:
+        lda (OSPTR),y
+        sta CIOTMP+1
+        iny
+        lda (OSPTR),y
+        pha
+        lda CIOTMP+1
+        pha
+        lda CIOTMP
+        ldx ICIDNO
         rts
 
         .res $E000 - *, 0

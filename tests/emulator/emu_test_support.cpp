@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "emulator/cpu/cpu.h"
+#include "emulator/disk_drives.h"
 #include "emulator/emu_main.h"
 #include "emulator/images.h"
 #include "emulator/memory_map.h"
+#include "emulator/os/host_device.h"
 #include "emulator/pc/pc_side.h"
 #include "emulator/video/frame_buffer.h"
 #include "platform/host/host.h"
@@ -89,6 +91,9 @@ void machine_with_data_images(bool demo_program)
         throw;
     }
     std::filesystem::current_path(here);
+    // The demo's disk in D1: and the data folder as the host device's.
+    drive_attach(EMU_DATA_DIR "/d1.atr", 0);
+    hdev_set_dir(0, EMU_DATA_DIR);
     if (!demo_program) std::memset(mem, 0, RAM_IMAGE_SIZE);
     hw_init();
     cpu_regs.A = cpu_regs.X = cpu_regs.Y = cpu_regs.S = 0xFF;

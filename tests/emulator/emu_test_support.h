@@ -30,7 +30,8 @@ void pc_headless();
 std::vector<uint8_t> read_file(const std::string& path);
 
 // The machine of our OS and demo program from the data directory, reset
-// and ready to run.
+// and ready to run, with the demo's disk in D1: and the data directory
+// as the host device's folder.
 void machine_with_data_images(bool demo_program);
 
 // Runs whole frames without pacing or presentation; the drawn frame is

@@ -1,0 +1,136 @@
+// Our OS's central I/O on the host device, and the demo program's disk
+// line, host line and sounds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "emulator/chips/chip_regs.h"
+#include "emulator/cpu/cpu.h"
+#include "emulator/emu_main.h"
+#include "emulator/memory_map.h"
+#include "emulator/os/host_device.h"
+#include "emulator/pokey_sound.h"
+#include "tests/emulator/emu_test_support.h"
+
+using namespace emu;
+
+namespace {
+
+constexpr int CIOV = 0xE456;
+constexpr int ICCOM = 0x342, ICBAL = 0x344, ICBLL = 0x348, ICAX1 = 0x34A;
+constexpr int RESULTS = 0x0600;
+
+// A little 6502 program: each request sets the block's fields, calls the
+// OS's central I/O and keeps Y and the bytes moved.
+struct program {
+    std::vector<uint8_t> code;
+    int results = RESULTS;
+    void lda(int v) { code.insert(code.end(), {0xA9, uint8_t(v)}); }
+    void sta_x(int a) { code.insert(code.end(), {0x9D, uint8_t(a), uint8_t(a >> 8)}); }
+    void request(int iocb, int command, int buffer, int length, int aux1 = 0)
+    {
+        code.insert(code.end(), {0xA2, uint8_t(iocb * 16)}); // LDX
+        lda(command), sta_x(ICCOM);
+        lda(buffer & 0xFF), sta_x(ICBAL);
+        lda(buffer >> 8), sta_x(ICBAL + 1);
+        lda(length & 0xFF), sta_x(ICBLL);
+        lda(length >> 8), sta_x(ICBLL + 1);
+        lda(aux1), sta_x(ICAX1);
+        code.insert(code.end(), {0x20, uint8_t(CIOV), uint8_t(CIOV >> 8)});    // JSR CIOV
+        code.insert(code.end(), {0x8C, uint8_t(results), uint8_t(results >> 8)}); // STY
+        code.insert(code.end(), {0xBD, uint8_t(ICBLL), uint8_t(ICBLL >> 8)});   // LDA ICBLL,X
+        code.insert(code.end(), {0x8D, uint8_t(results + 1), uint8_t(results >> 8)});
+        results += 2;
+    }
+    void run()
+    {
+        code.push_back(0xEA);
+        std::copy(code.begin(), code.end(), mem + 0x2000);
+        emu_test::cpu_run_from(0x2000, 0x2000 + int(code.size()) - 1, 1000000);
+        ASSERT_EQ(cpu_regs.PC, 0x2000 + int(code.size()) - 1);
+    }
+};
+
+void put_text(int address, const std::string& text)
+{
+    std::copy(text.begin(), text.end(), mem + address);
+}
+
+std::string screen_codes(const std::string& text)
+{
+    std::string codes;
+    for (char c : text) codes += char(c < 96 ? c - 32 : c);
+    return codes;
+}
+
+bool screen_shows(const std::string& text)
+{
+    const std::string codes = screen_codes(text);
+    return std::search(mem + 0x3000, mem + 0x3400, codes.begin(), codes.end()) != mem + 0x3400;
+}
+
+} // namespace
+
+TEST(OurOs, CentralIoOnTheHostDevice)
+{
+    emu_test::pc_headless();
+    emu_test::machine_with_data_images(false);
+    emu_test::run_frames(2); // the OS starts and patches in H:
+    std::filesystem::create_directory("cio");
+    hdev_set_dir(0, "cio");
+    std::ofstream("cio/in.txt", std::ios::binary) << "AB\x9b" "CD";
+
+    put_text(0x3100, "H:OUT.TXT\x9b");
+    put_text(0x3120, "HI\x9bXY");
+    put_text(0x3140, "H2:IN.TXT\x9b");
+    put_text(0x3160, "Q:NONE\x9b");
+    program p;
+    p.request(2, 3, 0x3100, 0, 8);   // open for writing
+    p.request(2, 9, 0x3120, 10);     // put record: up to the end-of-line
+    p.request(2, 12, 0, 0);          // close
+    p.request(3, 3, 0x3140, 0, 4);   // open for reading (unit 2: the device's folder)
+    p.request(3, 5, 0x3200, 40);     // get record
+    p.request(3, 7, 0x3210, 10);     // get characters: the rest, then the end
+    p.request(3, 12, 0, 0);
+    p.request(3, 7, 0x3220, 1);      // on a closed block
+    p.request(4, 3, 0x3160, 0, 4);   // no such device
+    p.run();
+
+    const uint8_t expected[] = {1, 0, 1, 3, 1, 0, 1, 0, 1, 3, 136, 2, 1, 0, 133, 1, 130, 0};
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), mem + RESULTS))
+        << testing::PrintToString(std::vector<int>(mem + RESULTS, mem + RESULTS + 18));
+    const std::vector<uint8_t> written = emu_test::read_file("cio/out.txt");
+    EXPECT_EQ(std::string(written.begin(), written.end()), "HI\x9b");
+    EXPECT_EQ(std::string(mem + 0x3200, mem + 0x3203), "AB\x9b");
+    EXPECT_EQ(std::string(mem + 0x3210, mem + 0x3212), "CD");
+    hdev_reset();
+}
+
+TEST(DemoProgram, ShowsTheLinesOfItsDiskAndOfTheHostDevice)
+{
+    emu_test::pc_headless();
+    emu_test::machine_with_data_images(true);
+    emu_test::run_frames(3);
+    EXPECT_TRUE(screen_shows("THIS LINE WAS READ FROM THE DISK"));
+    EXPECT_TRUE(screen_shows("AND THIS ONE FROM THE HOST FOLDER"));
+    hdev_reset();
+}
+
+TEST(DemoProgram, PlaysItsStartSweep)
+{
+    emu_test::pc_headless();
+    emu_test::machine_with_data_images(true);
+    pokey_snd_init(POKEY_INPUT_CLOCK, POKEY_OUTPUT_RATE, 1);
+    emu_test::run_frames(3);
+    EXPECT_EQ(chip_regs.AUDC1 & 0xF0, 0xA0);
+    EXPECT_GT(chip_regs.AUDC1 & 0x0F, 0);
+    std::vector<uint8_t> samples(2000);
+    pokey_snd_fill(samples.data(), int(samples.size()));
+    EXPECT_GT(std::count_if(samples.begin(), samples.end(), [](uint8_t v) { return v != 128; }), 500);
+    emu_test::run_frames(30);
+    EXPECT_EQ(chip_regs.AUDC1, 0); // faded out
+    hdev_reset();
+}
