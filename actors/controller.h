@@ -16,8 +16,8 @@ struct controller_output {
     vec3 impulse;
 };
 
-// First fields of every controller record, in this order; destroy and
-// message may be null.
+// First fields of every controller record, in this order; each may be
+// null (no destroy work, never driven, messages dropped).
 struct controller {
     void (*destroy)(controller* self);
     void (*tick)(controller* self, controller_output* out, phys_object* body, float dt);
@@ -30,6 +30,24 @@ enum controller_message : int {
     GET_DIZZY = 1,
 };
 
-// From the attribute CONTROLLER_TYPE (absent: the NULL controller); bad
-// values are fatal inside it. May return null.
+constexpr int CONTROLLER_TYPE_COUNT = 22;
+
+using controller_builder = controller* (*)(oat_scope* params);
+
+struct controller_type_entry {
+    char name[32];
+    controller_builder create;
+};
+
+// Searched in order; the first exact name wins.
+extern const controller_type_entry controller_type_table[CONTROLLER_TYPE_COUNT];
+
+// From the attribute CONTROLLER_TYPE: absent gives the NULL type; a string
+// names the type, which reads its parameters from the object's scope; a
+// record names it by its TYPE and holds its parameters. Any other value
+// and an unknown name are fatal. Never returns null. The caller owns the
+// record: it calls destroy (when set) and then frees it with mem_free.
 controller* controller_create(oat_scope* scope);
+
+// The NULL type: a record of three empty operations.
+controller* null_controller_create(oat_scope* params);

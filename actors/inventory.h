@@ -1,13 +1,46 @@
-// The player's inventory, as actions, zones and the world drawing use it.
+// The player's inventory: up to 10 kinds of item with their counts,
+// filled by pickups, tested and consumed by actions and zones, and drawn
+// as a column of icons at the right edge of the screen.
 #pragma once
 
-// Numeric id of an item name: the sum over the upper-cased name of
-// (letter - 64) x (index XOR 0x1A).
+struct bitmap;
+struct pickup_def;
+
+constexpr int INVENTORY_SLOTS = 10;
+constexpr int ITEM_NAME_MAX = 127;
+
+struct inventory_slot {
+    pickup_def* item;   // kept when the count falls to 0, for the same kind
+    int count;
+};
+
+extern inventory_slot inventory_slots[INVENTORY_SLOTS];
+// Seconds the panel stays shown after a change (5.0 after every change).
+extern float inventory_panel_timer;
+
+// What the inventory's drawing takes from the HUD; the game shell
+// installs it. Null entries draw no digits.
+struct inventory_hud_hooks {
+    const bitmap* (*digit_glyph)(int digit) = nullptr;
+};
+extern inventory_hud_hooks inventory_hud;
+
+// Numeric id of an item name: the sum over the upper-cased name (at most
+// 127 characters) of (letter - 64) x (index XOR 26).
 int item_name_hash(const char* name);
-// 1 when one of the 10 inventory slots holds the item with at least count.
+// Level start: 10 empty slots, clocks 0.
+void inventory_init();
+void inventory_free();
+// Takes a pickup: its actions and sound, the pickup out of play, its
+// held object, the slot and the TORCH light.
+void inventory_pickup(pickup_def* item);
+void inventory_add(pickup_def* item);
+// 1 when a slot holds the item with at least count.
 int inventory_has_item(int item_id, int count);
-// Takes one of the item from the first slot that holds it and redraws the
-// inventory panel; an item not held changes nothing but the redraw.
+// Takes one of the item from the first slot that holds any, then redraws.
 void inventory_consume(int item_id);
-// Per-frame inventory animation and drawing (after the HUD).
-void inventory_draw(float dt);
+// Per frame (after the HUD): the number of slots shown.
+int inventory_draw(float dt);
+void inventory_redraw();
+// Level start: the inventory's clocks back to 0.
+void inventory_draw_clocks_reset();

@@ -1,0 +1,74 @@
+// The controller type table and controller_create.
+#include "actors/controller.h"
+
+#include <cstring>
+
+#include "core/exit.h"
+#include "core/memory.h"
+#include "core/oat.h"
+
+namespace {
+
+// A type whose builder is not written yet names itself and ends the
+// program rather than building some other controller.
+#define NOT_AVAILABLE(NAME)                                                            \
+    {                                                                                  \
+        NAME, [](oat_scope*) -> controller* {                                          \
+            graceful_exitf("ERROR: CONTROLLER_TYPE \"%s\" is not available", NAME);    \
+        }                                                                              \
+    }
+
+}  // namespace
+
+controller* null_controller_create(oat_scope*)
+{
+    return static_cast<controller*>(mem_calloc(1, sizeof(controller)));
+}
+
+const controller_type_entry controller_type_table[CONTROLLER_TYPE_COUNT] = {
+    {"NULL", null_controller_create},
+    NOT_AVAILABLE("FROG"),
+    NOT_AVAILABLE("FISH"),
+    NOT_AVAILABLE("SPIDER"),
+    NOT_AVAILABLE("BUBBLE"),
+    NOT_AVAILABLE("PLATFORM"),
+    NOT_AVAILABLE("CATAPULT"),
+    NOT_AVAILABLE("PLAYER_RELATIVE"),
+    NOT_AVAILABLE("SKULL"),
+    NOT_AVAILABLE("SHARK"),
+    NOT_AVAILABLE("LEGS"),
+    NOT_AVAILABLE("DEMO"),
+    NOT_AVAILABLE("DEMO2"),
+    NOT_AVAILABLE("TARGETED_LAND"),
+    NOT_AVAILABLE("BAT"),
+    NOT_AVAILABLE("DAGGER"),
+    NOT_AVAILABLE("BULLET"),
+    NOT_AVAILABLE("RAT"),
+    NOT_AVAILABLE("COBRA"),
+    NOT_AVAILABLE("BAT2"),
+    NOT_AVAILABLE("FIRE_BALL"),
+    NOT_AVAILABLE("LAND"),
+};
+
+controller* controller_create(oat_scope* scope)
+{
+    const char* type_name = "NULL";
+    oat_scope* params = scope;
+    switch (oat_field_kind(scope, "CONTROLLER_TYPE")) {
+    case OAT_NONE:
+        break;
+    case OAT_STRING:
+        type_name = oat_get_string(scope, "CONTROLLER_TYPE", nullptr);
+        break;
+    case OAT_RECORD:
+        params = oat_need_record(scope, "CONTROLLER_TYPE");
+        type_name = oat_get_string(params, "TYPE", nullptr);
+        break;
+    default:
+        graceful_exit("ERROR: bad CONTROLLER_TYPE value");
+    }
+    for (const controller_type_entry& entry : controller_type_table)
+        if (std::strcmp(entry.name, type_name) == 0)
+            return entry.create(params);
+    graceful_exitf("ERROR: CONTROLLER_TYPE \"%s\" not found", type_name);
+}

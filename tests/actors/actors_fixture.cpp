@@ -1,0 +1,193 @@
+// Shared set-up of the character tests.
+#include "tests/actors/actors_fixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "actors/attack.h"
+#include "actors/hooks.h"
+#include "actors/inventory.h"
+#include "actors/playerfx.h"
+#include "core/exit.h"
+#include "core/list.h"
+#include "core/oat.h"
+#include "core/resource.h"
+#include "graphics/models/model.h"
+#include "graphics/models/model_arena.h"
+#include "graphics/models/vrx_reader.h"
+#include "graphics/textures/textures.h"
+#include "platform/common/actions.h"
+#include "platform/common/keyboard.h"
+#include "platform/common/recording.h"
+#include "tests/support/stand_in/world_deps/world_deps.h"
+#include "world/camera.h"
+#include "world/level_state.h"
+#include "world/events/event_queue.h"
+#include "world/objects/activation.h"
+#include "world/objects/placement.h"
+#include "world/physics/physics.h"
+#include "world/physics/room_physics.h"
+#include "world/physics/surfaces.h"
+#include "world/rooms/room.h"
+#include "world/world.h"
+
+namespace {
+
+target_object* as_target(object_base* o) { return reinterpret_cast<target_object*>(o); }
+
+void target_tick(object_base*, float) {}
+phys_object* target_phys(object_base* o) { return &as_target(o)->phys; }
+void target_contacts(object_base*, contact_list*, phys_object*, int) {}
+void target_message(object_base* o, const object_message*) { as_target(o)->messages += 1; }
+
+const object_ops target_ops = {
+    .tick = target_tick,
+    .draw = nullptr,
+    .get_phys = target_phys,
+    .get_body = nullptr,
+    .find_contacts = target_contacts,
+    .touched = nullptr,
+    .interact_with_player = nullptr,
+    .receive = nullptr,
+    .enabled_changed = nullptr,
+    .for_each_child = nullptr,
+    .message = target_message,
+    .active_changed = nullptr,
+};
+
+}  // namespace
+
+void press(int action, bool down)
+{
+    key_state_table[key_bindings[action]] = down ? KEY_STATE_DOWN : 0;
+}
+
+void release_all_keys()
+{
+    for (uint8_t& k : key_state_table)
+        k = 0;
+}
+
+oat_scope* scope_from_lines(const std::string& lines)
+{
+    {
+        std::ofstream out("ATEST.OAT", std::ios::binary);
+        out << lines << "\n";
+    }
+    auto* scope = new oat_scope;
+    oat_init(scope);
+    oat_load(scope, "ATEST");
+    return scope;
+}
+
+void scope_release(oat_scope* scope)
+{
+    oat_free(scope);
+    delete scope;
+}
+
+void actors_test::SetUp()
+{
+    world_deps_reset();
+    actors_install_hooks();
+    record_mode = 0;
+    events_clear();
+    world_clear();
+    room_list = nullptr;
+    start_room = nullptr;
+    current_object_text = nullptr;
+    loose_file_mode = 1;
+    std::snprintf(search_path, sizeof search_path, "%s/data;%s;%s;", VURDA_TEST_DATA_DIR,
+                  VURDA_WORLD_TEST_DATA_DIR, std::filesystem::current_path().c_str());
+    surfaces_load("NOLEVEL");
+    model_arena_init(model_arena_capacity(0));
+    clump_registry_clear();
+    model_cache_reset();
+    room_ = new room{};
+    std::strcpy(room_->name, "ROOMA");
+    room_->sound = -1;
+    room_->physics = new room_physics;
+    room_physics_init(room_->physics);
+    room_list = room_;
+    room_load_geometry(room_, {0, 0, 0});
+    for (int i = 0; i < KEY_ACTIONS; ++i)
+        key_bindings[i] = default_key_bindings[0][i];
+    release_all_keys();
+    level_state.live.health = 1.0f;
+    level_state.live.energy = 1.0f;
+    level_state.shown.health = 1.0f;
+    attack_list_init();
+    inventory_init();
+    playerfx_reset();
+    world.substep_count = 1;
+    world.frame_dt = 0.1f;
+}
+
+void actors_test::TearDown()
+{
+    exit_reset_guard();
+    events_clear();
+    while (world.objects) {
+        auto* o = static_cast<object_base*>(world.objects->data);
+        list_node* first = world.objects;
+        o->destroy(o);
+        if (world.objects == first)
+            list_remove(&world.objects, o);
+        object_free_record(o);
+    }
+    world_clear();
+    for (room* r = room_list; r;) {
+        room* next = r->next;
+        room_free(r);
+        delete r;
+        r = next;
+    }
+    room_list = nullptr;
+    start_room = nullptr;
+    current_player = nullptr;
+    surfaces_free();
+    inventory_free();
+    release_all_keys();
+    model_cache_free_all();
+    clump_registry_clear();
+    model_arena_free();
+    world_reset_game_hooks();
+    camera_hooks = {};
+}
+
+player_object* actors_test::make_player(vec3 position, float yaw)
+{
+    object_placement placement{};
+    placement.position = position;
+    placement.scale = {1, 1, 1};
+    placement_matrix(&placement.transform, &placement);
+    player_create(&placement, yaw);
+    return current_player;
+}
+
+target_object* actors_test::make_target(vec3 position, float radius)
+{
+    auto* t = static_cast<target_object*>(object_alloc_record(sizeof(target_object)));
+    oat_scope empty;
+    oat_init(&empty);
+    object_base_init(&t->base, &empty, &target_ops);
+    oat_free(&empty);
+    phys_params params{};
+    params.mass = 10;
+    params.radius = radius;
+    params.flags = SPHERE_PUNCHABLE;
+    shape_init_sphere(&params.shape, {0, 0, 0}, radius);
+    phys_init(&t->phys, position, {0, 0, 0}, nullptr, &params);
+    object_place(&t->base, position);
+    t->base.owning_list = &world.objects;
+    list_push(&world.objects, t);
+    return t;
+}
+
+void actors_test::activate()
+{
+    world_seed_rendered_rooms(room_);
+    objects_activate();
+}
