@@ -64,6 +64,8 @@ void write_crate(const std::string& dir);
 void write_lift(const std::string& dir);
 void write_critter(const std::string& dir);
 void write_water(const std::string& dir);
+// The player's body, arms and dizzy stars with their animations.
+void write_player(const std::string& dir);
 
 // The movies (320x200 FLIC files) by file name.
 struct demo_movie {

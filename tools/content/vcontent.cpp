@@ -1,5 +1,5 @@
 // vcontent: generates the demo world's binary assets.
-//   vcontent main OUTDIR                 the HUD art and glyph sets, the crate
+//   vcontent main OUTDIR                 the HUD art and glyph sets, the crate, the player
 //   vcontent world SRCDIR LEVEL OUTDIR   palette, textures, LEVEL's texture
 //                                        animations and room meshes, the world's
 //                                        models, sounds and music
@@ -86,6 +86,7 @@ void write_main(const std::string& out)
     const palette_colours palette = demo_palette();
     write_hud_art(out, palette);
     write_crate(out);
+    write_player(out);
     write_main_sounds(out);
 }
 
