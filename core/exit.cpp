@@ -10,6 +10,7 @@
 
 int exit_screen_flag = 0;
 exit_game_hooks exit_game;
+exit_platform_hooks exit_platform;
 
 namespace {
 
@@ -35,6 +36,15 @@ void flush_both()
 {
     std::fflush(stdout);
     std::fflush(stderr);
+}
+
+void trace(const char* prefix, const std::string& message)
+{
+    if (!exit_platform.trace)
+        return;
+    exit_platform.trace(prefix);
+    exit_platform.trace(message.c_str());
+    exit_platform.trace("\n");
 }
 
 void write_both(const std::string& message)
@@ -70,6 +80,7 @@ void shutdown_exit(const char* message)
         exit_leave(1, text);
     }
     exit_guard = 1;
+    trace("exit: ", text);
     std::printf("%s\n", vurda_banner);
     call(exit_game.room_debug_dump);
     call(exit_game.level_end_if_active);
@@ -94,6 +105,9 @@ void graceful_exit(const char* message)
         exit_leave(1, text);
     }
     exit_guard = 1;
+    trace("graceful_exit: ", text);
+    if (exit_platform.error_box)
+        exit_platform.error_box("graceful_exit: ", text.c_str());
     write_both(text);
     exit_leave(1, text);
 }

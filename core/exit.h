@@ -29,6 +29,15 @@ struct exit_game_hooks {
 };
 extern exit_game_hooks exit_game;
 
+// What the exits ask of the Windows program's platform layer: a copy of
+// the message for its serial debug channel, and the fatal end's error box.
+// Its entry point installs them; an entry left null is skipped.
+struct exit_platform_hooks {
+    void (*trace)(const char* text) = nullptr;                          // debug_string
+    void (*error_box)(const char* caption, const char* message) = nullptr; // ErrorMessageBox
+};
+extern exit_platform_hooks exit_platform;
+
 // Test hook: when set, both exits call it with their exit code and
 // message right before ExitProgram. A test installs one that throws, so
 // it can assert the exact message; null removes it.

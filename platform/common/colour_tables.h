@@ -55,12 +55,18 @@ struct vidman_palette_range {
     int last;
 };
 vidman_palette_range vidman_get_palette_range();
+// Whether vidman_init_palette has stored a palette, and with which
+// keep_system_colours.
+bool vidman_palette_stored();
+int vidman_palette_keeps_system_colours();
 
 // ---- Back-end operations (one implementation per program) -----------------
 
 // Uploads 256 colours (768 bytes, 0..255) to the display.
 void set_hardware_palette(const uint8_t* palette, int keep_system_colours);
-// Adjusts a palette about to be stored for the display's reserved entries
-// and returns the range the builders may use (DOS: 0..255, unchanged).
-vidman_palette_range vidman_reserve_palette_entries(uint8_t* palette,
-                                                    int keep_system_colours);
+// Adjusts a palette for the display's reserved entries and returns the
+// range the builders may use (DOS: 0..255, unchanged). storing: the
+// palette is about to become the stored one (vidman_init_palette), and
+// the Windows build refuses one that uses the entries the system keeps.
+vidman_palette_range vidman_reserve_palette_entries(uint8_t* palette, int keep_system_colours,
+                                                    int storing);

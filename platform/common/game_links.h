@@ -14,6 +14,7 @@ struct platform_game_hooks {
     void (*back_to_shell)() = nullptr;            // sends the state machine back to the player shell
     uint8_t* (*lock_page)() = nullptr;            // the front end's frame start (vidsys_lock_page)
     void (*unlock_page)() = nullptr;              // and end (vidsys_unlock_page)
+    void (*stop_sounds)() = nullptr;              // the audio manager's sounds_stop_all
 };
 extern platform_game_hooks platform_game;
 

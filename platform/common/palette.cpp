@@ -46,6 +46,16 @@ vidman_palette_range vidman_get_palette_range()
     return state.range;
 }
 
+bool vidman_palette_stored()
+{
+    return state.palette_stored;
+}
+
+int vidman_palette_keeps_system_colours()
+{
+    return state.keep_system_colours;
+}
+
 void vidman_scale_palette(uint8_t* out, const uint8_t* in, int red_factor, int green_factor,
                           int blue_factor)
 {
@@ -73,7 +83,7 @@ void vidman_init_palette(const uint8_t* palette, int red_factor, int green_facto
                          int keep_system_colours)
 {
     std::memcpy(state.stored, palette, PALETTE_BYTES);
-    state.range = vidman_reserve_palette_entries(state.stored, keep_system_colours);
+    state.range = vidman_reserve_palette_entries(state.stored, keep_system_colours, 1);
     state.keep_system_colours = keep_system_colours;
     vidman_scale_palette(state.scaled, state.stored, red_factor, green_factor, blue_factor);
     // The shade table is never built without the inverse map.
@@ -134,7 +144,7 @@ void vidman_make_palette_tables(const uint8_t* palette, int red_factor, int gree
 {
     uint8_t copy[PALETTE_BYTES];
     std::memcpy(copy, palette, PALETTE_BYTES);
-    const vidman_palette_range range = vidman_reserve_palette_entries(copy, keep_system_colours);
+    const vidman_palette_range range = vidman_reserve_palette_entries(copy, keep_system_colours, 0);
     if (palette_out) {
         uint8_t scaled[PALETTE_BYTES];
         scale_palette_range(scaled, copy, red_factor, green_factor, blue_factor, range);

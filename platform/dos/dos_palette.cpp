@@ -105,7 +105,7 @@ void set_hardware_palette(const uint8_t* palette, int)
     vga_set_dac(buffer, 0, PALETTE_ENTRIES, 0);
 }
 
-vidman_palette_range vidman_reserve_palette_entries(uint8_t*, int)
+vidman_palette_range vidman_reserve_palette_entries(uint8_t*, int, int)
 {
     return {0, PALETTE_ENTRIES - 1};
 }

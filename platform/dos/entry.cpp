@@ -2,9 +2,6 @@
 // point where ExitProgram lands.
 #include "platform/dos/entry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -17,32 +14,6 @@
 #include "platform/common/vidman.h"
 
 namespace {
-
-// The log: standard output moved onto "errfile.txt"; closing it moves
-// standard output back to the screen.
-int screen_stdout = -1;
-
-bool open_log()
-{
-    std::fflush(stdout);
-    const int log = ::open(LOG_FILE_NAME, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (log < 0)
-        return false;
-    screen_stdout = ::dup(STDOUT_FILENO);
-    ::dup2(log, STDOUT_FILENO);
-    ::close(log);
-    return true;
-}
-
-void close_log()
-{
-    if (screen_stdout < 0)
-        return;
-    std::fflush(stdout);
-    ::dup2(screen_stdout, STDOUT_FILENO);
-    ::close(screen_stdout);
-    screen_stdout = -1;
-}
 
 void flush_both()
 {
@@ -79,11 +50,11 @@ int land(int code)
     try {
         if (platform_game.deinit)
             platform_game.deinit();
-        close_log();
+        log_file_close();
         if (exit_screen_flag)
             show_exit_message();
     } catch (const dos_exit_landing& second) {
-        close_log();
+        log_file_close();
         return arrived_code(second.code);
     }
     // A normal quit ends with 0, a fatal end with its code.
@@ -124,7 +95,7 @@ int dos_main(int argc, char** argv)
     int code = 0;
     try {
         input_init();
-        if (!open_log()) {
+        if (!log_file_open()) {
             std::printf("Could not reopen stdout to file '%s'!\n", LOG_FILE_NAME);
             flush_both();
             return 1;
@@ -133,7 +104,7 @@ int dos_main(int argc, char** argv)
         if (!platform_game.init || !platform_game.init(argc, argv)) {
             if (platform_game.deinit)
                 platform_game.deinit();
-            close_log();
+            log_file_close();
             std::printf("vurda_init() failed!\n");
             flush_both();
             return 1;

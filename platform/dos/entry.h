@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/common/exit_text.h"
+#include "platform/common/log_file.h"
+
 // Thrown by ExitProgram; caught only by dos_main's exit point.
 struct dos_exit_landing {
     int code; // the code ExitProgram was given
@@ -20,15 +23,6 @@ int dos_main(int argc, char** argv);
 
 // Shows "exitmsg.bin" on the 80x25 text screen and waits for a key.
 void show_exit_message();
-
-constexpr const char* LOG_FILE_NAME = "errfile.txt";
-constexpr const char* EXIT_TEXT_FILE_NAME = "exitmsg.bin";
-constexpr size_t EXIT_TEXT_SIZE = 8192;
-
-// The exit text is stored scrambled with a running key; the content
-// builder scrambles, show_exit_message descrambles.
-void exit_text_scramble(uint8_t* bytes, size_t size);
-void exit_text_descramble(uint8_t* bytes, size_t size);
 
 // The last fatal report ("place: message" without the line end).
 const char* error_report_text();

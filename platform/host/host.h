@@ -117,6 +117,10 @@ public:
     virtual void pump() = 0;
     // The user closed the window.
     virtual bool quit_requested() const { return false; }
+    // The window has the keyboard focus (always, headless).
+    virtual bool focused() const { return true; }
+    // The window's title; the window carries the program's name until set.
+    virtual void set_title(const std::string&) {}
     // Writes what the run leaves behind (screenshot, end of the WAV file)
     // and closes the audio; false, with the reason on stderr, when an
     // output could not be written. Later calls do nothing and repeat the

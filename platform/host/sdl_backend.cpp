@@ -200,6 +200,8 @@ public:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) quit_ = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
             if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) continue;
             unsigned key = set1_of(event.key.keysym.scancode);
             if (key == 0) continue;
@@ -210,6 +212,13 @@ public:
     }
 
     bool quit_requested() const override { return quit_; }
+    bool focused() const override { return focused_; }
+
+    void set_title(const std::string& title) override
+    {
+        title_ = title;
+        if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+    }
 
 private:
     static void audio_callback(void* self, Uint8* stream, int bytes)
@@ -226,7 +235,7 @@ private:
         int logical_h = frame.width * frame.aspect_y / (frame.aspect_x ? frame.aspect_x : 1);
         if (!window_) {
             // The window carries the name of the program that runs in it.
-            window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+            window_ = SDL_CreateWindow(title_.empty() ? program_invocation_short_name : title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                        SDL_WINDOW_RESIZABLE);
             if (!window_) return false;
             renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -257,6 +266,8 @@ private:
     host_terminal terminal_;
     bool in_text_mode_ = false;
     bool quit_ = false;
+    bool focused_ = true;
+    std::string title_;
 };
 
 }  // namespace

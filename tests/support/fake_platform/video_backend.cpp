@@ -148,7 +148,7 @@ void set_hardware_palette(const uint8_t* palette, int)
     st.palette_uploads.push_back(palette[3]);
 }
 
-vidman_palette_range vidman_reserve_palette_entries(uint8_t*, int)
+vidman_palette_range vidman_reserve_palette_entries(uint8_t*, int, int)
 {
     return {0, PALETTE_ENTRIES - 1};
 }

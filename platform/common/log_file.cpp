@@ -1,0 +1,42 @@
+#include "platform/common/log_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+// Standard output as it was before the log took its place; -1 while closed.
+int screen_stdout = -1;
+
+} // namespace
+
+bool log_file_open()
+{
+    if (screen_stdout >= 0)
+        return true;
+    std::fflush(stdout);
+    const int log = ::open(LOG_FILE_NAME, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (log < 0)
+        return false;
+    screen_stdout = ::dup(STDOUT_FILENO);
+    ::dup2(log, STDOUT_FILENO);
+    ::close(log);
+    return true;
+}
+
+void log_file_close()
+{
+    if (screen_stdout < 0)
+        return;
+    std::fflush(stdout);
+    ::dup2(screen_stdout, STDOUT_FILENO);
+    ::close(screen_stdout);
+    screen_stdout = -1;
+}
+
+bool log_file_is_open()
+{
+    return screen_stdout >= 0;
+}

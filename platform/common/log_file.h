@@ -1,0 +1,11 @@
+// The log of both game programs: standard output moved onto "errfile.txt"
+// for the run; closing it moves standard output back where it was.
+#pragma once
+
+constexpr const char* LOG_FILE_NAME = "errfile.txt";
+
+// False when the file cannot be made (standard output is unchanged).
+bool log_file_open();
+// Nothing when the log is not open.
+void log_file_close();
+bool log_file_is_open();

@@ -1,0 +1,65 @@
+// The error reports: the log line, the desktop made usable again, the
+// copy for the debug channel and a message box.
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/exit.h"
+#include "platform/common/error_report.h"
+#include "platform/common/vidman.h"
+#include "platform/win/debug_channel.h"
+#include "platform/win/win_entry.h"
+#include "platform/win32/desktop.h"
+
+namespace {
+
+void flush_both()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+// Everything before the box itself; returns the caption.
+const char* prepare_box(const char* place, const char* default_caption, const char* debug_prefix,
+                        const char* message)
+{
+    const char* caption = place && *place ? place : default_caption;
+    std::printf("%s: %s\n", caption, message);
+    flush_both();
+    vidman_shutdown();
+    debug_string(debug_prefix);
+    debug_string(message);
+    debug_string("\n");
+    error_box_showing = 1;
+    win_show_cursor();
+    if (main_window)
+        win32_show_window(main_window, win32_show::minimised);
+    if (win_pump_messages())
+        ExitProgram(2);
+    return caption;
+}
+
+} // namespace
+
+void FatalErrorMessageBox(const char* place, const char* format, ...)
+{
+    char message[ERROR_REPORT_SIZE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    const char* caption = prepare_box(place, "Fatal Error Message", "FatalErrorMessageBox: ", message);
+    win32_message_box(nullptr, message, caption, BOX_OK | BOX_TASK_MODAL | BOX_SET_FOREGROUND);
+    ExitProgram(1);
+}
+
+void ErrorMessageBox(const char* place, const char* format, ...)
+{
+    char message[ERROR_REPORT_SIZE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    const char* caption = prepare_box(place, "Error Message", "ErrorMessageBox: ", message);
+    win32_message_box(nullptr, message, caption, BOX_OK | BOX_TASK_MODAL | BOX_SET_FOREGROUND);
+    error_box_showing = 0;
+}

@@ -1,0 +1,174 @@
+// The keyboard over the buffered keyboard device.
+#include "platform/win/win_keyboard.h"
+
+#include <cstdio>
+
+#include "platform/common/error_report.h"
+#include "platform/common/keyboard.h"
+#include "platform/common/recording.h"
+#include "platform/common/timer.h"
+#include "platform/win/win_entry.h"
+
+namespace {
+
+keydev_input* input = nullptr;
+keydev_device* device = nullptr;
+int acquired = 0;
+int keyboard_found = 0;
+keydev_id keyboard_id{};
+
+// Reads what waits (up to MAX_KEY_EVENTS items).
+int32_t read_items(keydev_item* items, uint32_t& count)
+{
+    count = MAX_KEY_EVENTS;
+    if (!device) {
+        count = 0;
+        return KEYDEV_OK;
+    }
+    return keydev_get_data(device, sizeof(keydev_item), items, &count, 0);
+}
+
+} // namespace
+
+int EnumKeyboardCallback(const keydev_instance* found, void*)
+{
+    if ((found->type & 0xFF) == KEYDEV_TYPE_KEYBOARD) {
+        keyboard_found = 1;
+        keyboard_id = found->product;
+    }
+    return keyboard_found ? KEYDEV_ENUM_STOP : KEYDEV_ENUM_CONTINUE;
+}
+
+void InitDirectInput()
+{
+    const char* place = "InitDirectInput";
+    if (!keydev_succeeded(keydev_create(main_instance, KEYDEV_VERSION, &input)))
+        FatalErrorMessageBox(place, "Could not create DirectInput object!\n");
+    keyboard_found = 0;
+    if (!keydev_succeeded(keydev_enum_devices(input, 0, EnumKeyboardCallback, nullptr,
+                                              KEYDEV_ENUM_ATTACHED_ONLY)))
+        FatalErrorMessageBox(place, "Could not enumerate devices!\n");
+    if (!keyboard_found)
+        FatalErrorMessageBox(place, "Unable to find keyboard!\n");
+    if (!keydev_succeeded(keydev_create_device(input, keyboard_id, &device)))
+        FatalErrorMessageBox(place, "Failed to create keyboard device!\n");
+    if (!keydev_succeeded(keydev_set_cooperative_level(
+            device, main_window, KEYDEV_COOP_NONEXCLUSIVE | KEYDEV_COOP_FOREGROUND)))
+        FatalErrorMessageBox(place, "Failed to set keyboard cooperative level!\n");
+    if (!keydev_succeeded(keydev_set_data_format(device, &keydev_keyboard_format)))
+        FatalErrorMessageBox(place, "Failed to set keyboard data format!\n");
+    if (!keydev_succeeded(keydev_set_buffer_size(device, MAX_KEY_EVENTS)))
+        FatalErrorMessageBox(place, "Failed to set keyboard buffer size!\n");
+    AquireKeyboardRetry();
+    acquired = 1;
+}
+
+void AquireKeyboardRetry()
+{
+    for (int attempt = 0; attempt < ACQUIRE_TRIES; ++attempt) {
+        if (win32_get_foreground_window() != main_window)
+            win32_set_foreground_window(main_window);
+        if (keydev_succeeded(keydev_acquire(device)))
+            return;
+        timer_wait(ACQUIRE_RETRY_WAIT);
+    }
+    FatalErrorMessageBox("AquireKeyboardRetry", "Failed to acquire the keyboard!\n");
+}
+
+void InitKeyboard()
+{
+    key_state_clear();
+    InitDirectInput();
+}
+
+void DeinitKeyboard()
+{
+    if (device) {
+        if (acquired)
+            keydev_unacquire(device);
+        keydev_release_device(device);
+        device = nullptr;
+    }
+    acquired = 0;
+    if (input) {
+        keydev_release(input);
+        input = nullptr;
+    }
+}
+
+void ReacquireKeyboard()
+{
+    if (!device)
+        return;
+    keydev_acquire(device);
+    acquired = 1;
+    if (record_mode != RECORD_PLAYBACK)
+        key_state_clear();
+    keydev_item items[MAX_KEY_EVENTS];
+    uint32_t count;
+    read_items(items, count);
+}
+
+void UnacquireKeyboard()
+{
+    if (!device)
+        return;
+    keydev_unacquire(device);
+    acquired = 0;
+}
+
+int KeyboardInitialized()
+{
+    return input != nullptr;
+}
+
+void UpdateKeyboard()
+{
+    if (record_mode == RECORD_PLAYBACK)
+        record_play_key_batch();
+
+    keydev_item items[MAX_KEY_EVENTS];
+    uint32_t count = 0;
+    int32_t result = read_items(items, count);
+    if (result == KEYDEV_ERR_INPUT_LOST || result == KEYDEV_ERR_NOT_ACQUIRED) {
+        AquireKeyboardRetry();
+        acquired = 1;
+        result = read_items(items, count);
+        if (record_mode != RECORD_PLAYBACK)
+            key_state_clear();
+    }
+    if (result == KEYDEV_BUFFER_OVERFLOW)
+        std::printf("UpdateKeyboard: Keyboard buffer overflow\n");
+    else if (!keydev_succeeded(result))
+        FatalErrorMessageBox("UpdateKeyboard", "GetDeviceData Failed (%X)", unsigned(result));
+
+    const bool recording = record_mode == RECORD_RECORDING;
+    record_key_batch batch;
+    for (uint32_t i = 0; i < count; ++i) {
+        const int code = int(items[i].offset & 0xFF);
+        const int pressed = (items[i].data & 0x80) ? 1 : 0;
+        if (record_mode == RECORD_PLAYBACK) {
+            // Live keys do not reach the game during a playback; Esc or
+            // Space ends it, and later items of this call are live.
+            record_stop_playback_by_key(code, pressed);
+            continue;
+        }
+        if (recording)
+            batch.append({uint8_t(pressed), uint8_t(code), float(items[i].time_ms) * 0.001f});
+        key_state_apply(code, pressed);
+    }
+    if (recording)
+        batch.write();
+}
+
+void FlushKeyboard()
+{
+    UpdateKeyboard();
+    key_state_clear();
+}
+
+void win_keyboard_reset_for_test()
+{
+    DeinitKeyboard();
+    keyboard_found = 0;
+}

@@ -1,0 +1,23 @@
+// The Windows keyboard: the same key_state_table and "UK" recording
+// batches as the DOS keyboard, filled from the buffered keyboard device.
+#pragma once
+
+#include "platform/win32/keyboard_device.h"
+
+// Creates and sets up the device; every failure is fatal.
+void InitDirectInput();
+int EnumKeyboardCallback(const keydev_instance* device, void* context);
+// Acquires the device, up to 12 tries half a second apart.
+void AquireKeyboardRetry();
+// On activation: acquires again and forgets every key state.
+void ReacquireKeyboard();
+// On deactivation.
+void UnacquireKeyboard();
+// Non-zero while the input object exists.
+int KeyboardInitialized();
+
+constexpr int ACQUIRE_TRIES = 12;
+constexpr float ACQUIRE_RETRY_WAIT = 0.5f;
+
+// Forgets the device (tests).
+void win_keyboard_reset_for_test();

@@ -1,0 +1,190 @@
+// Showing frames: copies from the virtual surface to the screen, flips,
+// clearing, spare pages.
+#include "core/memory.h"
+#include "platform/common/error_report.h"
+#include "platform/common/vidman.h"
+#include "platform/win/win_video.h"
+
+struct spare_page_record {
+    surf_surface* surface;
+    surf_description description;
+    uint8_t* locked_ptr; // null while unlocked
+};
+
+namespace {
+
+void check(const char* place, int32_t result, const char* message)
+{
+    if (result != SURF_OK)
+        FatalErrorMessageBox(place, message, unsigned(result));
+}
+
+int32_t fill(surf_surface* surface)
+{
+    return surf_blt(surface, nullptr, nullptr, nullptr, SURF_BLT_COLOUR_FILL | SURF_BLT_WAIT, 0);
+}
+
+int32_t copy(surf_surface* to, surf_surface* from, const surf_rect* rect)
+{
+    return surf_blt(to, rect, from, rect, SURF_BLT_WAIT, 0);
+}
+
+} // namespace
+
+void vidman_clear_screen(int clear_target, int clear_displayed)
+{
+    if (!vidman_mode_info.mode_set)
+        return;
+    const char* place = "vidman_clear_screen";
+    win_video_state& v = win_video;
+    const int held = release_virtual_lock();
+    if (clear_target)
+        check(place, fill(v.virtual_page), "Blt (Virtual) Failed (%X)");
+    if (clear_displayed) {
+        if (v.mode_x) {
+            check(place, fill(v.back_buffer), "Blt (Attached) Failed (%X)");
+            check(place, surf_flip(v.primary, SURF_FLIP_WAIT), "Flip Failed (%X)");
+        } else {
+            check(place, fill(v.primary), "Blt (Primary) Failed (%X)");
+            if (v.page_flipping)
+                check(place, fill(v.back_buffer), "Blt (Attached) Failed (%X)");
+        }
+    }
+    restore_virtual_lock(place, held);
+}
+
+void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1)
+{
+    const vidman_mode_record& m = vidman_mode_info;
+    if (!m.mode_set)
+        return;
+    if (whole_screen) {
+        x0 = 0;
+        y0 = 0;
+        x1 = m.width - 1;
+        y1 = m.height - 1;
+    } else if (!vidman_clip_to_screen(x0, y0, x1, y1)) {
+        return; // wholly off screen
+    }
+    const char* place = "vidman_page_flip";
+    win_video_state& v = win_video;
+    const surf_rect rect = {x0, y0, x1 + 1, y1 + 1};
+    const int held = release_virtual_lock();
+    if (v.page_flipping) {
+        check(place, copy(v.back_buffer, v.virtual_page, &rect), "Blt (Attached) Failed (%X)");
+        check(place, surf_flip(v.primary, SURF_FLIP_WAIT), "Flip Failed (%X)");
+        if (whole_screen && !v.mode_x)
+            check(place, copy(v.back_buffer, v.primary, nullptr), "Blt Failed (%X)");
+    } else {
+        check(place, copy(v.primary, v.virtual_page, &rect), "Blt (Primary) Failed (%X)");
+    }
+    restore_virtual_lock(place, held);
+}
+
+void vidman_unhide_area(int x0, int y0, int x1, int y1)
+{
+    if (!vidman_mode_info.mode_set || !vidman_clip_to_screen(x0, y0, x1, y1))
+        return;
+    const char* place = "vidman_unhide_area";
+    win_video_state& v = win_video;
+    if (v.mode_x)
+        return;
+    const surf_rect rect = {x0, y0, x1 + 1, y1 + 1};
+    const int held = release_virtual_lock();
+    check(place, copy(v.primary, v.virtual_page, &rect), "Blt Failed (%X)");
+    if (v.page_flipping)
+        check(place, copy(v.back_buffer, v.virtual_page, &rect), "Blt Failed (%X)");
+    restore_virtual_lock(place, held);
+}
+
+int vidman_can_flip()
+{
+    return win_video.page_flipping && !win_video.mode_x;
+}
+
+namespace {
+
+void lock_spare_page(spare_page page)
+{
+    if (page->locked_ptr)
+        return;
+    const int32_t result = surf_lock(page->surface, &page->description, SURF_LOCK_WAIT);
+    check("lock_spare_page", result, "Lock (Spare) Failed (%X)");
+    page->locked_ptr = page->description.memory;
+}
+
+void unlock_spare_page(spare_page page)
+{
+    if (!page->locked_ptr)
+        return;
+    surf_unlock(page->surface);
+    page->locked_ptr = nullptr;
+}
+
+// Copies the whole of one surface into the other with both unlocked.
+void copy_pages(const char* place, spare_page page, bool to_spare)
+{
+    win_video_state& v = win_video;
+    unlock_spare_page(page);
+    const int held = release_virtual_lock();
+    const int32_t result = to_spare ? copy(page->surface, v.virtual_page, nullptr)
+                                    : copy(v.virtual_page, page->surface, nullptr);
+    check(place, result, "Blt Failed (%X)");
+    restore_virtual_lock(place, held);
+    lock_spare_page(page);
+}
+
+} // namespace
+
+spare_page vidman_allocate_spare_page()
+{
+    const vidman_mode_record& m = vidman_mode_info;
+    if (!m.mode_set)
+        return nullptr;
+    auto* page = static_cast<spare_page_record*>(calloc_or_die(sizeof(spare_page_record)));
+    surf_description wanted;
+    wanted.caps = SURF_CAPS_OFFSCREEN | SURF_CAPS_SYSTEM_MEMORY;
+    wanted.width = m.width;
+    wanted.height = m.height;
+    const int32_t result = surf_create_surface(win_video.display, wanted, &page->surface);
+    if (result != SURF_OK) {
+        mem_free(page);
+        FatalErrorMessageBox("vidman_allocate_spare_page", "CreateSurface (Spare) Failed (%X)",
+                             unsigned(result));
+    }
+    lock_spare_page(page);
+    return page;
+}
+
+void vidman_free_spare_page(spare_page page)
+{
+    if (!page)
+        return;
+    unlock_spare_page(page);
+    surf_release(page->surface);
+    mem_free(page);
+}
+
+void vidman_copy_target_to_spare_page(spare_page page)
+{
+    if (vidman_mode_info.mode_set && page)
+        copy_pages("vidman_copy_target_to_spare_page", page, true);
+}
+
+void vidman_copy_spare_to_target_page(spare_page page)
+{
+    if (vidman_mode_info.mode_set && page)
+        copy_pages("vidman_copy_spare_to_target_page", page, false);
+}
+
+uint8_t* vidman_get_spare_page_ptr(spare_page page)
+{
+    if (!page || !page->locked_ptr)
+        FatalErrorMessageBox("vidman_get_spare_page_ptr", "Spare page not locked!");
+    return page->locked_ptr;
+}
+
+int vidman_get_spare_page_pitch(spare_page page)
+{
+    return page ? page->description.pitch : 0;
+}

@@ -1,0 +1,54 @@
+// The Windows video back end's state: the display, the primary surface
+// (with its back buffer when frames are flipped), the virtual surface the
+// game draws into, the palette and the nested lock of the virtual
+// surface. Shared by the mode set (win_video_modes), the pages
+// (win_pages) and the palette (win_palette).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32/desktop.h"
+#include "platform/win32/surfaces.h"
+
+struct win_video_state {
+    surf_display* display = nullptr;
+    surf_surface* primary = nullptr;
+    surf_surface* back_buffer = nullptr;
+    surf_surface* virtual_page = nullptr;
+    surf_description primary_description;
+    surf_description back_description;
+    surf_description virtual_description;
+    surf_palette* palette = nullptr;
+    int palette_keeps_system_colours = 0; // what the palette was made with
+    int page_flipping = 0;
+    int mode_x = 0;
+    int shutting_down = 0;
+    int lock_count = 0;
+    uint8_t* locked_ptr = nullptr;
+    const win32_cursor* hidden_cursor = nullptr;
+};
+
+extern win_video_state win_video;
+
+// The nested lock of the virtual surface; place names the caller in a
+// failure report.
+void lock_virtual_page(const char* place);
+// Releases a held lock for a copy or a palette change and returns the
+// count to put back (0 when none was held).
+int release_virtual_lock();
+// Locks again with the count release_virtual_lock returned.
+void restore_virtual_lock(const char* place, int count);
+
+// Releases the palette and the surfaces before a mode change.
+void partial_shutdown();
+// 1 when the primary or the back buffer was lost.
+int vidman_pages_lost();
+// Restores them and clears every page.
+void vidman_restore();
+// The transparent cursor, hidden (display count exactly -1).
+void hide_cursor();
+// The system's entries in the first and last half of the reserved count.
+void read_system_palette(uint8_t* palette);
+
+// Forgets the display and the mode, as at program start (tests).
+void win_video_reset_for_test();

@@ -1,0 +1,228 @@
+// WinMain: the message loop and its game steps, the pause while another
+// application has the focus, the quit, the fatal ends and their boxes,
+// the exit text and the serial switch. Each run happens in a child
+// process, as a program run would.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <string>
+
+#include "core/exit.h"
+#include "platform/common/error_report.h"
+#include "platform/common/exit_text.h"
+#include "platform/common/game_links.h"
+#include "platform/win/win_entry.h"
+#include "platform/win32/desktop.h"
+#include "platform/win32/system.h"
+#include "tests/support/stand_in/dos_deps/dos_deps.h"
+#include "tests/win/win_fixture.h"
+
+namespace {
+
+struct run_result {
+    int status;
+    std::string log;    // errfile.txt
+    std::string report; // what the child noted
+    std::string serial;
+};
+
+// Notes of the child, one per line, written to report.out at its end.
+std::string notes;
+
+void note(const std::string& line)
+{
+    notes += line + "\n";
+}
+
+std::string boxes()
+{
+    std::string text;
+    for (const auto& box : win32_message_boxes())
+        text += "box [" + box.caption + "] " + box.text + "\n";
+    return text;
+}
+
+// Runs WinMain with the command line in a child; `setup` installs the
+// game's behaviour.
+run_result run_program(const char* command_line, const std::function<void()>& setup,
+                       const std::string& exit_text = "")
+{
+    temp_directory directory;
+    if (!exit_text.empty()) {
+        std::string scrambled = exit_text;
+        exit_text_scramble(reinterpret_cast<uint8_t*>(scrambled.data()), scrambled.size());
+        write_file(EXIT_TEXT_FILE_NAME, scrambled);
+    }
+    run_result result;
+    result.status = run_in_child([&] {
+        const int err = ::open("errors.out", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(err, STDERR_FILENO);
+        win_options options;
+        options.create_window = false;
+        options.serial_path = "serial.out";
+        start_windows(options);
+        notes.clear();
+        setup();
+        const int status = WinMain(nullptr, nullptr, command_line, 0);
+        note("steps " + std::to_string(dos_game.step_calls) + " deinit "
+             + std::to_string(dos_game.deinit_calls));
+        write_file("report.out", notes + boxes());
+        return status;
+    });
+    result.log = read_file("errfile.txt");
+    result.report = read_file("report.out");
+    result.serial = read_file("serial.out");
+    return result;
+}
+
+void close_window_at_step(int step)
+{
+    dos_game.step = [step] {
+        if (dos_game.step_calls == step)
+            win32_post_message(main_window, MSG_CLOSE, 0, 0);
+    };
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(Entry, StepsRunUntilTheWindowCloses)
+{
+    const run_result r = run_program("-x level1", [] { close_window_at_step(3); });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.report, "steps 3 deinit 1\n");
+    EXPECT_EQ(r.log, "Command line parameters:\n1. '-x'\n2. 'level1'\nentering event loop\n"
+                     "WM_DESTROY\nexit from event loop\n");
+    EXPECT_EQ(r.serial, "");
+}
+
+TEST(Entry, TheStartGetsTheProgramPathAndTheWords)
+{
+    const run_result r = run_program("a b", [] {
+        dos_game.init = [](int argc, char** argv) {
+            std::string args;
+            for (int i = 0; i < argc; ++i)
+                args += std::string(argv[i]) + ";";
+            note(args);
+            return 1;
+        };
+        close_window_at_step(1);
+    });
+    EXPECT_TRUE(contains(r.report, ".\\VURDA.EXE;a;b;\n")) << r.report;
+}
+
+TEST(Entry, LosingTheFocusPausesTheGame)
+{
+    static int idle_steps;
+    idle_steps = 0;
+    const run_result r = run_program("", [] {
+        platform_game.stop_sounds = [] {
+            note("stop sounds, title " + win32_get_window_text(main_window));
+        };
+        dos_game.step = [] {
+            if (dos_game.step_calls == 2) {
+                win32_set_focus(false);
+            } else if (dos_game.step_calls == 3) {
+                note("title " + win32_get_window_text(main_window));
+                win32_post_message(main_window, MSG_CLOSE, 0, 0);
+            }
+        };
+        win32_on_idle([] {
+            // While paused no step runs; the cursor shows.
+            if (++idle_steps == 5) {
+                note("paused steps " + std::to_string(dos_game.step_calls) + " cursor "
+                     + std::to_string(win32_show_cursor(false) + 1));
+                win32_show_cursor(true);
+                win32_set_focus(true);
+            }
+        });
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.report, "stop sounds, title (Paused) Zandaroth\npaused steps 2 cursor 0\n"
+                        "title Zandaroth\nsteps 3 deinit 1\n");
+}
+
+TEST(Entry, AltAloneNeverOpensTheSystemMenu)
+{
+    const run_result r = run_program("", [] {
+        dos_game.step = [] {
+            if (dos_game.step_calls == 1) {
+                const uint8_t alt_tap[] = {0x38, 0xB8, 0x44, 0xC4}; // Alt, then F10
+                win32_feed_scancodes(alt_tap);
+            } else if (dos_game.step_calls == 5) {
+                note("menus " + std::to_string(win32_system_menu_openings()));
+                win32_post_message(main_window, MSG_CLOSE, 0, 0);
+            }
+        };
+    });
+    EXPECT_TRUE(contains(r.report, "menus 0\n")) << r.report;
+}
+
+TEST(Entry, FatalErrorMinimisesAndShowsABoxCaptionedWithThePlace)
+{
+    const run_result r = run_program("", [] {
+        dos_game.step = [] {
+            note(std::string("minimised ") + (win32_window_minimised(main_window) ? "1" : "0"));
+            FatalErrorMessageBox("load_room", "Room %d is bad", 5);
+        };
+        dos_game.deinit = [] {
+            note(std::string("minimised ") + (win32_window_minimised(main_window) ? "1" : "0"));
+        };
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.report, "minimised 0\nminimised 1\nsteps 1 deinit 1\nbox [load_room] Room 5 is bad\n");
+    EXPECT_TRUE(contains(r.log, "load_room: Room 5 is bad\nExitProgram: 1\n")) << r.log;
+}
+
+TEST(Entry, GracefulExitShowsItsBoxAndReachesTheSerialChannel)
+{
+    const run_result r = run_program("-ds", [] {
+        exit_game.shutdown = [] {};
+        dos_game.step = [] { graceful_exit("bad data"); };
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.report, "box [graceful_exit: ] bad data\n")) << r.report;
+    EXPECT_EQ(r.serial, "winvurda_init\n\rWindowProc: WM_ACTIVATEAPP 1\n\r"
+                        "graceful_exit: bad data\n\rErrorMessageBox: bad data\n\r"
+                        "winvurda_deinit\n\r");
+    EXPECT_TRUE(contains(r.log, "serial debugging messages enabled\n"));
+}
+
+TEST(Entry, TheSerialSwitchIsCaseSensitive)
+{
+    const run_result r = run_program("-DS", [] { close_window_at_step(1); });
+    EXPECT_EQ(r.serial, "");
+    EXPECT_FALSE(contains(r.log, "serial debugging"));
+}
+
+TEST(Entry, QuitWithAnEmptyMessageShowsTheExitText)
+{
+    const run_result r = run_program("", [] {
+        exit_game.shutdown = [] {};
+        dos_game.step = [] { shutdown_exit(""); };
+    }, std::string("Thanks for playing") + '\0' + "Bye" + '\0');
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.report, "box [Zandaroth] Thanks for playing\nBye\n\n")) << r.report;
+    EXPECT_TRUE(contains(r.log, "ExitProgram: 1\n"));
+}
+
+TEST(Entry, FailedStartEndsWithABox)
+{
+    const run_result r = run_program("", [] { dos_game.init = [](int, char**) { return 0; }; });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.report, "box [WinMain] vurda_init() Failed!\n")) << r.report;
+}
+
+TEST(Entry, SecondExitDuringTheShutDownEndsAtOnce)
+{
+    const run_result r = run_program("", [] {
+        dos_game.step = [] { ExitProgram(1); };
+        dos_game.deinit = [] { ExitProgram(3); };
+    });
+    EXPECT_EQ(r.status, 3);
+}
+
+} // namespace

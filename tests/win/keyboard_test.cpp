@@ -1,0 +1,182 @@
+// Key transitions from the host through the buffered keyboard device into
+// key_state_table: batches, overflow, a lost device, the focus, the set-up
+// failures and the recorded "UK" batches.
+#include <vector>
+
+#include "platform/common/keyboard.h"
+#include "platform/common/recording.h"
+#include "platform/win/win_entry.h"
+#include "platform/win/win_keyboard.h"
+#include "platform/win32/system.h"
+#include "tests/win/win_fixture.h"
+
+namespace {
+
+void type(const std::vector<uint8_t>& bytes)
+{
+    win32_feed_scancodes(bytes);
+}
+
+class KeyboardTest : public WinLayer {
+protected:
+    void SetUp() override
+    {
+        WinLayer::SetUp();
+        InitKeyboard();
+    }
+};
+
+struct key_case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int code;
+    uint8_t state; // key_state_table entry after one UpdateKeyboard
+};
+
+TEST_F(KeyboardTest, TransitionsReachTheKeyStateTable)
+{
+    const key_case cases[] = {
+        {"press sets down and hit", {0x1E}, 0x1E, KEY_STATE_DOWN | KEY_STATE_HIT},
+        {"press and release between frames leaves the hit", {0x1E, 0x9E}, 0x1E, KEY_STATE_HIT},
+        {"right ctrl is extended", {0xE0, 0x1D}, KEY_RIGHT_CTRL, KEY_STATE_DOWN | KEY_STATE_HIT},
+        {"extended does not touch the plain key", {0xE0, 0x1D}, KEY_LEFT_CTRL, 0},
+        {"extended release", {0xE0, 0x48, 0xE0, 0xC8}, KEY_UP, KEY_STATE_HIT},
+        {"repeats are one press", {0x39, 0x39, 0x39, 0xB9}, KEY_SPACE, KEY_STATE_HIT},
+    };
+    for (const key_case& c : cases) {
+        // A fresh device: no key is down.
+        DeinitKeyboard();
+        InitKeyboard();
+        type(c.bytes);
+        UpdateKeyboard();
+        EXPECT_EQ(key_state_table[c.code], c.state) << c.name;
+    }
+}
+
+TEST_F(KeyboardTest, OverflowIsLoggedAndTheDeliveredBatchApplied)
+{
+    // 70 presses: the device keeps 64.
+    std::vector<uint8_t> presses;
+    for (uint8_t code = 1; code <= 70; ++code)
+        presses.push_back(code);
+    type(presses);
+    testing::internal::CaptureStdout();
+    UpdateKeyboard();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log, "UpdateKeyboard: Keyboard buffer overflow\n");
+    int down = 0;
+    for (int code = 1; code <= 70; ++code)
+        down += KeyIsDown(code) ? 1 : 0;
+    EXPECT_EQ(down, MAX_KEY_EVENTS);
+    EXPECT_TRUE(KeyIsDown(64));
+    EXPECT_FALSE(KeyIsDown(65));
+}
+
+TEST_F(KeyboardTest, LostDeviceIsReacquiredAndForgetsHeldKeys)
+{
+    type({0x1E});
+    UpdateKeyboard();
+    ASSERT_TRUE(KeyIsDown(0x1E));
+    keydev_lose_input();
+    type({0x30}); // typed while the device has no input: never seen
+    UpdateKeyboard();
+    EXPECT_FALSE(KeyIsDown(0x1E));
+    EXPECT_FALSE(KeyIsDown(0x30));
+    type({0x2E});
+    UpdateKeyboard();
+    EXPECT_TRUE(KeyIsDown(0x2E));
+}
+
+TEST_F(KeyboardTest, SwitchingAwayMidPressLeavesNoKeyHeld)
+{
+    type({0x11});
+    UpdateKeyboard();
+    ASSERT_TRUE(KeyIsDown(0x11));
+    win32_set_focus(false);
+    UnacquireKeyboard();
+    type({0x91}); // released while another application has the keyboard
+    win32_set_focus(true);
+    ReacquireKeyboard();
+    UpdateKeyboard();
+    EXPECT_EQ(key_state_table[0x11], 0);
+}
+
+TEST_F(KeyboardTest, PlaybackKeepsKeyStatesOnActivation)
+{
+    key_state_apply(0x11, 1);
+    record_mode = RECORD_PLAYBACK;
+    ReacquireKeyboard();
+    record_mode = RECORD_NONE;
+    EXPECT_TRUE(KeyIsDown(0x11));
+}
+
+TEST_F(KeyboardTest, AnotherWindowKeepingTheForegroundEndsTheStart)
+{
+    DeinitKeyboard();
+    win32_set_focus(false);
+    EXPECT_PLATFORM_FATAL(InitKeyboard(),
+                          "AquireKeyboardRetry: Failed to acquire the keyboard!\n");
+}
+
+TEST_F(KeyboardTest, DeviceErrorsAreFatal)
+{
+    win32_fail_call("keydev_get_data", KEYDEV_ERR_GENERIC);
+    EXPECT_PLATFORM_FATAL(UpdateKeyboard(), "UpdateKeyboard: GetDeviceData Failed (8A020001)");
+}
+
+TEST(KeyboardSetUp, EachFailingStepHasItsMessage)
+{
+    const struct {
+        const char* call;
+        const char* message;
+    } cases[] = {
+        {"keydev_create", "InitDirectInput: Could not create DirectInput object!\n"},
+        {"keydev_enum_devices", "InitDirectInput: Could not enumerate devices!\n"},
+        {"keydev_create_device", "InitDirectInput: Failed to create keyboard device!\n"},
+        {"keydev_set_cooperative_level", "InitDirectInput: Failed to set keyboard cooperative level!\n"},
+        {"keydev_set_data_format", "InitDirectInput: Failed to set keyboard data format!\n"},
+        {"keydev_set_buffer_size", "InitDirectInput: Failed to set keyboard buffer size!\n"},
+        {"keydev_acquire", ""}, // one failure is retried
+    };
+    for (const auto& c : cases) {
+        start_windows();
+        win32_fail_call(c.call, KEYDEV_ERR_GENERIC);
+        if (*c.message) {
+            EXPECT_PLATFORM_FATAL(InitKeyboard(), c.message) << c.call;
+        } else {
+            InitKeyboard();
+            EXPECT_TRUE(KeyboardInitialized());
+        }
+        stop_windows();
+    }
+}
+
+TEST(KeyboardSetUp, NoKeyboardAttached)
+{
+    start_windows();
+    keydev_instance mouse{};
+    mouse.type = KEYDEV_TYPE_MOUSE;
+    keydev_set_attached(&mouse, 1);
+    EXPECT_PLATFORM_FATAL(InitKeyboard(), "InitDirectInput: Unable to find keyboard!\n");
+    stop_windows();
+}
+
+TEST_F(KeyboardTest, RecordedFramesWriteTheirBatches)
+{
+    temp_directory directory;
+    RecordInit("keys.rec");
+    UpdateKeyboard(); // no transition: a header with count 0
+    type({0x1E, 0x9E});
+    UpdateKeyboard();
+    RecordPlaybackDeinit();
+    const std::string file = read_file("keys.rec");
+    ASSERT_GE(file.size(), 4u + 6 + 6 + 12);
+    EXPECT_EQ(file.substr(4, 6), std::string("UK\0\0\0\0", 6));
+    EXPECT_EQ(file.substr(10, 2), "UK");
+    EXPECT_EQ(uint8_t(file[12]), 2);
+    EXPECT_EQ(uint8_t(file[16]), 1);    // pressed
+    EXPECT_EQ(uint8_t(file[17]), 0x1E); // code
+    EXPECT_EQ(uint8_t(file[22]), 0);    // released
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "tests/win/win_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/exit.h"
+#include "platform/common/keyboard.h"
+#include "platform/common/recording.h"
+#include "platform/common/vidman.h"
+#include "platform/win/debug_channel.h"
+#include "platform/win/win_entry.h"
+#include "platform/win/win_keyboard.h"
+#include "platform/win/win_timer.h"
+#include "platform/win/win_video.h"
+#include "platform/win32/desktop.h"
+#include "platform/win32/system.h"
+#include "tests/support/stand_in/dos_deps/dos_deps.h"
+
+void start_windows(const win_options& options)
+{
+    host_headless_options host;
+    host.virtual_clock = true;
+    host.key_script = options.key_script;
+    win32_config config;
+    config.host = host_create_headless(host);
+    config.serial_path = options.serial_path;
+    win32_init(config);
+    win_video_reset_for_test();
+    win_keyboard_reset_for_test();
+    win_timer_reset_for_test();
+    comm_reset_for_test();
+    key_state_clear();
+    dos_game_reset();
+    exit_platform = {};
+    main_window = nullptr;
+    app_active = 0;
+    error_box_showing = 0;
+    if (options.create_window)
+        winvurda_init(nullptr, 0);
+}
+
+void stop_windows()
+{
+    // The keyboard first: closing a recording flushes it.
+    DeinitKeyboard();
+    RecordPlaybackDeinit();
+    win_video_reset_for_test();
+    win_timer_reset_for_test();
+    comm_reset_for_test();
+    main_window = nullptr;
+    win32_shutdown();
+}
+
+host_backend& test_host()
+{
+    return win32_host();
+}
+
+std::string platform_fatal(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const win_exit_landing& landing) {
+        EXPECT_EQ(landing.code, 1);
+        const auto& boxes = win32_message_boxes();
+        if (boxes.empty())
+            return "(no box)";
+        error_box_showing = 0;
+        return boxes.back().caption + ": " + boxes.back().text;
+    }
+    ADD_FAILURE() << "expected a fatal report";
+    return "";
+}
+
+temp_directory::temp_directory()
+{
+    char pattern[] = "/tmp/vurda-win-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+    previous_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(path_);
+}
+
+temp_directory::~temp_directory()
+{
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+int run_in_child(const std::function<int()>& fn)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int status = fn();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(status);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}

@@ -1,0 +1,59 @@
+// Test fixture: a fresh Windows layer with a headless host on a virtual
+// clock, the program's window, and the Windows platform layer's state as
+// at program start; helpers to expect its fatal reports.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/host.h"
+
+struct win_options {
+    std::string key_script;
+    std::string serial_path;
+    bool create_window = true;
+};
+
+// Starts the layer and resets the platform layer; creates the window.
+void start_windows(const win_options& options = {});
+void stop_windows();
+// The host the layer shows through.
+host_backend& test_host();
+
+// Runs fn and returns "caption: text" of the fatal box it ended in;
+// fails the test when it did not end through ExitProgram(1).
+std::string platform_fatal(const std::function<void()>& fn);
+
+#define EXPECT_PLATFORM_FATAL(statement, text) \
+    EXPECT_EQ(platform_fatal([&] { statement; }), std::string(text))
+
+class WinLayer : public ::testing::Test {
+protected:
+    void SetUp() override { start_windows(options()); }
+    void TearDown() override { stop_windows(); }
+    virtual win_options options() const { return {}; }
+};
+
+// Moves into a fresh empty directory for the life of the object.
+class temp_directory {
+public:
+    temp_directory();
+    ~temp_directory();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+// Runs fn in a child process and returns its exit status (-1 when it did
+// not exit normally).
+int run_in_child(const std::function<int()>& fn);
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
