@@ -7,7 +7,9 @@ void vidsys_refresh_draw_pointer()
 {
     if (!vidsys.draw_pointer || !vidsys.mode_set)
         return;
-    uint8_t* page = vidman_get_target_page();
+    // The page as it is now: none while it is not locked (a mode set gives
+    // the Windows build's lock up until the next vidsys_lock_page).
+    uint8_t* page = vidman_mode_info.target_page_ptr;
     vidsys.draw_pointer = page ? vidman_pixel_address(page, vidsys.view_x, vidsys.view_y) : nullptr;
 }
 

@@ -208,6 +208,9 @@ int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, in
         hide_cursor();
     }
 
+    // Any lock is given up: whoever draws next locks the page anew.
+    if (v.locked_ptr)
+        surf_unlock(v.virtual_page);
     v.lock_count = 0;
     v.locked_ptr = nullptr;
     m.target_page_ptr = nullptr;

@@ -1,0 +1,43 @@
+// winvurda: the Windows game over the Windows layer, in a window or
+// headless. It starts in the directory that holds its data (vurda.cfg,
+// main.wpr, the world list and the worlds' archives).
+#include <string>
+
+#include "graphics/video/vidsys.h"
+#include "kits/sound/output.h"
+#include "platform/common/game_links.h"
+#include "platform/win/win_entry.h"
+#include "platform/win32/system.h"
+#include "shell/links.h"
+#include "shell/startup.h"
+#include "shell/state_machine.h"
+
+namespace {
+
+// The program's instance: one per process.
+const char program_instance = 0;
+
+// The system hands the program its command line as one text.
+std::string command_line_of(int argc, char** argv)
+{
+    std::string line;
+    for (int i = 1; i < argc; ++i)
+        line += (i > 1 ? " " : "") + std::string(argv[i]);
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    platform_game = {vurda_init,       vurda_deinit,       game_state_step,      game_state_shell,
+                     vidsys_lock_page, vidsys_unlock_page, shell_sounds_stop_all};
+    sound_kit_bind_host(&win32_host());
+    const std::string command_line = command_line_of(argc, argv);
+    int status = WinMain(&program_instance, nullptr, command_line.c_str(), 1);
+    sound_kit_bind_host(nullptr);
+    // A screenshot that could not be written fails the run.
+    if (!win32_shutdown() && status == 0)
+        status = 1;
+    return status;
+}
