@@ -218,11 +218,13 @@ TEST_F(VideoTest, ReservedEntriesGoToTheSystem)
 TEST_F(VideoTest, ShutdownReleasesEverything)
 {
     set_mode(640, 480, COLOUR_CODE_256, 1);
-    vidman_allocate_spare_page();
+    spare_page spare = vidman_allocate_spare_page();
     vidman_shutdown();
     EXPECT_FALSE(surf_view().exists);
     EXPECT_EQ(vidman_mode_info.mode_set, 0);
     vidman_shutdown(); // twice is harmless
+    // A spare page kept past the display's end is still freed safely.
+    vidman_free_spare_page(spare);
 }
 
 } // namespace
