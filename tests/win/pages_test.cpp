@@ -155,7 +155,7 @@ TEST_F(PagesTest, SparePageWithoutItsLockIsFatal)
 {
     vidman_set_graphics(0, 320, 200, 256, 0, 0);
     win32_fail_call("surf_lock", SURF_ERR_GENERIC);
-    exit_leaks_ignored ended_program; // the record the fatal end leaves behind
+    [[maybe_unused]] exit_leaks_ignored ended_program; // the record the fatal end leaves behind
     EXPECT_PLATFORM_FATAL(vidman_allocate_spare_page(),
                           "lock_spare_page: Lock (Spare) Failed (8A010001)");
 }
