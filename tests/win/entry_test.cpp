@@ -200,11 +200,12 @@ TEST(Entry, TheSerialSwitchIsCaseSensitive)
 
 TEST(Entry, QuitWithAnEmptyMessageShowsTheExitText)
 {
-    const run_result r = run_program("", [] {
+    const run_result r = run_program("-ds", [] {
         exit_game.shutdown = [] {};
         dos_game.step = [] { shutdown_exit(""); };
     }, std::string("Thanks for playing") + '\0' + "Bye" + '\0');
     EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.serial, "WM_ACTIVATEAPP 1\n\rexit: \n\rwinvurda_deinit\n\r")) << r.serial;
     EXPECT_TRUE(contains(r.report, "box [Zandaroth] Thanks for playing\nBye\n\n")) << r.report;
     EXPECT_TRUE(contains(r.log, "ExitProgram: 1\n"));
 }
