@@ -46,6 +46,9 @@ std::FILE* drive_open(const drive_entry& d, const char* mode);
 // are refused, not read short).
 bool drive_range_in_file(std::FILE* f, long offset, long bytes);
 
+// The drive's 4-byte status frame (its first byte tells the density).
+void drive_status_frame(const drive_entry& d, uint8_t frame[4]);
+
 // Checksum of the serial bus: an 8-bit sum with end-around carry.
 uint8_t sio_checksum(const uint8_t* bytes, int count);
 

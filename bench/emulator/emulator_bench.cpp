@@ -3,9 +3,12 @@
 // program). Each frame is 313 scanlines with drawing and presentation
 // to the PC's video memory, as in the emulator's own loop without the
 // timer-tick pacing. Goal: 25,000 frames per second (500 times the
-// 50 Hz machine).
+// 50 Hz machine); with sound on, 40,000. With sound, 20 ms of machine time
+// pass after each frame, so that the Sound Blaster's interrupt fills
+// its blocks from the POKEY generator as it does at full speed.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -13,6 +16,7 @@
 #include "emulator/emu_main.h"
 #include "emulator/images.h"
 #include "emulator/memory_map.h"
+#include "emulator/pokey_sound.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 
@@ -39,7 +43,7 @@ void machine_start(bool demo_program)
     cpu_regs.PC = mem_word(0xFFFC);
 }
 
-void run_frames(benchmark::State& state)
+void run_frames(benchmark::State& state, bool sound = false)
 {
     // Settle: the program's start-up happens before the measurement.
     for (int f = 0; f < 50; ++f) {
@@ -51,6 +55,7 @@ void run_frames(benchmark::State& state)
         while (!emu_scanline_step()) {
         }
         emu_frame_end(false);
+        if (sound) pc_advance_time(20'000'000);
     }
     state.counters["frames_per_second"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -62,6 +67,23 @@ void BM_DemoProgramFrames(benchmark::State& state)
     run_frames(state);
 }
 BENCHMARK(BM_DemoProgramFrames)->MinTime(2.0);
+
+void BM_DemoProgramFramesWithSound(benchmark::State& state)
+{
+    machine_start(true);
+    ::setenv("BLASTER", "A220 I5 D1", 1);
+    sound_open();
+    // A steady tone on two channels and noise on a third.
+    pokey_snd_write(0, 0x40, 0, 64);
+    pokey_snd_write(1, 0xA8, 0, 64);
+    pokey_snd_write(6, 0x80, 0, 64);
+    pokey_snd_write(7, 0xA6, 0, 64);
+    pokey_snd_write(4, 0x30, 0, 64);
+    pokey_snd_write(5, 0x04, 0, 64);
+    run_frames(state, true);
+    sound_close();
+}
+BENCHMARK(BM_DemoProgramFramesWithSound)->MinTime(2.0);
 
 void BM_IdleTextScreenFrames(benchmark::State& state)
 {

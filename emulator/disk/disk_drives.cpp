@@ -70,6 +70,14 @@ void drive_attach_start_disk()
     drive_attach(START_DISK_FILE, 0);
 }
 
+void drive_status_frame(const drive_entry& d, uint8_t frame[4])
+{
+    frame[0] = d.density == 0 ? 0x10 : d.density == 1 ? 0x90 : 0x30;
+    frame[1] = 0;
+    frame[2] = 0xE0;
+    frame[3] = 0;
+}
+
 int drive_sector_bytes(const drive_entry& d, int sector)
 {
     return d.density == 2 && sector >= 4 ? 256 : 128;

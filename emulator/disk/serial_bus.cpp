@@ -58,8 +58,8 @@ void command_status(const drive_entry& d)
     std::FILE* f = drive_open(d, "rb");
     if (!f) return; // no answer: the drive is not there
     std::fclose(f);
-    const uint8_t status[4] = {uint8_t(d.density == 0 ? 0x10 : d.density == 1 ? 0x90 : 0x30), 0,
-                               0xE0, 0};
+    uint8_t status[4];
+    drive_status_frame(d, status);
     reply_set({ACK, COMPLETE, status[0], status[1], status[2], status[3],
                sio_checksum(status, 4)});
 }

@@ -57,8 +57,8 @@ uint8_t drive_status(const drive_entry& d, int buffer, int count)
     std::FILE* f = drive_open(d, "rb");
     if (!f) return OS_NO_ANSWER;
     std::fclose(f);
-    const uint8_t frame[4] = {uint8_t(d.density == 0 ? 0x10 : d.density == 1 ? 0x90 : 0x30), 0,
-                              0xE0, 0};
+    uint8_t frame[4];
+    drive_status_frame(d, frame);
     const int n = bytes_to_memory_end(buffer, (count + 3) / 4 * 4);
     for (int i = 0; i < n; ++i) mem[buffer + i] = frame[i % 4];
     return OS_DONE;

@@ -15,6 +15,7 @@
 #include "tools/writers/disk_image_writer.h"
 
 using namespace emu;
+using emu_test::write_file;
 
 namespace {
 
@@ -29,12 +30,6 @@ std::vector<uint8_t> numbered_image(const disk_image_format& format)
         disk_image_put_sector(image, format, s, bytes);
     }
     return image;
-}
-
-void write_file(const std::string& name, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
 }
 
 struct image_case {
@@ -140,7 +135,7 @@ TEST(DiskDrives, ChecksumAddsWithEndAroundCarry)
     EXPECT_EQ(sio_checksum(bytes, 0), 0);
 }
 
-TEST(SerialBus, ReadsEverySizeFirstAndLastSectorAndRefusesTheNext)
+TEST(SerialBus, ReadsEverySizeFirstAndLastSectorAndRefusesTheNextAlsoThroughTheTrap)
 {
     for (const image_case& c : image_cases) {
         emu_test::machine_fresh();
@@ -157,6 +152,14 @@ TEST(SerialBus, ReadsEverySizeFirstAndLastSectorAndRefusesTheNext)
             EXPECT_EQ(reply[size_t(n) + 2], sio_checksum(reply.data() + 2, n));
         }
         EXPECT_EQ(sio_exchange(command_frame('R', c.count + 1)), std::vector<uint8_t>{'E'}) << c.what;
+        // The OS's serial routine reads the same sectors through its trap.
+        for (int sector : {1, c.format.sectors}) {
+            const int n = c.format.sector_size == 256 && sector >= 4 ? 256 : 128;
+            EXPECT_EQ(serial_routine(1, 'R', sector, 0x4000, n), 1) << c.what << " sector " << sector;
+            EXPECT_EQ(mem[0x4000], uint8_t(sector)) << c.what;
+            EXPECT_EQ(mem[0x4000 + n - 1], uint8_t(sector >> 8)) << c.what;
+        }
+        EXPECT_EQ(serial_routine(1, 'R', c.count + 1, 0x4000, 128), 144) << c.what;
         // The header's count of a full boot area runs two sectors past
         // the file: they are refused, not read short.
         if (c.count > c.format.sectors) {

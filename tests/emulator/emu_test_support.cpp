@@ -35,6 +35,22 @@ std::vector<uint8_t> read_file(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string read_text(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = read_file(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    write_file(path, std::string(bytes.begin(), bytes.end()));
+}
+
 std::map<std::string, int> machine_with_program(const std::string& name)
 {
     const std::string base = std::string(EMU_TEST_ASM_DIR) + "/" + name;

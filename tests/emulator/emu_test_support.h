@@ -28,6 +28,10 @@ void pc_headless();
 
 // Reads the whole file; empty when missing.
 std::vector<uint8_t> read_file(const std::string& path);
+std::string read_text(const std::string& path);
+// Writes the file (binary), replacing it.
+void write_file(const std::string& path, const std::string& bytes);
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The machine of our OS and demo program from the data directory, reset
 // and ready to run, with the demo's disk in D1: and the data directory

@@ -14,6 +14,8 @@
 #include "tests/emulator/emu_test_support.h"
 
 using namespace emu;
+using emu_test::read_text;
+using emu_test::write_file;
 
 namespace {
 
@@ -63,17 +65,6 @@ std::vector<uint8_t> get_all(int iocb)
         bytes.push_back(cpu_regs.A);
     }
     return bytes;
-}
-
-void write_file(const std::string& name, const std::string& text)
-{
-    std::ofstream(name, std::ios::binary) << text;
-}
-
-std::string read_text(const std::string& name)
-{
-    const std::vector<uint8_t> b = emu_test::read_file(name);
-    return std::string(b.begin(), b.end());
 }
 
 class HostDevice : public testing::Test {

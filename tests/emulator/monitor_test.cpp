@@ -61,14 +61,6 @@ void machine_for_the_monitor()
     cpu_regs.S = 0xFF;
 }
 
-std::string read_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 } // namespace
 
 TEST(Monitor, ScriptedDialogueMatchesItsTranscript)
@@ -118,7 +110,7 @@ TEST(Monitor, ScriptedDialogueMatchesItsTranscript)
         std::ofstream(golden, std::ios::binary) << shown;
         return;
     }
-    EXPECT_EQ(shown, read_text(golden)) << "VURDA_UPDATE_GOLDENS=1 rewrites " << golden;
+    EXPECT_EQ(shown, emu_test::read_text(golden)) << "VURDA_UPDATE_GOLDENS=1 rewrites " << golden;
 }
 
 TEST(Monitor, AssemblerCases)
