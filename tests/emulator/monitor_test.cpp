@@ -13,6 +13,7 @@
 #include "emulator/memory_map.h"
 #include "emulator/monitor.h"
 #include "emulator/pc/pc_side.h"
+#include "platform/pc/dpmi.h"
 #include "tests/emulator/emu_test_support.h"
 
 using namespace emu;
@@ -188,4 +189,31 @@ TEST(Monitor, AttachesDiskImages)
     dialogue("2 d2.atr\nx");
     EXPECT_STREQ(drive_table[1].name, "d2.atr");
     EXPECT_EQ(drive_table[1].sector_count, 4);
+}
+
+TEST(Monitor, ThePcConsoleWritesToTheTextScreen)
+{
+    emu_test::pc_headless();
+    pc_real_mode_regs regs;
+    regs.eax = 0x0003;
+    ASSERT_TRUE(pc_dpmi_real_mode_interrupt(0x10, regs));
+    const mon_console console = mon_pc_console();
+    testing::internal::CaptureStdout();
+    console.write("AB\nC");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "AB\nC");
+    const uint8_t* cells = pc_linear_ptr(0xB8000, 4000);
+    const uint8_t* cursor = pc_linear_ptr(0x450, 2);
+    EXPECT_EQ(cells[0], 'A');
+    EXPECT_EQ(cells[2], 'B');
+    EXPECT_EQ(cells[160], 'C');
+    EXPECT_EQ(cursor[0], 1);
+    EXPECT_EQ(cursor[1], 1);
+    // Past the last row the screen scrolls up.
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 30; ++i) console.write("line\n");
+    console.write("end");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(cursor[1], 24);
+    EXPECT_EQ(cells[24 * 160], 'e');
+    EXPECT_EQ(cells[23 * 160], 'l');
 }
