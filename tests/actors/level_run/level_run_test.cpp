@@ -5,6 +5,7 @@
 // (VURDA_UPDATE_GOLDENS=1 writes them).
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,13 @@
 #include "world/physics/physics.h"
 #include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
+#include "world/sound/sound_def.h"
+#include "world/sound/sound_hooks.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr float FRAME_TIME = 1.0f / 30;
-constexpr int FRAMES = 130;
 
 // Which actions are held during which frames [from, to).
 struct key_span {
@@ -46,17 +48,8 @@ struct key_span {
     int from;
     int to;
 };
-constexpr key_span script[] = {
-    {ACTION_MOVE_FORWARD, 15, 60},
-    {ACTION_ROTATE_RIGHT, 60, 72},
-    {ACTION_JUMP_SWIM, 78, 84},
-    {ACTION_MOVE_FORWARD, 78, 92},
-    {ACTION_PUNCH, 100, 103},
-    {ACTION_KICK, 114, 117},
-};
-constexpr int GOLDEN_FRAMES[] = {10, 40, 70, 86, 102, 116};
 
-void hold_keys(int frame)
+void hold_keys(const std::vector<key_span>& script, int frame)
 {
     for (uint8_t& k : key_state_table)
         k = 0;
@@ -76,6 +69,8 @@ void level_systems_start()
     level_state.shown = level_state.live;
 }
 
+// The level with its objects, the characters' hooks and a stand-in audio
+// manager, and the player at a place; one frame of the world at a time.
 class player_level_run : public ::testing::Test {
 protected:
     void SetUp() override { demo_machine_start(VURDA_DEMO_DATA_DIR); }
@@ -85,15 +80,16 @@ protected:
             k = 0;
         world_reset_game_hooks();
         camera_hooks = {};
+        world_deps_sound_reader = nullptr;
+        world_sound_hooks = {};
         demo_machine_stop();
     }
-};
 
-TEST_F(player_level_run, the_player_walks_turns_jumps_and_strikes_in_the_hall)
-{
-    exit_trap trap;
-    try {
+    player_object* start(vec3 position, float yaw)
+    {
         world_deps_reset();
+        world_deps_install_audio_manager();
+        world_deps_sound_reader = sound_from_attributes;
         actors_install_hooks();
         for (int i = 0; i < KEY_ACTIONS; ++i)
             key_bindings[i] = default_key_bindings[0][i];
@@ -104,45 +100,84 @@ TEST_F(player_level_run, the_player_walks_turns_jumps_and_strikes_in_the_hall)
                 room_physics_init(r->physics);
             }
         level_systems_start();
-        object_placement start{};
-        start.position = {0, 1.8f, 4};
-        start.scale = {1, 1, 1};
-        placement_matrix(&start.transform, &start);
-        player_create(&start, 0);
-        player_object* p = current_player;
+        object_placement placement{};
+        placement.position = position;
+        placement.scale = {1, 1, 1};
+        placement_matrix(&placement.transform, &placement);
+        player_create(&placement, yaw);
+        render_set_camera_room_query([] { return camera_room; });
+        world_seed_rendered_rooms(camera_room);
+        return current_player;
+    }
+
+    void frame(const std::vector<key_span>& script, int n)
+    {
+        hold_keys(script, n);
+        world_step(FRAME_TIME);
+        vidsys_lock_page();
+        world_draw_frame(FRAME_TIME);
+        vidsys_unlock_page();
+        ++render_frame_counter;
+    }
+
+    void compare_golden(const std::string& name)
+    {
+        pc_video_present();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(golden_compare(name, pc_host().last_frame()), "");
+    }
+
+    void finish()
+    {
+        record_mode = 2;   // no level-end dump
+        world_free_objects();
+        record_mode = 0;
+        demo_level_end();
+    }
+};
+
+TEST_F(player_level_run, the_player_walks_turns_jumps_and_strikes_in_the_hall)
+{
+    const std::vector<key_span> script = {
+        {ACTION_MOVE_FORWARD, 15, 60}, {ACTION_ROTATE_RIGHT, 60, 72}, {ACTION_JUMP_SWIM, 78, 84},
+        {ACTION_MOVE_FORWARD, 78, 92}, {ACTION_PUNCH, 100, 103},      {ACTION_KICK, 114, 117},
+    };
+    constexpr int golden_frames[] = {10, 40, 70, 86, 102, 116};
+    exit_trap trap;
+    try {
+        player_object* p = start({0, 1.8f, 4}, 0);
         ASSERT_NE(p, nullptr);
         ASSERT_NE(p->main_body, nullptr);
         ASSERT_NE(p->arms, nullptr);
         ASSERT_NE(p->stars, nullptr);
-        render_set_camera_room_query([] { return camera_room; });
-        world_seed_rendered_rooms(camera_room);
+        const int left_step = p->sounds[DEFAULT_LEFT_FOOTSTEP_SOUND];
+        const int right_step = p->sounds[DEFAULT_RIGHT_FOOTSTEP_SOUND];
+        ASSERT_GE(left_step, 0);
+        ASSERT_GE(right_step, 0);
 
         size_t next_golden = 0;
         float highest = 0, lowest = 1e9f, start_z = 0;
         bool punched = false, kicked = false;
-        for (int frame = 0; frame < FRAMES; ++frame) {
-            hold_keys(frame);
-            world_step(FRAME_TIME);
-            vidsys_lock_page();
-            world_draw_frame(FRAME_TIME);
-            vidsys_unlock_page();
-            ++render_frame_counter;
+        std::vector<int> walk_steps;   // frames of the footsteps while walking
+        for (int n = 0; n < 130; ++n) {
+            const size_t plays = world_deps.played.size();
+            frame(script, n);
+            for (size_t i = plays; i < world_deps.played.size(); ++i)
+                if ((world_deps.played[i] == left_step || world_deps.played[i] == right_step) && n >= 15 && n < 60)
+                    walk_steps.push_back(n);
             const vec3 at = p->mover.phys.position;
-            ASSERT_FALSE(std::isnan(at.x) || std::isnan(at.y) || std::isnan(at.z)) << frame;
-            if (frame == 14)
+            ASSERT_FALSE(std::isnan(at.x) || std::isnan(at.y) || std::isnan(at.z)) << n;
+            if (n == 14)
                 start_z = at.z;
-            if (frame >= 20) {
+            if (n >= 20) {
                 highest = std::fmax(highest, at.y);
                 lowest = std::fmin(lowest, at.y);
             }
             punched |= player_attack.phase != 0 && player_attack.kind == ATTACK_PUNCH;
             kicked |= player_attack.phase != 0 && player_attack.kind == ATTACK_KICK;
-            if (next_golden < std::size(GOLDEN_FRAMES) && frame == GOLDEN_FRAMES[next_golden]) {
+            if (next_golden < std::size(golden_frames) && n == golden_frames[next_golden]) {
                 ++next_golden;
-                pc_video_present();
-                const std::string name = "frame" + std::to_string(frame);
-                SCOPED_TRACE(name);
-                EXPECT_EQ(golden_compare(name, pc_host().last_frame()), "");
+                compare_golden("frame" + std::to_string(n));
             }
         }
         const vec3 end = p->mover.phys.position;
@@ -154,10 +189,83 @@ TEST_F(player_level_run, the_player_walks_turns_jumps_and_strikes_in_the_hall)
         EXPECT_TRUE(kicked);
         EXPECT_NEAR(level_state.live.energy, 0.8f, 1e-5f);
         EXPECT_EQ(p->base.room, start_room);
-        record_mode = 2;   // no level-end dump
-        world_free_objects();
-        record_mode = 0;
-        demo_level_end();
+        // Footsteps while walking, never two within 0.3 s.
+        EXPECT_GE(walk_steps.size(), 3u);
+        for (size_t i = 1; i < walk_steps.size(); ++i)
+            EXPECT_GE(float(walk_steps[i] - walk_steps[i - 1]) * FRAME_TIME, 0.3f - 1e-4f) << walk_steps[i];
+        finish();
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "ended in the fatal path: " << e.message;
+    }
+}
+
+TEST_F(player_level_run, the_player_climbs_the_hall_rope_and_lets_go)
+{
+    // South of the rope, facing it (north).
+    const std::vector<key_span> script = {
+        {ACTION_MOVE_FORWARD, 10, 100},
+        {ACTION_MOVE_BACKWARD, 110, 116},
+        {ACTION_JUMP_SWIM, 112, 115},
+    };
+    constexpr int golden_frames[] = {40, 90};
+    exit_trap trap;
+    try {
+        player_object* p = start({-5, 1.0f, 6}, 0);
+        bool held = false;
+        float highest = 0;
+        size_t next_golden = 0;
+        for (int n = 0; n < 150; ++n) {
+            frame(script, n);
+            held |= p->motion.current_mode == MOTION_ROPE_VERTICAL;
+            if (p->motion.current_mode == MOTION_ROPE_VERTICAL)
+                highest = std::fmax(highest, p->mover.phys.position.y);
+            if (next_golden < std::size(golden_frames) && n == golden_frames[next_golden]) {
+                ++next_golden;
+                compare_golden("rope" + std::to_string(n));
+            }
+        }
+        EXPECT_TRUE(held);
+        EXPECT_GT(highest, 3.0f);                      // climbed
+        EXPECT_EQ(p->motion.current_mode, MOTION_GROUND);   // let go
+        EXPECT_EQ(p->mover.phys.rope, nullptr);
+        EXPECT_NEAR(p->mover.phys.position.y, 0.9f, 0.1f);  // and came down
+        finish();
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "ended in the fatal path: " << e.message;
+    }
+}
+
+TEST_F(player_level_run, the_player_drops_into_the_pool_and_swims)
+{
+    // Dropped in head first, the player pulls back to look up and strokes
+    // up and north.
+    const std::vector<key_span> script = {
+        {ACTION_MOVE_BACKWARD, 35, 62}, {ACTION_JUMP_SWIM, 65, 67}, {ACTION_JUMP_SWIM, 75, 77},
+        {ACTION_JUMP_SWIM, 85, 87}, {ACTION_JUMP_SWIM, 95, 97},
+    };
+    constexpr int golden_frames[] = {30, 80};
+    exit_trap trap;
+    try {
+        // Above the pool's water, which stands half a unit below the corridor.
+        player_object* p = start({0, 1.5f, 30}, 0);
+        bool in_water = false;
+        bool stroked = false;
+        size_t next_golden = 0;
+        for (int n = 0; n < 110; ++n) {
+            frame(script, n);
+            const int mode = p->motion.current_mode;
+            in_water |= mode == MOTION_SUBMERGED || mode == MOTION_WATER_SURFACE;
+            stroked |= (mode == MOTION_SUBMERGED || mode == MOTION_WATER_SURFACE) && p->runner.float_timer > 0;
+            if (next_golden < std::size(golden_frames) && n == golden_frames[next_golden]) {
+                ++next_golden;
+                compare_golden("pool" + std::to_string(n));
+            }
+        }
+        EXPECT_TRUE(in_water);
+        EXPECT_TRUE(stroked);
+        EXPECT_LT(p->mover.phys.position.z, 29.0f);   // swam north
+        EXPECT_LT(p->mover.phys.position.y, 0.5f);    // in the water
+        finish();
     } catch (const trapped_exit& e) {
         ADD_FAILURE() << "ended in the fatal path: " << e.message;
     }
