@@ -44,6 +44,75 @@ def put(target, kind, name, data):
         f.write(data)
 
 
+# ---- Models in the other formats ------------------------------------------
+# Arguments of each .vrx statement: f float, d double, i index, w word,
+# then optional trailing words; "vertex" takes "uv" and two floats.
+VRX_KEYWORDS = ("objectbegin objectend object vertex ambient bumpmap clumpbegin clumpend color "
+                "diffuse grid identity materialbegin materialend opacity plane quad quadric rotate "
+                "scale specular surface tag texture transform transformbegin transformend translate "
+                "triangle uv modelbegin modelend hints geometrysampling lightsampling texturemodes "
+                "protobegin protoend protoinstance togglerefraction").split()
+VRX_ARGUMENTS = {"objectbegin": "wffff", "object": "w", "vertex": "fff", "ambient": "f",
+                 "color": "fff", "diffuse": "f", "grid": "ffff", "opacity": "f",
+                 "plane": "ffffffiiii", "quadric": "dddddddddd", "rotate": "fff", "scale": "fff",
+                 "specular": "f", "surface": "fff", "texture": "w", "transform": "f" * 12,
+                 "translate": "fff", "triangle": "iiii", "lightsampling": "w"}
+
+
+def binary_text(token, text):
+    return struct.pack("<ii", token, len(text)) + text
+
+
+def vrx_binary(text):
+    """The binary form of a .vrx text of one statement a line."""
+    out = b""
+    for line in text.splitlines():
+        if line.lstrip().startswith(b"#"):
+            out += binary_text(1000, line + b"\n")
+            continue
+        words = line.split(b"#")[0].split()
+        if not words:
+            continue
+        keyword = words[0].decode().lower()
+        out += struct.pack("<i", VRX_KEYWORDS.index(keyword))
+        rest = words[1:]
+        for kind, word in zip(VRX_ARGUMENTS.get(keyword, ""), rest):
+            out += {"f": lambda w: struct.pack("<f", float(w)), "d": lambda w: struct.pack("<d", float(w)),
+                    "i": lambda w: struct.pack("<i", int(w)), "w": lambda w: binary_text(40, w)}[kind](word)
+        rest = rest[len(VRX_ARGUMENTS.get(keyword, "")):]
+        if keyword == "vertex" and rest and rest[0].lower() == b"uv":
+            out += struct.pack("<iff", VRX_KEYWORDS.index("uv"), float(rest[1]), float(rest[2]))
+        else:
+            out += b"".join(binary_text(40, w) for w in rest)
+    return out
+
+
+def rwx_from_vrx(text):
+    """A .vrx text as the older format: triangles without their plane link."""
+    lines = [b"ModelBegin"]
+    for line in text.splitlines():
+        words = line.split()
+        if words and words[0].lower() == b"triangle":
+            line = b" ".join(words[:4])
+        lines.append(line)
+    return b"\r\n".join(lines) + b"\r\n"
+
+
+RWX_SHAPES = (b"ModelBegin\r\nClumpBegin\r\nProtoBegin square\r\n"
+              b"Vertex 0 0 0\r\nVertex 1 0 0\r\nVertex 1 1 0\r\nVertex 0 1 0 UV 1 1\r\n"
+              b"Color 1 0 0\r\nQuad 1 2 3 4\r\nProtoEnd\r\nHints Closed\r\nTexture NULL\r\n"
+              b"ProtoInstance square\r\nVertex 0 0 1\r\nVertex 1 0 1\r\nVertex 1 1 1\r\n"
+              b"Triangle 3 2 1\r\nClumpEnd\r\nModelEnd\r\n")
+
+
+def model_format_seeds(files, names):
+    for n in names:
+        base = n[:-len(".vrx")]
+        put("vrx_binary", "corpus", base + ".bv", vrx_binary(files[n]))
+        put("rwx", "corpus", base + ".rwx", rwx_from_vrx(files[n]))
+    put("rwx", "corpus", "shapes.rwx", RWX_SHAPES)
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
     data = os.path.join(build, "data")
@@ -87,6 +156,7 @@ def main():
         put("bmp", "corpus", n, files[n])
     for n in small(by_ext(".vrx")):
         put("vrx", "corpus", n, files[n])
+    model_format_seeds(files, small(by_ext(".vrx"))[:6])
     for n in small(by_ext(".KIP")):
         put("kip", "corpus", n, files[n])
 

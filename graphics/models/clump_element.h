@@ -16,6 +16,7 @@ enum class clump_kind : uint8_t {
     vertex = 3,
     clump_begin = 4,
     clump_end = 5,
+    colour = 6,                  // made by the readers of the other formats
     diffuse = 7,
     ambient = 8,
     grid = 9,
@@ -26,6 +27,7 @@ enum class clump_kind : uint8_t {
     rotate = 18,
     scale = 19,
     specular = 20,
+    texture = 21,                // made by the readers of the other formats
     transform = 22,
     transform_begin = 23,
     transform_end = 24,
@@ -75,6 +77,19 @@ struct clump_vertex : clump_element {
     int zero;
     vec3* source_normal;         // always null in parsed files
     vec3* target_normal;
+};
+
+// A colour statement of the other formats: its components and the
+// palette index they give.
+struct clump_colour : clump_element {
+    vec3 rgb;
+    int index;
+};
+
+// A texture statement of the other formats: the name as written ("NULL"
+// for none).
+struct clump_texture : clump_element {
+    char* name;
 };
 
 // diffuse, ambient and specular records.

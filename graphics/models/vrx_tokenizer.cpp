@@ -6,6 +6,7 @@
 
 #include "core/exit.h"
 #include "core/resource.h"
+#include "graphics/models/vrx_binary.h"
 
 vrx_tokenizer vrx;
 
@@ -59,11 +60,17 @@ int classify(const char* word)
 
 void vrx_set_message_name(const char* name) { vrx.message_name = name; }
 
-void vrx_open(const char* file_name)
+const char* vrx_keyword(int token)
+{
+    return token >= 0 && token < VRX_TOKEN_NONE ? keywords[token] : nullptr;
+}
+
+void vrx_open(const char* file_name, bool binary)
 {
     vrx_close();   // a file left open by a fatal error
     vrx.line_number = 0;
-    vrx.file = zopen(file_name, "r");
+    vrx.binary = binary;
+    vrx.file = zopen(file_name, binary ? "rb" : "r");
     if (!vrx.file) model_parse_error_word("Not found:", file_name);
     vrx.line[0] = '\0';
     vrx.cursor = nullptr;
@@ -77,15 +84,17 @@ void vrx_close()
 {
     if (vrx.file) zclose(vrx.file);
     vrx.file = nullptr;
+    vrx.binary = false;
 }
 
 int clump_token_next()
 {
+    if (vrx.binary) return vrx_binary_token();
     vrx.word = nullptr;
     if (vrx.token != VRX_TOKEN_NEW_LINE) vrx.word = next_word();
     while (!vrx.word) {
         if (!vrx.file || !zgets(vrx.line, VRX_LINE_SIZE, vrx.file)) {
-            vrx.token = -1;
+            vrx.token = VRX_TOKEN_END;
             vrx.eof = 1;
             vrx.cursor = nullptr;
             return vrx.token;

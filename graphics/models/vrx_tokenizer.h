@@ -1,5 +1,6 @@
-// The line tokenizer of the .vrx reader: words separated by white space,
-// '#' comments, keywords matched without regard to case.
+// The tokenizer of the model readers: words separated by white space,
+// '#' comments, keywords matched without regard to case; or, in a binary
+// file, the words of vrx_binary.h.
 #pragma once
 
 #include <string>
@@ -17,11 +18,15 @@ struct vrx_tokenizer {
     int token = VRX_TOKEN_NEW_LINE;
     int line_number = 0;
     int eof = 0;
+    bool binary = false;         // every word binary (".bv" files)
     std::string message_name;    // the file name in messages
 };
 
 extern vrx_tokenizer vrx;
 
 void vrx_set_message_name(const char* name);
-void vrx_open(const char* file_name);
+// Opens the file for reading; fatal when it does not exist.
+void vrx_open(const char* file_name, bool binary = false);
 void vrx_close();
+// The keyword of a token, null for a token that is none.
+const char* vrx_keyword(int token);

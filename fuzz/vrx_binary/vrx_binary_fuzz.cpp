@@ -1,0 +1,21 @@
+// Binary text models: the input is read as FUZZ.bv, and a list that reads
+// is written back as a .vrx file.
+#include "fuzz/support/fuzz_support.h"
+#include "graphics/models/clump_file_read.h"
+#include "graphics/models/clump_writer.h"
+#include "graphics/models/model_arena.h"
+#include "graphics/textures/textures.h"
+#include "graphics/models/vrx_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz_begin();
+    fuzz_archive({{"FUZZ.bv", fuzz_bytes(data, size)}});
+    model_arena_init(model_arena_capacity(0));
+    clump_registry_clear();
+    fuzz_trapped([] { clump_write(clump_file_read("FUZZ.bv"), "OUT"); });
+    clump_registry_clear();
+    model_arena_free();
+    fuzz_archive_close();
+    return 0;
+}
