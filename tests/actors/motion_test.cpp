@@ -15,7 +15,6 @@
 namespace {
 
 constexpr float DT = 0.01f;
-constexpr float PI = 3.1415927f;
 
 motion_input scripted;
 
@@ -239,7 +238,6 @@ TEST_F(motion, requests_fall_back_to_the_ground_mode_after_one_update)
     EXPECT_EQ(p_->motion.requested_mode, MOTION_GROUND);
     run({});
     EXPECT_EQ(p_->motion.current_mode, MOTION_GROUND);
-    (void)PI;
 }
 
 }  // namespace
