@@ -91,6 +91,56 @@ void AIL_set_XMIDI_master_volume(HMDIDRIVER driver, int32_t volume);
 // The reason of the last refusal (a file the kit would not take).
 const char* AIL_last_error();
 
+// --- drivers from their images (installation tests) -------------------
+
+// How drivers reach the machine's sound hardware. `needs` holds the
+// resources the driver uses (its first I/O configuration; -1: unused).
+// With `search` the probe looks for the hardware and fills `io` with
+// what it found; otherwise it checks exactly the values in `io`. Non-zero
+// when the hardware answers. A program that tests drivers gives the kit
+// its machine's probe; without one only drivers that use no hardware
+// install.
+struct ail_hardware_hooks {
+    int (*probe)(ail_io_parms* io, const ail_io_parms* needs, int search);
+};
+void AIL_set_hardware_hooks(const ail_hardware_hooks* hooks);
+
+// Installs a driver from its image: with AIL_PREF_DETECT_HARDWARE set and
+// no parameters given the driver searches for its hardware, otherwise it
+// uses the parameters given (the image's own when none). Null when the
+// image is no driver of that kind or the hardware does not answer
+// (AIL_last_error says why). Such a driver plays nothing; it is there to
+// be tested and uninstalled.
+HDIGDRIVER AIL_install_DIG_driver_image(const void* image, int32_t size, const ail_io_parms* io);
+HMDIDRIVER AIL_install_MDI_driver_image(const void* image, int32_t size, const ail_io_parms* io);
+void AIL_uninstall_DIG_driver(HDIGDRIVER driver);
+void AIL_uninstall_MDI_driver(HMDIDRIVER driver);
+// The I/O parameters an installed driver works with.
+ail_io_parms AIL_DIG_driver_io(HDIGDRIVER driver);
+ail_io_parms AIL_MDI_driver_io(HMDIDRIVER driver);
+
+// --- quick mode: one call to start, play a file, and stop ---------------
+
+struct ail_quick_audio;
+using HAUDIO = ail_quick_audio*;
+
+constexpr int AIL_QUICK_DONE = 1;
+constexpr int AIL_QUICK_LOADED = 2;
+constexpr int AIL_QUICK_PLAYING = 3;
+
+// Starts the kit and installs the drivers of MDI.INI and DIG.INI; 0 (the
+// kit shut down again) unless every driver asked for installs. Rate,
+// bits and channels of 0 keep the kit's defaults.
+int AIL_quick_startup(int use_digital, int use_midi, uint32_t output_rate, int32_t output_bits,
+                      int32_t output_channels);
+// Loads a RIFF WAVE or extended-MIDI file and starts it; null when it
+// cannot be read or played. `loop_count` 0 plays for ever; `wait` is
+// ignored.
+HAUDIO AIL_quick_load_and_play(const char* file_name, uint32_t loop_count, int32_t wait);
+int AIL_quick_status(HAUDIO audio);
+void AIL_quick_unload(HAUDIO audio);
+void AIL_quick_shutdown();
+
 // --- digital samples ---------------------------------------------------
 
 // Back to defaults: nothing to play, volume 127, centre pan, played once.

@@ -342,6 +342,10 @@ void write_sound_setup(const std::string& out)
     const driver_io none;
     asset_file_write(out + "/HOSTWAVE.DIG", driver_image_bytes(false, "Host digital audio", none));
     asset_file_write(out + "/HOSTSYN.MDI", driver_image_bytes(true, "Host wavetable synthesizer", none));
+    // Drivers of the PC's Sound Blaster (an 8-bit card: the SB16 driver finds no 16-bit channel).
+    asset_file_write(out + "/SB.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster", {0x220, 7, 1, -1}));
+    asset_file_write(out + "/SB16.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster 16", {0x220, 5, 1, 5}));
+    asset_file_write(out + "/SBMIDI.MDI", driver_image_bytes(true, "Sound Blaster MIDI synthesizer", {0x220, -1, -1, -1}));
     asset_file_write(out + "/DIG.INI", driver_ini_text("Host digital audio", "HOSTWAVE.DIG", none));
     asset_file_write(out + "/MDI.INI", driver_ini_text("Host wavetable synthesizer", "HOSTSYN.MDI", none));
     asset_file_write(out + "/ow.wav", wav_bytes(RATE, 16, 1, to_pcm(hurt(), 0.7)));

@@ -1,0 +1,44 @@
+// vconfig: the setup program. It runs on the PC layer's machine; its
+// text screen shows in the terminal it was started from (keys come from
+// there too), or headless with a key script (VURDA_HEADLESS=1,
+// VURDA_KEYS), as every program of the project.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "kits/sound/output.h"
+#include "platform/host/host.h"
+#include "platform/pc/machine.h"
+#include "setup/setup.h"
+
+namespace {
+
+std::shared_ptr<host_backend> text_host()
+{
+    const char* headless = std::getenv("VURDA_HEADLESS");
+    if (headless && std::strcmp(headless, "1") == 0) return host_create_from_environment();
+    if (::isatty(STDOUT_FILENO) && ::isatty(STDIN_FILENO)) {
+        // The text screen goes to the terminal; no window is needed.
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (!(display && *display) && !(wayland && *wayland)) ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        if (auto sdl = host_create_sdl()) return sdl;
+    }
+    return host_create_from_environment();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    pc_machine_config config = pc_machine_config_from_environment();
+    config.host = text_host();
+    pc_machine_init(config);
+    sound_kit_bind_host(&pc_host());
+    int status = setup_main(argc, argv);
+    sound_kit_bind_host(nullptr);
+    if (!pc_machine_shutdown() && status == 0) status = 1;
+    return status;
+}

@@ -1,0 +1,27 @@
+// The setup's side of vurda.cfg: it owns the R (video mode) and L
+// (language) lines and keeps every other line in its order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+constexpr int MAX_CONFIG_LINES = 80;
+constexpr int CONFIG_LINE_SIZE = 300;
+
+struct video_mode_choice {
+    int width = -1;  // -1: none chosen
+    int height = 0;
+    int colours = 0;
+    int page_flip = 0;
+};
+
+// The kept lines as read (line ends included); empty ones are not written.
+extern std::vector<std::string> config_lines;
+// The R line as found (with its line end), "" when the file has none.
+extern std::string current_r_line;
+extern video_mode_choice chosen_video_mode;
+
+// False when the file was missing and could not be created.
+bool setup_read_config();
+// False when the file could not be written (the old one is left as it was).
+bool setup_write_config();

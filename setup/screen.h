@@ -1,0 +1,110 @@
+// The 80x25 text screen in video memory: cells, boxed windows that open
+// with an exploding box and give back what they covered, the colour
+// schemes, formatted output through a window's cursor, the hardware
+// cursor, saved pages, the date-and-time clock and the key wait.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+constexpr int SCREEN_COLUMNS = 80;
+constexpr int SCREEN_ROWS = 25;
+constexpr int MAX_WINDOWS = 32;
+constexpr int MAX_PAGE_SLOTS = 4;
+constexpr int EDIT_BUFFER_SIZE = 8192;
+constexpr int EDIT_BUFFER_ALLOCATED = 8448;
+
+struct text_window {
+    int right = 79, left = 0, top = 0, bottom = 24;
+    int cursor_column = 0, cursor_row = 0;
+    int attribute = 0x0A;
+    int scroll = 1;
+};
+
+struct colour_scheme {
+    int background = 0x10;
+    int normal = 0x1F;
+    int title = 0x1B;
+    int header = 0x1B;
+    int frame = 0x1F;
+    int input = 0x1E;
+    int flagged = 0x1C;
+    int shadow = 0x07;
+    int focus_background = 0x70;
+    int loop = 0x7E;
+    int focused_button = 0x71;
+    int selected_focused = 0x3F;
+    int selected = 0x31;
+    int flagged_focused = 0x74;
+};
+
+extern colour_scheme scheme;
+extern text_window root_window;
+extern text_window status_window;
+// The window text goes to (almost always the root window).
+extern text_window* current_window;
+// The multi-line edit area's text (EDIT_BUFFER_ALLOCATED bytes while the screen is up).
+extern std::vector<char> edit_buffer;
+
+void screen_init();
+void screen_shutdown();
+// Where the cells live: B0000h on a monochrome adapter, else B8000h.
+std::uint32_t screen_address();
+
+// -1 leaves that part of the cell.
+void cell_put(int column, int row, int character, int attribute);
+void cell_put_attr(int column, int row, int attribute);
+// Character in the low byte, attribute in the high byte.
+int cell_get(int column, int row);
+
+int win_open(int x, int y, int width, int height, int separator);
+int win_open_blue(int x, int y, int width, int height, int separator);
+int win_open_magenta(int x, int y, int width, int height, int separator);
+int win_open_red(int x, int y, int width, int height, int separator);
+void win_close();
+void win_close_all();
+int win_open_count();
+
+void win_set_cursor(int column, int row);
+void win_putc(text_window& window, int character);
+void win_puts(const std::string& text);
+// %F attribute, %X column, %Y row, %d %D %u %U decimal, %x upper-case
+// hexadecimal, %s, %c; any other character after % stands for itself.
+void win_printf(const char* format, ...);
+void win_scroll_up(text_window& window);
+
+struct text_rect {
+    int right, left, top, bottom;
+};
+void rect_set_attr(const text_rect& rect, int attribute);
+// High four bits from the argument, low four kept.
+void rect_set_background(const text_rect& rect, int attribute);
+
+void cursor_get(int& column, int& row);
+void cursor_set(int column, int row);
+void cursor_shape(int start, int end);
+void cursor_hide();
+
+void screen_save(int slot);
+void screen_restore(int slot);
+
+void status_clock_update();
+// The calendar time the clock shows; the default counts from the wall
+// clock at screen_init on the machine's clock. Tests give a fixed one.
+void screen_set_time_source(std::time_t (*source)());
+
+// --- keyboard (the run-time library's console keys) ---
+bool key_waiting();
+// The next key: its character, or 0 for an extended key whose scan
+// code the next call returns. Waits.
+int key_read();
+void key_unread(int key);
+void keys_discard();
+int wait_key_or_mouse();
+
+// --- the kit's clock, on the machine's time ---
+// Ticks of 1/60 s.
+void setup_delay_ticks(int ticks);
+std::uint32_t setup_ms_count();

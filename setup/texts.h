@@ -1,0 +1,15 @@
+// The setup's screen texts, English and German, in code page 437 (the
+// text screen's character set). Texts hold form mark-up.
+#pragma once
+
+#include <string>
+
+constexpr int SETUP_TEXT_COUNT = 110;
+
+// 0 English, 1 German; any other value shows English.
+extern int setup_language;
+
+// Text n of the current language ("" for a number the table does not hold).
+const std::string& setup_text(int n);
+// Text n of a given language (tests).
+const std::string& setup_text_in(int language, int n);
