@@ -93,6 +93,8 @@ int setup_main(int argc, char** argv)
     chosen_video_mode = video_mode_choice{};
     config_save_failed = false;
     sound_error_note.clear();
+    sound_dialogs_reset();
+    form_insert_mode = true;
     const bool config_created = setup_read_config();
     setup_program_path = argc >= 1 && argv && argv[0] && argv[0][0] ? argv[0] : "";
     AIL_startup();

@@ -15,6 +15,7 @@ text_window root_window;
 text_window status_window;
 text_window* current_window = &root_window;
 std::vector<char> edit_buffer;
+void (*screen_key_wait_hook)() = nullptr;
 
 namespace {
 
@@ -502,6 +503,7 @@ void keys_discard()
 
 int wait_key_or_mouse()
 {
+    if (screen_key_wait_hook) screen_key_wait_hook();
     while (!key_waiting()) {
         status_clock_update();
         // A script that has ended: the BIOS read reports the wait in vain.

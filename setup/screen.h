@@ -103,6 +103,8 @@ int key_read();
 void key_unread(int key);
 void keys_discard();
 int wait_key_or_mouse();
+// Test hook: called each time the program starts waiting for a key.
+extern void (*screen_key_wait_hook)();
 
 // --- the kit's clock, on the machine's time ---
 // Ticks of 1/60 s.

@@ -147,6 +147,11 @@ void configure_driver(const std::string& title, int mask, int& index, int& top)
 
 }  // namespace
 
+void sound_dialogs_reset()
+{
+    sound_menu_focus = 1;
+}
+
 int sound_menu()
 {
     read_ini(mdi_ini, "MDI.INI");

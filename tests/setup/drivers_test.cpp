@@ -1,0 +1,222 @@
+// Driver lists, BLASTER, the installation tests against the PC's Sound
+// Blaster and the settings files they write.
+#include <cstdlib>
+
+#include "kits/sound/ail.h"
+#include "setup/drivers.h"
+#include "setup/sound_dialogs.h"
+#include "setup_fixture.h"
+#include "tools/writers/sound_writers.h"
+
+namespace {
+
+class SetupDrivers : public SetupScreen {
+protected:
+    void SetUp() override
+    {
+        SetupScreen::SetUp();
+        ::unsetenv("BLASTER");
+    }
+    void TearDown() override
+    {
+        ::unsetenv("BLASTER");
+        SetupScreen::TearDown();
+    }
+    // Reads `list` as MSSDRVR0.LST over the given driver files.
+    void read_list(const std::string& list)
+    {
+        write_text_file("MSSDRVR0.LST", list);
+        ASSERT_EQ(driver_read_list(), 1);
+    }
+    scratch_folder folder;
+};
+
+std::string names_and_flags()
+{
+    std::string out;
+    for (const driver_choice& c : driver_choices) out += c.file->name + ":" + std::to_string(c.flags) + " ";
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SetupDrivers, BlasterValues)
+{
+    blaster_settings b;
+    EXPECT_EQ(blaster_parse(b), 0);
+    ::setenv("BLASTER", "A220 I7 D1 H5 P330 T6", 1);
+    ASSERT_EQ(blaster_parse(b), 1);
+    EXPECT_EQ(b.io_address, 0x220);
+    EXPECT_EQ(b.irq, 7);
+    EXPECT_EQ(b.dma_8_bit, 1);
+    EXPECT_EQ(b.dma_16_bit, 5);
+    EXPECT_EQ(b.type, 6);
+    ::setenv("BLASTER", "a2x2g0 i5", 1);  // other letters and digits are skipped
+    ASSERT_EQ(blaster_parse(b), 1);
+    EXPECT_EQ(b.io_address, 0x220);
+    EXPECT_EQ(b.irq, 5);
+    EXPECT_EQ(b.dma_8_bit, -1);
+    EXPECT_EQ(b.type, 1);  // no T: type 1
+    ::setenv("BLASTER", "", 1);
+    EXPECT_EQ(blaster_parse(b), 0);
+}
+
+TEST_F(SetupDrivers, TypeDirectivesFollowBlaster)
+{
+    write_text_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    const std::string list = "[SB.DIG]\r\n.T1\r\n[SB.DIG]\r\n.T3\r\n[SB.DIG]\r\n.T2\r\n";
+    struct row {
+        const char* blaster;
+        const char* flags;
+    } rows[] = {
+        {"A220 I5 D1 T3", "SB.DIG:0 SB.DIG:1 SB.DIG:1 "},
+        {"A220 I5 D1 T6", "SB.DIG:1 SB.DIG:0 SB.DIG:1 "},
+        {"A220 I5 D1", "SB.DIG:0 SB.DIG:1 SB.DIG:1 "},
+        {"A220 I5 D1 T4", "SB.DIG:1 SB.DIG:1 SB.DIG:0 "},
+        {nullptr, "SB.DIG:1 SB.DIG:1 SB.DIG:1 "},
+    };
+    for (const row& r : rows) {
+        if (r.blaster) ::setenv("BLASTER", r.blaster, 1);
+        else ::unsetenv("BLASTER");
+        read_list(list);
+        EXPECT_EQ(names_and_flags(), r.flags) << (r.blaster ? r.blaster : "no BLASTER");
+    }
+}
+
+TEST_F(SetupDrivers, SectionsNamesHelpAndUnlistedFiles)
+{
+    write_text_file("SB16.DIG", driver_image_bytes(false, "Sound card 16", {0x220, 5, 1, 5}));
+    write_text_file("NULL.MDI", driver_image_bytes(true, "Nothing", {}));
+    write_text_file("OTHER.MDI", driver_image_bytes(true, "Other synthesizer", {0x330, -1, -1, -1}));
+    write_text_file("notes.dig", "plain text, no driver");
+    std::string list = "; comment\r\n.ND\r\n\r\n[SB16.DIG]\r\n.E BLASTER\r\n.NAME\r\nMy Card   \r\n"
+                       ".SPECIAL_TEXT\r\n";
+    for (int i = 1; i <= 12; ++i) list += "line " + std::to_string(i) + "\r\n";
+    list += ".END_SPECIAL_TEXT\r\n[ABSENT.DIG]\r\n.ND\r\n.HIGH_DMA_PAIRS\r\n[sb16.dig]\r\n.IOD\r\n.IOL";
+    read_list(list);
+    ASSERT_EQ(driver_choices.size(), 4u);
+    const driver_choice& first = driver_choices[0];
+    EXPECT_EQ(first.display_name, "My Card");
+    EXPECT_EQ(first.flags, 1);  // .E BLASTER without BLASTER: not suggested, still listed
+    ASSERT_EQ(first.help.size(), 9u);
+    EXPECT_EQ(first.help[0], " line 1" + std::string(69, ' '));
+    EXPECT_EQ(first.help[8].substr(0, 7), " line 9");
+    EXPECT_EQ(first.default_io.io_address, -2);
+    // The absent file's section changed nothing; the second section of the
+    // same file is a choice of its own, and its last line (no line end) is read.
+    const driver_choice& second = driver_choices[1];
+    EXPECT_EQ(second.display_name, "Sound card 16");
+    EXPECT_EQ(second.flags, 0);
+    EXPECT_EQ(second.default_io.io_address, 0x220);
+    EXPECT_EQ(second.default_io.irq, 5);
+    EXPECT_EQ(second.default_io.dma_16_bit, -1);
+    // Unlisted files follow, not suggested; NULL* gets no choice.
+    EXPECT_EQ(driver_choices[2].file->name, "NOTES.DIG");
+    EXPECT_EQ(driver_choices[2].flags, 1 | 4);
+    EXPECT_EQ(driver_choices[2].file->type, 0);
+    EXPECT_EQ(driver_choices[3].file->name, "OTHER.MDI");
+    EXPECT_EQ(driver_choices[3].flags, 1);
+    EXPECT_EQ(driver_choices[3].default_io.io_address, 0x330);
+    EXPECT_EQ(dig_file_count, 2);
+    EXPECT_EQ(mdi_file_count, 2);
+}
+
+TEST_F(SetupDrivers, ConfigSysAndAutoexecSearches)
+{
+    write_text_file("CONFIG.TXT", "DEVICE=C:\\SB16\\DRV\\CTSB16.SYS /UNIT=0\nFILES=30");
+    config_sys_path = "CONFIG.TXT";
+    autoexec_bat_path = "MISSING.TXT";
+    write_text_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    read_list("[SB.DIG]\n.C ctsb16.sys\n[SB.DIG]\n.NC FILES=30\n[SB.DIG]\n.A SET\n[SB.DIG]\n.NA SET\n[SB.DIG]\n.C NOTHERE");
+    EXPECT_EQ(names_and_flags(), "SB.DIG:0 SB.DIG:1 SB.DIG:1 SB.DIG:0 SB.DIG:1 ");
+    config_sys_path = "C:\\CONFIG.SYS";
+    autoexec_bat_path = "C:\\AUTOEXEC.BAT";
+}
+
+TEST_F(SetupDrivers, MalformedListsAreReadSafely)
+{
+    write_text_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    read_list("[SB.DIG]\n" + std::string(500, 'x') + "\n[\n[]\n]\n\t \n[SB.DIG]\n.NAME");
+    ASSERT_EQ(driver_choices.size(), 2u);
+    EXPECT_EQ(driver_choices[0].display_name, "Card");
+    EXPECT_EQ(driver_choices[1].display_name, "Card");  // .NAME without a next line
+    read_list("[SB.DIG]\n.SPECIAL_TEXT");
+    ASSERT_EQ(driver_choices.size(), 1u);
+    EXPECT_TRUE(driver_choices[0].help.empty());
+}
+
+TEST_F(SetupDrivers, NoDriversOrNoListEndTheRead)
+{
+    setup_start({pc_card_default(), "tap Enter"});
+    EXPECT_EQ(driver_read_list(), 0);  // error kind 1 shown, one key
+    setup_stop();
+    write_text_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    setup_start({pc_card_default(), "tap Enter"});
+    EXPECT_EQ(driver_read_list(), 0);  // error kind 2
+    setup_stop();
+    setup_start();
+}
+
+TEST_F(SetupDrivers, InstallationTestsAgainstTheSoundBlaster)
+{
+    const std::string sb = driver_image_bytes(false, "Card", {0x220, 7, 1, -1});
+    const std::string sb16 = driver_image_bytes(false, "Card 16", {0x220, 5, 1, 5});
+    const std::string host = driver_image_bytes(false, "Host", {});
+    const auto size = [](const std::string& s) { return static_cast<std::int32_t>(s.size()); };
+    struct row {
+        const std::string* image;
+        int detect;
+        ail_io_parms given;
+        bool use_given;
+        bool installs;
+        ail_io_parms found;
+    } rows[] = {
+        {&sb, 1, {}, false, true, {0x220, 5, 1, -1, {}}},
+        {&sb, 0, {0x220, 5, 1, -1, {}}, true, true, {0x220, 5, 1, -1, {}}},
+        {&sb, 0, {0x220, 7, 1, -1, {}}, true, false, {}},
+        {&sb, 0, {0x240, 5, 1, -1, {}}, true, false, {}},
+        {&sb, 0, {0x220, 5, 3, -1, {}}, true, false, {}},
+        {&sb16, 1, {}, false, false, {}},
+        {&host, 1, {}, false, true, {-1, -1, -1, -1, {}}},
+    };
+    for (const row& r : rows) {
+        AIL_set_preference(AIL_PREF_DETECT_HARDWARE, r.detect);
+        HDIGDRIVER driver = AIL_install_DIG_driver_image(r.image->data(), size(*r.image), r.use_given ? &r.given : nullptr);
+        EXPECT_EQ(driver != nullptr, r.installs) << r.given.io_address << " " << r.given.irq;
+        if (!driver) continue;
+        const ail_io_parms io = AIL_DIG_driver_io(driver);
+        EXPECT_EQ(io.io_address, r.found.io_address);
+        EXPECT_EQ(io.irq, r.found.irq);
+        EXPECT_EQ(io.dma_8_bit, r.found.dma_8_bit);
+        EXPECT_EQ(io.dma_16_bit, r.found.dma_16_bit);
+        AIL_uninstall_DIG_driver(driver);
+    }
+    // A MIDI driver image is no digital driver.
+    const std::string midi = driver_image_bytes(true, "Synth", {});
+    EXPECT_EQ(AIL_install_DIG_driver_image(midi.data(), size(midi), nullptr), nullptr);
+    EXPECT_NE(AIL_install_MDI_driver_image(midi.data(), size(midi), nullptr), nullptr);
+}
+
+TEST_F(SetupDrivers, SettingsFilesForDetectedAndManualDrivers)
+{
+    driver_file sb{"SB.DIG", "Creative Labs Sound Blaster", true, DRIVER_TYPE_DIGITAL, {}};
+    driver_file synth{"HOSTSYN.MDI", "Host wavetable synthesizer", true, DRIVER_TYPE_MIDI, {}};
+    driver_choice manual;
+    manual.file = &sb;
+    manual.display_name = sb.display_name;
+    manual.detected_io = {0x220, 7, 1, 5, {}};
+    driver_choice none;
+    none.file = &synth;
+    none.display_name = synth.display_name;
+    none.detected_io = {-1, -1, -1, -1, {}};
+    ASSERT_EQ(driver_write_ini(manual, "DIG.INI"), 1);
+    ASSERT_EQ(driver_write_ini(none, "MDI.INI"), 1);
+    EXPECT_TRUE(matches_golden("DIG.INI", read_text_file("DIG.INI")));
+    EXPECT_TRUE(matches_golden("MDI.INI", read_text_file("MDI.INI")));
+    // The sound kit reads them back.
+    ail_ini ini;
+    ASSERT_TRUE(AIL_API_read_INI(&ini, "DIG.INI"));
+    EXPECT_STREQ(ini.driver_name, "SB.DIG");
+    EXPECT_EQ(ini.io.io_address, 0x220);
+    EXPECT_EQ(ini.io.dma_16_bit, 5);
+}

@@ -1,0 +1,112 @@
+// Whole runs of the setup, headless against the PC's Sound Blaster.
+#include <cstdlib>
+#include <vector>
+
+#include "setup/screen.h"
+#include "setup/setup.h"
+#include "setup_fixture.h"
+#include "tools/writers/sound_writers.h"
+
+namespace {
+
+std::string final_screen;
+std::string last_wait_screen;
+
+void keep_final_screen()
+{
+    final_screen = screen_text();
+}
+
+void keep_wait_screen()
+{
+    last_wait_screen = screen_text();
+}
+
+class SetupFlow : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("BLASTER", "A220 I5 D1 T4", 1); }
+    void TearDown() override
+    {
+        ::unsetenv("BLASTER");
+        setup_before_exit_hook = nullptr;
+        screen_key_wait_hook = nullptr;
+        setup_machine_stop();
+    }
+    int run(const std::string& keys)
+    {
+        setup_machine_start({pc_card_default(), keys});
+        char name[] = "vconfig";
+        char* argv[] = {name, nullptr};
+        final_screen.clear();
+        setup_before_exit_hook = keep_final_screen;
+        screen_key_wait_hook = keep_wait_screen;
+        return setup_main(1, argv);
+    }
+    scratch_folder folder;
+};
+
+std::string keys(const std::vector<const char*>& names)
+{
+    std::string script;
+    for (const char* name : names) script += std::string("tap ") + name + "\n";
+    return script;
+}
+
+}  // namespace
+
+TEST_F(SetupFlow, EveryDialogWalkedHeadlessWritesTheGamesFiles)
+{
+    write_demo_drivers();
+    std::vector<std::int16_t> blip(2205, 8000);
+    write_text_file("ow.wav", wav_bytes(22050, 16, 1, blip));
+    write_text_file("vurda.cfg", "R320x200x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\n");
+    const int status = run(keys({
+        "Enter", "End", "Up", "Up", "Up", "Enter",   // video: 640x480, 65536 colours
+        "Down", "Enter",                             // audio
+        "Down", "Enter", "Enter", "Enter", "Enter",  // digital: Sound Blaster, detected
+        "Up", "Enter", "Down", "Enter", "Enter",     // MIDI: host synthesizer
+        "Down", "Down", "Down", "Enter",             // digital audio test
+        "Esc", "Esc",                                // back to the main menu
+        "Down", "Down", "Enter",                     // Done
+    }));
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(read_text_file("vurda.cfg"), "R640x480x65536 0\nL0\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\n");
+    EXPECT_EQ(read_text_file("DIG.INI"),
+              ";\n;Miles Sound System V3.50F of 22-Oct-96\n;\n\n"
+              "DEVICE      Creative Labs Sound Blaster or 100% compatible\n"
+              "DRIVER      SB.DIG\n"
+              "IO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\nDMA_16_BIT  -1\n");
+    EXPECT_NE(read_text_file("MDI.INI").find("DRIVER      HOSTSYN.MDI\nIO_ADDR     -1\n"), std::string::npos);
+    // The last screen of the run: the main menu with Done in focus.
+    EXPECT_TRUE(matches_golden("final_screen.txt", last_wait_screen));
+    EXPECT_NE(final_screen.find("System Configuration Utility"), std::string::npos);
+}
+
+TEST_F(SetupFlow, MissingConfigurationStartsInGermanAndCreatesTheFile)
+{
+    write_demo_drivers();
+    EXPECT_EQ(run(keys({"Esc", "Esc"})), 0);
+    EXPECT_EQ(read_text_file("vurda.cfg"), "R320x200x256 0\nL1\n");
+    EXPECT_NE(final_screen.find("System Konfigurations Utility"), std::string::npos);
+}
+
+TEST_F(SetupFlow, NoDriverListEndsWithAFailureStatus)
+{
+    write_text_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    write_text_file("vurda.cfg", "L0\n");
+    EXPECT_EQ(run(keys({"Enter"})), 1);
+}
+
+TEST_F(SetupFlow, FailedDetectionShowsTheHardwareErrorAndWritesNothing)
+{
+    write_demo_drivers();
+    write_text_file("vurda.cfg", "L0\n");
+    // Digital list: Sound Blaster 16 (needs a 16-bit channel the card lacks).
+    const int status = run(keys({
+        "Down", "Enter", "Down", "Enter", "Down", "Enter", "Enter",
+        "Enter",  // the error box
+        "Esc", "Esc", "Esc", "Esc", "Esc", "Esc", "Esc", "Esc",
+    }));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_text_file("DIG.INI"), "");
+}

@@ -1,0 +1,181 @@
+#include "setup_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kits/sound/ail.h"
+#include "kits/sound/output.h"
+#include "platform/host/host.h"
+#include "platform/pc/machine.h"
+#include "setup/form.h"
+#include "setup/screen.h"
+#include "setup/sound_dialogs.h"
+#include "tools/writers/sound_writers.h"
+
+namespace {
+
+const char* const cp437_high[128] = {
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
+};
+
+std::time_t fixed_day()
+{
+    return 1'800'000'000 + static_cast<std::time_t>(pc_time_ns() / 1'000'000'000u);
+}
+
+}  // namespace
+
+void setup_machine_start(const setup_machine_options& options)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    std::string script;
+    int second = 1;
+    std::istringstream lines(options.keys);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) script += std::to_string(second++ * 1000) + " " + line + "\n";
+    host_headless_options host;
+    host.virtual_clock = true;
+    host.key_script = script;
+    host.keys_grace_ns = 3'000'000'000u;
+    pc_machine_config config;
+    config.card = options.card;
+    config.host = host_create_headless(host);
+    ASSERT_TRUE(config.host) << "key script";
+    pc_machine_init(config);
+    sound_kit_bind_host(&pc_host());
+    screen_set_time_source(fixed_day);
+    form = form_state{};
+    form_insert_mode = true;
+}
+
+void setup_machine_stop()
+{
+    AIL_shutdown();
+    sound_kit_bind_host(nullptr);
+    screen_set_time_source(nullptr);
+    pc_machine_shutdown();
+}
+
+void setup_start(const setup_machine_options& options)
+{
+    setup_machine_start(options);
+    AIL_startup();
+    sound_hardware_install();
+    screen_init();
+}
+
+void setup_stop()
+{
+    screen_shutdown();
+    setup_machine_stop();
+}
+
+std::string screen_row(int row)
+{
+    std::string out;
+    for (int column = 0; column < SCREEN_COLUMNS; ++column) out += static_cast<char>(character_at(column, row));
+    return out;
+}
+
+std::string screen_text()
+{
+    std::string out;
+    for (int row = 0; row < SCREEN_ROWS; ++row) {
+        for (int column = 0; column < SCREEN_COLUMNS; ++column) {
+            const int c = character_at(column, row);
+            if (c >= 0x80) out += cp437_high[c - 0x80];
+            else if (c < 0x20 || c == 0x7F) out += '.';
+            else out += static_cast<char>(c);
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string screen_attributes()
+{
+    std::string out;
+    char hex[4];
+    for (int row = 0; row < SCREEN_ROWS; ++row) {
+        for (int column = 0; column < SCREEN_COLUMNS; ++column) {
+            std::snprintf(hex, sizeof hex, "%02X", attribute_at(column, row));
+            out += hex;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+int attribute_at(int column, int row)
+{
+    return (cell_get(column, row) >> 8) & 0xFF;
+}
+
+int character_at(int column, int row)
+{
+    return cell_get(column, row) & 0xFF;
+}
+
+std::string read_text_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void write_text_file(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void write_demo_drivers()
+{
+    write_text_file("SB.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster", {0x220, 7, 1, -1}));
+    write_text_file("SB16.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster 16", {0x220, 5, 1, 5}));
+    write_text_file("HOSTWAVE.DIG", driver_image_bytes(false, "Host digital audio", {}));
+    write_text_file("SBMIDI.MDI", driver_image_bytes(true, "Sound Blaster MIDI synthesizer", {0x220, -1, -1, -1}));
+    write_text_file("HOSTSYN.MDI", driver_image_bytes(true, "Host wavetable synthesizer", {}));
+    write_text_file("MSSDRVR0.LST", read_text_file(VURDA_SOURCE_DIR "/content/main/MSSDRVR0.LST"));
+    write_text_file("MSSDRVR1.LST", read_text_file(VURDA_SOURCE_DIR "/content/main/MSSDRVR1.LST"));
+}
+
+::testing::AssertionResult matches_golden(const std::string& name, const std::string& text)
+{
+    const std::string path = std::string(VURDA_TEST_DATA_DIR) + "/golden/" + name;
+    const char* update = std::getenv("VURDA_UPDATE_GOLDENS");
+    if (update && std::string(update) == "1") {
+        write_text_file(path, text);
+        return ::testing::AssertionSuccess();
+    }
+    const std::string golden = read_text_file(path);
+    if (golden == text) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "differs from golden/" << name << ":\n" << text;
+}
+
+scratch_folder::scratch_folder()
+{
+    static int counter = 0;
+    previous_ = std::filesystem::current_path().string();
+    path_ = previous_ + "/scratch" + std::to_string(++counter);
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    std::filesystem::current_path(path_);
+}
+
+scratch_folder::~scratch_folder()
+{
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
