@@ -95,6 +95,8 @@ void apply_tag(std::size_t at, int line_index)
     const int code = tag_code(text[at], text[at + 1]);
     if (code < 0 || code > 0x13FD) return;
     const int nn = tag_number(text, at + 2);
+    // A field is never wider than the screen.
+    const int width = nn < 0 ? 0 : nn > SCREEN_COLUMNS ? SCREEN_COLUMNS : nn;
     text_window& w = cursor_window();
     form_field* f = open();
     const int this_line = line_index < MAX_FORM_LINES ? form.line_width[static_cast<std::size_t>(line_index)] : 0;
@@ -104,8 +106,8 @@ void apply_tag(std::size_t at, int line_index)
         if (f) {
             f->kind = FIELD_BUTTON;
             f->start_column = f->value_column = w.cursor_column;
-            f->width = nn;
-            f->end_column = w.cursor_column + nn - 1;
+            f->width = width;
+            f->end_column = w.cursor_column + width - 1;
             form.last_button = form.open_field;
             form.open_field = 0;
         }
@@ -114,7 +116,7 @@ void apply_tag(std::size_t at, int line_index)
         if (f) {
             f->kind = FIELD_TEXT;
             f->value_column = w.cursor_column;
-            f->width = nn;
+            f->width = width;
             print_value_cells(*f, f->text ? std::string(f->text) : std::string());
         }
         break;
@@ -188,7 +190,7 @@ void apply_tag(std::size_t at, int line_index)
             f->kind = FIELD_NUMBER;
             f->value_column = f->edit_column = w.cursor_column;
             f->edit_row = w.cursor_row;
-            f->width = nn;
+            f->width = width;
             if (f->number && *f->number != -1) {
                 char buffer[16];
                 std::snprintf(buffer, sizeof buffer, "%d", *f->number);

@@ -376,7 +376,7 @@ int form_run()
         if (key == 0) extended = wait_key_or_mouse();
         form_field& f = field(form.focus);
         const bool edit = form.edit_mode && f.kind == FIELD_EDIT_AREA;
-        const bool entry = f.kind == FIELD_TEXT || f.kind == FIELD_NUMBER;
+        const bool entry = (f.kind == FIELD_TEXT || f.kind == FIELD_NUMBER) && f.width > 0;
         const bool button = f.kind == FIELD_BUTTON;
         int target = 0;
         bool activate = false;

@@ -228,7 +228,10 @@ int cell_get(int column, int row)
 
 int win_open(int x, int y, int width, int height, int separator)
 {
-    const std::array<int, 4> frame{x + width + 1, x - 2, y - 1, y + height + separator};
+    // What lies beyond the screen is neither drawn nor saved.
+    auto clamp = [](int v, int low, int high) { return v < low ? low : v > high ? high : v; };
+    const std::array<int, 4> frame{clamp(x + width + 1, -1, SCREEN_COLUMNS), clamp(x - 2, -1, SCREEN_COLUMNS),
+                                   clamp(y - 1, -1, SCREEN_ROWS), clamp(y + height + separator, -1, SCREEN_ROWS)};
     saved_window saved;
     saved.frame = {frame[0], frame[1], frame[2], frame[3]};
     saved.background = {static_cast<std::uint8_t>(frame[0] + 1), static_cast<std::uint8_t>(frame[1]),
@@ -245,7 +248,8 @@ int win_open(int x, int y, int width, int height, int separator)
     }
     window_stack.push_back(std::move(saved));
 
-    std::array<int, 4> box{x + width / 2 + 1, x + width / 2 - 1, y + height / 2 - 1, y + height / 2 + 1};
+    std::array<int, 4> box{clamp(x + width / 2 + 1, -1, SCREEN_COLUMNS), clamp(x + width / 2 - 1, -1, SCREEN_COLUMNS),
+                           clamp(y + height / 2 - 1, -1, SCREEN_ROWS), clamp(y + height / 2 + 1, -1, SCREEN_ROWS)};
     stepper = box_stepper{};
     for (;;) {
         draw_box(box, false, 0);

@@ -225,3 +225,37 @@ TEST_F(SetupKeys, ListMovesEndTheStepWithStateTwo)
     EXPECT_EQ(form_run(), 0);
     form.list.items = nullptr;
 }
+
+namespace {
+
+int box_top_seen = -1;
+
+// The top row of the red box on the screen while it waits for its key.
+void note_box_top()
+{
+    for (int row = 0; row < SCREEN_ROWS && box_top_seen < 0; ++row)
+        for (int column = 0; column < SCREEN_COLUMNS; ++column)
+            if (character_at(column, row) == 0xC9 && attribute_at(column, row) == 0x4C) {
+                box_top_seen = row;
+                break;
+            }
+}
+
+}  // namespace
+
+TEST_F(SetupKeys, ErrorBoxStandsAwayFromTheCursor)
+{
+    keys("tap Enter\ntap Enter\ntap Enter");
+    struct row {
+        int kind, cursor_row, box_top;
+    } rows[] = {{SETUP_ERROR_BOTH_EMPTY, 20, 2}, {SETUP_ERROR_SAVE, 5, 18}, {SETUP_ERROR_HARDWARE, 5, 9}};
+    screen_key_wait_hook = note_box_top;
+    for (const row& r : rows) {
+        cursor_set(0, r.cursor_row);
+        box_top_seen = -1;
+        setup_error_box(r.kind);
+        EXPECT_EQ(box_top_seen, r.box_top) << r.kind;
+    }
+    screen_key_wait_hook = nullptr;
+    EXPECT_EQ(win_open_count(), 0);
+}

@@ -1,0 +1,37 @@
+# vconfig chooses a video mode and a sound driver headless in a copy of
+# the data folder; vurda then starts there in that mode. Run by ctest with
+# -DVCONFIG=<program> -DVURDA=<program> -DDATA=<data folder> -DWORK=<scratch
+# folder> -DSETUP_KEYS=<key script> -DGAME_KEYS=<key script>.
+file(REMOVE_RECURSE ${WORK})
+file(COPY ${DATA}/ DESTINATION ${WORK})
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
+    VURDA_KEYS=${SETUP_KEYS} "BLASTER=A220 I5 D1 T4" ${VCONFIG}
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
+  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 3)
+  message(FATAL_ERROR "vconfig ended with ${status} (3 after Done)\n${err}")
+endif()
+file(STRINGS ${WORK}/vurda.cfg config)
+list(GET config 0 r_line)
+if(NOT r_line STREQUAL "R640x480x65536 0")
+  message(FATAL_ERROR "vurda.cfg begins with '${r_line}'")
+endif()
+file(READ ${WORK}/DIG.INI dig)
+if(NOT dig MATCHES "DRIVER      SB.DIG\nIO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\n")
+  message(FATAL_ERROR "DIG.INI:\n${dig}")
+endif()
+
+# The game runs on the real clock: its key script's Esc comes after three seconds.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
+    VURDA_KEYS=${GAME_KEYS} VURDA_SCREENSHOT=${WORK}/game.png ${VURDA} world0
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
+  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "vurda ended with ${status}\n${err}")
+endif()
+# The PNG header's width and height (bytes 16..23).
+file(READ ${WORK}/game.png size OFFSET 16 LIMIT 8 HEX)
+if(NOT size STREQUAL "00000280000001e0")
+  message(FATAL_ERROR "vurda's picture is not 640x480: ${size}")
+endif()
