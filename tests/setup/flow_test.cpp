@@ -110,3 +110,24 @@ TEST_F(SetupFlow, FailedDetectionShowsTheHardwareErrorAndWritesNothing)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(read_text_file("DIG.INI"), "");
 }
+
+TEST_F(SetupFlow, ManualSettingsAreTestedAndWritten)
+{
+    write_demo_drivers();
+    write_text_file("vurda.cfg", "L0\n");
+    // Audio, digital, Sound Blaster, skip auto-detection: the I/O address
+    // comes from BLASTER (Esc in the IRQ step goes back to it, keeping it),
+    // IRQ 5 and DMA 1 are focused already; no 16-bit step (BLASTER has no H).
+    const int status = run(keys({
+        "Down", "Enter", "Down", "Enter", "Enter", "Down", "Enter",
+        "Enter", "Enter",  // the address: Continue
+        "Esc", "Esc",      // back from the IRQ step
+        "Enter", "Enter",  // the address again
+        "Enter", "Enter",  // IRQ 5, DMA 1
+        "Enter",           // the success box
+        "Esc", "Esc", "Esc", "Esc",
+    }));
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(read_text_file("DIG.INI").find("DRIVER      SB.DIG\nIO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\nDMA_16_BIT  -1\n"),
+              std::string::npos);
+}
