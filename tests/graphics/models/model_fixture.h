@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/maths.h"
 #include "core/resource.h"
+#include "graphics/models/clump_element.h"
 #include "graphics/anim/kip_anim.h"
 #include "graphics/models/model.h"
 #include "graphics/models/model_arena.h"
@@ -72,6 +74,16 @@ inline void expect_matrix_near(const mat34& actual, const mat34& expected, float
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(actual.m[r][c], expected.m[r][c], tolerance) << "row " << r << " column " << c;
+}
+
+// The records of one kind in an element list, in list order.
+template <typename T>
+std::vector<T*> clump_records(clump_element* list, clump_kind kind)
+{
+    std::vector<T*> out;
+    for (clump_element* e = list; e; e = e->next)
+        if (e->kind == kind) out.push_back(clump_as<T>(e));
+    return out;
 }
 
 inline vec3 v3(float x, float y, float z) { return vec3{x, y, z}; }

@@ -27,15 +27,6 @@ std::string demo_model_text(const std::string& name)
     return text.str();
 }
 
-template <typename T>
-std::vector<T*> all(clump_element* list, clump_kind kind)
-{
-    std::vector<T*> out;
-    for (clump_element* e = list; e; e = e->next)
-        if (e->kind == kind) out.push_back(clump_as<T>(e));
-    return out;
-}
-
 // One object: a triangle in a plane list and the root plane.
 const char* const small_model =
     "objectbegin part 0 0 0 1\r\n"
@@ -89,7 +80,7 @@ TEST_F(model_formats_test, the_extension_chooses_the_reader)
         EXPECT_STREQ(h->file_name, c.file);
         expect_same_records(expected, h);
         EXPECT_EQ(h->first_clump_begin->kind, clump_kind::clump_begin);
-        EXPECT_EQ(h->root_plane, all<clump_plane>(h, clump_kind::plane).at(0));
+        EXPECT_EQ(h->root_plane, clump_records<clump_plane>(h, clump_kind::plane).at(0));
     }
     for (const char* name : {"FIVE.obj", "SIX", "SEVEN.vrxx", "EIGHT.b"})
         EXPECT_FATAL(clump_file_read(name), "Unsupported extension type.");
@@ -102,7 +93,7 @@ TEST_F(model_formats_test, demo_models_written_read_back_to_the_same_records)
         asset_file_write(std::string(name) + ".vrx", demo_model_text(name));
         int already = -1;
         clump_header* h = clump_file_load(name, &already);
-        ASSERT_GT(all<clump_triangle>(h, clump_kind::triangle).size(), 0u);
+        ASSERT_GT(clump_records<clump_triangle>(h, clump_kind::triangle).size(), 0u);
         clump_header* again = read_back(h, std::string("W") + name);
         expect_same_records(h, again);
         EXPECT_EQ(again->root_plane != nullptr, h->root_plane != nullptr);
@@ -128,7 +119,7 @@ TEST_F(model_formats_test, the_writer_states_each_triangle_material)
                                 "texture rock\r\ntexture NULL\r\ntriangle 3 2 1 0\r\n"
                                 "plane 0 0 1 0 0 0 0 0 0 1 root\r\nobjectend\r\n"
                                 "clumpbegin\r\nclumpend\r\nmodelend\r\n");
-    auto t = all<clump_triangle>(h, clump_kind::triangle);
+    auto t = clump_records<clump_triangle>(h, clump_kind::triangle);
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[0]->texture_index, 1);
     EXPECT_EQ(t[1]->colour, 9);
@@ -201,8 +192,8 @@ TEST_F(model_formats_test, rwx_quads_prototypes_colours_and_textures)
                                 "Vertex 0 0 1\r\nVertex 1 0 1\r\nVertex 1 1 1\r\n"
                                 "Triangle 3 2 1\r\n"
                                 "ClumpEnd\r\nModelEnd\r\n");
-    auto v = all<clump_vertex>(h, clump_kind::vertex);
-    auto t = all<clump_triangle>(h, clump_kind::triangle);
+    auto v = clump_records<clump_vertex>(h, clump_kind::vertex);
+    auto t = clump_records<clump_triangle>(h, clump_kind::triangle);
     ASSERT_EQ(v.size(), 7u);
     ASSERT_EQ(t.size(), 3u);
     const int quad[2][3] = {{0, 1, 2}, {0, 2, 3}};
@@ -211,23 +202,23 @@ TEST_F(model_formats_test, rwx_quads_prototypes_colours_and_textures)
     EXPECT_EQ(t[2]->vertices[0], v[6]);   // counted within the clump
     EXPECT_EQ(t[2]->next_in_plane, nullptr);
 
-    auto proto = all<clump_object_begin>(h, clump_kind::object_begin);
+    auto proto = clump_records<clump_object_begin>(h, clump_kind::object_begin);
     ASSERT_EQ(proto.size(), 1u);
     EXPECT_STREQ(proto[0]->name, "square");
-    EXPECT_EQ(all<clump_element>(h, clump_kind::object_end).size(), 1u);
-    auto instance = all<clump_object_ref>(h, clump_kind::object_ref);
+    EXPECT_EQ(clump_records<clump_element>(h, clump_kind::object_end).size(), 1u);
+    auto instance = clump_records<clump_object_ref>(h, clump_kind::object_ref);
     ASSERT_EQ(instance.size(), 1u);
     EXPECT_EQ(instance[0]->object, proto[0]);
     EXPECT_EQ(instance[0]->root_plane, nullptr);
 
-    auto colours = all<clump_colour>(h, clump_kind::colour);
+    auto colours = clump_records<clump_colour>(h, clump_kind::colour);
     ASSERT_EQ(colours.size(), 1u);
     EXPECT_EQ(t[0]->colour, colours[0]->index);
     EXPECT_FALSE(t[0]->textured);
-    auto textures = all<clump_texture>(h, clump_kind::texture);
+    auto textures = clump_records<clump_texture>(h, clump_kind::texture);
     ASSERT_EQ(textures.size(), 1u);
     EXPECT_STREQ(textures[0]->name, "NULL");
-    auto words = all<clump_word>(h, clump_kind::word);
+    auto words = clump_records<clump_word>(h, clump_kind::word);
     ASSERT_EQ(words.size(), 2u);
     EXPECT_STREQ(words[0]->text, "Hints");
     EXPECT_STREQ(words[1]->text, "Closed");

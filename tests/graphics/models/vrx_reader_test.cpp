@@ -17,15 +17,6 @@ protected:
         EXPECT_EQ(already, 0);
         return h;
     }
-
-    template <typename T>
-    std::vector<T*> all(clump_element* list, clump_kind kind)
-    {
-        std::vector<T*> out;
-        for (clump_element* e = list; e; e = e->next)
-            if (e->kind == kind) out.push_back(clump_as<T>(e));
-        return out;
-    }
 };
 
 TEST_F(vrx_reader_test, vertices_comments_and_materials_read_as_the_format_says)
@@ -50,17 +41,17 @@ TEST_F(vrx_reader_test, vertices_comments_and_materials_read_as_the_format_says)
                            "objectend\r\n"
                            "objectbegin box 0 0 0 1\r\nobjectend\r\n"
                            "clumpbegin\r\nobject BOX\r\nclumpend\r\nmodelend\r\n");
-    auto words = all<clump_word>(h, clump_kind::word);
+    auto words = clump_records<clump_word>(h, clump_kind::word);
     ASSERT_EQ(words.size(), 1u);
     EXPECT_STREQ(words[0]->text, "  ## NOCOLLIDE\r\n");
-    auto objects = all<clump_object_begin>(h, clump_kind::object_begin);
+    auto objects = clump_records<clump_object_begin>(h, clump_kind::object_begin);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]->fuse_flags, FUSE_SOURCE | FUSE_TARGET);
-    auto refs = all<clump_object_ref>(h, clump_kind::object_ref);
+    auto refs = clump_records<clump_object_ref>(h, clump_kind::object_ref);
     ASSERT_EQ(refs.size(), 1u);
     EXPECT_EQ(refs[0]->object, objects[0]);   // the first of two equal names
 
-    auto v = all<clump_vertex>(h, clump_kind::vertex);
+    auto v = clump_records<clump_vertex>(h, clump_kind::vertex);
     ASSERT_EQ(v.size(), 3u);
     EXPECT_FLOAT_EQ(v[0]->u, 0.5f);    // u shifted by floor(3.2), v by floor(-0.5)
     EXPECT_FLOAT_EQ(v[0]->v, 1.5f);
@@ -70,7 +61,7 @@ TEST_F(vrx_reader_test, vertices_comments_and_materials_read_as_the_format_says)
     EXPECT_NEAR(v[2]->u, 1.7f, 1e-5f);
     EXPECT_FLOAT_EQ(v[2]->v, 1.5f);
 
-    auto t = all<clump_triangle>(h, clump_kind::triangle);
+    auto t = clump_records<clump_triangle>(h, clump_kind::triangle);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0]->vertices[0], v[0]);
     EXPECT_EQ(t[1]->vertices[0], v[2]);
@@ -82,15 +73,15 @@ TEST_F(vrx_reader_test, vertices_comments_and_materials_read_as_the_format_says)
     EXPECT_FLOAT_EQ(t[1]->diffuse, 1.0f);
     EXPECT_EQ(t[1]->flags, TRIANGLE_INITIAL);
 
-    auto planes = all<clump_plane>(h, clump_kind::plane);
+    auto planes = clump_records<clump_plane>(h, clump_kind::plane);
     ASSERT_EQ(planes.size(), 1u);
     EXPECT_EQ(h->root_plane, planes[0]);
     EXPECT_EQ(planes[0]->list_against, t[1]);
     EXPECT_EQ(planes[0]->list_along, t[0]);
     EXPECT_EQ(planes[0]->flags, PLANE_ROOT | PLANE_NO_FIRST_CHILD | PLANE_NO_SECOND_CHILD);
     EXPECT_EQ(refs[0]->root_plane, planes[0]);
-    EXPECT_EQ(all<clump_value>(h, clump_kind::specular).size(), 1u);
-    EXPECT_EQ(all<clump_light_sampling>(h, clump_kind::light_sampling)[0]->vertex, 1);
+    EXPECT_EQ(clump_records<clump_value>(h, clump_kind::specular).size(), 1u);
+    EXPECT_EQ(clump_records<clump_light_sampling>(h, clump_kind::light_sampling)[0]->vertex, 1);
 
     int already = 0;
     EXPECT_EQ(clump_file_load("READER1", &already), h);
@@ -115,11 +106,11 @@ TEST_F(vrx_reader_test, what_the_writer_writes_reads_back)
     m.root = vrx_part{0, translation(1, 2, 3), {vrx_part{1, rotation_y(0.5f), {}}}};
     clump_header* h = read("written", vrx_model_text(m));
 
-    auto objects = all<clump_object_begin>(h, clump_kind::object_begin);
+    auto objects = clump_records<clump_object_begin>(h, clump_kind::object_begin);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_STREQ(objects[0]->name, "torso");
     EXPECT_EQ(objects[0]->fuse_flags, FUSE_SOURCE);
-    auto v = all<clump_vertex>(h, clump_kind::vertex);
+    auto v = clump_records<clump_vertex>(h, clump_kind::vertex);
     ASSERT_EQ(v.size(), 3u + b.vertices.size());
     for (int i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(v[i]->position.x, a.vertices[i].position.x);
@@ -127,7 +118,7 @@ TEST_F(vrx_reader_test, what_the_writer_writes_reads_back)
         EXPECT_FLOAT_EQ(v[i]->u, a.vertices[i].u);
         EXPECT_FLOAT_EQ(v[i]->v, a.vertices[i].v);
     }
-    auto t = all<clump_triangle>(h, clump_kind::triangle);
+    auto t = clump_records<clump_triangle>(h, clump_kind::triangle);
     ASSERT_EQ(t.size(), 1u + b.triangles.size());
     EXPECT_EQ(t[0]->vertices[1], v[1]);
     EXPECT_EQ(t[0]->textured, 1);
@@ -137,14 +128,14 @@ TEST_F(vrx_reader_test, what_the_writer_writes_reads_back)
     EXPECT_FLOAT_EQ(t[0]->diffuse, 0.6f);
     EXPECT_TRUE(t[0]->flags & TRIANGLE_VERTEX_LIGHTING);
     // Every triangle of the head lies in the list of its plane.
-    auto planes = all<clump_plane>(h, clump_kind::plane);
+    auto planes = clump_records<clump_plane>(h, clump_kind::plane);
     ASSERT_EQ(planes.size(), 1u + 6u);
     int listed = 0;
     for (clump_plane* p : planes)
         for (clump_triangle* list : {p->list_along, p->list_against})
             for (clump_triangle* x = list; x; x = x->next_in_plane) ++listed;
     EXPECT_EQ(listed, 13);
-    auto transforms = all<clump_transform>(h, clump_kind::transform);
+    auto transforms = clump_records<clump_transform>(h, clump_kind::transform);
     ASSERT_EQ(transforms.size(), 2u);
     expect_matrix_near(transforms[0]->matrix, translation(1, 2, 3));
     expect_matrix_near(transforms[1]->matrix, rotation_y(0.5f));
