@@ -34,6 +34,11 @@ struct scale_rot_pos {
     vec3 position;
 };
 
+// The one value of pi (the float nearest to it) and its multiples.
+constexpr float PI = 3.14159265f;
+constexpr float TWO_PI = 2.0f * PI;
+constexpr float HALF_PI = 0.5f * PI;
+
 extern const vec3 vec3_zero;
 extern const vec3 vec3_one;
 extern const mat34 mat34_identity;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/byte_order.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/resource.h"
@@ -17,12 +18,6 @@ wpr_archive* level_archive = nullptr;
 namespace {
 
 constexpr int CHUNK_SIZE = 4096;
-
-int32_t get_i32(const unsigned char* at)
-{
-    return static_cast<int32_t>(uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 |
-                                uint32_t{at[3]} << 24);
-}
 
 struct archive_closer {
     void operator()(wpr_archive* a) const { wpr_close(a); }
@@ -84,11 +79,11 @@ wpr_archive* wpr_open(const char* name)
         if (length > 0)
             entry.name[length - 1] = '_';
         upper_ascii(entry.name);
-        entry.packed_size = get_i32(raw + 20);
-        entry.plain_size = get_i32(raw + 24);
+        entry.packed_size = int32_t(le32(raw + 20));
+        entry.plain_size = int32_t(le32(raw + 24));
         archive->entries.push_back(entry);
         ++archive->count;
-        if (get_i32(raw + 28) == 0)
+        if (int32_t(le32(raw + 28)) == 0)
             break;
     }
     return archive.release();

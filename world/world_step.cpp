@@ -43,7 +43,7 @@ object_base* player_object_base()
 
 void world_reset()
 {
-    world.view_turn_rate = 6.2831855f;
+    world.view_turn_rate = TWO_PI;
     world.camera_snap = 1;
     world.substep_dt = 0.0033333334f;
     world.frame_dt = 0.033333335f;

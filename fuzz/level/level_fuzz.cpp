@@ -11,6 +11,7 @@
 #include "graphics/models/model.h"
 #include "graphics/models/model_arena.h"
 #include "graphics/models/vrx_reader.h"
+#include "graphics/textures/textures.h"
 #include "shell/config.h"
 #include "shell/level.h"
 #include "world/level_state.h"

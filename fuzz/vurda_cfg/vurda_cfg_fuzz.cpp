@@ -3,6 +3,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "graphics/video/vidsys_state.h"
 #include "shell/config.h"
+#include "shell/startup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,23 +2,10 @@
 
 #include <cstdint>
 
+#include "core/byte_order.h"
 #include "core/exit.h"
 #include "graphics/bmp/bmp.h"
 #include "platform/common/spool_read.h"
-
-namespace {
-
-uint32_t le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t le16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
-}
-
-} // namespace
 
 bmp_header bmp_read_header(zfile* file, const char* file_name)
 {

@@ -2,6 +2,8 @@
 
 #include "graphics/raster/translucent.h"
 
+#include "core/random.h"
+
 #include <cmath>
 #include <vector>
 
@@ -102,14 +104,6 @@ uint32_t compose(uint32_t value, uint32_t mask, int shift)
     return (value << shift) & mask;
 }
 
-// The project's 15-bit generator: x = x * 1103515245 + 12345, bits 16..30.
-uint32_t noise_seed = 1;
-int noise_random()
-{
-    noise_seed = noise_seed * 1103515245u + 12345u;
-    return static_cast<int>((noise_seed >> 16) & 0x7FFF);
-}
-
 }  // namespace
 
 void translucent_tables_build(const uint8_t* palette, const pixel_layout* layout)
@@ -159,9 +153,8 @@ void translucent_tables_build(const uint8_t* palette, const pixel_layout* layout
         fade[j] = static_cast<uint8_t>(static_cast<int>(256.0 - 255.0 * p));
     }
 
-    noise_seed = 1;
     for (int k = 0; k < 64; ++k)
-        noise[k] = static_cast<int32_t>(noise_random() * 40 / 32767);
+        noise[k] = static_cast<int32_t>(crt_rand() * 40 / CRT_RAND_MAX);
 }
 
 void translucent_triangle_draw(const raster_triangle& t)

@@ -53,7 +53,7 @@ int clip_one(const frustum_polygon& in, frustum_polygon& out, const clip_plane& 
 
 void frustum_build_base()
 {
-    float f = std::tan(1.5707963f - frustum_half_fov);
+    float f = std::tan(HALF_PI - frustum_half_fov);
     frustum_focal_factor = f;
     float a = std::atan(1.0f / f);
     float b = std::atan(0.75f / f);

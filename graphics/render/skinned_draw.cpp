@@ -77,8 +77,8 @@ void skinned_triangle_emit(bone_corner corners[3])
             vec3 w;
             mat34_rotate_vector(w, r, render_camera_to_world);
             float y = std::fmax(-1.0f, std::fmin(1.0f, w.y));
-            corners[i].u = (std::atan2(w.x, w.z) / 3.14159265f + 1.0f) * 0.5f;
-            corners[i].v = (std::asin(y) * 2.0f / 3.14159265f + 1.0f) * 0.5f;
+            corners[i].u = (std::atan2(w.x, w.z) / PI + 1.0f) * 0.5f;
+            corners[i].v = (std::asin(y) * 2.0f / PI + 1.0f) * 0.5f;
         }
     }
     if (model_clipping) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/byte_order.h"
+
 namespace {
 
 // A bounded little-endian reader over one chunk; a read past the end sets
@@ -23,7 +25,7 @@ struct flic_cursor {
     uint16_t u16()
     {
         if (!has(2)) { short_read = true; return 0; }
-        uint16_t v = uint16_t(data[at] | data[at + 1] << 8);
+        uint16_t v = le16(data + at);
         at += 2;
         return v;
     }
@@ -36,8 +38,6 @@ struct flic_cursor {
     }
 };
 
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 
 // The picture and the box of what a frame wrote.
 struct flic_target {

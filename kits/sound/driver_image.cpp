@@ -5,12 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
-namespace {
-
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-int16_t le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
-
-}  // namespace
+#include "core/byte_order.h"
 
 bool driver_image_parse(const uint8_t* bytes, std::size_t size, driver_image& out, std::string& error)
 {
@@ -29,14 +24,14 @@ bool driver_image_parse(const uint8_t* bytes, std::size_t size, driver_image& ou
         return false;
     }
     out.version = le32(bytes + 8);
-    out.io_configurations = static_cast<uint16_t>(le16(bytes + 16));
+    out.io_configurations = le16(bytes + 16);
     const uint32_t list = le32(bytes + 12);
     if (out.io_configurations > 0 && (list >> 16) == 0 && (list & 0xFFFF) + sizeof(ail_io_parms) <= size) {
         const uint8_t* p = bytes + (list & 0xFFFF);
-        out.first_io.io_address = le16(p);
-        out.first_io.irq = le16(p + 2);
-        out.first_io.dma_8_bit = le16(p + 4);
-        out.first_io.dma_16_bit = le16(p + 6);
+        out.first_io.io_address = int16_t(le16(p));
+        out.first_io.irq = int16_t(le16(p + 2));
+        out.first_io.dma_8_bit = int16_t(le16(p + 4));
+        out.first_io.dma_16_bit = int16_t(le16(p + 6));
         out.first_io_known = true;
     }
     if (out.version >= DRIVER_NAMED_VERSION && size > DRIVER_NAME_OFFSET) {

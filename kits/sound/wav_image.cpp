@@ -3,10 +3,9 @@
 
 #include <cstring>
 
-namespace {
+#include "core/byte_order.h"
 
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+namespace {
 
 constexpr uint16_t WAVE_FORMAT_PCM = 1;
 

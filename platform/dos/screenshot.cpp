@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/byte_order.h"
 #include "platform/common/colour_tables.h"
 #include "platform/common/vidman.h"
 
@@ -13,18 +14,6 @@ constexpr int FILE_HEADER_SIZE = 14;
 constexpr int INFO_HEADER_SIZE = 40;
 
 int screenshot_number = 0;
-
-void put_u16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
-void put_u32(std::vector<uint8_t>& out, uint32_t value)
-{
-    put_u16(out, value & 0xFFFF);
-    put_u16(out, value >> 16);
-}
 
 // The top bits of a channel of a high-colour pixel, as an 8-bit value.
 uint8_t channel(uint32_t pixel, int shift, uint32_t mask)
@@ -47,20 +36,20 @@ void write_screenshot()
     bmp.reserve(FILE_HEADER_SIZE + INFO_HEADER_SIZE + image_size);
     bmp.push_back('B');
     bmp.push_back('M');
-    put_u32(bmp, FILE_HEADER_SIZE + INFO_HEADER_SIZE + image_size);
-    put_u32(bmp, 0);
-    put_u32(bmp, FILE_HEADER_SIZE + INFO_HEADER_SIZE);
-    put_u32(bmp, INFO_HEADER_SIZE);
-    put_u32(bmp, uint32_t(m.width));
-    put_u32(bmp, uint32_t(m.height));
-    put_u16(bmp, 1);  // planes
-    put_u16(bmp, 24); // bits per pixel
-    put_u32(bmp, 0);  // uncompressed
-    put_u32(bmp, image_size);
-    put_u32(bmp, 0);
-    put_u32(bmp, 0);
-    put_u32(bmp, 0);
-    put_u32(bmp, 0);
+    append_le32(bmp, FILE_HEADER_SIZE + INFO_HEADER_SIZE + image_size);
+    append_le32(bmp, 0);
+    append_le32(bmp, FILE_HEADER_SIZE + INFO_HEADER_SIZE);
+    append_le32(bmp, INFO_HEADER_SIZE);
+    append_le32(bmp, uint32_t(m.width));
+    append_le32(bmp, uint32_t(m.height));
+    append_le16(bmp, 1);  // planes
+    append_le16(bmp, 24); // bits per pixel
+    append_le32(bmp, 0);  // uncompressed
+    append_le32(bmp, image_size);
+    append_le32(bmp, 0);
+    append_le32(bmp, 0);
+    append_le32(bmp, 0);
+    append_le32(bmp, 0);
     for (int y = m.height - 1; y >= 0; --y) {
         const uint8_t* row = m.target_page_ptr + y * m.bytes_per_line;
         for (int x = 0; x < m.width; ++x) {

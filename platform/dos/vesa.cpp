@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/byte_order.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
 #include "platform/dos/dos_video.h"
@@ -50,30 +51,30 @@ bool fill_in_optional_info(uint16_t mode, uint8_t* info)
     case 0x103: width = 800; height = 600; break;
     default: return false;
     }
-    vbe_put_u16(info, vbe_mode::X_RESOLUTION, uint16_t(width));
-    vbe_put_u16(info, vbe_mode::Y_RESOLUTION, uint16_t(height));
+    put_le16(info + vbe_mode::X_RESOLUTION, uint16_t(width));
+    put_le16(info + vbe_mode::Y_RESOLUTION, uint16_t(height));
     info[vbe_mode::BITS_PER_PIXEL] = 8;
     info[vbe_mode::MEMORY_MODEL] = vbe_mode::MODEL_PACKED_PIXEL;
-    const uint16_t pitch = vbe_u16(info, vbe_mode::BYTES_PER_SCAN_LINE);
+    const uint16_t pitch = le16(info + vbe_mode::BYTES_PER_SCAN_LINE);
     if (pitch < height)
-        vbe_put_u16(info, vbe_mode::BYTES_PER_SCAN_LINE, uint16_t(pitch * 2));
+        put_le16(info + vbe_mode::BYTES_PER_SCAN_LINE, uint16_t(pitch * 2));
     return true;
 }
 
 bool mode_usable(uint16_t mode, uint8_t* info)
 {
     using namespace vbe_mode;
-    const uint16_t attributes = vbe_u16(info, ATTRIBUTES);
+    const uint16_t attributes = le16(info + ATTRIBUTES);
     const uint16_t required = ATTR_SUPPORTED | ATTR_COLOUR | ATTR_GRAPHICS;
     if ((attributes & required) != required)
         return false;
     if (!(attributes & ATTR_OPTIONAL_INFO) && !fill_in_optional_info(mode, info))
         return false;
-    const int width = vbe_u16(info, X_RESOLUTION);
-    const int height = vbe_u16(info, Y_RESOLUTION);
+    const int width = le16(info + X_RESOLUTION);
+    const int height = le16(info + Y_RESOLUTION);
     if (width == 0 || height == 0)
         return false;
-    const bool linear = (attributes & ATTR_LINEAR) && vbe_u32(info, PHYS_BASE_PTR) != 0;
+    const bool linear = (attributes & ATTR_LINEAR) && le32(info + PHYS_BASE_PTR) != 0;
     if (!linear && (attributes & ATTR_NO_VGA_WINDOW))
         return false;
     const int model = info[MEMORY_MODEL];
@@ -91,7 +92,7 @@ void vbe_list_modes()
     vesa.listed = true;
     vesa.mode_count = 0;
     const uint8_t* controller = dos_memory_ptr(vesa.controller, vbe_controller::SIZE);
-    const uint32_t far_ptr = vbe_u32(controller, vbe_controller::VIDEO_MODE_PTR);
+    const uint32_t far_ptr = le32(controller + vbe_controller::VIDEO_MODE_PTR);
     uint32_t at = (far_ptr >> 16) * 16 + (far_ptr & 0xFFFF);
     uint8_t* info = dos_memory_ptr(vesa.mode_info, vbe_mode::SIZE);
     for (int walked = 0; walked < MAX_MODE_NUMBERS && vesa.mode_count < MAX_VESA_MODES;
@@ -99,7 +100,7 @@ void vbe_list_modes()
         const uint8_t* entry = pc_linear_ptr(at, 2);
         if (!entry)
             break;
-        const uint16_t mode = vbe_u16(entry, 0);
+        const uint16_t mode = le16(entry);
         if (mode == VBE_LIST_END)
             break;
         std::memset(info, 0, vbe_mode::SIZE);
@@ -133,7 +134,7 @@ bool read_controller_info()
     regs.edi = 0;
     if (vbe_bios_call(0x10, regs) != 0)
         return false;
-    uint16_t version = vbe_u16(controller, vbe_controller::VERSION);
+    uint16_t version = le16(controller + vbe_controller::VERSION);
     // Versions reported in the wrong form.
     if (version == 0x110)
         version = 0x101;
@@ -147,7 +148,7 @@ bool read_controller_info()
 // be reached.
 bool map_linear_pages(const uint8_t* info, int page_size, int page_count, dos_page_layout& layout)
 {
-    const uint32_t linear = map_physical_to_linear(vbe_u32(info, vbe_mode::PHYS_BASE_PTR),
+    const uint32_t linear = map_physical_to_linear(le32(info + vbe_mode::PHYS_BASE_PTR),
                                                    LINEAR_MAP_SIZE);
     if (linear == 0)
         return false;
@@ -164,7 +165,7 @@ bool map_linear_pages(const uint8_t* info, int page_size, int page_count, dos_pa
 bool plan_layout(const uint8_t* info, int page_size, bool flip_wanted, dos_page_layout& layout)
 {
     using namespace vbe_mode;
-    const bool linear = (vbe_u16(info, ATTRIBUTES) & ATTR_LINEAR) && vbe_u32(info, PHYS_BASE_PTR) != 0;
+    const bool linear = (le16(info + ATTRIBUTES) & ATTR_LINEAR) && le32(info + PHYS_BASE_PTR) != 0;
     const int image_pages = info[NUMBER_OF_IMAGE_PAGES];
     layout.vesa_mode = true;
     if (flip_wanted && linear && image_pages >= 2) {
@@ -177,10 +178,10 @@ bool plan_layout(const uint8_t* info, int page_size, bool flip_wanted, dos_page_
         return map_linear_pages(info, page_size, 1, layout);
     }
     layout.banked = true;
-    const int granularity = vbe_u16(info, WIN_GRANULARITY);
+    const int granularity = le16(info + WIN_GRANULARITY);
     layout.bank_step = granularity == 0 ? 1 : std::max(1, 64 / granularity);
     layout.current_bank = NO_BANK;
-    const uint16_t segment = vbe_u16(info, WIN_A_SEGMENT);
+    const uint16_t segment = le16(info + WIN_A_SEGMENT);
     layout.window = pc_linear_ptr(segment ? uint32_t(segment) * 16 : VGA_WINDOW, VGA_WINDOW_SIZE);
     layout.page_count = 1;
     layout.pages[0] = layout.window;
@@ -192,10 +193,10 @@ void fill_mode_info(const uint8_t* info)
     using namespace vbe_mode;
     vidman_mode_record& m = vidman_mode_info;
     const int bits = info[BITS_PER_PIXEL];
-    m.width = vbe_u16(info, X_RESOLUTION);
-    m.height = vbe_u16(info, Y_RESOLUTION);
+    m.width = le16(info + X_RESOLUTION);
+    m.height = le16(info + Y_RESOLUTION);
     m.colours = 1 << bits;
-    m.bytes_per_line = vbe_u16(info, BYTES_PER_SCAN_LINE);
+    m.bytes_per_line = le16(info + BYTES_PER_SCAN_LINE);
     m.bytes_per_pixel = bits == 8 ? 1 : 2;
     m.page_size = m.height * m.bytes_per_line;
     m.red_shift = m.green_shift = m.blue_shift = 0;
@@ -235,13 +236,13 @@ int try_mode(const listed_mode& mode, int width, int height, int colour_code, bo
     using namespace vbe_mode;
     const uint8_t* info = mode.info;
     static constexpr int BITS_OF_CODE[3] = {8, 15, 16};
-    if (vbe_u16(info, X_RESOLUTION) != width || vbe_u16(info, Y_RESOLUTION) != height)
+    if (le16(info + X_RESOLUTION) != width || le16(info + Y_RESOLUTION) != height)
         return MODE_NOT_WANTED;
     if (colour_code < 0 || colour_code > 2 || info[BITS_PER_PIXEL] != BITS_OF_CODE[colour_code])
         return MODE_NOT_WANTED;
 
     // The pages must be reachable before the mode is used at all.
-    const int page_size = height * vbe_u16(info, BYTES_PER_SCAN_LINE);
+    const int page_size = height * le16(info + BYTES_PER_SCAN_LINE);
     dos_page_layout layout;
     if (!plan_layout(info, page_size, flip_wanted, layout))
         return MODE_REFUSED;

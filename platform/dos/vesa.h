@@ -69,17 +69,3 @@ void vesa_reset_for_test();
 int vesa_listed_mode_count();
 uint16_t vesa_listed_mode(int index);
 
-// 16- and 32-bit little-endian fields of a BIOS block.
-inline uint16_t vbe_u16(const uint8_t* block, int offset)
-{
-    return uint16_t(block[offset] | block[offset + 1] << 8);
-}
-inline uint32_t vbe_u32(const uint8_t* block, int offset)
-{
-    return uint32_t(vbe_u16(block, offset)) | uint32_t(vbe_u16(block, offset + 2)) << 16;
-}
-inline void vbe_put_u16(uint8_t* block, int offset, uint16_t value)
-{
-    block[offset] = uint8_t(value);
-    block[offset + 1] = uint8_t(value >> 8);
-}

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr float PI = 3.1415927f;
 constexpr float DT = 0.01f;
 
 camera_player_state scripted;

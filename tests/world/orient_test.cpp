@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr float PI = 3.1415927f;
 
 damped_angle free_angle(float value, float rate)
 {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265f;
 
 class paths : public classes_test {
 protected:

@@ -148,12 +148,11 @@ bmp_picture hat()
 bmp_picture star()
 {
     bmp_picture p(16, 16);
-    const float pi = 3.14159265f;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 8.0f;
-            const float a = std::atan2(dy, dx) + pi / 2;
-            const float spoke = std::fabs(std::fmod(a * 5 / (2 * pi) + 10.0f, 1.0f) - 0.5f) * 2; // 1 at points
+            const float a = std::atan2(dy, dx) + PI / 2;
+            const float spoke = std::fabs(std::fmod(a * 5 / (2 * PI) + 10.0f, 1.0f) - 0.5f) * 2; // 1 at points
             const float radius = 3.2f + 4.3f * std::pow(1 - spoke, 1.5f);
             const float d = std::sqrt(dx * dx + dy * dy);
             if (d <= radius)

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265f;
 
 mat34 translation(vec3 t)
 {

@@ -161,7 +161,7 @@ void paint_final(movie_canvas& c, int f, int n)
         int cx = 60 + int(h % 200), cy = 40 + int((h >> 8) % 60);
         int ramp = burst % 2 ? RAMP_LAVA : RAMP_GOLD;
         for (int s = 0; s < 24; ++s) {
-            float a = float(s) * 6.2831853f / 24.0f;
+            float a = float(s) * TWO_PI / 24.0f;
             int r = age * 3;
             c.box(cx + int(std::cos(a) * r), cy + int(std::sin(a) * r) + age * age / 20, 2, 2,
                   ramp_index(ramp, std::max(2, 15 - age / 2)));

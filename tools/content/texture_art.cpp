@@ -10,7 +10,6 @@ namespace {
 
 constexpr int LOG2_SIDE = 6;
 constexpr int SIDE = 1 << LOG2_SIDE;
-constexpr float PI = 3.14159265f;
 
 // Shade of a ramp for a brightness 0..1 (clamped to the ramp's 16 steps).
 uint8_t shade(int ramp, float brightness)

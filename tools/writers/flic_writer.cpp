@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/byte_order.h"
+
 namespace {
 
 constexpr uint16_t MAGIC_FLI = 0xAF11;
@@ -15,27 +17,17 @@ constexpr uint16_t COLOR_256 = 4, DELTA_FLC = 7, COLOR_64 = 11, DELTA_FLI = 12, 
 
 using bytes = std::vector<uint8_t>;
 
-void put16(bytes& out, unsigned v)
-{
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void put32(bytes& out, uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 void patch32(bytes& out, size_t at, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
+    put_le32(&out[at], v);
 }
 
 // A chunk: size and type, then the payload (padded to an even size).
 void put_chunk(bytes& out, uint16_t type, const bytes& payload)
 {
     size_t size = 6 + payload.size() + (payload.size() & 1);
-    put32(out, uint32_t(size));
-    put16(out, type);
+    append_le32(out, uint32_t(size));
+    append_le16(out, type);
     out.insert(out.end(), payload.begin(), payload.end());
     if (payload.size() & 1) out.push_back(0);
 }
@@ -43,7 +35,7 @@ void put_chunk(bytes& out, uint16_t type, const bytes& payload)
 bytes encode_colors(const std::array<uint8_t, 768>& palette, bool six_bit)
 {
     bytes out;
-    put16(out, 1);     // one packet:
+    append_le16(out, 1);     // one packet:
     out.push_back(0);  // skip none
     out.push_back(0);  // 256 entries
     for (uint8_t v : palette) out.push_back(six_bit ? uint8_t(v >> 2) : v);
@@ -97,12 +89,12 @@ bytes encode_delta_fli(const uint8_t* prev, const uint8_t* cur, int width, int h
     while (y1 >= y0 && same(y1)) --y1;
     bytes out;
     if (y0 > y1) {  // nothing changed
-        put16(out, 0);
-        put16(out, 0);
+        append_le16(out, 0);
+        append_le16(out, 0);
         return out;
     }
-    put16(out, unsigned(y0));
-    put16(out, unsigned(y1 - y0 + 1));
+    append_le16(out, unsigned(y0));
+    append_le16(out, unsigned(y1 - y0 + 1));
     for (int y = y0; y <= y1; ++y) {
         const uint8_t* p = prev + y * width;
         const uint8_t* c = cur + y * width;
@@ -164,10 +156,10 @@ bytes encode_delta_flc(const uint8_t* prev, const uint8_t* cur, int width, int h
         }
         while (skip > 0) {
             int n = std::min(skip, 0x3FFF);
-            put16(body, unsigned(0x10000 - n));
+            append_le16(body, unsigned(0x10000 - n));
             skip -= n;
         }
-        if ((width & 1) && c[width - 1] != p[width - 1]) put16(body, 0x8000u | c[width - 1]);
+        if ((width & 1) && c[width - 1] != p[width - 1]) append_le16(body, 0x8000u | c[width - 1]);
         bytes line;
         int packets = 0, w = 0, last = 0;
         auto pair_same = [&](int i) { return c[2 * i] == p[2 * i] && c[2 * i + 1] == p[2 * i + 1]; };
@@ -199,12 +191,12 @@ bytes encode_delta_flc(const uint8_t* prev, const uint8_t* cur, int width, int h
             last = w;
             ++packets;
         }
-        put16(body, unsigned(packets));
+        append_le16(body, unsigned(packets));
         body.insert(body.end(), line.begin(), line.end());
         ++lines;
     }
     bytes out;
-    put16(out, unsigned(lines));
+    append_le16(out, unsigned(lines));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
@@ -244,13 +236,13 @@ bytes encode_frame(const flic_source_frame* prev, const flic_source_frame& cur, 
     bytes payload;
     for (auto& [type, data] : chunks) put_chunk(payload, type, data);
     bytes out;
-    put32(out, uint32_t(16 + payload.size()));
-    put16(out, FRAME_CHUNK);
-    put16(out, unsigned(chunks.size()));
-    put16(out, 0);  // delay
-    put16(out, 0);  // reserved
-    put16(out, 0);  // width override
-    put16(out, 0);  // height override
+    append_le32(out, uint32_t(16 + payload.size()));
+    append_le16(out, FRAME_CHUNK);
+    append_le16(out, unsigned(chunks.size()));
+    append_le16(out, 0);  // delay
+    append_le16(out, 0);  // reserved
+    append_le16(out, 0);  // width override
+    append_le16(out, 0);  // height override
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
 }
@@ -282,14 +274,14 @@ bytes flic_encode(int width, int height, const std::vector<flic_source_frame>& f
         out.insert(out.end(), ring.begin(), ring.end());
     }
     bytes head;
-    put32(head, uint32_t(out.size()));
-    put16(head, options.fli ? MAGIC_FLI : MAGIC_FLC);
-    put16(head, unsigned(frames.size()));
-    put16(head, unsigned(width));
-    put16(head, unsigned(height));
-    put16(head, 8);  // depth
-    put16(head, 3);  // flags: written completely
-    put32(head, options.fli ? options.frame_ms * 70 / 1000 : options.frame_ms);
+    append_le32(head, uint32_t(out.size()));
+    append_le16(head, options.fli ? MAGIC_FLI : MAGIC_FLC);
+    append_le16(head, unsigned(frames.size()));
+    append_le16(head, unsigned(width));
+    append_le16(head, unsigned(height));
+    append_le16(head, 8);  // depth
+    append_le16(head, 3);  // flags: written completely
+    append_le32(head, options.fli ? options.frame_ms * 70 / 1000 : options.frame_ms);
     std::copy(head.begin(), head.end(), out.begin());
     if (!options.fli) {
         patch32(out, 80, 128);

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr float TWO_PI = 6.2831853f;
 
 // SIN_SIN, SINN_SINN and Atten_Sin_Sin share one record; UP uses phase_x
 // as its level and x_speed as its VELOCITY.

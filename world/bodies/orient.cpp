@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
-constexpr float HALF_PI = 1.5707964f;
 constexpr float DEFAULT_DAMPENING = 25.132742f;   // 8 pi
 constexpr float SNAP_DISTANCE = 0.01f;
 constexpr float NEAR_DISTANCE = 0.25f;

@@ -21,8 +21,6 @@ camera_hooks_record camera_hooks;
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float HALF_PI = 1.5707964f;
 constexpr float TURN_TILT = -0.06283185308f;
 constexpr float FALL_LOOK_TIME = 0.7f;
 constexpr float ROPE_LOOK_TIME = 0.5f;

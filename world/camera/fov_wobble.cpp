@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
 constexpr float BASE_HALF_FOV = 0.7853982f;
 constexpr float WEIGHT_SPEED = 0.75f;
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265f;
-constexpr float TWO_PI = 6.2831855f;
 constexpr quat IDENTITY{0, 0, 0, 1};
 
 enum path_message_type { TURN_ON, TURN_OFF, RESET, DIR_FORWARD, DIR_BACKWARD, DIR_REVERSE };

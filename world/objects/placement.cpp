@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr float TWO_PI = 6.283185308f;
 
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 

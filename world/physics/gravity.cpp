@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
-constexpr float PI = 3.1415927f;
 
 // The attractor whose shell holds the point or lies nearest to it.
 const gravity_attractor& nearest_attractor(const gravity_field* field, const vec3& p)

@@ -15,7 +15,6 @@ start_point_record level_start_point;
 
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
 
 struct comment_state {
     int collide = 1;

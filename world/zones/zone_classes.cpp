@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
 // The motion modes the water asks the player for.
 constexpr int MOTION_SUBMERGED_MODE = 2;
 constexpr int MOTION_WATER_SURFACE_MODE = 3;
@@ -45,7 +44,7 @@ constexpr float POWER_FADE_STEP_TIME = 3.0f;
 constexpr float UNDERWATER_DRAG = 180.0f;
 constexpr float BUOYANCY_LIFT = 1.4f;
 constexpr float PLAYPEN_PULL_SPEED = 2.0f;
-constexpr float SLOW_VIEW_TURN_RATE = 0.6f * 3.14159265f;
+constexpr float SLOW_VIEW_TURN_RATE = 0.6f * PI;
 constexpr float FACE_MOTION_SHARE = 0.25f;
 
 bool is_player(const phys_object* phys) { return phys && phys == upcall_player_phys(); }

@@ -4,21 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
-namespace {
+#include "tools/writers/bmp_writer.h"
 
-void put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-} // namespace
 
 void write_test_file(const std::string& name, const std::vector<uint8_t>& bytes)
 {
@@ -32,34 +19,15 @@ void write_test_file(const std::string& name, const std::vector<uint8_t>& bytes)
 
 void write_test_bmp(const std::string& name, const test_bmp& bmp)
 {
-    const uint32_t table_bytes = uint32_t(bmp.table.size()) * 4;
-    const uint32_t offset =
-        bmp.pixel_offset >= 0 ? uint32_t(bmp.pixel_offset) : 14 + bmp.info_size + table_bytes;
-    std::vector<uint8_t> out;
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, offset + uint32_t(bmp.pixels.size()));
-    put32(out, 0);
-    put32(out, offset);
-    put32(out, bmp.info_size);
-    put32(out, uint32_t(bmp.width));
-    put32(out, uint32_t(bmp.height_field ? bmp.height_field : bmp.height));
-    put16(out, 1);
-    put16(out, uint32_t(bmp.bits));
-    put32(out, bmp.compression);
-    put32(out, uint32_t(bmp.pixels.size()));
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, bmp.colours_used);
-    put32(out, 0);
-    out.resize(out.size() + (bmp.info_size > 40 ? bmp.info_size - 40 : 0), 0);
-    for (const auto& c : bmp.table) {
-        out.push_back(c[2]);
-        out.push_back(c[1]);
-        out.push_back(c[0]);
-        out.push_back(0);
-    }
-    out.resize(offset, 0);
-    out.insert(out.end(), bmp.pixels.begin(), bmp.pixels.end());
-    write_test_file(name, out);
+    bmp_image image;
+    image.width = bmp.width;
+    image.height = bmp.height_field ? bmp.height_field : bmp.height;
+    image.bits = uint16_t(bmp.bits);
+    image.compression = bmp.compression;
+    image.info_size = bmp.info_size;
+    image.colours_used = bmp.colours_used;
+    image.table = bmp.table;
+    image.pixel_offset = bmp.pixel_offset;
+    image.pixels = bmp.pixels;
+    write_test_file(name, bmp_file_bytes(image));
 }
