@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
-constexpr float HALF_PI = 1.5707964f;
 constexpr float AIR_CONTROL = 0.855f;
 constexpr float PROBE_SCALE = 1.2f;
 constexpr float UNDERWATER_MAX_RATE = 1.2566371f;   // 0.4 pi

@@ -26,7 +26,6 @@ float player_dizzy_timer = 0;
 
 namespace {
 
-constexpr float PI = 3.1415927f;
 constexpr float FOREVER = 1e37f;
 constexpr float PLAYER_FRICTION = 1.3f;
 

@@ -17,9 +17,6 @@ float playerfx_rope_timer = 0;
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
-constexpr float HALF_PI = 1.5707964f;
 constexpr float FULL_SPEED = 3.5f;
 constexpr float FOOTSTEP_COOLDOWN = 0.3f;
 

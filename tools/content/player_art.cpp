@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265f;
 
 mat34 place(vec3 t, float about_x = 0, float about_y = 0, float about_z = 0)
 {
