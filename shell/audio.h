@@ -1,8 +1,8 @@
 // The audio manager of the game shell: the sound table and the
 // operations the rest of the game uses to register and play sounds. A
-// sound is named by its index into the table (-1 for none). The shell
-// implements these; tests that link the core without the shell use
-// stand-ins.
+// sound is named by its index into the table (-1 for none). It is the
+// only part of the game that talks to the sound kit: 8 sample handles
+// for digital samples and one sequence handle for the music (".XMI").
 #pragma once
 
 #include "core/maths.h"
@@ -62,9 +62,13 @@ struct sound_slot {
     void* data;            // the whole sound file in kit memory
 };
 
-// The table of registered sounds, indexed by sound number; rooms, body
-// animations and path movers set single fields of an entry directly.
+// The table of registered sounds, indexed by sound number; entries are
+// never compacted. The world reaches single entries through its sound
+// hooks (world_sound_hooks.slot).
 extern sound_slot sound_table[MAX_SOUNDS];
+
+// Sample handles of the kit: the most samples that play at once.
+constexpr int SAMPLE_CHANNELS = 8;
 
 // Indices of sounds, as sound_list_parse builds them.
 struct sound_list {
@@ -81,6 +85,12 @@ extern int sounds_blocked;
 // audio_update switches to next_music once current_music has ended.
 extern int current_music;
 extern int next_music;
+// Set by audio_init, cleared by audio_shutdown.
+extern int audio_started;
+// The menus' cursor and refusal sounds (MENU.OAT's CURSOR_SOUND and
+// BUZZ_SOUND), -1 when none.
+extern int menu_cursor_sound;
+extern int menu_buzz_sound;
 
 // Registers a sound file (names containing ".XMI" become sequences, all
 // others samples) with start delay 0, no fades, frequency 1.0. Returns
@@ -111,6 +121,8 @@ void sound_slot_stop(sound_slot* slot);
 void sound_set_position(int index, const vec3* position);
 // Sets the current volume of a sound.
 void sound_set_volume(int index, float volume);
+// Gives the kit a volume 0..127, not below the slot's minimum volume.
+void sound_slot_set_volume(sound_slot* slot, int kit_volume);
 // Nonzero while the slot's sample or sequence plays; 0 for a negative index.
 int sound_is_playing(int index);
 int sound_slot_is_playing(sound_slot* slot);
@@ -126,9 +138,28 @@ void sound_list_set_position(sound_list* list, const vec3* position);
 // Stops every sound of the list that has a valid index.
 void sound_list_stop(sound_list* list);
 
+// Ends every sample and the sequence that has not finished; no music.
+void sounds_stop_all();
+// Pauses what plays; sounds_resume_all lets it go on.
+void sounds_pause_all();
+void sounds_resume_all();
+// Releases the data of every registered sound (the entries stay until
+// audio_init empties the table).
+void sounds_free_all();
+// Master volumes from the settings 0..10 (music M, sounds S of the
+// configuration); kept for the next audio_init.
+void audio_set_music_volume(int setting);
+void audio_set_sound_volume(int setting);
+
 // Starts the sound kit and its drivers; the driver directory is the last
 // element of search_path (one trailing ';' removed in place).
 void audio_init();
+// Puts the manager's operations into the hooks of the world and of the
+// archives (the shell's start-up does it).
+void audio_install_hooks();
+// The kit's digital driver for movie sound: null while sound is off or
+// the manager has not started.
+void* audio_digital_driver();
 // Shuts the sound kit down and forgets all handles.
 void audio_shutdown();
 // Per frame: music of the camera's room, fades, distance volume and pan.

@@ -7,7 +7,7 @@
 #include <strings.h>
 
 #include "core/resource.h"
-#include "shell/links.h"
+#include "shell/audio.h"
 #include "shell/cheats.h"
 #include "shell/level.h"
 #include "shell/startup.h"
@@ -71,7 +71,7 @@ void parse_switch(const char* text)
             record_requested = 1;
         break;
     case 'S':
-        shell_sound_enabled() = !shell_sound_enabled();
+        sound_enabled = !sound_enabled;
         break;
     default:
         break;

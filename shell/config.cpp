@@ -11,7 +11,7 @@
 #include "graphics/textures/textures.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
-#include "shell/links.h"
+#include "shell/audio.h"
 #include "shell/movie.h"
 #include "shell/startup.h"
 
@@ -126,7 +126,8 @@ void read_config_file()
     if (!mode_seen)
         graceful_exit("read_config_file: Outdated VURDA.CFG configuration file!\n");
     game_language = game_config.language;
-    shell_audio_set_volumes(game_config.music_volume, game_config.sound_volume);
+    audio_set_music_volume(game_config.music_volume);
+    audio_set_sound_volume(game_config.sound_volume);
 }
 
 void write_config_file()

@@ -9,7 +9,7 @@
 #include "platform/common/actions.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
-#include "shell/links.h"
+#include "shell/audio.h"
 #include "shell/cheats.h"
 #include "shell/frame_clock.h"
 #include "shell/hud.h"
@@ -132,7 +132,7 @@ void game_frame()
     if (joystick_calibration.calibrated)
         input_read_joystick();
 
-    shell_audio_update(frame_dt);
+    audio_update(frame_dt);
     world_step(frame_dt);
     events_advance(frame_dt);
     world_draw_frame(frame_dt);

@@ -16,7 +16,7 @@
 #include "platform/common/actions.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
-#include "shell/links.h"
+#include "shell/audio.h"
 #include "shell/camera_start.h"
 #include "shell/hud.h"
 #include "shell/image_list.h"
@@ -117,7 +117,7 @@ void level_systems_init(const char* level)
     hud_load(1);
     render_level_start();
     tan_load(level);
-    shell_audio_init();
+    audio_init();
     phys_surfaces_load(level);
 }
 
@@ -133,9 +133,9 @@ void level_start(start_record* rec, int loading_screen)
     death_movie_request = nullptr;
     death_movie_pending = nullptr;
     call(level_players.player_stars_reset);
-    shell_flag_zone_reset();
+    flag_zone_reset();
     call(level_players.attack_list_reset);
-    shell_lights_reset();
+    lights_reset();
     call(level_players.fish_ai_reset);
     call(level_players.playerfx_reset);
     world_clear();
@@ -173,17 +173,17 @@ void level_restart()
 void level_end()
 {
     events_flush();
-    shell_sounds_stop_all();
+    sounds_stop_all();
     timer_wait(LEVEL_END_PAUSE);
     world_free_objects();
     call(level_players.mapman_free_areas);
     free_rooms();
     image_lists_free();
-    shell_sounds_free_all();
+    sounds_free_all();
     call(level_players.inventory_free);
     phys_surfaces_free();
     render_level_end();
-    shell_audio_shutdown();
+    audio_shutdown();
     hud_free();
     graphics_level_free();
     wpr_close(level_archive);

@@ -14,7 +14,7 @@
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/bmp/bmp.h"
 #include "platform/common/actions.h"
-#include "shell/links.h"
+#include "shell/audio.h"
 #include "shell/config.h"
 #include "shell/hud.h"
 #include "shell/level.h"
@@ -199,9 +199,9 @@ void level_load(char* pre_movie, const char* level, int loading_screen)
     char file[LEVEL_LINE_SIZE];
     std::snprintf(file, sizeof file, "%s.lev", level);
     level_file_read(pre_movie, file, loading_screen);
-    shell_sounds_blocked() = 1;
+    sounds_blocked = 1;
     level_rooms_load(loading_screen);
-    shell_sounds_blocked() = 0;
+    sounds_blocked = 0;
     camera_room = level_state.checkpoint_room;
     if (!camera_room)
         graceful_exit("ERROR: bad level starting position");

@@ -2,6 +2,7 @@
 
 #include "core/exit.h"
 #include "graphics/video/vidsys.h"
+#include "shell/audio.h"
 #include "shell/hud.h"
 #include "shell/hud_values.h"
 #include "shell/image_list.h"
@@ -22,4 +23,5 @@ void shell_hooks_install()
     game.level_is_active = level_is_active;
     game.image_list_load = image_list_load;
     world_install_game_hooks(game);
+    audio_install_hooks();
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/links.h"
+#include "shell/audio.h"
 #include "shell/startup.h"
 #include "shell/text.h"
 #include "shell/world_list.h"
@@ -13,8 +13,8 @@ player_shell_hooks player_shell;
 void shell_run(start_record* rec, int show_player_menu)
 {
     text_set_large_threshold(0);
-    shell_sounds_stop_all();
-    shell_sounds_blocked() = 0;
+    sounds_stop_all();
+    sounds_blocked = 0;
     if (!shell_mode || !player_shell.shell_run) {
         if (shell_mode)
             std::printf("shell_run: no player shell yet, starting the first world\n");

@@ -10,7 +10,7 @@
 #include "platform/common/keyboard.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
-#include "shell/links.h"
+#include "shell/audio.h"
 #include "shell/level.h"
 #include "shell/movie.h"
 #include "shell/shell_hooks.h"
@@ -42,14 +42,14 @@ int vurda_init(int argc, char** argv)
         main_archive = wpr_open("main.wpr");
     world_list_load();
     if (!level_named) {
-        shell_audio_init();
+        audio_init();
         cutscene_play(INTRO_MOVIE);
         shell_run(&rec, 0);
         vidman_clear_screen(1, 1);
-        shell_sounds_stop_all();
+        sounds_stop_all();
         timer_wait(0.1f);
-        shell_sounds_free_all();
-        shell_audio_shutdown();
+        sounds_free_all();
+        audio_shutdown();
     } else {
         shell_mode = 0;
     }
@@ -63,7 +63,7 @@ void vurda_deinit()
     std::printf("vurda_deinit\n");
     std::fflush(stdout);
     std::fflush(stderr);
-    shell_audio_shutdown();
+    audio_shutdown();
     vidman_shutdown();
     DeinitKeyboard();
 }

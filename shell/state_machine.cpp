@@ -12,7 +12,7 @@
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/common/vidman.h"
-#include "shell/links.h"
+#include "shell/audio.h"
 #include "shell/frame_clock.h"
 #include "shell/hud.h"
 #include "shell/level.h"
@@ -130,7 +130,7 @@ void level_over()
 
 void pause_menu()
 {
-    shell_sounds_pause_all();
+    sounds_pause_all();
     view_size_full_redraw();
     spare_page background = vidman_allocate_spare_page();
     vidman_copy_target_to_spare_page(background);
@@ -141,7 +141,7 @@ void pause_menu()
     if (game_state != state_before) {
         RecordPlaybackDeinit();
     } else if (!leave_level_request) {
-        shell_sounds_resume_all();
+        sounds_resume_all();
         game_state = GAME_STATE_RESET_CLOCK;
     } else if (record_mode == RECORD_PLAYBACK && !playback_from_command_line) {
         RecordPlaybackDeinit();
@@ -157,7 +157,7 @@ void pause_menu()
 
 void game_over()
 {
-    shell_sounds_pause_all();
+    sounds_pause_all();
     game_state = GAME_STATE_TO_SHELL;
     if (!shell_mode)
         shutdown_exit("");

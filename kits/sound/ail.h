@@ -152,6 +152,8 @@ int AIL_set_sample_file(HSAMPLE sample, const void* file_image, int32_t block);
 void AIL_set_sample_loop_count(HSAMPLE sample, int32_t count);
 void AIL_set_sample_volume(HSAMPLE sample, int32_t volume);  // 0..127
 void AIL_set_sample_pan(HSAMPLE sample, int32_t pan);        // 0 left, 64 centre, 127 right
+int32_t AIL_sample_volume(HSAMPLE sample);
+int32_t AIL_sample_pan(HSAMPLE sample);
 void AIL_set_sample_playback_rate(HSAMPLE sample, int32_t rate);
 int32_t AIL_sample_playback_rate(HSAMPLE sample);
 void AIL_start_sample(HSAMPLE sample);

@@ -64,6 +64,20 @@ void AIL_set_sample_pan(HSAMPLE sample, int32_t pan)
     with_sample(sample, [=](ail_sample& s) { s.pan = std::clamp(pan, 0, 127); });
 }
 
+int32_t AIL_sample_volume(HSAMPLE sample)
+{
+    int32_t volume = 0;
+    with_sample(sample, [&](ail_sample& s) { volume = s.volume; });
+    return volume;
+}
+
+int32_t AIL_sample_pan(HSAMPLE sample)
+{
+    int32_t pan = 64;
+    with_sample(sample, [&](ail_sample& s) { pan = s.pan; });
+    return pan;
+}
+
 void AIL_set_sample_playback_rate(HSAMPLE sample, int32_t rate)
 {
     with_sample(sample, [=](ail_sample& s) { s.playback_rate = std::clamp(rate, 1, 400000); });

@@ -2,6 +2,7 @@
 // starts in the directory that holds its data (vurda.cfg, main.wpr, the
 // world list and the worlds' archives).
 #include "graphics/video/vidsys.h"
+#include "kits/sound/output.h"
 #include "platform/common/game_links.h"
 #include "platform/dos/entry.h"
 #include "platform/pc/machine.h"
@@ -12,8 +13,12 @@ int main(int argc, char** argv)
 {
     platform_game = {vurda_init, vurda_deinit, game_state_step, game_state_shell, vidsys_lock_page,
                      vidsys_unlock_page};
+    // The sound kit plays through the machine's host (a window's audio
+    // device, or headless a null sink or VURDA_AUDIO_WAV).
+    sound_kit_bind_host(&pc_host());
     int status = dos_main(argc, argv);
-    // A screenshot that could not be written fails the run.
+    sound_kit_bind_host(nullptr);
+    // A screenshot or sound file that could not be written fails the run.
     if (!pc_machine_shutdown() && status == 0)
         status = 1;
     return status;

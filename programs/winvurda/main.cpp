@@ -8,7 +8,7 @@
 #include "platform/common/game_links.h"
 #include "platform/win/win_entry.h"
 #include "platform/win32/system.h"
-#include "shell/links.h"
+#include "shell/audio.h"
 #include "shell/startup.h"
 #include "shell/state_machine.h"
 
@@ -30,8 +30,8 @@ std::string command_line_of(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    platform_game = {vurda_init,       vurda_deinit,       game_state_step,      game_state_shell,
-                     vidsys_lock_page, vidsys_unlock_page, shell_sounds_stop_all};
+    platform_game = {vurda_init,       vurda_deinit,       game_state_step, game_state_shell,
+                     vidsys_lock_page, vidsys_unlock_page, sounds_stop_all};
     sound_kit_bind_host(&win32_host());
     const std::string command_line = command_line_of(argc, argv);
     int status = WinMain(&program_instance, nullptr, command_line.c_str(), 1);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/resource.h"
-#include "shell/links.h"
+#include "shell/audio.h"
 #include "shell/cheats.h"
 #include "shell/level.h"
 #include "shell/startup.h"
@@ -26,7 +26,7 @@ flags current_flags()
     return {cheat_god,        cheat_tough,        cheat_speed,
             cheat_ice,        cheat_bionic,       record_requested,
             playback_requested, playback_from_command_line, record_file_name,
-            texture_memory_kb, shell_sound_enabled()};
+            texture_memory_kb, sound_enabled};
 }
 
 void reset_flags()
@@ -35,7 +35,7 @@ void reset_flags()
     record_requested = playback_requested = playback_from_command_line = 0;
     record_file_name[0] = 0;
     texture_memory_kb = 0;
-    shell_sound_enabled() = 1;
+    sound_enabled = 1;
     loose_file_mode = 1;
 }
 

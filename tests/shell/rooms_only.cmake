@@ -18,6 +18,8 @@ foreach(file ${room_files})
   file(READ ${file} text)
   string(REGEX REPLACE "OBJECTS {.*" "" text "${text}")
   string(REGEX REPLACE "[ \t]*\\? OBJECT [^\r\n]*\r?\n" "" text "${text}")
+  # file(READ) drops the carriage returns; the game's reader needs them.
+  string(REPLACE "\n" "\r\n" text "${text}")
   file(WRITE ${file} "${text}")
 endforeach()
 file(GLOB member_files RELATIVE ${members} ${members}/*)

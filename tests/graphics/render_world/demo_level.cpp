@@ -331,13 +331,6 @@ void set_camera(const demo_camera& c)
 
 }  // namespace
 
-// No audio manager is linked: the room files' sounds register as with
-// sound switched off.
-int sound_register(const char*, const vec3*, int, float, float, float)
-{
-    return -1;
-}
-
 // Eye heights are the player's (about 1.8 above the floor); the rooms are
 // those of world0.lev.
 const demo_camera demo_cameras[5] = {

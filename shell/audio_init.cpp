@@ -1,0 +1,130 @@
+// Starting and ending the audio manager over the sound kit, and the
+// master volumes.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/exit.h"
+#include "core/resource.h"
+#include "kits/movie/smack.h"
+#include "shell/audio_state.h"
+
+namespace {
+
+int master_volume(int setting)
+{
+    return static_cast<int>(setting * 0.1f * 127);
+}
+
+// The last element of the search path, one trailing ';' removed from the
+// path itself first; "." for an empty path.
+std::string driver_directory()
+{
+    const std::size_t length = std::strlen(search_path);
+    if (length > 0 && search_path[length - 1] == ';')
+        search_path[length - 1] = 0;
+    if (!search_path[0])
+        return ".";
+    const char* last = std::strrchr(search_path, ';');
+    return last ? last + 1 : search_path;
+}
+
+}  // namespace
+
+void audio_init()
+{
+    if (audio_started) {
+        std::printf("AUDIO INIT ALREAD INITTED!\n");
+        return;
+    }
+    AIL_startup();
+    if (!sound_enabled) {
+        audio_started = 1;
+        return;
+    }
+    const std::string directory = driver_directory();
+    AIL_set_driver_directory(directory.c_str());
+
+    const int midi = AIL_install_MDI_INI(&audio.mdi);
+    audio.music_on = midi != AIL_NO_INI_FILE && midi != AIL_INIT_FAILURE;
+    // Without a MIDI driver the game keeps its digital sound.
+    if (!audio.music_on)
+        std::printf("Midi init failure\n");
+    if (audio.music_on) {
+        AIL_set_preference(AIL_PREF_MIDI_SYNTH, 1);
+        AIL_set_preference(AIL_PREF_DIGITAL_RATE, 22050);
+        AIL_set_preference(AIL_PREF_MIDI_SHARES_MIXER, 1);
+        audio.sequence = AIL_allocate_sequence_handle(audio.mdi);
+        if (!audio.sequence)
+            graceful_exit("seq hand");
+    }
+    audio.sequence_slot = nullptr;
+
+    const int digital = AIL_install_DIG_INI(&audio.dig);
+    if (digital == AIL_NO_INI_FILE || digital == AIL_INIT_FAILURE) {
+        std::printf("Sound init failure\n");
+        audio.digital_on = 0;
+        sound_enabled = 0;
+    } else {
+        audio.digital_on = 1;
+        for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
+            audio.samples[i] = AIL_allocate_sample_handle(audio.dig);
+            if (!audio.samples[i])
+                graceful_exit("sample hand");
+            audio.sample_slots[i] = nullptr;
+        }
+        // Movies play through the same driver.
+        SmackSoundUseMSS(audio.dig);
+        // Data still held by entries of the last run goes back to the kit.
+        sounds_free_all();
+        for (sound_slot& slot : sound_table)
+            slot = sound_slot{};
+        audio.used = 0;
+    }
+    current_music = next_music = -1;
+    sounds_blocked = 0;
+    if (sound_enabled) {
+        if (audio.music_on)
+            AIL_set_XMIDI_master_volume(audio.mdi, master_volume(audio.music_setting));
+        if (audio.digital_on)
+            AIL_set_digital_master_volume(audio.dig, master_volume(audio.sound_setting));
+    }
+    audio_started = 1;
+    audio_register_menu_sounds();
+}
+
+void audio_shutdown()
+{
+    AIL_shutdown();
+    audio.dig = nullptr;
+    audio.mdi = nullptr;
+    audio.sequence = nullptr;
+    audio.sequence_slot = nullptr;
+    for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
+        audio.samples[i] = nullptr;
+        audio.sample_slots[i] = nullptr;
+    }
+    for (int i = 0; i < audio.used; ++i)
+        sound_table[i].handle = nullptr;
+    audio.music_on = audio.digital_on = 0;
+    audio_started = 0;
+}
+
+void* audio_digital_driver()
+{
+    return audio_sound_on() && audio.digital_on ? audio.dig : nullptr;
+}
+
+void audio_set_music_volume(int setting)
+{
+    audio.music_setting = setting;
+    if (sound_enabled && audio.music_on)
+        AIL_set_XMIDI_master_volume(audio.mdi, master_volume(setting));
+}
+
+void audio_set_sound_volume(int setting)
+{
+    audio.sound_setting = setting;
+    if (sound_enabled && audio.digital_on)
+        AIL_set_digital_master_volume(audio.dig, master_volume(setting));
+}

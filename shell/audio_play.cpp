@@ -1,0 +1,280 @@
+// Starting, stopping and asking after sounds.
+#include <algorithm>
+
+#include "core/exit.h"
+#include "shell/audio_state.h"
+#include "world/events/event_queue.h"
+
+namespace {
+
+sound_slot* slot_at(int index)
+{
+    return index >= 0 && index < audio.used ? &sound_table[index] : nullptr;
+}
+
+int sample_channel_of(const sound_slot* slot)
+{
+    for (int i = 0; i < SAMPLE_CHANNELS; ++i)
+        if (audio.sample_slots[i] == slot)
+            return i;
+    return -1;
+}
+
+// Volume given to the kit when a sound starts: its own for a
+// non-positional sound, else the first update sets it.
+int start_volume(const sound_slot* slot, int positional_volume)
+{
+    return slot->flags & SOUND_NON_POSITIONAL ? static_cast<int>(slot->volume * 127) : positional_volume;
+}
+
+bool start_guarded(const sound_slot* slot, int driver_on)
+{
+    return !audio_sound_on() || !driver_on || sounds_blocked ||
+           (slot->flags & SOUND_NO_RESTART && slot->play_state == SOUND_PLAYING);
+}
+
+void start_sequence(sound_slot* slot)
+{
+    if (start_guarded(slot, audio.music_on))
+        return;
+    if (audio.sequence_slot == slot) {
+        if (!(slot->flags & SOUND_OVERRIDE))
+            return;
+        audio_end_slot(slot);
+    } else if (audio.sequence_slot) {
+        audio_end_slot(audio.sequence_slot);
+    }
+    slot->handle = audio.sequence;
+    if (!audio.sequence)
+        graceful_exit("seq err 1");
+    if (!AIL_init_sequence(audio.sequence, slot->data, 0))
+        graceful_exitf("seq err 2:%s", AIL_last_error());
+    audio.sequence_slot = slot;
+    AIL_set_sequence_loop_count(audio.sequence, slot->flags & SOUND_LOOP ? 0 : 1);
+    AIL_set_sequence_volume(audio.sequence, start_volume(slot, 1), 0);
+    AIL_start_sequence(audio.sequence);
+    slot->play_state = SOUND_PLAYING;
+    slot->last_kit_volume = -1;
+}
+
+void start_sample(sound_slot* slot)
+{
+    if (start_guarded(slot, audio.digital_on))
+        return;
+    const int playing = sample_channel_of(slot);
+    if (playing >= 0) {
+        if (!(slot->flags & SOUND_OVERRIDE))
+            return;
+        audio_end_slot(slot);
+    }
+    const int channel = sample_channel_of(nullptr);
+    if (channel < 0)
+        return;  // eight samples play already
+    HSAMPLE h = audio.samples[channel];
+    AIL_init_sample(h);
+    AIL_set_sample_loop_count(h, slot->flags & SOUND_LOOP ? 0 : 1);
+    if (!AIL_set_sample_file(h, slot->data, 0))
+        graceful_exitf("%s: %s", slot->file_name, AIL_last_error());
+    AIL_set_sample_volume(h, start_volume(slot, 0));
+    if (slot->frequency != 1.0f)
+        AIL_set_sample_playback_rate(h, static_cast<int32_t>(AIL_sample_playback_rate(h) * slot->frequency));
+    AIL_start_sample(h);
+    audio.sample_slots[channel] = slot;
+    slot->handle = h;
+    slot->play_state = SOUND_PLAYING;
+    slot->last_kit_volume = -1;
+}
+
+float distance_sq(const vec3& a, const vec3& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
+void audio_end_slot(sound_slot* slot)
+{
+    if (slot->is_sequence) {
+        if (audio.sequence_slot != slot) {
+            slot->fade_state = SOUND_FADE_NONE;
+            slot->last_kit_volume = -1;
+            if (slot->play_state == SOUND_PLAYING)
+                slot->play_state = SOUND_IDLE;
+            return;
+        }
+        audio.sequence_slot = nullptr;
+        AIL_end_sequence(audio.sequence);
+    } else {
+        const int channel = sample_channel_of(slot);
+        if (channel >= 0) {
+            audio.sample_slots[channel] = nullptr;
+            AIL_end_sample(audio.samples[channel]);
+        }
+    }
+    slot->handle = nullptr;
+    if (slot->flags & SOUND_RELEASE_DATA) {
+        audio_release_data(slot);
+        slot->file_name[0] = 0;
+    }
+    slot->fade_state = SOUND_FADE_NONE;
+    slot->last_kit_volume = -1;
+    if (slot->play_state == SOUND_PLAYING)
+        slot->play_state = SOUND_IDLE;
+}
+
+void sound_play(int index)
+{
+    if (sound_slot* slot = slot_at(index))
+        sound_play_delayed(index, slot->start_delay);
+}
+
+void sound_play_delayed(int index, float delay)
+{
+    sound_slot* slot = slot_at(index);
+    if (!slot || !audio_sound_on() || sounds_blocked || (slot->flags & SOUND_TRIGGER && slot->trigger_played))
+        return;
+    if (delay < 0.01f) {
+        sound_start(slot);
+        return;
+    }
+    queued_event* e = event_alloc();
+    e->type = EVENT_START_SOUND;
+    e->due = delay;
+    e->elapsed = 0;
+    e->target = slot;
+    slot->play_state = SOUND_WAITING;
+}
+
+void sound_start(sound_slot* slot)
+{
+    if (!audio_sound_on() || sounds_blocked || (slot->flags & SOUND_TRIGGER && slot->trigger_played) ||
+        !audio_driver_for(slot) || !slot->data)
+        return;
+    if (slot->play_state == SOUND_WAITING)
+        slot->play_state = SOUND_IDLE;
+    const bool positional = !(slot->flags & SOUND_NON_POSITIONAL);
+    vec3 listener, side;
+    const bool heard = audio_listener(listener, side);
+    const bool in_range = !heard || distance_sq(slot->position, listener) < slot->falloff_sq;
+    if (positional && slot->min_volume == 0 && !in_range) {
+        slot->play_state = SOUND_IDLE;
+        slot->fade_state = SOUND_FADE_NONE;
+        return;
+    }
+    const bool fading_in = slot->fade_in_rate != 0;
+    if (fading_in) {
+        slot->fade_state = SOUND_FADE_IN;
+        slot->volume = 0;
+    }
+    if (slot->is_sequence) {
+        start_sequence(slot);
+    } else {
+        start_sample(slot);
+        if (!fading_in && slot->flags & SOUND_SET_AT_START && slot->play_state == SOUND_PLAYING) {
+            slot->fade_state = SOUND_FADE_STEADY;
+            if (heard && in_range && slot->min_volume == 0)
+                audio_apply_distance(slot, listener, side);
+        }
+    }
+    if (slot->flags & SOUND_TRIGGER)
+        slot->trigger_played = 1;
+}
+
+void sound_slot_stop(sound_slot* slot)
+{
+    if (slot->play_state == SOUND_WAITING) {
+        for (queued_event& e : event_queue) {
+            if (e.type == EVENT_START_SOUND && e.target == slot) {
+                if (e.done)
+                    e.done(&e);
+                e.type = EVENT_FREE;
+            }
+        }
+        slot->play_state = SOUND_IDLE;
+    } else if (slot->fade_out_rate <= 0.0001f) {
+        audio_end_slot(slot);
+    } else if (slot->fade_state != SOUND_FADE_OUT) {
+        slot->fade_state = SOUND_FADE_OUT;
+        slot->volume = slot->full_volume;
+    }
+}
+
+void sound_stop(int index)
+{
+    if (sound_slot* slot = slot_at(index))
+        sound_slot_stop(slot);
+}
+
+int sound_slot_is_playing(sound_slot* slot)
+{
+    if (!audio_sound_on() || !slot || slot->play_state != SOUND_PLAYING)
+        return 0;
+    if (slot->is_sequence)
+        return audio.sequence_slot == slot && AIL_sequence_status(audio.sequence) == AIL_STATUS_PLAYING;
+    const int channel = sample_channel_of(slot);
+    return channel >= 0 && AIL_sample_status(audio.samples[channel]) == AIL_STATUS_PLAYING;
+}
+
+int sound_is_playing(int index)
+{
+    return sound_slot_is_playing(slot_at(index));
+}
+
+void sound_set_position(int index, const vec3* position)
+{
+    sound_slot* slot = slot_at(index);
+    if (slot && sound_enabled)
+        slot->position = *position;
+}
+
+void sound_set_volume(int index, float volume)
+{
+    if (sound_slot* slot = slot_at(index))
+        slot->volume = volume;
+}
+
+void sound_slot_set_volume(sound_slot* slot, int kit_volume)
+{
+    const int floor = static_cast<int>(slot->min_volume * 127);
+    if (kit_volume < floor)
+        kit_volume = floor;
+    if (kit_volume == slot->last_kit_volume)
+        return;
+    slot->last_kit_volume = kit_volume;
+    if (slot->is_sequence) {
+        if (audio.sequence_slot == slot)
+            AIL_set_sequence_volume(audio.sequence, kit_volume, 0);
+    } else {
+        const int channel = sample_channel_of(slot);
+        if (channel >= 0)
+            AIL_set_sample_volume(audio.samples[channel], kit_volume);
+    }
+}
+
+void audio_apply_distance(sound_slot* slot, const vec3& listener, const vec3& side)
+{
+    const bool positional = !(slot->flags & SOUND_NON_POSITIONAL);
+    const float base = slot->volume * 127;
+    int volume = static_cast<int>(base);
+    if (positional) {
+        const double d2 = distance_sq(slot->position, listener);
+        const double r2 = slot->falloff_sq;
+        volume = r2 > 0 ? static_cast<int>(base - base * d2 / r2) : 0;
+        volume = std::max(0, std::min(volume, static_cast<int>(base)));
+    }
+    sound_slot_set_volume(slot, volume);
+    if (!positional || slot->is_sequence)
+        return;
+    vec3 r = {slot->position.x - listener.x, slot->position.y - listener.y, slot->position.z - listener.z};
+    const float d = vec3_normalize(r);
+    float p = 0;
+    if (d > 0.01f) {
+        p = r.x * side.x + r.y * side.y + r.z * side.z;
+        if (d < 3.0f)
+            p = p * d / 3;
+    }
+    const int channel = sample_channel_of(slot);
+    if (channel >= 0)
+        AIL_set_sample_pan(audio.samples[channel], static_cast<int32_t>(p * 63 + 64));
+}

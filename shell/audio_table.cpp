@@ -1,0 +1,162 @@
+// The sound table: registration, unregistration and the release of the
+// sounds' data.
+#include <cstdio>
+#include <cstring>
+
+#include "core/exit.h"
+#include "core/resource.h"
+#include "shell/audio_state.h"
+
+sound_slot sound_table[MAX_SOUNDS];
+int sound_enabled = 1;
+int sounds_blocked = 0;
+int current_music = -1;
+int next_music = -1;
+int audio_started = 0;
+int menu_cursor_sound = -1;
+int menu_buzz_sound = -1;
+audio_manager audio;
+
+namespace {
+
+bool names_sequence(const char* file_name) { return std::strstr(file_name, ".XMI") != nullptr; }
+
+}  // namespace
+
+bool audio_sound_on()
+{
+    return sound_enabled && audio_started;
+}
+
+bool audio_driver_for(const sound_slot* slot)
+{
+    return slot->is_sequence ? audio.music_on : audio.digital_on;
+}
+
+void audio_release_data(sound_slot* slot)
+{
+    if (!slot->data)
+        return;
+    bool shared = false;
+    for (int i = 0; i < audio.used && !shared; ++i) {
+        const sound_slot& other = sound_table[i];
+        shared = &other != slot && other.play_state != SOUND_FREE && other.data == slot->data &&
+                 other.is_sequence == slot->is_sequence;
+    }
+    if (!shared)
+        AIL_mem_free_lock(slot->data);
+    slot->data = nullptr;
+}
+
+int sound_register(const char* file_name, const vec3* position, int flags, float volume, float min_volume,
+                   float falloff_radius)
+{
+    sound_slot desc{};
+    desc.position = *position;
+    desc.flags = flags;
+    std::snprintf(desc.file_name, sizeof desc.file_name, "%s", file_name);
+    desc.volume = desc.full_volume = volume;
+    desc.min_volume = min_volume;
+    desc.falloff_sq = falloff_radius;
+    desc.frequency = 1.0f;
+    return sound_register_desc(&desc);
+}
+
+int sound_register_desc(const sound_slot* desc)
+{
+    if (!sound_enabled)
+        return -1;
+    const bool sequence = names_sequence(desc->file_name);
+    if (sequence ? !audio.music_on : !audio.digital_on)
+        return -1;
+    // The last free entry and the data of a namesake, whichever the scan
+    // finds first holding both.
+    int free_index = -1;
+    void* shared = nullptr;
+    for (int i = 0; i < audio.used; ++i) {
+        const sound_slot& slot = sound_table[i];
+        if (slot.play_state == SOUND_FREE)
+            free_index = i;
+        else if (slot.data && std::strcmp(slot.file_name, desc->file_name) == 0)
+            shared = slot.data;
+        if (free_index >= 0 && shared)
+            break;
+    }
+    int index = free_index;
+    if (index < 0) {
+        if (audio.used >= MAX_SOUNDS)
+            graceful_exit("increase MAX_SOUNDS");
+        index = audio.used++;
+    }
+    void* data = shared ? shared : sound_file_load(desc->file_name, 0);
+    if (!data) {
+        // The entry stays free for the next registration.
+        sound_table[index] = sound_slot{};
+        sound_table[index].play_state = SOUND_FREE;
+        graceful_exitf("File '%s' not found\n", desc->file_name);
+    }
+    sound_slot& slot = sound_table[index];
+    slot = sound_slot{};
+    slot.position = desc->position;
+    slot.flags = desc->flags;
+    slot.is_sequence = sequence;
+    std::snprintf(slot.file_name, sizeof slot.file_name, "%s", desc->file_name);
+    slot.volume = slot.full_volume = desc->volume;
+    slot.falloff_sq = desc->falloff_sq * desc->falloff_sq;
+    slot.start_delay = desc->start_delay;
+    slot.fade_in_rate = desc->fade_in_rate;
+    slot.fade_out_rate = desc->fade_out_rate;
+    slot.min_volume = desc->min_volume;
+    slot.frequency = desc->frequency;
+    slot.fade_state = SOUND_FADE_NONE;
+    slot.play_state = SOUND_IDLE;
+    slot.last_kit_volume = -1;
+    slot.data = data;
+    return index;
+}
+
+void sound_unregister(int index)
+{
+    if (index < 0 || index >= audio.used)
+        return;
+    sound_slot* slot = &sound_table[index];
+    if (slot->play_state == SOUND_FREE)
+        return;
+    // Nothing the kit plays or will start may point at released data.
+    if (slot->play_state == SOUND_WAITING)
+        sound_slot_stop(slot);
+    audio_free_entry(slot);
+}
+
+void audio_free_entry(sound_slot* slot)
+{
+    audio_end_slot(slot);
+    audio_release_data(slot);
+    slot->file_name[0] = 0;
+    slot->play_state = SOUND_FREE;
+    // A freed entry is no music: the next registration may take it.
+    const int index = static_cast<int>(slot - sound_table);
+    if (current_music == index)
+        current_music = -1;
+    if (next_music == index)
+        next_music = -1;
+}
+
+void sounds_free_all()
+{
+    for (int i = 0; i < audio.used; ++i) {
+        sound_slot& slot = sound_table[i];
+        if (slot.play_state == SOUND_FREE || !slot.file_name[0] || !slot.data)
+            continue;
+        audio_end_slot(&slot);
+        bool earlier = false;
+        for (int j = 0; j < i && !earlier; ++j)
+            earlier = sound_table[j].play_state != SOUND_FREE && sound_table[j].data == slot.data &&
+                      sound_table[j].is_sequence == slot.is_sequence;
+        if (!earlier)
+            AIL_mem_free_lock(slot.data);
+    }
+    for (int i = 0; i < audio.used; ++i)
+        if (sound_table[i].play_state != SOUND_FREE && sound_table[i].file_name[0])
+            sound_table[i].data = nullptr;
+}

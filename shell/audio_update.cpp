@@ -1,0 +1,154 @@
+// The audio manager's frame: the music of the camera's room, then fades,
+// distance volume and pan of every sound on a kit handle; and stopping,
+// pausing and resuming everything.
+#include "shell/audio_state.h"
+#include "world/camera.h"
+#include "world/rooms/room.h"
+
+namespace {
+
+bool same_sound(int a, int b)
+{
+    return sound_table[a].flags == sound_table[b].flags && sound_table[a].data == sound_table[b].data;
+}
+
+// Lets the slot's piece end after the loop it plays.
+void play_to_end_of_loop(sound_slot* slot)
+{
+    if (slot->is_sequence) {
+        if (audio.sequence_slot == slot)
+            AIL_set_sequence_loop_count(audio.sequence, 1);
+        return;
+    }
+    for (int i = 0; i < SAMPLE_CHANNELS; ++i)
+        if (audio.sample_slots[i] == slot)
+            AIL_set_sample_loop_count(audio.samples[i], 1);
+}
+
+void switch_music()
+{
+    const room* r = camera_room;
+    if (r && r->sound != -1 && r->sound != current_music && audio.music_on &&
+        !(current_music >= 0 && r->sound >= 0 && same_sound(current_music, r->sound))) {
+        if (current_music >= 0) {
+            sound_slot* playing = &sound_table[current_music];
+            if (!(r->flags & ROOM_MUSIC_CUT))
+                play_to_end_of_loop(playing);
+            sound_slot_stop(playing);
+        }
+        current_music = -1;
+        next_music = r->sound == -2 ? -1 : r->sound;
+    }
+    if (current_music == -1 ||
+        (!sound_is_playing(current_music) && sound_table[current_music].play_state != SOUND_WAITING)) {
+        if (current_music >= 0)
+            sound_table[current_music].play_state = SOUND_IDLE;
+        if (next_music >= 0)
+            sound_play(next_music);
+        current_music = next_music;
+        next_music = -1;
+    }
+}
+
+void update_slot(sound_slot* slot, float dt, const vec3& listener, const vec3& side)
+{
+    switch (slot->play_state) {
+    case SOUND_RELEASE_WHEN_DONE:
+        audio_free_entry(slot);
+        return;
+    case SOUND_IDLE:
+        sound_slot_stop(slot);
+        return;
+    case SOUND_PLAYING:
+        break;
+    default:
+        return;
+    }
+    if (!sound_slot_is_playing(slot)) {
+        audio_end_slot(slot);
+        return;
+    }
+    const float dx = slot->position.x - listener.x, dy = slot->position.y - listener.y,
+                dz = slot->position.z - listener.z;
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    const float r2 = slot->flags & SOUND_NON_POSITIONAL ? 1e37f : slot->falloff_sq;
+    if (!(d2 < r2 || slot->min_volume != 0 || slot->fade_state == SOUND_FADE_OUT)) {
+        sound_slot_stop(slot);
+        return;
+    }
+    if (slot->fade_state == SOUND_FADE_IN) {
+        slot->volume += dt * slot->fade_in_rate;
+        if (slot->volume >= slot->full_volume) {
+            slot->fade_state = SOUND_FADE_STEADY;
+            slot->volume = slot->full_volume;
+        }
+    } else if (slot->fade_state == SOUND_FADE_OUT) {
+        slot->volume -= dt * slot->fade_out_rate;
+        if (slot->volume <= 0) {
+            slot->volume = slot->full_volume;
+            audio_end_slot(slot);
+            return;
+        }
+    }
+    audio_apply_distance(slot, listener, side);
+}
+
+}  // namespace
+
+void audio_update(float dt)
+{
+    if (!audio_sound_on())
+        return;
+    switch_music();
+    // Without a player (a level's first frames, a run without one) only
+    // the sounds that need no listener, such as the music, move on.
+    vec3 listener = {0, 0, 0}, side = {1, 0, 0};
+    const bool heard = audio_listener(listener, side);
+    const auto update = [&](sound_slot* slot) {
+        if (slot && (heard || slot->flags & SOUND_NON_POSITIONAL))
+            update_slot(slot, dt, listener, side);
+    };
+    for (sound_slot* slot : audio.sample_slots)
+        update(slot);
+    update(audio.sequence_slot);
+}
+
+void sounds_stop_all()
+{
+    if (!audio_sound_on())
+        return;
+    for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
+        sound_slot* slot = audio.sample_slots[i];
+        if (slot && AIL_sample_status(audio.samples[i]) != AIL_STATUS_DONE) {
+            AIL_end_sample(audio.samples[i]);
+            slot->play_state = SOUND_IDLE;
+            slot->handle = nullptr;
+            audio.sample_slots[i] = nullptr;
+        }
+    }
+    if (sound_slot* slot = audio.sequence_slot; slot && AIL_sequence_status(audio.sequence) != AIL_STATUS_DONE) {
+        AIL_end_sequence(audio.sequence);
+        slot->play_state = SOUND_IDLE;
+        slot->handle = nullptr;
+        audio.sequence_slot = nullptr;
+    }
+    current_music = next_music = -1;
+}
+
+void sounds_pause_all()
+{
+    for (HSAMPLE h : audio.samples)
+        if (AIL_sample_status(h) != AIL_STATUS_DONE)
+            AIL_stop_sample(h);
+    if (AIL_sequence_status(audio.sequence) != AIL_STATUS_DONE)
+        AIL_stop_sequence(audio.sequence);
+}
+
+void sounds_resume_all()
+{
+    for (HSAMPLE h : audio.samples)
+        if (AIL_sample_status(h) == AIL_STATUS_STOPPED)
+            AIL_resume_sample(h);
+    if (AIL_sequence_status(audio.sequence) == AIL_STATUS_STOPPED)
+        AIL_resume_sequence(audio.sequence);
+}

@@ -1,0 +1,404 @@
+// The audio manager: the sound table, distance volume and pan, range and
+// minimum volume, the eight sample channels, fades, delayed starts,
+// music by room, the menu sounds and sound lists.
+#include <cstring>
+
+#include "core/memory.h"
+#include "core/oat.h"
+#include "core/resource.h"
+#include "kits/sound/ail.h"
+#include "tests/audio/audio_fixture.h"
+#include "world/camera.h"
+#include "world/events/event_queue.h"
+#include "world/game_hooks.h"
+#include "world/rooms/room.h"
+#include "world/sound/sound_hooks.h"
+
+namespace {
+
+constexpr int LOUD = SOUND_NON_POSITIONAL;
+
+int queued_starts()
+{
+    int n = 0;
+    for (const queued_event& e : event_queue)
+        n += e.type == EVENT_START_SOUND;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(audio_test, register_and_unregister)
+{
+    // The menu's two sounds came first.
+    EXPECT_EQ(menu_cursor_sound, 0);
+    EXPECT_EQ(menu_buzz_sound, 1);
+    EXPECT_EQ(sound_table[0].flags, SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
+    EXPECT_FLOAT_EQ(sound_table[1].full_volume, 0.5f);
+
+    const int a = add("HUM.WAV", {1, 2, 3}, 0, 4.0f);
+    const int b = add("HUM.WAV", {0, 0, 0}, 0);
+    const int tune = add("TUNE1.XMI", {0, 0, 0}, LOUD);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 3);
+    EXPECT_EQ(sound_table[a].data, sound_table[b].data);  // one copy of the file
+    EXPECT_EQ(sound_table[1].data, sound_table[a].data);  // the menu's buzz too
+    EXPECT_FLOAT_EQ(sound_table[a].falloff_sq, 16.0f);
+    EXPECT_EQ(sound_table[a].last_kit_volume, -1);
+    EXPECT_EQ(sound_table[tune].is_sequence, 1);
+    EXPECT_EQ(sound_table[a].is_sequence, 0);
+
+    sound_unregister(a);
+    EXPECT_EQ(sound_table[a].play_state, SOUND_FREE);
+    EXPECT_NE(sound_table[b].data, nullptr);
+    sound_unregister(a);   // already free: nothing
+    sound_unregister(-1);
+    // The freed entry is taken again.
+    EXPECT_EQ(add("CLICK.WAV", {0, 0, 0}, 0), a);
+
+    EXPECT_FATAL(add("NONE.WAV", {0, 0, 0}, 0), "File 'NONE.WAV' not found\n");
+}
+
+TEST_F(audio_test, four_hundred_sounds_in_use_at_once)
+{
+    int last = -1;
+    for (int i = 2; i < MAX_SOUNDS; ++i)
+        last = add("CLICK.WAV", {0, 0, 0}, 0);
+    EXPECT_EQ(last, MAX_SOUNDS - 1);
+    EXPECT_FATAL(add("CLICK.WAV", {0, 0, 0}, 0), "increase MAX_SOUNDS");
+    sound_unregister(7);
+    EXPECT_EQ(add("CLICK.WAV", {0, 0, 0}, 0), 7);
+}
+
+TEST_F(audio_test, sound_off_or_no_driver_registers_nothing)
+{
+    audio_shutdown();
+    std::remove("MDI.INI");
+    audio_init();
+    EXPECT_EQ(sound_enabled, 1);  // digital sound stays without MIDI
+    EXPECT_EQ(add("TUNE1.XMI", {0, 0, 0}, LOUD), -1);
+    EXPECT_GE(add("HUM.WAV", {0, 0, 0}, LOUD), 0);
+    sound_enabled = 0;
+    EXPECT_EQ(add("HUM.WAV", {0, 0, 0}, LOUD), -1);
+    sound_enabled = 1;
+}
+
+TEST_F(audio_test, distance_volume_and_pan)
+{
+    struct row {
+        vec3 at;
+        float falloff;
+        int volume;
+        int pan;
+    };
+    // Volume 127 × (1 - d²/R²); pan from the sideways component, scaled
+    // down within 3 units.
+    const row rows[] = {
+        {{0, 0, 0}, 10, 127, 64},
+        {{1.5f, 0, 0}, 10, 124, 95},
+        {{-1.5f, 0, 0}, 10, 124, 32},
+        {{5, 0, 0}, 10, 95, 127},
+        {{0, 0, -5}, 10, 95, 64},
+        {{-10, 0, 0}, 20, 95, 1},
+        {{3, 0, 4}, 10, 95, 101},
+    };
+    for (const row& r : rows) {
+        const int s = add("HUM.WAV", r.at, SOUND_SET_AT_START, r.falloff);
+        sound_play(s);
+        ASSERT_EQ(sound_table[s].play_state, SOUND_PLAYING);
+        EXPECT_EQ(kit_volume(s), r.volume) << r.at.x << " " << r.at.z;
+        EXPECT_EQ(kit_pan(s), r.pan) << r.at.x << " " << r.at.z;
+        sound_stop(s);
+        sound_unregister(s);
+    }
+    // Moving the sound (or the player) moves its volume at the next update.
+    const int s = add("HUM.WAV", {0, 0, 0}, 0, 10);
+    sound_play(s);
+    EXPECT_EQ(kit_volume(s), 0);   // positional sounds start silent
+    const vec3 left_of_player = {-5, 0, 0};
+    sound_set_position(s, &left_of_player);
+    frame(0.05f);
+    EXPECT_EQ(kit_volume(s), 95);
+    EXPECT_EQ(kit_pan(s), 1);
+}
+
+TEST_F(audio_test, range_and_minimum_volume)
+{
+    const int far = add("HUM.WAV", {20, 0, 0}, SOUND_SET_AT_START, 10);
+    sound_play(far);
+    EXPECT_EQ(sound_table[far].play_state, SOUND_IDLE);
+    EXPECT_FALSE(sound_is_playing(far));
+
+    const int kept = add("HUM.WAV", {20, 0, 0}, SOUND_SET_AT_START, 10, 0.25f);
+    sound_play(kept);
+    EXPECT_TRUE(sound_is_playing(kept));
+    frame(0.05f);
+    EXPECT_EQ(kit_volume(kept), 31);  // 0.25 × 127
+
+    // A playing sound that the player leaves behind fades out (no fade
+    // rate: stops at once).
+    const int near = add("HUM.WAV", {1, 0, 0}, SOUND_SET_AT_START, 10);
+    sound_play(near);
+    EXPECT_TRUE(sound_is_playing(near));
+    player_.phys.position = {50, 0, 0};
+    frame(0.05f);
+    EXPECT_FALSE(sound_is_playing(near));
+    EXPECT_TRUE(sound_is_playing(kept));
+}
+
+TEST_F(audio_test, the_ninth_sample_is_dropped)
+{
+    int s[9];
+    for (int& index : s) {
+        index = add("HUM.WAV", {0, 0, 0}, LOUD);
+        sound_play(index);
+    }
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(sound_is_playing(s[i])) << i;
+    EXPECT_FALSE(sound_is_playing(s[8]));
+    EXPECT_EQ(sound_table[s[8]].play_state, SOUND_IDLE);
+    // A channel that comes free takes the next one.
+    sound_stop(s[3]);
+    sound_play(s[8]);
+    EXPECT_TRUE(sound_is_playing(s[8]));
+}
+
+TEST_F(audio_test, fades_run_on_the_frame_clock)
+{
+    sound_slot desc{};
+    std::strcpy(desc.file_name, "HUM.WAV");
+    desc.flags = LOUD | SOUND_LOOP;
+    desc.volume = desc.full_volume = 1.0f;
+    desc.fade_in_rate = 2.0f;
+    desc.fade_out_rate = 0.5f;
+    desc.falloff_sq = 10;
+    desc.frequency = 1.0f;
+    const int s = sound_register_desc(&desc);
+    sound_play(s);
+    EXPECT_EQ(sound_table[s].fade_state, SOUND_FADE_IN);
+    EXPECT_EQ(sound_table[s].volume, 0.0f);
+    frame(0.25f);
+    EXPECT_FLOAT_EQ(sound_table[s].volume, 0.5f);
+    EXPECT_EQ(kit_volume(s), 63);
+    frame(0.25f);
+    EXPECT_EQ(sound_table[s].fade_state, SOUND_FADE_STEADY);
+    EXPECT_EQ(kit_volume(s), 127);
+
+    // Fade-out 0.5 a second: from full volume to silence in two seconds.
+    sound_stop(s);
+    EXPECT_EQ(sound_table[s].fade_state, SOUND_FADE_OUT);
+    for (int i = 0; i < 19; ++i)
+        frame(0.1f);
+    EXPECT_TRUE(sound_is_playing(s));
+    EXPECT_NEAR(sound_table[s].volume, 0.05f, 1e-4f);
+    EXPECT_EQ(kit_volume(s), 6);
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_FALSE(sound_is_playing(s));
+    EXPECT_EQ(sound_table[s].volume, 1.0f);
+}
+
+TEST_F(audio_test, delayed_starts_and_their_cancellation)
+{
+    const int soon = add("HUM.WAV", {0, 0, 0}, LOUD);
+    sound_play_delayed(soon, 0.009f);
+    EXPECT_TRUE(sound_is_playing(soon));
+
+    const int later = add("HUM.WAV", {0, 0, 0}, LOUD);
+    sound_play_delayed(later, 0.01f);
+    EXPECT_EQ(sound_table[later].play_state, SOUND_WAITING);
+    EXPECT_EQ(queued_starts(), 1);
+    EXPECT_FALSE(sound_is_playing(later));
+    events_advance(0.005f);
+    EXPECT_FALSE(sound_is_playing(later));
+    events_advance(0.006f);
+    EXPECT_TRUE(sound_is_playing(later));
+    EXPECT_EQ(queued_starts(), 0);
+
+    const int cancelled = add("HUM.WAV", {0, 0, 0}, LOUD);
+    sound_play_delayed(cancelled, 0.5f);
+    sound_stop(cancelled);
+    EXPECT_EQ(queued_starts(), 0);
+    EXPECT_EQ(sound_table[cancelled].play_state, SOUND_IDLE);
+    events_advance(1.0f);
+    EXPECT_FALSE(sound_is_playing(cancelled));
+
+    // A trigger plays once per registration.
+    const int trigger = add("CLICK.WAV", {0, 0, 0}, LOUD | SOUND_TRIGGER);
+    sound_play(trigger);
+    EXPECT_TRUE(sound_is_playing(trigger));
+    sound_stop(trigger);
+    sound_play(trigger);
+    EXPECT_FALSE(sound_is_playing(trigger));
+
+    // Nothing starts while sounds are blocked.
+    sounds_blocked = 1;
+    sound_play(soon);
+    sound_play_delayed(later, 1.0f);
+    EXPECT_EQ(queued_starts(), 0);
+    sounds_blocked = 0;
+}
+
+TEST_F(audio_test, music_follows_the_camera_room)
+{
+    const auto room_music = [](const char* file) {
+        const int s = add(file, {0, 0, 0}, SOUND_LOOP | SOUND_NON_POSITIONAL | SOUND_NO_RESTART);
+        sound_table[s].start_delay = 2.5f;
+        sound_table[s].fade_in_rate = sound_table[s].fade_out_rate = 2.0f;
+        return s;
+    };
+    room hall{}, cave{}, quiet{};
+    hall.sound = room_music("TUNE1.XMI");
+    cave.sound = room_music("TUNE2.XMI");
+    quiet.sound = -2;
+
+    camera_room = &hall;
+    frame(0.1f);
+    EXPECT_EQ(current_music, hall.sound);
+    EXPECT_EQ(sound_table[hall.sound].play_state, SOUND_WAITING);
+    for (int i = 0; i < 26; ++i)
+        frame(0.1f);
+    EXPECT_TRUE(sound_is_playing(hall.sound));
+
+    // Into the cave: the hall's piece fades out, the cave's follows after
+    // its start delay.
+    camera_room = &cave;
+    frame(0.1f);
+    EXPECT_EQ(sound_table[hall.sound].fade_state, SOUND_FADE_OUT);
+    EXPECT_EQ(current_music, cave.sound);
+    for (int i = 0; i < 10; ++i)
+        frame(0.1f);
+    EXPECT_FALSE(sound_is_playing(hall.sound));
+    for (int i = 0; i < 16; ++i)
+        frame(0.1f);
+    EXPECT_TRUE(sound_is_playing(cave.sound));
+
+    // A silent room lets the music go and asks for none.
+    camera_room = &quiet;
+    for (int i = 0; i < 10; ++i)
+        frame(0.1f);
+    EXPECT_FALSE(sound_is_playing(cave.sound));
+    EXPECT_EQ(current_music, -1);
+    EXPECT_EQ(next_music, -1);
+}
+
+TEST_F(audio_test, without_a_player_only_sounds_that_need_no_listener_move_on)
+{
+    current_player = nullptr;
+    sound_slot desc{};
+    std::strcpy(desc.file_name, "TUNE1.XMI");
+    desc.flags = LOUD | SOUND_LOOP;
+    desc.volume = desc.full_volume = 1.0f;
+    desc.fade_in_rate = 2.0f;
+    desc.frequency = 1.0f;
+    const int music = sound_register_desc(&desc);
+    const int drip = add("HUM.WAV", {1, 0, 0}, SOUND_LOOP, 10);
+    sound_play(music);
+    sound_play(drip);
+    frame(0.25f);
+    EXPECT_FLOAT_EQ(sound_table[music].volume, 0.5f);
+    EXPECT_EQ(kit_volume(drip), 0);  // waits for a listener
+    current_player = reinterpret_cast<player_object*>(&player_);
+    frame(0.25f);
+    EXPECT_EQ(sound_table[music].fade_state, SOUND_FADE_STEADY);
+    EXPECT_EQ(kit_volume(drip), 125);
+}
+
+TEST_F(audio_test, stop_pause_and_resume_everything)
+{
+    const int hum = add("HUM.WAV", {0, 0, 0}, LOUD | SOUND_LOOP);
+    const int tune = add("TUNE1.XMI", {0, 0, 0}, LOUD | SOUND_LOOP);
+    sound_play(hum);
+    sound_play(tune);
+    sounds_pause_all();
+    EXPECT_FALSE(sound_is_playing(hum));
+    EXPECT_FALSE(sound_is_playing(tune));
+    sounds_resume_all();
+    EXPECT_TRUE(sound_is_playing(hum));
+    EXPECT_TRUE(sound_is_playing(tune));
+    sounds_stop_all();
+    EXPECT_FALSE(sound_is_playing(hum));
+    EXPECT_FALSE(sound_is_playing(tune));
+    EXPECT_EQ(sound_table[hum].play_state, SOUND_IDLE);
+    sounds_free_all();
+    EXPECT_EQ(sound_table[hum].data, nullptr);
+    EXPECT_EQ(sound_table[tune].data, nullptr);
+}
+
+TEST_F(audio_test, sound_lists_from_attributes)
+{
+    write("NOISY.OAT",
+          "SOUND CLICK.WAV\r\nSOUNDS {\r\n  ? {\r\n    SOUND HUM.WAV\r\n  }\r\n"
+          "  ? {\r\n    SOUND NULL\r\n  }\r\n}\r\n");
+    oat_scope scope;
+    oat_init(&scope);
+    oat_load(&scope, "NOISY");
+    sound_list list;
+    sound_list_parse(&list, &scope, "SOUND", "SOUNDS", LOUD);
+    ASSERT_EQ(list.count, 3);
+    EXPECT_STREQ(sound_table[list.indices[0]].file_name, "CLICK.WAV");
+    // The list runs newest first, as the attribute reader keeps it.
+    EXPECT_EQ(list.indices[1], -1);
+    EXPECT_STREQ(sound_table[list.indices[2]].file_name, "HUM.WAV");
+    const vec3 moved = {1, 2, 3};
+    sound_list_set_position(&list, &moved);
+    EXPECT_EQ(sound_table[list.indices[0]].position.y, 2.0f);
+    sound_play(list.indices[0]);
+    sound_list_stop(&list);
+    EXPECT_FALSE(sound_is_playing(list.indices[0]));
+
+    sound_list empty;
+    sound_list_parse(&empty, &scope, "NONE", "NONES", LOUD);
+    EXPECT_EQ(empty.count, 0);
+    EXPECT_EQ(empty.indices, nullptr);
+    mem_free(list.indices);
+    oat_free(&scope);
+}
+
+TEST_F(audio_test, the_world_and_the_archives_reach_the_manager_through_their_hooks)
+{
+    const world_sound_hooks_record& w = world_sound_hooks;
+    EXPECT_EQ(wpr_sounds.sound_register, &sound_register);
+    EXPECT_EQ(w.enabled(), 1);
+    const int hum = w.register_file("HUM.WAV", &vec3_zero, LOUD, 1.0f, 0.0f, 10.0f);
+    ASSERT_GE(hum, 0);
+    EXPECT_EQ(w.slot(hum), &sound_table[hum]);
+    EXPECT_EQ(w.slot(-1), nullptr);
+    EXPECT_EQ(w.slot(hum + 1), nullptr);  // not used yet
+    w.set_timing(hum, 0.5f, 2.0f, 4.0f);
+    EXPECT_FLOAT_EQ(w.start_delay(hum), 0.5f);
+    EXPECT_FLOAT_EQ(sound_table[hum].fade_out_rate, 4.0f);
+    w.play_delayed(hum, 0.0f);
+    EXPECT_TRUE(w.is_playing(hum));
+    EXPECT_EQ(w.play_state(hum), SOUND_PLAYING);
+    sounds_blocked = 1;
+    EXPECT_EQ(w.blocked(), 1);
+    sounds_blocked = 0;
+
+    // An animation's sound let go while it plays is freed by the next update.
+    w.release_when_done(hum);
+    EXPECT_EQ(sound_table[hum].play_state, SOUND_RELEASE_WHEN_DONE);
+    frame(0.02f);
+    EXPECT_EQ(sound_table[hum].play_state, SOUND_FREE);
+    EXPECT_FALSE(w.is_playing(hum));
+
+    // A music zone: the music that plays stops, the asked one follows.
+    const int first = w.register_file("TUNE1.XMI", &vec3_zero, LOUD | SOUND_LOOP, 1.0f, 0.0f, 10.0f);
+    const int second = w.register_file("TUNE2.XMI", &vec3_zero, LOUD | SOUND_LOOP, 1.0f, 0.0f, 10.0f);
+    w.music_request(first);
+    frame(0.02f);
+    EXPECT_EQ(current_music, first);
+    EXPECT_TRUE(sound_is_playing(first));
+    w.music_request(second);
+    EXPECT_FALSE(sound_is_playing(first));
+    frame(0.02f);
+    EXPECT_EQ(current_music, second);
+    EXPECT_TRUE(sound_is_playing(second));
+
+    // The music's entry freed: no music, and the entry stays free.
+    w.unregister(second);
+    EXPECT_FALSE(sound_is_playing(second));
+    EXPECT_EQ(current_music, -1);
+    frame(0.02f);
+    EXPECT_EQ(sound_table[second].play_state, SOUND_FREE);
+}
