@@ -13,6 +13,7 @@
 #include "shell/audio.h"
 #include "shell/level.h"
 #include "shell/movie.h"
+#include "shell/player_links.h"
 #include "shell/shell_hooks.h"
 #include "shell/shell_run.h"
 #include "shell/state_machine.h"
@@ -27,6 +28,7 @@ constexpr const char* INTRO_MOVIE = "drelix.flm";
 int vurda_init(int argc, char** argv)
 {
     shell_hooks_install();
+    shell_players_install();
     std::printf("%s\n", vurda_banner);
     std::printf("max malloc()able is %f megs\n", mem_largest_block_mb());
     search_path_default();
