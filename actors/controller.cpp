@@ -1,6 +1,8 @@
 // The controller type table and controller_create.
 #include "actors/controller.h"
 
+#include "actors/simple_controllers.h"
+
 #include <cstring>
 
 #include "core/exit.h"
@@ -27,26 +29,26 @@ controller* null_controller_create(oat_scope*)
 
 const controller_type_entry controller_type_table[CONTROLLER_TYPE_COUNT] = {
     {"NULL", null_controller_create},
-    NOT_AVAILABLE("FROG"),
+    {"FROG", frog_controller_create},
     NOT_AVAILABLE("FISH"),
-    NOT_AVAILABLE("SPIDER"),
-    NOT_AVAILABLE("BUBBLE"),
-    NOT_AVAILABLE("PLATFORM"),
-    NOT_AVAILABLE("CATAPULT"),
-    NOT_AVAILABLE("PLAYER_RELATIVE"),
-    NOT_AVAILABLE("SKULL"),
-    NOT_AVAILABLE("SHARK"),
-    NOT_AVAILABLE("LEGS"),
-    NOT_AVAILABLE("DEMO"),
-    NOT_AVAILABLE("DEMO2"),
-    NOT_AVAILABLE("TARGETED_LAND"),
-    NOT_AVAILABLE("BAT"),
-    NOT_AVAILABLE("DAGGER"),
-    NOT_AVAILABLE("BULLET"),
+    {"SPIDER", spider_controller_create},
+    {"BUBBLE", bubble_controller_create},
+    {"PLATFORM", platform_controller_create},
+    {"CATAPULT", catapult_controller_create},
+    {"PLAYER_RELATIVE", player_relative_controller_create},
+    {"SKULL", skull_controller_create},
+    {"SHARK", shark_controller_create},
+    {"LEGS", player_relative_controller_create},
+    {"DEMO", demo_controller_create},
+    {"DEMO2", demo2_controller_create},
+    {"TARGETED_LAND", targeted_land_controller_create},
+    {"BAT", bat_controller_create},
+    {"DAGGER", projectile_controller_create},
+    {"BULLET", projectile_controller_create},
     NOT_AVAILABLE("RAT"),
     NOT_AVAILABLE("COBRA"),
     NOT_AVAILABLE("BAT2"),
-    NOT_AVAILABLE("FIRE_BALL"),
+    {"FIRE_BALL", fire_ball_controller_create},
     NOT_AVAILABLE("LAND"),
 };
 
