@@ -46,8 +46,7 @@ void machine_start(const mode& m)
     pc_machine_init(config);
     dos_video_reset_for_test();
     timer_reset_for_test();
-    static const vidsys_state fresh{};
-    std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+    vidsys_reset();
     // The first configured mode counts: vurda.cfg's R line is then ignored.
     vidsys_init_screen(m.width, m.height, m.colours, 0);
     start_dir = std::filesystem::current_path().string();

@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz_begin();
-    vidsys = vidsys_state{};
+    vidsys_reset();
     fuzz_write_file(CONFIG_FILE_NAME, fuzz_bytes(data, size));
     fuzz_trapped([] { read_config_file(); });
     return 0;

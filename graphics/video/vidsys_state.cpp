@@ -3,3 +3,9 @@
 #include "graphics/video/vidsys_state.h"
 
 vidsys_state vidsys;
+
+void vidsys_reset()
+{
+    static const vidsys_state fresh{};
+    vidsys = fresh;
+}

@@ -46,6 +46,9 @@ struct vidsys_state {
 
 extern vidsys_state vidsys;
 
+// Every field back to its start-up value (for tests and benchmarks).
+void vidsys_reset();
+
 // The draw pointer again from the target page, when a frame is open and a
 // mode is set (the page may have moved).
 void vidsys_refresh_draw_pointer();

@@ -25,12 +25,21 @@ const char* const cp437_high[128] = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
 };
 
+}  // namespace
+
+const char* cp437_utf8(std::uint8_t c)
+{
+    return cp437_high[c & 0x7F];
+}
+
+namespace {
+
 // PC colour numbers to ANSI colour numbers.
 const int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void append_cell(std::string& out, std::uint8_t c)
 {
-    if (c >= 0x80) out += cp437_high[c - 0x80];
+    if (c >= 0x80) out += cp437_utf8(c);
     else if (c < 0x20 || c == 0x7F) out += ' ';
     else out += static_cast<char>(c);
 }

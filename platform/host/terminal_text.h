@@ -8,6 +8,9 @@
 
 #include "platform/host/host.h"
 
+// The UTF-8 form of a code page 437 byte from 80h up (box drawing, accents).
+const char* cp437_utf8(std::uint8_t c);
+
 class host_terminal {
 public:
     host_terminal();

@@ -26,14 +26,7 @@ class level_objects : public content_test {
 protected:
     void TearDown() override
     {
-        while (world.objects) {
-            auto* o = static_cast<object_base*>(world.objects->data);
-            list_node* first = world.objects;
-            o->destroy(o);
-            if (world.objects == first)
-                list_remove(&world.objects, o);
-            object_free_record(o);
-        }
+        world_free_objects();
         world_clear();
         for (room* r = room_list; r;) {
             room* next = r->next;

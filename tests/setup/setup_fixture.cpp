@@ -8,6 +8,7 @@
 #include "kits/sound/ail.h"
 #include "kits/sound/output.h"
 #include "platform/host/host.h"
+#include "platform/host/terminal_text.h"
 #include "platform/pc/machine.h"
 #include "setup/form.h"
 #include "setup/screen.h"
@@ -15,17 +16,6 @@
 #include "tools/writers/sound_writers.h"
 
 namespace {
-
-const char* const cp437_high[128] = {
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
-};
 
 std::time_t fixed_day()
 {
@@ -93,7 +83,7 @@ std::string screen_text()
     for (int row = 0; row < SCREEN_ROWS; ++row) {
         for (int column = 0; column < SCREEN_COLUMNS; ++column) {
             const int c = character_at(column, row);
-            if (c >= 0x80) out += cp437_high[c - 0x80];
+            if (c >= 0x80) out += cp437_utf8(uint8_t(c));
             else if (c < 0x20 || c == 0x7F) out += '.';
             else out += static_cast<char>(c);
         }

@@ -34,8 +34,7 @@ std::string read_file(const std::string& name)
 
 void fresh_video()
 {
-    static const vidsys_state fresh{};
-    std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+    vidsys_reset();
 }
 
 class Config : public ::testing::Test {

@@ -89,8 +89,7 @@ protected:
     }
     static void fresh_video()
     {
-        static const vidsys_state fresh{};
-        std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+        vidsys_reset();
     }
     void start(const mode_case& mode)
     {

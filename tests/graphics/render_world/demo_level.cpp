@@ -377,8 +377,7 @@ void demo_machine_start(const std::string& data_dir)
     pc_machine_init(config);
     dos_video_reset_for_test();
     timer_reset_for_test();
-    static const vidsys_state fresh{};
-    std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+    vidsys_reset();
     start_directory = std::filesystem::current_path().string();
     std::filesystem::current_path(data_dir);
 }
@@ -432,8 +431,7 @@ void demo_level_end()
     main_archive = nullptr;
     search_path_default();
     vidman_shutdown();
-    static const vidsys_state fresh{};
-    std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+    vidsys_reset();
 }
 
 void demo_level_start_world(int width, int height, int colours, void (*load_room_file)(room* r))

@@ -50,8 +50,7 @@ protected:
         pc_machine_init(config);
         dos_video_reset_for_test();
         timer_reset_for_test();
-        static const vidsys_state fresh{};
-        std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+        vidsys_reset();
         char pattern[] = "/tmp/vurda-screen-XXXXXX";
         directory_ = ::mkdtemp(pattern);
         previous_ = std::filesystem::current_path().string();

@@ -8,8 +8,7 @@
 
 void reset_vidsys()
 {
-    static const vidsys_state fresh{};
-    std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
+    vidsys_reset();
 }
 
 void set_test_mode(int width, int height, int colour_code)
