@@ -2,6 +2,7 @@
 #include "actors/hooks.h"
 
 #include "actors/attack.h"
+#include "actors/controller.h"
 #include "actors/inventory.h"
 #include "actors/player.h"
 #include "actors/playerfx.h"
@@ -80,6 +81,7 @@ void actors_install_hooks()
                               .inventory_consume = inventory_consume,
                               .player_request_mode = request_mode,
                               .player_rope_end_stop = rope_end_stop,
-                              .player_bumped = bumped});
+                              .player_bumped = bumped,
+                              .controller_create = controller_create});
     camera_hooks.player_state = camera_state;
 }

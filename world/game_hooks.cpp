@@ -1,5 +1,8 @@
 #include "world/game_hooks.h"
 
+#include "actors/controller.h"
+#include "core/memory.h"
+
 player_object* current_player = nullptr;
 
 namespace {
@@ -16,6 +19,10 @@ void no_movie(const char*) {}
 void no_mode(int) {}
 int no_end_stop() { return 0; }
 void no_bump() {}
+controller* no_controller(oat_scope*)
+{
+    return static_cast<controller*>(mem_calloc(1, sizeof(controller)));
+}
 int level_active() { return 1; }
 bitmap_list* no_images(const char*) { return nullptr; }
 
@@ -38,6 +45,7 @@ constexpr world_game_hooks defaults = {
     .player_request_mode = no_mode,
     .player_rope_end_stop = no_end_stop,
     .player_bumped = no_bump,
+    .controller_create = no_controller,
     .cutscene_play = no_movie,
     .level_is_active = level_active,
     .image_list_load = no_images,
@@ -61,6 +69,7 @@ void world_install_game_hooks(const world_game_hooks& hooks)
     install(w.player_request_mode, hooks.player_request_mode);
     install(w.player_rope_end_stop, hooks.player_rope_end_stop);
     install(w.player_bumped, hooks.player_bumped);
+    install(w.controller_create, hooks.controller_create);
     install(w.cutscene_play, hooks.cutscene_play);
     install(w.level_is_active, hooks.level_is_active);
     install(w.image_list_load, hooks.image_list_load);

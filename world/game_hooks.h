@@ -8,6 +8,8 @@
 #include "core/maths.h"
 
 struct bitmap_list;
+struct controller;
+struct oat_scope;
 struct object_base;
 struct phys_object;
 
@@ -46,6 +48,11 @@ struct world_game_hooks {
     int (*player_rope_end_stop)() = nullptr;
     // A bumper threw the player back (the body-animation timer restarts).
     void (*player_bumped)() = nullptr;
+    // The controller an actor's attributes name (CONTROLLER_TYPE); never
+    // null, owned by the caller (destroy when set, then mem_free). Without
+    // the characters every actor gets a record of three empty operations:
+    // it is never driven and drops its controller messages.
+    controller* (*controller_create)(oat_scope* scope) = nullptr;
 
     // The game shell (its audio manager has its own record,
     // world/sound/sound_hooks.h).

@@ -9,6 +9,7 @@
 #include "actors/brains.h"
 #include "actors/controller.h"
 #include "actors/simple_controllers.h"
+#include "core/list.h"
 #include "core/memory.h"
 #include "core/oat.h"
 #include "core/random.h"
@@ -16,6 +17,8 @@
 #include "tests/support/exit_trap.h"
 #include "world/bodies/orient.h"
 #include "world/physics/physics.h"
+#include "world/objects/object_types.h"
+#include "world/objects/placement.h"
 #include "world/world.h"
 
 namespace {
@@ -397,6 +400,45 @@ TEST_F(creatures, same_seed_same_positions)
     EXPECT_TRUE(same(first[1], second[1]));
     auto other = run(8);
     EXPECT_FALSE(same(first[0], other[0]) && same(first[1], other[1]));
+}
+
+}  // namespace
+
+namespace {
+
+// An INTELLIGENT_ACTOR's controller comes from the characters' table
+// through the world's hook: a lift placed below height 4 is at 4 (and
+// pushed up) after its first step, in either form of CONTROLLER_TYPE;
+// an actor without one stays where it is.
+TEST_F(creatures, an_actor_gets_its_controller_from_the_table_through_the_hook)
+{
+    const std::string actor = "OBJECT_TYPE INTELLIGENT_ACTOR\nBODY ROOMK\nBODY_VISIBLE FALSE\n"
+                              "BODY_COLLIDE FALSE\nBODY_BOUNDS_COLLIDE FALSE\nMASS 2\nRADIUS 0.25\n"
+                              "BOUNCE_FACTOR 0\nAIR_RESISTANCE_FACTOR 0\nSURFACE_FRICTION_FACTOR 1\n"
+                              "GRAVITY_ACCEL_FACTOR 1\nGRAVITY_AFFECTED FALSE\nCOLLIDE_WITH_ENV FALSE\n"
+                              "COLLIDE_WITH_OBJ FALSE\nCOLLIDE_WITH_OTHER FALSE\nCOLLIDE_SURFACE DEFAULT\n";
+    struct hook_case {
+        const char* controller;
+        float height_after_one_step;
+    } cases[] = {
+        {"CONTROLLER_TYPE PLATFORM\n", 4.0f},
+        {"CONTROLLER_TYPE {\nTYPE PLATFORM\n}\n", 4.0f},
+        {"", 2.0f},
+    };
+    for (const hook_case& k : cases) {
+        SCOPED_TRACE(k.controller);
+        oat_scope* scope = scope_from_lines(actor + k.controller);
+        object_placement placement{};
+        placement.position = {0, 2, 0};
+        placement.scale = {1, 1, 1};
+        placement_matrix(&placement.transform, &placement);
+        object_base* o = object_create_by_type(&placement, scope);
+        scope_release(scope);
+        o->owning_list = &world.objects;
+        list_push(&world.objects, o);
+        o->ops->tick(o, DT);
+        EXPECT_NEAR(o->ops->get_phys(o)->position.y, k.height_after_one_step, 0.03f);
+    }
 }
 
 }  // namespace

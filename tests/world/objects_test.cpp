@@ -73,7 +73,7 @@ TEST_F(objects, bad_lines_are_fatal)
                  "OBJECT 1 2 3  0 0 0  0 0 0  0 0 0  1 1 1 ROCK\n");
 }
 
-TEST_F(objects, class_table_names_thirty_classes_and_unbuilt_ones_say_so)
+TEST_F(objects, class_table_names_thirty_classes_and_unknown_ones_are_fatal)
 {
     EXPECT_STREQ(object_type_table[0].name, "BODY_OBJECT");
     EXPECT_STREQ(object_type_table[29].name, "DAMAGE_ZONE");
@@ -81,7 +81,6 @@ TEST_F(objects, class_table_names_thirty_classes_and_unbuilt_ones_say_so)
         const char* type;
         const char* message;
     } cases[] = {
-        {"INTELLIGENT_ACTOR", "ERROR: OBJECT_TYPE \"INTELLIGENT_ACTOR\" is not available"},
         {"NOPE", "ERROR: OBJECT_TYPE \"NOPE\" not found"},
         {"test_object", "ERROR: OBJECT_TYPE \"test_object\" not found"},
     };

@@ -7,37 +7,18 @@
 #include "core/oat.h"
 #include "world/bodies/body_object.h"
 #include "world/classes/factory.h"
+#include "world/classes/intelligent_actor.h"
 #include "world/classes/light.h"
 #include "world/classes/sound_objects.h"
 #include "world/physics/bumper_rope.h"
 #include "world/zones/zone_classes.h"
 
-namespace {
-
-// A class whose constructor is not built yet: its entry names it and ends
-// the program instead of making some other object.
-[[noreturn]] void class_not_available(const char* name)
-{
-    graceful_exitf("ERROR: OBJECT_TYPE \"%s\" is not available", name);
-}
-
-#define NOT_AVAILABLE(NAME)                                                               \
-    {                                                                                     \
-        NAME, [](const object_placement*, oat_scope*) -> object_base* {                   \
-            class_not_available(NAME);                                                    \
-        }                                                                                 \
-    }
-
-}  // namespace
-
-// An entry stays NOT_AVAILABLE until its class's constructor is built
-// (declared in world/bodies/body_object.h and world/classes/intelligent_actor.h).
 object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
     {"BODY_OBJECT", body_object_create},
     {"BODY", body_object_create},
     {"EDIT_OBJECT", edit_object_create},
     {"EDIT", edit_object_create},
-    NOT_AVAILABLE("INTELLIGENT_ACTOR"),    // intelligent_actor_create
+    {"INTELLIGENT_ACTOR", intelligent_actor_create},
     {"BUMPER", bumper_create},
     {"FACTORY", factory_create},
     {"LIGHT", light_create},
