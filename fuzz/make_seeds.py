@@ -183,6 +183,26 @@ def main():
 
     put("surfaces", "corpus", "world0", files["world0.sat"] + SEP + files["world0.tsm"])
 
+    # Movies: the demo movies cut to as many first frames as fit in a seed
+    # (header size and frame count follow, so the ring frame is left out).
+    def movie_head(movie):
+        end = struct.unpack("<I", movie[80:84])[0]
+        count = 0
+        while count < struct.unpack("<H", movie[6:8])[0]:
+            size = struct.unpack("<I", movie[end:end + 4])[0]
+            if count > 0 and end + size > MAX_SEED:
+                break
+            end += size
+            count += 1
+        head = bytearray(movie[:end])
+        struct.pack_into("<I", head, 0, end)
+        struct.pack_into("<H", head, 6, count)
+        return bytes(head)
+
+    for name in ("DROWN.FLC", "FAINT.FLC", "FINAL.FLC", "INTRO.FLC"):
+        with open(os.path.join(data, name), "rb") as f:
+            put("flic", "corpus", name, movie_head(f.read()))
+
     with open(os.path.join(ROOT, "tests", "emulator", "vantu_keys.txt"), "rb") as f:
         put("key_script", "corpus", "vantu_keys.txt", f.read())
     put("key_script", "corpus", "all_actions.txt",

@@ -1,8 +1,43 @@
+// Movie playback: playlists (.flm), the movie kit's frame loop, the
+// display area and the maps that scale a movie's frame into it.
 #include "shell/movie.h"
 
-movie_playback_hooks movie_playback;
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "actors/fade.h"
+#include "core/decimal.h"
+#include "core/resource.h"
+#include "graphics/video/vidsys.h"
+#include "kits/movie/smack.h"
+#include "platform/common/colour_tables.h"
+#include "platform/common/error_report.h"
+#include "platform/common/keyboard.h"
+#include "platform/common/timer.h"
+#include "platform/common/vidman.h"
+#include "shell/audio.h"
+#include "shell/config.h"
 
 namespace {
+
+// zgets with 255: lines of at most 254 characters.
+constexpr int FLM_LINE_SIZE = 255;
+constexpr float FLM_FADE_MAX = 2.0f;
+constexpr float FLM_DELAY_MAX = 8.0f;
+// Palette to black before an in-game movie.
+constexpr int CUTSCENE_FADE_MS = 600;
+constexpr float LEVEL_MOVIE_PAUSE = 0.25f;
+// Lets the kit's sound run out before the movie is closed.
+constexpr float CLOSE_PAUSE = 0.1f;
+// Frame pacing: one wait lasts at most this long, and a frame is held for
+// at most this many waits, so a clock that stands still (or jumps) never
+// holds the movie for good.
+constexpr float MAX_PACING_WAIT = 1.0f;
+constexpr int MAX_PACING_WAITS = 64;
 
 struct movie_mode_record {
     int width = 0;
@@ -11,25 +46,181 @@ struct movie_mode_record {
 };
 movie_mode_record movie_mode;
 
+// The player's state while a movie is open.
+struct movie_player {
+    smack_movie* movie = nullptr;
+    int file = -1;
+    int area_w = 0, area_h = 0;  // display area
+    int x0 = 0, y0 = 0;          // its centred origin
+    std::vector<uint8_t> frame;  // the movie's frame when it is scaled
+    std::vector<int> column_map; // source column per area column
+    std::vector<int> row_source; // source row per area row
+    // Per source row: the first area row that shows it and how many do.
+    std::vector<int> row_first, row_count;
+    bool same_width = false, rects_only = false;
+};
+movie_player player;
+
+std::vector<int> shrink_map(int n, int m)
+{
+    std::vector<int> out;
+    int acc = n;
+    for (int i = 0; i < n && int(out.size()) < m; ++i) {
+        acc += 2 * m;
+        if (acc >= 2 * n) {
+            out.push_back(i);
+            acc -= 2 * n;
+        }
+    }
+    while (int(out.size()) < m)
+        out.push_back(n - 1);
+    return out;
+}
+
+std::vector<int> enlarge_map(int n, int m)
+{
+    std::vector<int> out(static_cast<size_t>(m));
+    int acc = n, source = 0, run_start = 0;
+    for (int j = 0; j < m; ++j) {
+        acc += 2 * n;
+        if (acc >= 2 * m) {
+            for (int k = run_start; k <= j; ++k)
+                out[size_t(k)] = std::min(source, n - 1);
+            ++source;
+            run_start = j + 1;
+            acc -= 2 * m;
+        }
+    }
+    for (int k = run_start; k < m; ++k)
+        out[size_t(k)] = std::min(source, n - 1);
+    return out;
+}
+
+// A playlist value: a decimal number, 0 when the text holds none.
+float playlist_number(const char* text)
+{
+    float value = 0;
+    return decimal_parse_float(text, &value) ? value : 0.0f;
+}
+
+// The value after a keyword and one blank, or null for another line.
+const char* value_of(const char* line, const char* keyword)
+{
+    const size_t length = std::strlen(keyword);
+    if (std::strncmp(line, keyword, length) != 0 || std::strlen(line) <= length + 1)
+        return nullptr;
+    return line + length + 1;
+}
+
+// The kit's clock: the game's timer (0 until the timer is measured).
+uint64_t kit_now_ns()
+{
+    const double frequency = timer_frequency();
+    if (!(frequency > 0.0))
+        return 0;
+    return uint64_t(double(timer_read_tsc()) * 1e9 / frequency);
+}
+
+void kit_wait_until(uint64_t until)
+{
+    const uint64_t now = kit_now_ns();
+    if (until > now)
+        timer_wait(std::min(float(double(until - now) * 1e-9), MAX_PACING_WAIT));
+}
+
+void standard_mode()
+{
+    vidman_set_graphics(0, 320, 200, COLOUR_CODE_256, 0, 0);
+}
+
+// Chooses the display mode and the area for a movie of w x h.
+void choose_area(int w, int h)
+{
+    if (movie_mode.flag == 0) {
+        standard_mode();
+        player.area_w = std::min(w, 320);
+        player.area_h = std::min(h, 200);
+        return;
+    }
+    const int sw = vidman_screen_width(), sh = vidman_screen_height();
+    if (vidman_mode_set() && sw <= 640 && sh <= 480 && sw >= w && sh >= h) {
+        if (vidman_is_hicolor() || vidman_can_flip()) {
+            const bool standard = sw == 320 && sh == 200;
+            vidman_set_graphics(standard ? 0 : 1, sw, sh, COLOUR_CODE_256, 0, 0);
+        } else {
+            vidman_clear_screen(1, 1);
+        }
+        player.area_w = vidman_screen_width();
+        player.area_h = vidman_screen_height();
+        return;
+    }
+    standard_mode();
+    player.area_w = 320;
+    player.area_h = 200;
+}
+
+uint8_t* area_row(int y)
+{
+    return vidman_pixel_address(vidman_get_target_page(), player.x0, player.y0 + y);
+}
+
+void draw_row(uint8_t* dst, const uint8_t* src, int from, int to)
+{
+    if (player.same_width) {
+        std::memcpy(dst + from, src + from, size_t(to - from));
+        return;
+    }
+    for (int x = from; x < to; ++x)
+        dst[x] = src[player.column_map[size_t(x)]];
+}
+
+// The area columns that show source columns sx0..sx1 (inclusive).
+void area_columns(int sx0, int sx1, int& from, int& to)
+{
+    const auto& map = player.column_map;
+    from = int(std::lower_bound(map.begin(), map.end(), sx0) - map.begin());
+    to = int(std::upper_bound(map.begin(), map.end(), sx1) - map.begin());
+}
+
+void draw_scaled_frame()
+{
+    smack_movie* m = player.movie;
+    const uint8_t* frame = player.frame.data();
+    const size_t width = m->width;
+    if (player.rects_only && vidman_target_persists()) {
+        while (SmackToBufferRect(m, 0)) {
+            const int sy0 = int(m->last_rect_y), sy1 = int(m->last_rect_y + m->last_rect_h) - 1;
+            int from = 0, to = player.area_w;
+            if (!player.same_width)
+                area_columns(int(m->last_rect_x), int(m->last_rect_x + m->last_rect_w) - 1, from, to);
+            for (int sy = sy0; sy <= sy1; ++sy)
+                for (int k = 0; k < player.row_count[size_t(sy)]; ++k)
+                    draw_row(area_row(player.row_first[size_t(sy)] + k), frame + size_t(sy) * width,
+                             from, to);
+        }
+        return;
+    }
+    if (int(m->height) >= player.area_h) {
+        for (int y = 0; y < player.area_h; ++y)
+            draw_row(area_row(y), frame + size_t(player.row_source[size_t(y)]) * width, 0, player.area_w);
+        return;
+    }
+    for (int sy = 0; sy < int(m->height); ++sy) {
+        const int count = player.row_count[size_t(sy)];
+        if (count == 0)
+            continue;
+        uint8_t* first = area_row(player.row_first[size_t(sy)]);
+        draw_row(first, frame + size_t(sy) * width, 0, player.area_w);
+        for (int k = 1; k < count; ++k)
+            std::memcpy(area_row(player.row_first[size_t(sy)] + k), first, size_t(player.area_w));
+    }
+}
+
 } // namespace
 
-// Waiting for movie playback: nothing is shown.
-void cutscene_play(const char* name)
+std::vector<int> movie_scale_map(int source, int dest)
 {
-    if (movie_playback.cutscene_play)
-        movie_playback.cutscene_play(name);
-}
-
-void fli_play(const char* playlist)
-{
-    if (movie_playback.fli_play)
-        movie_playback.fli_play(playlist);
-}
-
-void fli_play_level(const char* playlist)
-{
-    if (movie_playback.fli_play_level)
-        movie_playback.fli_play_level(playlist);
+    return source >= dest ? shrink_map(source, dest) : enlarge_map(source, dest);
 }
 
 void movie_mode_set(int width, int height, int flag)
@@ -42,4 +233,183 @@ void movie_mode_get(int* width, int* height, int* flag)
     *width = movie_mode.width;
     *height = movie_mode.height;
     *flag = movie_mode.flag;
+}
+
+int smack_init(const char* movie_name)
+{
+    if (!SmackSoundUseMSS(audio_digital_driver())) {
+        std::printf("smack_init\nSmackSoundUseMSS() Failed!\n");
+        return -1;
+    }
+    std::string name = movie_name;
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    player.file = movie_open(name.c_str(), DOS_O_BINARY);
+    if (player.file < 0) {
+        std::printf("smack_init: Open() Failed: %s\n", name.c_str());
+        return -1;
+    }
+    uint32_t flags = SMACK_FILE_HANDLE | SMACK_NEED_VOLUME | SMACK_NEED_PAN;
+    if (audio_started)
+        flags |= SMACK_ALL_TRACKS;
+    player.movie = SmackOpen(player.file, flags, -1);
+    if (!player.movie) {
+        movie_close();
+        return -1;
+    }
+    // Frames are paced by the game's timer, measured at start-up.
+    timer_init();
+    smack_set_clock({kit_now_ns, kit_wait_until});
+    const int w = int(player.movie->width), h = int(player.movie->height);
+    choose_area(w, h);
+    player.x0 = (vidman_screen_width() - player.area_w) / 2;
+    player.y0 = (vidman_screen_height() - player.area_h) / 2;
+    if (player.area_w == w && player.area_h == h)
+        return 0;  // the kit decodes straight into the page
+    player.frame.assign(size_t(w) * size_t(h), 0);
+    SmackToBuffer(player.movie, 0, 0, uint32_t(w), uint32_t(h), player.frame.data(), 0);
+    player.same_width = player.area_w == w;
+    player.column_map = movie_scale_map(w, player.area_w);
+    player.row_source = movie_scale_map(h, player.area_h);
+    player.row_first.assign(size_t(h), 0);
+    player.row_count.assign(size_t(h), 0);
+    for (int y = player.area_h - 1; y >= 0; --y) {
+        const size_t source = size_t(player.row_source[size_t(y)]);
+        player.row_first[source] = y;
+        ++player.row_count[source];
+    }
+    // Only a frame enlarged both ways may be drawn by its changed rectangles.
+    player.rects_only = w < player.area_w && h < player.area_h;
+    return 0;
+}
+
+int movie_next_frame()
+{
+    smack_movie* m = player.movie;
+    if (m->frame_num == m->frames)
+        return 1;
+    if (!player.frame.empty()) {
+        SmackDoFrame(m);
+        vidman_start_render();
+        draw_scaled_frame();
+    } else {
+        vidman_start_render();
+        SmackToBuffer(m, 0, 0, uint32_t(vidman_bytes_per_line()), m->height,
+                      vidman_pixel_address(vidman_get_target_page(), player.x0, player.y0), 0);
+        SmackDoFrame(m);
+    }
+    // The decoded frame says whether it brought a palette.
+    if (m->new_palette) {
+        if (m->pal_type != 0)
+            FatalErrorMessageBox("set_new_palette", "Smacker PalType is unsupported!");
+        vidman_init_palette(m->palette, 255, 255, 255, 0.17f, 0, 0, 1, 0);
+    }
+    vidman_start_render();
+    vidman_page_flip(0, player.x0, player.y0, player.x0 + player.area_w - 1,
+                     player.y0 + player.area_h - 1);
+    if (m->frame_num == m->frames - 1)
+        return 1;
+    for (int waits = 0; waits < MAX_PACING_WAITS && SmackWait(m); ++waits) {
+    }
+    SmackNextFrame(m);
+    return 0;
+}
+
+void movie_close()
+{
+    player.area_w = player.area_h = 0;
+    if (player.movie) {
+        if (audio_started)
+            timer_wait(CLOSE_PAUSE);
+        SmackClose(player.movie);
+        player.movie = nullptr;
+    }
+    if (player.file >= 0) {
+        ::close(player.file);
+        player.file = -1;
+    }
+    player.frame.clear();
+    player.same_width = player.rects_only = false;
+}
+
+bool movie_playlist_read(const char* flm_name, movie_playlist* out)
+{
+    *out = movie_playlist{};
+    zfile* list = zopen(flm_name, "r");
+    if (!list)
+        return false;
+    char line[FLM_LINE_SIZE];
+    while (zgets(line, FLM_LINE_SIZE, list)) {
+        line[std::strcspn(line, "\r\n")] = '\0';
+        if (const char* v = value_of(line, "FLIC"))
+            out->flic = v;
+        else if ((v = value_of(line, "FADE")))
+            out->fade = std::clamp(playlist_number(v), 0.0f, FLM_FADE_MAX);
+        else if ((v = value_of(line, "DELAY")))
+            out->delay = std::clamp(playlist_number(v), 0.0f, FLM_DELAY_MAX);
+        else if ((v = value_of(line, "VOLUME")))
+            out->volume = playlist_number(v);
+    }
+    zclose(list);
+    return true;
+}
+
+int fli_play(const char* flm_name)
+{
+    if (!game_config.movies_on)
+        return 0;
+    movie_playlist list;
+    if (!movie_playlist_read(flm_name, &list)) {
+        std::printf("%s\n", flm_name);
+        return 0;
+    }
+    if (list.flic.empty())
+        FatalErrorMessageBox("fli_play", "FLM file with no FLIC");
+    if (const int started = smack_init(list.flic.c_str()); started != 0)
+        return started;
+    const int volume = int(list.volume * 32767.0f * float(game_config.sound_volume) * 0.1f);
+    SmackVolumePan(player.movie, SMACK_ALL_TRACKS, volume, SMACK_PAN_CENTRE);
+    movie_playing = 1;
+    bool stopped = false;
+    for (;;) {
+        UpdateKeyboard();
+        if (KeyDownOrHit(KEY_ESC, 0)) {
+            stopped = true;
+            break;
+        }
+        if (movie_next_frame())
+            break;
+    }
+    movie_close();
+    movie_playing = 0;
+    if (!stopped) {
+        if (list.delay > 0)
+            timer_wait(list.delay);
+        if (list.fade > 0)
+            vidsys_fade(list.fade, -1);
+    }
+    vidman_clear_screen(1, 1);
+    return 0;
+}
+
+void cutscene_play(const char* flm_name)
+{
+    vidsys_unlock_page();
+    vidsys_save_view_size();
+    sounds_stop_all();
+    fade_out_ms(CUTSCENE_FADE_MS);
+    if (flm_name && game_config.movies_on)
+        fli_play(flm_name);
+    vidsys_set_graphics(0, 0);
+    vidsys_restore_view_size();
+    vidsys_lock_page();
+    FlushKeyboard();
+}
+
+void fli_play_level(const char* flm_name)
+{
+    vidsys_save_view_size();
+    fli_play(flm_name);
+    timer_wait(LEVEL_MOVIE_PAUSE);
+    FlushKeyboard();
 }

@@ -1,29 +1,51 @@
-// Movies played inside the game, and the movie mode of vurda.cfg.
-//
-// Playback itself comes with its own work: until then the operations
-// below show nothing and return at once; tests watch them through
-// movie_playback.
+// Movies: playlists (.flm) played through the movie kit, shown centred at
+// their own size or scaled to the display area, and the movie mode of
+// vurda.cfg.
 #pragma once
+
+#include <string>
+#include <vector>
 
 // movie_playing (nonzero while a movie plays) lives with the platform
 // layers that read it.
 #include "platform/common/game_links.h"
 
-// Saves the view size, stops all sounds, fades out over 0.6 s, plays the
-// movie when movies are on and restores the view.
-void cutscene_play(const char* name);
-// Plays a playlist (the pre-level movies of a level file).
-void fli_play(const char* playlist);
-// Plays a playlist while the level file is read (its FLIC line).
-void fli_play_level(const char* playlist);
+// What a playlist names: the movie and how it ends.
+struct movie_playlist {
+    std::string flic;    // the last FLIC line's name ("" without one)
+    float fade = 0;      // seconds of palette fade after the movie, 0..2
+    float delay = 0;     // seconds of pause after the last frame, 0..8
+    float volume = 0;    // movie sound volume factor (0: silent)
+};
 
-// The movie mode of the V line (width 0: none).
+// Reads a playlist resource; false when it does not open.
+bool movie_playlist_read(const char* flm_name, movie_playlist* out);
+
+// Plays a playlist: nothing when movies are off, a log line when the
+// playlist is missing; fatal "FLM file with no FLIC". Returns -1 when the
+// movie could not be started, else 0.
+int fli_play(const char* flm_name);
+// The in-game wrapper: stops all sounds, fades out over 0.6 s, plays the
+// playlist (when a name is given and movies are on), then sets the game's
+// mode and view size again and flushes the keyboard.
+void cutscene_play(const char* flm_name);
+// The level file's own movie: fli_play, a quarter of a second, then the
+// keyboard is flushed.
+void fli_play_level(const char* flm_name);
+
+// The movie mode of the V line (width 0: none; flag 0: the standard
+// 320x200 mode).
 void movie_mode_set(int width, int height, int flag);
 void movie_mode_get(int* width, int* height, int* flag);
 
-struct movie_playback_hooks {
-    void (*cutscene_play)(const char* name);
-    void (*fli_play)(const char* playlist);
-    void (*fli_play_level)(const char* playlist);
-};
-extern movie_playback_hooks movie_playback;
+// The player's steps, as fli_play runs them: opens the movie (upper-cased
+// along the search path) and chooses its display area, 0 or -1; shows the
+// next frame, 1 once the last has been shown; closes the movie.
+int smack_init(const char* movie_name);
+int movie_next_frame();
+void movie_close();
+
+// Source index for each of `dest` destination pixels (or rows) of a
+// `source`-wide frame: shrinking drops, enlarging repeats, both by the
+// accumulator rule.
+std::vector<int> movie_scale_map(int source, int dest);

@@ -14,6 +14,10 @@
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/textures.h"
 #include "platform/common/actions.h"
+#include "platform/common/timer.h"
+#include "platform/dos/dos_timer.h"
+#include "platform/host/host.h"
+#include "platform/pc/machine.h"
 #include "shell/config.h"
 #include "shell/level.h"
 #include "world/level_state.h"
@@ -23,15 +27,19 @@
 
 namespace {
 
-std::vector<std::string> played;
-
 class LevelFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        played.clear();
-        movie_playback = {};
-        movie_playback.fli_play_level = [](const char* name) { played.push_back(name); };
+        // The level's movie waits a quarter of a second after it: on the
+        // machine's virtual clock, with the timer measured.
+        host_headless_options host;
+        host.virtual_clock = true;
+        pc_machine_config config;
+        config.host = host_create_headless(host);
+        pc_machine_init(config);
+        timer_reset_for_test();
+        timer_init();
         level_state = level_record{};
         room_list = nullptr;
         start_room = nullptr;
@@ -55,10 +63,11 @@ protected:
         model_cache_free_all();
         clump_registry_clear();
         model_arena_free();
-        movie_playback = {};
         game_language = 0;
         loose_file_mode = 0;
         search_path_default();
+        timer_reset_for_test();
+        pc_machine_shutdown();
     }
     static void write(const char* name, const std::string& text)
     {
@@ -68,6 +77,10 @@ protected:
 
 TEST_F(LevelFile, RoomsLinksTimerAndMovies)
 {
+    // The level's movie is played once, as the first FLIC line names it;
+    // its movie is missing, which the player says in the log.
+    write("first", "FLIC FIRST.FLC\r\n");
+    write("second", "FLIC SECOND.FLC\r\n");
     write("TWO.lev", "# two rooms\r\n"
                      "x\r\n"
                      "FLIC first\r\n"
@@ -79,8 +92,11 @@ TEST_F(LevelFile, RoomsLinksTimerAndMovies)
     game_language = 1;
     char pre_movie[PLAYLIST_NAME_SIZE] = "";
     exit_trap trap;
+    testing::internal::CaptureStdout();
     EXPECT_EQ(level_file_read(pre_movie, "TWO.lev", 0), 1);
-    EXPECT_EQ(played, std::vector<std::string>{"first"});
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("smack_init: Open() Failed: FIRST.FLC"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SECOND.FLC"), std::string::npos) << log;
     EXPECT_STREQ(pre_movie, "1intro");
     EXPECT_EQ(level_state.level_timer, 0.0f);
 

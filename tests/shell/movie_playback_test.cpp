@@ -1,0 +1,306 @@
+// Movie playback on the DOS video manager and the headless host on its
+// virtual clock: playlists and their limits, the scaling of a frame into
+// the display area, delay and fade, Esc, missing movies, movies off.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/resource.h"
+#include "graphics/video/vidsys.h"
+#include "graphics/video/vidsys_state.h"
+#include "platform/common/keyboard.h"
+#include "platform/common/vidman.h"
+#include "platform/dos/dos_timer.h"
+#include "platform/dos/dos_video.h"
+#include "platform/dos/entry.h"
+#include "platform/host/host.h"
+#include "platform/pc/machine.h"
+#include "shell/config.h"
+#include "shell/movie.h"
+#include "tests/support/exit_trap.h"
+#include "tools/writers/flic_writer.h"
+
+namespace {
+
+// Frames whose rows and columns can be told apart: row y, column x of
+// frame f shows (x + 3y + f) mod 251 + 1.
+int stripe(int x, int y, int f)
+{
+    return (x + 3 * y + f) % 251 + 1;
+}
+
+std::vector<flic_source_frame> striped_frames(int width, int height, int count)
+{
+    std::vector<flic_source_frame> frames(static_cast<size_t>(count));
+    for (int f = 0; f < count; ++f) {
+        frames[size_t(f)].pixels.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                frames[size_t(f)].pixels[size_t(y) * size_t(width) + size_t(x)] = uint8_t(stripe(x, y, f));
+        for (int i = 0; i < 768; ++i)
+            frames[size_t(f)].palette[size_t(i)] = uint8_t(i / 3);
+    }
+    return frames;
+}
+
+class MoviePlayback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host_headless_options host;
+        host.virtual_clock = true;
+        pc_machine_config config;
+        config.host = host_create_headless(host);
+        pc_machine_init(config);
+        dos_video_reset_for_test();
+        timer_reset_for_test();
+        // Frame pacing, delays and fades wait on the machine's virtual
+        // clock, measured here; Esc reaches the game through the keyboard
+        // handler.
+        timer_init();
+        InitKeyboard();
+        vidsys_reset();
+        loose_file_mode = 1;
+        std::snprintf(search_path, sizeof search_path, ".;");
+        game_config.movies_on = 1;
+        movie_mode_set(0, 0, 0);
+    }
+    void TearDown() override
+    {
+        movie_close();
+        DeinitKeyboard();
+        dos_video_reset_for_test();
+        timer_reset_for_test();
+        pc_machine_shutdown();
+        vidsys_reset();
+        movie_mode_set(0, 0, 1);
+        game_config.movies_on = 1;
+        loose_file_mode = 0;
+        search_path_default();
+    }
+    static void write_movie(const std::string& name, int w, int h, int frames)
+    {
+        flic_write_options options;
+        options.frame_ms = 50;
+        ASSERT_TRUE(flic_write_file(name, flic_encode(w, h, striped_frames(w, h, frames), options)));
+    }
+    static void write_playlist(const std::string& name, const std::string& text)
+    {
+        std::ofstream(name, std::ios::binary) << text;
+    }
+    // The palette index at (x, y) of the page drawn last.
+    static int drawn(int x, int y) { return vidman_pixel_address(vidman_get_target_page(), x, y)[0]; }
+    static double seconds() { return double(pc_time_ns()) * 1e-9; }
+
+    exit_trap trap_;
+};
+
+TEST_F(MoviePlayback, ScaleMapsFollowTheAccumulator)
+{
+    struct row {
+        int from, to;
+        std::vector<int> first;  // the map's first entries
+    };
+    const row rows[] = {
+        {240, 200, {0, 1, 2, 4, 5, 6, 7, 8, 10, 11}},  // every sixth row dropped
+        {320, 640, {0, 0, 1, 1, 2, 2, 3, 3}},           // every pixel doubled
+        {200, 480, {0, 0, 1, 1, 1, 2, 2, 3, 3, 3}},     // runs of 2 and 3
+        {320, 320, {0, 1, 2, 3}},
+    };
+    for (const row& r : rows) {
+        const std::vector<int> map = movie_scale_map(r.from, r.to);
+        ASSERT_EQ(int(map.size()), r.to);
+        EXPECT_EQ(std::vector<int>(map.begin(), map.begin() + std::ptrdiff_t(r.first.size())), r.first)
+            << r.from << " -> " << r.to;
+        EXPECT_EQ(map.back(), r.from - 1) << r.from << " -> " << r.to;
+        EXPECT_TRUE(std::is_sorted(map.begin(), map.end()));
+    }
+}
+
+TEST_F(MoviePlayback, PlaylistValuesAreClampedAndTheLastFlicWins)
+{
+    struct row {
+        const char* text;
+        const char* flic;
+        float fade, delay, volume;
+    };
+    const row rows[] = {
+        {"FLIC A.FLC\r\nFADE 5\r\nDELAY 10\r\n", "A.FLC", 2.0f, 8.0f, 0.0f},
+        {"FLIC A.FLC\r\nFADE -1\r\nDELAY -3\r\nVOLUME 0.5\r\n", "A.FLC", 0.0f, 0.0f, 0.5f},
+        {"FLIC A.FLC\r\nFLIC B.FLC\r\nfade 1\r\nOTHER 2\r\nFADE\r\n", "B.FLC", 0.0f, 0.0f, 0.0f},
+        {"FLIC C.FLC", "C.FLC", 0.0f, 0.0f, 0.0f},  // last line without a line end
+    };
+    for (const row& r : rows) {
+        write_playlist("T.FLM", r.text);
+        movie_playlist list;
+        ASSERT_TRUE(movie_playlist_read("T.FLM", &list)) << r.text;
+        EXPECT_EQ(list.flic, r.flic) << r.text;
+        EXPECT_FLOAT_EQ(list.fade, r.fade) << r.text;
+        EXPECT_FLOAT_EQ(list.delay, r.delay) << r.text;
+        EXPECT_FLOAT_EQ(list.volume, r.volume) << r.text;
+    }
+    movie_playlist list;
+    EXPECT_FALSE(movie_playlist_read("MISSING.FLM", &list));
+    write_playlist("NOFLIC.FLM", "FADE 1\r\n");
+    try {
+        fli_play("NOFLIC.FLM");
+        ADD_FAILURE() << "a playlist without FLIC is fatal";
+    } catch (const dos_exit_landing& landing) {
+        EXPECT_EQ(landing.code, 1);
+        EXPECT_STREQ(error_report_text(), "fli_play: FLM file with no FLIC");
+    }
+}
+
+TEST_F(MoviePlayback, TallMovieIsShrunkIntoTheStandardMode)
+{
+    write_movie("TALL.FLC", 320, 240, 2);
+    ASSERT_EQ(smack_init("tall.flc"), 0);  // upper-cased
+    EXPECT_EQ(movie_next_frame(), 0);
+    ASSERT_EQ(vidman_screen_width(), 320);
+    ASSERT_EQ(vidman_screen_height(), 200);
+    const std::vector<int> rows = movie_scale_map(240, 200);
+    for (int y : {0, 5, 99, 199})
+        for (int x : {0, 17, 319})
+            EXPECT_EQ(drawn(x, y), stripe(x, rows[size_t(y)], 0)) << x << "," << y;
+    EXPECT_EQ(movie_next_frame(), 1);  // the last frame
+    EXPECT_EQ(drawn(17, 199), stripe(17, rows[199], 1));
+}
+
+TEST_F(MoviePlayback, SmallMovieIsDoubledOnALargeScreen)
+{
+    ASSERT_EQ(vidman_set_graphics(1, 640, 480, COLOUR_CODE_256, 0, 0), 0);
+    movie_mode_set(640, 480, 1);
+    write_movie("SMALL.FLC", 320, 200, 3);
+    ASSERT_EQ(smack_init("SMALL.FLC"), 0);
+    ASSERT_EQ(movie_next_frame(), 0);
+    ASSERT_EQ(movie_next_frame(), 0);
+    ASSERT_EQ(vidman_screen_width(), 640);
+    const std::vector<int> rows = movie_scale_map(200, 480);
+    for (int y : {0, 1, 2, 240, 479})
+        for (int x : {0, 1, 2, 3, 639})
+            EXPECT_EQ(drawn(x, y), stripe(x / 2, rows[size_t(y)], 1)) << x << "," << y;
+}
+
+TEST_F(MoviePlayback, SmallMovieIsCentredAtItsOwnSize)
+{
+    write_movie("TINY.FLC", 64, 40, 2);
+    ASSERT_EQ(smack_init("TINY.FLC"), 0);
+    ASSERT_EQ(movie_next_frame(), 0);
+    // (320 - 64) / 2, (200 - 40) / 2
+    EXPECT_EQ(drawn(128, 80), stripe(0, 0, 0));
+    EXPECT_EQ(drawn(128 + 63, 80 + 39), stripe(63, 39, 0));
+    EXPECT_EQ(drawn(127, 80), 0);
+    EXPECT_EQ(drawn(128, 79), 0);
+}
+
+TEST_F(MoviePlayback, DelayAndFadeFollowAMovieThatEnds)
+{
+    write_movie("M.FLC", 64, 40, 4);
+    write_playlist("SLOW.FLM", "FLIC M.FLC\r\nDELAY 3\r\nFADE 1\r\n");
+    const double start = seconds();
+    EXPECT_EQ(fli_play("SLOW.FLM"), 0);
+    // Four frames of 50 ms, then 3 s of delay and a 1 s fade.
+    EXPECT_GE(seconds() - start, 4.1);
+    EXPECT_LT(seconds() - start, 4.6);
+    EXPECT_EQ(movie_playing, 0);
+}
+
+TEST_F(MoviePlayback, EscStopsAtOnceWithoutDelayOrFade)
+{
+    write_movie("M.FLC", 64, 40, 40);
+    write_playlist("SLOW.FLM", "FLIC M.FLC\r\nDELAY 8\r\nFADE 2\r\n");
+    pc_feed_scancode(0x01);  // Esc down
+    const double start = seconds();
+    EXPECT_EQ(fli_play("SLOW.FLM"), 0);
+    EXPECT_LT(seconds() - start, 0.5);
+    EXPECT_EQ(movie_playing, 0);
+}
+
+TEST_F(MoviePlayback, MissingOrDamagedMoviesAreSkipped)
+{
+    write_playlist("GONE.FLM", "FLIC GONE.FLC\r\n");
+    EXPECT_EQ(fli_play("GONE.FLM"), -1);
+    EXPECT_EQ(fli_play("NOLIST.FLM"), 0);  // no playlist: nothing at all
+    std::ofstream("BAD.FLC", std::ios::binary) << "not a movie";
+    write_playlist("BAD.FLM", "FLIC BAD.FLC\r\n");
+    EXPECT_EQ(fli_play("BAD.FLM"), -1);
+    EXPECT_EQ(movie_playing, 0);
+}
+
+TEST_F(MoviePlayback, DemoWorldMoviesPlayToTheirEnd)
+{
+    // Every playlist of the demo world, read from its archive, plays its
+    // movie frame by frame at 66 ms a frame, then waits and fades as the
+    // playlist says (in the standard mode, set beforehand).
+    struct row {
+        const char* playlist;
+        int frames;
+        double delay_and_fade;
+    };
+    const row rows[] = {
+        {"drelix.flm", 48, 2.0}, {"lvstart.flm", 30, 1.0}, {"lvend.flm", 30, 1.0},
+        {"vekdrown.flm", 30, 0.5}, {"vekfaint.flm", 30, 0.5}, {"final.flm", 60, 3.5},
+    };
+    const std::filesystem::path start_dir = std::filesystem::current_path();
+    std::filesystem::current_path(VURDA_SHELL_DATA_DIR);
+    loose_file_mode = 0;
+    search_path_default();
+    main_archive = wpr_open("main.wpr");
+    ASSERT_NE(main_archive, nullptr);
+    ASSERT_EQ(vidman_set_graphics(0, 320, 200, COLOUR_CODE_256, 0, 0), 0);
+    for (const row& r : rows) {
+        const double start = seconds();
+        EXPECT_EQ(fli_play(r.playlist), 0) << r.playlist;
+        const double expected = (r.frames - 1) * 0.066 + r.delay_and_fade;
+        EXPECT_NEAR(seconds() - start, expected, 0.05) << r.playlist;
+        EXPECT_EQ(movie_playing, 0);
+    }
+    wpr_close(main_archive);
+    main_archive = nullptr;
+    std::filesystem::current_path(start_dir);
+}
+
+TEST_F(MoviePlayback, CutScenesGiveTheGameItsModeAndViewBack)
+{
+    write_movie("M.FLC", 64, 40, 2);
+    write_playlist("M.FLM", "FLIC M.FLC\r\nDELAY 8\r\n");
+    game_config.movies_on = 0;
+    double start = seconds();
+    EXPECT_EQ(fli_play("M.FLM"), 0);  // movies off: nothing at all
+    EXPECT_LT(seconds() - start, 0.01);
+
+    // The game's 640x480 mode and a smaller view come back whether the
+    // movie plays in its 320x200 mode or movies are off. Either way the
+    // palette fades out over 0.6 s first; the movie adds its 8 s delay
+    // and two mode changes of 0.3 s each.
+    struct row {
+        int movies_on;
+        double least_seconds, most_seconds;
+    };
+    for (const row r : {row{0, 0.6, 0.7}, row{1, 9.2, 9.4}}) {
+        game_config.movies_on = r.movies_on;
+        vidsys_init_screen(640, 480, 256, 0);
+        vidsys_set_graphics(1, 1);
+        vidsys.view_width = 400;
+        vidsys.view_height = 300;
+        vidsys_lock_page();
+        start = seconds();
+        cutscene_play("M.FLM");
+        EXPECT_GE(seconds() - start, r.least_seconds) << r.movies_on;
+        EXPECT_LT(seconds() - start, r.most_seconds) << r.movies_on;
+        EXPECT_EQ(vidman_screen_width(), 640) << r.movies_on;
+        EXPECT_EQ(vidman_screen_height(), 480) << r.movies_on;
+        EXPECT_EQ(vidman_screen_colors(), 256) << r.movies_on;
+        EXPECT_EQ(vidsys.view_width, 400) << r.movies_on;
+        EXPECT_EQ(vidsys.view_height, 300) << r.movies_on;
+        vidsys_unlock_page();
+    }
+}
+
+} // namespace
