@@ -7,6 +7,8 @@
 #include "core/exit.h"
 #include "core/resource.h"
 #include "kits/movie/smack.h"
+#include "kits/sound/ail.h"
+#include "platform/common/audio_devices.h"
 #include "shell/audio_state.h"
 
 namespace {
@@ -29,19 +31,29 @@ std::string driver_directory()
     return last ? last + 1 : search_path;
 }
 
-}  // namespace
-
-void audio_init()
+// Sample handles on the open digital driver, movies' sound through it,
+// and an empty sound table.
+void start_digital()
 {
-    if (audio_started) {
-        std::printf("AUDIO INIT ALREAD INITTED!\n");
-        return;
+    for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
+        audio.samples[i] = AIL_allocate_sample_handle(audio.dig);
+        if (!audio.samples[i])
+            graceful_exit("sample hand");
+        audio.sample_slots[i] = nullptr;
     }
-    AIL_startup();
-    if (!sound_enabled) {
-        audio_started = 1;
-        return;
-    }
+    // Movies play through the same driver.
+    SmackSoundUseMSS(audio.dig);
+    // Data still held by entries of the last run goes back to the kit.
+    sounds_free_all();
+    for (sound_slot& slot : sound_table)
+        slot = sound_slot{};
+    audio.used = 0;
+}
+
+// The DOS program: the drivers named by MDI.INI and DIG.INI of the
+// driver folder.
+void install_from_settings_files()
+{
     const std::string directory = driver_directory();
     AIL_set_driver_directory(directory.c_str());
 
@@ -67,20 +79,54 @@ void audio_init()
         sound_enabled = 0;
     } else {
         audio.digital_on = 1;
-        for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
-            audio.samples[i] = AIL_allocate_sample_handle(audio.dig);
-            if (!audio.samples[i])
-                graceful_exit("sample hand");
-            audio.sample_slots[i] = nullptr;
-        }
-        // Movies play through the same driver.
-        SmackSoundUseMSS(audio.dig);
-        // Data still held by entries of the last run goes back to the kit.
-        sounds_free_all();
-        for (sound_slot& slot : sound_table)
-            slot = sound_slot{};
-        audio.used = 0;
+        start_digital();
     }
+}
+
+// The Windows program: MIDI through the mapper, else device 0; then the
+// foreground back; digital output at 22,050 Hz, 16-bit stereo. No
+// preferences and no failure messages.
+void open_windows_devices()
+{
+    audio.music_on = AIL_midiOutOpen(&audio.mdi, nullptr, AIL_MIDI_MAPPER) == AIL_DEVICE_OPENED ||
+                     AIL_midiOutOpen(&audio.mdi, nullptr, 0) == AIL_DEVICE_OPENED;
+    if (!audio.music_on)
+        sound_enabled = 0;
+    reaquire();
+    if (audio.music_on) {
+        audio.sequence = AIL_allocate_sequence_handle(audio.mdi);
+        if (!audio.sequence)
+            graceful_exit("seq hand");
+    }
+    audio.sequence_slot = nullptr;
+
+    const ail_pcm_format format{AIL_WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16};
+    if (AIL_waveOutOpen(&audio.dig, nullptr, 0, &format) != AIL_DEVICE_OPENED) {
+        sound_enabled = 0;
+        audio.digital_on = 0;
+        return;
+    }
+    audio.digital_on = 1;
+    start_digital();
+}
+
+}  // namespace
+
+void audio_init()
+{
+    if (audio_started) {
+        std::printf("AUDIO INIT ALREAD INITTED!\n");
+        return;
+    }
+    AIL_startup();
+    if (!sound_enabled) {
+        audio_started = 1;
+        return;
+    }
+    if (platform_audio_driver_source() == audio_driver_source::windows_devices)
+        open_windows_devices();
+    else
+        install_from_settings_files();
     current_music = next_music = -1;
     sounds_blocked = 0;
     if (sound_enabled) {

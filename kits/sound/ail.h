@@ -78,6 +78,30 @@ int AIL_API_read_INI(ail_ini* record, const char* file_name);
 int AIL_install_DIG_INI(HDIGDRIVER* driver);
 int AIL_install_MDI_INI(HMDIDRIVER* driver);
 
+// --- the Windows library's device opens --------------------------------
+
+// The output format of AIL_waveOutOpen (as the Windows wave format record).
+struct ail_pcm_format {
+    uint16_t format_tag;          // AIL_WAVE_FORMAT_PCM
+    uint16_t channels;            // 1 or 2
+    uint32_t samples_per_second;  // 11025..48000
+    uint32_t bytes_per_second;    // samples_per_second * block_align
+    uint16_t block_align;         // channels * bits_per_sample / 8
+    uint16_t bits_per_sample;     // 8 or 16
+};
+constexpr uint16_t AIL_WAVE_FORMAT_PCM = 1;
+constexpr int32_t AIL_MIDI_MAPPER = -1;
+// Results of the device opens: 0 opened, otherwise the device refused.
+constexpr int AIL_DEVICE_OPENED = 0;
+constexpr int AIL_DEVICE_REFUSED = 2;
+
+// Opens MIDI output on a device: the mapper (-1) and device 0 are the
+// software synthesizer; no other device exists. `reserved` is ignored.
+int AIL_midiOutOpen(HMDIDRIVER* driver, void* reserved, int32_t device);
+// Opens digital output on device 0 with the format given; refused for any
+// other device or a format that is not consistent PCM. `reserved` is ignored.
+int AIL_waveOutOpen(HDIGDRIVER* driver, void* reserved, int32_t device, const ail_pcm_format* format);
+
 // Null when all handles are taken or the driver is null.
 HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver);
 HSEQUENCE AIL_allocate_sequence_handle(HMDIDRIVER driver);

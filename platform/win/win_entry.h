@@ -35,9 +35,6 @@ int split_command_line(const char* command_line, char** out, int capacity);
 void win_show_cursor();
 // Handles every waiting message; 1 as soon as the quit message is taken.
 int win_pump_messages();
-// After the sound libraries start: brings the window back to the front
-// when another took it meanwhile.
-void reaquire();
 // Shows "exitmsg.bin" in a message box.
 void show_exit_message();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/exit.h"
+#include "platform/common/audio_devices.h"
 #include "platform/common/error_report.h"
 #include "platform/common/game_links.h"
 #include "platform/common/log_file.h"

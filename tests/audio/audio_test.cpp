@@ -7,6 +7,7 @@
 #include "core/oat.h"
 #include "core/resource.h"
 #include "kits/sound/ail.h"
+#include "tests/support/fake_platform/fake_platform.h"
 #include "tests/audio/audio_fixture.h"
 #include "world/camera.h"
 #include "world/events/event_queue.h"
@@ -81,6 +82,28 @@ TEST_F(audio_test, sound_off_or_no_driver_registers_nothing)
     sound_enabled = 0;
     EXPECT_EQ(add("HUM.WAV", {0, 0, 0}, LOUD), -1);
     sound_enabled = 1;
+}
+
+// The Windows program opens the system's devices instead of reading the
+// settings files, and asks for the foreground back once, between the
+// MIDI and the digital device.
+TEST_F(audio_test, windows_program_opens_devices_without_settings_files)
+{
+    audio_shutdown();
+    std::remove("MDI.INI");
+    std::remove("DIG.INI");
+    audio_devices_stand_in_state = {audio_driver_source::windows_devices, 0};
+    audio_init();
+    audio_devices_stand_in_state.source = audio_driver_source::settings_files;
+    EXPECT_EQ(audio_devices_stand_in_state.reaquire_calls, 1);
+    EXPECT_EQ(sound_enabled, 1);
+    const int tune = add("TUNE1.XMI", {0, 0, 0}, LOUD);
+    const int hum = add("HUM.WAV", {0, 0, 0}, LOUD);
+    ASSERT_GE(tune, 0);
+    ASSERT_GE(hum, 0);
+    sound_play(hum);
+    frame(0.05f);
+    EXPECT_EQ(AIL_sample_status(static_cast<HSAMPLE>(sound_table[hum].handle)), AIL_STATUS_PLAYING);
 }
 
 TEST_F(audio_test, distance_volume_and_pan)

@@ -93,6 +93,43 @@ TEST_F(sound_kit_test, drivers_install_from_their_settings_files)
     EXPECT_FALSE(AIL_API_read_INI(&ini, "NONE.INI"));
 }
 
+// The Windows library opens its drivers by device number, with no
+// settings file in the folder.
+TEST_F(sound_kit_test, drivers_open_by_device_number)
+{
+    HMDIDRIVER mdi;
+    EXPECT_EQ(AIL_midiOutOpen(&mdi, nullptr, 1), AIL_DEVICE_REFUSED);
+    EXPECT_EQ(mdi, nullptr);
+    for (int32_t device : {AIL_MIDI_MAPPER, 0}) {
+        EXPECT_EQ(AIL_midiOutOpen(&mdi, nullptr, device), AIL_DEVICE_OPENED) << device;
+        EXPECT_NE(AIL_allocate_sequence_handle(mdi), nullptr) << device;
+    }
+
+    const ail_pcm_format good{AIL_WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16};
+    struct row {
+        const char* what;
+        int32_t device;
+        ail_pcm_format format;
+        int result;
+    } rows[] = {
+        {"the game's format", 0, good, AIL_DEVICE_OPENED},
+        {"8-bit mono", 0, {AIL_WAVE_FORMAT_PCM, 1, 11025, 11025, 1, 8}, AIL_DEVICE_OPENED},
+        {"another device", 1, good, AIL_DEVICE_REFUSED},
+        {"not PCM", 0, {2, 2, 22050, 88200, 4, 16}, AIL_DEVICE_REFUSED},
+        {"24-bit", 0, {AIL_WAVE_FORMAT_PCM, 2, 22050, 132300, 6, 24}, AIL_DEVICE_REFUSED},
+        {"block that does not match", 0, {AIL_WAVE_FORMAT_PCM, 2, 22050, 88200, 2, 16}, AIL_DEVICE_REFUSED},
+        {"rate that does not match", 0, {AIL_WAVE_FORMAT_PCM, 2, 22050, 44100, 4, 16}, AIL_DEVICE_REFUSED},
+        {"rate out of range", 0, {AIL_WAVE_FORMAT_PCM, 1, 4000, 4000, 1, 8}, AIL_DEVICE_REFUSED},
+    };
+    for (const row& r : rows) {
+        HDIGDRIVER dig;
+        EXPECT_EQ(AIL_waveOutOpen(&dig, nullptr, r.device, &r.format), r.result) << r.what;
+        EXPECT_EQ(dig != nullptr, r.result == AIL_DEVICE_OPENED) << r.what;
+    }
+    HDIGDRIVER dig;
+    EXPECT_EQ(AIL_waveOutOpen(&dig, nullptr, 0, nullptr), AIL_DEVICE_REFUSED);
+}
+
 TEST_F(sound_kit_test, eight_sample_handles_and_one_sequence_handle)
 {
     install();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/audio_devices.h"
+
 struct video_stand_in {
     // Every back-end call in order, e.g. "set_graphics 1 640x480 code 0 flip 0 = 1".
     std::vector<std::string> log;
@@ -46,3 +48,11 @@ double video_clock_waited();
 // Used by the back end: the clock back to 0, and one page flip's step.
 void video_clock_reset();
 void video_clock_flip();
+
+// How the audio start-up opens the sound drivers, and how often it asked
+// for the foreground back.
+struct audio_devices_stand_in {
+    audio_driver_source source = audio_driver_source::settings_files;
+    int reaquire_calls = 0;
+};
+extern audio_devices_stand_in audio_devices_stand_in_state;
