@@ -1,5 +1,6 @@
 # vconfig chooses a video mode and a sound driver headless in a copy of
-# the data folder; vurda then starts there in that mode. Run by ctest with
+# the data folder; vurda then starts there in that mode with that driver,
+# and without it when the settings name a driver that is not there. Run by ctest with
 # -DVCONFIG=<program> -DVURDA=<program> -DDATA=<data folder> -DWORK=<scratch
 # folder> -DSETUP_KEYS=<key script> -DGAME_KEYS=<key script>.
 file(REMOVE_RECURSE ${WORK})
@@ -34,4 +35,21 @@ endif()
 file(READ ${WORK}/game.png size OFFSET 16 LIMIT 8 HEX)
 if(NOT size STREQUAL "00000280000001e0")
   message(FATAL_ERROR "vurda's picture is not 640x480: ${size}")
+endif()
+file(READ ${WORK}/errfile.txt log)
+if(log MATCHES "Sound init failure")
+  message(FATAL_ERROR "vurda did not install SB.DIG:\n${log}")
+endif()
+
+# The same run with DIG.INI naming a driver that is not there: the game
+# goes on without digital sound and says so.
+string(REPLACE "SB.DIG" "NONE.DIG" dig "${dig}")
+file(WRITE ${WORK}/DIG.INI "${dig}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
+    VURDA_KEYS=${GAME_KEYS} ${VURDA} world0
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
+  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${WORK}/errfile.txt log)
+if(NOT status EQUAL 0 OR NOT log MATCHES "Sound init failure")
+  message(FATAL_ERROR "vurda ended with ${status} and did not miss its driver:\n${log}")
 endif()
