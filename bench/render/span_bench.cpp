@@ -116,7 +116,7 @@ void setup(frame_state& s, int width, int height, int bpp)
     render_install_raster_hooks();
     render_set_target(&t);
     math_tables_init();
-    frustum_half_fov = 0.78539816f;
+    frustum_reset();
     frustum_build_base();
     frustum_use_base();
     zbuffer_alloc();
@@ -191,7 +191,7 @@ void draw_frame(frame_state& s)
             int vi = p.v[k];
             verts[k] = {&s.eye[vi].x, &s.projected[vi], &s.edge_slots[p.edge[k]]};
         }
-        clip_polygon(4, verts, draw_clipped, nullptr, clip_plane_count, clip_planes);
+        clip_polygon(4, verts, draw_clipped, nullptr, render_frustum.plane_count, render_frustum.planes);
     }
     spanbuf_flush();
 }

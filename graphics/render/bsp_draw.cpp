@@ -134,7 +134,7 @@ void emit_polygon(int count, clip_vertex* verts, const vec3& normal, float dist,
     ps.tex_v[2] = v.z;
     ps.ambient = mat->ambient;
     ps.diffuse = mat->diffuse;
-    clip_polygon(count, verts, emit_clipped, nullptr, clip_plane_count, clip_planes);
+    clip_polygon(count, verts, emit_clipped, nullptr, render_frustum.plane_count, render_frustum.planes);
 }
 
 struct room_walk {

@@ -108,7 +108,7 @@ void viewport_setup()
     v.height = h < 0 ? 0 : h;
     v.hicolor = v.bytes_per_pixel != 1;
 
-    float f = frustum_focal_factor;
+    float f = render_frustum.focal_factor;
     v.x_scale = 0.5f * v.width * f;
     v.y_scale = -f * v.height / 1.5f;
     v.x_centre = (v.width - 1) / 2.0f;

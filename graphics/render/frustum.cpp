@@ -4,12 +4,14 @@
 
 #include <cmath>
 
-frustum frustum_stack[FRUSTUM_DEPTHS];
-int clip_plane_count;
-const clip_plane* clip_planes = frustum_stack[0].planes;
-int portal_depth;
-float frustum_half_fov = 0.78539816f;
-float frustum_focal_factor = 1.0f;
+frustum_state render_frustum;
+
+void frustum_reset()
+{
+    render_frustum = frustum_state{};
+    // The copy's pointer points into the temporary.
+    render_frustum.planes = render_frustum.stack[0].planes;
+}
 
 namespace {
 
@@ -53,11 +55,11 @@ int clip_one(const frustum_polygon& in, frustum_polygon& out, const clip_plane& 
 
 void frustum_build_base()
 {
-    float f = std::tan(HALF_PI - frustum_half_fov);
-    frustum_focal_factor = f;
+    float f = std::tan(HALF_PI - render_frustum.half_fov);
+    render_frustum.focal_factor = f;
     float a = std::atan(1.0f / f);
     float b = std::atan(0.75f / f);
-    frustum& base = frustum_stack[0];
+    frustum& base = render_frustum.stack[0];
     base.count = 5;
     base.planes[0] = {{0, 0, 1}, NEAR_PLANE_Z};
     base.planes[1] = {{0, std::cos(b), std::sin(b)}, 0};
@@ -68,9 +70,9 @@ void frustum_build_base()
 
 void frustum_use_base()
 {
-    clip_plane_count = frustum_stack[0].count;
-    clip_planes = frustum_stack[0].planes;
-    portal_depth = 0;
+    render_frustum.plane_count = render_frustum.stack[0].count;
+    render_frustum.planes = render_frustum.stack[0].planes;
+    render_frustum.portal_depth = 0;
 }
 
 int clip_polygon_planes(const frustum_polygon& polygon, frustum_polygon_callback callback,
@@ -100,8 +102,8 @@ int clip_polygon_planes(const frustum_polygon& polygon, frustum_polygon_callback
 int sphere_frustum_side(const vec3& c, float r)
 {
     int result = 0;
-    for (int i = 0; i < clip_plane_count; ++i) {
-        const clip_plane& p = clip_planes[i];
+    for (int i = 0; i < render_frustum.plane_count; ++i) {
+        const clip_plane& p = render_frustum.planes[i];
         float s = p.n[0] * c.x + p.n[1] * c.y + p.n[2] * c.z - p.d;
         if (s > r)
             continue;

@@ -18,19 +18,24 @@ struct frustum {
     clip_plane planes[MAX_FRUSTUM_PLANES];
 };
 
-// Depth 0: the base view frustum; 1 and 2: the views through one and two
-// portals.
-extern frustum frustum_stack[FRUSTUM_DEPTHS];
+// The renderer's frustum state.
+struct frustum_state {
+    // Depth 0: the base view frustum; 1 and 2: the views through one and
+    // two portals.
+    frustum stack[FRUSTUM_DEPTHS];
+    // The current clip-plane set every other part clips and culls against.
+    int plane_count = 0;
+    const clip_plane* planes = stack[0].planes;
+    int portal_depth = 0;
+    // Horizontal half field of view in radians (pi/4 at start) and the
+    // focal factor cot(half field of view) that the projection reads.
+    float half_fov = 0.5f * HALF_PI;
+    float focal_factor = 1.0f;
+};
+extern frustum_state render_frustum;
 
-// The current clip-plane set every other part clips and culls against.
-extern int clip_plane_count;
-extern const clip_plane* clip_planes;
-extern int portal_depth;
-
-// Horizontal half field of view in radians (pi/4 at start) and the focal
-// factor cot(half field of view) that the projection reads.
-extern float frustum_half_fov;
-extern float frustum_focal_factor;
+// Back to the start: no planes, depth 0, a field of view of pi/2.
+void frustum_reset();
 
 void frustum_build_base();
 // Makes depth 0 the current set with portal depth 0.

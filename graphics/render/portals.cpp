@@ -118,8 +118,8 @@ void portal_planes_build(const frustum_polygon& clipped, void* data)
 // coordinate on its own and bends every edge through such a vertex.
 void close_at_view_bounds(frustum& out, const vec3* portal, int count)
 {
-    for (int p = 1; p < clip_plane_count && out.count < MAX_FRUSTUM_PLANES; ++p) {
-        const clip_plane& pl = clip_planes[p];
+    for (int p = 1; p < render_frustum.plane_count && out.count < MAX_FRUSTUM_PLANES; ++p) {
+        const clip_plane& pl = render_frustum.planes[p];
         for (int i = 0; i < count; ++i) {
             const vec3& v = portal[i];
             const float margin = PORTAL_BOUND_MARGIN * std::fabs(v.z);
@@ -182,20 +182,20 @@ int portal_narrow(const room_portal* portal)
         eye_point(local[i], *portal->verts[i]);
         poly.points[i] = &local[i].x;
     }
-    if (portal_depth + 1 >= FRUSTUM_DEPTHS)
+    if (render_frustum.portal_depth + 1 >= FRUSTUM_DEPTHS)
         return 1;
-    frustum& out = frustum_stack[portal_depth + 1];
+    frustum& out = render_frustum.stack[render_frustum.portal_depth + 1];
     out.count = 1;
-    clip_polygon_planes(poly, portal_planes_build, &out, clip_plane_count - 1, clip_planes + 1);
+    clip_polygon_planes(poly, portal_planes_build, &out, render_frustum.plane_count - 1, render_frustum.planes + 1);
     if (out.count < 0)
         return 1;
     if (out.count < 4)
         return 0;
     close_at_view_bounds(out, local, portal->count);
     out.planes[0] = {{0, 0, 1}, NEAR_PLANE_Z};
-    ++portal_depth;
-    clip_plane_count = out.count;
-    clip_planes = out.planes;
+    ++render_frustum.portal_depth;
+    render_frustum.plane_count = out.count;
+    render_frustum.planes = out.planes;
     return 1;
 }
 
@@ -235,8 +235,8 @@ int room_visible(const room* r)
                i & 4 ? r->box_max.z : r->box_min.z};
         eye_point(corners[i], w);
     }
-    for (int p = 0; p < clip_plane_count; ++p) {
-        const clip_plane& pl = clip_planes[p];
+    for (int p = 0; p < render_frustum.plane_count; ++p) {
+        const clip_plane& pl = render_frustum.planes[p];
         int outside = 0;
         for (const vec3& c : corners)
             outside += pl.n[0] * c.x + pl.n[1] * c.y + pl.n[2] * c.z < pl.d;

@@ -82,7 +82,7 @@ void skinned_triangle_emit(bone_corner corners[3])
         }
     }
     if (model_clipping) {
-        clip_polygon_uv(3, corners, skinned_fan_draw, clip_plane_count, clip_planes);
+        clip_polygon_uv(3, corners, skinned_fan_draw, render_frustum.plane_count, render_frustum.planes);
     } else {
         const bone_corner* tri[3] = {&corners[0], &corners[1], &corners[2]};
         draw_triangle(tri);

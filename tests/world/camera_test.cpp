@@ -194,10 +194,10 @@ TEST_F(camera, water_widens_the_field_of_view_and_a_stun_swings_it)
 {
     scripted.motion_mode = 2;
     run(1.4f);
-    EXPECT_NEAR(frustum_half_fov, 1.0f, 0.011f);
+    EXPECT_NEAR(render_frustum.half_fov, 1.0f, 0.011f);
     scripted.motion_mode = 1;
     run(1.4f);
-    EXPECT_NEAR(frustum_half_fov, PI / 4, 1e-5);
+    EXPECT_NEAR(render_frustum.half_fov, PI / 4, 1e-5);
     scripted.motion_mode = 6;
     scripted.stun_time = 0.5f;
     run(1.4f);
@@ -205,8 +205,8 @@ TEST_F(camera, water_widens_the_field_of_view_and_a_stun_swings_it)
     float high = 0;
     for (int i = 0; i < 150; ++i) {
         camera_follow(DT);
-        low = std::min(low, frustum_half_fov);
-        high = std::max(high, frustum_half_fov);
+        low = std::min(low, render_frustum.half_fov);
+        high = std::max(high, render_frustum.half_fov);
     }
     EXPECT_NEAR(high - PI / 4, PI / 16, 0.01f);
     EXPECT_NEAR(PI / 4 - low, PI / 16, 0.01f);

@@ -57,8 +57,8 @@ void fov_wobble_update(float dt, int kind)
     float total = h[0] + h[1] + h[2];
     // The weights never all vanish together; keep the base view if they do.
     if (total <= 0) {
-        frustum_half_fov = BASE_HALF_FOV;
+        render_frustum.half_fov = BASE_HALF_FOV;
         return;
     }
-    frustum_half_fov = (h[0] * BASE_HALF_FOV + h[1] * water + h[2] * stun) / total;
+    render_frustum.half_fov = (h[0] * BASE_HALF_FOV + h[1] * water + h[2] * stun) / total;
 }

@@ -11,7 +11,7 @@ TEST(FrontEnd, ProjectionConstantsAndClamping)
     test_frame f(320, 200, 1);
     f.begin();
     const raster_view_desc& v = raster_view;
-    float fl = frustum_focal_factor;
+    float fl = render_frustum.focal_factor;
     EXPECT_FLOAT_EQ(v.x_centre, 159.5f);
     EXPECT_FLOAT_EQ(v.y_centre, 99.5f);
     EXPECT_FLOAT_EQ(v.x_scale, 160 * fl);

@@ -16,7 +16,7 @@ test_frame::test_frame(int w, int h, int bytes_per_pixel)
     render_install_raster_hooks();
     render_target t{pixels.data(), w * bytes_per_pixel, w, h, bytes_per_pixel};
     render_set_target(&t);
-    frustum_half_fov = 0.78539816f;
+    frustum_reset();
     frustum_build_base();
     frustum_use_base();
     zbuffer_alloc();
@@ -133,8 +133,8 @@ void draw_eye_polygon(const eye_polygon& given)
     std::vector<clip_vertex> verts(n);
     for (size_t i = 0; i < n; ++i)
         verts[i] = {&p.points[i].x, nullptr, p.slots.empty() ? nullptr : p.slots[i]};
-    clip_polygon(static_cast<int>(n), verts.data(), draw_clipped, nullptr, clip_plane_count,
-                 clip_planes);
+    clip_polygon(static_cast<int>(n), verts.data(), draw_clipped, nullptr, render_frustum.plane_count,
+                 render_frustum.planes);
 }
 
 projected_vertex screen_vertex(int32_t sx, int32_t sy, float z)

@@ -316,7 +316,7 @@ void set_camera(const demo_camera& c)
 {
     mat34_view_from_angles(render_eye_matrix, c.eye, {c.pitch, c.yaw, 0}, nullptr);
     mat34_invert_rigid(render_camera_to_world, render_eye_matrix);
-    frustum_half_fov = 0.7853982f;
+    frustum_reset();
     room* r = room_find(c.eye);
     camera_room = r ? r : start_room;
     render_set_camera_room_query([] { return camera_room; });
