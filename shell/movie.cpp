@@ -2,8 +2,6 @@
 // display area and the maps that scale a movie's frame into it.
 #include "shell/movie.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "platform/common/colour_tables.h"
 #include "platform/common/error_report.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/movie_file.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
 #include "shell/audio.h"
@@ -38,6 +37,9 @@ constexpr float CLOSE_PAUSE = 0.1f;
 // holds the movie for good.
 constexpr float MAX_PACING_WAIT = 1.0f;
 constexpr int MAX_PACING_WAITS = 64;
+// The Windows program's movie screen when the movie mode names none.
+constexpr int WINDOWS_MOVIE_WIDTH = 640;
+constexpr int WINDOWS_MOVIE_HEIGHT = 480;
 
 struct movie_mode_record {
     int width = 0;
@@ -49,7 +51,7 @@ movie_mode_record movie_mode;
 // The player's state while a movie is open.
 struct movie_player {
     smack_movie* movie = nullptr;
-    int file = -1;
+    movie_file file;
     int area_w = 0, area_h = 0;  // display area
     int x0 = 0, y0 = 0;          // its centred origin
     std::vector<uint8_t> frame;  // the movie's frame when it is scaled
@@ -133,30 +135,68 @@ void standard_mode()
     vidman_set_graphics(0, 320, 200, COLOUR_CODE_256, 0, 0);
 }
 
-// Chooses the display mode and the area for a movie of w x h.
-void choose_area(int w, int h)
+// The Windows program's mode when the movie mode names none.
+void windows_mode()
 {
-    if (movie_mode.flag == 0) {
-        standard_mode();
-        player.area_w = std::min(w, 320);
-        player.area_h = std::min(h, 200);
-        return;
-    }
+    vidman_set_graphics(1, WINDOWS_MOVIE_WIDTH, WINDOWS_MOVIE_HEIGHT, COLOUR_CODE_256, 0, 0);
+}
+
+void set_area(int width, int height)
+{
+    player.area_w = width;
+    player.area_h = height;
+}
+
+// The screen already set, when it is small enough and holds the movie:
+// again in 256 colours without page flipping where it is not, else
+// cleared. False when a mode of the movie's own must be set.
+bool area_from_screen(int w, int h)
+{
     const int sw = vidman_screen_width(), sh = vidman_screen_height();
-    if (vidman_mode_set() && sw <= 640 && sh <= 480 && sw >= w && sh >= h) {
-        if (vidman_is_hicolor() || vidman_can_flip()) {
-            const bool standard = sw == 320 && sh == 200;
-            vidman_set_graphics(standard ? 0 : 1, sw, sh, COLOUR_CODE_256, 0, 0);
-        } else {
-            vidman_clear_screen(1, 1);
-        }
-        player.area_w = vidman_screen_width();
-        player.area_h = vidman_screen_height();
+    if (!vidman_mode_set() || sw > 640 || sh > 480 || sw < w || sh < h)
+        return false;
+    if (vidman_is_hicolor() || vidman_can_flip()) {
+        const bool standard = sw == 320 && sh == 200;
+        vidman_set_graphics(standard ? 0 : 1, sw, sh, COLOUR_CODE_256, 0, 0);
+    } else {
+        vidman_clear_screen(1, 1);
+    }
+    set_area(vidman_screen_width(), vidman_screen_height());
+    return true;
+}
+
+// DOS: the standard 320x200 mode unless the movie flag lets a screen
+// already set show the movie.
+void choose_dos_area(int w, int h)
+{
+    if (movie_mode.flag != 0 && area_from_screen(w, h))
+        return;
+    standard_mode();
+    if (movie_mode.flag == 0)
+        set_area(std::min(w, 320), std::min(h, 200));
+    else
+        set_area(320, 200);
+}
+
+// Windows: the movie mode's own size when it names one, else 640x480
+// unless the movie flag lets a screen already set show the movie.
+void choose_windows_area(int w, int h)
+{
+    if (movie_mode.width != 0) {
+        vidman_set_graphics(1, movie_mode.width, movie_mode.height, COLOUR_CODE_256, 0, 0);
+        if (movie_mode.flag == 0)
+            set_area(std::min(movie_mode.width, w), std::min(movie_mode.height, h));
+        else
+            set_area(vidman_screen_width(), vidman_screen_height());
         return;
     }
-    standard_mode();
-    player.area_w = 320;
-    player.area_h = 200;
+    if (movie_mode.flag != 0 && area_from_screen(w, h))
+        return;
+    windows_mode();
+    if (movie_mode.flag == 0)
+        set_area(std::min(w, WINDOWS_MOVIE_WIDTH), std::min(h, WINDOWS_MOVIE_HEIGHT));
+    else
+        set_area(WINDOWS_MOVIE_WIDTH, WINDOWS_MOVIE_HEIGHT);
 }
 
 uint8_t* area_row(int y)
@@ -237,22 +277,26 @@ void movie_mode_get(int* width, int* height, int* flag)
 
 int smack_init(const char* movie_name)
 {
-    if (!SmackSoundUseMSS(audio_digital_driver())) {
+    const movie_platform_rules rules = movie_platform();
+    // The Windows program hands the kit a driver only while sound is on.
+    const bool give_driver = !rules.sound_driver_only_when_on || (sound_enabled && audio_started);
+    if (give_driver && !SmackSoundUseMSS(audio_digital_driver())) {
         std::printf("smack_init\nSmackSoundUseMSS() Failed!\n");
         return -1;
     }
     std::string name = movie_name;
     for (char& c : name)
         c = char(std::toupper(static_cast<unsigned char>(c)));
-    player.file = movie_open(name.c_str(), DOS_O_BINARY);
-    if (player.file < 0) {
+    player.file = movie_file_open(name.c_str());
+    if (player.file.descriptor < 0) {
+        movie_close();
         std::printf("smack_init: Open() Failed: %s\n", name.c_str());
         return -1;
     }
     uint32_t flags = SMACK_FILE_HANDLE | SMACK_NEED_VOLUME | SMACK_NEED_PAN;
     if (audio_started)
         flags |= SMACK_ALL_TRACKS;
-    player.movie = SmackOpen(player.file, flags, -1);
+    player.movie = SmackOpen(player.file.descriptor, flags, -1);
     if (!player.movie) {
         movie_close();
         return -1;
@@ -261,7 +305,18 @@ int smack_init(const char* movie_name)
     timer_init();
     smack_set_clock({kit_now_ns, kit_wait_until});
     const int w = int(player.movie->width), h = int(player.movie->height);
-    choose_area(w, h);
+    if (rules.windowed_area)
+        choose_windows_area(w, h);
+    else
+        choose_dos_area(w, h);
+    // The area never reaches past the screen the mode set gave.
+    player.area_w = std::min(player.area_w, vidman_screen_width());
+    player.area_h = std::min(player.area_h, vidman_screen_height());
+    if (!vidman_mode_set() || player.area_w <= 0 || player.area_h <= 0) {
+        std::printf("smack_init: no screen for the movie\n");
+        movie_close();
+        return -1;
+    }
     player.x0 = (vidman_screen_width() - player.area_w) / 2;
     player.y0 = (vidman_screen_height() - player.area_h) / 2;
     if (player.area_w == w && player.area_h == h)
@@ -324,10 +379,8 @@ void movie_close()
         SmackClose(player.movie);
         player.movie = nullptr;
     }
-    if (player.file >= 0) {
-        ::close(player.file);
-        player.file = -1;
-    }
+    movie_file_close(player.file);
+    player.file = {};
     player.frame.clear();
     player.same_width = player.rects_only = false;
 }
@@ -398,8 +451,11 @@ void cutscene_play(const char* flm_name)
     vidsys_save_view_size();
     sounds_stop_all();
     fade_out_ms(CUTSCENE_FADE_MS);
-    if (flm_name && game_config.movies_on)
+    if (flm_name && game_config.movies_on) {
         fli_play(flm_name);
+        if (const float pause = movie_platform().cutscene_pause; pause > 0)
+            timer_wait(pause);
+    }
     vidsys_set_graphics(0, 0);
     vidsys_restore_view_size();
     vidsys_lock_page();

@@ -24,6 +24,8 @@ enum win32_disposition : uint32_t {
     FILE_TRUNCATE_EXISTING = 5,
 };
 constexpr uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
+// A hint that the file is read from start to end (accepted, no effect here).
+constexpr uint32_t FILE_FLAG_SEQUENTIAL_SCAN = 0x08000000;
 
 // The invalid handle on failure (the last error says why).
 win32_handle win32_create_file(const char* name, uint32_t access, uint32_t share,

@@ -24,30 +24,9 @@
 #include "shell/config.h"
 #include "shell/movie.h"
 #include "tests/support/exit_trap.h"
-#include "tools/writers/flic_writer.h"
+#include "tests/support/striped_movie.h"
 
 namespace {
-
-// Frames whose rows and columns can be told apart: row y, column x of
-// frame f shows (x + 3y + f) mod 251 + 1.
-int stripe(int x, int y, int f)
-{
-    return (x + 3 * y + f) % 251 + 1;
-}
-
-std::vector<flic_source_frame> striped_frames(int width, int height, int count)
-{
-    std::vector<flic_source_frame> frames(static_cast<size_t>(count));
-    for (int f = 0; f < count; ++f) {
-        frames[size_t(f)].pixels.resize(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                frames[size_t(f)].pixels[size_t(y) * size_t(width) + size_t(x)] = uint8_t(stripe(x, y, f));
-        for (int i = 0; i < 768; ++i)
-            frames[size_t(f)].palette[size_t(i)] = uint8_t(i / 3);
-    }
-    return frames;
-}
 
 class MoviePlayback : public ::testing::Test {
 protected:
@@ -86,9 +65,7 @@ protected:
     }
     static void write_movie(const std::string& name, int w, int h, int frames)
     {
-        flic_write_options options;
-        options.frame_ms = 50;
-        ASSERT_TRUE(flic_write_file(name, flic_encode(w, h, striped_frames(w, h, frames), options)));
+        ASSERT_TRUE(write_striped_movie(name, w, h, frames));
     }
     static void write_playlist(const std::string& name, const std::string& text)
     {

@@ -1,11 +1,12 @@
 // The fake platform layer: the platform operations that the DOS and the
 // Windows layers define (video manager back end, hardware palette, timer,
-// keyboard with no device, game port, error reports and the exit point), for tests and
-// benchmarks of the game code that run without a PC. It defines nothing
-// else. The video back end keeps its pages in memory and logs what it is
-// asked; the timer runs on a virtual clock that moves only when asked to
-// wait (or by the steps a test sets); the exit point and the fatal report
-// end the process (a test traps them earlier with its exit hook).
+// keyboard with no device, game port, movie files, error reports and the
+// exit point), for tests and benchmarks of the game code that run without
+// a PC. It defines nothing else. The video back end keeps its pages in
+// memory and logs what it is asked; the timer runs on a virtual clock that
+// moves only when asked to wait (or by the steps a test sets); the exit
+// point and the fatal report end the process (a test traps them earlier
+// with its exit hook).
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,31 @@
+// How the program's platform layer opens movie files and which display
+// rules its movies follow. Each platform layer defines these.
+#pragma once
+
+#include <cstdint>
+
+// A movie file opened for reading: the handle the platform closes and the
+// descriptor the movie kit reads (-1 both when it did not open).
+struct movie_file {
+    intptr_t handle = -1;
+    int descriptor = -1;
+};
+
+// Finds the (upper-cased) name along the search path and opens it for
+// reading: DOS through movie_open, Windows through its data-file opener.
+movie_file movie_file_open(const char* name);
+void movie_file_close(const movie_file& file);
+
+// Where the DOS and the Windows programs play movies differently.
+struct movie_platform_rules {
+    // The movie kit is given the sound driver only while sound is on (the
+    // DOS program gives it the driver, or none, every time).
+    bool sound_driver_only_when_on = false;
+    // The movie mode's width and height choose the screen, 640x480 the
+    // fallback (DOS: 320x200).
+    bool windowed_area = false;
+    // Seconds a cut-scene waits after its movie before the game's mode
+    // comes back.
+    float cutscene_pause = 0.0f;
+};
+movie_platform_rules movie_platform();
