@@ -3,6 +3,7 @@
 #include "actors/attack.h"
 #include "actors/hooks.h"
 #include "actors/inventory.h"
+#include "actors/pathfind/mapman.h"
 #include "actors/player.h"
 #include "actors/playerfx.h"
 #include "shell/cheats.h"
@@ -38,6 +39,8 @@ void shell_players_install()
     p.inventory_init = inventory_init;
     p.inventory_free = inventory_free;
     p.inventory_draw = draw_inventory;
+    p.mapman_generate_areas = mapman_generate_areas;
+    p.mapman_free_areas = mapman_free_areas;
     p.motion_mode = player_motion_mode;
     p.player_room = player_room;
     p.player_radius = player_radius;

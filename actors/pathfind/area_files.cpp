@@ -1,0 +1,381 @@
+// The two files of an area: NAME.hdr, a text header of "key: values"
+// lines, and NAME.map, the cell block of its pmap.
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "actors/pathfind/mapman.h"
+#include "core/exit.h"
+#include "core/resource.h"
+#include "platform/common/spool_read.h"
+#include "world/rooms/room.h"
+
+namespace {
+
+// The lines of a header, each without its line end (CR LF, LF or CR).
+std::vector<std::string> read_lines(zfile* f)
+{
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+        const int n = zread(chunk, 1, int(sizeof chunk), f);
+        if (n <= 0)
+            break;
+        text.append(chunk, size_t(n));
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// A header being parsed: its lines in order, and the values of the line
+// just matched.
+class header_parser {
+public:
+    explicit header_parser(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+
+    // The next line begins with "key:"; the values follow.
+    bool key(const char* name)
+    {
+        if (next_ >= lines_.size())
+            return false;
+        const std::string& line = lines_[next_++];
+        const size_t n = std::strlen(name);
+        if (line.compare(0, n, name) != 0 || line.size() <= n || line[n] != ':')
+            return false;
+        rest_ = line.c_str() + n + 1;
+        return true;
+    }
+
+    bool ints(int32_t* out, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            char* end;
+            errno = 0;
+            const long v = std::strtol(rest_, &end, 0);
+            if (end == rest_ || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
+                return false;
+            out[i] = int32_t(v);
+            rest_ = end;
+        }
+        return true;
+    }
+
+    bool floats(float* out, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            char* end;
+            out[i] = std::strtof(rest_, &end);
+            if (end == rest_)
+                return false;
+            rest_ = end;
+        }
+        return true;
+    }
+
+    bool point(vec3* v) { return floats(&v->x, 3); }
+
+    // One blank-delimited word.
+    bool word(std::string* out)
+    {
+        while (*rest_ == ' ' || *rest_ == '\t')
+            ++rest_;
+        const char* start = rest_;
+        while (*rest_ && *rest_ != ' ' && *rest_ != '\t')
+            ++rest_;
+        out->assign(start, size_t(rest_ - start));
+        return !out->empty();
+    }
+
+    bool int_line(const char* name, int32_t* out, int count = 1) { return key(name) && ints(out, count); }
+    bool float_line(const char* name, float* out, int count = 1) { return key(name) && floats(out, count); }
+    bool point_line(const char* name, vec3* out) { return key(name) && point(out); }
+
+private:
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+    const char* rest_ = "";
+};
+
+void need(bool ok, const char* message)
+{
+    if (!ok)
+        graceful_exit(message);
+}
+
+void plane_line(header_parser& h, int32_t plane)
+{
+    int32_t p;
+    need(h.int_line("plane", &p), "mra: plane out of sync");
+    need(p == plane, "mra: plane out of sync");
+}
+
+struct area_deleter {
+    void operator()(mapman_area* a) const { mapman_area_free(a); }
+};
+using area_owner = std::unique_ptr<mapman_area, area_deleter>;
+
+struct zfile_closer {
+    zfile* f;
+    ~zfile_closer() { zclose(f); }
+};
+
+// Fills everything of the header after its version line; 0 when the area
+// names a room the level does not have.
+bool parse_header(header_parser& h, mapman_area* a, const char* name)
+{
+    std::string word;
+    need(h.key("area_name") && h.word(&word), "mra: can't read area_name");
+    if (word != name)
+        graceful_exitf("a_n:(%s) (%s)", word.c_str(), name);
+    need(h.float_line("ground_dist", &a->ground_dist), "mra: can't read ground_dist");
+    need(h.float_line("skip", a->skip, 3), "mra: can't read skip");
+    // Cells must have a size: the queries divide by it.
+    need(std::isfinite(a->skip[0]) && std::isfinite(a->skip[2]) && a->skip[0] > 0 && a->skip[2] > 0,
+         "mra: can't read skip");
+    need(h.int_line("num_planes", &a->num_planes), "mra: can't read num_planes");
+    need(a->num_planes >= 1 && a->num_planes <= MAX_AREA_PLANES, "mra: can't read num_planes");
+    const int32_t planes = a->num_planes;
+    for (int32_t p = 0; p < planes; ++p) {
+        plane_line(h, p);
+        need(h.float_line("wall_dist", &a->wall_dist[p]), "mra: can't read wall_dist");
+        need(h.int_line("hole_dilation", &a->hole_dilation[p]), "mra: can't read hole dilation");
+    }
+    need(h.point_line("org_point", &a->org_point), "mra: can't read org_point");
+    for (int32_t p = 0; p < planes; ++p) {
+        plane_line(h, p);
+        need(h.point_line("lo_point", &a->lo_point[p]), "mra: Can't read lo_point");
+        need(h.point_line("hi_point", &a->hi_point[p]), "mra: Can't read hi_point");
+    }
+    need(h.int_line("org_cell", a->org_cell, 2), "mra: Can't read org_cell");
+    for (int32_t p = 0; p < planes; ++p) {
+        plane_line(h, p);
+        need(h.int_line("lo_cell", a->lo_cell[p], 2), "mra: Can't read lo_cell");
+        need(h.int_line("hi_cell", a->hi_cell[p], 2), "mra: Can't read hi_cell");
+    }
+    need(h.int_line("num_rooms", &a->num_rooms), "mra: Can't read num_rooms");
+    need(a->num_rooms >= 1 && a->num_rooms <= MAX_ROOM_LIST_SIZE, "mra: Can't read num_rooms");
+    bool rooms_found = true;
+    for (int32_t r = 0; r < a->num_rooms; ++r) {
+        need(h.key("room_list") && h.word(&word) && word.size() <= size_t(ROOM_NAME_LEN),
+             "mra: Can't read room_list");
+        a->rooms[r] = room_by_name(word.c_str());
+        if (!a->rooms[r]) {
+            // The level changed: the area is generated again.
+            std::printf("mra: Can't find room '%s'\n", word.c_str());
+            rooms_found = false;
+        }
+        for (int32_t p = 0; p < planes; ++p) {
+            plane_line(h, p);
+            need(h.point_line("room_lo_point", &a->room_lo_point[r][p]), "mra: can't read room_lo_point");
+            need(h.point_line("room_hi_point", &a->room_hi_point[r][p]), "mra: can't read room_hi_point");
+            need(h.int_line("room_lo_cell", a->room_lo_cell[r][p], 2), "mra: can't read room_lo_cell");
+            need(h.int_line("room_hi_cell", a->room_hi_cell[r][p], 2), "mra: can't read room_hi_cell");
+        }
+    }
+    return rooms_found;
+}
+
+// The map's size: both sides 1..MAX_PMAP_SIDE, and the cell block no
+// bigger than a resource can be.
+bool map_size_fits(int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1 || width > MAX_PMAP_SIDE || height > MAX_PMAP_SIDE)
+        return false;
+    return int64_t(pmap_row_bytes(width)) * height <= MAX_RESOURCE_SIZE;
+}
+
+// Removes the loose compressed copy of a resource (its name with the last
+// character replaced by '_'), so that the next load reads the new file.
+void remove_compressed_copy(const char* name)
+{
+    char lookup[16];
+    wpr_lookup_form(lookup, name);
+    const std::string path = dos_resolve_path(lookup);
+    std::remove(path.c_str());
+}
+
+bool write_header_text(FILE* f, const mapman_area* a)
+{
+    auto line = [f](const char* format, auto... values) {
+        return std::fprintf(f, format, values...) >= 0 && std::fputs("\r\n", f) >= 0;
+    };
+    auto point = [&](const char* key, const vec3& v) {
+        char format[64];
+        std::snprintf(format, sizeof format, "%s: %%f %%f %%f", key);
+        return line(format, double(v.x), double(v.y), double(v.z));
+    };
+    auto cell = [&](const char* key, const int32_t c[2]) {
+        char format[64];
+        std::snprintf(format, sizeof format, "%s: %%i %%i", key);
+        return line(format, int(c[0]), int(c[1]));
+    };
+    const int planes = a->num_planes;
+    bool ok = line("version: %i", AREA_FILE_VERSION) && line("area_name: %s", a->name) &&
+              line("ground_dist: %f", double(a->ground_dist)) &&
+              line("skip: %f %f %f", double(a->skip[0]), double(a->skip[1]), double(a->skip[2])) &&
+              line("num_planes: %i", planes);
+    for (int p = 0; ok && p < planes; ++p)
+        ok = line("plane: %i", p) && line("wall_dist: %f", double(a->wall_dist[p])) &&
+             line("hole_dilation: %i", int(a->hole_dilation[p]));
+    ok = ok && point("org_point", a->org_point);
+    for (int p = 0; ok && p < planes; ++p)
+        ok = line("plane: %i", p) && point("lo_point", a->lo_point[p]) && point("hi_point", a->hi_point[p]);
+    ok = ok && cell("org_cell", a->org_cell);
+    for (int p = 0; ok && p < planes; ++p)
+        ok = line("plane: %i", p) && cell("lo_cell", a->lo_cell[p]) && cell("hi_cell", a->hi_cell[p]);
+    ok = ok && line("num_rooms: %i", int(a->num_rooms));
+    for (int r = 0; ok && r < a->num_rooms; ++r) {
+        ok = line("room_list: %s", a->rooms[r] ? a->rooms[r]->name : "");
+        for (int p = 0; ok && p < planes; ++p)
+            ok = line("plane: %i", p) && point("room_lo_point", a->room_lo_point[r][p]) &&
+                 point("room_hi_point", a->room_hi_point[r][p]) &&
+                 cell("room_lo_cell", a->room_lo_cell[r][p]) &&
+                 cell("room_hi_cell", a->room_hi_cell[r][p]);
+    }
+    return ok && line("map_size: %i %i", int(a->map->width), int(a->map->height)) && line("eof");
+}
+
+FILE* open_for_writing(const std::string& file)
+{
+    FILE* f = file_open(file.c_str(), "wb");
+    if (!f)
+        graceful_exitf("write_area: Can't open file '%s'!", file.c_str());
+    return f;
+}
+
+}  // namespace
+
+pmap* alloc_pmap(int32_t width, int32_t height)
+{
+    if (width < 0 || height < 0)
+        graceful_exit("alloc_pmap: Unable to alloc map!");
+    pmap* map;
+    try {
+        map = new pmap{{'P', 'M', 'A', 'P'}, width, height, {}, {}};
+        map->cells.assign(size_t(pmap_row_bytes(width)) * size_t(height), 0);
+        map->rows.resize(size_t(height));
+    } catch (const std::bad_alloc&) {
+        graceful_exit("alloc_pmap: Unable to alloc map!");
+    }
+    for (int32_t y = 0; y < height; ++y)
+        map->rows[size_t(y)] = map->cells.data() + size_t(y) * size_t(pmap_row_bytes(width));
+    return map;
+}
+
+void free_pmap(pmap* map)
+{
+    if (!map || map->width == 0)
+        return;
+    std::memcpy(map->tag, "PFRE", 4);
+    map->width = 0;
+    delete map;
+}
+
+void mapman_area_free(mapman_area* area)
+{
+    if (!area)
+        return;
+    free_pmap(area->map);
+    delete area;
+}
+
+int32_t mapman_valid_area_name(const char* name)
+{
+    const size_t n = std::strlen(name);
+    if (n < 1 || n > size_t(AREA_NAME_LEN))
+        return 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = name[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return 0;
+    }
+    return 1;
+}
+
+mapman_area* mapman_read_area(const char* name)
+{
+    if (!mapman_valid_area_name(name))
+        graceful_exitf("mapman_read_area: Invalid area name '%s'!", name);
+    std::vector<std::string> lines;
+    {
+        const std::string file = std::string(name) + ".hdr";
+        zfile_closer hdr{zopen(file.c_str(), "r")};
+        if (!hdr.f)
+            return nullptr;
+        lines = read_lines(hdr.f);
+    }
+    header_parser h(std::move(lines));
+    int32_t version = 0;
+    if (!h.int_line("version", &version) || version != AREA_FILE_VERSION) {
+        std::printf("mapman_read_area: Refusing to load '%s', outdated version\n", name);
+        return nullptr;
+    }
+    area_owner area(new (std::nothrow) mapman_area{});
+    if (!area)
+        graceful_exit("mra: Unable to alloc map!");
+    std::strcpy(area->name, name);
+    int32_t size[2];
+    const bool rooms_found = parse_header(h, area.get(), name);
+    need(h.int_line("map_size", size, 2) && map_size_fits(size[0], size[1]), "mra: can't read map_size");
+    if (!rooms_found)
+        return nullptr;
+    area->map = alloc_pmap(size[0], size[1]);
+    const std::string file = std::string(name) + ".map";
+    zfile_closer map_file{zopen(file.c_str(), "rb")};
+    if (!map_file.f)
+        graceful_exitf("mra: Can't open file '%s'!", file.c_str());
+    const int bytes = int(area->map->cells.size());
+    if (spool_fread(area->map->cells.data(), 1, bytes, map_file.f) != bytes)
+        graceful_exit("mra: Can't read map data");
+    return area.release();
+}
+
+void write_area(const mapman_area* area)
+{
+    if (!mapman_valid_area_name(area->name))
+        graceful_exitf("write_area: Invalid area name '%s'!", area->name);
+    const std::string hdr_name = std::string(area->name) + ".hdr";
+    const std::string map_name = std::string(area->name) + ".map";
+    remove_compressed_copy(hdr_name.c_str());
+    remove_compressed_copy(map_name.c_str());
+
+    const char* failed = nullptr;
+    FILE* hdr = open_for_writing(hdr_name);
+    bool ok = write_header_text(hdr, area);
+    if (std::fclose(hdr) != 0 || !ok)
+        failed = hdr_name.c_str();
+    if (!failed) {
+        FILE* map = open_for_writing(map_name);
+        const size_t bytes = area->map->cells.size();
+        ok = std::fwrite(area->map->cells.data(), 1, bytes, map) == bytes;
+        if (std::fclose(map) != 0 || !ok)
+            failed = map_name.c_str();
+    }
+    if (failed) {
+        // Half-written files would be read as a valid area next time.
+        std::printf("write_area: Can't write file '%s'!\n", failed);
+        std::remove(dos_resolve_path(hdr_name.c_str()).c_str());
+        std::remove(dos_resolve_path(map_name.c_str()).c_str());
+    }
+}
