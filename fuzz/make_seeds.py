@@ -203,6 +203,20 @@ def main():
         with open(os.path.join(data, name), "rb") as f:
             put("flic", "corpus", name, movie_head(f.read()))
 
+    # Path-finding areas: the demo level's area as the target's FUZZ, its
+    # map cut to its first rows (map_size follows), with CR LF and LF line
+    # ends, and as an outdated version.
+    for area in sorted(n[:-4] for n in files if n.lower().endswith(".hdr")):
+        header = files[area + ".hdr"].replace(b"area_name: " + area.encode(), b"area_name: FUZZ")
+        width, height = (int(v) for v in header.split(b"map_size: ")[1].split()[:2])
+        row = (width + 1) // 2
+        rows = max(1, min(height, (MAX_SEED - len(header)) // row))
+        header = header.replace(b"map_size: %d %d" % (width, height), b"map_size: %d %d" % (width, rows))
+        cells = files[area + ".map"][:row * rows]
+        put("area", "corpus", area, header + SEP + cells)
+        put("area", "corpus", area + "_lf", header.replace(b"\r\n", b"\n") + SEP + cells)
+        put("area", "corpus", area + "_v4", header.replace(b"version: 5", b"version: 4", 1) + SEP + cells)
+
     with open(os.path.join(ROOT, "tests", "emulator", "vantu_keys.txt"), "rb") as f:
         put("key_script", "corpus", "vantu_keys.txt", f.read())
     put("key_script", "corpus", "all_actions.txt",

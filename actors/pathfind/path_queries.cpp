@@ -246,10 +246,12 @@ int32_t map_point_to_cell(const mapman_area* area, int32_t m, const vec3* point,
             return 1;
     }
     const pmap* map = area->map;
-    const int32_t rx = to_cell(std::floor(double(p.x - area->org_point.x) / area->skip[0] + 0.5) +
-                               area->org_cell[0]);
-    const int32_t ry = to_cell(std::floor(double(p.z - area->org_point.z) / area->skip[2] + 0.5) +
-                               area->org_cell[1]);
+    // In single precision, so that a point halfway between two cells
+    // rounds up as the cells' own arithmetic does.
+    const float fx = (p.x - area->org_point.x) / area->skip[0];
+    const float fz = (p.z - area->org_point.z) / area->skip[2];
+    const int32_t rx = to_cell(double(std::floor(fx + 0.5f)) + area->org_cell[0]);
+    const int32_t ry = to_cell(double(std::floor(fz + 0.5f)) + area->org_cell[1]);
     if (raw_cell) {
         raw_cell[0] = rx;
         raw_cell[1] = ry;

@@ -1,13 +1,14 @@
 # vurda_content_archive(ARCHIVE name.wpr TARGET target
 #                       GENERATE <vcontent arguments...> GENERATED file...
-#                       TEXTS file...)
+#                       TEXTS file... [MADE file...])
 # Runs the content builder (when GENERATE is given) into this folder's
-# build directory, then packs the generated files and the text sources
-# into ${VURDA_DATA_DIR}/ARCHIVE with wprpack, and installs the archive.
+# build directory, then packs the generated files, the text sources and
+# the files MADE by other build steps (full paths) into
+# ${VURDA_DATA_DIR}/ARCHIVE with wprpack, and installs the archive.
 # Members go in name order (case-blind), so the same sources always give
 # the same archive.
 function(vurda_content_archive)
-  cmake_parse_arguments(ARG "" "ARCHIVE;TARGET" "GENERATE;GENERATED;TEXTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ARCHIVE;TARGET" "GENERATE;GENERATED;TEXTS;MADE" ${ARGN})
   set(gen_dir ${CMAKE_CURRENT_BINARY_DIR}/gen)
   set(generated)
   foreach(name ${ARG_GENERATED})
@@ -22,7 +23,7 @@ function(vurda_content_archive)
       VERBATIM)
   endif()
   set(keyed)
-  foreach(path ${ARG_TEXTS} ${generated})
+  foreach(path ${ARG_TEXTS} ${generated} ${ARG_MADE})
     get_filename_component(name ${path} NAME)
     list(APPEND keyed "${name}|${path}")
   endforeach()

@@ -1,0 +1,56 @@
+// Generating the demo level's path-finding areas as its first load does:
+// every area of world0.idx, from the level's room meshes (the content
+// build's output) and portal lists. Run it after building game_data.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "actors/pathfind/generate.h"
+#include "actors/pathfind/mapman.h"
+#include "core/resource.h"
+#include "graphics/models/model.h"
+#include "graphics/models/model_arena.h"
+#include "graphics/models/vrx_reader.h"
+#include "graphics/textures/textures.h"
+#include "tools/areagen/level_rooms.h"
+
+namespace {
+
+void generate_demo_areas(benchmark::State& state)
+{
+    const std::string sources = std::string(VURDA_SOURCE_DIR) + "/content/world0";
+    if (!std::filesystem::exists(std::string(VURDA_WORLD0_ASSETS) + "/HALL.vrx")) {
+        state.SkipWithError("build game_data first: the room meshes are missing");
+        return;
+    }
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vurda_area_bench";
+    std::filesystem::create_directories(scratch);
+    const std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(scratch);
+    loose_file_mode = 1;
+    std::snprintf(search_path, sizeof search_path, "%s;%s;", VURDA_WORLD0_ASSETS, sources.c_str());
+    model_arena_init(model_arena_capacity(0));
+    clump_registry_clear();
+    model_cache_reset();
+    areagen_load_level(sources, "world0");
+    mapman_progress_shown = 0;
+    std::fflush(stdout);
+    for (auto _ : state) {
+        mapman_generate_areas_of("world0", 1);
+        benchmark::DoNotOptimize(mapman_area_get(0));
+    }
+    state.counters["areas"] = double(mapman_area_count());
+    mapman_free_areas();
+    areagen_free_level();
+    model_cache_free_all();
+    clump_registry_clear();
+    model_arena_free();
+    std::filesystem::current_path(start);
+    std::filesystem::remove_all(scratch);
+}
+
+}  // namespace
+
+BENCHMARK(generate_demo_areas)->Unit(benchmark::kMillisecond)->Iterations(3);

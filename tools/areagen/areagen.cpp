@@ -1,0 +1,55 @@
+// areagen LEVEL SOURCES_DIR ASSETS_DIR OUT_DIR
+//
+// Generates the path-finding areas that LEVEL.idx names, as the game does
+// on a level's first load, and writes NAME.hdr and NAME.map into OUT_DIR.
+// The rooms are the ROOM lines of LEVEL.lev with their links; their meshes
+// and portal lists are found in ASSETS_DIR and SOURCES_DIR.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "actors/pathfind/generate.h"
+#include "actors/pathfind/mapman.h"
+#include "core/resource.h"
+#include "graphics/models/model.h"
+#include "graphics/models/model_arena.h"
+#include "graphics/models/vrx_reader.h"
+#include "graphics/textures/textures.h"
+#include "tools/areagen/level_rooms.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: areagen LEVEL SOURCES_DIR ASSETS_DIR OUT_DIR\n");
+        return 2;
+    }
+    const std::string level = argv[1];
+    const std::filesystem::path sources = std::filesystem::absolute(argv[2]);
+    const std::filesystem::path assets = std::filesystem::absolute(argv[3]);
+    try {
+        std::filesystem::create_directories(argv[4]);
+        std::filesystem::current_path(argv[4]);
+        loose_file_mode = 1;
+        std::snprintf(search_path, sizeof search_path, "%s;%s;", assets.c_str(), sources.c_str());
+        model_arena_init(model_arena_capacity(0));
+        clump_registry_clear();
+        model_cache_reset();
+        areagen_load_level(sources.string(), level);
+        mapman_progress_shown = 0;
+        mapman_generate_areas_of(level.c_str(), 1);
+        std::printf("areagen: %d area(s) of %s\n", int(mapman_area_count()), level.c_str());
+        mapman_free_areas();
+        areagen_free_level();
+        model_cache_free_all();
+        clump_registry_clear();
+        model_arena_free();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "areagen: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        // The game's fatal path: its message is already printed.
+        return 1;
+    }
+    return 0;
+}
