@@ -3,13 +3,21 @@
 # playbacks must end on the same picture. Run by ctest with
 # -DVURDA=<program> -DDATA=<data directory> -DWORK=<scratch directory>
 # -DKEYS=<key script of the recording> -DIDLE=<key script of the playbacks>
-# -DWPRPACK=<archive tool>.
+# -DWPRPACK=<archive tool>, and -DWHOLE_LEVEL=1 for the level with its
+# objects (else its rooms alone).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CMAKE_COMMAND} -DDATA=${DATA} -DOUT=${WORK} -DWPRPACK=${WPRPACK}
-  -P ${CMAKE_CURRENT_LIST_DIR}/rooms_only.cmake RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the level's rooms could not be packed")
+if(WHOLE_LEVEL)
+  # The level as it ships, its objects and creatures included.
+  foreach(name main.wpr world0.wpr vurda.gam vurda.cfg)
+    file(COPY ${DATA}/${name} DESTINATION ${WORK})
+  endforeach()
+else()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DDATA=${DATA} -DOUT=${WORK} -DWPRPACK=${WPRPACK}
+    -P ${CMAKE_CURRENT_LIST_DIR}/rooms_only.cmake RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the level's rooms could not be packed")
+  endif()
 endif()
 
 function(run_game label args env)

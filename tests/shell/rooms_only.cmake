@@ -1,5 +1,5 @@
 # The demo world's data with the first level's rooms but without their
-# objects, whose classes are not all built yet: the room files lose their
+# objects, so that a run shows the rooms alone: the room files lose their
 # OBJECT commands and OBJECTS lists. Script mode: -DDATA=<data directory>
 # -DOUT=<directory to fill> -DWPRPACK=<archive tool>.
 file(MAKE_DIRECTORY ${OUT})

@@ -64,6 +64,8 @@ void write_crate(const std::string& dir);
 void write_lift(const std::string& dir);
 void write_critter(const std::string& dir);
 void write_water(const std::string& dir);
+// FROG, SPIDER, BAT, SHARK, GEM and DRIFT.
+void write_creatures(const std::string& dir);
 // The player's body, arms and dizzy stars with their animations.
 void write_player(const std::string& dir);
 

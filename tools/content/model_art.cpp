@@ -1,7 +1,11 @@
 // Models of the demo world and their keyframe animations: a crate, a
 // three-part lift platform (rigid), a four-bone creature (skinned) with
 // its bind pose and its idle and walk cycles, and the pool's water
-// surface (a one-bone grid and its undeformed twin for the height field).
+// surface (a one-bone grid and its undeformed twin for the height field);
+// the small creatures and moving props (a frog, a spider, a bat, a shark,
+// a gem and a piece of driftwood), rigid models of a few boxes each, each
+// facing its local -z with its origin at the centre of the sphere that
+// carries it.
 #include <cmath>
 
 #include "tools/content/art.h"
@@ -76,6 +80,17 @@ vrx_object box(const std::string& name, vec3 low, vec3 high, const std::string& 
 kip_key key(int frame, const mat34& m)
 {
     return {frame, {m.m[3][0], m.m[3][1], m.m[3][2]}, kip_rotation_of(m)};
+}
+
+// A model of a first part and parts placed on it.
+void write_parts(const std::string& path, std::vector<vrx_object> parts, const std::vector<vec3>& offsets)
+{
+    vrx_model m;
+    m.objects = std::move(parts);
+    m.root = {0, mat34_identity, {}};
+    for (size_t i = 1; i < m.objects.size(); ++i)
+        m.root.children.push_back({static_cast<int>(i), translation(offsets[i - 1]), {}});
+    vrx_write_model(path, m);
 }
 
 // The creature's bones: where each sits on its parent at rest.
@@ -190,4 +205,45 @@ void write_water(const std::string& dir)
         vrx_write_model(dir + "/" + name + ".vrx", m);
         kip_write(dir + "/" + name + "Z.KIP", 1, {{"surface", {key(0, mat34_identity)}}});
     }
+}
+
+void write_creatures(const std::string& dir)
+{
+    // Sphere radius 0.3: a squat body, a head in front, two hind legs.
+    write_parts(dir + "/FROG.vrx",
+                {box("body", {-0.3f, -0.3f, -0.3f}, {0.3f, 0.05f, 0.3f}, "MOSS"),
+                 box("head", {-0.22f, -0.1f, -0.2f}, {0.22f, 0.12f, 0.05f}, "GRASS"),
+                 box("legl", {-0.1f, -0.08f, -0.25f}, {0.1f, 0.08f, 0.25f}, "MOSS"),
+                 box("legr", {-0.1f, -0.08f, -0.25f}, {0.1f, 0.08f, 0.25f}, "MOSS")},
+                {{0, 0, -0.35f}, {-0.35f, -0.2f, 0.15f}, {0.35f, -0.2f, 0.15f}});
+
+    // Sphere radius 0.25: a flat body on four splayed legs.
+    write_parts(dir + "/SPIDER.vrx",
+                {box("body", {-0.22f, -0.08f, -0.3f}, {0.22f, 0.15f, 0.3f}, "DIRT"),
+                 box("legs1", {-0.45f, -0.25f, -0.04f}, {0.45f, -0.05f, 0.04f}, "DIRT"),
+                 box("legs2", {-0.45f, -0.25f, -0.04f}, {0.45f, -0.05f, 0.04f}, "DIRT")},
+                {{0, 0, -0.12f}, {0, 0, 0.12f}});
+
+    // Sphere radius 0.25: a small body between two wide wings.
+    write_parts(dir + "/BAT.vrx",
+                {box("body", {-0.15f, -0.15f, -0.25f}, {0.15f, 0.15f, 0.25f}, "DIRT"),
+                 box("wingl", {-0.6f, -0.05f, -0.2f}, {0, 0.05f, 0.25f}, "PANEL"),
+                 box("wingr", {0, -0.05f, -0.2f}, {0.6f, 0.05f, 0.25f}, "PANEL")},
+                {{-0.15f, 0.08f, 0}, {0.15f, 0.08f, 0}});
+
+    // Sphere radius 0.5: a long body, a fin on its back, a tail behind.
+    write_parts(dir + "/SHARK.vrx",
+                {box("body", {-0.3f, -0.3f, -1.0f}, {0.3f, 0.3f, 0.8f}, "METAL"),
+                 box("fin", {-0.04f, 0, -0.2f}, {0.04f, 0.45f, 0.2f}, "METAL"),
+                 box("tail", {-0.04f, -0.4f, 0}, {0.04f, 0.4f, 0.35f}, "METAL")},
+                {{0, 0.3f, 0.1f}, {0, 0, 0.8f}});
+
+    // Sphere radius 0.3: two crossed golden bars.
+    write_parts(dir + "/GEM.vrx",
+                {box("bar", {-0.3f, -0.1f, -0.1f}, {0.3f, 0.1f, 0.1f}, "GOLD"),
+                 box("cross", {-0.1f, -0.3f, -0.1f}, {0.1f, 0.3f, 0.1f}, "GOLD")},
+                {{0, 0, 0}});
+
+    // Sphere radius 0.4: a log.
+    write_parts(dir + "/DRIFT.vrx", {box("log", {-0.25f, -0.2f, -1.2f}, {0.25f, 0.2f, 1.2f}, "WOOD")}, {});
 }

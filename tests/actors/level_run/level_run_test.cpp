@@ -2,8 +2,12 @@
 // a key script walks the player north through the hall, turns it, makes
 // it jump, punch and kick; the first-person camera follows it. Frames at
 // fixed numbers are compared with tests/actors/level_run/golden/*.png
-// (VURDA_UPDATE_GOLDENS=1 writes them).
+// (VURDA_UPDATE_GOLDENS=1 writes them). A round of 3,000 frames takes the
+// player through the level's rooms and zones among its creatures, and
+// each creature is seen where it lives.
 #include <cmath>
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,9 @@
 #include "actors/inventory.h"
 #include "actors/player.h"
 #include "actors/playerfx.h"
+#include "core/list.h"
+#include "core/random.h"
+#include "core/vector_ops.h"
 #include "graphics/render/frame.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
@@ -100,6 +107,9 @@ protected:
                 room_physics_init(r->physics);
             }
         level_systems_start();
+        // As a level start does: every run draws the same random numbers.
+        crt_srand(1001);
+        random_seed(1001);
         object_placement placement{};
         placement.position = position;
         placement.scale = {1, 1, 1};
@@ -265,6 +275,178 @@ TEST_F(player_level_run, the_player_drops_into_the_pool_and_swims)
         EXPECT_TRUE(stroked);
         EXPECT_LT(p->mover.phys.position.z, 29.0f);   // swam north
         EXPECT_LT(p->mover.phys.position.y, 0.5f);    // in the water
+        finish();
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "ended in the fatal path: " << e.message;
+    }
+}
+
+// Where each of the level's creatures went, by its ID.
+struct creature_track {
+    const char* id;
+    bool seen = false;
+    vec3 start{};
+    float farthest = 0;   // from where it started
+    float highest = 0;    // above where it started
+};
+
+object_base* object_by_id(const char* id)
+{
+    for (list_node* n = world.objects; n; n = n->next) {
+        auto* o = static_cast<object_base*>(n->data);
+        if (std::strcmp(o->id, id) == 0)
+            return o;
+    }
+    return nullptr;
+}
+
+void follow(creature_track& t)
+{
+    object_base* o = object_by_id(t.id);
+    if (!o || !o->ops->get_phys)
+        return;
+    const vec3 at = o->ops->get_phys(o)->position;
+    ASSERT_FALSE(std::isnan(at.x) || std::isnan(at.y) || std::isnan(at.z)) << t.id;
+    if (!t.seen) {
+        t.seen = true;
+        t.start = at;
+    }
+    t.farthest = std::fmax(t.farthest, vec3_length(vsub(at, t.start)));
+    t.highest = std::fmax(t.highest, at.y - t.start.y);
+}
+
+// The player's round of the level, a leg at a time: set down at a place
+// facing a way (yaw 0 north, pi/2 east), then the keys of the leg, frame
+// numbers counted from the leg's start.
+struct leg {
+    int start;
+    vec3 position;
+    float yaw;
+    std::vector<key_span> keys;
+    const char* near = nullptr;   // the position is relative to this creature's
+};
+
+TEST_F(player_level_run, the_player_goes_round_the_level_for_3000_frames_among_its_creatures)
+{
+    const std::vector<leg> legs = {
+        // North from the hall into the garden: the frog, the gem, the breeze.
+        {0, {0, 1.8f, 4}, 0, {{ACTION_MOVE_FORWARD, 10, 150}, {ACTION_ROTATE_LEFT, 150, 170}}},
+        // Onto the gem, from just south of it.
+        {300, {0, 0.7f, 1.0f}, 0, {{ACTION_MOVE_FORWARD, 5, 40}}, "GEM"},
+        // West: the sign, the corridor's spider, the vault's power-up.
+        {450, {-5, 1.8f, 0}, -HALF_PI, {{ACTION_MOVE_FORWARD, 20, 400}, {ACTION_ROTATE_RIGHT, 260, 275}}},
+        // East through the weapon corridor into the shaft and onto its sensor.
+        {950, {10, 1.8f, 0}, HALF_PI, {{ACTION_MOVE_FORWARD, 10, 200}, {ACTION_ROTATE_LEFT, 200, 215},
+                                        {ACTION_MOVE_FORWARD, 215, 300}}},
+        // Up in the loft, beside the hole down the shaft, where the bat
+        // swoops at the player.
+        {1300, {29, 25.8f, 5}, -HALF_PI, {{ACTION_MOVE_FORWARD, 200, 260}, {ACTION_PUNCH, 300, 303}}},
+        // South from the hall past the checkpoint to the pool, and a swim
+        // above the shark and the driftwood.
+        {1800, {0, 1.8f, 4}, PI, {{ACTION_MOVE_FORWARD, 10, 400}, {ACTION_JUMP_SWIM, 420, 422},
+                                   {ACTION_JUMP_SWIM, 440, 442}, {ACTION_ROTATE_LEFT, 460, 480}}},
+        // Back in the hall: a climb of the rope, then a walk about.
+        {2400, {-5, 1.0f, 6}, 0, {{ACTION_MOVE_FORWARD, 10, 200}, {ACTION_MOVE_BACKWARD, 220, 226},
+                                   {ACTION_JUMP_SWIM, 222, 225}, {ACTION_ROTATE_RIGHT, 300, 330},
+                                   {ACTION_MOVE_FORWARD, 330, 600}}},
+    };
+    creature_track creatures[] = {{"FROG"}, {"GEM"}, {"SPIDER"}, {"BAT"}, {"SHARK"}, {"DRIFTWOOD"}};
+    exit_trap trap;
+    try {
+        player_object* p = start(legs[0].position, legs[0].yaw);
+        std::set<std::string> rooms;
+        std::vector<key_span> keys;
+        size_t next_leg = 0;
+        float bat_nearest = 1e9f;
+        for (int n = 0; n < 3000; ++n) {
+            if (next_leg < legs.size() && n == legs[next_leg].start) {
+                const leg& l = legs[next_leg++];
+                vec3 place = l.position;
+                if (l.near)
+                    if (object_base* o = object_by_id(l.near))
+                        place = vadd(place, o->position);
+                phys_set_position(&p->mover.phys, place);
+                p->mover.phys.velocity = {0, 0, 0};
+                p->orient.yaw.value = l.yaw;
+                keys = l.keys;
+                for (key_span& k : keys) {
+                    k.from += l.start;
+                    k.to += l.start;
+                }
+            }
+            frame(keys, n);
+            const vec3 at = p->mover.phys.position;
+            ASSERT_FALSE(std::isnan(at.x) || std::isnan(at.y) || std::isnan(at.z)) << n;
+            rooms.insert(p->base.room->name);
+            for (creature_track& t : creatures)
+                follow(t);
+            if (object_base* bat = object_by_id("BAT"); bat && n >= 1300 && n < 1800)
+                bat_nearest = std::fmin(bat_nearest, vec3_length(vsub(bat->position, at)));
+        }
+        for (const char* name : {"HALL", "GARDEN", "CORR3", "VAULT", "CORR1", "SHAFT", "LOFT", "CORR2", "POOL"})
+            EXPECT_EQ(rooms.count(name), 1u) << name;
+        for (const creature_track& t : creatures)
+            EXPECT_TRUE(t.seen) << t.id;
+        // Each creature did what its controller does.
+        const creature_track &frog = creatures[0], &gem = creatures[1], &spider = creatures[2],
+                             &bat = creatures[3], &shark = creatures[4], &drift = creatures[5];
+        EXPECT_GT(frog.highest, 0.1f);      // hopped
+        EXPECT_GT(frog.farthest, 0.5f);
+        EXPECT_GT(gem.highest, 0.1f);       // hopped before it was taken
+        ASSERT_NE(object_by_id("GEM"), nullptr);
+        EXPECT_EQ(object_by_id("GEM")->enabled, 0);   // taken
+        EXPECT_EQ(level_state.live.score, 100);
+        EXPECT_GT(spider.farthest, 0.5f);   // crept about
+        EXPECT_GT(bat.farthest, 2.0f);      // left its perch
+        EXPECT_LT(bat_nearest, 2.0f);       // and swooped at the player
+        EXPECT_GT(shark.farthest, 1.0f);    // circled
+        EXPECT_GT(drift.farthest, 0.05f);   // drifted
+        finish();
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "ended in the fatal path: " << e.message;
+    }
+}
+
+// Each creature seen from a few units away, the player facing it: one
+// picture a moment later (the bat's once it has left its perch).
+TEST_F(player_level_run, each_creature_is_seen_where_it_lives)
+{
+    struct sighting {
+        const char* id;
+        vec3 from;        // the player's place, relative to the creature
+        int frames;
+        bool moves;       // by then
+    } sightings[] = {
+        {"FROG", {0, 0.6f, 2.5f}, 300, true},  {"GEM", {2, 0.6f, 2}, 90, true},
+        {"SPIDER", {3, 0.65f, 0}, 90, true},  {"BAT", {8, -4.6f, 8}, 288, true},
+        {"SHARK", {0, 0.5f, 5}, 15, true},    {"DRIFTWOOD", {0, 0.5f, 4}, 45, true},
+    };
+    exit_trap trap;
+    try {
+        player_object* p = start({0, 1.8f, 4}, 0);
+        for (const sighting& s : sightings) {
+            SCOPED_TRACE(s.id);
+            object_base* o = object_by_id(s.id);
+            ASSERT_NE(o, nullptr);
+            const vec3 place = vadd(o->position, s.from);
+            phys_set_position(&p->mover.phys, place);
+            // Moving slowly towards it, so that a player set down in the
+            // water looks ahead rather than down.
+            vec3 towards{-s.from.x, 0, -s.from.z};
+            vec3_normalize(towards);
+            p->mover.phys.velocity = vscale(towards, 0.5f);
+            p->orient.yaw.value = std::atan2(-s.from.x, s.from.z);
+            // The room's objects become active once it is drawn.
+            world_seed_rendered_rooms(p->mover.phys.room);
+            const vec3 before = o->position;
+            float farthest = 0;
+            for (int n = 0; n < s.frames; ++n) {
+                frame({}, n);
+                farthest = std::fmax(farthest, vec3_length(vsub(o->position, before)));
+            }
+            compare_golden(std::string("seen_") + s.id);
+            EXPECT_EQ(farthest > 0.01f, s.moves);
+        }
         finish();
     } catch (const trapped_exit& e) {
         ADD_FAILURE() << "ended in the fatal path: " << e.message;
