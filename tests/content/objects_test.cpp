@@ -19,8 +19,8 @@
 
 namespace {
 
-// The classes whose constructors come with later work.
-const std::set<std::string> later_classes = {"BODY_OBJECT", "BODY", "EDIT_OBJECT", "EDIT", "INTELLIGENT_ACTOR"};
+// Second names of BODY_OBJECT and EDIT_OBJECT, which the level does not use.
+const std::set<std::string> other_names = {"BODY", "EDIT"};
 
 class level_objects : public content_test {
 protected:
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(level_objects, every_object_of_a_built_class_is_made_and_ticks)
+TEST_F(level_objects, every_object_is_made_and_ticks_and_every_class_is_there)
 {
     world_clear();
     expect_loads("the level's surfaces", [] { surfaces_load(DEMO_LEVEL); });
@@ -68,8 +68,6 @@ TEST_F(level_objects, every_object_of_a_built_class_is_made_and_ticks)
                 oat_scope* attributes =
                     oat_find(record, "OBJATTRIBS") ? oat_need_record(record, "OBJATTRIBS") : record;
                 const std::string type = oat_get_string(attributes, "OBJECT_TYPE", nullptr);
-                if (later_classes.count(type))
-                    continue;
                 object_placement placement;
                 parse_object_string(&placement, oat_get_string(record, "OBJSTR", nullptr));
                 placement.position = {placement.position.x + r->origin.x, placement.position.y + r->origin.y,
@@ -90,10 +88,9 @@ TEST_F(level_objects, every_object_of_a_built_class_is_made_and_ticks)
                 o->ops->tick(o, 0.05f);
             }
     });
-    // Every class built so far is placed in the level at least once.
+    // Every class is placed in the level at least once.
     for (const object_type_entry& entry : object_type_table) {
-        if (!later_classes.count(entry.name) && std::strcmp(entry.name, "BUMPER") != 0 &&
-            std::strcmp(entry.name, "ROPE") != 0) {
+        if (!other_names.count(entry.name)) {
             EXPECT_EQ(made.count(entry.name), 1u) << entry.name;
         }
     }

@@ -94,6 +94,7 @@ TEST_F(RenderWorld, LevelHoldsItsRoomsAndBodies)
             {"GEM", "GARDEN", model_type::rigid},
             {"LIFT", "SHAFT", model_type::rigid},
             {"BAT", "LOFT", model_type::rigid},
+            {"CRATE", "LOFT", model_type::rigid},
             {"WATER", "POOL", model_type::skinned},
             {"SHARK", "POOL", model_type::rigid},
             {"DRIFT", "POOL", model_type::rigid},
