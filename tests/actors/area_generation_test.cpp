@@ -3,6 +3,7 @@
 // areas loaded, regenerated when stale, and the index's errors.
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,8 +13,12 @@
 
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
+#include "graphics/video/vidsys.h"
+#include "graphics/video/vidsys_state.h"
+#include "platform/common/vidman.h"
 #include "tests/actors/actors_fixture.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/fake_platform/fake_platform.h"
 #include "tools/writers/asset_writers.h"
 #include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
@@ -44,15 +49,16 @@ protected:
     }
 
     // A box room seen from inside, without the walls of its open sides,
-    // with extra faces (risers, lintels) on its box planes.
+    // with extra faces (risers, lintels, floor pieces) on its box planes.
     room* make_room(const char* name, vec3 low, vec3 high, unsigned open,
-                    const std::vector<quad>& extra = {})
+                    const std::vector<quad>& extra = {}, bool whole_floor = true)
     {
         vrx_object o;
         o.name = name;
         auto add = [&](vec3 a, vec3 b, vec3 c, vec3 d, vec3 facing) { vrx_add_quad(o, a, b, c, d, facing); };
         const vec3 l = low, h = high;
-        add({l.x, l.y, l.z}, {h.x, l.y, l.z}, {h.x, l.y, h.z}, {l.x, l.y, h.z}, {0, 1, 0});
+        if (whole_floor)
+            add({l.x, l.y, l.z}, {h.x, l.y, l.z}, {h.x, l.y, h.z}, {l.x, l.y, h.z}, {0, 1, 0});
         add({l.x, h.y, l.z}, {h.x, h.y, l.z}, {h.x, h.y, h.z}, {l.x, h.y, h.z}, {0, -1, 0});
         add({l.x, l.y, l.z}, {h.x, l.y, l.z}, {h.x, h.y, l.z}, {l.x, h.y, l.z}, {0, 0, 1});
         add({l.x, l.y, h.z}, {h.x, l.y, h.z}, {h.x, h.y, h.z}, {l.x, h.y, h.z}, {0, 0, -1});
@@ -154,6 +160,28 @@ TEST_F(area_generation, a_step_down_is_a_hole_widened_by_each_planes_dilation)
     // shifted with the others.
     const uint32_t x0 = uint32_t(256 - a->org_cell[0]);
     EXPECT_EQ(a->room_lo_cell[1][0][0], int32_t(uint32_t(INT32_MAX) - x0));
+}
+
+TEST_F(area_generation, a_hole_in_the_floor_is_widened_by_each_planes_dilation)
+{
+    // The floor of x 500..510, z -5..5 without the rectangle x 505..506, z -1..1.
+    const quad floor_pieces[] = {
+        {{500, 0, -5}, {510, 0, -5}, {510, 0, -1}, {500, 0, -1}, {0, 1, 0}},
+        {{500, 0, 1}, {510, 0, 1}, {510, 0, 5}, {500, 0, 5}, {0, 1, 0}},
+        {{500, 0, -1}, {505, 0, -1}, {505, 0, 1}, {500, 0, 1}, {0, 1, 0}},
+        {{506, 0, -1}, {510, 0, -1}, {510, 0, 1}, {506, 0, 1}, {0, 1, 0}},
+    };
+    room* r = make_room("HOLE", {500, 0, -5}, {510, 4, 5}, OPEN_NONE,
+                        std::vector<quad>(std::begin(floor_pieces), std::end(floor_pieces)), false);
+    mapman_area* a = generate("HOLE", {502, 0.5f, 0}, {r});
+    ASSERT_NE(a, nullptr);
+    // Cells 21 to 26 east (x 505.15 .. 505.9) stand over the hole; plane 0
+    // loses 4 more cells before it, plane 1 five.
+    EXPECT_EQ(east_of_origin(a, 15), 2);
+    EXPECT_EQ(east_of_origin(a, 16), 1);
+    for (int k = 17; k <= 30; ++k)
+        EXPECT_EQ(east_of_origin(a, k), 0) << "k = " << k;
+    EXPECT_EQ(east_of_origin(a, 31), 1);   // x 506.65, 4 cells past the hole
 }
 
 TEST_F(area_generation, a_low_ceiling_stops_the_fill)
@@ -327,6 +355,31 @@ TEST_F(area_index, index_errors_are_fatal)
         EXPECT_FATAL(mapman_generate_areas_of("LEVEL", 0), c.message);
         testing::internal::GetCapturedStdout();
     }
+}
+
+TEST_F(area_index, generation_shows_its_progress_on_the_game_screen)
+{
+    video_stand_in_reset();
+    vidsys_reset();
+    vidsys_init_screen(320, 200, 256, 0);
+    mapman_progress_shown = 1;
+    write_index("SHOWN 401 0.5 0 : TINY\r\n");
+    run();
+    mapman_progress_shown = 0;
+    ASSERT_EQ(mapman_area_count(), 1);
+    int modes_set = 0, flips = 0;
+    for (const std::string& call : video_stand_in_state.log) {
+        modes_set += call.rfind("set_graphics", 0) == 0 ? 1 : 0;
+        flips += call.find("flip") != std::string::npos && call.rfind("set_graphics", 0) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(modes_set, 1);
+    EXPECT_GT(flips, 7);   // a line per plane at least
+    // The progress line is blank again at the end.
+    const uint8_t black = uint8_t(vidman_rgb_to_pixel(0, 0, 0));
+    for (int x = 0; x < 320; ++x)
+        ASSERT_EQ(video_stand_in_state.screen[size_t(x)], black) << x;
+    vidman_shutdown();
+    vidsys_reset();
 }
 
 TEST_F(area_index, the_twenty_fifth_area_is_fatal)
