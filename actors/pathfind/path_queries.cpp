@@ -37,6 +37,18 @@ int32_t to_cell(double v)
 
 bool valid_plane(int32_t m) { return m >= 1 && m <= MAX_AREA_PLANES; }
 
+// A cell given by a base cell (which may come from any file) and an
+// offset, when it lies in the map.
+bool offset_cell(const pmap* map, const int32_t base[2], int32_t dx, int32_t dy, int32_t* x, int32_t* y)
+{
+    const int64_t cx = int64_t(base[0]) + dx, cy = int64_t(base[1]) + dy;
+    if (cx < 0 || cy < 0 || cx >= map->width || cy >= map->height)
+        return false;
+    *x = int32_t(cx);
+    *y = int32_t(cy);
+    return true;
+}
+
 struct search_context {
     const pmap* map;
     int32_t m;
@@ -152,9 +164,9 @@ int32_t take_shortcuts(const pmap* map, int32_t m, path_point* p, int32_t count)
 
 void map_cell_to_point(const mapman_area* area, int32_t x, int32_t y, vec3* out)
 {
-    out->x = area->org_point.x + float(x - area->org_cell[0]) * area->skip[0];
+    out->x = area->org_point.x + float(int64_t(x) - area->org_cell[0]) * area->skip[0];
     out->y = area->org_point.y;
-    out->z = area->org_point.z + float(y - area->org_cell[1]) * area->skip[2];
+    out->z = area->org_point.z + float(int64_t(y) - area->org_cell[1]) * area->skip[2];
 }
 
 int32_t map_line_blocked(const pmap* map, int32_t m, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
@@ -363,7 +375,7 @@ float map_free_distance(const mapman_area* area, int32_t m, const int32_t from[2
     if (!map_line_blocked(area->map, m, from[0], from[1], tx, ty, &hx, &hy))
         return cells_from_reference(tx, ty);
     const bool moved = from[0] != reference[0] || from[1] != reference[1];
-    if (moved && std::abs(hx - from[0]) + std::abs(hy - from[1]) == 1)
+    if (moved && std::abs(int64_t(hx) - from[0]) + std::abs(int64_t(hy) - from[1]) == 1)
         return 0;
     return cells_from_reference(hx, hy);
 }
@@ -374,8 +386,8 @@ int32_t map_blocked_near(const mapman_area* area, int32_t m, const int32_t c[2],
     const int32_t n = std::min(count, SPIRAL_COUNT);
     for (int32_t i = 1; i < n; ++i) {
         const spiral_offset o = map_spiral_offset(i);
-        const int32_t x = c[0] + o.dx, y = c[1] + o.dy;
-        if (pmap_inside(map, x, y) && !pmap_cell_free(map, x, y, m))
+        int32_t x, y;
+        if (offset_cell(map, c, o.dx, o.dy, &x, &y) && !pmap_cell_free(map, x, y, m))
             return 1;
     }
     return 0;
@@ -405,8 +417,9 @@ void map_mark_disc(pmap* map, int32_t x, int32_t y, float radius, int32_t set)
     for (const disc_offset& d : map_disc()) {
         if (d.dist2 >= r2)
             break;
-        const int32_t cx = x + d.dx, cy = y + d.dy;
-        if (!pmap_inside(map, cx, cy))
+        const int32_t centre[2] = {x, y};
+        int32_t cx, cy;
+        if (!offset_cell(map, centre, d.dx, d.dy, &cx, &cy))
             continue;
         const int v = pmap_get_cell(map, cx, cy);
         pmap_set_cell(map, cx, cy, set ? v | PMAP_OCCUPIED : v & ~PMAP_OCCUPIED);

@@ -38,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const vec3 p = area->org_point;
             map_point_to_cell(area, 1, &p, cell, nullptr, 0, nullptr, nullptr);
             map_blocked_near(area, 1, area->org_cell, 9);
+            map_mark_disc(area->map, area->org_cell[0], area->org_cell[1], 0.5f, 1);
+            vec3 q;
+            map_cell_to_point(area, area->map->width - 1, area->map->height - 1, &q);
         }
         mapman_area_free(area);
     });

@@ -1,6 +1,7 @@
 // Path queries on hand-made cell maps: the offset tables, line walks,
 // paths with detours and their limits, cells of points, free distances,
 // random cells and the occupied marks.
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -252,6 +253,30 @@ TEST(map_random_free_cell, finds_a_free_cell_or_falls_back_to_the_origin)
         pmap_set_cell(t.area.map, x, 2, 1);
     EXPECT_EQ(map_random_free_cell(&t.area, 1, c), 1);
     EXPECT_EQ(c[1], 2);
+}
+
+TEST(map_far_cells, cells_far_from_the_map_are_outside_it)
+{
+    // Origin cells at the ends of the int32 range, as a header may give.
+    test_area t(10, 10);
+    t.area.org_cell[0] = INT32_MAX;
+    t.area.org_cell[1] = INT32_MIN;
+    vec3 p;
+    map_cell_to_point(&t.area, 0, 9, &p);
+    EXPECT_LT(p.x, -1e8f);
+    EXPECT_GT(p.z, 1e8f);
+    EXPECT_EQ(map_blocked_near(&t.area, 1, t.area.org_cell, SPIRAL_COUNT), 0);
+    int32_t c[2];
+    random_seed(3);
+    t.block(0, 0, 9, 9);
+    EXPECT_EQ(map_random_free_cell(&t.area, 1, c), 0);
+    map_mark_disc(t.area.map, c[0], c[1], 1.0f, 1);
+    const int32_t from[2] = {5, 5};
+    EXPECT_FLOAT_EQ(map_free_distance(&t.area, 1, from, c, 0, 1.0f),
+                    float(std::hypot(5.0 - INT32_MAX, 5.0 - INT32_MIN) * MAP_CELL_SIZE));
+    path_point points[4];
+    int32_t count;
+    EXPECT_EQ(map_find_path(&t.area, 1, 0, 0, c[0], c[1], points, 4, &count, 1), 1);
 }
 
 TEST(map_mark_disc, marks_and_clears_the_cells_of_a_disc)
