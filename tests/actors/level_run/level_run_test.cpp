@@ -350,7 +350,8 @@ TEST_F(player_level_run, the_player_goes_round_the_level_for_3000_frames_among_i
                                    {ACTION_JUMP_SWIM, 222, 225}, {ACTION_ROTATE_RIGHT, 300, 330},
                                    {ACTION_MOVE_FORWARD, 330, 600}}},
     };
-    creature_track creatures[] = {{"FROG"}, {"GEM"}, {"SPIDER"}, {"BAT"}, {"SHARK"}, {"DRIFTWOOD"}};
+    creature_track creatures[] = {{"FROG"},  {"GEM"},       {"SPIDER"}, {"BAT"},
+                                  {"SHARK"}, {"DRIFTWOOD"}, {"HUNTER"}, {"PACER"}};
     exit_trap trap;
     try {
         player_object* p = start(legs[0].position, legs[0].yaw);
@@ -389,7 +390,8 @@ TEST_F(player_level_run, the_player_goes_round_the_level_for_3000_frames_among_i
             EXPECT_TRUE(t.seen) << t.id;
         // Each creature did what its controller does.
         const creature_track &frog = creatures[0], &gem = creatures[1], &spider = creatures[2],
-                             &bat = creatures[3], &shark = creatures[4], &drift = creatures[5];
+                             &bat = creatures[3], &shark = creatures[4], &drift = creatures[5],
+                             &hunter = creatures[6], &pacer = creatures[7];
         EXPECT_GT(frog.highest, 0.1f);      // hopped
         EXPECT_GT(frog.farthest, 0.5f);
         EXPECT_GT(gem.highest, 0.1f);       // hopped before it was taken
@@ -401,6 +403,8 @@ TEST_F(player_level_run, the_player_goes_round_the_level_for_3000_frames_among_i
         EXPECT_LT(bat_nearest, 2.0f);       // and swooped at the player
         EXPECT_GT(shark.farthest, 1.0f);    // circled
         EXPECT_GT(drift.farthest, 0.05f);   // drifted
+        EXPECT_GT(hunter.farthest, 1.0f);   // went after the frog
+        EXPECT_GT(pacer.farthest, 0.5f);    // paced round
         finish();
     } catch (const trapped_exit& e) {
         ADD_FAILURE() << "ended in the fatal path: " << e.message;
