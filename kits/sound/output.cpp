@@ -16,8 +16,10 @@ void pull(void*, int16_t* samples, int frames)
 
 sound_kit& kit()
 {
-    static sound_kit the_kit;
-    return the_kit;
+    // Never destroyed: a host that is closed by a static destructor at exit
+    // still pulls its last audio from the mixer.
+    static sound_kit* const the_kit = new sound_kit;
+    return *the_kit;
 }
 
 void sound_kit_bind_host(host_backend* host)
