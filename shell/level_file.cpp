@@ -71,7 +71,7 @@ void add_room(const char* name, const vec3& origin, int loading_screen)
     if (length == 0 || length > ROOM_NAME_LEN)
         graceful_exit("room name syntax");
     if (!room_list && loading_screen) {
-        title_screen(nullptr, 1);
+        title_screen(0, 1);
         loading_bar = load_bitmap("pbar", 0, 1, 0, 0);
         loading_frame = load_bitmap("healthfr", 0, 1, 0, 0);
         level_progress_draw(0);

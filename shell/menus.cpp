@@ -1,35 +1,442 @@
 #include "shell/menus.h"
 
+#include <cmath>
 #include <cstdio>
 
-#include "shell/level.h"
+#include "graphics/bitmap/bitmap.h"
+#include "graphics/bmp/bmp.h"
+#include "core/memory.h"
+#include "graphics/video/vidsys.h"
+#include "platform/common/actions.h"
+#include "platform/common/keyboard.h"
+#include "platform/common/timer.h"
+#include "shell/config.h"
+#include "shell/hud.h"
+#include "shell/audio.h"
+#include "shell/player_files.h"
+#include "shell/startup.h"
+#include "shell/state_machine.h"
+#include "shell/text.h"
+#include "world/level_state.h"
 
-menu_screen_hooks menu_screens;
+int menu_selection = 0;
+int key_binding_wait = 0;
+spare_page menu_background = nullptr;
+menu_sound_hooks menu_sounds;
+menu_watch_hooks menu_watch;
 
-const menu_table* pause_menu_table(int)
+namespace {
+
+void play(int index)
 {
-    return nullptr;
+    if (menu_sounds.sound_play)
+        menu_sounds.sound_play(index);
+    else
+        sound_play(index);
 }
 
-int menu_open(const menu_table* menu, spare_page background, float scale, float text_threshold,
+} // namespace
+
+void menu_play_cursor()
+{
+    play(menu_cursor_sound);
+}
+
+void menu_play_buzz()
+{
+    play(menu_buzz_sound);
+}
+
+namespace {
+
+constexpr float MENU_PASS_WAIT = 0.01f;
+
+int lang()
+{
+    return game_language >= 0 && game_language < MENU_LANGUAGES ? game_language : 0;
+}
+
+const char* by_language(const char* english, const char* german)
+{
+    return lang() == 1 ? german : english;
+}
+
+void draw_icon(const char* name, float x, float y, float scale)
+{
+    draw_scaled_bitmap(hud_art(name), nullptr, static_cast<int>(x), static_cast<int>(y), scale,
+                       1, 1.0f, 0, 0, 1);
+}
+
+// Waits for a key and binds it to the selected action; a key bound to any
+// action buzzes instead.
+void bind_awaited_key(int action)
+{
+    for (int code = 0; code < KEY_CODES; ++code) {
+        if (code == KEY_ESC || code == 170 || !KeyWasHit(code, 0))
+            continue;
+        bool taken = false;
+        for (int k : key_bindings)
+            taken |= k == code;
+        if (taken) {
+            menu_play_buzz();
+        } else {
+            key_bindings[action] = code;
+        }
+        return;
+    }
+}
+
+void draw_item(menu_block* menu, int i, float scale, float y_offset, float s, bool selected)
+{
+    const float w = static_cast<float>(vidman_screen_width());
+    const float h = static_cast<float>(vidman_screen_height());
+    const float y = h * (0.52f - menu->count * 0.05f * scale + y_offset + i * 0.1f * scale);
+    const int iy = static_cast<int>(y);
+    menu_item& item = menu->item[i];
+    const float pulse = selected ? 2 * scale + 0.1f * scale * s : 2 * scale;
+    char line[64];
+    switch (item.kind) {
+    case MENU_ACTION:
+    case MENU_ACTION_HELP:
+        text_draw_centered(nullptr, static_cast<int>(0.5f * w), iy, item.label, pulse);
+        if (selected && item.kind == MENU_ACTION_HELP) {
+            if (item.text1)
+                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.76f * h),
+                          item.text1, 2 * scale);
+            if (item.text2)
+                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.80f * h),
+                          item.text2, 2 * scale);
+        }
+        break;
+    case MENU_WORLD:
+    case MENU_WORLD_DONE:
+        text_draw(nullptr, static_cast<int>(0.25f * w), iy, item.label, 2 * scale);
+        if (selected) {
+            draw_icon("hat", 0.15f * w, y - 0.0025f * h, scale * (1 + 0.1f * s));
+            if (item.text1)
+                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.76f * h),
+                          item.text1, 2 * scale);
+            if (item.text2)
+                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.80f * h),
+                          item.text2, 2 * scale);
+        }
+        if (item.kind == MENU_WORLD_DONE)
+            draw_icon("check", 0.7f * w, y - 0.0125f * h, 0.5f * scale + 0.1f * scale * s);
+        break;
+    case MENU_KEY_BINDING: {
+        const int code = i < KEY_ACTIONS ? key_bindings[i] : 0;
+        std::snprintf(line, sizeof line, selected && key_binding_wait ? "%14.14s = %-8.8s"
+                                                                      : "%14.14s : %-8.8s",
+                      item.label, key_name(lang(), code));
+        text_draw_centered(nullptr, static_cast<int>(0.5f * w), iy, line, pulse);
+        break;
+    }
+    case MENU_SLIDER: {
+        text_draw(nullptr, static_cast<int>(0.05f * w), iy, item.label,
+                  selected ? 1.5f * scale : 1.25f * scale);
+        draw_icon("healthfr", 0.55f * w, y + 0.01f * h, 0.8f);
+        const bitmap* hat = hud_art("hat");
+        int hat_width = 0;
+        if (hat)
+            bitmap_scaled_size(hat->width, hat->height, &hat_width, nullptr, scale, 1);
+        const int value = item.number ? *item.number : 0;
+        draw_icon("hat", 0.55f * w + value * 0.3f * hat_width, y,
+                  selected ? scale + 0.1f * s : scale);
+        break;
+    }
+    case MENU_SWITCH: {
+        text_draw(nullptr, static_cast<int>(0.05f * w), iy, item.label,
+                  selected ? 1.5f * scale : 1.2f * scale);
+        const bool on = item.number && *item.number;
+        const char* text = lang() == 1 ? (on ? "AN" : "AUS") : (on ? "ON" : "OFF");
+        if (selected)
+            text_draw_centered(nullptr, static_cast<int>(0.5f * w), iy, text,
+                               1.5f * scale + 0.1f * s);
+        else
+            text_draw(nullptr, static_cast<int>(0.5f * w), iy, text, 1.2f * scale);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Keys of the selected slider or switch.
+void adjust_item(menu_item& item)
+{
+    if (!item.number)
+        return;
+    int& value = *item.number;
+    if (item.kind == MENU_SLIDER) {
+        audio_set_sound_volume(game_config.sound_volume);
+        if (KeyWasHit(KEY_LEFT, 0) && value > 0) {
+            --value;
+            menu_play_cursor();
+        }
+        if (KeyWasHit(KEY_RIGHT, 0) && value < 10) {
+            ++value;
+            menu_play_cursor();
+        }
+    } else if (item.kind == MENU_SWITCH) {
+        if (KeyWasHit(KEY_LEFT, 0) || KeyWasHit(KEY_RIGHT, 0) || KeyWasHit(KEY_SPACE, 0) ||
+            KeyWasHit(KEY_ENTER, 0)) {
+            value = 1 - value;
+            menu_play_cursor();
+        }
+    }
+}
+
+} // namespace
+
+int menu_run(menu_block* menu, spare_page background, const char* title, const char* footer,
+             menu_callback callback, float scale, float text_threshold, float y_offset,
+             int esc_allowed)
+{
+    const float saved_threshold = text_large_threshold();
+    const spare_page outer_background = menu_background;
+    menu_background = background;
+    key_binding_wait = 0;
+    if (menu == menu_block_of(game_over_menu_table(), lang()))
+        esc_allowed = 0;
+    timer_stamp clock{};
+    timer_elapsed(&clock);
+    float t = 0;
+    KeyboardClearHits();
+    int result = 0;
+    int pass = 0;
+    bool done = false;
+    while (!done) {
+        t += timer_elapsed(&clock);
+        if (t <= 0)
+            continue;
+        text_set_large_threshold(text_threshold);
+        if (menu_selection > menu->count - 1)
+            menu_selection = menu->count - 1;
+        if (menu->count <= 0) {
+            result = -1;
+            break;
+        }
+        if (menu_selection < 0)
+            menu_selection = 0;
+        if (background)
+            vidman_copy_spare_to_target_page(background);
+        else
+            vidman_clear_screen(1, 0);
+        const float w = static_cast<float>(vidman_screen_width());
+        const float h = static_cast<float>(vidman_screen_height());
+        if (title)
+            text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(0.08f * h),
+                               title, 2 * scale);
+        const char* bottom = footer;
+        if (key_binding_wait)
+            bottom = by_language("HIT ANY KEY TO DEFINE, ESC WHEN DONE",
+                                 "TASTE AUSW[HLEN, ESC : FERTIG");
+        if (bottom)
+            text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(0.95f * h),
+                               bottom, scale > 1.0f ? scale : 1.0f);
+        const float s = std::sin(10 * t);
+        menu_item& selected = menu->item[menu_selection];
+        if (selected.kind == MENU_KEY_BINDING && key_binding_wait)
+            bind_awaited_key(menu_selection);
+        for (int i = 0; i < menu->count; ++i)
+            draw_item(menu, i, scale, y_offset, s, i == menu_selection);
+
+        UpdateKeyboard();
+        if (callback) {
+            if (const int r = callback(0)) {
+                text_set_large_threshold(saved_threshold);
+                menu_background = outer_background;
+                return r;
+            }
+        }
+        // The keys of a selected slider or switch are read before the
+        // menu's own: Space and Enter toggle a switch.
+        if (selected.kind == MENU_SLIDER || selected.kind == MENU_SWITCH)
+            adjust_item(selected);
+        if (key_binding_wait) {
+            if (KeyWasHit(KEY_ESC, 0))
+                key_binding_wait = 0;
+        } else {
+            if (esc_allowed && KeyWasHit(KEY_ESC, 0)) {
+                menu_selection = -1;
+                result = -1;
+                done = true;
+            } else if (KeyWasHit(KEY_SPACE, 0) || KeyWasHit(KEY_ENTER, 0)) {
+                menu_play_cursor();
+                KeyboardClearHits();
+                const int line = menu_selection;
+                const int r = selected.handler ? selected.handler(&selected) : 0;
+                menu_selection = line;
+                if (r) {
+                    result = line;
+                    done = true;
+                } else {
+                    t = 0;
+                    timer_elapsed(&clock);
+                }
+            }
+            if (!done && KeyWasHit(KEY_UP, 0)) {
+                menu_selection = menu_selection == 0 ? menu->count - 1 : menu_selection - 1;
+                menu_play_cursor();
+            }
+            if (!done && KeyWasHit(KEY_DOWN, 0)) {
+                menu_selection = menu_selection >= menu->count - 1 ? 0 : menu_selection + 1;
+                menu_play_cursor();
+            }
+        }
+        vidsys_present(1);
+        if (menu_watch.shown)
+            menu_watch.shown(menu, pass);
+        ++pass;
+        // As the question box does: a pass at most every 10 ms, so that a
+        // menu does not keep the processor busy.
+        timer_wait(MENU_PASS_WAIT);
+    }
+    vidsys_invalidate();
+    wait_for_key(2);
+    text_set_large_threshold(saved_threshold);
+    menu_background = outer_background;
+    return result;
+}
+
+int menu_open(menu_block* menu, spare_page background, const char* title, const char* footer,
+              menu_callback callback, float scale, float text_threshold, float y_offset,
               int esc_allowed)
 {
-    if (menu_screens.menu_open)
-        return menu_screens.menu_open(menu, background, scale, text_threshold, esc_allowed);
-    // Waiting for the menus: Esc during play leaves the level.
-    std::printf("menu_open: no menus yet, leaving the level\n");
+    menu_selection = 0;
+    return menu_run(menu, background, title, footer, callback, scale, text_threshold, y_offset,
+                    esc_allowed);
+}
+
+int menu_open_again(menu_block* menu, spare_page background, const char* title,
+                    const char* footer, menu_callback callback, float scale,
+                    float text_threshold, float y_offset, int esc_allowed)
+{
+    return menu_run(menu, background, title, footer, callback, scale, text_threshold, y_offset,
+                    esc_allowed);
+}
+
+int menu_close(menu_item*)
+{
+    return 1;
+}
+
+int menu_back(menu_item*)
+{
     leave_level_request = 1;
-    return -1;
+    return 1;
+}
+
+int menu_quit(menu_item*)
+{
+    const int yes = question_ask(by_language("QUIT", "BEENDEN"), menu_background, 0.4f) == 1;
+    if (yes)
+        leave_level_request = 1;
+    return yes;
+}
+
+int menu_restart(menu_item*)
+{
+    if (question_ask(by_language("RESTART", "STARTEN"), menu_background, 0.4f) != 1)
+        return 0;
+    leave_level_request = 0;
+    game_state = GAME_STATE_END_LEVEL;
+    return 1;
+}
+
+int menu_options(menu_item*)
+{
+    vidman_clear_screen(1, 0);
+    const int keep = menu_selection;
+    menu_open(menu_block_of(options_menu_table(), lang()), nullptr, by_language("OPTIONS", "OPTIONEN"),
+              nullptr, nullptr, 1.0f, 1.0f, 0.0f, 1);
+    menu_selection = keep;
+    leave_level_request = 0;
+    audio_set_music_volume(game_config.music_volume);
+    audio_set_sound_volume(game_config.sound_volume);
+    write_config_file();
+    return 0;
+}
+
+int menu_controls(menu_item*)
+{
+    vidman_clear_screen(1, 0);
+    const int keep = menu_selection;
+    menu_open(menu_block_of(controls_menu_table(), lang()), nullptr, by_language("CONTROLS", "STEUERUNG"),
+              by_language("ENTER TO REDEFINE KEY, ESC TO EXIT", "ENTER : TASTE [NDERN, ESC : ZUR]CK"),
+              nullptr, 0.5f, 0.0f, 0.0f, 1);
+    menu_selection = keep;
+    if (shell_mode)
+        player_file_save();
+    leave_level_request = 0;
+    return 0;
+}
+
+int menu_bind_key(menu_item*)
+{
+    key_binding_wait = !key_binding_wait;
+    return 0;
+}
+
+int menu_restore_keys(menu_item*)
+{
+    for (int i = 0; i < KEY_ACTIONS; ++i)
+        key_bindings[i] = default_key_bindings[lang()][i];
+    return 0;
+}
+
+void view_area_fill(const bitmap* tile)
+{
+    if (!tile) {
+        view_area_clear();
+        return;
+    }
+    draw_tiled_bitmap(tile, nullptr, vidsys_get_view_x(), vidsys_get_view_y(),
+                      vidsys_get_view_width(), vidsys_get_view_height(), 0, 0, 1, 1.0f, 1, 1.0f,
+                      0, 0, 0);
 }
 
 void game_over_screen()
 {
-    if (menu_screens.game_over_screen)
-        menu_screens.game_over_screen();
+    KeyboardClearHits();
+    view_area_fill(hud_art("check"));
+    spare_page saved = vidman_allocate_spare_page();
+    vidman_copy_target_to_spare_page(saved);
+    text_draw_centered(nullptr, vidman_screen_width() / 2, vidman_screen_height() / 2,
+                       "GAME OVER", 2.0f);
+    vidsys_present(1);
+    wait_for_key(75);
+    menu_open(menu_block_of(game_over_menu_table(), lang()), saved, nullptr, nullptr, nullptr, 1.0f,
+              1.0f, 0.0f, 0);
+    vidman_free_spare_page(saved);
 }
 
-void title_screen(const char* name, int loading)
+void title_screen(int clear_vga, int draw_backdrop)
 {
-    if (menu_screens.title_screen)
-        menu_screens.title_screen(name, loading);
+    // Clearing the VGA memory only matters to a DOS mode switch that shows
+    // the old page for a moment; the pages are cleared by the mode set here.
+    (void)clear_vga;
+    const bool german = lang() == 1;
+    const char* name = german ? "titleb1" : "titleb";
+    uint8_t* palette = load_palette(name);
+    const int fell_back = vidsys_start_title_screen(palette);
+    mem_free(palette);
+    if (fell_back) {
+        name = german ? "titles1" : "titles";
+        palette = load_palette(name);
+        vidsys_start_title_screen(palette);
+        mem_free(palette);
+    }
+    if (draw_backdrop) {
+        bitmap* picture = load_bitmap(name, 0, 0, 0, 0);
+        uint8_t* page = vidman_get_target_page();
+        vidman_rect clip{};
+        vidman_get_clip(&clip);
+        draw_scaled_pixels(picture->pixels, picture->width, picture->height, 0, 0,
+                           vidman_screen_width() - 1, vidman_screen_height() - 1, page,
+                           vidman_bytes_per_line(), vidman_bytes_per_pixel(), clip.x0, clip.y0,
+                           clip.x1, clip.y1, 1.0f, 0, 0, 0);
+        free_bitmap(picture);
+    }
+    vidsys_present(1);
 }

@@ -25,6 +25,7 @@
 #include "shell/text.h"
 #include "shell/view_size.h"
 #include "shell/world_list.h"
+#include "shell/player_files.h"
 #include "world/draw_frame.h"
 
 uint8_t game_state = GAME_STATE_END_LEVEL;
@@ -135,7 +136,8 @@ void pause_menu()
     spare_page background = vidman_allocate_spare_page();
     vidman_copy_target_to_spare_page(background);
     const uint8_t state_before = game_state;
-    menu_open(pause_menu_table(game_language), background, 1.0f, 1.0f, 1);
+    menu_open(menu_block_of(pause_menu_table(), game_language), background, nullptr, nullptr, nullptr,
+              1.0f, 1.0f, 0.0f, 1);
     view_size_apply();
     vidman_free_spare_page(background);
     if (game_state != state_before) {

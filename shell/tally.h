@@ -1,11 +1,10 @@
-// The end-of-level tally. It comes with its own work; until then it shows
-// nothing and keeps no records. Tests watch it through tally_screen.
+// The end-of-level tally: what the player achieved, remaining health and
+// lives counted into points, and new bests kept in the player file.
 #pragma once
 
-// show: the tally screen (1) or the records only (0).
+// show: the tally screen (1) or the records only (0: no drawing, no
+// counting of health and lives).
 void level_tally(int show);
 
-struct tally_hooks {
-    void (*level_tally)(int show);
-};
-extern tally_hooks tally_screen;
+// A treasure or enemy share in whole percent (100 when there are none).
+int tally_percent(int part, int total);

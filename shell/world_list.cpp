@@ -1,16 +1,20 @@
 // The world list.
 #include "shell/world_list.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 
+#include "core/exit.h"
 #include "core/resource.h"
 #include "platform/common/actions.h"
 #include "shell/level.h"
 #include "shell/startup.h"
 
 int shell_mode = 0;
-player_file_hooks player_files;
 
 namespace {
 
@@ -44,6 +48,50 @@ FILE* open_language_file(const char* name, const char* mode)
     return f;
 }
 
+namespace {
+
+// Copies a field into its array; a longer one is refused.
+void set_field(char* out, size_t size, const std::string& field)
+{
+    if (field.size() >= size)
+        graceful_exitf("%s: name too long: %s", WORLD_LIST_NAME, field.c_str());
+    std::memcpy(out, field.c_str(), field.size() + 1);
+}
+
+int number_field(const std::string& field, int previous)
+{
+    char* end = nullptr;
+    const long value = std::strtol(field.c_str(), &end, 10);
+    if (end == field.c_str())
+        return previous;
+    return int(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+// One line "base title bonus score time"; the fields it lacks keep the
+// values of the line before. False for a line without fields.
+bool parse_world_line(const char* line, world_entry* e)
+{
+    std::istringstream in(line);
+    std::string fields[5];
+    int got = 0;
+    while (got < 5 && in >> fields[got])
+        ++got;
+    if (got == 0)
+        return false;
+    set_field(e->base, sizeof e->base, fields[0]);
+    if (got >= 2)
+        set_field(e->title, sizeof e->title, fields[1]);
+    if (got >= 3)
+        set_field(e->bonus, sizeof e->bonus, fields[2]);
+    if (got >= 4)
+        e->best_score = number_field(fields[3], e->best_score);
+    if (got >= 5)
+        e->best_time = number_field(fields[4], e->best_time);
+    return true;
+}
+
+} // namespace
+
 int world_list_load()
 {
     count = 0;
@@ -54,20 +102,27 @@ int world_list_load()
         return 0;
     }
     world_entry last{};
-    char line[WORLD_LINE_SIZE];
-    while (count < MAX_WORLDS && std::fgets(line, sizeof line, f)) {
-        if (!std::strchr(line, '\n'))
-            break;
+    std::string line;
+    char chunk[WORLD_LINE_SIZE];
+    bool more = true;
+    while (more) {
+        // A whole line, however long; the last one may lack its line end.
+        line.clear();
+        more = false;
+        while (std::fgets(chunk, sizeof chunk, f)) {
+            line += chunk;
+            if (line.back() == '\n') {
+                more = true;
+                break;
+            }
+        }
         world_entry e = last;
-        char base[16] = "", title[32] = "", bonus[25] = "";
-        const int got = std::sscanf(line, "%15s %31s %24s %d %d", base, title, bonus,
-                                    &e.best_score, &e.best_time);
-        if (got >= 1)
-            std::memcpy(e.base, base, sizeof base);
-        if (got >= 2)
-            std::memcpy(e.title, title, sizeof title);
-        if (got >= 3)
-            std::memcpy(e.bonus, bonus, sizeof bonus);
+        if (!parse_world_line(line.c_str(), &e))
+            continue;
+        if (count == MAX_WORLDS) {
+            file_close(f);
+            graceful_exitf("%s: more than %d worlds", WORLD_LIST_NAME, MAX_WORLDS);
+        }
         worlds[count++] = e;
         last = e;
     }
@@ -80,6 +135,11 @@ int world_count() { return count; }
 int world_current() { return current; }
 
 const world_entry* world_at(int index)
+{
+    return index >= 0 && index < count ? &worlds[index] : nullptr;
+}
+
+world_entry* world_entry_at(int index)
 {
     return index >= 0 && index < count ? &worlds[index] : nullptr;
 }
@@ -123,10 +183,4 @@ int world_next(start_record* rec)
         return 0;
     world_start_record(rec, current);
     return 1;
-}
-
-void player_file_save()
-{
-    if (player_files.player_file_save)
-        player_files.player_file_save();
 }

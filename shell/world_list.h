@@ -24,6 +24,8 @@ int world_list_load();
 int world_count();
 int world_current();
 const world_entry* world_at(int index);
+// The entry to change (the tally's new bests); null outside the list.
+world_entry* world_entry_at(int index);
 
 // Of the current world ("" and 0 when there is none).
 const char* world_title();
@@ -39,11 +41,3 @@ int world_next(start_record* rec);
 // language 0 also tried first), then the plain name; plain files of the
 // current directory. Null when neither opens.
 FILE* open_language_file(const char* name, const char* mode);
-
-// Saves the current player's file. Player files come with the player
-// shell; until then nothing is saved. Tests watch it through player_files.
-void player_file_save();
-struct player_file_hooks {
-    void (*player_file_save)();
-};
-extern player_file_hooks player_files;

@@ -54,6 +54,9 @@ std::string bmp_bytes(const bmp_picture& picture, const palette_colours& palette
 // The HUD art and glyph sets, written as NAME.BMP into dir.
 void write_hud_art(const std::string& dir, const palette_colours& palette);
 
+// The title pictures and the shell's logo, English and German.
+void write_title_art(const std::string& dir, const palette_colours& palette);
+
 // Room meshes of a level: reads the level file and the rooms' portal
 // lists from source_dir and writes NAME.vrx for every room into out_dir.
 void write_room_meshes(const std::string& source_dir, const std::string& level,

@@ -1,5 +1,5 @@
 // vcontent: generates the demo world's binary assets.
-//   vcontent main OUTDIR                 the HUD art and glyph sets, the crate, the player
+//   vcontent main OUTDIR                 HUD art, glyph sets, title art, crate, player
 //   vcontent world SRCDIR LEVEL OUTDIR   palette, textures, LEVEL's texture
 //                                        animations and room meshes, the world's
 //                                        models, sounds and music
@@ -85,6 +85,7 @@ void write_main(const std::string& out)
 {
     const palette_colours palette = demo_palette();
     write_hud_art(out, palette);
+    write_title_art(out, palette);
     write_crate(out);
     write_player(out);
     write_main_sounds(out);

@@ -1,0 +1,261 @@
+// The world list (vurda.gam), the player list (player.lst) and the players'
+// progress files (.plr) in a scratch folder: fields a world line lacks,
+// the file's byte offsets, fresh profiles, the list's order and marks,
+// and the world select built from a record.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/byte_order.h"
+#include "platform/common/actions.h"
+#include "shell/level.h"
+#include "shell/player_files.h"
+#include "shell/startup.h"
+#include "shell/world_list.h"
+#include "tests/support/exit_trap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        start_dir = fs::current_path();
+        dir = fs::temp_directory_path() /
+              ("vurda_profiles_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        profile = profile_state{};
+        game_language = 0;
+    }
+    void TearDown() override
+    {
+        profile = profile_state{};
+        // An empty world list again for the tests after these.
+        fs::remove(WORLD_LIST_NAME);
+        world_list_load();
+        fs::current_path(start_dir);
+        fs::remove_all(dir);
+    }
+    static void write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static std::string read(const std::string& name)
+    {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::path start_dir, dir;
+    exit_trap trap;
+};
+
+TEST_F(ProfileFiles, WorldLinesInheritMissingFields)
+{
+    write(WORLD_LIST_NAME, "world0 HALLS bonus0 100 60\r\n"
+                           "world1 CAVES bonus1 200 70\r\n"
+                           "world2 TOWERS\r\n"
+                           "\r\n"
+                           "world3 LAST");
+    ASSERT_EQ(world_list_load(), 1);
+    ASSERT_EQ(world_count(), 4) << "a blank line is no world; the last line needs no line end";
+    EXPECT_EQ(shell_mode, 1);
+    const world_entry* third = world_at(2);
+    EXPECT_STREQ(third->base, "world2");
+    EXPECT_STREQ(third->title, "TOWERS");
+    EXPECT_STREQ(third->bonus, "bonus1");
+    EXPECT_EQ(third->best_score, 200);
+    EXPECT_EQ(third->best_time, 70);
+    EXPECT_STREQ(world_at(3)->title, "LAST");
+    EXPECT_STREQ(world_at(3)->bonus, "bonus1");
+    start_record rec{};
+    world_bonus_start_record(&rec, 1);
+    EXPECT_STREQ(rec.archive, "bonus1.wpr");
+    EXPECT_STREQ(rec.level, "bonus1");
+    EXPECT_EQ(world_current(), 1);
+    EXPECT_EQ(world_next(&rec), 1);
+    EXPECT_STREQ(rec.archive, "world2.wpr");
+    world_start_record(&rec, 3);
+    EXPECT_EQ(world_next(&rec), 0);
+}
+
+TEST_F(ProfileFiles, OneWorldMeansNoShellAndNoListNoWorlds)
+{
+    write(WORLD_LIST_NAME, "world0 HALLS\r\n");
+    ASSERT_EQ(world_list_load(), 1);
+    EXPECT_EQ(world_count(), 1);
+    EXPECT_EQ(shell_mode, 0);
+    fs::remove(WORLD_LIST_NAME);
+    EXPECT_EQ(world_list_load(), 0);
+    EXPECT_EQ(world_count(), 0);
+    EXPECT_EQ(shell_mode, 0);
+}
+
+TEST_F(ProfileFiles, WorldListsThatDoNotFitAreRefused)
+{
+    std::string many;
+    for (int i = 0; i <= MAX_WORLDS; ++i)
+        many += "w" + std::to_string(i) + " T\r\n";
+    write(WORLD_LIST_NAME, many);
+    EXPECT_FATAL(world_list_load(), "vurda.gam: more than 20 worlds");
+    write(WORLD_LIST_NAME, "a_base_name_of_sixteen HALLS\r\n");
+    EXPECT_FATAL(world_list_load(), "vurda.gam: name too long: a_base_name_of_sixteen");
+}
+
+TEST_F(ProfileFiles, PlayerFileFieldsSitAtTheirOffsets)
+{
+    player_record rec;
+    rec.worlds_reached = 3;
+    rec.world[2] = {1234, 99, WORLD_TREASURES_FOUND, 55};
+    rec.world[19] = {7, 8, WORLD_BONUS_FOUND, 100};
+    for (int k = 0; k < KEY_ACTIONS; ++k)
+        rec.key_bindings[size_t(k)] = 100 + k;
+    rec.view_steps = 4;
+    rec.bytes[10] = 0xAB; // a byte no field covers
+    const auto bytes = player_record_bytes(rec);
+    ASSERT_EQ(bytes.size(), 1934u);
+    const uint8_t* p = bytes.data();
+    EXPECT_EQ(le32(p + 0), 3u);
+    EXPECT_EQ(le32(p + 52 + 81 * 2), 1234u);
+    EXPECT_EQ(le32(p + 56 + 81 * 2), 99u);
+    EXPECT_EQ(p[76 + 81 * 2], 1);
+    EXPECT_EQ(le32(p + 81 + 81 * 2), 55u);
+    EXPECT_EQ(le32(p + 52 + 81 * 19), 7u);
+    EXPECT_EQ(p[76 + 81 * 19], 2);
+    EXPECT_EQ(le32(p + 81 + 81 * 19), 100u);
+    EXPECT_EQ(le32(p + 1624), 100u);
+    EXPECT_EQ(le32(p + 1624 + 4 * 13), 113u);
+    EXPECT_EQ(le32(p + 1680), 4u);
+    EXPECT_EQ(p[10], 0xAB);
+
+    player_record back;
+    ASSERT_TRUE(player_record_read(&back, p, bytes.size()));
+    EXPECT_EQ(back.worlds_reached, 3);
+    EXPECT_EQ(back.world[2].best_score, 1234);
+    EXPECT_EQ(back.world[2].completion, WORLD_TREASURES_FOUND);
+    EXPECT_EQ(back.world[19].bonus_result, 100);
+    EXPECT_EQ(back.key_bindings[13], 113);
+    EXPECT_EQ(back.view_steps, 4);
+    EXPECT_EQ(player_record_bytes(back), bytes);
+    EXPECT_FALSE(player_record_read(&back, p, bytes.size() - 1));
+}
+
+TEST_F(ProfileFiles, PlayerFileNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"JO ANNA", "JO_ANNA_.plr"},
+        {"DRELIX", "DRELIX__.plr"},
+        {"ABCDEFGHIJ", "ABCDEFGH.plr"},
+        {"A.B/C", "A_B_C___.plr"},
+    };
+    for (const auto& [name, file] : cases)
+        EXPECT_EQ(player_file_name(name), file) << name;
+}
+
+TEST_F(ProfileFiles, NewProfileIsWrittenWithTheLanguagesKeys)
+{
+    game_language = 1;
+    profile.current = "NEU";
+    start_record rec{};
+    write(WORLD_LIST_NAME, "world0 HALLS\r\nworld1 CAVES\r\n");
+    world_list_load();
+    player_file_load(&rec);
+    const std::string bytes = read("NEU_____.plr");
+    ASSERT_EQ(bytes.size(), 1934u);
+    for (int k = 0; k < KEY_ACTIONS; ++k)
+        EXPECT_EQ(le32(reinterpret_cast<const uint8_t*>(bytes.data()) + 1624 + 4 * k),
+                  uint32_t(default_key_bindings[1][k]));
+    EXPECT_STREQ(rec.archive, "world0.wpr");
+    EXPECT_FALSE(fs::exists("NEU_____.plr.new"));
+
+    // The live bindings go into the file on the next save.
+    key_bindings[7] = 46;
+    player_file_save();
+    profile.record = player_record{};
+    player_file_load(&rec);
+    EXPECT_EQ(profile.record.key_bindings[7], 46);
+    key_bindings[7] = default_key_bindings[0][7];
+}
+
+TEST_F(ProfileFiles, PlayerListIsSortedAndMarksTheCurrentPlayer)
+{
+    profile.players = {"ZOE", "ANNA"};
+    profile.current = "ZOE";
+    player_list_save();
+    EXPECT_EQ(read(PLAYER_LIST_NAME), "ANNA\nZOE*\n");
+    profile = profile_state{};
+    player_list_load();
+    EXPECT_EQ(profile.players, (std::vector<std::string>{"ANNA", "ZOE"}));
+    EXPECT_EQ(profile.current, "ZOE");
+    EXPECT_TRUE(fs::exists("ZOE_____.plr")) << "the marked player's file is read (made when missing)";
+}
+
+TEST_F(ProfileFiles, PlayerListLines)
+{
+    std::vector<std::string> players;
+    EXPECT_EQ(player_list_parse("  anna  \r\nbob*\r\n"
+                                "A_NAME_LONGER_THAN_NINETEEN\r\n"
+                                "\r\nAFTER\r\n",
+                                &players),
+              "BOB");
+    EXPECT_EQ(players, (std::vector<std::string>{"ANNA", "BOB", "A_NAME_LONGER_THAN_"}));
+    std::string many;
+    for (int i = 0; i < MAX_PLAYERS + 5; ++i)
+        many += "P" + std::to_string(i) + "\n";
+    player_list_parse(many, &players);
+    EXPECT_EQ(players.size(), size_t(MAX_PLAYERS));
+    EXPECT_FATAL(player_list_load(), "player.lst");
+}
+
+TEST_F(ProfileFiles, WorldSelectShowsReachedWorldsAndTotals)
+{
+    write(WORLD_LIST_NAME, "w0 HALLS b0\r\nw1 caves\r\nw2 TOWERS\r\nw3 DEPTHS\r\nw4 PEAK\r\n");
+    world_list_load();
+    profile.record.worlds_reached = 3;
+    profile.record.world[0] = {12000, 3725, WORLD_BONUS_FOUND, 100};
+    profile.record.world[1] = {500, 61, WORLD_TREASURES_FOUND, 40};
+    world_select_build();
+    const menu_block& menu = profile.world_select;
+    ASSERT_EQ(menu.count, 5);
+    EXPECT_EQ(menu.item[0].kind, MENU_WORLD_DONE);
+    EXPECT_EQ(menu.item[2].kind, MENU_WORLD);
+    EXPECT_EQ(std::string(menu.item[1].label), std::string("CAVES") + std::string(27, ' '));
+    EXPECT_STREQ(menu.item[0].text1, "HIGH SCORE 12000   BEST TIME 1:02:05");
+    EXPECT_STREQ(menu.item[0].text2, "BONUS ROUND 100% - ***100000 POINTS***");
+    EXPECT_STREQ(menu.item[1].text2, "BONUS ROUND 40% - 4000 POINTS");
+    EXPECT_STREQ(menu.item[2].text1, "");
+    EXPECT_STREQ(menu.item[4].label, "BACK TO MAIN MENU");
+    EXPECT_EQ(profile.totals.points, 12000 + 100000 + 500 + 4000);
+    EXPECT_EQ(profile.totals.levels, 4);
+    EXPECT_EQ(profile.totals.time, 3725 + 61);
+
+    game_language = 1;
+    world_select_build();
+    EXPECT_STREQ(menu.item[0].text1, "HIGH SCORE 12000   BESTZEIT 1:02:05");
+    EXPECT_STREQ(menu.item[1].text2, "BONUSRUNDE 40% - 4000 PUNKTE");
+    EXPECT_STREQ(menu.item[4].label, "ZUM HAUPTMEN]");
+}
+
+TEST_F(ProfileFiles, TwentyWorldsAndBackFitTheTable)
+{
+    std::string text;
+    for (int i = 0; i < MAX_WORLDS; ++i)
+        text += "w" + std::to_string(i) + " T" + std::to_string(i) + "\n";
+    write(WORLD_LIST_NAME, text);
+    world_list_load();
+    profile.record.worlds_reached = 1000;
+    profile.record.world[3].bonus_result = 2000000000;
+    world_select_build();
+    EXPECT_EQ(profile.world_select.count, MAX_WORLDS + 1);
+    EXPECT_EQ(profile.totals.points, 100000) << "a result beyond 100 % counts as 100 %";
+}
+
+} // namespace

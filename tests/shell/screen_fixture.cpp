@@ -1,0 +1,115 @@
+#include "tests/shell/screen_fixture.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/memory.h"
+#include "core/resource.h"
+#include "graphics/bmp/bmp.h"
+#include "graphics/video/vidsys.h"
+#include "graphics/video/vidsys_state.h"
+#include "platform/common/actions.h"
+#include "platform/common/keyboard.h"
+#include "platform/common/timer.h"
+#include "platform/common/vidman.h"
+#include "platform/dos/dos_timer.h"
+#include "platform/dos/dos_video.h"
+#include "platform/pc/machine.h"
+#include "shell/audio.h"
+#include "shell/hud.h"
+#include "shell/menus.h"
+#include "shell/player_files.h"
+#include "shell/world_list.h"
+#include "world/level_state.h"
+
+int shell_screen::sounds[2];
+
+namespace fs = std::filesystem;
+
+void shell_screen::start(const screen_options& options)
+{
+    stop();
+    started_ = true;
+    host_headless_options host;
+    host.virtual_clock = true;
+    host.key_script = options.key_script;
+    host.keys_grace_ns = 30'000'000'000u;
+    pc_machine_config config;
+    config.host = host_create_headless(host);
+    ASSERT_TRUE(config.host) << "key script";
+    pc_machine_init(config);
+    dos_video_reset_for_test();
+    timer_reset_for_test();
+    timer_init();
+    vidsys_reset();
+    start_dir_ = fs::current_path();
+    if (options.scratch_folder) {
+        scratch_ = fs::temp_directory_path() /
+                   ("vurda_shell_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+        for (const char* name : {"main.wpr", "world0.wpr"})
+            fs::create_symlink(fs::path(VURDA_SHELL_DATA_DIR) / name, scratch_ / name);
+        fs::current_path(scratch_);
+    } else {
+        fs::current_path(VURDA_SHELL_DATA_DIR);
+    }
+    loose_file_mode = 0;
+    search_path_default();
+    main_archive = wpr_open("main.wpr");
+    vidsys_init_screen(options.width, options.height, 256, 0);
+    // The game's colours, as a level has them (the title pictures carry them).
+    uint8_t* palette = load_palette("titles");
+    vidsys_set_palette(palette, 1);
+    mem_free(palette);
+    vidsys_set_graphics(1, 1);
+    hud_load(0);
+    InitKeyboard();
+    menu_cursor_sound = 0;
+    menu_buzz_sound = 1;
+    sounds[0] = sounds[1] = 0;
+    menu_sounds.sound_play = [](int index) { ++sounds[index & 1]; };
+    game_language = 0;
+    leave_level_request = 0;
+    profile = profile_state{};
+    vidsys_lock_page();
+}
+
+void shell_screen::stop()
+{
+    if (!started_)
+        return;
+    started_ = false;
+    if (vidsys_get_draw_pointer())
+        vidsys_unlock_page();
+    DeinitKeyboard();
+    menu_sounds = {};
+    hud_free();
+    profile = profile_state{};
+    if (!scratch_.empty()) {
+        // No worlds again for the tests after this one.
+        fs::remove(WORLD_LIST_NAME);
+        world_list_load();
+    }
+    wpr_close(main_archive);
+    main_archive = nullptr;
+    search_path_default();
+    vidman_shutdown();
+    dos_video_reset_for_test();
+    timer_reset_for_test();
+    pc_machine_shutdown();
+    fs::current_path(start_dir_);
+    if (!scratch_.empty())
+        fs::remove_all(scratch_);
+    scratch_.clear();
+    game_language = 0;
+    for (int k = 0; k < KEY_ACTIONS; ++k)
+        key_bindings[k] = default_key_bindings[0][k];
+}
+
+const host_rgb_image& shell_screen::frame() const
+{
+    return pc_host().last_frame();
+}
