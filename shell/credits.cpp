@@ -53,9 +53,9 @@ void credits_line(const char* text, float y, float scale)
 
 int shell_credits(menu_item*)
 {
-    const bool german = game_language == 1;
+    const bool german = menu_language() == 1;
     shell_backdrop(0, 0, 0, 0);
-    credits_line(menu_block_of(main_menu_table(), game_language)->item[5].label, 0.08f, 2.0f);
+    credits_line(menu_block_of(main_menu_table(), menu_language())->item[5].label, 0.08f, 2.0f);
     for (const credits_text& line : credits)
         credits_line(german && line.german ? line.german : line.english, 0.2f + line.offset,
                      line.scale);
@@ -77,7 +77,7 @@ int shell_start_demo(menu_item*)
 {
     shell_backdrop(0, 0, 1, 1);
     shell_save_screen();
-    const char* question = game_language == 1 ? "DEMO STARTEN" : "START DEMO";
+    const char* question = menu_text("START DEMO", "DEMO STARTEN");
     if (question_ask(question, shell.screen, 0.4f) != 1) {
         shell_backdrop(0, 1, 1, 1);
         shell_save_screen();

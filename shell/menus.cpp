@@ -37,6 +37,22 @@ void play(int index)
 
 } // namespace
 
+int menu_language()
+{
+    return game_language >= 0 && game_language < MENU_LANGUAGES ? game_language : 0;
+}
+
+const char* menu_text(const char* english, const char* german)
+{
+    return menu_language() == 1 ? german : english;
+}
+
+const char* question_yes_no()
+{
+    static const char* const yes_no[MENU_LANGUAGES] = {"YES/NO", "JA/NEIN", "SI/NO", "OUI/NO"};
+    return yes_no[menu_language()];
+}
+
 void menu_play_cursor()
 {
     play(menu_cursor_sound);
@@ -50,16 +66,8 @@ void menu_play_buzz()
 namespace {
 
 constexpr float MENU_PASS_WAIT = 0.01f;
-
-int lang()
-{
-    return game_language >= 0 && game_language < MENU_LANGUAGES ? game_language : 0;
-}
-
-const char* by_language(const char* english, const char* german)
-{
-    return lang() == 1 ? german : english;
-}
+// The wait while the menu's clock has not moved yet.
+constexpr float MENU_START_WAIT = 0.001f;
 
 void draw_icon(const char* name, float x, float y, float scale)
 {
@@ -127,7 +135,7 @@ void draw_item(menu_block* menu, int i, float scale, float y_offset, float s, bo
         const int code = i < KEY_ACTIONS ? key_bindings[i] : 0;
         std::snprintf(line, sizeof line, selected && key_binding_wait ? "%14.14s = %-8.8s"
                                                                       : "%14.14s : %-8.8s",
-                      item.label, key_name(lang(), code));
+                      item.label, key_name(menu_language(), code));
         text_draw_centered(nullptr, static_cast<int>(0.5f * w), iy, line, pulse);
         break;
     }
@@ -148,7 +156,7 @@ void draw_item(menu_block* menu, int i, float scale, float y_offset, float s, bo
         text_draw(nullptr, static_cast<int>(0.05f * w), iy, item.label,
                   selected ? 1.5f * scale : 1.2f * scale);
         const bool on = item.number && *item.number;
-        const char* text = lang() == 1 ? (on ? "AN" : "AUS") : (on ? "ON" : "OFF");
+        const char* text = menu_language() == 1 ? (on ? "AN" : "AUS") : (on ? "ON" : "OFF");
         if (selected)
             text_draw_centered(nullptr, static_cast<int>(0.5f * w), iy, text,
                                1.5f * scale + 0.1f * s);
@@ -196,7 +204,7 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
     const spare_page outer_background = menu_background;
     menu_background = background;
     key_binding_wait = 0;
-    if (menu == menu_block_of(game_over_menu_table(), lang()))
+    if (menu == menu_block_of(game_over_menu_table(), menu_language()))
         esc_allowed = 0;
     timer_stamp clock{};
     timer_elapsed(&clock);
@@ -207,8 +215,10 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
     bool done = false;
     while (!done) {
         t += timer_elapsed(&clock);
-        if (t <= 0)
+        if (t <= 0) {
+            timer_wait(MENU_START_WAIT);
             continue;
+        }
         text_set_large_threshold(text_threshold);
         if (menu_selection > menu->count - 1)
             menu_selection = menu->count - 1;
@@ -229,7 +239,7 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
                                title, 2 * scale);
         const char* bottom = footer;
         if (key_binding_wait)
-            bottom = by_language("HIT ANY KEY TO DEFINE, ESC WHEN DONE",
+            bottom = menu_text("HIT ANY KEY TO DEFINE, ESC WHEN DONE",
                                  "TASTE AUSW[HLEN, ESC : FERTIG");
         if (bottom)
             text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(0.95f * h),
@@ -329,7 +339,7 @@ int menu_back(menu_item*)
 
 int menu_quit(menu_item*)
 {
-    const int yes = question_ask(by_language("QUIT", "BEENDEN"), menu_background, 0.4f) == 1;
+    const int yes = question_ask(menu_text("QUIT", "BEENDEN"), menu_background, 0.4f) == 1;
     if (yes)
         leave_level_request = 1;
     return yes;
@@ -337,7 +347,7 @@ int menu_quit(menu_item*)
 
 int menu_restart(menu_item*)
 {
-    if (question_ask(by_language("RESTART", "STARTEN"), menu_background, 0.4f) != 1)
+    if (question_ask(menu_text("RESTART", "STARTEN"), menu_background, 0.4f) != 1)
         return 0;
     leave_level_request = 0;
     game_state = GAME_STATE_END_LEVEL;
@@ -348,7 +358,7 @@ int menu_options(menu_item*)
 {
     vidman_clear_screen(1, 0);
     const int keep = menu_selection;
-    menu_open(menu_block_of(options_menu_table(), lang()), nullptr, by_language("OPTIONS", "OPTIONEN"),
+    menu_open(menu_block_of(options_menu_table(), menu_language()), nullptr, menu_text("OPTIONS", "OPTIONEN"),
               nullptr, nullptr, 1.0f, 1.0f, 0.0f, 1);
     menu_selection = keep;
     leave_level_request = 0;
@@ -362,8 +372,8 @@ int menu_controls(menu_item*)
 {
     vidman_clear_screen(1, 0);
     const int keep = menu_selection;
-    menu_open(menu_block_of(controls_menu_table(), lang()), nullptr, by_language("CONTROLS", "STEUERUNG"),
-              by_language("ENTER TO REDEFINE KEY, ESC TO EXIT", "ENTER : TASTE [NDERN, ESC : ZUR]CK"),
+    menu_open(menu_block_of(controls_menu_table(), menu_language()), nullptr, menu_text("CONTROLS", "STEUERUNG"),
+              menu_text("ENTER TO REDEFINE KEY, ESC TO EXIT", "ENTER : TASTE [NDERN, ESC : ZUR]CK"),
               nullptr, 0.5f, 0.0f, 0.0f, 1);
     menu_selection = keep;
     if (shell_mode)
@@ -381,7 +391,7 @@ int menu_bind_key(menu_item*)
 int menu_restore_keys(menu_item*)
 {
     for (int i = 0; i < KEY_ACTIONS; ++i)
-        key_bindings[i] = default_key_bindings[lang()][i];
+        key_bindings[i] = default_key_bindings[menu_language()][i];
     return 0;
 }
 
@@ -406,7 +416,7 @@ void game_over_screen()
                        "GAME OVER", 2.0f);
     vidsys_present(1);
     wait_for_key(75);
-    menu_open(menu_block_of(game_over_menu_table(), lang()), saved, nullptr, nullptr, nullptr, 1.0f,
+    menu_open(menu_block_of(game_over_menu_table(), menu_language()), saved, nullptr, nullptr, nullptr, 1.0f,
               1.0f, 0.0f, 0);
     vidman_free_spare_page(saved);
 }
@@ -416,7 +426,7 @@ void title_screen(int clear_vga, int draw_backdrop)
     // Clearing the VGA memory only matters to a DOS mode switch that shows
     // the old page for a moment; the pages are cleared by the mode set here.
     (void)clear_vga;
-    const bool german = lang() == 1;
+    const bool german = menu_language() == 1;
     const char* name = german ? "titleb1" : "titleb";
     uint8_t* palette = load_palette(name);
     const int fell_back = vidsys_start_title_screen(palette);
@@ -429,6 +439,8 @@ void title_screen(int clear_vga, int draw_backdrop)
     }
     if (draw_backdrop) {
         bitmap* picture = load_bitmap(name, 0, 0, 0, 0);
+        // The mode set gave up any lock of the page.
+        vidsys_lock_page();
         uint8_t* page = vidman_get_target_page();
         vidman_rect clip{};
         vidman_get_clip(&clip);
@@ -436,6 +448,7 @@ void title_screen(int clear_vga, int draw_backdrop)
                            vidman_screen_width() - 1, vidman_screen_height() - 1, page,
                            vidman_bytes_per_line(), vidman_bytes_per_pixel(), clip.x0, clip.y0,
                            clip.x1, clip.y1, 1.0f, 0, 0, 0);
+        vidsys_unlock_page();
         free_bitmap(picture);
     }
     vidsys_present(1);

@@ -69,6 +69,13 @@ struct menu_watch_hooks {
 };
 extern menu_watch_hooks menu_watch;
 
+// The language of the texts (game_language, 0 when out of range), the
+// English or German text by it (languages 2 and 3 show the English), and
+// the language's "YES/NO" choices of a question.
+int menu_language();
+const char* menu_text(const char* english, const char* german);
+const char* question_yes_no();
+
 // The fixed tables.
 menu_table& pause_menu_table();
 menu_table& game_over_menu_table();

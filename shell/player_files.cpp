@@ -16,16 +16,6 @@ profile_state profile;
 
 namespace {
 
-int lang()
-{
-    return game_language >= 0 && game_language < GAME_LANGUAGES ? game_language : 0;
-}
-
-const char* by_language(const char* english, const char* german)
-{
-    return lang() == 1 ? german : english;
-}
-
 int world_offset(int world, int field)
 {
     return PLR_WORLD_BLOCK + PLR_WORLD_STRIDE * world + field;
@@ -199,7 +189,7 @@ void player_record_fresh()
 {
     profile.record = player_record{};
     for (int k = 0; k < KEY_ACTIONS; ++k) {
-        key_bindings[k] = default_key_bindings[lang()][k];
+        key_bindings[k] = default_key_bindings[menu_language()][k];
         profile.record.key_bindings[size_t(k)] = key_bindings[k];
     }
 }
@@ -234,7 +224,7 @@ void world_select_build()
         if (w.best_score) {
             const std::string format =
                 formatted("%s %%d   %s %%d:%%2.2d:%%2.2d", "HIGH SCORE",
-                          by_language("BEST TIME", "BESTZEIT"));
+                          menu_text("BEST TIME", "BESTZEIT"));
             profile.texts1[size_t(i)] =
                 formatted(format.c_str(), w.best_score, w.best_time / 3600,
                           w.best_time / 60 % 60, w.best_time % 60);
@@ -243,10 +233,10 @@ void world_select_build()
             const char* shape = w.bonus_result == 100 ? "%s %%d%%%% - ***%%d %%s***"
                                                       : "%s %%d%%%% - %%d %%s";
             const std::string format =
-                formatted(shape, by_language("BONUS ROUND", "BONUSRUNDE"));
+                formatted(shape, menu_text("BONUS ROUND", "BONUSRUNDE"));
             profile.texts2[size_t(i)] =
                 formatted(format.c_str(), w.bonus_result, bonus_points(w.bonus_result),
-                          by_language("POINTS", "PUNKTE"));
+                          menu_text("POINTS", "PUNKTE"));
         }
         menu_item& item = menu.item[i];
         item.kind = w.completion ? MENU_WORLD_DONE : MENU_WORLD;
@@ -259,7 +249,7 @@ void world_select_build()
     profile.totals.time = int(std::clamp<int64_t>(time, INT32_MIN, INT32_MAX));
     menu_item& back = menu.item[n];
     back.kind = MENU_WORLD;
-    back.label = menu_block_of(options_menu_table(), lang())->item[3].label;
+    back.label = menu_block_of(options_menu_table(), menu_language())->item[3].label;
     back.handler = menu_close;
     back.text1 = "";
     back.text2 = "";

@@ -36,22 +36,14 @@ constexpr int KEY_BACKSPACE = 14;
 constexpr int KEY_DELETE = 211;
 constexpr int SHELL_END_WAIT_STEPS = 3;
 constexpr const char* DEFAULT_PLAYER = "DRELIX";
+// The growing window of the backdrop: a step at most every 10 ms.
+constexpr float ANIMATION_STEP_WAIT = 0.01f;
 
 // The shell's art beside the HUD's: the logo of the language.
 bitmap* logo = nullptr;
 
 // The player menu (up to ten names) and its texts.
 menu_block player_menu;
-
-int lang()
-{
-    return game_language >= 0 && game_language < GAME_LANGUAGES ? game_language : 0;
-}
-
-const char* by_language(const char* english, const char* german)
-{
-    return lang() == 1 ? german : english;
-}
 
 float screen_w() { return float(vidman_screen_width()); }
 float screen_h() { return float(vidman_screen_height()); }
@@ -64,7 +56,7 @@ void centred(const char* text, float x, float y, float scale)
 void shell_art_load()
 {
     if (!logo)
-        logo = load_bitmap(lang() == 1 ? "tdecal1" : "tdecal0", 0, 1, 0, 0);
+        logo = load_bitmap(menu_language() == 1 ? "tdecal1" : "tdecal0", 0, 1, 0, 0);
 }
 
 void shell_art_free()
@@ -108,9 +100,12 @@ void draw_window(float s)
     vidsys_draw_frame(x0, y0, x1, y1, x1 - x0 + 1, y1 - y0 + 1);
 }
 
+// The shell's art goes with the shell: a level loads the HUD's again in
+// its own mode.
 void free_shell()
 {
     shell_art_free();
+    hud_free();
     if (shell.screen) {
         vidman_free_spare_page(shell.screen);
         shell.screen = nullptr;
@@ -155,9 +150,9 @@ void fill_player_menu()
         item.kind = MENU_ACTION_HELP;
         item.label = profile.players[size_t(shell.first_visible + i)].c_str();
         item.handler = menu_close;
-        item.text1 = by_language("N: NEW PLAYER  DELETE: REMOVE", "N: NEUER SPIELER ENTF: LOESCHEN");
+        item.text1 = menu_text("N: NEW PLAYER  DELETE: REMOVE", "N: NEUER SPIELER ENTF: LOESCHEN");
         item.text2 = players_total() > PLAYER_MENU_LINES
-                         ? by_language("USE ARROWS, PAGE UP/DOWN TO SELECT",
+                         ? menu_text("USE ARROWS, PAGE UP/DOWN TO SELECT",
                                        "PFEIL- UND BILD-TASTEN: AUSWAHL")
                          : nullptr;
     }
@@ -194,14 +189,13 @@ void ask_delete()
     if (line < 0 || line >= player_menu.count)
         return;
     static const char* const words[GAME_LANGUAGES] = {"DELETE", "ENTFERNEN", "REMOVE", "REMOVE"};
-    static const char* const yes_no[GAME_LANGUAGES] = {"YES/NO", "JA/NEIN", "SI/NO", "OUI/NO"};
     std::string name = profile.players[size_t(shell.first_visible + line)];
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     // A dialog line holds 19 characters: the player's own 8 are asked about.
     char question[64];
-    std::snprintf(question, sizeof question, "%s %.8s?", words[lang()], name.c_str());
-    if (question_box(question, yes_no[lang()], shell.screen, 0.4f, 0.49f) != 1)
+    std::snprintf(question, sizeof question, "%s %.8s?", words[menu_language()], name.c_str());
+    if (question_box(question, question_yes_no(), shell.screen, 0.4f, 0.49f) != 1)
         return;
     auto found = std::find(profile.players.begin(), profile.players.end(), name);
     if (found == profile.players.end()) {
@@ -258,7 +252,7 @@ int player_menu_keys(int)
 int draw_player_name(int)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%s: %s", by_language("PLAYER", "SPIELER"),
+    std::snprintf(text, sizeof text, "%s: %s", menu_text("PLAYER", "SPIELER"),
                   profile.current.c_str());
     centred(text, 0.5f, 0.32f, 1.05f);
     return 0;
@@ -268,13 +262,13 @@ void world_select_screen()
 {
     shell_backdrop(0, 1, 0, 1);
     char text[96];
-    std::snprintf(text, sizeof text, "%s: %s", by_language("PLAYER", "SPIELER"),
+    std::snprintf(text, sizeof text, "%s: %s", menu_text("PLAYER", "SPIELER"),
                   profile.current.c_str());
     centred(text, 0.5f, 0.12f, 1.05f);
-    centred(by_language("GRAND TOTALS", "ENDERGEBNIS"), 0.5f, 0.2f, 0.8f);
+    centred(menu_text("GRAND TOTALS", "ENDERGEBNIS"), 0.5f, 0.2f, 0.8f);
     char format[96];
     std::snprintf(format, sizeof format, "SCORE: %%d  LEVEL: %%d  %s: %%d:%%2.2d:%%2.2d",
-                  by_language("TIME", "ZEIT"));
+                  menu_text("TIME", "ZEIT"));
     const grand_totals& t = profile.totals;
     std::snprintf(text, sizeof text, format, t.points, t.levels, t.time / 3600, t.time / 60 % 60,
                   t.time % 60);
@@ -295,6 +289,7 @@ void shell_backdrop(int animate, int panel, int logo_wanted, int banner)
         for (float s = 0.001f; s <= 1.25f; s += 2.0f * timer_elapsed(&clock)) {
             draw_window(s);
             vidsys_present(1);
+            timer_wait(ANIMATION_STEP_WAIT);
         }
         draw_window(1.25f);
     }
@@ -385,7 +380,7 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
 void player_enter_name(float y, int name_required)
 {
     std::string name =
-        player_name_trimmed(text_input(0.2f, y, by_language("ENTER YOUR NAME:", "IHR NAME:"),
+        player_name_trimmed(text_input(0.2f, y, menu_text("ENTER YOUR NAME:", "IHR NAME:"),
                                        PLAYER_NAME_LENGTH));
     if (name.empty()) {
         if (!name_required)
@@ -413,10 +408,10 @@ void player_list_open()
 {
     if (FILE* f = std::fopen(PLAYER_LIST_NAME, "rb")) {
         std::fclose(f);
-        shell_backdrop(0, 1, 1, 1);
+        shell_backdrop(1, 1, 1, 1);
         player_list_load();
     } else {
-        shell_backdrop(0, 0, 1, 1);
+        shell_backdrop(1, 0, 1, 1);
         player_enter_name(0.5f, 1);
     }
 }
@@ -425,7 +420,7 @@ int shell_player_menu(menu_item*)
 {
     shell_backdrop(0, 1, 1, 1);
     text_set_large_threshold(1.0f);
-    centred(by_language("ENTER TO START, ESC TO EXIT", "RETURN: START, ESC: ABBRUCH"), 0.5f,
+    centred(menu_text("ENTER TO START, ESC TO EXIT", "RETURN: START, ESC: ABBRUCH"), 0.5f,
             0.845f, 0.82f);
     text_set_large_threshold(0);
     vidsys_present(1);
@@ -482,9 +477,9 @@ int shell_world_select()
         // A dialog line holds 19 characters.
         char choices[64];
         std::snprintf(choices, sizeof choices, "%.19s/%s", e->title,
-                      by_language("BONUS ROUND", "BONUSRUNDE"));
+                      menu_text("BONUS ROUND", "BONUSRUNDE"));
         const int answer =
-            question_box(by_language("SELECT", "W[HLEN SIE"), choices, shell.screen, 0.4f, 0.8f);
+            question_box(menu_text("SELECT", "W[HLEN SIE"), choices, shell.screen, 0.4f, 0.8f);
         if (answer == 1) {
             world_start_record(shell.start, chosen);
             return 1;
@@ -507,7 +502,7 @@ int shell_start_game(menu_item*)
 
 int shell_main_menu()
 {
-    menu_block* menu = menu_block_of(main_menu_table(), lang());
+    menu_block* menu = menu_block_of(main_menu_table(), menu_language());
     for (;;) {
         shell_backdrop(0, 1, 1, 1);
         shell_save_screen();
@@ -538,6 +533,8 @@ void shell_run(start_record* rec, int show_player_menu)
         return;
     }
     title_screen(0, 0);
+    // The title mode's page, locked for the shell's drawing.
+    vidsys_lock_page();
     hud_free();
     hud_load(0);
     shell_art_load();
@@ -550,6 +547,7 @@ void shell_run(start_record* rec, int show_player_menu)
             end_program();
     } while (!shell.start_flag);
     free_shell();
+    vidsys_unlock_page();
     profile.players.clear();
     leave_level_request = 0;
     wait_for_key(SHELL_END_WAIT_STEPS);

@@ -89,7 +89,7 @@ int question_box(const char* question, const char* choices, spare_page backgroun
     split(question ? question : "", asked);
     const float first_scale = choice_scale(first, scale);
     const float second_scale = choice_scale(second, scale);
-    const int language = game_language >= 0 && game_language < MENU_LANGUAGES ? game_language : 0;
+    const int language = menu_language();
 
     int highlight = 1;
     int answer = 0;
@@ -148,9 +148,7 @@ int question_box(const char* question, const char* choices, spare_page backgroun
 
 int question_ask(const char* text, spare_page background, float y)
 {
-    static const char* const yes_no[MENU_LANGUAGES] = {"YES/NO", "JA/NEIN", "SI/NO", "OUI/NO"};
-    const int language = game_language >= 0 && game_language < MENU_LANGUAGES ? game_language : 0;
     char question[96];
     std::snprintf(question, sizeof question, "%s?", text);
-    return question_box(question, yes_no[language], background, y, 1.0f);
+    return question_box(question, question_yes_no(), background, y, 1.0f);
 }

@@ -52,7 +52,7 @@ const tally_texts texts[GAME_LANGUAGES] = {
 
 const tally_texts& text_of_language()
 {
-    return texts[game_language >= 0 && game_language < GAME_LANGUAGES ? game_language : 0];
+    return texts[menu_language()];
 }
 
 void line(float y, const char* text, float scale = 1.0f)

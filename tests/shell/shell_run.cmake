@@ -1,0 +1,38 @@
+# The game with two worlds run headless from a key script (on the real
+# clock: a level's frames take their time from it): the player shell on the title screen with a listed player whose
+# file is made, world 0, the pause menu's QUIT back into the shell and its
+# QUIT. Run by ctest with -DVURDA=<program>
+# -DDATA=<data directory> -DWORK=<scratch directory> -DKEYS=<key script>
+# -DWPRPACK=<archive tool>.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CMAKE_COMMAND} -DDATA=${DATA} -DOUT=${WORK} -DWPRPACK=${WPRPACK}
+  -P ${CMAKE_CURRENT_LIST_DIR}/rooms_only.cmake RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the level's rooms could not be packed")
+endif()
+file(WRITE ${WORK}/vurda.gam "world0 HALLS\r\nworld0 HALLS\r\n")
+file(WRITE ${WORK}/player.lst "TESTER*\n")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
+    VURDA_KEYS=${KEYS} VURDA_SCREENSHOT=${WORK}/shell.png ${VURDA}
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 300
+  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "vurda ended with ${status}\n${out}\n${err}")
+endif()
+file(READ ${WORK}/player.lst list)
+if(NOT list STREQUAL "TESTER*\n")
+  message(FATAL_ERROR "player.lst holds '${list}'\n${out}")
+endif()
+file(SIZE ${WORK}/TESTER__.plr size)
+if(NOT size EQUAL 1934)
+  message(FATAL_ERROR "TESTER__.plr has ${size} bytes\n${out}")
+endif()
+file(READ ${WORK}/errfile.txt log)
+foreach(line "START LEVEL TEXT: world0" "shutdown_exit:  (1)")
+  string(FIND "${log}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the log lacks '${line}'\n${log}")
+  endif()
+endforeach()
