@@ -9,6 +9,7 @@
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/recording.h"
 #include "platform/common/timer.h"
 #include "shell/config.h"
 #include "shell/hud.h"
@@ -214,7 +215,9 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
     int pass = 0;
     bool done = false;
     while (!done) {
-        t += timer_elapsed(&clock);
+        // A playback draws the same passes on every machine: its menus'
+        // clock moves by one pass's wait per pass.
+        t += record_mode == RECORD_PLAYBACK ? MENU_PASS_WAIT : timer_elapsed(&clock);
         if (t <= 0) {
             timer_wait(MENU_START_WAIT);
             continue;
