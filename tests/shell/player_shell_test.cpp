@@ -242,4 +242,22 @@ TEST_F(PlayerShell, MenusInEnglishAndGerman)
     }
 }
 
+TEST_F(PlayerShell, CreditsAndQuestionsInEnglishAndGerman)
+{
+    const char* languages[] = {"english", "german"};
+    for (int language = 0; language < 2; ++language) {
+        SCOPED_TRACE(languages[language]);
+        const std::string suffix = std::string("_") + languages[language];
+        start({"Enter", "Right", "Enter"}, language);
+        EXPECT_EQ(shell_credits(nullptr), 0);
+        EXPECT_EQ(golden_compare("shell_credits" + suffix, screen.frame()), "");
+        const char* choices[] = {"HALLS/BONUS ROUND", "HALLS/BONUSRUNDE"};
+        EXPECT_EQ(question_box(menu_text("SELECT", "W[HLEN SIE"), choices[language], nullptr, 0.4f,
+                               0.8f),
+                  0);
+        EXPECT_EQ(golden_compare("shell_bonus_question" + suffix, screen.frame()), "");
+        screen.stop();
+    }
+}
+
 } // namespace
