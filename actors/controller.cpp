@@ -1,6 +1,7 @@
 // The controller type table and controller_create.
 #include "actors/controller.h"
 
+#include "actors/land_ai.h"
 #include "actors/simple_controllers.h"
 
 #include <cstring>
@@ -49,7 +50,7 @@ const controller_type_entry controller_type_table[CONTROLLER_TYPE_COUNT] = {
     NOT_AVAILABLE("COBRA"),
     NOT_AVAILABLE("BAT2"),
     {"FIRE_BALL", fire_ball_controller_create},
-    NOT_AVAILABLE("LAND"),
+    {"LAND", landai_create},
 };
 
 controller* controller_create(oat_scope* scope)

@@ -1,0 +1,228 @@
+// The land creature's state machine on the room's path-finding area, with
+// the animation modes scripted by the test: asleep, woken, chasing and
+// punching the hero; stunned, killed; turning, pounding and falling.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "actors/land_ai.h"
+#include "core/random.h"
+#include "tests/actors/land_ai_fixture.h"
+#include "tests/support/exit_trap.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int SLEEPING = ENTER_SLEEP ^ 1;
+constexpr int WAKING = ENTER_WAKE_UP ^ 1;
+constexpr int ATTACKING = ENTER_ATTACK ^ 1;
+constexpr int PUNCHING = ENTER_PUNCH ^ 1;
+constexpr int STUNNED = ENTER_HIT ^ 1;
+constexpr int DEAD = ENTER_DIE ^ 1;
+constexpr int LURKING = ENTER_LURKING ^ 1;
+constexpr int FALLING = ENTER_FALLING ^ 1;
+
+std::string one(const std::string& name)
+{
+    return "    ? {\n      NAME " + name + "\n    }\n";
+}
+
+std::string list(const std::string& key, const std::string& name)
+{
+    return "  " + key + " {\n" + one(name) + "  }\n";
+}
+
+const std::string PUNCH_LIST = "  PUNCHES {\n    ? {\n      ANIM_MESSAGES {\n" + one("PUNCH") + "      }\n    }\n  }\n";
+const std::string STUN_LIST = "  STUNS {\n    ? {\n      ANIM_MESSAGES {\n" + one("STUN") + "      }\n    }\n  }\n";
+
+class land_ai_states : public land_ai_test {
+protected:
+    void SetUp() override
+    {
+        land_ai_test::SetUp();
+        random_seed(99);
+        crt_srand(1);
+        load_area();
+    }
+    // A creature that lurks, chases and punches.
+    void make(const std::string& extra, const std::string& lists = "", vec3 at = {0, 0.5f, -6}, float yaw = PI)
+    {
+        std::vector<std::string> keys = required_lists();
+        keys.push_back("DEATH_MESSAGES");
+        make_creature(land_creature_lines("RANDOM_DODGE FALSE\nDODGE FALSE\n" + extra, keys, PUNCH_LIST + STUN_LIST + lists),
+                      at, yaw);
+    }
+    int sent_count(const std::string& name) const
+    {
+        int n = 0;
+        for (const std::string& s : creature_.sent)
+            n += s == name;
+        return n;
+    }
+};
+
+TEST_F(land_ai_states, a_sleeper_wakes_chases_and_punches)
+{
+    make("START_ASLEEP TRUE", list("SLEEP_MESSAGES", "SLEEP") + list("WAKE_UP_MESSAGES", "WAKE"));
+    substep();
+    EXPECT_EQ(c_->state, SLEEPING);
+    EXPECT_EQ(last_sent(), "SLEEP");
+    set_mode(60);
+    frames(3);
+    EXPECT_EQ(c_->state, SLEEPING);
+    set_mode(61);
+    substep();
+    EXPECT_EQ(sent_count("SLEEP"), 2);
+
+    send("CONTENTS WAKE_UP");
+    substep();
+    EXPECT_EQ(c_->state, WAKING);
+    EXPECT_EQ(last_sent(), "WAKE");
+    EXPECT_NE(c_->home_area, nullptr);
+
+    set_mode(64);
+    ASSERT_TRUE(run_until_state(ATTACKING, 50));
+    const float start = c_->dist_to_vurda;
+    ASSERT_TRUE(run_until_state(PUNCHING, 3000)) << "distance " << c_->dist_to_vurda;
+    EXPECT_LT(c_->dist_to_vurda, start);
+    EXPECT_LE(c_->dist_to_vurda, c_->punches[0].init_dist);
+    EXPECT_EQ(last_sent(), "PUNCH");
+
+    set_mode(51);
+    substep();
+    set_mode(53);
+    substep();
+    EXPECT_NE(c_->state, PUNCHING);
+    EXPECT_GT(c_->punch_delay_timer, 0);
+}
+
+TEST_F(land_ai_states, the_sleep_animation_must_report_known_modes)
+{
+    make("START_ASLEEP TRUE", list("SLEEP_MESSAGES", "SLEEP"));
+    substep();
+    set_mode(62);
+    EXPECT_FATAL(substep(), "sleep_state: anim_mode is bad\n");
+}
+
+TEST_F(land_ai_states, a_hit_stuns_and_the_stun_ends_walking)
+{
+    make("");
+    hero_at({8, 4, 8});   // out of reach: the creature lurks
+    frames(1);
+    send("CONTENTS GET_HIT\nPOSITION 0 0.5 -5\nIMPULSE 1 0 0");
+    substep();
+    EXPECT_EQ(c_->state, STUNNED);
+    EXPECT_EQ(last_sent(), "STUN");
+    EXPECT_FLOAT_EQ(c_->health, 44);
+    EXPECT_EQ(c_->recent_hits, 1);
+    set_mode(43);
+    frames(1);
+    EXPECT_EQ(c_->state, STUNNED);
+    set_mode(44);
+    substep();
+    EXPECT_NE(c_->state, STUNNED);
+    EXPECT_EQ(c_->gait_request, GAIT_WALK);
+    EXPECT_TRUE(last_sent() == "WALK0_MESSAGES" || last_sent() == "WALK1_MESSAGES") << last_sent();
+}
+
+TEST_F(land_ai_states, a_light_hit_on_a_walker_is_shaken_off)
+{
+    make("", "  DAMAGE_THRESHOLD 2\n");
+    hero_at({8, 4, 8});
+    frames(20);
+    ASSERT_TRUE(c_->gait_kind >= ANIM_WALK0 && c_->gait_kind <= ANIM_WALK3) << int(c_->gait_kind);
+    const size_t before = creature_.sent.size();
+    send("CONTENTS GET_HIT\nPOSITION 0 0.5 -5\nIMPULSE 1 0 0");
+    substep();
+    EXPECT_FLOAT_EQ(c_->health, 44);
+    EXPECT_NE(c_->state, STUNNED);
+    for (size_t i = before; i < creature_.sent.size(); ++i)
+        EXPECT_NE(creature_.sent[i], "STUN");
+}
+
+TEST_F(land_ai_states, a_hit_that_ends_the_health_kills)
+{
+    make("INIT_HEALTH 1");
+    hero_at({8, 4, 8});
+    frames(1);
+    send("CONTENTS GET_HIT\nPOSITION 0 0.5 -5\nIMPULSE 1 0 0");
+    substep();
+    EXPECT_EQ(c_->state, DEAD);
+    EXPECT_LE(c_->health, 0);
+    EXPECT_EQ(last_sent(), "DEATH_MESSAGES");
+    EXPECT_FLOAT_EQ(creature_.base.lifetime, 0.001f);
+}
+
+TEST_F(land_ai_states, an_invulnerable_creature_is_stunned_but_not_hurt)
+{
+    make("INIT_HEALTH 0");
+    hero_at({8, 4, 8});
+    frames(1);
+    send("CONTENTS GET_HIT\nPOSITION 0 0.5 -5\nIMPULSE 1 0 0");
+    substep();
+    EXPECT_EQ(c_->state, STUNNED);
+    EXPECT_EQ(c_->health, 0);
+}
+
+TEST_F(land_ai_states, an_instant_turn_of_ninety_degrees_takes_five_frames)
+{
+    make("");
+    hero_at({8, 4, 8});
+    frames(1);
+    // Force the turn at the start of a frame.
+    while (world.substep_count % WORLD_SUBSTEPS != 0)
+        substep();
+    c_->yaw = 0;
+    creature_.orient.yaw.value = 0;
+    c_->target_yaw = HALF_PI;
+    c_->state = ENTER_ITURN;
+    substep();
+    EXPECT_NEAR(c_->yaw, HALF_PI / 5, 1e-4f);
+    for (int frame = 2; frame <= 5; ++frame) {
+        for (int i = 0; i < WORLD_SUBSTEPS; ++i)
+            substep();
+        EXPECT_NEAR(c_->yaw, frame * HALF_PI / 5, 1e-4f) << frame;
+        EXPECT_EQ(c_->state, ENTER_ITURN ^ 1);
+    }
+    for (int i = 0; i < WORLD_SUBSTEPS; ++i)
+        substep();
+    EXPECT_NE(c_->state, ENTER_ITURN ^ 1);
+    EXPECT_GT(c_->iturn_timer, 0);
+}
+
+TEST_F(land_ai_states, a_pound_repeats_between_its_bounds)
+{
+    make("", list("POUND_MESSAGES", "POUND") + "  NUM_POUNDS_MIN 2\n  NUM_POUNDS_MAX 3\n");
+    hero_at({8, 4, 8});
+    frames(1);
+    c_->state = ENTER_POUND;
+    substep();
+    ASSERT_EQ(last_sent(), "POUND");
+    const int wanted = c_->pounds_left;
+    EXPECT_TRUE(wanted == 2 || wanted == 3) << wanted;
+    int played = 1;
+    for (int i = 0; i < 5 && c_->state == (ENTER_POUND ^ 1); ++i) {
+        set_mode(5002);
+        substep();
+        if (c_->state == (ENTER_POUND ^ 1))
+            played += 1;
+    }
+    EXPECT_EQ(played, wanted);
+    EXPECT_EQ(sent_count("POUND"), wanted);
+}
+
+TEST_F(land_ai_states, a_creature_in_the_air_falls_and_lurks_on_landing)
+{
+    make("", "", {0, 4, -6});
+    hero_at({8, 4, 8});
+    bool fell = false;
+    for (int i = 0; i < 300 && !(fell && c_->state == LURKING); ++i) {
+        substep();
+        fell = fell || c_->state == FALLING;
+    }
+    EXPECT_TRUE(fell);
+    EXPECT_EQ(c_->state, LURKING);
+}
+
+}  // namespace
