@@ -4,6 +4,7 @@
 // and the state of a machine of 26 states that runs every substep.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "actors/controller.h"
@@ -647,4 +648,20 @@ inline int landai_go(landai_controller* c, int entry)
 {
     c->state = entry;
     return 1;
+}
+
+// True once, when the handler is called with its entry number: the state
+// then runs under its other number.
+inline bool landai_entering(landai_controller* c, int entry)
+{
+    if (c->state != entry)
+        return false;
+    c->state = entry ^ 1;
+    return true;
+}
+
+// The flat unit vector of a heading (0 faces -z, positive turns to +x).
+inline vec3 landai_facing(float yaw)
+{
+    return {std::sin(yaw), 0, -std::cos(yaw)};
 }

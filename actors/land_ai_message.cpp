@@ -30,7 +30,7 @@ void get_hit(landai_controller* c, oat_scope* params)
     vec3 h = vsub(p->position, position);
     float len = vec3_length(h);
     // A blow from the creature's very centre has no direction: it counts
-    // as coming from ahead.
+    // as one from the side.
     h = len > 0 ? vscale(h, 1.0f / len) : vec3{0, 0, 0};
     c->hit_dir = h;
     c->hit_pending = 1;

@@ -63,13 +63,6 @@ int landai_take_hit(landai_controller* c, float factor)
 
 namespace {
 
-bool entering(landai_controller* c, int entry)
-{
-    if (c->state != entry)
-        return false;
-    c->state = entry ^ 1;
-    return true;
-}
 
 void note_landed(landai_controller* c)
 {
@@ -79,14 +72,7 @@ void note_landed(landai_controller* c)
     }
 }
 
-void clear_gait(landai_controller* c)
-{
-    c->gait_request = GAIT_NOTHING;
-    c->gait_kind = ANIM_NONE;
-    landai_end_attack(c);
-}
 
-vec3 facing(float yaw) { return {std::sin(yaw), 0, -std::cos(yaw)}; }
 
 int punch_exit(landai_controller* c)
 {
@@ -107,7 +93,7 @@ int punch_state(landai_controller* c, controller_output* out, phys_object* p, fl
     if (c->chosen_punch < 0 || c->chosen_punch >= c->punch_count)
         return landai_go(c, ENTER_LURKING);
     landai_punch& punch = c->punches[c->chosen_punch];
-    if (entering(c, ENTER_PUNCH)) {
+    if (landai_entering(c, ENTER_PUNCH)) {
         landai_set_mode(0);
         Send_Message_List(c, &punch.anim_messages);
         if (pr.stop_before_punching)
@@ -116,13 +102,13 @@ int punch_state(landai_controller* c, controller_output* out, phys_object* p, fl
     }
     note_landed(c);
     if (landai_evade_check(c) || landai_dodge_check(c)) {
-        clear_gait(c);
+        landai_stop_anim(c);
         return punch_exit(c);
     }
     if (c->hit_pending) {
         const float factor = landai_mode() >= 51 ? 0.65f : 1.0f;
         if (landai_take_hit(c, factor)) {
-            clear_gait(c);
+            landai_stop_anim(c);
             return punch_exit(c);
         }
         c->recent_hits += 1;
@@ -130,7 +116,7 @@ int punch_state(landai_controller* c, controller_output* out, phys_object* p, fl
             c->hesitant_timer = 8 + 4 * landai_random();
         if (!c->on_ground || c->dist_to_vurda >= 1.25f * punch.init_dist || pr.stun_while_punching) {
             c->state = ENTER_HIT;
-            clear_gait(c);
+            landai_stop_anim(c);
             return punch_exit(c);
         }
     }
@@ -195,7 +181,7 @@ int pchest_state(landai_controller* c, controller_output* out, phys_object*, flo
     }
     if (landai_evade_check(c) || landai_dodge_check(c))
         return 1;
-    if (entering(c, ENTER_PCHEST))
+    if (landai_entering(c, ENTER_PCHEST))
         landai_stop(c);
     const int m = landai_mode();
     if (m == 33) {
@@ -210,7 +196,7 @@ int pchest_state(landai_controller* c, controller_output* out, phys_object*, flo
         landai_halt(c, out, dt);
         return 0;
     }
-    clear_gait(c);
+    landai_stop_anim(c);
     landai_set_mode(32);
     Send_Message_List(c, &c->anims[ANIM_POUND_CHEST]);
     return 0;
@@ -223,9 +209,9 @@ int pound_state(landai_controller* c, controller_output* out, phys_object* p, fl
         landai_stop_now(c);
         return landai_go(c, ENTER_HIT);
     }
-    if (entering(c, ENTER_POUND)) {
+    if (landai_entering(c, ENTER_POUND)) {
         landai_set_mode(0);
-        clear_gait(c);
+        landai_stop_anim(c);
         landai_play_kind(c, ANIM_POUND);
         landai_halt_impulse(out, p);
         // NUM_POUNDS_MAX below NUM_POUNDS_MIN gives exactly the minimum.
@@ -271,10 +257,10 @@ int jumping_state(landai_controller* c, controller_output* out, phys_object* p, 
 {
     const landai_params& pr = c->p;
     if (c->hit_pending) {
-        clear_gait(c);
+        landai_stop_anim(c);
         return landai_go(c, ENTER_HIT);
     }
-    if (entering(c, ENTER_JUMPING)) {
+    if (landai_entering(c, ENTER_JUMPING)) {
         c->landed = 0;
         landai_stop(c);
         c->jump_launched = 0;
@@ -295,7 +281,7 @@ int jumping_state(landai_controller* c, controller_output* out, phys_object* p, 
             return landai_go(c, ENTER_LURKING);
         }
         c->jump_launched = 1;
-        clear_gait(c);
+        landai_stop_anim(c);
         landai_set_mode(0);
         Send_Message_List(c, &c->anims[ANIM_JUMP]);
         landai_halt_impulse(out, p);
@@ -332,11 +318,11 @@ int jumping_state(landai_controller* c, controller_output* out, phys_object* p, 
                 landai_stop(c);
                 return abandon_jump(c);
             }
-            const vec3 push = vscale(facing(c->yaw), d / f * p->mass);
+            const vec3 push = vscale(landai_facing(c->yaw), d / f * p->mass);
             out->impulse.x = push.x;
             out->impulse.z = push.z;
         } else {
-            const vec3 push = vscale(facing(c->yaw), pr.jump_for_impulse * p->mass);
+            const vec3 push = vscale(landai_facing(c->yaw), pr.jump_for_impulse * p->mass);
             out->impulse.x = push.x;
             out->impulse.z = push.z;
         }
@@ -384,7 +370,7 @@ float leap_pitch(const landai_params& pr, float t)
 int leap_state(landai_controller* c, controller_output* out, phys_object* p, float dt)
 {
     const landai_params& pr = c->p;
-    if (entering(c, ENTER_LEAP)) {
+    if (landai_entering(c, ENTER_LEAP)) {
         landai_set_mode(0);
         landai_play_kind(c, ANIM_LEAP_START);
         c->leap_phase = 0;
@@ -443,7 +429,7 @@ int leap_state(landai_controller* c, controller_output* out, phys_object* p, flo
 int cleap_state(landai_controller* c, controller_output* out, phys_object* p, float dt)
 {
     const landai_params& pr = c->p;
-    if (entering(c, ENTER_CLEAP)) {
+    if (landai_entering(c, ENTER_CLEAP)) {
         c->landed = 0;
         landai_stop(c);
         if (landai_mode() == 0)
@@ -472,7 +458,7 @@ int cleap_state(landai_controller* c, controller_output* out, phys_object* p, fl
             landai_halt(c, out, dt);
             return 0;
         }
-        clear_gait(c);
+        landai_stop_anim(c);
         Send_Message_List(c, &c->anims[ANIM_CATLEAP]);
         landai_set_mode(0);
         return 0;
@@ -496,7 +482,7 @@ int cbite_state(landai_controller* c, controller_output* out, phys_object* p, fl
         cbite_delay(c);
         return landai_go(c, ENTER_HIT);
     }
-    if (entering(c, ENTER_CBITE)) {
+    if (landai_entering(c, ENTER_CBITE)) {
         c->cbite_phase = pr.cbite_sync_walk && landai_is_walking(c) ? 0 : 1;
         c->cbite_flying = 0;
         c->landed = 0;
@@ -515,7 +501,7 @@ int cbite_state(landai_controller* c, controller_output* out, phys_object* p, fl
     }
     if (c->cbite_phase == 1) {
         c->cbite_phase = 2;
-        clear_gait(c);
+        landai_stop_anim(c);
         landai_set_mode(0);
         Send_Message_List(c, &c->anims[ANIM_CHUCKY_BITE]);
         return 0;
@@ -532,7 +518,7 @@ int cbite_state(landai_controller* c, controller_output* out, phys_object* p, fl
         landai_turn_to_hero(c, dt, pr.attack_yaw_velocity);
         return 0;
     case 669: {
-        const vec3 f = facing(c->yaw);
+        const vec3 f = landai_facing(c->yaw);
         out->impulse = vscale({f.x * pr.cbite_forward_impulse, pr.cbite_up_impulse, f.z * pr.cbite_forward_impulse},
                               p->mass);
         landai_start_attack(c, &pr.chucky_bite_part,

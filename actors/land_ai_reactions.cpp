@@ -19,15 +19,7 @@ namespace {
 constexpr float DEG = PI / 180.0f;
 constexpr vec3 UP{0, 1, 0};
 
-bool entering(landai_controller* c, int entry)
-{
-    if (c->state != entry)
-        return false;
-    c->state = entry ^ 1;
-    return true;
-}
 
-vec3 facing(float yaw) { return {std::sin(yaw), 0, -std::cos(yaw)}; }
 
 int after_stun(landai_controller* c)
 {
@@ -74,7 +66,7 @@ void escape_run(landai_controller* c, phys_object* p)
     }
     landai_play_kind(c, kind);
     const float boost = c->dist_to_vurda > 0.7f ? 1.5f : 3.0f;
-    const vec3 v = vscale(facing(c->yaw), boost * c->speed);
+    const vec3 v = vscale(landai_facing(c->yaw), boost * c->speed);
     p->velocity.x = v.x;
     p->velocity.z = v.z;
 }
@@ -102,7 +94,7 @@ bool choose_dodge_side(landai_controller* c, const phys_object* p)
     const float right = landai_free_distance(c, c->cell, fmod_positive(c->yaw - c->dodge_angle, TWO_PI), reach + 0.5f);
     const vec3 hero = landai_hero()->position;
     auto leads_away = [&](float angle) {
-        const vec3 point = vadd(p->position, vscale(facing(c->yaw + angle), 3.5f));
+        const vec3 point = vadd(p->position, vscale(landai_facing(c->yaw + angle), 3.5f));
         return landai_dist(point, hero) > c->dist_to_vurda;
     };
     if (left <= reach && right <= reach)
@@ -136,7 +128,7 @@ void dodge_landing_clock(landai_controller* c, bool grounded, float dt)
 int hit_state(landai_controller* c, controller_output*, phys_object* p, float dt)
 {
     const landai_params& pr = c->p;
-    if (entering(c, ENTER_HIT)) {
+    if (landai_entering(c, ENTER_HIT)) {
         c->hit_pending = 0;
         c->lurk_timer = 0;
         c->punch_delay_timer = 0;
@@ -157,9 +149,7 @@ int hit_state(landai_controller* c, controller_output*, phys_object* p, float dt
             return end_stun(c, p);
         }
         landai_set_mode(0);
-        c->gait_request = GAIT_NOTHING;
-        c->gait_kind = ANIM_NONE;
-        landai_end_attack(c);
+        landai_stop_anim(c);
         Send_Message_List(c, &c->stuns[candidates[random_int(count)]].anim_messages);
         return 0;
     }
@@ -177,7 +167,7 @@ int hit_state(landai_controller* c, controller_output*, phys_object* p, float dt
 
 int die_state(landai_controller* c, controller_output*, phys_object*, float)
 {
-    if (!entering(c, ENTER_DIE))
+    if (!landai_entering(c, ENTER_DIE))
         return 0;
     if (has_messages(c->anims[ANIM_DEATH]))
         landai_play_kind(c, ANIM_DEATH);
@@ -210,7 +200,7 @@ int escape_state(landai_controller* c, controller_output* out, phys_object* p, f
         landai_stop_now(c);
         return landai_go(c, ENTER_HIT);
     }
-    if (entering(c, ENTER_ESCAPE)) {
+    if (landai_entering(c, ENTER_ESCAPE)) {
         landai_map_locate(c);
         if (!c->area)
             return end_escape(c);
@@ -224,7 +214,7 @@ int escape_state(landai_controller* c, controller_output* out, phys_object* p, f
             const float free = landai_free_distance(c, c->cell, h, reach);
             if (free < 0.35f)
                 continue;
-            const vec3 q = vadd(p->position, vscale(facing(h), free));
+            const vec3 q = vadd(p->position, vscale(landai_facing(h), free));
             const float score = landai_flee_score(p->position, q, hero);
             if (score >= 0 && score >= best) {
                 best = score;
@@ -292,7 +282,7 @@ int dodge_state(landai_controller* c, controller_output* out, phys_object* p, fl
     landai_params& pr = c->p;
     if (c->hit_pending)
         return dodge_exit(c, ENTER_HIT);
-    if (entering(c, ENTER_DODGE)) {
+    if (landai_entering(c, ENTER_DODGE)) {
         const float room_above = line_of_sight(p->position, UP);
         landai_map_locate(c);
         if (room_above < c->own_radius + 5.0f || !c->area)
@@ -300,9 +290,7 @@ int dodge_state(landai_controller* c, controller_output* out, phys_object* p, fl
         c->dodge_angle = 0.872665f + 1.396263f * landai_random();
         if (!choose_dodge_side(c, p))
             return dodge_exit(c, ENTER_LURKING);
-        c->gait_kind = ANIM_NONE;
-        c->gait_request = GAIT_NOTHING;
-        landai_end_attack(c);
+        landai_stop_anim(c);
         landai_set_mode(0);
         Send_Message_List(c, &c->anims[c->dodge_angle < 0 ? ANIM_DODGE_LEFT : ANIM_DODGE_RIGHT]);
         c->dodge_heading = fmod_positive(c->yaw + c->dodge_angle, TWO_PI);
@@ -320,7 +308,7 @@ int dodge_state(landai_controller* c, controller_output* out, phys_object* p, fl
         if (!c->dodge_started)
             graceful_exit("landai: dodge state changed, please update your OAT file!\n");
         out->impulse.y = pr.dodge_up_impulse * p->mass;
-        const vec3 v = vscale(facing(c->yaw + c->dodge_angle), pr.dodge_forward_impulse);
+        const vec3 v = vscale(landai_facing(c->yaw + c->dodge_angle), pr.dodge_forward_impulse);
         p->velocity.x = v.x;
         p->velocity.z = v.z;
         c->dodge_air = -999;
@@ -385,7 +373,7 @@ void landai_choose_retreat(landai_controller* c)
         const float free = landai_free_distance(c, c->cell, h, reach);
         if (free < c->own_radius + 0.3f)
             continue;
-        const vec3 q = vadd(p->position, vscale(facing(h), free));
+        const vec3 q = vadd(p->position, vscale(landai_facing(h), free));
         const float score = landai_flee_score(p->position, q, hero);
         if (score >= 0 && score >= best) {
             best = score;
@@ -427,7 +415,7 @@ int retreat_state(landai_controller* c, controller_output* out, phys_object* p, 
     };
     landai_map_locate(c);
     if (c->area) {
-        if (entering(c, ENTER_RETREAT)) {
+        if (landai_entering(c, ENTER_RETREAT)) {
             c->flee_found = 0;
             c->flee_goal = c->own_radius + c->hero_radius + 12 + 8 * landai_random();
             c->retreat_timer = pr.retreat_time_lo + landai_random() * (pr.retreat_time_hi - pr.retreat_time_lo);

@@ -14,13 +14,6 @@ namespace {
 
 constexpr float FAR = LANDAI_FAR;
 
-bool entering(landai_controller* c, int entry)
-{
-    if (c->state != entry)
-        return false;
-    c->state = entry ^ 1;
-    return true;
-}
 
 // A pending hit stops the creature and sends it to HIT.
 bool hit_check(landai_controller* c)
@@ -50,14 +43,6 @@ void start_turn_animation(landai_controller* c)
     c->turning = 1;
 }
 
-// Ready for a state's own list: no gait, no attack, mode 0.
-void clear_gait(landai_controller* c)
-{
-    landai_set_mode(0);
-    c->gait_request = GAIT_NOTHING;
-    c->gait_kind = ANIM_NONE;
-    landai_end_attack(c);
-}
 
 int end_wake_up(landai_controller* c)
 {
@@ -72,7 +57,7 @@ int end_wake_up(landai_controller* c)
 
 int sleep_state(landai_controller* c, controller_output*, phys_object*, float)
 {
-    if (entering(c, ENTER_SLEEP)) {
+    if (landai_entering(c, ENTER_SLEEP)) {
         landai_set_mode(0);
         c->gait_kind = ANIM_SLEEP;
         Send_Message_List(c, &c->anims[ANIM_SLEEP]);
@@ -93,7 +78,7 @@ int sleep_state(landai_controller* c, controller_output*, phys_object*, float)
 
 int wake_up_state(landai_controller* c, controller_output*, phys_object* p, float)
 {
-    if (entering(c, ENTER_WAKE_UP)) {
+    if (landai_entering(c, ENTER_WAKE_UP)) {
         c->home = p->position;
         landai_map_locate(c);
         c->home_area = c->area;
@@ -121,7 +106,7 @@ int guard_state(landai_controller* c, controller_output* out, phys_object*, floa
 {
     if (hit_check(c))
         return 1;
-    if (entering(c, ENTER_GUARD)) {
+    if (landai_entering(c, ENTER_GUARD)) {
         landai_stop(c);
         landai_map_locate(c);
         if (c->area) {
@@ -172,7 +157,8 @@ int guard_state(landai_controller* c, controller_output* out, phys_object*, floa
         landai_halt(c, out, dt);
         return 0;
     }
-    clear_gait(c);
+    landai_set_mode(0);
+    landai_stop_anim(c);
     landai_angle_gap(c->yaw, c->home_yaw, &c->turn_gap, &c->turn_sign);
     if (c->turn_gap / (PI / 180.0f) > 5 && has_messages(c->anims[ANIM_TURN_LEFT]) &&
         has_messages(c->anims[ANIM_TURN_RIGHT]))
@@ -186,7 +172,7 @@ int look_state(landai_controller* c, controller_output* out, phys_object*, float
 {
     if (hit_check(c))
         return 1;
-    if (entering(c, ENTER_LOOK))
+    if (landai_entering(c, ENTER_LOOK))
         landai_stop(c);
     const int m = landai_mode();
     if (m == 35) {
@@ -201,9 +187,7 @@ int look_state(landai_controller* c, controller_output* out, phys_object*, float
         landai_halt(c, out, dt);
         return 0;
     }
-    c->gait_kind = ANIM_NONE;
-    c->gait_request = GAIT_NOTHING;
-    landai_end_attack(c);
+    landai_stop_anim(c);
     landai_set_mode(34);
     Send_Message_List(c, &c->anims[ANIM_LOOK]);
     return 0;
@@ -213,7 +197,7 @@ int turn_state(landai_controller* c, controller_output* out, phys_object*, float
 {
     if (hit_check(c))
         return 1;
-    if (entering(c, ENTER_TURN)) {
+    if (landai_entering(c, ENTER_TURN)) {
         landai_stop(c);
         c->lurk_timer = 0;
         c->turning = 0;
@@ -240,7 +224,8 @@ int turn_state(landai_controller* c, controller_output* out, phys_object*, float
         }
     }
     if (c->gait_kind == ANIM_STAND) {
-        clear_gait(c);
+        landai_set_mode(0);
+    landai_stop_anim(c);
         start_turn_animation(c);
     } else {
         landai_halt(c, out, dt);
@@ -252,7 +237,7 @@ int iturn_state(landai_controller* c, controller_output* out, phys_object* p, fl
 {
     if (hit_check(c))
         return 1;
-    if (entering(c, ENTER_ITURN)) {
+    if (landai_entering(c, ENTER_ITURN)) {
         float gap, sign;
         landai_angle_gap(c->yaw, c->target_yaw, &gap, &sign);
         // Whole steps, at least one, whatever INSTANT_TURNING_FRAMES says.
@@ -281,7 +266,7 @@ int falling_state(landai_controller* c, controller_output* out, phys_object* p, 
 {
     if (c->hit_pending)
         return landai_go(c, ENTER_HIT);
-    if (entering(c, ENTER_FALLING)) {
+    if (landai_entering(c, ENTER_FALLING)) {
         if (Geom_Anim_List* list = landai_anims())
             anim_list_set_fps(list, 0);
         c->pushing = 0;
@@ -311,7 +296,7 @@ int animtst_state(landai_controller* c, controller_output*, phys_object*, float)
 {
     landai_punch* punch = c->punch_count > 0 ? &c->punches[0] : nullptr;
     anim_message_list* list = punch ? &punch->anim_messages : nullptr;
-    if (entering(c, ENTER_ANIMTST)) {
+    if (landai_entering(c, ENTER_ANIMTST)) {
         landai_set_mode(0);
         Send_Message_List(c, list);
     }

@@ -15,13 +15,6 @@ namespace {
 
 constexpr float DEG = PI / 180.0f;
 
-bool entering(landai_controller* c, int entry)
-{
-    if (c->state != entry)
-        return false;
-    c->state = entry ^ 1;
-    return true;
-}
 
 bool may_attack(const landai_controller* c)
 {
@@ -105,7 +98,7 @@ int lurking_state(landai_controller* c, controller_output* out, phys_object* p, 
     const landai_params& pr = c->p;
     if (!c->on_ground)
         return landai_go(c, ENTER_FALLING);
-    if (entering(c, ENTER_LURKING))
+    if (landai_entering(c, ENTER_LURKING))
         landai_path_drop(c);
     landai_map_locate(c);
     if (c->area) {
@@ -161,7 +154,7 @@ int retrain_state(landai_controller* c, controller_output* out, phys_object* p, 
         return landai_go(c, ENTER_HIT);
     if (!c->on_ground)
         return landai_go(c, ENTER_FALLING);
-    if (entering(c, ENTER_RETRAIN)) {
+    if (landai_entering(c, ENTER_RETRAIN)) {
         landai_stop(c);
         c->wander = 0;
         c->stuck_time = 0;
@@ -199,12 +192,10 @@ int wturn_state(landai_controller* c, controller_output* out, phys_object* p, fl
 {
     const landai_params& pr = c->p;
     if (c->hit_pending) {
-        c->gait_request = GAIT_NOTHING;
-        c->gait_kind = ANIM_NONE;
-        landai_end_attack(c);
+        landai_stop_anim(c);
         return landai_go(c, ENTER_HIT);
     }
-    if (entering(c, ENTER_WTURN))
+    if (landai_entering(c, ENTER_WTURN))
         c->turning = 0;
     const int m = landai_mode();
     if (!c->turning) {
@@ -254,7 +245,7 @@ int wturn_state(landai_controller* c, controller_output* out, phys_object* p, fl
 
 int wforwd_state(landai_controller* c, controller_output* out, phys_object* p, float dt)
 {
-    if (entering(c, ENTER_WFORWD)) {
+    if (landai_entering(c, ENTER_WFORWD)) {
         if (c->gait_request == GAIT_NOTHING)
             landai_stop(c);
         c->gait_request = GAIT_WALK;

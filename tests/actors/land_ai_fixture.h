@@ -38,7 +38,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The controller from the lines (fatal errors propagate).
+    // The LAND controller from the lines (fatal errors propagate).
     landai_controller* build(const std::string& lines);
     // A creature at the position facing yaw, driven by the controller of the lines.
     landai_controller* make_creature(const std::string& lines, vec3 position, float yaw = 0);

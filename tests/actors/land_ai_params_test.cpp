@@ -38,7 +38,7 @@ protected:
 
 TEST_F(land_ai_params, the_land_type_reads_its_defaults)
 {
-    c_ = build("CONTROLLER_TYPE LAND\n" + land_creature_lines("", required_lists()));
+    c_ = build(land_creature_lines("", required_lists()));
     const landai_params& p = c_->p;
     struct expectation {
         const char* name;
@@ -203,9 +203,10 @@ TEST_F(land_ai_messages, blow_damage_depends_on_side_and_angle)
         {"CONTENTS GET_HIT\nPOSITION 0 0.5 -4\nIMPULSE 1 0 0", 1.0f},
         {"CONTENTS GET_HIT\nPOSITION 0 0.5 -2\nIMPULSE 1 0 0", 0.75f},
         {"CONTENTS GET_HIT\nPOSITION 0 0.5 -4\nIMPULSE 1 1 0", 0.5f + 0.5f * (std::sqrt(2.0f) - 1) / 3},
-        {"CONTENTS GET_HIT\nPOSITION 1 0.5 -3\nIMPULSE 0 1 0", 0.5f * 0.4f},
-        // A blow at the very centre counts as one from ahead.
-        {"CONTENTS GET_HIT\nPOSITION 0 0.5 -3\nIMPULSE 1 0 0", 0.4f},
+        // Straight from the side counts as from behind too (d = 0).
+        {"CONTENTS GET_HIT\nPOSITION 1 0.5 -3\nIMPULSE 0 1 0", 0.5f * 0.4f * 0.75f},
+        // A blow at the very centre has no direction: a side blow.
+        {"CONTENTS GET_HIT\nPOSITION 0 0.5 -3\nIMPULSE 1 0 0", 0.4f * 0.75f},
     };
     int count = 0;
     for (const blow_case& b : cases) {

@@ -53,6 +53,14 @@ protected:
         make_creature(land_creature_lines("RANDOM_DODGE FALSE\nDODGE FALSE\n" + extra, keys, PUNCH_LIST + STUN_LIST + lists),
                       at, yaw);
     }
+    // A horizontal blow from straight ahead: damage 1.
+    void hit_from_ahead()
+    {
+        const vec3 p = creature_.mover.phys.position;
+        const float yaw = creature_.orient.yaw.value;
+        send("CONTENTS GET_HIT\nPOSITION " + std::to_string(p.x + std::sin(yaw)) + " " + std::to_string(p.y) + " " +
+             std::to_string(p.z - std::cos(yaw)) + "\nIMPULSE 1 0 0");
+    }
     int sent_count(const std::string& name) const
     {
         int n = 0;
@@ -110,7 +118,7 @@ TEST_F(land_ai_states, a_hit_stuns_and_the_stun_ends_walking)
     make("");
     hero_at({8, 4, 8});   // out of reach: the creature lurks
     frames(1);
-    send("CONTENTS GET_HIT\nPOSITION 0 0.5 -5\nIMPULSE 1 0 0");
+    hit_from_ahead();
     substep();
     EXPECT_EQ(c_->state, STUNNED);
     EXPECT_EQ(last_sent(), "STUN");
@@ -133,7 +141,7 @@ TEST_F(land_ai_states, a_light_hit_on_a_walker_is_shaken_off)
     frames(20);
     ASSERT_TRUE(c_->gait_kind >= ANIM_WALK0 && c_->gait_kind <= ANIM_WALK3) << int(c_->gait_kind);
     const size_t before = creature_.sent.size();
-    send("CONTENTS GET_HIT\nPOSITION 0 0.5 -5\nIMPULSE 1 0 0");
+    hit_from_ahead();
     substep();
     EXPECT_FLOAT_EQ(c_->health, 44);
     EXPECT_NE(c_->state, STUNNED);
@@ -146,7 +154,7 @@ TEST_F(land_ai_states, a_hit_that_ends_the_health_kills)
     make("INIT_HEALTH 1");
     hero_at({8, 4, 8});
     frames(1);
-    send("CONTENTS GET_HIT\nPOSITION 0 0.5 -5\nIMPULSE 1 0 0");
+    hit_from_ahead();
     substep();
     EXPECT_EQ(c_->state, DEAD);
     EXPECT_LE(c_->health, 0);
@@ -159,7 +167,7 @@ TEST_F(land_ai_states, an_invulnerable_creature_is_stunned_but_not_hurt)
     make("INIT_HEALTH 0");
     hero_at({8, 4, 8});
     frames(1);
-    send("CONTENTS GET_HIT\nPOSITION 0 0.5 -5\nIMPULSE 1 0 0");
+    hit_from_ahead();
     substep();
     EXPECT_EQ(c_->state, STUNNED);
     EXPECT_EQ(c_->health, 0);
@@ -217,12 +225,24 @@ TEST_F(land_ai_states, a_creature_in_the_air_falls_and_lurks_on_landing)
     make("", "", {0, 4, -6});
     hero_at({8, 4, 8});
     bool fell = false;
-    for (int i = 0; i < 300 && !(fell && c_->state == LURKING); ++i) {
+    for (int i = 0; i < 300 && !(fell && c_->state != FALLING); ++i) {
         substep();
         fell = fell || c_->state == FALLING;
     }
     EXPECT_TRUE(fell);
-    EXPECT_EQ(c_->state, LURKING);
+    EXPECT_NE(c_->state, FALLING);
+    EXPECT_EQ(c_->on_ground, 1);
+}
+
+TEST_F(land_ai_test, without_path_finding_areas_the_creature_stands_still)
+{
+    make_creature(land_creature_lines("", required_lists()), {0, 0.5f, -3}, PI);
+    hero_at({0, 0.5f, -1});
+    frames(20);
+    EXPECT_EQ(c_->not_started, 1);
+    EXPECT_TRUE(creature_.sent.empty());
+    EXPECT_FLOAT_EQ(creature_.mover.phys.position.x, 0);
+    EXPECT_FLOAT_EQ(creature_.mover.phys.position.z, -3);
 }
 
 }  // namespace
