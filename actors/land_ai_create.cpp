@@ -3,7 +3,6 @@
 #include "actors/land_ai.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "actors/attack.h"
@@ -191,11 +190,9 @@ void read_stuns(landai_controller* c, oat_scope* messages)
 
 void read_throws(landai_controller* c, oat_scope* messages)
 {
-    for (int i = 0; i < 3; ++i) {
-        char key[16];
-        std::snprintf(key, sizeof key, "THROW%i_ACTION", i);
-        c->p.throw_actions[i] = read_action_list(messages, key);
-    }
+    const char* const keys[3] = {"THROW0_ACTION", "THROW1_ACTION", "THROW2_ACTION"};
+    for (int i = 0; i < 3; ++i)
+        c->p.throw_actions[i] = read_action_list(messages, keys[i]);
     c->p.throw_timer_min = cut(oat_get_real(messages, "THROW_TIMER_MIN", 0));
     c->p.throw_timer_max = cut(oat_get_real(messages, "THROW_TIMER_MAX", 3.0f));
 }

@@ -9,6 +9,7 @@
 
 #include "actors/land_ai.h"
 #include "core/random.h"
+#include "core/vector_ops.h"
 #include "tests/actors/land_ai_fixture.h"
 #include "world/world.h"
 
@@ -142,6 +143,39 @@ TEST_F(land_ai_motion, without_speed_the_creature_stops_dead)
     EXPECT_EQ(c_->speed, 0);
     EXPECT_FLOAT_EQ(out.impulse.x, -6);
     EXPECT_FLOAT_EQ(out.impulse.z, 8);
+}
+
+TEST_F(land_ai_motion, a_walker_turns_toward_its_target_at_its_yaw_velocity)
+{
+    make("");
+    phys_object& p = creature_.mover.phys;
+    c_->on_ground = 1;
+    c_->yaw = 0;
+    c_->gait_kind = ANIM_WALK0;
+    c_->gait_request = GAIT_WALK;
+    c_->target = vadd(p.position, vec3{10, 0, 0});   // a quarter turn to the right
+    struct turn_case {
+        float time_in_kind;
+        int may_turn;
+        float yaw;
+    } cases[] = {
+        {0.0f, 1, 0.0f},                       // just started walking: not yet
+        {0.2f, 0, 0.0f},                       // turning not allowed
+        {0.2f, 1, 160 * 0.01f * PI / 180},     // YAW_VELOCITY degrees a second
+    };
+    for (const turn_case& t : cases) {
+        c_->yaw = 0;
+        c_->time_in_kind = t.time_in_kind;
+        controller_output out{};
+        landai_move_to_target(c_, &out, 0.01f, 160, 0, 0, t.may_turn);
+        EXPECT_NEAR(c_->yaw, t.yaw, 1e-4f) << t.time_in_kind << " " << t.may_turn;
+        EXPECT_NEAR(c_->target_yaw, HALF_PI, 1e-4f);
+        EXPECT_NEAR(c_->yaw_gap, HALF_PI, 1e-4f);
+        EXPECT_EQ(c_->yaw_sign, 1);
+        EXPECT_FLOAT_EQ(creature_.orient.yaw.value, c_->yaw);
+        // A wide turn slows the walk to VERY_NEAR or NEAR speed or keeps it.
+        EXPECT_LT(out.force.z, 0.0f);
+    }
 }
 
 TEST_F(land_ai_motion, gait_transitions_follow_the_animation_modes)
