@@ -2,6 +2,7 @@
 // and stuns it reads, the errors that stop the level, and the messages a
 // creature takes.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include "actors/controller.h"
 #include "actors/land_ai.h"
 #include "core/memory.h"
+#include "core/oat.h"
+#include "core/resource.h"
 #include "tests/actors/land_ai_fixture.h"
 #include "tests/support/exit_trap.h"
 
@@ -172,6 +175,23 @@ TEST_F(land_ai_params, behaviour_words_are_exact)
         landai_destroy(&c->base);
         mem_free(c);
     }
+}
+
+TEST_F(land_ai_params, the_demo_worlds_brute_builds)
+{
+    std::snprintf(search_path, sizeof search_path, "%s/content/world0;", VURDA_SOURCE_DIR);
+    auto* scope = new oat_scope;
+    oat_init(scope);
+    oat_load(scope, "BRUTE");
+    c_ = reinterpret_cast<landai_controller*>(controller_create(scope));
+    scope_release(scope);
+    EXPECT_EQ(c_->base.tick, landai_update);
+    EXPECT_EQ(c_->health, 3);
+    ASSERT_EQ(c_->punch_count, 1);
+    EXPECT_STREQ(c_->punches[0].part.names[0], "ARMR");
+    EXPECT_EQ(c_->stun_count, 1);
+    for (int kind : {ANIM_STAND, ANIM_WALK0, ANIM_WALK3, ANIM_SLEEP, ANIM_WAKE_UP, ANIM_DEATH})
+        EXPECT_EQ(c_->anims[kind].count, 1) << kind;
 }
 
 class land_ai_messages : public land_ai_test {

@@ -66,6 +66,8 @@ void write_room_meshes(const std::string& source_dir, const std::string& level,
 void write_crate(const std::string& dir);
 void write_lift(const std::string& dir);
 void write_critter(const std::string& dir);
+// The brute: the land creature that sleeps, chases and punches.
+void write_brute(const std::string& dir);
 void write_water(const std::string& dir);
 // FROG, SPIDER, BAT, SHARK, GEM and DRIFT.
 void write_creatures(const std::string& dir);

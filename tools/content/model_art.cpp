@@ -1,12 +1,13 @@
 // Models of the demo world and their keyframe animations: a crate, a
 // three-part lift platform (rigid), a four-bone creature (skinned) with
-// its bind pose and its idle and walk cycles, and the pool's water
-// surface (a one-bone grid and its undeformed twin for the height field);
-// the small creatures and moving props (a frog, a spider, a bat, a shark,
-// a gem and a piece of driftwood), rigid models of a few boxes each, each
-// facing its local -z with its origin at the centre of the sphere that
-// carries it.
+// its bind pose and its idle and walk cycles, the brute (six bones, the
+// land creature that fights), and the pool's water surface (a one-bone
+// grid and its undeformed twin for the height field); the small creatures
+// and moving props (a frog, a spider, a bat, a shark, a gem and a piece of
+// driftwood), rigid models of a few boxes each, each facing its local -z
+// with its origin at the centre of the sphere that carries it.
 #include <cmath>
+#include <functional>
 
 #include "tools/content/art.h"
 
@@ -97,6 +98,36 @@ void write_parts(const std::string& path, std::vector<vrx_object> parts, const s
 const vec3 head_rest{0, 1.5f, 0};
 const vec3 left_hip{-0.2f, 0.7f, 0};
 const vec3 right_hip{0.2f, 0.7f, 0};
+const vec3 left_shoulder{-0.5f, 1.4f, 0};
+const vec3 right_shoulder{0.5f, 1.4f, 0};
+
+// One bone's keys: its rest place turned by the pose at each frame.
+struct brute_pose {
+    float body_y = 0;      // the body's lift
+    float body_x = 0;      // the body's lean forward (about x)
+    float head_y = 0;      // the head's turn
+    float leg_l = 0;       // leg swings about x
+    float leg_r = 0;
+    float arm_l = 0;       // arm swings about x (pi/2: straight ahead)
+    float arm_r = 0;
+};
+
+void write_brute_anim(const std::string& path, int frames, const std::vector<int>& at,
+                      const std::function<brute_pose(float)>& pose)
+{
+    std::vector<kip_key> body, head, legl, legr, arml, armr;
+    for (int f : at) {
+        const brute_pose p = pose(static_cast<float>(f) / static_cast<float>(frames));
+        body.push_back(key(f, rotation(p.body_x, 0, {0, p.body_y, 0})));
+        head.push_back(key(f, rotation(0, p.head_y, head_rest)));
+        legl.push_back(key(f, rotation(p.leg_l, 0, left_hip)));
+        legr.push_back(key(f, rotation(p.leg_r, 0, right_hip)));
+        arml.push_back(key(f, rotation(p.arm_l, 0, left_shoulder)));
+        armr.push_back(key(f, rotation(p.arm_r, 0, right_shoulder)));
+    }
+    kip_write(path, frames,
+              {{"body", body}, {"head", head}, {"legl", legl}, {"legr", legr}, {"arml", arml}, {"armr", armr}});
+}
 
 } // namespace
 
@@ -246,4 +277,93 @@ void write_creatures(const std::string& dir)
 
     // Sphere radius 0.4: a log.
     write_parts(dir + "/DRIFT.vrx", {box("log", {-0.25f, -0.2f, -1.2f}, {0.25f, 0.2f, 1.2f}, "WOOD")}, {});
+}
+
+void write_brute(const std::string& dir)
+{
+    vrx_object body = box("body", {-0.45f, 0.7f, -0.35f}, {0.45f, 1.55f, 0.35f}, "SKIN");
+    body.fuse_source = true;
+    vrx_object head = box("head", {-0.3f, 0, -0.3f}, {0.3f, 0.5f, 0.3f}, "SKIN");
+    vrx_object legl = box("legl", {-0.14f, -0.7f, -0.14f}, {0.14f, 0, 0.14f}, "SKIN");
+    vrx_object legr = legl;
+    legr.name = "legr";
+    vrx_object arml = box("arml", {-0.1f, -0.65f, -0.1f}, {0.1f, 0, 0.1f}, "SKIN");
+    vrx_object armr = arml;
+    armr.name = "armr";
+    for (vrx_object* o : {&head, &legl, &legr, &arml, &armr}) {
+        o->fuse_target = true;
+        o->materials[0].smooth = true;
+    }
+    vrx_model m;
+    m.objects = {body, head, legl, legr, arml, armr};
+    m.root = {0, mat34_identity,
+              {{1, translation(head_rest), {}},
+               {2, translation(left_hip), {}},
+               {3, translation(right_hip), {}},
+               {4, translation(left_shoulder), {}},
+               {5, translation(right_shoulder), {}}}};
+    vrx_write_model(dir + "/BRUTE.vrx", m);
+    write_brute_anim(dir + "/BRUTEZ.KIP", 1, {0}, [](float) { return brute_pose{}; });
+
+    const float turn = 2 * PI;
+    // Standing: it breathes and looks about.
+    write_brute_anim(dir + "/BRUSTAND.KIP", 40, {0, 10, 20, 30, 39}, [&](float t) {
+        brute_pose p;
+        p.body_y = 0.02f * std::sin(2 * turn * t);
+        p.head_y = 0.4f * std::sin(turn * t);
+        p.arm_l = p.arm_r = 0.1f;
+        return p;
+    });
+    // Walking: legs and arms swing in opposition.
+    write_brute_anim(dir + "/BRUWALK.KIP", 24, {0, 3, 6, 9, 12, 15, 18, 21, 23}, [&](float t) {
+        brute_pose p;
+        p.body_y = 0.04f * std::cos(2 * turn * t);
+        p.leg_l = 0.5f * std::cos(turn * t);
+        p.leg_r = -p.leg_l;
+        p.arm_l = -0.4f * std::cos(turn * t);
+        p.arm_r = -p.arm_l;
+        return p;
+    });
+    // The punch: the right arm winds back, strikes straight ahead at
+    // frame 8 and comes back.
+    write_brute_anim(dir + "/BRUPUNCH.KIP", 20, {0, 5, 8, 12, 19}, [&](float t) {
+        brute_pose p;
+        const float f = t * 20;
+        p.arm_r = f < 5 ? -0.6f * f / 5 : f < 8 ? -0.6f + 2.2f * (f - 5) / 3 : f < 12 ? 1.6f : 1.6f * (19 - f) / 7;
+        p.body_x = f < 8 ? 0 : f < 12 ? 0.15f : 0.15f * (19 - f) / 7;
+        return p;
+    });
+    // Stunned: it reels back and shakes its head.
+    write_brute_anim(dir + "/BRUSTUN.KIP", 16, {0, 4, 8, 12, 15}, [&](float t) {
+        brute_pose p;
+        p.body_x = -0.3f * std::sin(PI * t);
+        p.head_y = 0.5f * std::sin(2 * turn * t);
+        p.arm_l = p.arm_r = 0.5f * std::sin(PI * t);
+        return p;
+    });
+    // Dying: it topples backwards and stays down.
+    write_brute_anim(dir + "/BRUDIE.KIP", 24, {0, 8, 16, 23}, [&](float t) {
+        brute_pose p;
+        p.body_x = -1.4f * t;
+        p.body_y = -0.6f * t;
+        p.arm_l = p.arm_r = 1.2f * t;
+        return p;
+    });
+    // Asleep: slumped forward, breathing slowly.
+    write_brute_anim(dir + "/BRUSLEEP.KIP", 40, {0, 20, 39}, [&](float t) {
+        brute_pose p;
+        p.body_x = 0.5f + 0.05f * std::sin(turn * t);
+        p.body_y = -0.2f;
+        p.head_y = 0;
+        p.arm_l = p.arm_r = -0.3f;
+        return p;
+    });
+    // Waking: it straightens up.
+    write_brute_anim(dir + "/BRUWAKE.KIP", 20, {0, 10, 19}, [&](float t) {
+        brute_pose p;
+        p.body_x = 0.5f * (1 - t);
+        p.body_y = -0.2f * (1 - t);
+        p.arm_l = p.arm_r = -0.3f * (1 - t);
+        return p;
+    });
 }
