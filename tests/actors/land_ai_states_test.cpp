@@ -1,6 +1,7 @@
 // The land creature's state machine on the room's path-finding area, with
 // the animation modes scripted by the test: asleep, woken, chasing and
 // punching the hero; stunned, killed; turning, pounding and falling.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,8 @@
 
 #include "actors/land_ai.h"
 #include "core/random.h"
+#include "platform/common/vidman.h"
+#include "tests/support/fake_platform/fake_platform.h"
 #include "tests/actors/land_ai_fixture.h"
 #include "tests/support/exit_trap.h"
 #include "world/world.h"
@@ -232,6 +235,32 @@ TEST_F(land_ai_states, a_creature_in_the_air_falls_and_lurks_on_landing)
     EXPECT_TRUE(fell);
     EXPECT_NE(c_->state, FALLING);
     EXPECT_EQ(c_->on_ground, 1);
+}
+
+TEST_F(land_ai_states, the_map_overlay_stays_in_its_corner_of_a_small_frame)
+{
+    video_stand_in_reset();
+    ASSERT_EQ(vidman_set_graphics(0, 320, 200, 0, 0, 0), 0);
+    make("DRAW_MAP TRUE");
+    hero_at({3, 0.5f, -3});
+    const int pitch = vidman_bytes_per_line();
+    uint8_t* page = vidman_get_target_page();
+    ASSERT_NE(page, nullptr);
+    std::fill(page, page + pitch * 200, uint8_t(0xAB));
+    frames(1);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const bool written = page[y * pitch + x] != 0xAB;
+            if (x < 160 && y < 160)
+                inside += written;
+            else
+                outside += written;
+        }
+    EXPECT_EQ(inside, 160 * 160);
+    EXPECT_EQ(outside, 0);
+    vidman_shutdown();
 }
 
 TEST_F(land_ai_test, without_path_finding_areas_the_creature_stands_still)
