@@ -64,6 +64,7 @@ TEST_F(art_test, models_load_with_their_parts_and_bones)
         {"CRATE", model_type::rigid, 1},
         {"LIFT", model_type::rigid, 3},
         {"CRITTER", model_type::skinned, 4},
+        {"BRUTE", model_type::skinned, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,21 +79,30 @@ TEST_F(art_test, models_load_with_their_parts_and_bones)
 
 TEST_F(art_test, creature_animations_have_a_track_per_bone_and_pose_the_model)
 {
-    model_instance* instance = nullptr;
-    expect_loads("CRITTER", [&] { instance = model_get_instance("CRITTER", 0.05f); });
-    ASSERT_NE(instance, nullptr);
-    for (const char* name : {"CRITIDLE", "CRITWALK"}) {
-        SCOPED_TRACE(name);
-        int last = -1;
-        kip_anim* kip = nullptr;
-        expect_loads(name, [&] { kip = anim_get(&last, name); });
-        ASSERT_NE(kip, nullptr);
-        EXPECT_EQ(kip->part_count, instance->mdl->bone_count());
-        EXPECT_GT(last, 8);
-        for (float frame = 0; frame <= static_cast<float>(last); frame += 2.5f)
-            anim_apply(instance, kip, frame);
+    const struct {
+        const char* model;
+        std::vector<const char*> animations;
+    } creatures[] = {
+        {"CRITTER", {"CRITIDLE", "CRITWALK"}},
+        {"BRUTE", {"BRUSTAND", "BRUWALK", "BRUPUNCH", "BRUSTUN", "BRUDIE", "BRUSLEEP", "BRUWAKE"}},
+    };
+    for (const auto& creature : creatures) {
+        model_instance* instance = nullptr;
+        expect_loads(creature.model, [&] { instance = model_get_instance(creature.model, 0.05f); });
+        ASSERT_NE(instance, nullptr);
+        for (const char* name : creature.animations) {
+            SCOPED_TRACE(name);
+            int last = -1;
+            kip_anim* kip = nullptr;
+            expect_loads(name, [&] { kip = anim_get(&last, name); });
+            ASSERT_NE(kip, nullptr);
+            EXPECT_EQ(kip->part_count, instance->mdl->bone_count());
+            EXPECT_GT(last, 8);
+            for (float frame = 0; frame <= static_cast<float>(last); frame += 2.5f)
+                anim_apply(instance, kip, frame);
+        }
+        model_instance_free(instance);
     }
-    model_instance_free(instance);
 }
 
 TEST_F(art_test, hud_art_loads_in_the_level_palette)
