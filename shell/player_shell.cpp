@@ -387,17 +387,18 @@ void player_enter_name(float y, int name_required)
             return;
         name = DEFAULT_PLAYER;
     }
-    profile.current = name;
     for (const std::string& listed : profile.players)
         if (player_names_match(listed, name)) {
             menu_play_buzz();
             profile.current = listed.substr(0, PLAYER_NAME_LENGTH);
             return;
         }
+    // A full list takes no more players: the current one stays.
     if (players_total() >= MAX_PLAYERS) {
         menu_play_buzz();
         return;
     }
+    profile.current = name;
     profile.players.push_back(name);
     player_list_save();
     player_record_fresh();
