@@ -186,7 +186,7 @@ TEST_F(PlayerShell, PlayerMenuScrollsByPagesWithoutWrapping)
         start(f.keys);
         std::string list;
         for (int i = 1; i <= 25; ++i) {
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof name, "P%02d", i);
             list += std::string(name) + (i == 1 ? "*\n" : "\n");
         }
