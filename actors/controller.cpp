@@ -1,7 +1,11 @@
 // The controller type table and controller_create.
 #include "actors/controller.h"
 
+#include "actors/bat2.h"
+#include "actors/cobra.h"
+#include "actors/fish.h"
 #include "actors/land_ai.h"
+#include "actors/rat.h"
 #include "actors/simple_controllers.h"
 
 #include <cstring>
@@ -31,7 +35,7 @@ controller* null_controller_create(oat_scope*)
 const controller_type_entry controller_type_table[CONTROLLER_TYPE_COUNT] = {
     {"NULL", null_controller_create},
     {"FROG", frog_controller_create},
-    NOT_AVAILABLE("FISH"),
+    {"FISH", fishai_create},
     {"SPIDER", spider_controller_create},
     {"BUBBLE", bubble_controller_create},
     {"PLATFORM", platform_controller_create},
@@ -46,9 +50,9 @@ const controller_type_entry controller_type_table[CONTROLLER_TYPE_COUNT] = {
     {"BAT", bat_controller_create},
     {"DAGGER", projectile_controller_create},
     {"BULLET", projectile_controller_create},
-    NOT_AVAILABLE("RAT"),
-    NOT_AVAILABLE("COBRA"),
-    NOT_AVAILABLE("BAT2"),
+    {"RAT", rat_create},
+    {"COBRA", cobra_create},
+    {"BAT2", batai_create},
     {"FIRE_BALL", fire_ball_controller_create},
     {"LAND", landai_create},
 };

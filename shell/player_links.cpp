@@ -1,6 +1,7 @@
 #include "shell/player_links.h"
 
 #include "actors/attack.h"
+#include "actors/fish.h"
 #include "actors/hooks.h"
 #include "actors/inventory.h"
 #include "actors/pathfind/mapman.h"
@@ -36,6 +37,7 @@ void shell_players_install()
     p.player_stars_reset = player_stars_reset;
     p.attack_list_reset = attack_list_init;
     p.playerfx_reset = playerfx_reset;
+    p.fish_ai_reset = fishai_reset;
     p.inventory_init = inventory_init;
     p.inventory_free = inventory_free;
     p.inventory_draw = draw_inventory;
