@@ -14,19 +14,6 @@
 #include "core/memory.h"
 #include "core/oat.h"
 
-namespace {
-
-// A type whose builder is not written yet names itself and ends the
-// program rather than building some other controller.
-#define NOT_AVAILABLE(NAME)                                                            \
-    {                                                                                  \
-        NAME, [](oat_scope*) -> controller* {                                          \
-            graceful_exitf("ERROR: CONTROLLER_TYPE \"%s\" is not available", NAME);    \
-        }                                                                              \
-    }
-
-}  // namespace
-
 controller* null_controller_create(oat_scope*)
 {
     return static_cast<controller*>(mem_calloc(1, sizeof(controller)));
