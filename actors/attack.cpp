@@ -64,7 +64,6 @@ bool part_hits(const attack* a, int part, const phys_object* player, const capsu
     return shapes_intersect(nullptr, &carried, &player->world_shape, 0) != 0;
 }
 
-
 }  // namespace
 
 void attack_list_init()
@@ -127,8 +126,8 @@ void attack_update(float)
             world_sound_play(a->hit_sound);
             const float s = vec3_length(v);
             if (s > 0.0001f)
-                player->impulse_accum = vadd(player->impulse_accum,
-                                             vscale(v, std::min(s, KNOCK_BACK_CAP) / s * player->mass));
+                player->impulse_accum =
+                    vadd(player->impulse_accum, vscale(v, std::min(s, KNOCK_BACK_CAP) / s * player->mass));
             break;
         }
     }

@@ -17,10 +17,10 @@ struct player_object;
 struct attack {
     attack* next;
     attack* prev;
-    body* bdy;                  // the attacking creature's body
-    std::vector<int> parts;     // part numbers in the body's model
-    int has_hit;                // 0 until it hits the player; it hits once
-    int hit_sound;              // -1 none
+    body* bdy;               // the attacking creature's body
+    std::vector<int> parts;  // part numbers in the body's model
+    int has_hit;             // 0 until it hits the player; it hits once
+    int hit_sound;           // -1 none
 };
 
 // The game shell's cheat that cancels the damage of attack hits and
@@ -38,8 +38,8 @@ int attack_has_hit(const attack* a);
 void attack_update(float dt);
 // The player's punch or kick: a sphere of the radius at centre, pushing
 // along the unit direction; the impact sound plays on every hit.
-void player_attack_objects(player_object* player, const vec3& centre, const vec3& direction,
-                           float radius, int impact_sound);
+void player_attack_objects(player_object* player, const vec3& centre, const vec3& direction, float radius,
+                           int impact_sound);
 // The body's contacts with its collision sphere widened to radius, as the
 // physics gathers them, with skip standing as the object being ticked.
 void phys_probe_contacts(contact_list* contacts, object_base* skip, phys_object* body, float radius);

@@ -123,12 +123,8 @@ void take_position(object_base* object, void* data)
 void change_target(bat2* b)
 {
     switch (b->change_type) {
-    case BAT2_IN_ORDER:
-        b->follow_index = (b->follow_index + 1) % b->follow_count;
-        break;
-    case BAT2_RANDOM:
-        b->follow_index = random_int(b->follow_count);
-        break;
+    case BAT2_IN_ORDER: b->follow_index = (b->follow_index + 1) % b->follow_count; break;
+    case BAT2_RANDOM: b->follow_index = random_int(b->follow_count); break;
     case BAT2_RANDOM_NON_REPEAT:
         if (b->follow_count > 1) {
             int next = b->follow_index;
@@ -137,8 +133,7 @@ void change_target(bat2* b)
             b->follow_index = next;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -379,7 +374,7 @@ controller* batai_create(oat_scope* scope)
     const char* change = oat_get_string(scope, "FOLLOW_CHANGE_TYPE", "");
     b->change_type = std::strcmp(change, "RANDOM") == 0              ? BAT2_RANDOM
                      : std::strcmp(change, "RANDOM_NON_REPEAT") == 0 ? BAT2_RANDOM_NON_REPEAT
-                                                                      : BAT2_IN_ORDER;
+                                                                     : BAT2_IN_ORDER;
     read_follow_list(b, oat_field_kind(scope, "FOLLOW_TARGET_LIST") == OAT_NONE
                             ? nullptr
                             : oat_get_string(scope, "FOLLOW_TARGET_LIST", nullptr));
@@ -511,7 +506,6 @@ void batai_tick(controller* self, controller_output* out, phys_object* body, flo
             action_list_fire(b->predeath);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }

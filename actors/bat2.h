@@ -38,18 +38,18 @@ enum bat2_change_type : uint8_t {
 };
 
 struct bat2 {
-    controller base;             // batai_destroy, batai_tick, batai_message
+    controller base;  // batai_destroy, batai_tick, batai_message
     phys_object* body;
     float start_attack_sq, end_attack_sq, end_retreat_sq;
     vec3 home;
     vec3 goal;
     int32_t first_tick;
     int32_t immortal;
-    uint8_t state;               // bat2_state
-    float yaw;                   // radians, unwrapped
-    float yaw_rate;              // degrees per second
-    float pitch;                 // radians
-    float pitch_rate;            // degrees per second
+    uint8_t state;     // bat2_state
+    float yaw;         // radians, unwrapped
+    float yaw_rate;    // degrees per second
+    float pitch;       // radians
+    float pitch_rate;  // degrees per second
     float accel_limit;
     float bite_timer;
     int32_t bites_left;
@@ -60,7 +60,7 @@ struct bat2 {
     char follow_names[MAX_FOLLOW_TARGETS][OBJECT_ID_LEN];
     float change_interval;
     float change_chance;
-    uint8_t change_type;         // bat2_change_type
+    uint8_t change_type;  // bat2_change_type
     int32_t follow_index;
     float change_timer;
     float jitter_x, jitter_z;
@@ -73,7 +73,7 @@ struct bat2 {
     int32_t is_deadly;
     vec3 trail[BAT_TRAIL_SLOTS];
     int32_t trail_write;
-    int32_t trail_count;         // at most BAT_TRAIL_SLOTS - 1
+    int32_t trail_count;  // at most BAT_TRAIL_SLOTS - 1
     float trail_timer;
     int32_t trail_oldest, trail_cursor;
     int32_t stuck;
@@ -85,8 +85,8 @@ struct bat2 {
     float hit_thresholds[MAX_HIT_ANIMS];
     float die_time;
     float swoop;
-    action_list* predeath;       // null when none
-    int32_t predeath_fired;      // the actions fire at the first death only
+    action_list* predeath;   // null when none
+    int32_t predeath_fired;  // the actions fire at the first death only
 };
 
 controller* batai_create(oat_scope* scope);

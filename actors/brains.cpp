@@ -15,10 +15,7 @@
 #include "world/rooms/room.h"
 #include "world/world.h"
 
-float brain_random()
-{
-    return static_cast<float>(crt_rand()) / static_cast<float>(CRT_RAND_MAX);
-}
+float brain_random() { return static_cast<float>(crt_rand()) / static_cast<float>(CRT_RAND_MAX); }
 
 namespace {
 
@@ -31,10 +28,7 @@ vec3 level_facing(const phys_object* body)
     return f;
 }
 
-void copy_position(object_base* object, void* data)
-{
-    *static_cast<vec3*>(data) = object->position;
-}
+void copy_position(object_base* object, void* data) { *static_cast<vec3*>(data) = object->position; }
 
 }  // namespace
 
@@ -46,10 +40,7 @@ bool brain_find_target(vec3* out, const char* id)
     return out->x != FAR || out->y != FAR || out->z != FAR;
 }
 
-void shark_brain_init(shark_brain* brain)
-{
-    brain->base.get_input = shark_get_input;
-}
+void shark_brain_init(shark_brain* brain) { brain->base.get_input = shark_get_input; }
 
 void shark_get_input(input_provider*, motion_input* out, motion_runner*, phys_object*, float)
 {

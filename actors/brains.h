@@ -17,30 +17,30 @@ struct shark_brain {
 struct spider_brain {
     input_provider base;
     motion_input input;
-    uint8_t turn_phase;          // 0..2
+    uint8_t turn_phase;  // 0..2
     float turn_durations[3];
     float turn_timer;
-    uint8_t move_phase;          // 0..1
+    uint8_t move_phase;  // 0..1
     float move_durations[2];
     float move_timer;
 };
 
 enum frog_mode : uint8_t {
     FROG_AT_REST = 0,
-    FROG_TURNING_LEFT = 1,       // turn +1
-    FROG_TURNING_RIGHT = 2,      // turn -1
+    FROG_TURNING_LEFT = 1,   // turn +1
+    FROG_TURNING_RIGHT = 2,  // turn -1
     FROG_JUMPING = 3,
 };
 
 struct frog_brain {
     input_provider base;
-    float cycle_timer;           // kept modulo 3 s; nothing reads it
-    uint8_t mode;                // frog_mode
+    float cycle_timer;  // kept modulo 3 s; nothing reads it
+    uint8_t mode;       // frog_mode
 };
 
 struct demo_brain {
     input_provider base;
-    float cycle_timer;           // seconds modulo 6
+    float cycle_timer;  // seconds modulo 6
 };
 
 struct seeker_brain {

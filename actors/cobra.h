@@ -8,17 +8,17 @@
 #include "actors/controller.h"
 
 struct cobra {
-    controller base;             // tick cobra_tick
+    controller base;  // tick cobra_tick
     phys_object* body;
-    float default_yaw;           // radians
+    float default_yaw;  // radians
     float activate_dist_sq;
     float attack_dist_sq;
     int32_t turning;
-    float yaw, target_yaw;       // radians
-    float yaw_speed;             // radians per second
-    float sway_phase;            // radians
-    float sway_mag;              // radians
-    float sway_speed;            // radians per second
+    float yaw, target_yaw;  // radians
+    float yaw_speed;        // radians per second
+    float sway_phase;       // radians
+    float sway_mag;         // radians
+    float sway_speed;       // radians per second
     vec3 home;
     int32_t first_tick;
 };

@@ -49,17 +49,13 @@ controller* controller_create(oat_scope* scope)
     const char* type_name = "NULL";
     oat_scope* params = scope;
     switch (oat_field_kind(scope, "CONTROLLER_TYPE")) {
-    case OAT_NONE:
-        break;
-    case OAT_STRING:
-        type_name = oat_get_string(scope, "CONTROLLER_TYPE", nullptr);
-        break;
+    case OAT_NONE: break;
+    case OAT_STRING: type_name = oat_get_string(scope, "CONTROLLER_TYPE", nullptr); break;
     case OAT_RECORD:
         params = oat_need_record(scope, "CONTROLLER_TYPE");
         type_name = oat_get_string(params, "TYPE", nullptr);
         break;
-    default:
-        graceful_exit("ERROR: bad CONTROLLER_TYPE value");
+    default: graceful_exit("ERROR: bad CONTROLLER_TYPE value");
     }
     for (const controller_type_entry& entry : controller_type_table)
         if (std::strcmp(entry.name, type_name) == 0)

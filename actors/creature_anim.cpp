@@ -18,8 +18,8 @@ void anim_messages_read(anim_messages* list, oat_scope* scope, const char* key)
     if (records->count == 0)
         return;
     list->count = records->count;
-    list->messages = static_cast<object_message*>(
-        mem_calloc(static_cast<size_t>(list->count), sizeof(object_message)));
+    list->messages =
+        static_cast<object_message*>(mem_calloc(static_cast<size_t>(list->count), sizeof(object_message)));
     // The attribute list holds the last record of the file first.
     for (int i = 0; i < list->count; ++i) {
         oat_scope* record =

@@ -11,7 +11,7 @@ struct oat_scope;
 
 struct anim_messages {
     int count;
-    object_message* messages;   // null when count is 0
+    object_message* messages;  // null when count is 0
 };
 
 // The optional list field of the scope (null scope: empty); each record

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 template <typename Brain>
 void creature_tick(controller* self, controller_output* out, phys_object* body, float dt)
 {

@@ -2,7 +2,4 @@
 
 #include "graphics/video/vidsys.h"
 
-void fade_out_ms(int milliseconds)
-{
-    vidsys_fade(float(milliseconds) * 0.001f, -1);
-}
+void fade_out_ms(int milliseconds) { vidsys_fade(float(milliseconds) * 0.001f, -1); }

@@ -405,8 +405,7 @@ int next_state(fish* f)
         if (!f->player_in_water)
             return FISH_WANDER;
         break;
-    default:
-        break;
+    default: break;
     }
     return f->state;
 }

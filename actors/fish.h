@@ -20,28 +20,28 @@ enum fish_state : int32_t {
 };
 
 struct fish {
-    controller base;             // destroy unlinks it from the fish list; tick fishai_tick
+    controller base;  // destroy unlinks it from the fish list; tick fishai_tick
     char bounds_zone[OBJECT_ID_LEN];
     phys_object* body;
     vec3 lo, hi;
     int32_t is_deadly;
-    float water_level;           // the surface height once the first tick has run
+    float water_level;  // the surface height once the first tick has run
     int32_t first_tick;
-    int32_t resume_state;        // last of wander, stalk, attack entered
+    int32_t resume_state;  // last of wander, stalk, attack entered
     int32_t state;
     int32_t turning;
-    float yaw, target_yaw;       // radians
-    float turn_rate;             // degrees per second
+    float yaw, target_yaw;  // radians
+    float turn_rate;        // degrees per second
     int32_t speed_control;
     float speed, target_speed, acceleration;
     float pitch_phase, yaw_phase;
     float burst_timer, turn_timer, pause_timer;
-    int32_t depth_level;         // 0..10
+    int32_t depth_level;  // 0..10
     float target_depth;
     int32_t target_chosen;
     vec3 target;
     int32_t player_in_water;
-    float attack_wait;           // seconds while stalking is the state to return to
+    float attack_wait;  // seconds while stalking is the state to return to
     int32_t touching_wall;
     int32_t out_of_bounds;
     int32_t above_surface;

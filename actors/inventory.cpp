@@ -23,7 +23,7 @@ namespace {
 constexpr float PANEL_TIME = 5.0f;
 constexpr float TORCH_INTENSITY = 100.0f;
 
-object_base* hold_object = nullptr;   // the one held object enabled in this level
+object_base* hold_object = nullptr;  // the one held object enabled in this level
 int hold_object_enabled = 0;
 
 void advance_icon(pickup_def* item, int steps)

@@ -10,7 +10,7 @@ constexpr int INVENTORY_SLOTS = 10;
 constexpr int ITEM_NAME_MAX = 127;
 
 struct inventory_slot {
-    pickup_def* item;   // kept when the count falls to 0, for the same kind
+    pickup_def* item;  // kept when the count falls to 0, for the same kind
     int count;
 };
 

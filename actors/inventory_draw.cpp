@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float ICON_STEP = 0.05f;   // seconds per icon animation step
+constexpr float ICON_STEP = 0.05f;  // seconds per icon animation step
 constexpr float ICON_SCALE = 0.85f;
 
 float inventory_clock = 0;
@@ -35,7 +35,8 @@ int scaled_height(int b)
 
 int panel_top(int screen_height)
 {
-    return static_cast<int>(std::lround(0.8f * static_cast<float>(screen_height) - 4.0f * static_cast<float>(scaled_height(32))));
+    return static_cast<int>(
+        std::lround(0.8f * static_cast<float>(screen_height) - 4.0f * static_cast<float>(scaled_height(32))));
 }
 
 }  // namespace

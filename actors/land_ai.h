@@ -23,8 +23,8 @@ constexpr int LANDAI_ANIM_KINDS = 43;
 constexpr int MAX_PUNCHES = 5;
 constexpr int MAX_STUNS = 4;
 constexpr int MAX_PUNCH_PARTS = 4;
-constexpr int PUNCH_PART_LEN = 12;          // 11 characters and the terminator
-constexpr int THROW_QUEUE_SIZE = 6;         // one slot stays free
+constexpr int PUNCH_PART_LEN = 12;   // 11 characters and the terminator
+constexpr int THROW_QUEUE_SIZE = 6;  // one slot stays free
 constexpr int LANDAI_PATH_MAX = 30;
 constexpr int LANDAI_MAX_STATE_CHANGES = 1024;
 constexpr float LANDAI_FAR = 1e37f;
@@ -78,8 +78,8 @@ enum landai_anim : uint8_t {
 };
 
 struct landai_anim_info {
-    uint8_t kind;          // equal to the row number
-    const char* key;       // in LANDAI_MESSAGE_LIST
+    uint8_t kind;     // equal to the row number
+    const char* key;  // in LANDAI_MESSAGE_LIST
     int required;
 };
 extern const landai_anim_info landai_anim_message_table[LANDAI_ANIM_KINDS];
@@ -132,10 +132,10 @@ enum landai_behavior : uint8_t {
 };
 
 struct anim_message_list {
-    int count;                    // 0: the list is absent
-    object_message* messages;     // kind BODY_ANIM, file order
-    int last;                     // index sent last; -1 when none yet
-    int first;                    // index of the PLAY_FIRST message sent
+    int count;                 // 0: the list is absent
+    object_message* messages;  // kind BODY_ANIM, file order
+    int last;                  // index sent last; -1 when none yet
+    int first;                 // index of the PLAY_FIRST message sent
     int in_order;
 };
 
@@ -145,14 +145,14 @@ struct punch_parts {
 };
 
 struct landai_punch {
-    int weight;                   // at least 1
+    int weight;  // at least 1
     anim_message_list anim_messages;
     float init_dist;
-    float yaw_tol;                // radians
-    float min_health;             // fractions of the initial health
+    float yaw_tol;     // radians
+    float min_health;  // fractions of the initial health
     float max_health;
     punch_parts part;
-    action_list* punch_action;    // null when absent
+    action_list* punch_action;  // null when absent
     float punch_up_impulse;
 };
 
@@ -170,7 +170,7 @@ struct throw_queue {
 // Tuning read from the attribute file; angles in radians unless noted.
 struct landai_params {
     int area_plane;
-    float max_attack_dist;        // squared at the first tick
+    float max_attack_dist;  // squared at the first tick
     float walk_max_velocity;
     float run_max_velocity;
     float walk_base_speed;
@@ -183,7 +183,7 @@ struct landai_params {
     float very_near_speed;
     float near_speed;
     int very_near_cell_dist2;
-    int very_near_cell_count;     // spiral cells within very_near_cell_dist2
+    int very_near_cell_count;  // spiral cells within very_near_cell_dist2
     float slow_turn_threshold;
     float turn_90_slowdown;
     float near_target_slowdown;
@@ -217,8 +217,8 @@ struct landai_params {
     float jump_for_impulse;
     float jump_travel_less_dist;
     float jump_delay_time;
-    float yaw_velocity;           // degrees a second
-    float attack_yaw_velocity;    // degrees a second
+    float yaw_velocity;         // degrees a second
+    float attack_yaw_velocity;  // degrees a second
     float lurk_after_punch;
     float punch_delay_lo;
     float punch_delay_hi;
@@ -240,13 +240,13 @@ struct landai_params {
     float walking_turn_frames;
     int alt_run_code;
     int instant_turning;
-    float instant_turning_frames; // whole number
+    float instant_turning_frames;  // whole number
     float iturn_delay;
     float iturn_max_yaw;
     int indirect_targeting;
     float wall_radius;
     int pop_to_walk;
-    uint8_t behavior;             // landai_behavior
+    uint8_t behavior;  // landai_behavior
     float scared_retreat_dist;
     float hesitant_attack_health;
     int stun_while_punching;
@@ -268,8 +268,8 @@ struct landai_params {
     float leap_max_velocity;
     float leap_hit_dist;
     float leap_forward_dist;
-    float leap_start_pitch;       // degrees
-    float leap_end_pitch;         // degrees
+    float leap_start_pitch;  // degrees
+    float leap_end_pitch;    // degrees
     float leap_up_time;
     float leap_down_time;
     punch_parts leap_part;
@@ -287,10 +287,10 @@ struct landai_params {
     float init_health;
     int retract_punches;
     int stop_before_punching;
-    float max_dist_from_line;     // squared
+    float max_dist_from_line;  // squared
     float min_dist_to_target;
-    float arrival_dist2;          // (own radius + MIN_DIST_TO_TARGET) squared
-    float dist_to_target_threshold;   // squared at the first tick
+    float arrival_dist2;             // (own radius + MIN_DIST_TO_TARGET) squared
+    float dist_to_target_threshold;  // squared at the first tick
     float run_path_average_dist;
     int kick_evading;
     float cbite_up_impulse;
@@ -304,7 +304,7 @@ struct landai_params {
     float cbite_delay_hi;
     punch_parts chucky_bite_part;
     int bite_sound;
-    float cbite_yaw_tol;          // degrees
+    float cbite_yaw_tol;  // degrees
     int retreating;
     float always_retreat_health;
     float retreat_time_lo;
@@ -313,7 +313,7 @@ struct landai_params {
     int random_dodge;
     int dodge;
     float dodge_min_forward_dist;
-    float dodge_up_impulse;       // learned: changes with each dodge
+    float dodge_up_impulse;  // learned: changes with each dodge
     float dodge_forward_impulse;
     float random_dodge_time_lo;
     float random_dodge_time_hi;
@@ -323,12 +323,12 @@ struct landai_params {
 };
 
 struct landai_controller {
-    controller base;              // landai_destroy, landai_update, landai_message
+    controller base;  // landai_destroy, landai_update, landai_message
     landai_params p;
 
     float health;
     float initial_health;
-    int invulnerable;             // INIT_HEALTH <= 0
+    int invulnerable;  // INIT_HEALTH <= 0
 
     anim_message_list anims[LANDAI_ANIM_KINDS];
     int stun_count;
@@ -336,14 +336,14 @@ struct landai_controller {
     int punch_count;
     landai_punch punches[MAX_PUNCHES];
     throw_queue throws;
-    attack* active_attack;        // null when none
+    attack* active_attack;  // null when none
     const punch_parts* attack_parts;
 
     // The update's senses and bookkeeping.
     phys_object* phys;
     int not_started;
     vec3 target;
-    int target_set;               // the target was set this substep
+    int target_set;  // the target was set this substep
     float yaw;
     float target_yaw;
     float speed;
@@ -403,8 +403,8 @@ struct landai_controller {
     float hit_clock;
 
     // Gait driver.
-    uint8_t gait_kind;            // landai_anim; ANIM_NONE when none
-    int8_t gait_request;          // landai_gait_request
+    uint8_t gait_kind;    // landai_anim; ANIM_NONE when none
+    int8_t gait_request;  // landai_gait_request
     float time_in_kind;
     int last_mode;
     float speed_measure;
@@ -460,10 +460,10 @@ struct landai_controller {
     vec3 los_anchor;
     vec3 goal_point;
     int attack_path;
-    float escape_heading;         // -1 none
+    float escape_heading;  // -1 none
     float path_average;
     float approach_time;
-    int chosen_punch;             // -1 none
+    int chosen_punch;  // -1 none
     int recent_hits;
     int blows_landed;
     int boss_phase;
@@ -508,7 +508,7 @@ using landai_handler = int (*)(landai_controller* c, controller_output* out, phy
 
 struct landai_state_info {
     landai_handler handler;
-    char name[8];                 // 7 characters, blank padded
+    char name[8];  // 7 characters, blank padded
 };
 extern const landai_state_info landai_state_table[LANDAI_STATE_COUNT];
 
@@ -661,7 +661,4 @@ inline bool landai_entering(landai_controller* c, int entry)
 }
 
 // The flat unit vector of a heading (0 faces -z, positive turns to +x).
-inline vec3 landai_facing(float yaw)
-{
-    return {std::sin(yaw), 0, -std::cos(yaw)};
-}
+inline vec3 landai_facing(float yaw) { return {std::sin(yaw), 0, -std::cos(yaw)}; }

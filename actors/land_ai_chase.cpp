@@ -36,7 +36,8 @@ void lose_direct(landai_controller* c)
 void update_direct(landai_controller* c, phys_object* p)
 {
     const float S = c->own_radius + c->hero_radius;
-    const bool considered = c->path_count == c->path_index + 1 && c->dist_to_vurda <= c->p.direct_attack_dist &&
+    const bool considered = c->path_count == c->path_index + 1 &&
+                            c->dist_to_vurda <= c->p.direct_attack_dist &&
                             !(!c->touching_hero && c->dist_to_vurda > S + 0.4f && c->against_wall);
     if (considered) {
         landai_hero_locate(c);
@@ -121,8 +122,9 @@ void choose_gait(landai_controller* c)
     const bool can_run = has_messages(c->anims[ANIM_RUN0]) && p.run_max_velocity != 0;
     const float d = c->dist_to_vurda;
     if (c->gait_request == GAIT_RUN || c->gait_request == GAIT_RUN_PUNCH) {
-        const bool back = p.alt_run_code ? landai_is_running(c) && (d <= p.run_to_walk_vurda_still || c->touch_time >= 0.1f)
-                                         : landai_is_running(c) && d <= run_to_walk;
+        const bool back =
+            p.alt_run_code ? landai_is_running(c) && (d <= p.run_to_walk_vurda_still || c->touch_time >= 0.1f)
+                           : landai_is_running(c) && d <= run_to_walk;
         if (back)
             c->gait_request = GAIT_WALK;
         return;
@@ -198,8 +200,8 @@ int attack_state(landai_controller* c, controller_output* out, phys_object* p, f
         return 1;
 
     choose_gait(c);
-    const float yaw_velocity = c->dist_to_vurda <= pr.attack_yaw_velocity_dist ? pr.attack_yaw_velocity
-                                                                                 : pr.yaw_velocity;
+    const float yaw_velocity =
+        c->dist_to_vurda <= pr.attack_yaw_velocity_dist ? pr.attack_yaw_velocity : pr.yaw_velocity;
     const int turn_when_moving = c->dist_to_vurda <= pr.turn_in_place_dist || c->touching_hero;
     const int running = c->gait_request == GAIT_RUN || c->gait_request == GAIT_RUN_PUNCH;
     landai_move_to_target(c, out, dt, yaw_velocity, turn_when_moving, running, 1);
@@ -222,10 +224,7 @@ namespace {
 
 constexpr int MAX_BOSS_PHASE_CHANGES = 512;
 
-void take_throw(throw_queue& q)
-{
-    q.read = (q.read + 1) % THROW_QUEUE_SIZE;
-}
+void take_throw(throw_queue& q) { q.read = (q.read + 1) % THROW_QUEUE_SIZE; }
 
 }  // namespace
 
@@ -260,7 +259,8 @@ int mboss_state(landai_controller* c, controller_output* out, phys_object* p, fl
             if (c->boss_timer == 0 && q.read != q.write) {
                 c->throw_pending = q.entries[q.read];
                 if (has_messages(c->anims[ANIM_THROW0 + c->throw_pending])) {
-                    c->boss_timer = pr.throw_timer_min + landai_random() * (pr.throw_timer_max - pr.throw_timer_min) + 0.01f;
+                    c->boss_timer = pr.throw_timer_min +
+                                    landai_random() * (pr.throw_timer_max - pr.throw_timer_min) + 0.01f;
                     c->boss_timer_expired = 0;
                 } else {
                     take_throw(q);
@@ -300,7 +300,8 @@ int mboss_state(landai_controller* c, controller_output* out, phys_object* p, fl
             break;
         }
         case 3: {
-            if (has_messages(c->anims[ANIM_POUND]) && from_home <= limit && c->dist_to_vurda <= pr.force_pound_dist)
+            if (has_messages(c->anims[ANIM_POUND]) && from_home <= limit &&
+                c->dist_to_vurda <= pr.force_pound_dist)
                 return landai_go(c, ENTER_POUND);
             const float u = std::sqrt(landai_flat_dist2(p->position, c->target));
             const bool beyond = from_home > limit;
@@ -333,9 +334,7 @@ int mboss_state(landai_controller* c, controller_output* out, phys_object* p, fl
             }
             return 0;
         }
-        default:
-            c->boss_phase = 0;
-            break;
+        default: c->boss_phase = 0; break;
         }
     }
     graceful_exit("mboss_state: Too many state changes!\n");

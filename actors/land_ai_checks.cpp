@@ -14,10 +14,7 @@ namespace {
 
 constexpr vec3 UP{0, 1, 0};
 
-float contact_dist(const landai_controller* c)
-{
-    return c->own_radius + c->hero_radius;
-}
+float contact_dist(const landai_controller* c) { return c->own_radius + c->hero_radius; }
 
 bool hero_attacking_with(std::initializer_list<int> kinds)
 {
@@ -71,8 +68,8 @@ int landai_dodge_check(landai_controller* c)
 {
     if (!c->p.dodge || !both_dodges(c) || c->dodge_timer != 0)
         return 0;
-    if (!hero_attacking_with({ATTACK_KICK, ATTACK_SIDE_KICK, ATTACK_PUNCH, ATTACK_SECOND_PUNCH,
-                              ATTACK_SIDE_PUNCH}))
+    if (!hero_attacking_with(
+            {ATTACK_KICK, ATTACK_SIDE_KICK, ATTACK_PUNCH, ATTACK_SECOND_PUNCH, ATTACK_SIDE_PUNCH}))
         return 0;
     if (c->dist_to_vurda > contact_dist(c) + c->p.dodge_min_dist)
         return 0;
@@ -151,7 +148,8 @@ void landai_choose_punch(landai_controller* c)
     int sum = 0;
     for (int i = 0; i < c->punch_count; ++i) {
         const landai_punch& punch = c->punches[i];
-        if (punch.min_health * c->initial_health <= c->health && c->health <= punch.max_health * c->initial_health) {
+        if (punch.min_health * c->initial_health <= c->health &&
+            c->health <= punch.max_health * c->initial_health) {
             candidates[count++] = i;
             sum += punch.weight;
         }
@@ -207,7 +205,8 @@ int landai_jump_check(landai_controller* c)
     if (c->dist_to_vurda < p.jump_dist_lo || c->dist_to_vurda > p.jump_dist_hi)
         return 0;
     const phys_object* hero = landai_hero();
-    if (line_of_sight(c->phys->position, UP) < p.jump_head_room || line_of_sight(hero->position, UP) < p.jump_head_room)
+    if (line_of_sight(c->phys->position, UP) < p.jump_head_room ||
+        line_of_sight(hero->position, UP) < p.jump_head_room)
         return 0;
     if (c->forward_dist < p.min_jump_forward_dist || std::fabs(landai_yaw_to_hero(c)) > p.jump_yaw_tol)
         return 0;

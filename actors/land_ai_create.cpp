@@ -80,11 +80,12 @@ void landai_read_anim_messages(oat_scope* scope, anim_message_list* list, const 
         return;
     }
     list->count = records->count;
-    list->messages = static_cast<object_message*>(mem_calloc(static_cast<size_t>(list->count),
-                                                             sizeof(object_message)));
+    list->messages =
+        static_cast<object_message*>(mem_calloc(static_cast<size_t>(list->count), sizeof(object_message)));
     // The attribute list runs newest first; the messages keep file order.
     for (int i = 0; i < list->count; ++i) {
-        oat_scope* record = oat_value_record(records->entries[static_cast<size_t>(list->count - 1 - i)].value);
+        oat_scope* record =
+            oat_value_record(records->entries[static_cast<size_t>(list->count - 1 - i)].value);
         message_init(&list->messages[i], TARGET_BODY_ANIM, record);
         if (oat_get_bool(list->messages[i].params, "PLAY_IN_ORDER", 1))
             list->in_order = 1;
@@ -233,7 +234,7 @@ void read_motion_params(landai_params& p, oat_scope* s)
     p.near_target_slowdown = oat_get_real(s, "NEAR_TARGET_SLOWDOWN", 0.35f);
     p.turn_delay = oat_get_real(s, "TURN_DELAY", 0.14f);
     p.init_punch_dist = oat_get_real(s, "INIT_PUNCH_DIST", 0.2f);
-    p.punch_yaw_tol = oat_get_real(s, "PUNCH_YAW_TOL", 20);   // converted after the punches
+    p.punch_yaw_tol = oat_get_real(s, "PUNCH_YAW_TOL", 20);  // converted after the punches
     p.walk_to_run_delay = oat_get_real(s, "WALK_TO_RUN_DELAY", 1.0f);
     p.walk_to_run_moving_towards = oat_get_real(s, "WALK_TO_RUN_MOVING_TOWARDS", 8);
     p.walk_to_run_moving_away = oat_get_real(s, "WALK_TO_RUN_MOVING_AWAY", 2);

@@ -21,7 +21,7 @@ struct overlay {
     int height;
     int bytes;
     int pitch;
-    int centre[2];   // the cell at the window's centre
+    int centre[2];  // the cell at the window's centre
 
     void put(int x, int y, uint32_t pixel) const
     {
@@ -70,8 +70,12 @@ void landai_draw_map(landai_controller* c)
     if (!page || !c->area)
         return;
     const pmap* map = c->area->map;
-    overlay o{page, vidman_screen_width(), vidman_screen_height(), vidman_bytes_per_pixel(),
-              vidman_bytes_per_line(), {c->raw_cell[0], c->raw_cell[1]}};
+    overlay o{page,
+              vidman_screen_width(),
+              vidman_screen_height(),
+              vidman_bytes_per_pixel(),
+              vidman_bytes_per_line(),
+              {c->raw_cell[0], c->raw_cell[1]}};
     const uint32_t black = vidman_rgb_to_pixel(0, 0, 0);
     const uint32_t grey = vidman_rgb_to_pixel(128, 128, 128);
     const uint32_t white = vidman_rgb_to_pixel(255, 255, 255);

@@ -254,9 +254,7 @@ void run_punch_update(landai_controller* c, int m)
     }
     switch (m) {
     case 0:
-    case 200:
-        run_speed(c);
-        break;
+    case 200: run_speed(c); break;
     case 201:
         landai_start_attack(c, &c->p.run_punch_part, landai_hero_sound(PUNCH_IMPACT_SOUND));
         landai_set_mode(0);
@@ -270,8 +268,7 @@ void run_punch_update(landai_controller* c, int m)
         landai_play_kind(c, ANIM_RUN0);
         c->gait_request = GAIT_RUN;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -292,21 +289,13 @@ void landai_gait_update(landai_controller* c, float dt)
         landai_play_kind(c, ANIM_STAND);
         stand_update(c);
         break;
-    case ANIM_STAND:
-        stand_update(c);
-        break;
-    case ANIM_STD2WLKR:
-        start_walk_update(c, m, 12, ANIM_WALK0);
-        break;
-    case ANIM_STD2WLKL:
-        start_walk_update(c, m, 10, ANIM_WALK2);
-        break;
+    case ANIM_STAND: stand_update(c); break;
+    case ANIM_STD2WLKR: start_walk_update(c, m, 12, ANIM_WALK0); break;
+    case ANIM_STD2WLKL: start_walk_update(c, m, 10, ANIM_WALK2); break;
     case ANIM_WALK0:
     case ANIM_WALK1:
     case ANIM_WALK2:
-    case ANIM_WALK3:
-        walk_update(c, m);
-        break;
+    case ANIM_WALK3: walk_update(c, m); break;
     case ANIM_RWLK2STD:
         if (m != 0 && m != 14)
             landai_play_kind(c, ANIM_STAND);
@@ -326,9 +315,7 @@ void landai_gait_update(landai_controller* c, float dt)
     case ANIM_RUN0:
     case ANIM_RUN1:
     case ANIM_RUN2:
-    case ANIM_RUN3:
-        run_update(c, m);
-        break;
+    case ANIM_RUN3: run_update(c, m); break;
     case ANIM_FRUN2WLK:
         if (m != 0 && m != 22)
             landai_play_kind(c, ANIM_WALK1);
@@ -337,9 +324,7 @@ void landai_gait_update(landai_controller* c, float dt)
         if (m != 0 && m != 24)
             landai_play_kind(c, ANIM_WALK3);
         break;
-    case ANIM_RUN_PUNCH:
-        run_punch_update(c, m);
-        break;
+    case ANIM_RUN_PUNCH: run_punch_update(c, m); break;
     default:
         landai_play_kind(c, ANIM_STAND);
         c->speed = 0;

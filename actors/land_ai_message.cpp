@@ -17,7 +17,7 @@ namespace {
 void queue_throw(throw_queue& q, int number)
 {
     if ((q.write + 1) % THROW_QUEUE_SIZE == q.read)
-        return;   // full: the throw is dropped
+        return;  // full: the throw is dropped
     q.entries[q.write] = number;
     q.write = (q.write + 1) % THROW_QUEUE_SIZE;
 }

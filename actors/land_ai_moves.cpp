@@ -18,10 +18,7 @@
 #include "world/physics/physics.h"
 #include "world/world.h"
 
-int landai_hero_sound(int which)
-{
-    return current_player ? current_player->sounds[which] : -1;
-}
+int landai_hero_sound(int which) { return current_player ? current_player->sounds[which] : -1; }
 
 void landai_end_attack(landai_controller* c)
 {
@@ -63,7 +60,6 @@ int landai_take_hit(landai_controller* c, float factor)
 
 namespace {
 
-
 void note_landed(landai_controller* c)
 {
     if (!c->landed && landai_attack_has_hit(c)) {
@@ -71,8 +67,6 @@ void note_landed(landai_controller* c)
         c->blows_landed += 1;
     }
 }
-
-
 
 int punch_exit(landai_controller* c)
 {
@@ -166,10 +160,8 @@ int punch_state(landai_controller* c, controller_output* out, phys_object* p, fl
         c->stuck_time = 0;
         return 1;
     case 0:
-    case 50:
-        return 0;
-    default:
-        graceful_exitf("landai: unexpected anim mode %i in punch_state!\n", m);
+    case 50: return 0;
+    default: graceful_exitf("landai: unexpected anim mode %i in punch_state!\n", m);
     }
 }
 
@@ -215,7 +207,8 @@ int pound_state(landai_controller* c, controller_output* out, phys_object* p, fl
         landai_play_kind(c, ANIM_POUND);
         landai_halt_impulse(out, p);
         // NUM_POUNDS_MAX below NUM_POUNDS_MIN gives exactly the minimum.
-        c->pounds_left = pr.num_pounds_min + random_int(std::max(1, pr.num_pounds_max - pr.num_pounds_min + 1));
+        c->pounds_left =
+            pr.num_pounds_min + random_int(std::max(1, pr.num_pounds_max - pr.num_pounds_min + 1));
     }
     const int m = landai_mode();
     if (m == 5001) {
@@ -296,15 +289,15 @@ int jumping_state(landai_controller* c, controller_output* out, phys_object* p, 
             c->jump_phase = 4;
             landai_halt_impulse(out, p);
             // The first jump that missed teaches the flight time.
-            if (c->jump_flight_time == 0 && c->jump_air_time >= 0.2f && c->jump_air_time <= 2.0f && !c->landed)
+            if (c->jump_flight_time == 0 && c->jump_air_time >= 0.2f && c->jump_air_time <= 2.0f &&
+                !c->landed)
                 c->jump_flight_time = c->jump_air_time;
         }
     }
     const int m = landai_mode();
     switch (m) {
     case 0:
-    case 39:
-        return 0;
+    case 39: return 0;
     case 40: {
         out->impulse.y = pr.jump_impulse * p->mass;
         const float f = c->jump_flight_time;
@@ -348,8 +341,7 @@ int jumping_state(landai_controller* c, controller_output* out, phys_object* p, 
         landai_end_attack(c);
         landai_set_mode(0);
         return 0;
-    default:
-        graceful_exitf("landai: unexpected body anim mode %i in jump state\n", m);
+    default: graceful_exitf("landai: unexpected body anim mode %i in jump state\n", m);
     }
 }
 
@@ -439,8 +431,7 @@ int cleap_state(landai_controller* c, controller_output* out, phys_object* p, fl
     switch (landai_mode()) {
     case 0:
     case 100:
-    case 102:
-        return 0;
+    case 102: return 0;
     case 101:
         if (c->leap_clock == 0)
             out->impulse.y = pr.leap_impulse * p->mass;
@@ -514,13 +505,11 @@ int cbite_state(landai_controller* c, controller_output* out, phys_object* p, fl
     }
     switch (m) {
     case 0:
-    case 668:
-        landai_turn_to_hero(c, dt, pr.attack_yaw_velocity);
-        return 0;
+    case 668: landai_turn_to_hero(c, dt, pr.attack_yaw_velocity); return 0;
     case 669: {
         const vec3 f = landai_facing(c->yaw);
-        out->impulse = vscale({f.x * pr.cbite_forward_impulse, pr.cbite_up_impulse, f.z * pr.cbite_forward_impulse},
-                              p->mass);
+        out->impulse = vscale(
+            {f.x * pr.cbite_forward_impulse, pr.cbite_up_impulse, f.z * pr.cbite_forward_impulse}, p->mass);
         landai_start_attack(c, &pr.chucky_bite_part,
                             landai_hero_sound(pr.bite_sound ? BITE_IMPACT_SOUND : PUNCH_IMPACT_SOUND));
         landai_set_mode(672);
@@ -543,8 +532,7 @@ int cbite_state(landai_controller* c, controller_output* out, phys_object* p, fl
             c->state = ENTER_LURKING;
         cbite_delay(c);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr float FAR = LANDAI_FAR;
-constexpr float MOVE2 = 0.005625f;   // lookups repeat after a move of 0.075
+constexpr float MOVE2 = 0.005625f;  // lookups repeat after a move of 0.075
 constexpr vec3 DOWN{0, -1, 0};
 constexpr float DEG = PI / 180.0f;
 
@@ -37,10 +37,7 @@ void set_target(landai_controller* c, const vec3& target)
 
 }  // namespace
 
-int landai_areas_loaded()
-{
-    return mapman_areas_loaded();
-}
+int landai_areas_loaded() { return mapman_areas_loaded(); }
 
 vec3 landai_cell_point(mapman_area* area, const int cell[2])
 {
@@ -73,7 +70,8 @@ void landai_map_locate(landai_controller* c)
         return;
     c->area_anchor = position;
     c->area = locate(c, position, c->floor_dist, c->area, c->cell, c->raw_cell);
-    c->near_wall = c->area ? map_blocked_near(c->area, c->p.area_plane, c->cell, c->p.very_near_cell_count) : 0;
+    c->near_wall =
+        c->area ? map_blocked_near(c->area, c->p.area_plane, c->cell, c->p.very_near_cell_count) : 0;
 }
 
 void landai_hero_locate(landai_controller* c)
@@ -85,7 +83,8 @@ void landai_hero_locate(landai_controller* c)
     if (landai_dist2(position, c->hero_anchor2) <= MOVE2)
         return;
     c->hero_anchor2 = position;
-    c->hero_area = locate(c, position, line_of_sight(position, DOWN), c->hero_area, c->hero_cell, c->hero_raw_cell);
+    c->hero_area =
+        locate(c, position, line_of_sight(position, DOWN), c->hero_area, c->hero_cell, c->hero_raw_cell);
 }
 
 int landai_hero_reachable(landai_controller* c)
@@ -153,12 +152,12 @@ int landai_path_offline_test(landai_controller* c)
     if (c->path_count <= 0 || c->path_area != c->area || landai_dist2(position, c->path_anchor) < MOVE2)
         return 0;
     c->path_anchor = position;
-    if (c->path_index <= 1 ||
-        landai_segment_dist2(landai_path_point(c, c->path_index - 1), c->target, position) < c->p.max_dist_from_line)
+    if (c->path_index <= 1 || landai_segment_dist2(landai_path_point(c, c->path_index - 1), c->target,
+                                                   position) < c->p.max_dist_from_line)
         return 0;
     int32_t count = 0;
-    if (map_find_path(c->area, c->p.area_plane, c->cell[0], c->cell[1], c->goal_cell[0], c->goal_cell[1], c->path,
-                      LANDAI_PATH_MAX, &count, 1) != 0)
+    if (map_find_path(c->area, c->p.area_plane, c->cell[0], c->cell[1], c->goal_cell[0], c->goal_cell[1],
+                      c->path, LANDAI_PATH_MAX, &count, 1) != 0)
         return 0;
     c->path_count = count;
     c->path_index = 1;
@@ -203,10 +202,12 @@ void landai_plan_attack_path(landai_controller* c)
                 } else {
                     h = TWO_PI * landai_random();
                 }
-                const int cand[2] = {
-                    static_cast<int>(std::floor((R + 0.15f) * 6.666667f * std::sin(h) + c->hero_cell[0] + 0.5f)),
-                    static_cast<int>(std::floor((R + 0.15f) * 6.666667f * std::cos(h) + c->hero_cell[1] + 0.5f))};
-                if (!pmap_inside(area->map, cand[0], cand[1]) || !pmap_cell_free(area->map, cand[0], cand[1], pr.area_plane))
+                const int cand[2] = {static_cast<int>(std::floor((R + 0.15f) * 6.666667f * std::sin(h) +
+                                                                 c->hero_cell[0] + 0.5f)),
+                                     static_cast<int>(std::floor((R + 0.15f) * 6.666667f * std::cos(h) +
+                                                                 c->hero_cell[1] + 0.5f))};
+                if (!pmap_inside(area->map, cand[0], cand[1]) ||
+                    !pmap_cell_free(area->map, cand[0], cand[1], pr.area_plane))
                     continue;
                 if (map_find_path(area, pr.area_plane, c->cell[0], c->cell[1], cand[0], cand[1], c->path,
                                   LANDAI_PATH_MAX, &count, 1) != 0)
@@ -223,8 +224,8 @@ void landai_plan_attack_path(landai_controller* c)
             c->goal_point = landai_hero()->position;
             c->goal_cell[0] = c->hero_cell[0];
             c->goal_cell[1] = c->hero_cell[1];
-            found = map_find_path(area, pr.area_plane, c->cell[0], c->cell[1], c->goal_cell[0], c->goal_cell[1],
-                                  c->path, LANDAI_PATH_MAX, &count, 1) == 0;
+            found = map_find_path(area, pr.area_plane, c->cell[0], c->cell[1], c->goal_cell[0],
+                                  c->goal_cell[1], c->path, LANDAI_PATH_MAX, &count, 1) == 0;
         }
         if (found) {
             c->path_count = count;
@@ -262,8 +263,10 @@ int landai_turn_check(landai_controller* c, float dt)
     const float near_limit = c->near_wall ? 30 * DEG : 1.308997f;
     const float leg = c->own_radius + 1;
     if ((c->drop_ahead && gap >= D50) ||
-        (ready && c->forward_dist <= pr.forward_dist_threshold && !c->direct && far_from_hero && gap >= near_limit) ||
-        (ready && gap >= 1.745329f && c->leg_dist2 >= leg * leg && c->path_index == 1 && !c->direct && far_from_hero))
+        (ready && c->forward_dist <= pr.forward_dist_threshold && !c->direct && far_from_hero &&
+         gap >= near_limit) ||
+        (ready && gap >= 1.745329f && c->leg_dist2 >= leg * leg && c->path_index == 1 && !c->direct &&
+         far_from_hero))
         return landai_go(c, ENTER_TURN);
     return 0;
 }

@@ -19,12 +19,7 @@ namespace {
 constexpr float DEG = PI / 180.0f;
 constexpr vec3 UP{0, 1, 0};
 
-
-
-int after_stun(landai_controller* c)
-{
-    return landai_go(c, c->p.mboss_mode ? ENTER_MBOSS : ENTER_LURKING);
-}
+int after_stun(landai_controller* c) { return landai_go(c, c->p.mboss_mode ? ENTER_MBOSS : ENTER_LURKING); }
 
 int end_stun(landai_controller* c, phys_object* p)
 {
@@ -80,7 +75,8 @@ int end_escape(landai_controller* c)
 int dodge_exit(landai_controller* c, int entry)
 {
     const landai_params& pr = c->p;
-    c->random_dodge_timer = pr.random_dodge_time_lo + landai_random() * (pr.random_dodge_time_hi - pr.random_dodge_time_lo);
+    c->random_dodge_timer =
+        pr.random_dodge_time_lo + landai_random() * (pr.random_dodge_time_hi - pr.random_dodge_time_lo);
     c->dodge_timer = 0.8f + 0.2f * landai_random();
     return landai_go(c, entry);
 }
@@ -90,8 +86,10 @@ bool choose_dodge_side(landai_controller* c, const phys_object* p)
 {
     const landai_params& pr = c->p;
     const float reach = pr.dodge_min_forward_dist;
-    const float left = landai_free_distance(c, c->cell, fmod_positive(c->yaw + c->dodge_angle, TWO_PI), reach + 0.5f);
-    const float right = landai_free_distance(c, c->cell, fmod_positive(c->yaw - c->dodge_angle, TWO_PI), reach + 0.5f);
+    const float left =
+        landai_free_distance(c, c->cell, fmod_positive(c->yaw + c->dodge_angle, TWO_PI), reach + 0.5f);
+    const float right =
+        landai_free_distance(c, c->cell, fmod_positive(c->yaw - c->dodge_angle, TWO_PI), reach + 0.5f);
     const vec3 hero = landai_hero()->position;
     auto leads_away = [&](float angle) {
         const vec3 point = vadd(p->position, vscale(landai_facing(c->yaw + angle), 3.5f));
@@ -156,8 +154,9 @@ int hit_state(landai_controller* c, controller_output*, phys_object* p, float dt
     const int m = landai_mode();
     if (m == 43) {
         if (c->dist_to_vurda <= pr.stun_turn_in_place_dist)
-            landai_turn_to_hero(c, dt, c->dist_to_vurda > pr.attack_yaw_velocity_dist ? pr.yaw_velocity
-                                                                                        : pr.attack_yaw_velocity);
+            landai_turn_to_hero(c, dt,
+                                c->dist_to_vurda > pr.attack_yaw_velocity_dist ? pr.yaw_velocity
+                                                                               : pr.attack_yaw_velocity);
         return 0;
     }
     if (m != 44)
@@ -187,7 +186,7 @@ float landai_flee_score(const vec3& p, const vec3& q, const vec3& h)
     if (t < 0)
         return landai_dist(q, h);
     if (t > 1)
-        return -1;   // rejected: the hero lies beyond the point
+        return -1;  // rejected: the hero lies beyond the point
     return std::sqrt(landai_segment_dist2(p, q, h));
 }
 
@@ -301,9 +300,7 @@ int dodge_state(landai_controller* c, controller_output* out, phys_object* p, fl
     const int m = landai_mode();
     switch (m) {
     case 0:
-    case 665:
-        c->dodge_started = 1;
-        return 0;
+    case 665: c->dodge_started = 1; return 0;
     case 666: {
         if (!c->dodge_started)
             graceful_exit("landai: dodge state changed, please update your OAT file!\n");
@@ -322,8 +319,9 @@ int dodge_state(landai_controller* c, controller_output* out, phys_object* p, fl
         if (!grounded) {
             float gap, sign;
             landai_angle_gap(c->yaw, c->dodge_heading, &gap, &sign);
-            const float yaw = gap < 0.0001f ? c->dodge_heading
-                                            : c->yaw + sign * std::min(gap, dt * pr.attack_yaw_velocity * DEG);
+            const float yaw = gap < 0.0001f
+                                  ? c->dodge_heading
+                                  : c->yaw + sign * std::min(gap, dt * pr.attack_yaw_velocity * DEG);
             landai_set_yaw(c, fmod_positive(yaw, TWO_PI));
             c->target_yaw = c->yaw;
         }
@@ -354,8 +352,7 @@ int dodge_state(landai_controller* c, controller_output* out, phys_object* p, fl
         }
         return dodge_exit(c, ENTER_LURKING);
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -418,7 +415,8 @@ int retreat_state(landai_controller* c, controller_output* out, phys_object* p, 
         if (landai_entering(c, ENTER_RETREAT)) {
             c->flee_found = 0;
             c->flee_goal = c->own_radius + c->hero_radius + 12 + 8 * landai_random();
-            c->retreat_timer = pr.retreat_time_lo + landai_random() * (pr.retreat_time_hi - pr.retreat_time_lo);
+            c->retreat_timer =
+                pr.retreat_time_lo + landai_random() * (pr.retreat_time_hi - pr.retreat_time_lo);
             landai_choose_retreat(c);
             if (!c->flee_found)
                 return dead_end();
@@ -443,7 +441,8 @@ int retreat_state(landai_controller* c, controller_output* out, phys_object* p, 
             float gap, sign;
             landai_angle_gap(c->yaw, c->flee_heading, &gap, &sign);
             if (gap > 0.0001f) {
-                landai_set_yaw(c, fmod_positive(c->yaw + sign * std::min(gap, dt * pr.retreat_yaw_velocity), TWO_PI));
+                landai_set_yaw(
+                    c, fmod_positive(c->yaw + sign * std::min(gap, dt * pr.retreat_yaw_velocity), TWO_PI));
                 c->target_yaw = c->yaw;
             } else {
                 landai_move_to_target(c, out, dt, pr.attack_yaw_velocity, 0, 0, 0);

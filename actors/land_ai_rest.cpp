@@ -14,7 +14,6 @@ namespace {
 
 constexpr float FAR = LANDAI_FAR;
 
-
 // A pending hit stops the creature and sends it to HIT.
 bool hit_check(landai_controller* c)
 {
@@ -33,8 +32,8 @@ void turn_step(landai_controller* c, float dt)
     const float fps = list ? anim_list_get_fps(list) : 0;
     if (fps == 0 || c->p.turn_frames == 0)
         return;
-    landai_set_yaw(c, fmod_positive(c->yaw + c->turn_gap / (c->p.turn_frames / fps) * dt * c->turn_sign,
-                                    TWO_PI));
+    landai_set_yaw(
+        c, fmod_positive(c->yaw + c->turn_gap / (c->p.turn_frames / fps) * dt * c->turn_sign, TWO_PI));
 }
 
 void start_turn_animation(landai_controller* c)
@@ -42,7 +41,6 @@ void start_turn_animation(landai_controller* c)
     landai_play_kind(c, c->turn_sign < 0 ? ANIM_TURN_LEFT : ANIM_TURN_RIGHT);
     c->turning = 1;
 }
-
 
 int end_wake_up(landai_controller* c)
 {
@@ -66,13 +64,9 @@ int sleep_state(landai_controller* c, controller_output*, phys_object*, float)
         return landai_go(c, ENTER_WAKE_UP);
     switch (landai_mode()) {
     case 0:
-    case 60:
-        return 0;
-    case 61:
-        landai_play_kind(c, ANIM_SLEEP);
-        return 0;
-    default:
-        graceful_exit("sleep_state: anim_mode is bad\n");
+    case 60: return 0;
+    case 61: landai_play_kind(c, ANIM_SLEEP); return 0;
+    default: graceful_exit("sleep_state: anim_mode is bad\n");
     }
 }
 
@@ -92,13 +86,9 @@ int wake_up_state(landai_controller* c, controller_output*, phys_object* p, floa
         landai_play_kind(c, ANIM_WAKE_UP);
     }
     switch (landai_mode()) {
-    case 63:
-        landai_play_kind(c, ANIM_WAKE_UP);
-        return 0;
-    case 64:
-        return end_wake_up(c);
-    default:
-        return 0;
+    case 63: landai_play_kind(c, ANIM_WAKE_UP); return 0;
+    case 64: return end_wake_up(c);
+    default: return 0;
     }
 }
 
@@ -122,18 +112,14 @@ int guard_state(landai_controller* c, controller_output* out, phys_object*, floa
         switch (landai_mode()) {
         case 0:
         case 55:
-        case 57:
-            break;
-        case 56:
-            turn_step(c, dt);
-            break;
+        case 57: break;
+        case 56: turn_step(c, dt); break;
         case 58:
             landai_set_yaw(c, c->home_yaw);
             c->turning = 0;
             landai_play_kind(c, ANIM_GUARD);
             break;
-        default:
-            graceful_exit("guard_state: anim_mode is bad\n");
+        default: graceful_exit("guard_state: anim_mode is bad\n");
         }
         return 0;
     }
@@ -144,13 +130,9 @@ int guard_state(landai_controller* c, controller_output* out, phys_object*, floa
         }
         switch (landai_mode()) {
         case 0:
-        case 50:
-            return 0;
-        case 51:
-            landai_play_kind(c, ANIM_GUARD);
-            return 0;
-        default:
-            graceful_exit("guard_state: anim_mode is bad\n");
+        case 50: return 0;
+        case 51: landai_play_kind(c, ANIM_GUARD); return 0;
+        default: graceful_exit("guard_state: anim_mode is bad\n");
         }
     }
     if (c->gait_kind != ANIM_STAND) {
@@ -210,22 +192,18 @@ int turn_state(landai_controller* c, controller_output* out, phys_object*, float
         switch (landai_mode()) {
         case 0:
         case 55:
-        case 57:
-            return 0;
-        case 56:
-            turn_step(c, dt);
-            return 0;
+        case 57: return 0;
+        case 56: turn_step(c, dt); return 0;
         case 58:
             landai_stop_now(c);
             c->stuck_anchor = {FAR, FAR, FAR};
             return landai_go(c, c->p.mboss_mode ? ENTER_MBOSS : ENTER_LURKING);
-        default:
-            graceful_exit("turn_state: anim_mode is bad\n");
+        default: graceful_exit("turn_state: anim_mode is bad\n");
         }
     }
     if (c->gait_kind == ANIM_STAND) {
         landai_set_mode(0);
-    landai_stop_anim(c);
+        landai_stop_anim(c);
         start_turn_animation(c);
     } else {
         landai_halt(c, out, dt);
@@ -281,8 +259,7 @@ int falling_state(landai_controller* c, controller_output* out, phys_object* p, 
         landai_turn_to_hero(c, dt, c->p.attack_yaw_velocity);
         if (c->chosen_punch == -1)
             landai_choose_punch(c);
-        if (c->chosen_punch != -1 &&
-            std::fabs(landai_yaw_to_hero(c)) <= c->punches[c->chosen_punch].yaw_tol)
+        if (c->chosen_punch != -1 && std::fabs(landai_yaw_to_hero(c)) <= c->punches[c->chosen_punch].yaw_tol)
             return landai_go(c, ENTER_PUNCH);
     }
     if ((c->pushing || c->stuck_time >= 0.3f) && c->wall_now) {
@@ -317,10 +294,8 @@ int animtst_state(landai_controller* c, controller_output*, phys_object*, float)
         Send_Message_List(c, list);
         break;
     case 0:
-    case 50:
-        break;
-    default:
-        graceful_exitf("landai: unexpected anim mode %i in punch_state!\n", m);
+    case 50: break;
+    default: graceful_exitf("landai: unexpected anim mode %i in punch_state!\n", m);
     }
     return 0;
 }

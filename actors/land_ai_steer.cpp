@@ -173,8 +173,7 @@ void landai_turn_to_hero(landai_controller* c, float dt, float yaw_velocity)
     turn_toward_target(c, dt, yaw_velocity, true);
 }
 
-void landai_drive(landai_controller*, controller_output* out, phys_object* p, float s, float vmax,
-                  float fmax)
+void landai_drive(landai_controller*, controller_output* out, phys_object* p, float s, float vmax, float fmax)
 {
     vec3 U{0, 1, 0};
     vec3 F{0, 0, -1};

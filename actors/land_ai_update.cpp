@@ -30,15 +30,9 @@ const landai_state_info landai_state_table[LANDAI_STATE_COUNT] = {
     {pound_state, "POUND  "},   {mboss_state, "MBOSS  "},
 };
 
-float landai_random()
-{
-    return static_cast<float>(crt_rand()) / static_cast<float>(CRT_RAND_MAX);
-}
+float landai_random() { return static_cast<float>(crt_rand()) / static_cast<float>(CRT_RAND_MAX); }
 
-phys_object* landai_hero()
-{
-    return world_player_phys();
-}
+phys_object* landai_hero() { return world_player_phys(); }
 
 namespace {
 
@@ -256,9 +250,8 @@ void landai_start(landai_controller* c, phys_object* p)
     const float R = c->own_radius + c->hero_radius;
     for (float* v : {&pr.init_punch_dist, &pr.turn_in_place_dist, &pr.stun_turn_in_place_dist,
                      &pr.attack_yaw_velocity_dist, &pr.jump_dist_lo, &pr.jump_dist_hi,
-                     &pr.pound_chest_dist_init, &pr.walk_to_run_moving_towards,
-                     &pr.walk_to_run_moving_away, &pr.walk_to_run_vurda_still,
-                     &pr.run_to_walk_moving_towards, &pr.run_to_walk_moving_away,
+                     &pr.pound_chest_dist_init, &pr.walk_to_run_moving_towards, &pr.walk_to_run_moving_away,
+                     &pr.walk_to_run_vurda_still, &pr.run_to_walk_moving_towards, &pr.run_to_walk_moving_away,
                      &pr.run_to_walk_vurda_still, &pr.direct_attack_dist})
         *v += R;
     for (int i = 0; i < c->punch_count; ++i)
@@ -303,8 +296,8 @@ void landai_start(landai_controller* c, phys_object* p)
     c->bites_done = c->bites_wanted = 0;
     c->bite_timer = c->bite_time = c->bite_rearm = 0;
     c->escape_heading = -1;
-    for (float* v : {&pr.bite_max_dist, &pr.leap_dist_lo, &pr.leap_dist_hi, &pr.leap_hit_dist,
-                     &pr.run_punch_init_dist})
+    for (float* v :
+         {&pr.bite_max_dist, &pr.leap_dist_lo, &pr.leap_dist_hi, &pr.leap_hit_dist, &pr.run_punch_init_dist})
         *v += R;
     pr.leap_forward_dist += c->own_radius;
     if (pr.wall_radius == 0)

@@ -15,16 +15,12 @@ namespace {
 
 constexpr float DEG = PI / 180.0f;
 
-
 bool may_attack(const landai_controller* c)
 {
     switch (c->p.behavior) {
-    case BEHAVIOR_SCARED:
-        return c->scared_timer > 0;
-    case BEHAVIOR_HESITANT:
-        return c->health <= c->p.hesitant_attack_health;
-    default:
-        return true;
+    case BEHAVIOR_SCARED: return c->scared_timer > 0;
+    case BEHAVIOR_HESITANT: return c->health <= c->p.hesitant_attack_health;
+    default: return true;
     }
 }
 

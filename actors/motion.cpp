@@ -86,8 +86,8 @@ void motion_request_mode(motion_controller* motion, int mode)
     motion->requested_mode = static_cast<uint8_t>(mode);
 }
 
-void motion_set_mode(motion_driver* self, motion_runner* runner, controller_output* out,
-                     phys_object* body, const motion_input* input, float dt)
+void motion_set_mode(motion_driver* self, motion_runner* runner, controller_output* out, phys_object* body,
+                     const motion_input* input, float dt)
 {
     auto* motion = reinterpret_cast<motion_controller*>(self);
     const int requested = motion->requested_mode;
@@ -133,8 +133,7 @@ float motion_axis_force(const vec3& axis, const vec3& v, const vec3& d)
     return 0;
 }
 
-void motion_steer(vec3* force, motion_runner*, phys_object* body, float forward, float strafe,
-                  float vertical)
+void motion_steer(vec3* force, motion_runner*, phys_object* body, float forward, float strafe, float vertical)
 {
     *force = vec3_zero;
     if (!body->orient)

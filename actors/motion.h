@@ -16,7 +16,7 @@ struct orient_frame;
 
 // Motion modes.
 enum motion_mode : int {
-    MOTION_GROUND = 1,       // ground with jumps
+    MOTION_GROUND = 1,  // ground with jumps
     MOTION_SUBMERGED = 2,
     MOTION_WATER_SURFACE = 3,
     MOTION_ROPE_VERTICAL = 4,  // climbing a rope along its axis
@@ -31,7 +31,7 @@ struct motion_input {
     float forward = 0;
     float strafe = 0;
     int jump1 = 0;
-    int jump2 = 0;   // wins over jump1
+    int jump2 = 0;  // wins over jump1
 };
 
 // JUMP1_IMPULSE, JUMP2_IMPULSE, JUMP1_FLOAT_LEN, JUMP2_FLOAT_LEN,
@@ -52,8 +52,8 @@ struct phys_object;
 
 // An input source: the keyboard for the player, a brain for creatures.
 struct input_provider {
-    void (*get_input)(input_provider* self, motion_input* out, motion_runner* runner,
-                      phys_object* body, float dt);
+    void (*get_input)(input_provider* self, motion_input* out, motion_runner* runner, phys_object* body,
+                      float dt);
 };
 
 using motion_update_fn = void (*)(motion_driver* self, motion_runner* runner, controller_output* out,
@@ -62,7 +62,7 @@ using motion_update_fn = void (*)(motion_driver* self, motion_runner* runner, co
 // The first words of the six-mode controller and of the one-slot one.
 struct motion_driver {
     motion_update_fn update;
-    void (*request)(motion_driver* self, int mode);   // null: requests do nothing
+    void (*request)(motion_driver* self, int mode);  // null: requests do nothing
 };
 
 // A controller whose tick asks the provider for the demand, clamps it and
@@ -86,8 +86,8 @@ enum rope_climb_state : uint8_t {
 using motion_enter_leave_fn = void (*)(motion_slot* self, motion_runner* runner, phys_object* body,
                                        int other_mode, int entering);
 using motion_slot_update_fn = void (*)(motion_driver* owner, motion_slot* self, motion_runner* runner,
-                                       controller_output* out, phys_object* body,
-                                       motion_input* input, float dt);
+                                       controller_output* out, phys_object* body, motion_input* input,
+                                       float dt);
 
 // One mode: its operations, parameters and state.
 struct motion_slot {
@@ -95,36 +95,36 @@ struct motion_slot {
     motion_slot_update_fn update;
     jump_params jumps;
     float turn_rate;
-    float mode_timer;         // water surface: seconds in the mode
-    float wobble_angle;       // stunned
-    float stun_timer;         // stunned: seconds
+    float mode_timer;    // water surface: seconds in the mode
+    float wobble_angle;  // stunned
+    float stun_timer;    // stunned: seconds
     // rope climb
-    uint8_t rope_state;       // rope_climb_state
+    uint8_t rope_state;  // rope_climb_state
     vec3 swing_direction;
     vec3 departure_direction;
     float departure_speed;
-    float swing_sign;         // +1 or -1
-    float yaw_offset;         // radians from facing the rope
+    float swing_sign;  // +1 or -1
+    float yaw_offset;  // radians from facing the rope
     int just_attached;
-    float last_turn;          // rope modes: the yaw change of the last step
+    float last_turn;  // rope modes: the yaw change of the last step
 };
 
 struct motion_controller {
-    motion_driver base;       // motion_set_mode, motion_request_mode
-    uint8_t current_mode;     // 0 until the first update
-    uint8_t requested_mode;   // back to 1 after every update
-    motion_slot ground;       // mode 1
-    motion_slot underwater;   // mode 2
-    motion_slot rope_climb;   // mode 4
-    motion_slot rope_hang;    // mode 5
-    motion_slot surface;      // mode 3
-    motion_slot stunned;      // mode 6 (and every unknown number)
+    motion_driver base;      // motion_set_mode, motion_request_mode
+    uint8_t current_mode;    // 0 until the first update
+    uint8_t requested_mode;  // back to 1 after every update
+    motion_slot ground;      // mode 1
+    motion_slot underwater;  // mode 2
+    motion_slot rope_climb;  // mode 4
+    motion_slot rope_hang;   // mode 5
+    motion_slot surface;     // mode 3
+    motion_slot stunned;     // mode 6 (and every unknown number)
 };
 
 // A controller of one slot, for creatures: requests do nothing there and
 // the slot is never entered or left.
 struct motion_single_slot {
-    motion_driver base;       // motion_single_update, no request
+    motion_driver base;  // motion_single_update, no request
     motion_slot* slot;
 };
 
@@ -137,9 +137,9 @@ struct turn_limits {
     float pitch_max_rate;
 };
 
-extern float swim_stroke_time;   // seconds since the last swim stroke (666 after a reset)
-extern float swim_burst_time;    // seconds since the last quick double stroke
-extern int rope_top_flag;        // the rope climb went over the rope's end
+extern float swim_stroke_time;  // seconds since the last swim stroke (666 after a reset)
+extern float swim_burst_time;   // seconds since the last quick double stroke
+extern int rope_top_flag;       // the rope climb went over the rope's end
 extern turn_limits player_turn_limits;
 
 void motion_runner_init(motion_runner* runner, input_provider* provider, motion_driver* motion);
@@ -149,8 +149,8 @@ void motion_clamp_input(motion_input* input);
 void motion_create(motion_controller* motion, const jump_params* ground_jumps, float ground_turn_rate,
                    const jump_params* underwater_jumps, float underwater_turn_rate,
                    const jump_params* surface_jumps, float surface_turn_rate);
-void motion_set_mode(motion_driver* self, motion_runner* runner, controller_output* out,
-                     phys_object* body, const motion_input* input, float dt);
+void motion_set_mode(motion_driver* self, motion_runner* runner, controller_output* out, phys_object* body,
+                     const motion_input* input, float dt);
 // Stores the mode as requested; the next motion update switches to it.
 void motion_request_mode(motion_controller* motion, int mode);
 motion_slot* motion_slot_for_mode(motion_controller* motion, int mode);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float AIR_CONTROL = 0.855f;
 constexpr float PROBE_SCALE = 1.2f;
-constexpr float UNDERWATER_MAX_RATE = 1.2566371f;   // 0.4 pi
+constexpr float UNDERWATER_MAX_RATE = 1.2566371f;  // 0.4 pi
 constexpr float HANG_TURN_RATE = 8 * PI;
 constexpr float ROPE_CATCH_TIME = 0.3f;
 constexpr float STUN_TIME = 3.0f;
@@ -253,14 +253,13 @@ void rope_climb_enter_leave(motion_slot* slot, motion_runner*, phys_object* body
     }
     if (slot->rope_state != ROPE_HOLDING &&
         vdot(body->velocity, slot->departure_direction) < slot->departure_speed)
-        vec3_replace_normal(body->velocity, body->velocity, slot->departure_direction,
-                            slot->departure_speed);
+        vec3_replace_normal(body->velocity, body->velocity, slot->departure_direction, slot->departure_speed);
     rope_release(body->rope, body);
     orient_set_up_fun(body->orient, body, up_fun_gravity);
 }
 
-void rope_climb_update(motion_driver* owner, motion_slot* slot, motion_runner* runner,
-                       controller_output* out, phys_object* body, motion_input* input, float dt)
+void rope_climb_update(motion_driver* owner, motion_slot* slot, motion_runner* runner, controller_output* out,
+                       phys_object* body, motion_input* input, float dt)
 {
     *out = controller_output{};
     if (!body->rope) {
@@ -347,8 +346,8 @@ void rope_hang_enter_leave(motion_slot*, motion_runner*, phys_object* body, int,
     orient_set_up_fun(body->orient, body, up_fun_gravity);
 }
 
-void rope_hang_update(motion_driver* owner, motion_slot* slot, motion_runner* runner,
-                      controller_output* out, phys_object* body, motion_input* input, float)
+void rope_hang_update(motion_driver* owner, motion_slot* slot, motion_runner* runner, controller_output* out,
+                      phys_object* body, motion_input* input, float)
 {
     *out = controller_output{};
     if (!body->rope) {

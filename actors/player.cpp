@@ -1,5 +1,7 @@
 // The player object: its record, creation from PLAYER.OAT, destruction,
 // the attack tables, and what the level handling asks of it.
+// Tables here are laid out by hand; the formatter leaves this file alone.
+// clang-format off
 #include "actors/player.h"
 
 #include <cstring>

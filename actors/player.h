@@ -11,7 +11,7 @@
 #include "core/maths.h"
 #include "world/actions/message.h"
 #include "world/bodies/orient.h"
-#include "world/game_hooks.h"   // player_object, current_player, player_as_object
+#include "world/game_hooks.h"  // player_object, current_player, player_as_object
 #include "world/objects/object.h"
 #include "world/physics/phys_object.h"
 
@@ -37,27 +37,27 @@ enum player_sound : int {
 };
 
 struct player_object {
-    object_base base;             // class PLAYER; destroy player_destroy
+    object_base base;  // class PLAYER; destroy player_destroy
     orient_frame orient;
     motion_controller motion;
-    input_provider input;         // player_read_input
+    input_provider input;  // player_read_input
     motion_runner runner;
-    moving_body mover;            // its controller is the runner, its orientation the one above
-    body* main_body;              // BODY, or null
-    body* arms;                   // ARMS, or null
-    body* stars;                  // STARS, or null
-    int sounds[PLAYER_SOUND_COUNT];   // -1 none
-    object_message kick_message;  // KICK_MESSAGE, given to what the player hits
+    moving_body mover;               // its controller is the runner, its orientation the one above
+    body* main_body;                 // BODY, or null
+    body* arms;                      // ARMS, or null
+    body* stars;                     // STARS, or null
+    int sounds[PLAYER_SOUND_COUNT];  // -1 none
+    object_message kick_message;     // KICK_MESSAGE, given to what the player hits
 };
 
 // One punch or kick kind.
 struct attack_move {
-    float released[3];            // phase durations when the button is up; [0] is 0
-    float held[3];                // phase durations while it is held; [0] is 1e37
-    uint8_t button;               // 0 KICK, 1 PUNCH
-    int end_frame;                // last frame of the wind-up
-    int frame_count;              // frames of the recovery
-    float camera[8];              // the camera's offsets for the move
+    float released[3];  // phase durations when the button is up; [0] is 0
+    float held[3];      // phase durations while it is held; [0] is 1e37
+    uint8_t button;     // 0 KICK, 1 PUNCH
+    int end_frame;      // last frame of the wind-up
+    int frame_count;    // frames of the recovery
+    float camera[8];    // the camera's offsets for the move
 };
 
 constexpr int ATTACK_KINDS = 7;
@@ -99,8 +99,8 @@ phys_object* player_get_phys(player_object* player);
 // The class operations.
 void player_tick(object_base* self, float dt);
 void player_draw(object_base* self);
-void player_read_input(input_provider* provider, motion_input* out, motion_runner* runner,
-                       phys_object* body, float dt);
+void player_read_input(input_provider* provider, motion_input* out, motion_runner* runner, phys_object* body,
+                       float dt);
 // 1 when the pickup is taken, 0 when refused.
 int player_receive(player_object* player, pickup_def* item);
 void player_message(object_base* self, const object_message* message);

@@ -21,10 +21,7 @@ namespace {
 constexpr float STARS_TIME = 2.0f;
 
 // The word for treasures in the game's languages.
-const char* treasure_word()
-{
-    return game_language == 1 ? "JUWELEN" : "TREASURES";
-}
+const char* treasure_word() { return game_language == 1 ? "JUWELEN" : "TREASURES"; }
 
 void draw_body(body* b, const mat34& matrix)
 {

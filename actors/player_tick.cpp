@@ -110,12 +110,12 @@ void player_landing(player_object* player)
 
 void player_read_input(input_provider*, motion_input* out, motion_runner*, phys_object*, float)
 {
-    out->turn = static_cast<float>(input_action_down(ACTION_ROTATE_RIGHT) -
-                                   input_action_down(ACTION_ROTATE_LEFT));
-    out->forward = static_cast<float>(input_action_down(ACTION_MOVE_FORWARD) -
-                                      input_action_down(ACTION_MOVE_BACKWARD));
-    out->strafe = static_cast<float>(input_action_down(ACTION_SLIDE_LEFT) -
-                                     input_action_down(ACTION_SLIDE_RIGHT));
+    out->turn =
+        static_cast<float>(input_action_down(ACTION_ROTATE_RIGHT) - input_action_down(ACTION_ROTATE_LEFT));
+    out->forward =
+        static_cast<float>(input_action_down(ACTION_MOVE_FORWARD) - input_action_down(ACTION_MOVE_BACKWARD));
+    out->strafe =
+        static_cast<float>(input_action_down(ACTION_SLIDE_LEFT) - input_action_down(ACTION_SLIDE_RIGHT));
     out->jump1 = input_action_down(ACTION_JUMP_SWIM);
     out->jump2 = 0;
     out->pitch = 0;
@@ -140,10 +140,10 @@ void player_attacks(player_object* player, float dt)
     const bool kick_free = a.phase == 0 || running_button == ATTACK_BUTTON_KICK;
     const bool punch_free = a.phase == 0 || running_button == ATTACK_BUTTON_PUNCH;
     const bool stomp_possible = mode == MOTION_GROUND && !on_ground && pitch < 0 && kick_free;
-    const bool kick_possible = (mode == MOTION_GROUND || mode == MOTION_ROPE_OTHER) && pitch >= 0 &&
-                               kick_free;
-    const bool punch_possible = (mode == MOTION_GROUND || mode == MOTION_WATER_SURFACE) && pitch >= 0 &&
-                                punch_free;
+    const bool kick_possible =
+        (mode == MOTION_GROUND || mode == MOTION_ROPE_OTHER) && pitch >= 0 && kick_free;
+    const bool punch_possible =
+        (mode == MOTION_GROUND || mode == MOTION_WATER_SURFACE) && pitch >= 0 && punch_free;
 
     if (on_ground && a.kind == ATTACK_STOMP && a.phase == 1) {
         a.phase = 2;

@@ -75,8 +75,8 @@ void attack_pose(player_object* player)
     float f = duration > 0 ? a.timer / duration : 1.0f;
     f = std::fmax(0.0f, std::fmin(1.0f, f));
     const float end = static_cast<float>(row.end_frame);
-    const float frame = a.phase == 1 ? f * (end - 0.0001f)
-                                     : end + f * (static_cast<float>(row.frame_count) - 0.0001f);
+    const float frame =
+        a.phase == 1 ? f * (end - 0.0001f) : end + f * (static_cast<float>(row.frame_count) - 0.0001f);
     const bool punch = row.button == ATTACK_BUTTON_PUNCH;
     body* target = punch ? player->arms : player->main_body;
     Geom_Anim_List* list = anims(target);
@@ -115,10 +115,7 @@ void sidestep_footsteps(player_object* player, float frame)
     }
 }
 
-float gait_rate(float speed, float full)
-{
-    return speed >= FULL_SPEED ? full : speed * 2.0f / 7.0f * full;
-}
+float gait_rate(float speed, float full) { return speed >= FULL_SPEED ? full : speed * 2.0f / 7.0f * full; }
 
 void stand(body* b)
 {
@@ -139,23 +136,18 @@ void stand(body* b)
         break;
     }
     case 1:
-    case BODY_ANIM_AIR:
-        select_from(b, BODY_ANIM_STOP_LEFT, 9.0f);
-        break;
+    case BODY_ANIM_AIR: select_from(b, BODY_ANIM_STOP_LEFT, 9.0f); break;
     case BODY_ANIM_STEP_RIGHT:
     case BODY_ANIM_STEP_LEFT: {
-        const int remembered = fx.body_anim == BODY_ANIM_STEP_RIGHT ? BODY_ANIM_STOP_RIGHT : BODY_ANIM_STOP_LEFT;
+        const int remembered =
+            fx.body_anim == BODY_ANIM_STEP_RIGHT ? BODY_ANIM_STOP_RIGHT : BODY_ANIM_STOP_LEFT;
         select_from(b, BODY_ANIM_STOP_LEFT, 9.0f);
         fx.body_anim = remembered;
         break;
     }
     case BODY_ANIM_STOP_LEFT:
-    case BODY_ANIM_STOP_RIGHT:
-        set_rate(b, static_cast<int>(list->frame) >= 9 ? 0.0f : 60.0f);
-        break;
-    default:
-        select_from(b, BODY_ANIM_STOP_LEFT, 9.0f);
-        break;
+    case BODY_ANIM_STOP_RIGHT: set_rate(b, static_cast<int>(list->frame) >= 9 ? 0.0f : 60.0f); break;
+    default: select_from(b, BODY_ANIM_STOP_LEFT, 9.0f); break;
     }
 }
 
@@ -180,7 +172,8 @@ void ground_mode(player_object* player, float speed, int d, int e, int t)
     if (speed > 0.5f || t != 0) {
         if (t != 0 && d == 0 && e == 0) {
             if (fx.body_anim != BODY_ANIM_STEP_RIGHT && fx.body_anim != BODY_ANIM_STEP_LEFT) {
-                const int n = player->runner.last_input.turn <= 0 ? BODY_ANIM_STEP_LEFT : BODY_ANIM_STEP_RIGHT;
+                const int n =
+                    player->runner.last_input.turn <= 0 ? BODY_ANIM_STEP_LEFT : BODY_ANIM_STEP_RIGHT;
                 anim_list_select(list, n);
                 fx.body_anim = n;
             }
@@ -288,9 +281,7 @@ void playerfx_update(player_object* player, float dt)
 
     switch (mode) {
     case 0:
-    case MOTION_GROUND:
-        ground_mode(player, speed, d, e, t);
-        break;
+    case MOTION_GROUND: ground_mode(player, speed, d, e, t); break;
     case MOTION_SUBMERGED: {
         const bool burst = swim_burst_time < 0.4f;
         if (burst || player->runner.float_timer != 0) {
@@ -348,8 +339,7 @@ void playerfx_update(player_object* player, float dt)
         set_rate(b, speed > 0.3f ? static_cast<float>(d) * 15.0f : 0.0f);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

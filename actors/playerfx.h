@@ -12,11 +12,11 @@ extern float playerfx_rope_timer;
 // BODY animation numbers (positions in the BODY_ANIM list).
 enum body_animation : int {
     BODY_ANIM_WALK = 0,
-    BODY_ANIM_STOP_LEFT = 2,   // stop animations, 10 frames
+    BODY_ANIM_STOP_LEFT = 2,  // stop animations, 10 frames
     BODY_ANIM_STOP_RIGHT = 3,
     BODY_ANIM_STEP_RIGHT = 4,  // sidestep or turn
     BODY_ANIM_STEP_LEFT = 5,
-    BODY_ANIM_AIR = 6,         // in the air, the water surface, hanging
+    BODY_ANIM_AIR = 6,  // in the air, the water surface, hanging
     BODY_ANIM_CLIMB = 7,
 };
 

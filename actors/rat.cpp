@@ -220,8 +220,7 @@ void sniff(rat* r, controller_output* out, float dt, bool entered)
         r->turning = 1;
         r->requested_state = r->player_in_attack_box ? RAT_HUNT : RAT_WALK;
         break;
-    default:
-        break;
+    default: break;
     }
     move(r, out, dt);
     if (r->end_sniff_pending && r->player_in_attack_box) {
@@ -335,8 +334,7 @@ void hunt(rat* r, controller_output* out, float dt, bool entered)
         face_target(r, 0);
         r->target_speed = yaw_error(r) > 30.0f * DEG ? 2.5f : 3.0f;
         break;
-    default:
-        break;
+    default: break;
     }
     move(r, out, dt);
     animation_speed(r);
@@ -427,8 +425,7 @@ void pain(rat* r, bool entered)
         if (world.current_object)
             world.current_object->lifetime = 0.05f;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -468,7 +465,8 @@ void sense(rat* r)
                                   p.y <= r->attack_hi.y + 0.75f;
     }
     const vec3& q = r->body->position;
-    r->outside_lurk_box = q.x < r->lurk_lo.x || q.x > r->lurk_hi.x || q.z < r->lurk_lo.z || q.z > r->lurk_hi.z;
+    r->outside_lurk_box =
+        q.x < r->lurk_lo.x || q.x > r->lurk_hi.x || q.z < r->lurk_lo.z || q.z > r->lurk_hi.z;
     r->on_ground = 0;
     for (int i = 0; i < r->body->contacts.count; ++i)
         if (std::fabs(r->body->contacts.contacts[i].face_normal.y) > 0.5f)
@@ -495,8 +493,7 @@ int next_state(const rat* r)
         if (!r->player_in_attack_box)
             return RAT_WALK;
         break;
-    default:
-        break;
+    default: break;
     }
     return r->state;
 }

@@ -58,7 +58,7 @@ enum rat_anim_mode : int {
 };
 
 struct rat {
-    controller base;             // rat_destroy, rat_tick, rat_message
+    controller base;  // rat_destroy, rat_tick, rat_message
     char lurk_zone[OBJECT_ID_LEN];
     char attack_zone[OBJECT_ID_LEN];
     phys_object* body;
@@ -68,12 +68,12 @@ struct rat {
     char bullet_id[OBJECT_ID_LEN];
     int32_t resume_state;
     int32_t state, previous_state;
-    int32_t requested_state;     // -1 none
+    int32_t requested_state;  // -1 none
     float state_time;
     vec3 target;
     int32_t turning;
-    float yaw, target_yaw;       // radians
-    float turn_rate;             // degrees per second
+    float yaw, target_yaw;  // radians
+    float turn_rate;        // degrees per second
     float max_turn_rate, turn_accel, turn_decel;
     int32_t speed_control;
     float speed, target_speed, accel, decel;
@@ -83,9 +83,9 @@ struct rat {
     float walk_timer, pause_timer, step_timer;
     int32_t hunt_mode;
     int32_t end_sniff_pending;
-    int32_t leap_phase;          // 0 crouch, 1 in the air, 2 landed
+    int32_t leap_phase;  // 0 crouch, 1 in the air, 2 landed
     float air_time;
-    float leap_pitch;            // degrees
+    float leap_pitch;  // degrees
     int32_t bitten;
     int32_t leaps_left;
     float leap_cooldown;
@@ -95,7 +95,7 @@ struct rat {
     float health;
     int32_t pain_from;
     int32_t bullet_hit, message_hit, dead;
-    object_action* die_fade;     // null when none
+    object_action* die_fade;  // null when none
 };
 
 constexpr float RAT_CHARGE_BITE = 0.08f;

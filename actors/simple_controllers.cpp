@@ -18,7 +18,6 @@
 
 namespace {
 
-
 template <typename Record>
 Record* record_new(void (*tick)(controller*, controller_output*, phys_object*, float))
 {
@@ -77,10 +76,7 @@ void skull_tick(controller*, controller_output* out, phys_object* body, float)
 }
 
 // A uniform value in [-1, 1].
-float signed_random()
-{
-    return 2.0f * brain_random() - 1.0f;
-}
+float signed_random() { return 2.0f * brain_random() - 1.0f; }
 
 void bubble_tick(controller* self, controller_output* out, phys_object* body, float)
 {
@@ -200,8 +196,7 @@ void bat_tick(controller* self, controller_output* out, phys_object* body, float
             bat_fly_toward(c, out, body, target);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -257,10 +252,7 @@ struct plain_controller {
     controller base;
 };
 
-void read_target(char* id, oat_scope* params)
-{
-    object_id_from_value(id, oat_need_value(params, "TARGET"));
-}
+void read_target(char* id, oat_scope* params) { object_id_from_value(id, oat_need_value(params, "TARGET")); }
 
 }  // namespace
 
@@ -274,10 +266,7 @@ controller* catapult_controller_create(oat_scope*)
     return &record_new<plain_controller>(catapult_tick)->base;
 }
 
-controller* skull_controller_create(oat_scope*)
-{
-    return &record_new<plain_controller>(skull_tick)->base;
-}
+controller* skull_controller_create(oat_scope*) { return &record_new<plain_controller>(skull_tick)->base; }
 
 controller* player_relative_controller_create(oat_scope* params)
 {
@@ -297,10 +286,7 @@ controller* bubble_controller_create(oat_scope* params)
     return &c->base;
 }
 
-controller* demo2_controller_create(oat_scope*)
-{
-    return &record_new<demo2_controller>(demo2_tick)->base;
-}
+controller* demo2_controller_create(oat_scope*) { return &record_new<demo2_controller>(demo2_tick)->base; }
 
 controller* bat_controller_create(oat_scope* params)
 {

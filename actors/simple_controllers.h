@@ -13,18 +13,17 @@
 struct oat_scope;
 
 // A brain, one mode and a runner asking the brain for its demand.
-template <typename Brain>
-struct motion_creature {
-    controller base;             // tick forwards to the runner
+template <typename Brain> struct motion_creature {
+    controller base;  // tick forwards to the runner
     Brain brain;
     motion_slot slot;
     motion_single_slot motion;
     motion_runner runner;
 };
 
-struct offset_controller {       // PLAYER_RELATIVE, LEGS
+struct offset_controller {  // PLAYER_RELATIVE, LEGS
     controller base;
-    vec3 offset;                 // x forward, y up, z a yaw offset in radians
+    vec3 offset;  // x forward, y up, z a yaw offset in radians
 };
 
 struct bubble_controller {
@@ -47,8 +46,8 @@ enum bat_state : uint8_t {
 
 struct bat_controller {
     controller base;
-    uint8_t state;               // bat_state, starts flying
-    int waypoint;                // 0 or 1
+    uint8_t state;  // bat_state, starts flying
+    int waypoint;   // 0 or 1
     float wait_timer;
     float flight_timer;
     int attacks_countdown;
@@ -59,7 +58,7 @@ struct bat_controller {
     char target[OBJECT_ID_LEN];  // TARGET
 };
 
-struct projectile_controller {   // DAGGER, BULLET
+struct projectile_controller {  // DAGGER, BULLET
     controller base;
     int hit;
     int sound;
@@ -74,7 +73,7 @@ struct fire_ball_controller {
     controller base;
     int sound;
     char target[OBJECT_ID_LEN];
-    float acceleration;          // ACCELLERATION
+    float acceleration;  // ACCELLERATION
     float max_speed;
     float follow_delay;
 };

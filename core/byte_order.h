@@ -5,10 +5,7 @@
 
 #include <cstdint>
 
-inline uint16_t le16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
-}
+inline uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 inline uint32_t le32(const uint8_t* p)
 {
@@ -28,16 +25,14 @@ inline void put_le32(uint8_t* p, uint32_t value)
 }
 
 // Appends to a byte container (std::vector<uint8_t>, std::string).
-template <typename Bytes>
-void append_le16(Bytes& out, uint32_t value)
+template <typename Bytes> void append_le16(Bytes& out, uint32_t value)
 {
     using byte = typename Bytes::value_type;
     out.push_back(byte(value & 0xFF));
     out.push_back(byte((value >> 8) & 0xFF));
 }
 
-template <typename Bytes>
-void append_le32(Bytes& out, uint32_t value)
+template <typename Bytes> void append_le32(Bytes& out, uint32_t value)
 {
     append_le16(out, value & 0xFFFF);
     append_le16(out, value >> 16);

@@ -16,10 +16,7 @@ const char* skip_blanks(const char* p)
     return p;
 }
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The hexadecimal form (0x10, -0X1F) is a word, not a number that ends
 // after its leading zero.
@@ -30,7 +27,7 @@ bool hex_prefix(const char* p)
     return p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
 }
 
-} // namespace
+}  // namespace
 
 const char* decimal_parse_float(const char* text, float* out)
 {

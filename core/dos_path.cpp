@@ -34,7 +34,7 @@ std::string case_blind_entry(const std::string& dir, const std::string& name)
     return found;
 }
 
-} // namespace
+}  // namespace
 
 std::string dos_resolve_path(const char* path)
 {

@@ -56,17 +56,11 @@ void write_both(const std::string& message)
     flush_both();
 }
 
-} // namespace
+}  // namespace
 
-void exit_set_hook(exit_hook_fn hook)
-{
-    exit_hook = hook;
-}
+void exit_set_hook(exit_hook_fn hook) { exit_hook = hook; }
 
-void exit_reset_guard()
-{
-    exit_guard = 0;
-}
+void exit_reset_guard() { exit_guard = 0; }
 
 void shutdown_exit(const char* message)
 {

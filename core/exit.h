@@ -23,9 +23,9 @@ extern int exit_screen_flag;
 // its operations at start-up (exit_game = {...}); an entry left null is
 // skipped, so a program without the shell (a build tool) exits plainly.
 struct exit_game_hooks {
-    void (*room_debug_dump)() = nullptr;     // shutdown_exit, first
-    void (*level_end_if_active)() = nullptr; // shutdown_exit, before the main archive closes
-    void (*shutdown)() = nullptr;            // both exits: the game's shut-down (vurda_deinit)
+    void (*room_debug_dump)() = nullptr;      // shutdown_exit, first
+    void (*level_end_if_active)() = nullptr;  // shutdown_exit, before the main archive closes
+    void (*shutdown)() = nullptr;             // both exits: the game's shut-down (vurda_deinit)
 };
 extern exit_game_hooks exit_game;
 
@@ -33,8 +33,8 @@ extern exit_game_hooks exit_game;
 // the message for its serial debug channel, and the fatal end's error box.
 // Its entry point installs them; an entry left null is skipped.
 struct exit_platform_hooks {
-    void (*trace)(const char* text) = nullptr;                          // debug_string
-    void (*error_box)(const char* caption, const char* message) = nullptr; // ErrorMessageBox
+    void (*trace)(const char* text) = nullptr;                              // debug_string
+    void (*error_box)(const char* caption, const char* message) = nullptr;  // ErrorMessageBox
 };
 extern exit_platform_hooks exit_platform;
 

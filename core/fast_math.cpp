@@ -27,9 +27,7 @@ void math_tables_init()
     }
 }
 
-void math_tables_free()
-{
-}
+void math_tables_free() {}
 
 // The sign bit is masked off: a negative input reads the tables as its
 // magnitude instead of past their end.

@@ -15,17 +15,14 @@ uint16_t read_control()
     return word;
 }
 
-void write_control(uint16_t word)
-{
-    __asm__ volatile("fldcw %0" : : "m"(word));
-}
+void write_control(uint16_t word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
 #else
 uint16_t emulated_control = 0x037F;
 uint16_t read_control() { return emulated_control; }
 void write_control(uint16_t word) { emulated_control = word; }
 #endif
 
-} // namespace
+}  // namespace
 
 void fpu_set_single_precision()
 {
@@ -33,7 +30,4 @@ void fpu_set_single_precision()
     write_control(static_cast<uint16_t>(fpu_saved_control & ~FPU_PRECISION_MASK));
 }
 
-void fpu_restore_control()
-{
-    write_control(fpu_saved_control);
-}
+void fpu_restore_control() { write_control(fpu_saved_control); }

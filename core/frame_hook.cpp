@@ -1,5 +1,3 @@
 #include "core/frame_hook.h"
 
-void frame_time_hook(float /*dt*/)
-{
-}
+void frame_time_hook(float /*dt*/) {}

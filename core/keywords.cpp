@@ -13,33 +13,29 @@ int enum_lookup(const enum_entry* table, const char* word, const char* type_name
     graceful_exitf("ERROR: \"%s\" is not a valid %s", word, type_name);
 }
 
-const enum_entry Object_Message_Type[] = {
-    {"ENABLE", 0}, {"DISABLE", 1}, {"DIE", 2}, {"SET_LIFETIME", 3}, {"HARM", 4}, {nullptr, 0}};
+const enum_entry Object_Message_Type[] = {{"ENABLE", 0},       {"DISABLE", 1}, {"DIE", 2},
+                                          {"SET_LIFETIME", 3}, {"HARM", 4},    {nullptr, 0}};
 const enum_entry Movable_Message_Type[] = {{"SET_POSITION", 0}, {nullptr, 0}};
-const enum_entry Sound_Message_Type[] = {
-    {"TURN_ON", 0}, {"TURN_OFF", 1}, {"SET_VOLUME", 2}, {nullptr, 0}};
-const enum_entry Counter_Message_Type[] = {
-    {"XOR", 0}, {"OR", 1}, {"ADD", 2}, {"SET", 3}, {nullptr, 0}};
+const enum_entry Sound_Message_Type[] = {{"TURN_ON", 0}, {"TURN_OFF", 1}, {"SET_VOLUME", 2}, {nullptr, 0}};
+const enum_entry Counter_Message_Type[] = {{"XOR", 0}, {"OR", 1}, {"ADD", 2}, {"SET", 3}, {nullptr, 0}};
 const enum_entry Body_Message_Type[] = {
     {"MORPH_ADVANCE", 0}, {"TARGET_SCALE", 1}, {"TARGET_SCALE_DEPTH", 2}, {nullptr, 0}};
 const enum_entry Body_Anim_Message_Type[] = {
-    {"QUEUE_ADD", 0},   {"QUEUE_MODIFY", 1},        {"QUEUE_ADD_CLEAR", 2}, {"QUEUE_ADD_RANDOM", 3},
-    {"QUEUE_CLEAR", 4}, {"QUEUE_CLEAR_DEFAULT", 5}, {"QUEUE_INSERT", 6},    {"SET_DEFAULT", 7},
-    {nullptr, 0}};
+    {"QUEUE_ADD", 0},        {"QUEUE_MODIFY", 1}, {"QUEUE_ADD_CLEAR", 2},
+    {"QUEUE_ADD_RANDOM", 3}, {"QUEUE_CLEAR", 4},  {"QUEUE_CLEAR_DEFAULT", 5},
+    {"QUEUE_INSERT", 6},     {"SET_DEFAULT", 7},  {nullptr, 0}};
 const enum_entry Loop_Type[] = {{"LOOP", 0}, {"LOCK", 1}, {nullptr, 0}};
 const enum_entry Interrupt_Type[] = {{"IGNORE", 0}, {"CUT", 1}, {"SYNC", 2}, {nullptr, 0}};
 const enum_entry Play_Type[] = {{"INDEF", 0}, {"TIMES", 1}, {"SECONDS", 2}, {nullptr, 0}};
 const enum_entry Controller_Message_Type[] = {{"GET_HIT", 0}, {"GET_DIZZY", 1}, {nullptr, 0}};
-const enum_entry Factory_Message_Type[] = {
-    {"PRODUCE", 0}, {"TURN_ON", 1}, {"TURN_OFF", 2}, {nullptr, 0}};
+const enum_entry Factory_Message_Type[] = {{"PRODUCE", 0}, {"TURN_ON", 1}, {"TURN_OFF", 2}, {nullptr, 0}};
 const enum_entry Path_Play_Mode[] = {{"WRAP", 0}, {"STOP", 1}, {"BOUNCE", 2}, {nullptr, 0}};
-const enum_entry Path_Message_Type[] = {
-    {"TURN_ON", 0},     {"TURN_OFF", 1},     {"RESET", 2},       {"DIR_FORWARD", 3},
-    {"DIR_BACKWARD", 4}, {"DIR_REVERSE", 5}, {nullptr, 0}};
-const enum_entry Message_Target_Type[] = {
-    {"PATH", 0},       {"SOUND", 1},      {"LIGHT", 2},   {"OBJECT", 3},
-    {"COUNTER", 4},    {"BODY", 5},       {"BODY_ANIM", 6}, {"CONTROLLER", 7},
-    {"FACTORY", 8},    {"DRIVER", 9},     {"MOVABLE", 10}, {nullptr, 0}};
+const enum_entry Path_Message_Type[] = {{"TURN_ON", 0},     {"TURN_OFF", 1},     {"RESET", 2},
+                                        {"DIR_FORWARD", 3}, {"DIR_BACKWARD", 4}, {"DIR_REVERSE", 5},
+                                        {nullptr, 0}};
+const enum_entry Message_Target_Type[] = {{"PATH", 0},    {"SOUND", 1},  {"LIGHT", 2},     {"OBJECT", 3},
+                                          {"COUNTER", 4}, {"BODY", 5},   {"BODY_ANIM", 6}, {"CONTROLLER", 7},
+                                          {"FACTORY", 8}, {"DRIVER", 9}, {"MOVABLE", 10},  {nullptr, 0}};
 const enum_entry Light_Intensity_Controller_Type[] = {{"NONE", 0}, {"FLICKER", 1}, {nullptr, 0}};
 const enum_entry Light_Message_Type[] = {
     {"SET_INTENSITY_FRACTION", 0}, {"TARGET_INTENSITY_FRACTION", 1}, {nullptr, 0}};

@@ -12,12 +12,9 @@ list_node* new_node(void* data, list_node* next)
     return node;
 }
 
-} // namespace
+}  // namespace
 
-void list_init(list_node** head)
-{
-    *head = nullptr;
-}
+void list_init(list_node** head) { *head = nullptr; }
 
 list_node* list_push(list_node** head, void* data)
 {

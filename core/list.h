@@ -4,7 +4,7 @@
 
 struct list_node {
     list_node* next;
-    void* data; // the payload, not owned
+    void* data;  // the payload, not owned
 };
 
 void list_init(list_node** head);

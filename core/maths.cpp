@@ -9,25 +9,13 @@ const mat34 mat34_identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}};
 
 namespace {
 
-float dot(const vec3& a, const vec3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-vec3 scaled(const vec3& v, float s)
-{
-    return {v.x * s, v.y * s, v.z * s};
-}
+vec3 scaled(const vec3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
 
-vec3 sub(const vec3& a, const vec3& b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
+vec3 sub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-vec3 add(const vec3& a, const vec3& b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
+vec3 add(const vec3& a, const vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 vec3 cross(const vec3& a, const vec3& b)
 {
@@ -35,17 +23,15 @@ vec3 cross(const vec3& a, const vec3& b)
 }
 
 // Determinant expanded along the first row.
-template <typename T>
-T det3(const T m[3][3])
+template <typename T> T det3(const T m[3][3])
 {
-    return m[0][0] * (m[1][1] * m[2][2] - m[2][1] * m[1][2])
-         - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
-         + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    return m[0][0] * (m[1][1] * m[2][2] - m[2][1] * m[1][2]) -
+           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
 // out = adjugate(m) / det.
-template <typename T>
-void adjugate_over(T out[3][3], const T m[3][3], T det)
+template <typename T> void adjugate_over(T out[3][3], const T m[3][3], T det)
 {
     const T inv = T(1) / det;
     out[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) * inv;
@@ -59,8 +45,7 @@ void adjugate_over(T out[3][3], const T m[3][3], T det)
     out[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * inv;
 }
 
-template <typename T>
-void mul3(T out[3][3], const T a[3][3], const T b[3][3])
+template <typename T> void mul3(T out[3][3], const T a[3][3], const T b[3][3])
 {
     T r[3][3];
     for (int i = 0; i < 3; ++i)
@@ -89,12 +74,9 @@ void set_inverse_translation(mat34& dst, const float t[3])
         dst.m[3][j] = -(t[0] * dst.m[0][j] + t[1] * dst.m[1][j] + t[2] * dst.m[2][j]);
 }
 
-} // namespace
+}  // namespace
 
-float vec3_length(const vec3& v)
-{
-    return std::sqrt(dot(v, v));
-}
+float vec3_length(const vec3& v) { return std::sqrt(dot(v, v)); }
 
 float vec3_normalize(vec3& v)
 {
@@ -104,10 +86,7 @@ float vec3_normalize(vec3& v)
     return length;
 }
 
-void vec3_remove_normal(vec3& out, const vec3& v, const vec3& n)
-{
-    out = sub(v, scaled(n, dot(v, n)));
-}
+void vec3_remove_normal(vec3& out, const vec3& v, const vec3& n) { out = sub(v, scaled(n, dot(v, n))); }
 
 void vec3_split_scale(vec3& out, const vec3& v, const vec3& n, float a, float b)
 {
@@ -131,8 +110,8 @@ void mat34_mul(mat34& out, const mat34& a, const mat34& b)
 {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 3; ++j)
-            out.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j]
-                        + (i == 3 ? b.m[3][j] : 0.0f);
+            out.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] +
+                          (i == 3 ? b.m[3][j] : 0.0f);
 }
 
 void mat34_transform_point(vec3& out, const vec3& p, const mat34& m)
@@ -304,10 +283,7 @@ void mat33_get_columns(vec3* a, vec3* b, vec3* c, const mat33& m)
             *outs[j] = {m.m[0][j], m.m[1][j], m.m[2][j]};
 }
 
-void mat33_mul(mat33& out, const mat33& a, const mat33& b)
-{
-    mul3(out.m, a.m, b.m);
-}
+void mat33_mul(mat33& out, const mat33& a, const mat33& b) { mul3(out.m, a.m, b.m); }
 
 void mat33_mul_vec(vec3& out, const mat33& m, const vec3& v)
 {
@@ -365,10 +341,7 @@ void mat34_from_mat33(mat34& out, const mat33& m, const vec3& t)
     out.m[3][2] = t.z;
 }
 
-void mat33d_mul(mat33d& out, const mat33d& a, const mat33d& b)
-{
-    mul3(out.m, a.m, b.m);
-}
+void mat33d_mul(mat33d& out, const mat33d& a, const mat33d& b) { mul3(out.m, a.m, b.m); }
 
 int mat33d_invert(mat33d& out, const mat33d& m)
 {

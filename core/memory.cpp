@@ -48,10 +48,7 @@ char* mem_strdup(const char* text)
     return copy;
 }
 
-void mem_free(void* block)
-{
-    std::free(block);
-}
+void mem_free(void* block) { std::free(block); }
 
 void mem_report()
 {
@@ -81,15 +78,9 @@ float mem_largest_block_mb()
     return low;
 }
 
-void* alloc_or_die(size_t size)
-{
-    return size == 0 ? nullptr : mem_alloc(size);
-}
+void* alloc_or_die(size_t size) { return size == 0 ? nullptr : mem_alloc(size); }
 
-void* calloc_or_die(size_t size)
-{
-    return size == 0 ? nullptr : mem_calloc(size, 1);
-}
+void* calloc_or_die(size_t size) { return size == 0 ? nullptr : mem_calloc(size, 1); }
 
 void* aligned_alloc16(size_t size)
 {

@@ -22,40 +22,40 @@ enum oat_kind : unsigned char {
 // Type names of the kinds, as messages show them.
 extern const char* const oat_kind_names[6];
 
-constexpr int OAT_MAX_STRING = 255;   // characters of a String value
-constexpr int OAT_MAX_NAME = 31;      // characters of a field name
-constexpr int OAT_MAX_PATH = 127;     // characters of a field path
-constexpr int OAT_MAX_KEYWORD = 255;  // characters of a line's keyword
-constexpr int OAT_LINE_BUFFER = 1024; // bytes of the line buffer
-constexpr int OAT_MAX_FILE_NAME = 8;  // characters of NAME in NAME.OAT
-constexpr int OAT_MAX_INCLUDE_DEPTH = 16; // files open at once through BASEFILE
-constexpr int OAT_MAX_RECORD_DEPTH = 64;  // records nested inside each other
+constexpr int OAT_MAX_STRING = 255;        // characters of a String value
+constexpr int OAT_MAX_NAME = 31;           // characters of a field name
+constexpr int OAT_MAX_PATH = 127;          // characters of a field path
+constexpr int OAT_MAX_KEYWORD = 255;       // characters of a line's keyword
+constexpr int OAT_LINE_BUFFER = 1024;      // bytes of the line buffer
+constexpr int OAT_MAX_FILE_NAME = 8;       // characters of NAME in NAME.OAT
+constexpr int OAT_MAX_INCLUDE_DEPTH = 16;  // files open at once through BASEFILE
+constexpr int OAT_MAX_RECORD_DEPTH = 64;   // records nested inside each other
 
 struct oat_field;
 struct oat_value;
 struct oat_list;
 
 struct oat_scope {
-    oat_field* fields; // newest first; null when empty
-    char file[16];     // loaded name without extension, or the file of a nested record
-    int line;          // 0 for a loaded scope, the line of the "{" for a nested one
+    oat_field* fields;  // newest first; null when empty
+    char file[16];      // loaded name without extension, or the file of a nested record
+    int line;           // 0 for a loaded scope, the line of the "{" for a nested one
 };
 
 struct oat_field {
     oat_field* next;
     char name[32];
-    oat_value* value; // owned
+    oat_value* value;  // owned
 };
 
 struct oat_value {
     oat_kind kind;
-    char text[OAT_MAX_STRING + 1]; // String (upper case)
-    vec3 vector;                   // Vector
-    float real;                    // Real
-    int boolean;                   // Boolean 0 or 1
-    oat_scope record;              // OAT_Record
-    oat_list* list;                // the record's cached list, null until asked for
-    char file[16];                 // attribute file being read when the value was made
+    char text[OAT_MAX_STRING + 1];  // String (upper case)
+    vec3 vector;                    // Vector
+    float real;                     // Real
+    int boolean;                    // Boolean 0 or 1
+    oat_scope record;               // OAT_Record
+    oat_list* list;                 // the record's cached list, null until asked for
+    char file[16];                  // attribute file being read when the value was made
     int line;
 };
 
@@ -75,7 +75,7 @@ struct oat_list {
 struct oat_resolved {
     oat_value* value;
     oat_scope* scope;
-    const char* name; // last name of the path, inside the caller's path
+    const char* name;  // last name of the path, inside the caller's path
 };
 
 // Current position: the file being read ("UNKNOWN" when none) and its

@@ -48,23 +48,12 @@ void write_scope(FILE* out, const oat_scope* scope, int level)
         std::fprintf(out, "%s ", f->name[0] == '?' ? "?" : f->name);
         const oat_value* v = f->value;
         switch (v->kind) {
-        case OAT_STRING:
-            std::fputs(v->text, out);
-            break;
-        case OAT_VECTOR:
-            std::fprintf(out, "%f %f %f", v->vector.x, v->vector.y, v->vector.z);
-            break;
-        case OAT_REAL:
-            std::fprintf(out, "%f", v->real);
-            break;
-        case OAT_BOOLEAN:
-            std::fputs(v->boolean ? "true" : "false", out);
-            break;
-        case OAT_RECORD:
-            write_scope(out, &v->record, level + 1);
-            continue;
-        default:
-            break;
+        case OAT_STRING: std::fputs(v->text, out); break;
+        case OAT_VECTOR: std::fprintf(out, "%f %f %f", v->vector.x, v->vector.y, v->vector.z); break;
+        case OAT_REAL: std::fprintf(out, "%f", v->real); break;
+        case OAT_BOOLEAN: std::fputs(v->boolean ? "true" : "false", out); break;
+        case OAT_RECORD: write_scope(out, &v->record, level + 1); continue;
+        default: break;
         }
         std::fputc('\n', out);
     }
@@ -73,7 +62,7 @@ void write_scope(FILE* out, const oat_scope* scope, int level)
     std::fputs("}\n", out);
 }
 
-} // namespace
+}  // namespace
 
 void oat_fatal(const char* message)
 {
@@ -97,10 +86,7 @@ int oat_get_bool(oat_scope* scope, const char* path, int default_value)
     return v ? v->boolean : default_value;
 }
 
-int oat_need_bool(oat_scope* scope, const char* path)
-{
-    return typed(scope, path, OAT_BOOLEAN, 1)->boolean;
-}
+int oat_need_bool(oat_scope* scope, const char* path) { return typed(scope, path, OAT_BOOLEAN, 1)->boolean; }
 
 float oat_get_real(oat_scope* scope, const char* path, float default_value)
 {
@@ -108,10 +94,7 @@ float oat_get_real(oat_scope* scope, const char* path, float default_value)
     return v ? v->real : default_value;
 }
 
-float oat_need_real(oat_scope* scope, const char* path)
-{
-    return typed(scope, path, OAT_REAL, 1)->real;
-}
+float oat_need_real(oat_scope* scope, const char* path) { return typed(scope, path, OAT_REAL, 1)->real; }
 
 const char* oat_get_string(oat_scope* scope, const char* path, const char* default_value)
 {
@@ -147,15 +130,9 @@ oat_kind oat_field_kind(oat_scope* scope, const char* path)
     return v ? v->kind : OAT_NONE;
 }
 
-oat_value* oat_need_value(oat_scope* scope, const char* path)
-{
-    return oat_resolve(scope, path, 1).value;
-}
+oat_value* oat_need_value(oat_scope* scope, const char* path) { return oat_resolve(scope, path, 1).value; }
 
-oat_kind oat_value_kind(const oat_value* value)
-{
-    return value->kind;
-}
+oat_kind oat_value_kind(const oat_value* value) { return value->kind; }
 
 const char* oat_value_string(oat_value* value)
 {
@@ -201,7 +178,4 @@ float oat_value_real(oat_value* value)
     return value->real;
 }
 
-void oat_write(FILE* out, const oat_scope* scope)
-{
-    write_scope(out, scope, 0);
-}
+void oat_write(FILE* out, const oat_scope* scope) { write_scope(out, scope, 0); }

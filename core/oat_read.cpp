@@ -17,10 +17,7 @@ int oat_anonymous_counter = 0;
 
 namespace {
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::string upper(std::string text)
 {
@@ -115,7 +112,7 @@ public:
     record_level& operator=(const record_level&) = delete;
 };
 
-} // namespace
+}  // namespace
 
 oat_value_ptr oat_new_value(oat_kind kind)
 {
@@ -145,10 +142,7 @@ void oat_init(oat_scope* scope)
     scope->line = 0;
 }
 
-void oat_load(oat_scope* scope, const char* name)
-{
-    oat_load_optional(scope, name, ".OAT", 1);
-}
+void oat_load(oat_scope* scope, const char* name) { oat_load_optional(scope, name, ".OAT", 1); }
 
 void oat_load_optional(oat_scope* scope, const char* name, const char* extension, int required)
 {

@@ -53,7 +53,7 @@ void copy_fields(oat_scope* dst, const oat_scope* src)
     }
 }
 
-} // namespace
+}  // namespace
 
 void oat_set_field(oat_scope* scope, const char* path, const char* text, zfile* file)
 {

@@ -7,10 +7,7 @@
 
 namespace {
 
-float dot4(const quat& a, const quat& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
+float dot4(const quat& a, const quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 quat weighted_sum(const quat& a, float wa, const quat& b, float wb)
 {
@@ -18,10 +15,7 @@ quat weighted_sum(const quat& a, float wa, const quat& b, float wb)
 }
 
 // Component of a quaternion by axis index 0..2.
-float& component(quat& q, int i)
-{
-    return i == 0 ? q.x : i == 1 ? q.y : q.z;
-}
+float& component(quat& q, int i) { return i == 0 ? q.x : i == 1 ? q.y : q.z; }
 
 void rows_from_quat(float m[3][3], const quat& q)
 {
@@ -61,7 +55,7 @@ slerp_pair prepare_pair(const quat& p, const quat& q)
     return {0.0f, 0.0f};
 }
 
-} // namespace
+}  // namespace
 
 void quat_normalize(quat& out, const quat& q)
 {
@@ -71,17 +65,13 @@ void quat_normalize(quat& out, const quat& q)
 
 void quat_mul(quat& out, const quat& p, const quat& q)
 {
-    const quat r = {p.w * q.x + q.w * p.x + (p.y * q.z - p.z * q.y),
-                    p.w * q.y + q.w * p.y + (p.z * q.x - p.x * q.z),
-                    p.w * q.z + q.w * p.z + (p.x * q.y - p.y * q.x),
-                    p.w * q.w - (p.x * q.x + p.y * q.y + p.z * q.z)};
+    const quat r = {
+        p.w * q.x + q.w * p.x + (p.y * q.z - p.z * q.y), p.w * q.y + q.w * p.y + (p.z * q.x - p.x * q.z),
+        p.w * q.z + q.w * p.z + (p.x * q.y - p.y * q.x), p.w * q.w - (p.x * q.x + p.y * q.y + p.z * q.z)};
     out = r;
 }
 
-void quat_conjugate(quat& out, const quat& q)
-{
-    out = {-q.x, -q.y, -q.z, q.w};
-}
+void quat_conjugate(quat& out, const quat& q) { out = {-q.x, -q.y, -q.z, q.w}; }
 
 void quat_from_axis_angle(quat& out, const vec3& axis, float angle)
 {
@@ -136,20 +126,11 @@ void quat_from_mat33(quat& out, const float m[3][3])
     out = q;
 }
 
-void quat_from_mat33(quat& out, const mat33& m)
-{
-    quat_from_mat33(out, m.m);
-}
+void quat_from_mat33(quat& out, const mat33& m) { quat_from_mat33(out, m.m); }
 
-void quat_to_mat33(float rows[3][3], const quat& q)
-{
-    rows_from_quat(rows, q);
-}
+void quat_to_mat33(float rows[3][3], const quat& q) { rows_from_quat(rows, q); }
 
-void quat_to_mat33(mat33& m, const quat& q)
-{
-    rows_from_quat(m.m, q);
-}
+void quat_to_mat33(mat33& m, const quat& q) { rows_from_quat(m.m, q); }
 
 void quat_to_mat33_transposed(mat33& m, const quat& q)
 {
@@ -203,15 +184,14 @@ void quat_slerp_shortest(quat& out, const quat& a, const quat& b, float t)
     out = weighted_sum(a, wa, b, wb);
 }
 
-void quat_squad_prepare(squad_prep& prep, const quat& q1, const quat& a1, const quat& a2,
-                        const quat& q2)
+void quat_squad_prepare(squad_prep& prep, const quat& q1, const quat& a1, const quat& a2, const quat& q2)
 {
     prep.pair[0] = prepare_pair(q1, q2);
     prep.pair[1] = prepare_pair(a1, a2);
 }
 
-void quat_squad_prepared(quat& out, const squad_prep& prep, const quat& q1, const quat& a1,
-                         const quat& a2, const quat& q2, float t)
+void quat_squad_prepared(quat& out, const squad_prep& prep, const quat& q1, const quat& a1, const quat& a2,
+                         const quat& q2, float t)
 {
     float wa, wb;
     prepared_weights(prep.pair[0], t, wa, wb);

@@ -48,11 +48,10 @@ void quat_to_axis_angle(vec3* axis, float* angle, const quat& q);
 void quat_slerp(quat& out, const quat& a, const quat& b, float t);
 // Spherical interpolation along the shorter arc.
 void quat_slerp_shortest(quat& out, const quat& a, const quat& b, float t);
-void quat_squad_prepare(squad_prep& prep, const quat& q1, const quat& a1, const quat& a2,
-                        const quat& q2);
+void quat_squad_prepare(squad_prep& prep, const quat& q1, const quat& a1, const quat& a2, const quat& q2);
 // Spherical quadrangle interpolation with the prepared pairs.
-void quat_squad_prepared(quat& out, const squad_prep& prep, const quat& q1, const quat& a1,
-                         const quat& a2, const quat& q2, float t);
+void quat_squad_prepared(quat& out, const squad_prep& prep, const quat& q1, const quat& a1, const quat& a2,
+                         const quat& q2, float t);
 // The angular velocity that turns q0 into q1 in dt seconds ((0,0,0) for
 // dt below 0.0001).
 void quat_angular_velocity(vec3& out, const quat& q0, const quat& q1, float dt);

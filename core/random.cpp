@@ -8,7 +8,4 @@ int random_int(int n)
     return static_cast<int>((uint64_t{random_state} * static_cast<uint32_t>(n)) >> 32);
 }
 
-void random_seed(uint32_t n)
-{
-    random_state = n | 1u;
-}
+void random_seed(uint32_t n) { random_state = n | 1u; }

@@ -25,7 +25,4 @@ inline int crt_rand()
     return static_cast<int>((crt_rand_state >> 16) & 0x7FFF);
 }
 
-inline void crt_srand(uint32_t seed)
-{
-    crt_rand_state = seed;
-}
+inline void crt_srand(uint32_t seed) { crt_rand_state = seed; }

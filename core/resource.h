@@ -35,10 +35,10 @@ constexpr int MAX_SEARCH_ELEMENT = 78;
 // An open resource: an in-memory read-only file, or, in loose_file_mode,
 // a stdio stream that every operation passes its call to.
 struct zfile {
-    unsigned char* start;  // the data, owned
-    unsigned char* cursor; // next byte; may stand beyond the end
+    unsigned char* start;   // the data, owned
+    unsigned char* cursor;  // next byte; may stand beyond the end
     int32_t size;
-    FILE* stream;          // non-null: a stdio stream in place of the data
+    FILE* stream;  // non-null: a stdio stream in place of the data
 };
 
 // A directory entry of an archive, unscrambled, its name in the lookup
@@ -50,10 +50,10 @@ struct wpr_entry {
 };
 
 struct wpr_archive {
-    FILE* file; // null when the archive file does not exist
+    FILE* file;  // null when the archive file does not exist
     char name[16];
     int32_t count;
-    std::vector<wpr_entry> entries; // directory order
+    std::vector<wpr_entry> entries;  // directory order
 };
 
 // When on, resources are plain files along the search path and zopen

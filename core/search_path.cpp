@@ -20,8 +20,7 @@ namespace {
 void set_search_path(const std::string& text)
 {
     if (text.size() >= SEARCH_PATH_SIZE)
-        graceful_exitf("search path longer than %d characters: %.200s", SEARCH_PATH_SIZE - 1,
-                       text.c_str());
+        graceful_exitf("search path longer than %d characters: %.200s", SEARCH_PATH_SIZE - 1, text.c_str());
     std::memcpy(search_path, text.c_str(), text.size() + 1);
 }
 
@@ -32,7 +31,7 @@ struct path_walk {
 
 path_walk search_walk;
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> search_path_elements(const char* list)
 {
@@ -51,15 +50,9 @@ std::vector<std::string> search_path_elements(const char* list)
     return elements;
 }
 
-void search_path_default()
-{
-    set_search_path(".;");
-}
+void search_path_default() { set_search_path(".;"); }
 
-void search_path_set()
-{
-    set_search_path(std::string(".;") + data_path + ";");
-}
+void search_path_set() { set_search_path(std::string(".;") + data_path + ";"); }
 
 void search_path_set_level(const char* level_directory)
 {
@@ -114,20 +107,11 @@ int movie_open(const char* name, int flags)
     return -1;
 }
 
-FILE* file_open(const char* name, const char* mode)
-{
-    return dos_fopen(name, mode);
-}
+FILE* file_open(const char* name, const char* mode) { return dos_fopen(name, mode); }
 
-int file_close(FILE* f)
-{
-    return f ? std::fclose(f) : 0;
-}
+int file_close(FILE* f) { return f ? std::fclose(f) : 0; }
 
-char* file_gets(char* buffer, int n, FILE* f)
-{
-    return std::fgets(buffer, n, f);
-}
+char* file_gets(char* buffer, int n, FILE* f) { return std::fgets(buffer, n, f); }
 
 size_t file_read(void* buffer, size_t size, size_t count, FILE* f)
 {

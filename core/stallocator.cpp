@@ -20,10 +20,7 @@ void* stallocator_alloc(stallocator* s, uint32_t n)
     return block;
 }
 
-void stallocator_reset(stallocator* s)
-{
-    s->used = 0;
-}
+void stallocator_reset(stallocator* s) { s->used = 0; }
 
 void stallocator_free(stallocator* s)
 {
@@ -33,12 +30,6 @@ void stallocator_free(stallocator* s)
     s->used = 0;
 }
 
-uint32_t stallocator_get_mark(const stallocator* s)
-{
-    return s->used;
-}
+uint32_t stallocator_get_mark(const stallocator* s) { return s->used; }
 
-void stallocator_set_mark(stallocator* s, uint32_t mark)
-{
-    s->used = mark;
-}
+void stallocator_set_mark(stallocator* s, uint32_t mark) { s->used = mark; }

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct stallocator {
-    unsigned char* base; // owned block of `capacity` bytes
+    unsigned char* base;  // owned block of `capacity` bytes
     uint32_t capacity;
-    uint32_t used;       // bytes handed out; a mark is a past value of it
+    uint32_t used;  // bytes handed out; a mark is a past value of it
 };
 
 void stallocator_init(stallocator* s, uint32_t capacity);

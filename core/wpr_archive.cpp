@@ -38,7 +38,7 @@ void upper_ascii(char* text)
             *text = static_cast<char>(*text - 'a' + 'A');
 }
 
-} // namespace
+}  // namespace
 
 void wpr_lookup_form(char out[16], const char* name)
 {
@@ -112,12 +112,13 @@ zfile* wpr_extract(const char* name, wpr_archive* archive)
             continue;
         }
         if (entry.plain_size > MAX_RESOURCE_SIZE || entry.plain_size < 0)
-            graceful_exitf("uncompressed file too big:%s - %d : max size:%d wpr:%p", name,
-                           entry.plain_size, MAX_RESOURCE_SIZE, static_cast<void*>(level_archive));
+            graceful_exitf("uncompressed file too big:%s - %d : max size:%d wpr:%p", name, entry.plain_size,
+                           MAX_RESOURCE_SIZE, static_cast<void*>(level_archive));
         std::unique_ptr<unsigned char, block_freer> block(
             static_cast<unsigned char*>(mem_alloc(static_cast<size_t>(entry.plain_size))));
         const int64_t offset = WPR_HEADER_SIZE + int64_t{WPR_ENTRY_SIZE} * archive->count + sum;
-        const int size = wpr_read_member(static_cast<int32_t>(offset), block.get(), entry.plain_size, archive);
+        const int size =
+            wpr_read_member(static_cast<int32_t>(offset), block.get(), entry.plain_size, archive);
         unsigned char* data = block.release();
         return new zfile{data, data, size, nullptr};
     }

@@ -6,12 +6,10 @@
 const unsigned char wpr_signature[WPR_SIGNATURE_SIZE] = {
     'W', 'P', 'R', '1', '.', '0', '0', ' ',
     // notice: 32 characters naming the year and the maker
-    'V', 'u', 'r', 'd', 'a', ' ', 'r', 'e', 's', 'o', 'u', 'r', 'c', 'e', ' ', 'a',
-    'r', 'c', 'h', 'i', 'v', 'e', ' ', '2', '0', '2', '6', ' ', 't', 'e', 'a', 'm',
-    0x0A, 0x0D,
+    'V', 'u', 'r', 'd', 'a', ' ', 'r', 'e', 's', 'o', 'u', 'r', 'c', 'e', ' ', 'a', 'r', 'c', 'h', 'i', 'v',
+    'e', ' ', '2', '0', '2', '6', ' ', 't', 'e', 'a', 'm', 0x0A, 0x0D,
     // address: 18 characters
-    'w', 'w', 'w', '.', 'v', 'u', 'r', 'd', 'a', '.', 'e', 'x', 'a', 'm', 'p', 'l', 'e', '/',
-    0x1A};
+    'w', 'w', 'w', '.', 'v', 'u', 'r', 'd', 'a', '.', 'e', 'x', 'a', 'm', 'p', 'l', 'e', '/', 0x1A};
 
 uint8_t reverse_bits(uint8_t byte)
 {

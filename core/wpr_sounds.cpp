@@ -10,8 +10,8 @@ void wpr_preload_sounds(wpr_archive* archive)
     if (!archive || !wpr_sounds.sound_register)
         return;
     static const struct {
-        const char* suffix; // in the lookup form
-        char last;          // the real last character
+        const char* suffix;  // in the lookup form
+        char last;           // the real last character
     } kinds[] = {{".WA_", 'V'}, {".XM_", 'I'}};
     const vec3 far_away = {1e37f, 1e37f, 1e37f};
     for (const wpr_entry& entry : archive->entries) {

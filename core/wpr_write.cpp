@@ -35,7 +35,7 @@ bool fail(std::string* error, const std::string& text)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<unsigned char> wpr_compress_member(const unsigned char* data, size_t length)
 {
@@ -70,8 +70,8 @@ bool wpr_write(const char* path, const std::vector<wpr_member>& members, std::st
         if (m.name.empty() || m.name.size() > MAX_RESOURCE_NAME)
             return fail(error, "member name must have 1 to 15 characters: " + m.name);
         if (m.data.size() > static_cast<size_t>(MAX_RESOURCE_SIZE))
-            return fail(error, "member larger than " + std::to_string(MAX_RESOURCE_SIZE) +
-                                   " bytes: " + m.name);
+            return fail(error,
+                        "member larger than " + std::to_string(MAX_RESOURCE_SIZE) + " bytes: " + m.name);
         packed.push_back(wpr_compress_member(m.data.data(), m.data.size()));
         unsigned char entry[WPR_ENTRY_SIZE] = {};
         std::memcpy(entry, m.name.c_str(), m.name.size());

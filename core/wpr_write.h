@@ -23,7 +23,7 @@ void wpr_entry_scramble(unsigned char entry[WPR_ENTRY_SIZE]);
 std::vector<unsigned char> wpr_compress_member(const unsigned char* data, size_t length);
 
 struct wpr_member {
-    std::string name; // stored name, at most 15 characters
+    std::string name;  // stored name, at most 15 characters
     std::vector<unsigned char> data;
 };
 

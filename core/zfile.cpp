@@ -37,15 +37,15 @@ std::string compressed_name(const char* name)
 // or beyond the end (or before the start).
 int64_t bytes_left(const zfile* f)
 {
-    const auto position = static_cast<int64_t>(reinterpret_cast<uintptr_t>(f->cursor) -
-                                               reinterpret_cast<uintptr_t>(f->start));
+    const auto position =
+        static_cast<int64_t>(reinterpret_cast<uintptr_t>(f->cursor) - reinterpret_cast<uintptr_t>(f->start));
     return position < 0 ? 0 : f->size - position;
 }
 
 void move_cursor(zfile* f, unsigned char* base, int64_t offset)
 {
-    f->cursor = reinterpret_cast<unsigned char*>(reinterpret_cast<uintptr_t>(base) +
-                                                 static_cast<uintptr_t>(offset));
+    f->cursor =
+        reinterpret_cast<unsigned char*>(reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(offset));
 }
 
 void set_gzip_os_byte(const std::string& path)
@@ -57,10 +57,7 @@ void set_gzip_os_byte(const std::string& path)
     }
 }
 
-[[noreturn]] void gzclose_failed(const char* name)
-{
-    graceful_exitf("failed gzclose:%s", name);
-}
+[[noreturn]] void gzclose_failed(const char* name) { graceful_exitf("failed gzclose:%s", name); }
 
 // Closes a gzip stream that a fatal error leaves open.
 struct gz_guard {
@@ -79,12 +76,9 @@ struct gz_guard {
     }
 };
 
-} // namespace
+}  // namespace
 
-zfile* zfile_from_stream(FILE* stream)
-{
-    return stream ? new zfile{nullptr, nullptr, 0, stream} : nullptr;
-}
+zfile* zfile_from_stream(FILE* stream) { return stream ? new zfile{nullptr, nullptr, 0, stream} : nullptr; }
 
 zfile* zopen(const char* name, const char* mode)
 {
@@ -213,17 +207,10 @@ int zseek(zfile* handle, int offset, int whence)
     if (handle->stream)
         return std::fseek(handle->stream, offset, whence);
     switch (whence) {
-    case 0:
-        move_cursor(handle, handle->start, offset);
-        break;
-    case 1:
-        move_cursor(handle, handle->cursor, offset);
-        break;
-    case 2:
-        move_cursor(handle, handle->start, int64_t{handle->size} + offset);
-        break;
-    default:
-        break;
+    case 0: move_cursor(handle, handle->start, offset); break;
+    case 1: move_cursor(handle, handle->cursor, offset); break;
+    case 2: move_cursor(handle, handle->start, int64_t{handle->size} + offset); break;
+    default: break;
     }
     return 0;
 }

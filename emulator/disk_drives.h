@@ -13,8 +13,8 @@ constexpr int DISK_HEADER_SIZE = 16;
 
 struct drive_entry {
     char name[DRIVE_NAME_SIZE];
-    uint8_t header;     // the image starts with a 16-byte header
-    uint8_t density;    // 0 single, 1 large single, 2 double
+    uint8_t header;   // the image starts with a 16-byte header
+    uint8_t density;  // 0 single, 1 large single, 2 double
     uint8_t in_use;
     int32_t sector_count;
     int32_t boot_area;
@@ -65,4 +65,4 @@ void sio_output_arm();
 // The serial-port step, every eighth scanline.
 void serial_tick();
 
-} // namespace emu
+}  // namespace emu

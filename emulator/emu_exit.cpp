@@ -2,9 +2,6 @@
 
 namespace emu {
 
-void emu_fatal(const std::string& message)
-{
-    throw emu_exit{1, message};
-}
+void emu_fatal(const std::string& message) { throw emu_exit{1, message}; }
 
-} // namespace emu
+}  // namespace emu

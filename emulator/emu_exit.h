@@ -15,4 +15,4 @@ struct emu_exit {
 
 [[noreturn]] void emu_fatal(const std::string& message);
 
-} // namespace emu
+}  // namespace emu

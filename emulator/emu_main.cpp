@@ -45,7 +45,8 @@ namespace {
 
 void break_check()
 {
-    if (cpu_regs.PC == (emu_options.break_address & 0xFFFF)) monitor_enter();
+    if (cpu_regs.PC == (emu_options.break_address & 0xFFFF))
+        monitor_enter();
 }
 
 void cpu_slice(int budget)
@@ -55,7 +56,7 @@ void cpu_slice(int budget)
     break_check();
 }
 
-} // namespace
+}  // namespace
 
 void emu_state_reset()
 {
@@ -124,7 +125,8 @@ bool emu_scanline_step()
     }
 
     speaker_tick();
-    if (key_ring.key_pending) key_event();
+    if (key_ring.key_pending)
+        key_event();
     antic_scanline(scanline);
     return scanline == LAST_SCANLINE;
 }
@@ -140,7 +142,8 @@ void emu_frame_end(bool pace)
             ++pace_count;
         }
     }
-    if (joystick.present) joy_update();
+    if (joystick.present)
+        joy_update();
     if (--draw_this_frame == 0) {
         draw_this_frame = emu_options.frame_skip;
         frame_present();
@@ -148,14 +151,16 @@ void emu_frame_end(bool pace)
     }
     scanline = -1;
     ++frame_count;
-    if (host_quit_requested()) emu_running = 0;
+    if (host_quit_requested())
+        emu_running = 0;
 }
 
 void emu_loop()
 {
     draw_this_frame = emu_options.frame_skip;
     while (emu_running) {
-        if (emu_scanline_step()) emu_frame_end(true);
+        if (emu_scanline_step())
+            emu_frame_end(true);
     }
 }
 
@@ -201,4 +206,4 @@ int emu_main()
     return status;
 }
 
-} // namespace emu
+}  // namespace emu

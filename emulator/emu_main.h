@@ -9,29 +9,29 @@
 namespace emu {
 
 struct emu_option_set {
-    int cartridge = 0;          // 16 KB cartridge at $8000-$BFFF
-    int break_address = 0xFFFF; // the CPU stops before this PC (monitor)
-    int frame_skip = 1;         // present every this many frames
-    int extended_ram = 0;       // four extra 16 KB banks switched by PORTB
-    int os_type = 1;            // 1: 10 KB OS at $D800-$FFFF; 0: 16 KB OS switched by PORTB
-    int basic = 0;              // 8 KB ROM at $A000-$BFFF
-    int unchained_display = 0;  // presentation mode of the display
-    int sound_mode = 1;         // 0 off, 1 auto-initialising DMA, other: single-cycle
+    int cartridge = 0;           // 16 KB cartridge at $8000-$BFFF
+    int break_address = 0xFFFF;  // the CPU stops before this PC (monitor)
+    int frame_skip = 1;          // present every this many frames
+    int extended_ram = 0;        // four extra 16 KB banks switched by PORTB
+    int os_type = 1;             // 1: 10 KB OS at $D800-$FFFF; 0: 16 KB OS switched by PORTB
+    int basic = 0;               // 8 KB ROM at $A000-$BFFF
+    int unchained_display = 0;   // presentation mode of the display
+    int sound_mode = 1;          // 0 off, 1 auto-initialising DMA, other: single-cycle
 };
 
 extern emu_option_set emu_options;
 
 // Run-time state of the loop.
 extern int scanline;
-extern int cpu_budget;           // cycles left in the current slice (signed)
-extern int wsync_pending;        // a WSYNC store ended the slice early
+extern int cpu_budget;     // cycles left in the current slice (signed)
+extern int wsync_pending;  // a WSYNC store ended the slice early
 extern uint8_t pending_interrupts;
 extern uint8_t emu_running;
 extern int draw_this_frame;
 extern int pace_count;
 extern int frame_tick;
 extern int frame_count;
-extern long start_time;          // whole seconds
+extern long start_time;  // whole seconds
 
 constexpr uint8_t PENDING_NMI = 1;
 constexpr uint8_t PENDING_IRQ = 2;
@@ -48,7 +48,7 @@ extern std::array<uint8_t, ROM_IMAGE_SIZE> rom_image;
 extern std::array<uint8_t, UNDER_OS_SIZE> under_os_store;
 extern std::array<uint8_t, UNDER_BASIC_SIZE> under_basic_store;
 extern std::array<uint8_t, 0x10000> mem_snapshot;
-extern std::vector<uint8_t> xram_banks; // only with extended RAM
+extern std::vector<uint8_t> xram_banks;  // only with extended RAM
 extern std::vector<uint8_t> xram_main;
 
 // Scanlines per frame: 0 to 312.
@@ -74,4 +74,4 @@ void emu_frame_end(bool pace);
 // Used by emu_main and by tests.
 void emu_state_reset();
 
-} // namespace emu
+}  // namespace emu

@@ -18,20 +18,23 @@ namespace {
 bool read_file(const char* name, std::vector<uint8_t>& out)
 {
     std::FILE* f = std::fopen(name, "rb");
-    if (!f) return false;
+    if (!f)
+        return false;
     out.clear();
     uint8_t chunk[4096];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        out.insert(out.end(), chunk, chunk + n);
     std::fclose(f);
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool os_image_check(std::span<const uint8_t> image)
 {
-    if (image.size() < size_t(OS_CHECK_BYTES)) return false;
+    if (image.size() < size_t(OS_CHECK_BYTES))
+        return false;
     uint32_t sum = 0;
     uint8_t xor_value = 0;
     for (int i = 0; i < OS_CHECK_BYTES; ++i) {
@@ -76,7 +79,8 @@ void load_binary_segments(std::span<const uint8_t> bytes)
             end = h[2] | (h[3] << 8);
             pos += 4;
         }
-        if (end < start) continue;
+        if (end < start)
+            continue;
         size_t count = std::min(size_t(end - start + 1), bytes.size() - pos);
         std::memcpy(mem + start, bytes.data() + pos, count);
         pos += count;
@@ -91,4 +95,4 @@ void load_binary_file()
     load_binary_segments(bytes);
 }
 
-} // namespace emu
+}  // namespace emu

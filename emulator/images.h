@@ -28,4 +28,4 @@ void load_binary_file();
 // The binary-load segments of a file's bytes into mem.
 void load_binary_segments(std::span<const uint8_t> bytes);
 
-} // namespace emu
+}  // namespace emu

@@ -37,31 +37,70 @@ struct io_handler_entry {
 
 // Every register with a write handler, at its lowest address.
 const io_handler_entry io_handlers[] = {
-    {0xD000, gtia_write_hposp0}, {0xD001, gtia_write_hposp1}, {0xD002, gtia_write_hposp2},
-    {0xD003, gtia_write_hposp3}, {0xD004, gtia_write_hposm0}, {0xD005, gtia_write_hposm1},
-    {0xD006, gtia_write_hposm2}, {0xD007, gtia_write_hposm3}, {0xD008, gtia_write_sizep0},
-    {0xD009, gtia_write_sizep1}, {0xD00A, gtia_write_sizep2}, {0xD00B, gtia_write_sizep3},
-    {0xD00C, gtia_write_sizem},  {0xD00D, gtia_write_grafp0}, {0xD00E, gtia_write_grafp1},
-    {0xD00F, gtia_write_grafp2}, {0xD010, gtia_write_grafp3}, {0xD011, gtia_write_grafm},
-    {0xD012, gtia_write_colpm0}, {0xD013, gtia_write_colpm1}, {0xD014, gtia_write_colpm2},
-    {0xD015, gtia_write_colpm3}, {0xD016, gtia_write_colpf0}, {0xD017, gtia_write_colpf1},
-    {0xD018, gtia_write_colpf2}, {0xD019, gtia_write_colpf3}, {0xD01A, gtia_write_colbk},
-    {0xD01B, gtia_write_prior},  {0xD01C, gtia_write_vdelay}, {0xD01D, gtia_write_gractl},
-    {0xD01E, gtia_write_hitclr}, {0xD01F, gtia_write_consol},
+    {0xD000, gtia_write_hposp0},
+    {0xD001, gtia_write_hposp1},
+    {0xD002, gtia_write_hposp2},
+    {0xD003, gtia_write_hposp3},
+    {0xD004, gtia_write_hposm0},
+    {0xD005, gtia_write_hposm1},
+    {0xD006, gtia_write_hposm2},
+    {0xD007, gtia_write_hposm3},
+    {0xD008, gtia_write_sizep0},
+    {0xD009, gtia_write_sizep1},
+    {0xD00A, gtia_write_sizep2},
+    {0xD00B, gtia_write_sizep3},
+    {0xD00C, gtia_write_sizem},
+    {0xD00D, gtia_write_grafp0},
+    {0xD00E, gtia_write_grafp1},
+    {0xD00F, gtia_write_grafp2},
+    {0xD010, gtia_write_grafp3},
+    {0xD011, gtia_write_grafm},
+    {0xD012, gtia_write_colpm0},
+    {0xD013, gtia_write_colpm1},
+    {0xD014, gtia_write_colpm2},
+    {0xD015, gtia_write_colpm3},
+    {0xD016, gtia_write_colpf0},
+    {0xD017, gtia_write_colpf1},
+    {0xD018, gtia_write_colpf2},
+    {0xD019, gtia_write_colpf3},
+    {0xD01A, gtia_write_colbk},
+    {0xD01B, gtia_write_prior},
+    {0xD01C, gtia_write_vdelay},
+    {0xD01D, gtia_write_gractl},
+    {0xD01E, gtia_write_hitclr},
+    {0xD01F, gtia_write_consol},
 
-    {0xD100, emu_write_joystick_mode}, {0xD1FF, emu_write_pdvs},
+    {0xD100, emu_write_joystick_mode},
+    {0xD1FF, emu_write_pdvs},
 
-    {0xD200, pokey_write_audf1}, {0xD201, pokey_write_audc1}, {0xD202, pokey_write_audf2},
-    {0xD203, pokey_write_audc2}, {0xD204, pokey_write_audf3}, {0xD205, pokey_write_audc3},
-    {0xD206, pokey_write_audf4}, {0xD207, pokey_write_audc4}, {0xD208, pokey_write_audctl},
-    {0xD20A, pokey_write_skrest}, {0xD20B, pokey_write_potgo}, {0xD20D, pokey_write_serout},
-    {0xD20E, pokey_write_irqen}, {0xD20F, pokey_write_skctl},
+    {0xD200, pokey_write_audf1},
+    {0xD201, pokey_write_audc1},
+    {0xD202, pokey_write_audf2},
+    {0xD203, pokey_write_audc2},
+    {0xD204, pokey_write_audf3},
+    {0xD205, pokey_write_audc3},
+    {0xD206, pokey_write_audf4},
+    {0xD207, pokey_write_audc4},
+    {0xD208, pokey_write_audctl},
+    {0xD20A, pokey_write_skrest},
+    {0xD20B, pokey_write_potgo},
+    {0xD20D, pokey_write_serout},
+    {0xD20E, pokey_write_irqen},
+    {0xD20F, pokey_write_skctl},
 
-    {0xD301, portb_write}, {0xD302, pia_write_pactl}, {0xD303, pia_write_pbctl},
+    {0xD301, portb_write},
+    {0xD302, pia_write_pactl},
+    {0xD303, pia_write_pbctl},
 
-    {0xD400, antic_write_dmactl}, {0xD402, antic_write_dlistl}, {0xD403, antic_write_dlisth},
-    {0xD404, antic_write_hscrol}, {0xD405, antic_write_vscrol}, {0xD407, antic_write_pmbase},
-    {0xD409, antic_write_chbase}, {0xD40A, antic_write_wsync}, {0xD40E, antic_write_nmien},
+    {0xD400, antic_write_dmactl},
+    {0xD402, antic_write_dlistl},
+    {0xD403, antic_write_dlisth},
+    {0xD404, antic_write_hscrol},
+    {0xD405, antic_write_vscrol},
+    {0xD407, antic_write_pmbase},
+    {0xD409, antic_write_chbase},
+    {0xD40A, antic_write_wsync},
+    {0xD40E, antic_write_nmien},
     {0xD40F, antic_write_nmires},
 };
 
@@ -71,7 +110,7 @@ struct image_default {
     uint8_t value;
 };
 
-} // namespace
+}  // namespace
 
 void io_write_ignore(uint8_t) {}
 
@@ -83,13 +122,13 @@ void io_write(int address, uint8_t value)
 
 namespace {
 
-template <int Stride>
-inline void store_every(int address, uint8_t value)
+template <int Stride> inline void store_every(int address, uint8_t value)
 {
-    for (int i = 0; i < 256 / Stride; ++i) mem[address + i * Stride] = value;
+    for (int i = 0; i < 256 / Stride; ++i)
+        mem[address + i * Stride] = value;
 }
 
-} // namespace
+}  // namespace
 
 void reg_image_store_mirrors(int address, uint8_t value)
 {
@@ -104,7 +143,8 @@ void reg_image_store_mirrors(int address, uint8_t value)
         }
     }
     const int page_end = (address | 0xFF) + 1;
-    for (int a = address; a < page_end; a += stride) mem[a] = value;
+    for (int a = address; a < page_end; a += stride)
+        mem[a] = value;
 }
 
 void io_table_build()
@@ -113,7 +153,8 @@ void io_table_build()
     for (const auto& h : io_handlers) {
         int stride = stride_of(h.address);
         int page_end = (h.address | 0xFF) + 1;
-        for (int a = h.address; a < page_end; a += stride) io_write_table[a - IO_FIRST] = h.handler;
+        for (int a = h.address; a < page_end; a += stride)
+            io_write_table[a - IO_FIRST] = h.handler;
     }
 }
 
@@ -122,7 +163,8 @@ void hw_init()
     // The random table comes from the 15-bit generator seeded with 0, so
     // every run gives the same RANDOM sequence.
     crt_srand(0);
-    for (auto& entry : random_table) entry = uint8_t(crt_rand() * 256 / CRT_RAND_MAX);
+    for (auto& entry : random_table)
+        entry = uint8_t(crt_rand() * 256 / CRT_RAND_MAX);
 
     std::fill(attr + 0xD000, attr + 0xD500, ATTR_IO);
     std::fill(attr + 0xD500, attr + 0xD800, ATTR_ROM);
@@ -145,14 +187,15 @@ void hw_init()
     portb_state.previous = 0;
 
     const image_default defaults[] = {
-        {ADDR_PAL, chip_regs.PAL}, {ADDR_TRIG3, 0}, {ADDR_TRIG0, 1}, {ADDR_TRIG1, 1},
-        {ADDR_TRIG2, 1}, {ADDR_CONSOL, 7}, {ADDR_IRQST, 0xFF}, {ADDR_PORTA, 0xFF},
-        {ADDR_SKSTAT, 0xFF}, {ADDR_GTIA_1D, 0x0F}, {ADDR_ALLPOT, 0xFF}, {ADDR_ANTIC_0E, 0xFF},
+        {ADDR_PAL, chip_regs.PAL}, {ADDR_TRIG3, 0},      {ADDR_TRIG0, 1},     {ADDR_TRIG1, 1},
+        {ADDR_TRIG2, 1},           {ADDR_CONSOL, 7},     {ADDR_IRQST, 0xFF},  {ADDR_PORTA, 0xFF},
+        {ADDR_SKSTAT, 0xFF},       {ADDR_GTIA_1D, 0x0F}, {ADDR_ALLPOT, 0xFF}, {ADDR_ANTIC_0E, 0xFF},
     };
-    for (const auto& d : defaults) reg_image_set(d.address, d.value);
+    for (const auto& d : defaults)
+        reg_image_set(d.address, d.value);
 
     pixel_tables_build();
     io_table_build();
 }
 
-} // namespace emu
+}  // namespace emu

@@ -12,8 +12,8 @@ namespace emu {
 
 constexpr int MEM_SIZE = 0x10000;
 constexpr int IO_FIRST = 0xD000;
-constexpr int IO_TABLE_SIZE = 0x500; // $D000-$D4FF
-constexpr int RANDOM_TABLE_SIZE = 8192; // a power of two
+constexpr int IO_TABLE_SIZE = 0x500;     // $D000-$D4FF
+constexpr int RANDOM_TABLE_SIZE = 8192;  // a power of two
 
 enum : uint8_t { ATTR_RAM = 0, ATTR_ROM = 1, ATTR_IO = 2 };
 
@@ -39,10 +39,7 @@ inline void mem_store(int address, uint8_t value)
         io_write(address, value);
 }
 
-inline int mem_word(int address)
-{
-    return mem[address] | (mem[(address + 1) & 0xFFFF] << 8);
-}
+inline int mem_word(int address) { return mem[address] | (mem[(address + 1) & 0xFFFF] << 8); }
 
 // Writes the value at the address and every mirror above it in the page.
 void reg_image_store_mirrors(int address, uint8_t value);
@@ -51,7 +48,8 @@ void reg_image_store_mirrors(int address, uint8_t value);
 // the address and every mirror above it in the page.
 inline void reg_image_set(int address, uint8_t value)
 {
-    if (mem[address] != value) reg_image_store_mirrors(address, value);
+    if (mem[address] != value)
+        reg_image_store_mirrors(address, value);
 }
 
 // RANDOM ($D20A) takes the next byte of the random table.
@@ -71,4 +69,4 @@ void io_table_build();
 // defaults and handler table (after the images are loaded).
 void hw_init();
 
-} // namespace emu
+}  // namespace emu

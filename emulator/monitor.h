@@ -36,4 +36,4 @@ void mon_help();
 // Formatted output through the console.
 void mon_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-} // namespace emu
+}  // namespace emu

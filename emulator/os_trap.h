@@ -34,4 +34,4 @@ void os_trap_status(uint8_t status);
 // control block at $0300 and the drive table.
 void os_serial_routine();
 
-} // namespace emu
+}  // namespace emu

@@ -26,8 +26,8 @@ struct pokey_chip {
 struct pokey_generator {
     pokey_chip chips[POKEY_MAX_CHIPS];
     int chip_count;
-    uint32_t sample_step;  // input ticks per sample, 24.8 fixed point
-    uint32_t sample_count; // ticks until the next sample, 24.8
+    uint32_t sample_step;   // input ticks per sample, 24.8 fixed point
+    uint32_t sample_count;  // ticks until the next sample, 24.8
     uint32_t pending_ticks;
     uint32_t poly4, poly5, poly9, poly17;
 };
@@ -46,4 +46,4 @@ void sound_unmute();
 void speaker_click();
 void speaker_tick();
 
-} // namespace emu
+}  // namespace emu

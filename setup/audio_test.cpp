@@ -20,9 +20,11 @@ void audio_test_box(HAUDIO audio)
     form.focus = 1;
     form_layout(-1, -1, text, 6);
     for (;;) {
-        if (AIL_quick_status(audio) == AIL_QUICK_DONE) break;
+        if (AIL_quick_status(audio) == AIL_QUICK_DONE)
+            break;
         if (key_waiting()) {
-            if (key_read() == 0) key_read();
+            if (key_read() == 0)
+                key_read();
             break;
         }
         status_clock_update();
@@ -40,16 +42,14 @@ bool windows_device_answers()
     regs.ebx = 0x0033;
     regs.es = 0;
     regs.edi = 0;
-    if (!pc_dpmi_real_mode_interrupt(0x2F, regs)) return false;
+    if (!pc_dpmi_real_mode_interrupt(0x2F, regs))
+        return false;
     return regs.es != 0 || (regs.edi & 0xFFFF) != 0;
 }
 
 // The lines of the outside Windows 95 configuration program. It cannot
 // run on this machine (no Windows answers), so the report says so.
-std::vector<std::string> win95_query()
-{
-    return {setup_text(74)};
-}
+std::vector<std::string> win95_query() { return {setup_text(74)}; }
 
 }  // namespace
 
@@ -75,17 +75,16 @@ void audio_test(const char* file_name)
     AIL_startup();
 }
 
-bool win95_available()
-{
-    return windows_device_answers();
-}
+bool win95_available() { return windows_device_answers(); }
 
 void win95_view()
 {
     std::vector<std::string> lines = win95_query();
-    if (static_cast<int>(lines.size()) > MAX_REPORT_LINES) lines.resize(MAX_REPORT_LINES);
+    if (static_cast<int>(lines.size()) > MAX_REPORT_LINES)
+        lines.resize(MAX_REPORT_LINES);
     std::string text = "[ES01]\n";
-    for (int n = 77; n <= 83; ++n) text += setup_text(n);
+    for (int n = 77; n <= 83; ++n)
+        text += setup_text(n);
     text += form_report_box() + setup_text(84);
     form_layout(-1, 3, text, 3);
     form.focus = 1;

@@ -26,7 +26,8 @@ bool read_line(std::FILE* file, std::string& line)
     int c;
     while ((c = std::fgetc(file)) != EOF) {
         line += static_cast<char>(c);
-        if (c == '\n') break;
+        if (c == '\n')
+            break;
     }
     return !line.empty();
 }
@@ -69,14 +70,16 @@ bool setup_read_config()
 bool setup_write_config()
 {
     std::FILE* file = std::fopen(CONFIG_NEW_NAME, "w");
-    if (!file) return false;
+    if (!file)
+        return false;
     const video_mode_choice& mode = chosen_video_mode;
     if (mode.width != -1) {
         std::fprintf(file, "R%ix%ix%i %i\n", mode.width, mode.height, mode.colours, mode.page_flip);
     } else if (valid_r_line(current_r_line)) {
         // A mode the list does not offer stays as the user's file has it.
         std::fputs(current_r_line.c_str(), file);
-        if (current_r_line.back() != '\n') std::fputc('\n', file);
+        if (current_r_line.back() != '\n')
+            std::fputc('\n', file);
     } else {
         std::fputs("R320x200x256 0\n", file);
     }
@@ -84,10 +87,12 @@ bool setup_write_config()
         std::fprintf(file, "L%d\n", setup_language);
     } else {
         std::fputs(language_line.c_str(), file);
-        if (language_line.back() != '\n') std::fputc('\n', file);
+        if (language_line.back() != '\n')
+            std::fputc('\n', file);
     }
     for (const std::string& line : config_lines)
-        if (!line.empty()) std::fputs(line.c_str(), file);
+        if (!line.empty())
+            std::fputs(line.c_str(), file);
     const bool written = !std::ferror(file);
     if (std::fclose(file) != 0 || !written || std::rename(CONFIG_NEW_NAME, CONFIG_NAME) != 0) {
         std::remove(CONFIG_NEW_NAME);

@@ -27,7 +27,8 @@ constexpr int LINE_PIECE = 80;  // 79 characters and the terminator
 
 std::string upper(std::string text)
 {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -36,17 +37,15 @@ bool starts_with_blind(const std::string& line, const char* prefix)
     return strncasecmp(line.c_str(), prefix, std::strlen(prefix)) == 0;
 }
 
-bool equals_blind(const std::string& line, const char* word)
-{
-    return strcasecmp(line.c_str(), word) == 0;
-}
+bool equals_blind(const std::string& line, const char* word) { return strcasecmp(line.c_str(), word) == 0; }
 
 // One line of at most 79 characters, its line end dropped; a longer line
 // goes on as the next one. A last line without a line end is read too.
 bool read_piece(std::FILE* file, std::string& line)
 {
     char buffer[LINE_PIECE];
-    if (!std::fgets(buffer, sizeof buffer, file)) return false;
+    if (!std::fgets(buffer, sizeof buffer, file))
+        return false;
     line.assign(buffer);
     trim_trailing_blanks(line);
     return true;
@@ -81,42 +80,63 @@ void directive(driver_choice& choice, const std::string& line, std::FILE* file)
     blaster_settings blaster;
     const std::string rest2 = line.size() > 3 ? line.substr(3) : "";
     const std::string rest3 = line.size() > 4 ? line.substr(4) : "";
-    if (equals_blind(line, ".HIGH_DMA_PAIRS")) choice.flags |= CHOICE_HIGH_DMA_PAIRS;
-    else if (starts_with_blind(line, ".E ")) { if (!env_set(rest2)) choice.flags |= CHOICE_NOT_SUGGESTED; }
-    else if (starts_with_blind(line, ".C ")) { if (!text_file_contains(config_sys_path, rest2)) choice.flags |= CHOICE_NOT_SUGGESTED; }
-    else if (starts_with_blind(line, ".A ")) { if (!text_file_contains(autoexec_bat_path, rest2)) choice.flags |= CHOICE_NOT_SUGGESTED; }
-    else if (starts_with_blind(line, ".NE ")) { if (env_set(rest3)) choice.flags |= CHOICE_NOT_SUGGESTED; }
-    else if (starts_with_blind(line, ".NC ")) { if (text_file_contains(config_sys_path, rest3)) choice.flags |= CHOICE_NOT_SUGGESTED; }
-    else if (starts_with_blind(line, ".NA ")) { if (text_file_contains(autoexec_bat_path, rest3)) choice.flags |= CHOICE_NOT_SUGGESTED; }
-    else if (starts_with_blind(line, ".ND")) choice.flags |= CHOICE_NOT_SUGGESTED;
+    if (equals_blind(line, ".HIGH_DMA_PAIRS"))
+        choice.flags |= CHOICE_HIGH_DMA_PAIRS;
+    else if (starts_with_blind(line, ".E ")) {
+        if (!env_set(rest2))
+            choice.flags |= CHOICE_NOT_SUGGESTED;
+    } else if (starts_with_blind(line, ".C ")) {
+        if (!text_file_contains(config_sys_path, rest2))
+            choice.flags |= CHOICE_NOT_SUGGESTED;
+    } else if (starts_with_blind(line, ".A ")) {
+        if (!text_file_contains(autoexec_bat_path, rest2))
+            choice.flags |= CHOICE_NOT_SUGGESTED;
+    } else if (starts_with_blind(line, ".NE ")) {
+        if (env_set(rest3))
+            choice.flags |= CHOICE_NOT_SUGGESTED;
+    } else if (starts_with_blind(line, ".NC ")) {
+        if (text_file_contains(config_sys_path, rest3))
+            choice.flags |= CHOICE_NOT_SUGGESTED;
+    } else if (starts_with_blind(line, ".NA ")) {
+        if (text_file_contains(autoexec_bat_path, rest3))
+            choice.flags |= CHOICE_NOT_SUGGESTED;
+    } else if (starts_with_blind(line, ".ND"))
+        choice.flags |= CHOICE_NOT_SUGGESTED;
     else if (starts_with_blind(line, ".T1")) {
-        if (!blaster_parse(blaster) || !(blaster.type == 1 || blaster.type == 3)) choice.flags |= CHOICE_NOT_SUGGESTED;
+        if (!blaster_parse(blaster) || !(blaster.type == 1 || blaster.type == 3))
+            choice.flags |= CHOICE_NOT_SUGGESTED;
     } else if (starts_with_blind(line, ".T2")) {
         if (!blaster_parse(blaster) || !(blaster.type == 2 || blaster.type == 4 || blaster.type == 5))
             choice.flags |= CHOICE_NOT_SUGGESTED;
     } else if (starts_with_blind(line, ".T3")) {
-        if (!blaster_parse(blaster) || blaster.type < 6) choice.flags |= CHOICE_NOT_SUGGESTED;
+        if (!blaster_parse(blaster) || blaster.type < 6)
+            choice.flags |= CHOICE_NOT_SUGGESTED;
     } else if (starts_with_blind(line, ".IOB")) {
         if (blaster_parse(blaster))
             set_io(choice.default_io, blaster.io_address, blaster.irq, blaster.dma_8_bit, blaster.dma_16_bit);
     } else if (starts_with_blind(line, ".IOD")) {
         ail_io_parms io{};
         const bool listed = driver_default_io(io, *choice.file);
-        if (listed) choice.default_io = io;
+        if (listed)
+            choice.default_io = io;
         if (!listed || (io.io_address == -1 && io.irq == -1 && io.dma_8_bit == -1 && io.dma_16_bit == -1))
             choice.flags |= CHOICE_NO_IO;
-    } else if (starts_with_blind(line, ".ION")) choice.flags |= CHOICE_NO_IO;
+    } else if (starts_with_blind(line, ".ION"))
+        choice.flags |= CHOICE_NO_IO;
     else if (starts_with_blind(line, ".IOA")) {
         choice.default_io.irq = choice.default_io.dma_8_bit = choice.default_io.dma_16_bit = -1;
-    } else if (starts_with_blind(line, ".IOL")) choice.default_io.dma_16_bit = -1;
+    } else if (starts_with_blind(line, ".IOL"))
+        choice.default_io.dma_16_bit = -1;
     else if (equals_blind(line, ".NAME")) {
         std::string name;
-        if (read_piece(file, name)) choice.display_name = name.substr(0, DRIVER_DISPLAY_NAME_SIZE);
+        if (read_piece(file, name))
+            choice.display_name = name.substr(0, DRIVER_DISPLAY_NAME_SIZE);
     } else if (equals_blind(line, ".SPECIAL_TEXT")) {
         choice.help.clear();
         std::string help;
         while (static_cast<int>(choice.help.size()) < MAX_HELP_LINES && read_piece(file, help)) {
-            if (equals_blind(help, ".END_SPECIAL_TEXT")) break;
+            if (equals_blind(help, ".END_SPECIAL_TEXT"))
+                break;
             std::string shown = " " + help;
             shown.resize(HELP_LINE_WIDTH, ' ');
             choice.help.push_back(shown);
@@ -127,7 +147,8 @@ void directive(driver_choice& choice, const std::string& line, std::FILE* file)
 // [FILE.EXT]: the driver file it names, or null (an absent file).
 bool section_name(const std::string& line, std::string& name)
 {
-    if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
+    if (line.size() < 3 || line.front() != '[' || line.back() != ']')
+        return false;
     name = line.substr(1, line.size() - 2);
     return true;
 }
@@ -136,15 +157,18 @@ bool section_name(const std::string& line, std::string& name)
 
 void trim_trailing_blanks(std::string& line)
 {
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        line.pop_back();
 }
 
 std::string setup_find_file(const std::string& name)
 {
     struct stat info;
-    if (::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return name;
+    if (::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return name;
     DIR* dir = ::opendir(".");
-    if (!dir) return "";
+    if (!dir)
+        return "";
     std::string found;
     while (const dirent* entry = ::readdir(dir)) {
         if (strcasecmp(entry->d_name, name.c_str()) == 0) {
@@ -189,14 +213,16 @@ int driver_find_files(const std::string& extension)
                                           (static_cast<std::uint32_t>(image[11]) << 24);
             if (version >= DRIVER_NAMED_VERSION && image.size() > DRIVER_NAME_OFFSET) {
                 std::string device;
-                for (std::size_t i = DRIVER_NAME_OFFSET; i < image.size() && i < DRIVER_NAME_OFFSET + 60 && image[i]; ++i)
+                for (std::size_t i = DRIVER_NAME_OFFSET;
+                     i < image.size() && i < DRIVER_NAME_OFFSET + 60 && image[i]; ++i)
                     device += static_cast<char>(image[i]);
                 file->display_name = device;
             }
         }
         if (image.size() >= 7 && strncasecmp(reinterpret_cast<const char*>(image.data()), "AIL3MDI", 7) == 0)
             file->type = DRIVER_TYPE_MIDI;
-        else if (image.size() >= 7 && strncasecmp(reinterpret_cast<const char*>(image.data()), "AIL3DIG", 7) == 0)
+        else if (image.size() >= 7 &&
+                 strncasecmp(reinterpret_cast<const char*>(image.data()), "AIL3DIG", 7) == 0)
             file->type = DRIVER_TYPE_DIGITAL;
         driver_files.push_back(std::move(file));
     }
@@ -209,7 +235,8 @@ int driver_default_io(ail_io_parms& io, const driver_file& file)
     std::string error;
     if (file.image.empty() || !driver_image_parse(file.image.data(), file.image.size(), image, error))
         return 0;
-    if (image.io_configurations < 1 || !image.first_io_known) return 0;
+    if (image.io_configurations < 1 || !image.first_io_known)
+        return 0;
     io = image.first_io;
     return 1;
 }
@@ -218,11 +245,13 @@ int blaster_parse(blaster_settings& settings)
 {
     settings = blaster_settings{};
     const char* value = std::getenv("BLASTER");
-    if (!value || !*value) return 0;
+    if (!value || !*value)
+        return 0;
     std::string text = upper(std::string(value).substr(0, 127));
     static const char digits[] = "0123456789ABCDEF";
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i != 0 && text[i - 1] != ' ') continue;
+        if (i != 0 && text[i - 1] != ' ')
+            continue;
         int* target = nullptr;
         int radix = 10;
         switch (text[i]) {
@@ -234,25 +263,30 @@ int blaster_parse(blaster_settings& settings)
         default: continue;
         }
         long long value_read = 0;
-        for (std::size_t j = i + 1; j < text.size() && std::isalnum(static_cast<unsigned char>(text[j])); ++j) {
+        for (std::size_t j = i + 1; j < text.size() && std::isalnum(static_cast<unsigned char>(text[j]));
+             ++j) {
             const char* d = std::strchr(digits, text[j]);
-            if (d && d - digits < radix) value_read = std::min(value_read * radix + (d - digits), 0x7FFFFFFFLL);
+            if (d && d - digits < radix)
+                value_read = std::min(value_read * radix + (d - digits), 0x7FFFFFFFLL);
         }
         *target = static_cast<int>(value_read);
     }
-    if (settings.type == -1) settings.type = 1;
+    if (settings.type == -1)
+        settings.type = 1;
     return 1;
 }
 
 int text_file_contains(const std::string& path, const std::string& text)
 {
     std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) return 0;
+    if (!file)
+        return 0;
     const std::string wanted = upper(text);
     char buffer[LINE_PIECE];
     int found = 0;
     while (!found && std::fgets(buffer, sizeof buffer, file))
-        if (upper(buffer).find(wanted) != std::string::npos) found = 1;
+        if (upper(buffer).find(wanted) != std::string::npos)
+            found = 1;
     std::fclose(file);
     return found;
 }
@@ -264,7 +298,8 @@ void driver_parse_list(std::FILE* file)
     driver_choice* section = nullptr;
     bool skipping = true;
     while (read_piece(file, line)) {
-        if (line.empty() || line[0] == ';') continue;
+        if (line.empty() || line[0] == ';')
+            continue;
         if (section_name(line, name)) {
             skipping = true;
             section = nullptr;
@@ -279,7 +314,8 @@ void driver_parse_list(std::FILE* file)
             }
             continue;
         }
-        if (skipping || !section) continue;
+        if (skipping || !section)
+            continue;
         directive(*section, line, file);
     }
 }
@@ -305,10 +341,12 @@ int driver_read_list()
     driver_parse_list(file);
     std::fclose(file);
     for (auto& f : driver_files) {
-        if (f->listed || strncasecmp(f->name.c_str(), "NULL", 4) == 0) continue;
+        if (f->listed || strncasecmp(f->name.c_str(), "NULL", 4) == 0)
+            continue;
         driver_choice choice = new_choice(*f);
         choice.flags |= CHOICE_NOT_SUGGESTED;
-        if (!driver_default_io(choice.default_io, *f)) choice.flags |= CHOICE_NO_IO;
+        if (!driver_default_io(choice.default_io, *f))
+            choice.flags |= CHOICE_NO_IO;
         driver_choices.push_back(choice);
     }
     return 1;

@@ -52,7 +52,8 @@ void setup_error_box(int kind)
     int column, row;
     cursor_get(column, row);
     int box_row = row >= 17 && row <= 24 ? 3 : 19;
-    if (kind == SETUP_ERROR_HARDWARE) box_row = 10;
+    if (kind == SETUP_ERROR_HARDWARE)
+        box_row = 10;
     const std::string text = setup_text(0) + error_message(kind);
     form_push();
     form_layout(-1, box_row, text, 1);
@@ -60,8 +61,10 @@ void setup_error_box(int kind)
     const int key = wait_key_or_mouse();
     win_close();
     form_pop();
-    if (kind == SETUP_ERROR_VALUE_MISSING && key > ' ' && key <= 0x7E) key_unread(key);
-    if (key == 0) key_unread(0);
+    if (kind == SETUP_ERROR_VALUE_MISSING && key > ' ' && key <= 0x7E)
+        key_unread(key);
+    if (key == 0)
+        key_unread(0);
 }
 
 int main_menu()
@@ -82,7 +85,8 @@ int main_menu()
 
 void setup_exit_handler()
 {
-    if (setup_before_exit_hook) setup_before_exit_hook();
+    if (setup_before_exit_hook)
+        setup_before_exit_hook();
     AIL_shutdown();
     screen_shutdown();
     std::printf("\n");

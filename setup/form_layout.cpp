@@ -17,26 +17,14 @@ constexpr int tag_code(char a, char b)
     return (static_cast<unsigned char>(a) * 256 + static_cast<unsigned char>(b)) - 0x4146;
 }
 
-int digit(const std::string& text, std::size_t i)
-{
-    return i < text.size() ? text[i] - '0' : 0;
-}
+int digit(const std::string& text, std::size_t i) { return i < text.size() ? text[i] - '0' : 0; }
 
 // The two digits after a tag's code; a number outside 1..63 names no field.
-int tag_number(const std::string& text, std::size_t at)
-{
-    return digit(text, at) * 10 + digit(text, at + 1);
-}
+int tag_number(const std::string& text, std::size_t at) { return digit(text, at) * 10 + digit(text, at + 1); }
 
-bool valid_field(int n)
-{
-    return n >= 1 && n < MAX_FORM_FIELDS;
-}
+bool valid_field(int n) { return n >= 1 && n < MAX_FORM_FIELDS; }
 
-text_window& cursor_window()
-{
-    return *current_window;
-}
+text_window& cursor_window() { return *current_window; }
 
 form_field* open()
 {
@@ -52,23 +40,28 @@ void measure()
     int width = 0, line = 0;
     for (char c : form.text) {
         if (hidden) {
-            if (c == ']') hidden = false;
+            if (c == ']')
+                hidden = false;
             continue;
         }
-        if (c == '`') continue;
+        if (c == '`')
+            continue;
         if (c == '[') {
             hidden = true;
         } else if (c == '\n') {
-            if (line < MAX_FORM_LINES) form.line_width[static_cast<std::size_t>(line)] = width;
+            if (line < MAX_FORM_LINES)
+                form.line_width[static_cast<std::size_t>(line)] = width;
             ++line;
             ++form.lines;
             width = 0;
         } else {
             ++width;
-            if (width > form.widest) form.widest = width;
+            if (width > form.widest)
+                form.widest = width;
         }
     }
-    if (line < MAX_FORM_LINES) form.line_width[static_cast<std::size_t>(line)] = width;
+    if (line < MAX_FORM_LINES)
+        form.line_width[static_cast<std::size_t>(line)] = width;
 }
 
 void print_value_cells(form_field& f, const std::string& value)
@@ -78,7 +71,9 @@ void print_value_cells(form_field& f, const std::string& value)
     const int length = static_cast<int>(value.size()) < f.width ? static_cast<int>(value.size()) : f.width;
     for (int i = 0; i < f.width; ++i) {
         if (i < length)
-            cell_put(f.value_column + i, row, (f.flags & FIELD_NE) ? '*' : static_cast<unsigned char>(value[static_cast<std::size_t>(i)]),
+            cell_put(f.value_column + i, row,
+                     (f.flags & FIELD_NE) ? '*'
+                                          : static_cast<unsigned char>(value[static_cast<std::size_t>(i)]),
                      scheme.input);
         else
             cell_put(f.value_column + i, row, ' ', -1);
@@ -91,15 +86,18 @@ void print_value_cells(form_field& f, const std::string& value)
 void apply_tag(std::size_t at, int line_index)
 {
     const std::string& text = form.text;
-    if (at + 1 >= text.size()) return;
+    if (at + 1 >= text.size())
+        return;
     const int code = tag_code(text[at], text[at + 1]);
-    if (code < 0 || code > 0x13FD) return;
+    if (code < 0 || code > 0x13FD)
+        return;
     const int nn = tag_number(text, at + 2);
     // A field is never wider than the screen.
     const int width = nn < 0 ? 0 : nn > SCREEN_COLUMNS ? SCREEN_COLUMNS : nn;
     text_window& w = cursor_window();
     form_field* f = open();
-    const int this_line = line_index < MAX_FORM_LINES ? form.line_width[static_cast<std::size_t>(line_index)] : 0;
+    const int this_line =
+        line_index < MAX_FORM_LINES ? form.line_width[static_cast<std::size_t>(line_index)] : 0;
     switch (code) {
     case tag_code('A', 'F'): form.accept_field = nn; break;
     case tag_code('B', 'T'):
@@ -121,7 +119,10 @@ void apply_tag(std::size_t at, int line_index)
         }
         break;
     case tag_code('C', 'J'): w.cursor_column = form.x + (form.widest - this_line) / 2; break;
-    case tag_code('C', 'R'): if (f) f->enter = nn; break;
+    case tag_code('C', 'R'):
+        if (f)
+            f->enter = nn;
+        break;
     case tag_code('D', 'S'): {
         std::size_t i = at + 5;
         while (i + 1 < text.size() && text[i] != ']') {
@@ -129,12 +130,17 @@ void apply_tag(std::size_t at, int line_index)
             if (valid_field(member))
                 form.fields[static_cast<std::size_t>(member)].flags |= static_cast<std::uint16_t>(nn & 0xFF);
             i += 2;
-            if (i < text.size() && text[i] == ',') ++i;
+            if (i < text.size() && text[i] == ',')
+                ++i;
         }
-        if (nn > form.group_count) form.group_count = nn;
+        if (nn > form.group_count)
+            form.group_count = nn;
         break;
     }
-    case tag_code('D', 'T'): if (f) f->flags |= FIELD_DT; break;
+    case tag_code('D', 'T'):
+        if (f)
+            f->flags |= FIELD_DT;
+        break;
     case tag_code('E', 'H'): w.attribute = scheme.normal; break;
     case tag_code('E', 'S'): form.escape_field = nn; break;
     case tag_code('E', 'T'):
@@ -143,7 +149,8 @@ void apply_tag(std::size_t at, int line_index)
         w.attribute = scheme.normal;
         break;
     case tag_code('F', 'D'):
-        if (!valid_field(nn)) break;
+        if (!valid_field(nn))
+            break;
         if (form.open_field) {
             form.fields[static_cast<std::size_t>(form.open_field)].end_column = w.cursor_column - 1;
             form.edit_open = false;
@@ -157,10 +164,14 @@ void apply_tag(std::size_t at, int line_index)
     case tag_code('F', 'L'):
         if (f && form.style != 5 && nn < 64) {
             f->flag_index = nn;
-            if (form_flag_states[static_cast<std::size_t>(nn)]) w.attribute = scheme.flagged;
+            if (form_flag_states[static_cast<std::size_t>(nn)])
+                w.attribute = scheme.flagged;
         }
         break;
-    case tag_code('H', 'X'): if (f) f->flags |= FIELD_HX; break;
+    case tag_code('H', 'X'):
+        if (f)
+            f->flags |= FIELD_HX;
+        break;
     case tag_code('L', 'J'): w.cursor_column = form.x; break;
     case tag_code('L', 'O'):
         if (f && form.style != 5) {
@@ -178,13 +189,34 @@ void apply_tag(std::size_t at, int line_index)
             form.edit.length = static_cast<int>(strnlen(edit_buffer.data(), EDIT_BUFFER_SIZE));
         }
         break;
-    case tag_code('M', 'C'): if (f) f->flags |= FIELD_MC; break;
-    case tag_code('M', 'D'): if (f) f->down = nn; break;
-    case tag_code('M', 'L'): if (f) f->left = nn; break;
-    case tag_code('M', 'R'): if (f) f->right = nn; break;
-    case tag_code('M', 'U'): if (f) f->up = nn; break;
-    case tag_code('N', 'E'): if (f) f->flags |= FIELD_NE; break;
-    case tag_code('N', 'N'): if (f) f->flags |= FIELD_NN; break;
+    case tag_code('M', 'C'):
+        if (f)
+            f->flags |= FIELD_MC;
+        break;
+    case tag_code('M', 'D'):
+        if (f)
+            f->down = nn;
+        break;
+    case tag_code('M', 'L'):
+        if (f)
+            f->left = nn;
+        break;
+    case tag_code('M', 'R'):
+        if (f)
+            f->right = nn;
+        break;
+    case tag_code('M', 'U'):
+        if (f)
+            f->up = nn;
+        break;
+    case tag_code('N', 'E'):
+        if (f)
+            f->flags |= FIELD_NE;
+        break;
+    case tag_code('N', 'N'):
+        if (f)
+            f->flags |= FIELD_NN;
+        break;
     case tag_code('N', 'U'):
         if (f) {
             f->kind = FIELD_NUMBER;
@@ -198,12 +230,21 @@ void apply_tag(std::size_t at, int line_index)
             }
         }
         break;
-    case tag_code('N', 'V'): if (f) f->flags |= FIELD_NV; break;
-    case tag_code('O', 'R'): if (f) f->partner = nn; break;
+    case tag_code('N', 'V'):
+        if (f)
+            f->flags |= FIELD_NV;
+        break;
+    case tag_code('O', 'R'):
+        if (f)
+            f->partner = nn;
+        break;
     case tag_code('R', 'J'): w.cursor_column = form.x + form.widest - this_line; break;
     case tag_code('S', 'H'): w.attribute = scheme.header; break;
     case tag_code('T', 'T'): w.attribute = scheme.title; break;
-    case tag_code('U', 'C'): if (f) f->flags |= FIELD_UC; break;
+    case tag_code('U', 'C'):
+        if (f)
+            f->flags |= FIELD_UC;
+        break;
     default: break;
     }
 }
@@ -221,7 +262,8 @@ void line_feed(int& line_index)
             form.edit.right = w.cursor_column - 1;
             form.edit.bottom = w.cursor_row;
             form.edit.line_width = form.edit.right - form.edit.left + 1;
-            if (form.edit.line_width < 1) form.edit.line_width = 1;
+            if (form.edit.line_width < 1)
+                form.edit.line_width = 1;
             form.edit.capacity = EDIT_BUFFER_SIZE / form.edit.line_width;
         }
     } else if (form.open_field) {
@@ -240,13 +282,17 @@ void line_feed(int& line_index)
 void form_layout(int x, int y, const std::string& text, int style)
 {
     form.x = x, form.y = y, form.text = text, form.style = style;
-    if (style != 4) measure();
+    if (style != 4)
+        measure();
     const int separator = style == 3 ? 0 : 1;
-    if (form.x == -1) form.x = 41 - (form.widest + 4) / 2;
-    if (form.y == -1) form.y = 12 - (form.lines + 2 * separator) / 2;
+    if (form.x == -1)
+        form.x = 41 - (form.widest + 4) / 2;
+    if (form.y == -1)
+        form.y = 12 - (form.lines + 2 * separator) / 2;
     switch (style) {
     case 1: win_open_red(form.x, form.y, form.widest, form.lines, 1); break;
-    case 2: case 5: win_open_blue(form.x, form.y, form.widest, form.lines, 1); break;
+    case 2:
+    case 5: win_open_blue(form.x, form.y, form.widest, form.lines, 1); break;
     case 3: win_open_blue(form.x, form.y, form.widest, form.lines, 0); break;
     case 6: win_open_magenta(form.x, form.y, form.widest, form.lines, 1); break;
     default: break;
@@ -281,7 +327,8 @@ void form_layout(int x, int y, const std::string& text, int style)
     for (std::size_t i = 0; i < t.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(t[i]);
         if (hidden) {
-            if (c == ']') hidden = false;
+            if (c == ']')
+                hidden = false;
             continue;
         }
         if (c == '[') {
@@ -289,13 +336,17 @@ void form_layout(int x, int y, const std::string& text, int style)
             hidden = true;
             continue;
         }
-        if (c == ']') continue;
+        if (c == ']')
+            continue;
         if (c == '`') {
             if (i + 1 < t.size()) {
                 int key = static_cast<unsigned char>(t[i + 1]);
-                if (key >= 'a' && key <= 'z') key -= 32;
-                if (form.open_field) form.fields[static_cast<std::size_t>(form.open_field)].hot_key = key;
-                else if (form.last_button) form.fields[static_cast<std::size_t>(form.last_button)].hot_key = key;
+                if (key >= 'a' && key <= 'z')
+                    key -= 32;
+                if (form.open_field)
+                    form.fields[static_cast<std::size_t>(form.open_field)].hot_key = key;
+                else if (form.last_button)
+                    form.fields[static_cast<std::size_t>(form.last_button)].hot_key = key;
             }
             continue;
         }
@@ -316,9 +367,11 @@ void form_layout(int x, int y, const std::string& text, int style)
             form.list.right = w.cursor_column - 5;
             form.list.bottom = w.cursor_row - 1;
         } else if (c == 0x18) {
-            form.list.up_arrow = {w.cursor_column + 2, w.cursor_column - 2, w.cursor_row - 1, w.cursor_row + 1};
+            form.list.up_arrow = {w.cursor_column + 2, w.cursor_column - 2, w.cursor_row - 1,
+                                  w.cursor_row + 1};
         } else if (c == 0x19) {
-            form.list.down_arrow = {w.cursor_column + 2, w.cursor_column - 2, w.cursor_row - 1, w.cursor_row + 1};
+            form.list.down_arrow = {w.cursor_column + 2, w.cursor_column - 2, w.cursor_row - 1,
+                                    w.cursor_row + 1};
         }
         win_putc(w, c);
     }
@@ -326,18 +379,21 @@ void form_layout(int x, int y, const std::string& text, int style)
         form.fields[static_cast<std::size_t>(form.open_field)].end_column = w.cursor_column - 1;
         form.open_field = 0;
     }
-    if (form.edit_mode) edit_redraw();
+    if (form.edit_mode)
+        edit_redraw();
 }
 
 void form_push()
 {
-    if (static_cast<int>(form_stack.size()) >= MAX_FORM_STACK) return;
+    if (static_cast<int>(form_stack.size()) >= MAX_FORM_STACK)
+        return;
     form_stack.push_back(form);
 }
 
 void form_pop()
 {
-    if (form_stack.empty()) return;
+    if (form_stack.empty())
+        return;
     form = form_stack.back();
     form_stack.pop_back();
     scheme.background = form.colours.background;
@@ -361,10 +417,12 @@ std::string form_list_box(const std::string& title)
                                                      : 0),
                         ' ');
     centred += title;
-    if (centred.size() < 67) centred.resize(67, ' ');
+    if (centred.size() < 67)
+        centred.resize(67, ' ');
     box += v + "[SH]" + centred + "[EH]  " + v + " \x18 " + v + '\n';
     box += '\xC3' + h69 + '\xC5' + h3 + '\xB4' + '\n';
-    for (int i = 0; i < 3; ++i) box += v + blanks69 + v + "   " + v + '\n';
+    for (int i = 0; i < 3; ++i)
+        box += v + blanks69 + v + "   " + v + '\n';
     box += v + blanks69 + '\xC3' + h3 + '\xB4' + '\n';
     box += v + blanks69 + v + " \x19 " + v + '\n';
     box += '\xC0' + h69 + '\xC1' + h3 + '\xD9' + '\n';
@@ -380,7 +438,8 @@ std::string form_report_box()
     box += '\xDA' + h69 + '\xC2' + h3 + '\xBF' + '\n';
     box += v + blanks69 + v + " \x18 " + v + '\n';
     box += v + blanks69 + '\xC3' + h3 + '\xB4' + '\n';
-    for (int i = 0; i < 3; ++i) box += v + blanks69 + v + "   " + v + '\n';
+    for (int i = 0; i < 3; ++i)
+        box += v + blanks69 + v + "   " + v + '\n';
     box += v + blanks69 + '\xC3' + h3 + '\xB4' + '\n';
     box += v + blanks69 + v + " \x19 " + v + '\n';
     box += '\xC0' + h69 + '\xC1' + h3 + '\xD9' + '\n';

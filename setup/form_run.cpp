@@ -18,19 +18,14 @@ form_field& field(int n)
     return form.fields[static_cast<std::size_t>(n >= 0 && n < MAX_FORM_FIELDS ? n : 0)];
 }
 
-bool input_field(const form_field& f)
-{
-    return f.kind >= FIELD_TEXT && f.kind <= FIELD_EDIT_AREA;
-}
+bool input_field(const form_field& f) { return f.kind >= FIELD_TEXT && f.kind <= FIELD_EDIT_AREA; }
 
-int last_cell(const form_field& f)
-{
-    return f.value_column + f.width - 1;
-}
+int last_cell(const form_field& f) { return f.value_column + f.width - 1; }
 
 text_rect value_cells(const form_field& f)
 {
-    if (f.kind == FIELD_EDIT_AREA) return {form.edit.right, form.edit.left, form.edit.top, form.edit.bottom};
+    if (f.kind == FIELD_EDIT_AREA)
+        return {form.edit.right, form.edit.left, form.edit.top, form.edit.bottom};
     return {last_cell(f), f.value_column, f.row, f.row};
 }
 
@@ -46,29 +41,27 @@ bool flagged(int n)
     return index > 0 && index < 64 && form_flag_states[static_cast<std::size_t>(index)];
 }
 
-void paint_button(int n, int attribute)
-{
-    rect_set_attr(value_cells(field(n)), attribute);
-}
+void paint_button(int n, int attribute) { rect_set_attr(value_cells(field(n)), attribute); }
 
 void paint_focused(int n)
 {
     const form_field& f = field(n);
-    if (input_field(f)) rect_set_background(value_cells(f), scheme.focus_background);
-    else paint_button(n, selected_in_group(n) ? scheme.selected_focused
-                         : flagged(n)         ? scheme.flagged_focused
-                                              : scheme.focused_button);
+    if (input_field(f))
+        rect_set_background(value_cells(f), scheme.focus_background);
+    else
+        paint_button(n, selected_in_group(n) ? scheme.selected_focused
+                        : flagged(n)         ? scheme.flagged_focused
+                                             : scheme.focused_button);
 }
 
-std::string value_of(const form_field& f)
-{
-    return f.text ? std::string(f.text) : std::string();
-}
+std::string value_of(const form_field& f) { return f.text ? std::string(f.text) : std::string(); }
 
 void store_value(form_field& f, std::string value)
 {
-    if (!f.text) return;
-    if (static_cast<int>(value.size()) > f.width) value.resize(static_cast<std::size_t>(f.width));
+    if (!f.text)
+        return;
+    if (static_cast<int>(value.size()) > f.width)
+        value.resize(static_cast<std::size_t>(f.width));
     std::memcpy(f.text, value.c_str(), value.size() + 1);
 }
 
@@ -76,7 +69,8 @@ void store_value(form_field& f, std::string value)
 
 void shift_cells_left(const form_field& f, int from)
 {
-    for (int c = from; c < last_cell(f); ++c) cell_put(c, f.row, cell_get(c + 1, f.row) & 0xFF, -1);
+    for (int c = from; c < last_cell(f); ++c)
+        cell_put(c, f.row, cell_get(c + 1, f.row) & 0xFF, -1);
     cell_put(last_cell(f), f.row, ' ', -1);
 }
 
@@ -85,17 +79,20 @@ void delete_at_cursor(form_field& f)
     shift_cells_left(f, f.edit_column);
     std::string value = value_of(f);
     const std::size_t index = static_cast<std::size_t>(f.edit_column - f.value_column);
-    if (index < value.size()) value.erase(index, 1);
+    if (index < value.size())
+        value.erase(index, 1);
     store_value(f, value);
 }
 
 void delete_before_cursor(form_field& f)
 {
-    if (f.edit_column == f.value_column) return;
+    if (f.edit_column == f.value_column)
+        return;
     if (f.edit_column == last_cell(f) && (cell_get(f.edit_column, f.row) & 0xFF) != ' ') {
         cell_put(f.edit_column, f.row, ' ', -1);
         std::string value = value_of(f);
-        if (!value.empty()) value.pop_back();
+        if (!value.empty())
+            value.pop_back();
         store_value(f, value);
         return;
     }
@@ -107,7 +104,8 @@ void delete_before_cursor(form_field& f)
     cell_put(f.edit_column, f.row, ' ', -1);
     std::string value = value_of(f);
     const std::size_t index = static_cast<std::size_t>(f.edit_column - f.value_column);
-    if (index < value.size()) value[index] = ' ';
+    if (index < value.size())
+        value[index] = ' ';
     store_value(f, value);
 }
 
@@ -116,71 +114,86 @@ void type_into_field(form_field& f, int key)
     const bool number = f.kind == FIELD_NUMBER;
     const bool is_digit = key >= '0' && key <= '9';
     const bool is_hex = is_digit || (key >= 'A' && key <= 'F') || (key >= 'a' && key <= 'f');
-    if (number && !is_digit) return;
-    if ((f.flags & FIELD_HX) && !is_hex) return;
-    if (!number && (key < 0x20 || key > 0x7E)) return;
+    if (number && !is_digit)
+        return;
+    if ((f.flags & FIELD_HX) && !is_hex)
+        return;
+    if (!number && (key < 0x20 || key > 0x7E))
+        return;
     if (((f.flags & FIELD_UC) && f.kind == FIELD_TEXT) || form.style == 5)
-        if (key >= 'a' && key <= 'z') key -= 32;
-    if (key == '\'') key = '`';
+        if (key >= 'a' && key <= 'z')
+            key -= 32;
+    if (key == '\'')
+        key = '`';
     std::string value = value_of(f);
     const std::size_t index = static_cast<std::size_t>(f.edit_column - f.value_column);
     if (form_insert_mode && f.width > 1) {
-        if ((cell_get(last_cell(f), f.row) & 0xFF) != ' ') return;
-        for (int c = last_cell(f); c > f.edit_column; --c) cell_put(c, f.row, cell_get(c - 1, f.row) & 0xFF, -1);
-        if (index < value.size()) value.insert(index, 1, ' ');
+        if ((cell_get(last_cell(f), f.row) & 0xFF) != ' ')
+            return;
+        for (int c = last_cell(f); c > f.edit_column; --c)
+            cell_put(c, f.row, cell_get(c - 1, f.row) & 0xFF, -1);
+        if (index < value.size())
+            value.insert(index, 1, ' ');
     }
     cell_put(f.edit_column, f.row, (f.flags & FIELD_NE) ? '*' : key, -1);
     if (!number) {
-        if (value.size() <= index) value.resize(index + 1, ' ');
+        if (value.size() <= index)
+            value.resize(index + 1, ' ');
         value[index] = static_cast<char>(key);
         store_value(f, value);
     }
-    if (f.edit_column < last_cell(f)) ++f.edit_column;
+    if (f.edit_column < last_cell(f))
+        ++f.edit_column;
 }
 
 // --- the edit area ---
 
 int edit_index_at_cursor(const form_field& f)
 {
-    return (f.edit_row - form.edit.top) * form.edit.line_width + form.edit.scroll + f.edit_column - form.edit.left;
+    return (f.edit_row - form.edit.top) * form.edit.line_width + form.edit.scroll + f.edit_column -
+           form.edit.left;
 }
 
-int edit_text_length()
-{
-    return static_cast<int>(strnlen(edit_buffer.data(), EDIT_BUFFER_SIZE));
-}
+int edit_text_length() { return static_cast<int>(strnlen(edit_buffer.data(), EDIT_BUFFER_SIZE)); }
 
 void edit_pad_to(int position)
 {
     int length = edit_text_length();
-    while (length < position && length < EDIT_BUFFER_SIZE) edit_buffer[static_cast<std::size_t>(length++)] = ' ';
+    while (length < position && length < EDIT_BUFFER_SIZE)
+        edit_buffer[static_cast<std::size_t>(length++)] = ' ';
     form.edit.length = length;
 }
 
 void edit_cursor_left(form_field& f)
 {
-    if (f.edit_column > form.edit.left) --f.edit_column;
+    if (f.edit_column > form.edit.left)
+        --f.edit_column;
 }
 
 void edit_cursor_right(form_field& f)
 {
-    if (f.edit_column < form.edit.right) ++f.edit_column;
+    if (f.edit_column < form.edit.right)
+        ++f.edit_column;
 }
 
 void edit_insert_char(form_field& f, int c, bool insert)
 {
     const int position = edit_index_at_cursor(f);
-    if (position >= EDIT_BUFFER_SIZE) return;
+    if (position >= EDIT_BUFFER_SIZE)
+        return;
     edit_pad_to(position);
     if (insert) {
-        if (form.edit.length >= EDIT_BUFFER_SIZE) return;
+        if (form.edit.length >= EDIT_BUFFER_SIZE)
+            return;
         const int line_end = (position / form.edit.line_width + 1) * form.edit.line_width - 1;
         for (int i = line_end < EDIT_BUFFER_SIZE - 1 ? line_end : EDIT_BUFFER_SIZE - 1; i > position; --i)
             edit_buffer[static_cast<std::size_t>(i)] = edit_buffer[static_cast<std::size_t>(i - 1)];
-        if (line_end >= form.edit.length && form.edit.length < EDIT_BUFFER_SIZE) ++form.edit.length;
+        if (line_end >= form.edit.length && form.edit.length < EDIT_BUFFER_SIZE)
+            ++form.edit.length;
     }
     edit_buffer[static_cast<std::size_t>(position)] = static_cast<char>(c);
-    if (position >= form.edit.length) form.edit.length = position + 1;
+    if (position >= form.edit.length)
+        form.edit.length = position + 1;
     edit_cursor_right(f);
     edit_redraw();
 }
@@ -191,22 +204,27 @@ void edit_delete_char(form_field& f)
     const int width = form.edit.line_width;
     const int line_start = position / width * width;
     const int line_end = line_start + width - 1;
-    if (line_end >= EDIT_BUFFER_SIZE) return;
+    if (line_end >= EDIT_BUFFER_SIZE)
+        return;
     edit_pad_to(line_end + 1);
     bool blank = true;
     for (int i = line_start; i <= line_end; ++i)
-        if (edit_buffer[static_cast<std::size_t>(i)] != ' ') blank = false;
+        if (edit_buffer[static_cast<std::size_t>(i)] != ' ')
+            blank = false;
     if (!blank) {
         for (int i = position; i < line_end; ++i)
             edit_buffer[static_cast<std::size_t>(i)] = edit_buffer[static_cast<std::size_t>(i + 1)];
         edit_buffer[static_cast<std::size_t>(line_end)] = ' ';
     } else if (line_start / width < form.edit.capacity - 1) {
-        std::memmove(&edit_buffer[static_cast<std::size_t>(line_start)], &edit_buffer[static_cast<std::size_t>(line_start + width)],
+        std::memmove(&edit_buffer[static_cast<std::size_t>(line_start)],
+                     &edit_buffer[static_cast<std::size_t>(line_start + width)],
                      static_cast<std::size_t>(EDIT_BUFFER_SIZE - line_start - width));
-        std::memset(&edit_buffer[static_cast<std::size_t>(EDIT_BUFFER_SIZE - width)], 0, static_cast<std::size_t>(width));
+        std::memset(&edit_buffer[static_cast<std::size_t>(EDIT_BUFFER_SIZE - width)], 0,
+                    static_cast<std::size_t>(width));
     }
     int length = edit_text_length();
-    while (length > 0 && edit_buffer[static_cast<std::size_t>(length - 1)] == ' ') --length;
+    while (length > 0 && edit_buffer[static_cast<std::size_t>(length - 1)] == ' ')
+        --length;
     edit_buffer[static_cast<std::size_t>(length)] = 0;
     form.edit.length = length;
     edit_redraw();
@@ -214,7 +232,8 @@ void edit_delete_char(form_field& f)
 
 void edit_backspace(form_field& f)
 {
-    if (f.edit_column == form.edit.left) return;
+    if (f.edit_column == form.edit.left)
+        return;
     edit_cursor_left(f);
     edit_delete_char(f);
 }
@@ -224,22 +243,27 @@ void edit_split_line(form_field& f)
     const int width = form.edit.line_width;
     const int position = edit_index_at_cursor(f);
     const int line = position / width;
-    if (line >= form.edit.capacity - 1) return;
+    if (line >= form.edit.capacity - 1)
+        return;
     const int next = (line + 1) * width;
     edit_pad_to(position);
     if (next + width <= EDIT_BUFFER_SIZE) {
-        std::memmove(&edit_buffer[static_cast<std::size_t>(next + width)], &edit_buffer[static_cast<std::size_t>(next)],
+        std::memmove(&edit_buffer[static_cast<std::size_t>(next + width)],
+                     &edit_buffer[static_cast<std::size_t>(next)],
                      static_cast<std::size_t>(EDIT_BUFFER_SIZE - next - width));
         std::memset(&edit_buffer[static_cast<std::size_t>(next)], ' ', static_cast<std::size_t>(width));
         for (int i = position; i < next; ++i) {
-            edit_buffer[static_cast<std::size_t>(next + i - position)] = edit_buffer[static_cast<std::size_t>(i)];
+            edit_buffer[static_cast<std::size_t>(next + i - position)] =
+                edit_buffer[static_cast<std::size_t>(i)];
             edit_buffer[static_cast<std::size_t>(i)] = ' ';
         }
     }
     form.edit.length = edit_text_length();
     f.edit_column = form.edit.left;
-    if (f.edit_row < form.edit.bottom) ++f.edit_row;
-    else form.edit.scroll += width;
+    if (f.edit_row < form.edit.bottom)
+        ++f.edit_row;
+    else
+        form.edit.scroll += width;
     ++form.edit.current_line;
     edit_redraw();
 }
@@ -250,12 +274,15 @@ int field_left_or_right_of(int n, int direction)
 {
     const form_field& f = field(n);
     const int target = direction < 0 ? f.left : f.right;
-    if (target) return target;
+    if (target)
+        return target;
     int best = 0, best_distance = 0;
     for (int i = 1; i <= form.last_field; ++i) {
-        if (i == n || field(i).row != f.row) continue;
+        if (i == n || field(i).row != f.row)
+            continue;
         const int distance = (field(i).start_column - f.start_column) * direction;
-        if (distance > 0 && (best == 0 || distance < best_distance)) best = i, best_distance = distance;
+        if (distance > 0 && (best == 0 || distance < best_distance))
+            best = i, best_distance = distance;
     }
     return best;
 }
@@ -265,20 +292,24 @@ int field_above_or_below(int n, int direction)
 {
     form_field& f = field(n);
     if (form.list_mode) {
-        if (direction < 0) list_scroll_up();
-        else list_scroll_down();
+        if (direction < 0)
+            list_scroll_up();
+        else
+            list_scroll_down();
         return n;
     }
     if (form.edit_mode && f.kind == FIELD_EDIT_AREA) {
         if (direction < 0) {
-            if (f.edit_row > form.edit.top) --f.edit_row, --form.edit.current_line;
+            if (f.edit_row > form.edit.top)
+                --f.edit_row, --form.edit.current_line;
             else if (form.edit.scroll >= form.edit.line_width) {
                 form.edit.scroll -= form.edit.line_width;
                 --form.edit.current_line;
                 edit_redraw();
             }
         } else {
-            if (f.edit_row < form.edit.bottom) ++f.edit_row, ++form.edit.current_line;
+            if (f.edit_row < form.edit.bottom)
+                ++f.edit_row, ++form.edit.current_line;
             else if ((form.edit.current_line + 1) * form.edit.line_width < form.edit.length) {
                 form.edit.scroll += form.edit.line_width;
                 ++form.edit.current_line;
@@ -288,7 +319,8 @@ int field_above_or_below(int n, int direction)
         return 0;
     }
     const int target = direction < 0 ? f.up : f.down;
-    if (target) return target;
+    if (target)
+        return target;
     const int middle = (f.start_column + f.end_column) / 2;
     for (int distance = 1; distance <= 24; ++distance) {
         const int row = f.row + direction * distance;
@@ -296,29 +328,32 @@ int field_above_or_below(int n, int direction)
         int found = 0;
         for (int i = 1; i <= form.last_field; ++i) {
             const form_field& g = field(i);
-            if (g.row != row) continue;
+            if (g.row != row)
+                continue;
             any = true;
-            if (g.start_column <= middle && middle <= g.end_column) found = i;
+            if (g.start_column <= middle && middle <= g.end_column)
+                found = i;
         }
-        if (any) return found;
+        if (any)
+            return found;
     }
     return 0;
 }
 
 int hot_key_target(int key)
 {
-    if (key >= 'a' && key <= 'z') key -= 32;
+    if (key >= 'a' && key <= 'z')
+        key -= 32;
     for (int i = form.focus + 1; i <= form.last_field; ++i)
-        if (field(i).hot_key == key && key) return i;
+        if (field(i).hot_key == key && key)
+            return i;
     for (int i = 1; i < form.focus; ++i)
-        if (field(i).hot_key == key && key) return i;
+        if (field(i).hot_key == key && key)
+            return i;
     return 0;
 }
 
-bool text_empty(int n)
-{
-    return value_of(field(n)).empty();
-}
+bool text_empty(int n) { return value_of(field(n)).empty(); }
 
 // 0 when every check passes, else the failing field (its error kind in `kind`).
 int failing_field(int& kind)
@@ -337,9 +372,12 @@ int failing_field(int& kind)
             }
         } else if (f.kind == FIELD_NUMBER && f.number) {
             std::string cells;
-            for (int c = f.value_column; c <= last_cell(f); ++c) cells += static_cast<char>(cell_get(c, f.row) & 0xFF);
-            while (!cells.empty() && cells.back() == ' ') cells.pop_back();
-            if (!cells.empty()) *f.number = parse_number(cells.c_str(), 10);
+            for (int c = f.value_column; c <= last_cell(f); ++c)
+                cells += static_cast<char>(cell_get(c, f.row) & 0xFF);
+            while (!cells.empty() && cells.back() == ' ')
+                cells.pop_back();
+            if (!cells.empty())
+                *f.number = parse_number(cells.c_str(), 10);
         }
     }
     return 0;
@@ -373,7 +411,8 @@ int form_run()
         field_focus(form.focus);
         int key = wait_key_or_mouse();
         int extended = -1;
-        if (key == 0) extended = wait_key_or_mouse();
+        if (key == 0)
+            extended = wait_key_or_mouse();
         form_field& f = field(form.focus);
         const bool edit = form.edit_mode && f.kind == FIELD_EDIT_AREA;
         const bool entry = (f.kind == FIELD_TEXT || f.kind == FIELD_NUMBER) && f.width > 0;
@@ -386,7 +425,8 @@ int form_run()
             case KEY_END:
                 if (form.list_mode) {
                     const int rows = form.list.bottom - form.list.top + 1;
-                    if (extended == KEY_HOME) form.list.selected = form.list.top_index = 0;
+                    if (extended == KEY_HOME)
+                        form.list.selected = form.list.top_index = 0;
                     else {
                         form.list.selected = form.list.count > 0 ? form.list.count - 1 : 0;
                         form.list.top_index = form.list.count > rows ? form.list.count - rows : 0;
@@ -394,23 +434,32 @@ int form_run()
                     list_draw_rows();
                     return list_move();
                 }
-                if (edit) f.edit_column = extended == KEY_HOME ? form.edit.left : form.edit.right;
-                else if (entry) f.edit_column = extended == KEY_HOME ? f.value_column : last_cell(f);
+                if (edit)
+                    f.edit_column = extended == KEY_HOME ? form.edit.left : form.edit.right;
+                else if (entry)
+                    f.edit_column = extended == KEY_HOME ? f.value_column : last_cell(f);
                 break;
             case KEY_LEFT:
-                if (edit) edit_cursor_left(f);
-                else if (entry && f.edit_column != f.value_column) --f.edit_column;
-                else target = field_left_or_right_of(form.focus, -1);
+                if (edit)
+                    edit_cursor_left(f);
+                else if (entry && f.edit_column != f.value_column)
+                    --f.edit_column;
+                else
+                    target = field_left_or_right_of(form.focus, -1);
                 break;
             case KEY_RIGHT:
-                if (edit) edit_cursor_right(f);
-                else if (entry && f.edit_column != last_cell(f)) ++f.edit_column;
-                else target = field_left_or_right_of(form.focus, 1);
+                if (edit)
+                    edit_cursor_right(f);
+                else if (entry && f.edit_column != last_cell(f))
+                    ++f.edit_column;
+                else
+                    target = field_left_or_right_of(form.focus, 1);
                 break;
             case KEY_UP:
             case KEY_DOWN:
                 target = field_above_or_below(form.focus, extended == KEY_UP ? -1 : 1);
-                if (form.list_mode) return list_move();
+                if (form.list_mode)
+                    return list_move();
                 break;
             case KEY_PGUP:
             case KEY_PGDN:
@@ -426,25 +475,33 @@ int form_run()
                 cursor_shape(form_insert_mode ? 6 : 0, 7);
                 break;
             case KEY_DEL:
-                if (edit) edit_delete_char(f);
-                else if (entry) delete_at_cursor(f);
+                if (edit)
+                    edit_delete_char(f);
+                else if (entry)
+                    delete_at_cursor(f);
                 break;
             case KEY_SHIFT_TAB: target = form.focus > 1 ? form.focus - 1 : form.last_field; break;
             default: break;
             }
         } else if (key == 9) {
             if (edit)
-                for (int i = 0; i < 5; ++i) edit_insert_char(f, ' ', form_insert_mode);
-            else target = form.focus < form.last_field ? form.focus + 1 : 1;
+                for (int i = 0; i < 5; ++i)
+                    edit_insert_char(f, ' ', form_insert_mode);
+            else
+                target = form.focus < form.last_field ? form.focus + 1 : 1;
         } else if (key == 8) {
-            if (edit) edit_backspace(f);
-            else if (entry) delete_before_cursor(f);
+            if (edit)
+                edit_backspace(f);
+            else if (entry)
+                delete_before_cursor(f);
         } else if (key == 13) {
             if (edit) {
-                if (form_insert_mode) edit_split_line(f);
+                if (form_insert_mode)
+                    edit_split_line(f);
             } else if (entry) {
                 target = f.enter ? f.enter : field_above_or_below(form.focus, 1);
-                if (form.list_mode && !f.enter) return list_move();
+                if (form.list_mode && !f.enter)
+                    return list_move();
             } else if (button) {
                 activate = true;
             }
@@ -454,7 +511,8 @@ int form_run()
                 form.loop_state = -1;
                 return -1;
             }
-            if (form.escape_field) target = form.escape_field;
+            if (form.escape_field)
+                target = form.escape_field;
         } else if (edit) {
             edit_insert_char(f, std::toupper(key), form_insert_mode);
         } else if (entry) {
@@ -463,8 +521,10 @@ int form_run()
             target = hot_key_target(key);
         }
 
-        if (target > 0 && target != form.focus) return move_focus(target);
-        if (!activate || button_select() != 0) continue;
+        if (target > 0 && target != form.focus)
+            return move_focus(target);
+        if (!activate || button_select() != 0)
+            continue;
 
         if (form.focus == form.escape_field) {
             field_flash(form.focus);
@@ -504,35 +564,46 @@ int button_select()
     const int group = field(form.focus).flags & 3;
     const int previous = form.selection_slots[static_cast<std::size_t>(group)];
     form.selection_slots[static_cast<std::size_t>(group)] = form.focus;
-    if (group == 0) return 0;
-    if (previous && previous != form.focus) paint_button(previous, scheme.normal);
+    if (group == 0)
+        return 0;
+    if (previous && previous != form.focus)
+        paint_button(previous, scheme.normal);
     paint_button(form.focus, scheme.selected_focused);
     for (int g = 1; g <= form.group_count && g < 4; ++g)
-        if (form.selection_slots[static_cast<std::size_t>(g)] == 0) return 1;
+        if (form.selection_slots[static_cast<std::size_t>(g)] == 0)
+            return 1;
     return 0;
 }
 
 void field_focus(int n)
 {
-    if (n <= 0 || n >= MAX_FORM_FIELDS) return;
+    if (n <= 0 || n >= MAX_FORM_FIELDS)
+        return;
     paint_focused(n);
     const form_field& f = field(n);
-    if (f.flags & FIELD_MC) return;
-    if (input_field(f)) cursor_set(f.edit_column, f.edit_row);
-    else cursor_set(0, 55);
+    if (f.flags & FIELD_MC)
+        return;
+    if (input_field(f))
+        cursor_set(f.edit_column, f.edit_row);
+    else
+        cursor_set(0, 55);
 }
 
 void field_unfocus(int n)
 {
-    if (n <= 0 || n >= MAX_FORM_FIELDS) return;
+    if (n <= 0 || n >= MAX_FORM_FIELDS)
+        return;
     const form_field& f = field(n);
-    if (input_field(f)) rect_set_background(value_cells(f), scheme.background);
-    else paint_button(n, selected_in_group(n) ? scheme.selected : flagged(n) ? scheme.flagged : scheme.normal);
+    if (input_field(f))
+        rect_set_background(value_cells(f), scheme.background);
+    else
+        paint_button(n, selected_in_group(n) ? scheme.selected : flagged(n) ? scheme.flagged : scheme.normal);
 }
 
 void field_flash(int n)
 {
-    if (n <= 0 || n >= MAX_FORM_FIELDS) return;
+    if (n <= 0 || n >= MAX_FORM_FIELDS)
+        return;
     rect_set_background(value_cells(field(n)), 0x30);
     setup_delay_ticks(8);
     paint_focused(n);
@@ -543,13 +614,15 @@ void list_draw_rows()
     const list_area_state& l = form.list;
     for (int row = l.top; row <= l.bottom; ++row) {
         const int index = row - l.top + l.top_index;
-        const bool item = l.items && index >= 0 && index < l.count && index < static_cast<int>(l.items->size());
+        const bool item =
+            l.items && index >= 0 && index < l.count && index < static_cast<int>(l.items->size());
         const int attribute = item && index == l.selected ? scheme.focused_button : scheme.normal;
         const std::string text = item ? (*l.items)[static_cast<std::size_t>(index)] : std::string();
         for (int column = l.left; column <= l.right; ++column) {
             const int i = column - l.left - 1;
             int c = ' ';
-            if (item && i >= 0 && i < static_cast<int>(text.size())) c = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+            if (item && i >= 0 && i < static_cast<int>(text.size()))
+                c = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
             cell_put(column, row, c, attribute);
         }
     }
@@ -561,7 +634,8 @@ int list_scroll_down()
     int moved = 0;
     if (l.selected < l.count - 1) {
         ++l.selected;
-        if (l.selected > l.top_index + (l.bottom - l.top)) ++l.top_index;
+        if (l.selected > l.top_index + (l.bottom - l.top))
+            ++l.top_index;
         moved = 1;
     }
     list_draw_rows();
@@ -575,7 +649,8 @@ int list_scroll_up()
     int moved = 0;
     if (l.selected > 0) {
         --l.selected;
-        if (l.selected < l.top_index) --l.top_index;
+        if (l.selected < l.top_index)
+            --l.top_index;
         moved = 1;
     }
     list_draw_rows();
@@ -594,13 +669,16 @@ int parse_number(const char* text, int radix, int* stop)
             sign = -sign;
             continue;
         }
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
         const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const char* d = std::strchr(digits, upper);
-        if (!d || upper == 0 || d - digits >= radix) break;
+        if (!d || upper == 0 || d - digits >= radix)
+            break;
         value = value * static_cast<unsigned>(radix) + static_cast<unsigned>(d - digits);
     }
-    if (stop) *stop = i;
+    if (stop)
+        *stop = i;
     return sign * static_cast<int>(value);
 }
 
@@ -612,7 +690,8 @@ void edit_redraw()
     for (int row = e.top; row <= e.bottom; ++row)
         for (int column = e.left; column <= e.right; ++column, ++index) {
             char c = index < EDIT_BUFFER_SIZE ? edit_buffer[static_cast<std::size_t>(index)] : 0;
-            if (index >= e.length || c == 0) c = ' ';
+            if (index >= e.length || c == 0)
+                c = ' ';
             cell_put(column, row, static_cast<unsigned char>(c), attribute);
         }
 }

@@ -44,10 +44,7 @@ std::time_t clock_start = 0;
 std::time_t (*time_source)() = nullptr;
 std::deque<int> keys_back;  // keys given back, then scan codes of extended keys
 
-std::uint8_t* cells()
-{
-    return pc_linear_ptr(screen_base, SCREEN_BYTES);
-}
+std::uint8_t* cells() { return pc_linear_ptr(screen_base, SCREEN_BYTES); }
 
 bool on_screen(int column, int row)
 {
@@ -63,15 +60,9 @@ pc_real_mode_regs video_bios(std::uint32_t eax, std::uint32_t ebx = 0, std::uint
     return regs;
 }
 
-int active_page()
-{
-    return static_cast<int>((video_bios(0x0F00).ebx >> 8) & 0xFF);
-}
+int active_page() { return static_cast<int>((video_bios(0x0F00).ebx >> 8) & 0xFF); }
 
-std::time_t default_time()
-{
-    return clock_start + static_cast<std::time_t>(pc_time_ns() / 1'000'000'000u);
-}
+std::time_t default_time() { return clock_start + static_cast<std::time_t>(pc_time_ns() / 1'000'000'000u); }
 
 // Moves the four sides of the growing box toward the frame like a line
 // drawing: every side steps in proportion to its distance.
@@ -91,9 +82,11 @@ struct box_stepper {
                 int d = target[i] - box[i];
                 direction[i] = d < 0 ? -1 : 1;
                 distance[i] = d < 0 ? -d : d;
-                if (distance[i] > steps) steps = distance[i];
+                if (distance[i] > steps)
+                    steps = distance[i];
             }
-            for (int& a : accumulator) a = steps / 2;
+            for (int& a : accumulator)
+                a = steps / 2;
         }
         if (done >= steps) {
             started = false;
@@ -129,10 +122,14 @@ void draw_box(const std::array<int, 4>& box, bool double_lines, int separator)
             int c = ' ', a = scheme.normal;
             bool edge_row = row == top || row == bottom;
             bool edge_column = column == left || column == right;
-            if (edge_row || edge_column) a = scheme.frame;
-            if (row == top) c = column == left ? tl : column == right ? tr : h;
-            else if (row == bottom) c = column == left ? bl : column == right ? br : h;
-            else if (edge_column) c = v;
+            if (edge_row || edge_column)
+                a = scheme.frame;
+            if (row == top)
+                c = column == left ? tl : column == right ? tr : h;
+            else if (row == bottom)
+                c = column == left ? bl : column == right ? br : h;
+            else if (edge_column)
+                c = v;
             if (double_lines && separator && row == top + 2 && top + 2 < bottom) {
                 c = column == left ? 0xCC : column == right ? 0xB9 : 0xCD;
                 a = scheme.frame;
@@ -147,8 +144,10 @@ void draw_box(const std::array<int, 4>& box, bool double_lines, int separator)
 void draw_shadow(const std::array<int, 4>& box)
 {
     const int right = box[0], left = box[1], top = box[2], bottom = box[3];
-    for (int row = top + 1; row <= bottom; ++row) cell_put_attr(right + 1, row, scheme.shadow);
-    for (int column = left + 1; column <= right + 1; ++column) cell_put_attr(column, bottom + 1, scheme.shadow);
+    for (int row = top + 1; row <= bottom; ++row)
+        cell_put_attr(right + 1, row, scheme.shadow);
+    for (int column = left + 1; column <= right + 1; ++column)
+        cell_put_attr(column, bottom + 1, scheme.shadow);
 }
 
 const colour_scheme blue_scheme{};
@@ -168,10 +167,7 @@ void use_scheme(const colour_scheme& s)
 
 }  // namespace
 
-std::uint32_t screen_address()
-{
-    return screen_base;
-}
+std::uint32_t screen_address() { return screen_base; }
 
 void screen_init()
 {
@@ -208,20 +204,21 @@ void screen_shutdown()
 
 void cell_put(int column, int row, int character, int attribute)
 {
-    if (!on_screen(column, row)) return;
+    if (!on_screen(column, row))
+        return;
     std::uint8_t* cell = cells() + (row * SCREEN_COLUMNS + column) * 2;
-    if (character != -1) cell[0] = static_cast<std::uint8_t>(character);
-    if (attribute != -1) cell[1] = static_cast<std::uint8_t>(attribute);
+    if (character != -1)
+        cell[0] = static_cast<std::uint8_t>(character);
+    if (attribute != -1)
+        cell[1] = static_cast<std::uint8_t>(attribute);
 }
 
-void cell_put_attr(int column, int row, int attribute)
-{
-    cell_put(column, row, -1, attribute);
-}
+void cell_put_attr(int column, int row, int attribute) { cell_put(column, row, -1, attribute); }
 
 int cell_get(int column, int row)
 {
-    if (!on_screen(column, row)) return 0;
+    if (!on_screen(column, row))
+        return 0;
     const std::uint8_t* cell = cells() + (row * SCREEN_COLUMNS + column) * 2;
     return cell[0] | (cell[1] << 8);
 }
@@ -231,11 +228,12 @@ int win_open(int x, int y, int width, int height, int separator)
     // What lies beyond the screen is neither drawn nor saved.
     auto clamp = [](int v, int low, int high) { return v < low ? low : v > high ? high : v; };
     const std::array<int, 4> frame{clamp(x + width + 1, -1, SCREEN_COLUMNS), clamp(x - 2, -1, SCREEN_COLUMNS),
-                                   clamp(y - 1, -1, SCREEN_ROWS), clamp(y + height + separator, -1, SCREEN_ROWS)};
+                                   clamp(y - 1, -1, SCREEN_ROWS),
+                                   clamp(y + height + separator, -1, SCREEN_ROWS)};
     saved_window saved;
     saved.frame = {frame[0], frame[1], frame[2], frame[3]};
     saved.background = {static_cast<std::uint8_t>(frame[0] + 1), static_cast<std::uint8_t>(frame[1]),
-                         static_cast<std::uint8_t>(frame[2]), static_cast<std::uint8_t>(frame[3] + 1)};
+                        static_cast<std::uint8_t>(frame[2]), static_cast<std::uint8_t>(frame[3] + 1)};
     for (int row = frame[2]; row <= frame[3] + 1; ++row)
         for (int column = frame[1]; column <= frame[0] + 1; ++column) {
             int cell = cell_get(column, row);
@@ -248,17 +246,20 @@ int win_open(int x, int y, int width, int height, int separator)
     }
     window_stack.push_back(std::move(saved));
 
-    std::array<int, 4> box{clamp(x + width / 2 + 1, -1, SCREEN_COLUMNS), clamp(x + width / 2 - 1, -1, SCREEN_COLUMNS),
-                           clamp(y + height / 2 - 1, -1, SCREEN_ROWS), clamp(y + height / 2 + 1, -1, SCREEN_ROWS)};
+    std::array<int, 4> box{
+        clamp(x + width / 2 + 1, -1, SCREEN_COLUMNS), clamp(x + width / 2 - 1, -1, SCREEN_COLUMNS),
+        clamp(y + height / 2 - 1, -1, SCREEN_ROWS), clamp(y + height / 2 + 1, -1, SCREEN_ROWS)};
     stepper = box_stepper{};
     for (;;) {
         draw_box(box, false, 0);
         draw_shadow(box);
         status_clock_update();
         const std::uint32_t start = setup_ms_count();
-        while (setup_ms_count() - start < 6) pc_advance_time(1'000'000);
+        while (setup_ms_count() - start < 6)
+            pc_advance_time(1'000'000);
         keys_discard();
-        if (box == frame) break;
+        if (box == frame)
+            break;
         stepper.step(box, frame);
     }
     draw_box(frame, true, separator);
@@ -285,7 +286,8 @@ int win_open_red(int x, int y, int width, int height, int separator)
 
 void win_close()
 {
-    if (window_stack.empty()) return;
+    if (window_stack.empty())
+        return;
     const saved_window& saved = window_stack.back();
     std::size_t i = 4;
     for (int row = saved.frame.top; row <= saved.frame.bottom + 1; ++row)
@@ -297,13 +299,11 @@ void win_close()
 
 void win_close_all()
 {
-    while (!window_stack.empty()) win_close();
+    while (!window_stack.empty())
+        win_close();
 }
 
-int win_open_count()
-{
-    return static_cast<int>(window_stack.size());
-}
+int win_open_count() { return static_cast<int>(window_stack.size()); }
 
 void win_set_cursor(int column, int row)
 {
@@ -318,7 +318,8 @@ void win_scroll_up(text_window& w)
             int cell = cell_get(column, row);
             cell_put(column, row - 1, cell & 0xFF, cell >> 8);
         }
-    for (int column = w.left; column <= w.right; ++column) cell_put(column, w.bottom, ' ', -1);
+    for (int column = w.left; column <= w.right; ++column)
+        cell_put(column, w.bottom, ' ', -1);
 }
 
 void win_putc(text_window& w, int c)
@@ -327,16 +328,20 @@ void win_putc(text_window& w, int c)
         w.cursor_column = w.left;
     } else {
         cell_put(w.cursor_column, w.cursor_row, c & 0xFF, w.attribute);
-        if (++w.cursor_column <= w.right) return;
+        if (++w.cursor_column <= w.right)
+            return;
         w.cursor_column = w.left;
     }
-    if (w.cursor_row < w.bottom) ++w.cursor_row;
-    else if (w.scroll) win_scroll_up(w);
+    if (w.cursor_row < w.bottom)
+        ++w.cursor_row;
+    else if (w.scroll)
+        win_scroll_up(w);
 }
 
 void win_puts(const std::string& text)
 {
-    for (char c : text) win_putc(*current_window, static_cast<unsigned char>(c));
+    for (char c : text)
+        win_putc(*current_window, static_cast<unsigned char>(c));
 }
 
 void win_printf(const char* format, ...)
@@ -354,7 +359,10 @@ void win_printf(const char* format, ...)
         case 'F': w.attribute = va_arg(args, int); break;
         case 'X': w.cursor_column = va_arg(args, int); break;
         case 'Y': w.cursor_row = va_arg(args, int); break;
-        case 'D': case 'd': case 'U': case 'u':
+        case 'D':
+        case 'd':
+        case 'U':
+        case 'u':
             std::snprintf(buffer, sizeof buffer, "%d", va_arg(args, int));
             win_puts(buffer);
             break;
@@ -377,7 +385,8 @@ void win_printf(const char* format, ...)
 void rect_set_attr(const text_rect& r, int attribute)
 {
     for (int row = r.top; row <= r.bottom; ++row)
-        for (int column = r.left; column <= r.right; ++column) cell_put_attr(column, row, attribute);
+        for (int column = r.left; column <= r.right; ++column)
+            cell_put_attr(column, row, attribute);
 }
 
 void rect_set_background(const text_rect& r, int attribute)
@@ -399,11 +408,13 @@ void cursor_set(int column, int row)
 {
     int old_column, old_row;
     cursor_get(old_column, old_row);
-    if (column == -1) column = old_column;
-    if (row == -1) row = old_row;
+    if (column == -1)
+        column = old_column;
+    if (row == -1)
+        row = old_row;
     const int page_number = active_page();
-    video_bios(0x0200, static_cast<std::uint32_t>(page_number << 8),
-               0, static_cast<std::uint32_t>(((row & 0xFF) << 8) | (column & 0xFF)));
+    video_bios(0x0200, static_cast<std::uint32_t>(page_number << 8), 0,
+               static_cast<std::uint32_t>(((row & 0xFF) << 8) | (column & 0xFF)));
 }
 
 void cursor_shape(int start, int end)
@@ -423,7 +434,8 @@ void cursor_hide()
 
 void screen_save(int slot)
 {
-    if (slot < 0 || slot >= MAX_PAGE_SLOTS) return;
+    if (slot < 0 || slot >= MAX_PAGE_SLOTS)
+        return;
     page& p = page_slots[static_cast<std::size_t>(slot)];
     std::memcpy(p.cells.data(), cells(), SCREEN_BYTES);
     cursor_get(p.column, p.row);
@@ -431,31 +443,32 @@ void screen_save(int slot)
 
 void screen_restore(int slot)
 {
-    if (slot < 0 || slot >= MAX_PAGE_SLOTS) return;
+    if (slot < 0 || slot >= MAX_PAGE_SLOTS)
+        return;
     const page& p = page_slots[static_cast<std::size_t>(slot)];
     std::memcpy(cells(), p.cells.data(), SCREEN_BYTES);
     cursor_set(p.column, p.row);
 }
 
-void screen_set_time_source(std::time_t (*source)())
-{
-    time_source = source;
-}
+void screen_set_time_source(std::time_t (*source)()) { time_source = source; }
 
 void status_clock_update()
 {
     const std::time_t now = time_source ? time_source() : default_time();
-    if (now == last_clock_time) return;
+    if (now == last_clock_time)
+        return;
     last_clock_time = now;
     std::tm local{};
     localtime_r(&now, &local);
     char text[64];
     std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y", &local);
     std::string whole(text);
-    if (whole.size() < 24) whole.resize(24, ' ');
+    if (whole.size() < 24)
+        whole.resize(24, ' ');
     std::string date = whole.substr(0, 10);
     std::string time = whole.substr(11, 5);
-    if (!clock_colon) time[2] = ' ';
+    if (!clock_colon)
+        time[2] = ' ';
     clock_colon = !clock_colon;
     text_window* previous = current_window;
     current_window = &status_window;
@@ -469,7 +482,8 @@ void status_clock_update()
 
 bool key_waiting()
 {
-    if (!keys_back.empty()) return true;
+    if (!keys_back.empty())
+        return true;
     pc_real_mode_regs regs;
     regs.eax = 0x0100;
     pc_dpmi_real_mode_interrupt(0x16, regs);
@@ -495,23 +509,23 @@ int key_read()
     return character;
 }
 
-void key_unread(int key)
-{
-    keys_back.push_front(key);
-}
+void key_unread(int key) { keys_back.push_front(key); }
 
 void keys_discard()
 {
-    while (key_waiting()) key_read();
+    while (key_waiting())
+        key_read();
 }
 
 int wait_key_or_mouse()
 {
-    if (screen_key_wait_hook) screen_key_wait_hook();
+    if (screen_key_wait_hook)
+        screen_key_wait_hook();
     while (!key_waiting()) {
         status_clock_update();
         // A script that has ended: the BIOS read reports the wait in vain.
-        if (pc_host().input_exhausted()) break;
+        if (pc_host().input_exhausted())
+            break;
         pc_idle();
     }
     return key_read();
@@ -519,10 +533,8 @@ int wait_key_or_mouse()
 
 void setup_delay_ticks(int ticks)
 {
-    if (ticks > 0) pc_advance_time(static_cast<std::uint64_t>(ticks) * 1'000'000'000u / 60u);
+    if (ticks > 0)
+        pc_advance_time(static_cast<std::uint64_t>(ticks) * 1'000'000'000u / 60u);
 }
 
-std::uint32_t setup_ms_count()
-{
-    return static_cast<std::uint32_t>(pc_time_ns() / 1'000'000u);
-}
+std::uint32_t setup_ms_count() { return static_cast<std::uint32_t>(pc_time_ns() / 1'000'000u); }

@@ -28,16 +28,10 @@ void read_ini(ini_state& ini, const char* name)
     ini.read = !path.empty() && AIL_API_read_INI(&ini.record, path.c_str()) != 0;
 }
 
-std::string title_of(const driver_choice& choice)
-{
-    return "[CJ][TT]" + choice.display_name + "[ET]\n";
-}
+std::string title_of(const driver_choice& choice) { return "[CJ][TT]" + choice.display_name + "[ET]\n"; }
 
 // Field number n as the forms write it ("%u").
-std::string field_tag(int n)
-{
-    return "[LJ][FD0" + std::to_string(n);
-}
+std::string field_tag(int n) { return "[LJ][FD0" + std::to_string(n); }
 
 void help_repaint(const driver_choice& choice)
 {
@@ -46,13 +40,19 @@ void help_repaint(const driver_choice& choice)
     int row = 3;
     auto paint = [&](const std::string& line) {
         for (int i = 0; i < HELP_LINE_WIDTH; ++i)
-            cell_put(1 + i, row, i < static_cast<int>(line.size()) ? static_cast<unsigned char>(line[static_cast<std::size_t>(i)]) : ' ',
+            cell_put(1 + i, row,
+                     i < static_cast<int>(line.size())
+                         ? static_cast<unsigned char>(line[static_cast<std::size_t>(i)])
+                         : ' ',
                      attribute);
         ++row;
     };
-    for (int i = 0; i < 4 - k / 2; ++i) paint("");
-    for (const std::string& line : choice.help) paint(line);
-    while (row < 3 + MAX_HELP_LINES) paint("");
+    for (int i = 0; i < 4 - k / 2; ++i)
+        paint("");
+    for (const std::string& line : choice.help)
+        paint(line);
+    while (row < 3 + MAX_HELP_LINES)
+        paint("");
 }
 
 // Runs a form of buttons 1..n and returns the activated one, 0 when cancelled.
@@ -72,7 +72,8 @@ struct manual_entry {
 int entry_of(const std::vector<manual_entry>& entries, int first, int second, bool pairs)
 {
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].first == first && (!pairs || entries[i].second == second)) return static_cast<int>(i) + 1;
+        if (entries[i].first == first && (!pairs || entries[i].second == second))
+            return static_cast<int>(i) + 1;
     return 1;
 }
 
@@ -82,8 +83,8 @@ std::string manual_lines(int indent, int first_field, const std::vector<std::pai
     int n = first_field;
     for (std::size_t i = 0; i < buttons.size(); ++i, ++n) {
         char line[160];
-        std::snprintf(line, sizeof line, "[LJ]%*s[FD%02d][MD%02d][MU%02d][BT%02d] `%s\n", indent, "", n, n + 1, n - 1,
-                      buttons[i].first, buttons[i].second.c_str());
+        std::snprintf(line, sizeof line, "[LJ]%*s[FD%02d][MD%02d][MU%02d][BT%02d] `%s\n", indent, "", n,
+                      n + 1, n - 1, buttons[i].first, buttons[i].second.c_str());
         text += line;
     }
     return text;
@@ -95,12 +96,14 @@ bool install_and_keep(driver_choice& choice, bool midi, const ail_io_parms* io)
     const auto size = static_cast<std::int32_t>(image.size());
     if (midi) {
         HMDIDRIVER driver = AIL_install_MDI_driver_image(image.data(), size, io);
-        if (!driver) return false;
+        if (!driver)
+            return false;
         choice.detected_io = AIL_MDI_driver_io(driver);
         AIL_uninstall_MDI_driver(driver);
     } else {
         HDIGDRIVER driver = AIL_install_DIG_driver_image(image.data(), size, io);
-        if (!driver) return false;
+        if (!driver)
+            return false;
         choice.detected_io = AIL_DIG_driver_io(driver);
         AIL_uninstall_DIG_driver(driver);
     }
@@ -118,10 +121,12 @@ void configure_driver(const std::string& title, int mask, int& index, int& top)
     const bool midi = mask == DRIVER_TYPE_MIDI;
     for (;;) {
         driver_choice* choice = driver_list_dialog(title, mask, index, top);
-        if (!choice) return;
+        if (!choice)
+            return;
         if (choice->flags & CHOICE_NO_IO) {
             AIL_set_preference(AIL_PREF_DETECT_HARDWARE, 1);
-            if (install_and_keep(*choice, midi, nullptr)) return succeed(*choice, midi);
+            if (install_and_keep(*choice, midi, nullptr))
+                return succeed(*choice, midi);
             setup_error_box(SETUP_ERROR_HARDWARE);
             continue;
         }
@@ -130,13 +135,16 @@ void configure_driver(const std::string& title, int mask, int& index, int& top)
             if (action == 4) {
                 driver_help_box();
             } else if (action == 2) {
-                if (!driver_manual_dialog(*choice)) continue;
+                if (!driver_manual_dialog(*choice))
+                    continue;
                 AIL_set_preference(AIL_PREF_DETECT_HARDWARE, 0);
-                if (install_and_keep(*choice, midi, &choice->default_io)) return succeed(*choice, midi);
+                if (install_and_keep(*choice, midi, &choice->default_io))
+                    return succeed(*choice, midi);
                 setup_error_box(SETUP_ERROR_HARDWARE);
             } else if (action == 1) {
                 AIL_set_preference(AIL_PREF_DETECT_HARDWARE, 1);
-                if (install_and_keep(*choice, midi, nullptr)) return succeed(*choice, midi);
+                if (install_and_keep(*choice, midi, nullptr))
+                    return succeed(*choice, midi);
                 setup_error_box(SETUP_ERROR_HARDWARE);
             } else if (action == 3) {
                 break;
@@ -147,10 +155,7 @@ void configure_driver(const std::string& title, int mask, int& index, int& top)
 
 }  // namespace
 
-void sound_dialogs_reset()
-{
-    sound_menu_focus = 1;
-}
+void sound_dialogs_reset() { sound_menu_focus = 1; }
 
 int sound_menu()
 {
@@ -159,17 +164,21 @@ int sound_menu()
     const bool midi = mdi_file_count > 0, digital = dig_file_count > 0;
     std::string current = setup_text(61);
     if (midi) {
-        if (digital) current += "   ";
+        if (digital)
+            current += "   ";
         current += setup_text(62) + (mdi_ini.read ? std::string(mdi_ini.record.device_name) : setup_text(63));
-        if (digital) current += "\n";
+        if (digital)
+            current += "\n";
     }
-    if (digital) current += setup_text(64) + (dig_ini.read ? std::string(dig_ini.record.device_name) : setup_text(63));
+    if (digital)
+        current += setup_text(64) + (dig_ini.read ? std::string(dig_ini.record.device_name) : setup_text(63));
     form_layout(-1, 3, current, 6);
 
     std::vector<int> actions{0};
     std::string options = setup_text(65);
     auto item = [&](bool present, int text, int action) {
-        if (!present) return;
+        if (!present)
+            return;
         actions.push_back(action);
         options += field_tag(static_cast<int>(actions.size()) - 1) + setup_text(text);
     };
@@ -190,7 +199,8 @@ int sound_menu()
     const int activated = form.selection_slots[0];
     win_close();
     win_close();
-    if (activated < 1 || activated > done) return 8;
+    if (activated < 1 || activated > done)
+        return 8;
     return actions[static_cast<std::size_t>(activated)];
 }
 
@@ -204,8 +214,14 @@ int sound_config_loop()
         case 2: configure_driver(setup_text(88), DRIVER_TYPE_DIGITAL, digital_index, digital_top); break;
         case 3: audio_test("vurd.xmi"); break;
         case 4: audio_test("ow.wav"); break;
-        case 5: if (std::string p = setup_find_file("MDI.INI"); !p.empty()) std::remove(p.c_str()); break;
-        case 6: if (std::string p = setup_find_file("DIG.INI"); !p.empty()) std::remove(p.c_str()); break;
+        case 5:
+            if (std::string p = setup_find_file("MDI.INI"); !p.empty())
+                std::remove(p.c_str());
+            break;
+        case 6:
+            if (std::string p = setup_find_file("DIG.INI"); !p.empty())
+                std::remove(p.c_str());
+            break;
         case 7: return 0;
         case 9: win95_view(); break;
         default: return 1;
@@ -217,7 +233,8 @@ driver_choice* driver_list_dialog(const std::string& title, int mask, int& index
 {
     std::vector<driver_choice*> collected;
     for (driver_choice& c : driver_choices)
-        if (c.file && (c.file->type & mask)) collected.push_back(&c);
+        if (c.file && (c.file->type & mask))
+            collected.push_back(&c);
     if (index == -1) {
         const ini_state& ini = mask == DRIVER_TYPE_MIDI ? mdi_ini : dig_ini;
         int selected = -1;
@@ -227,14 +244,19 @@ driver_choice* driver_list_dialog(const std::string& title, int mask, int& index
                 collected[i]->default_io = ini.record.io;
             }
         for (std::size_t i = 0; i < collected.size() && selected < 0; ++i)
-            if (!(collected[i]->flags & CHOICE_NOT_SUGGESTED)) selected = static_cast<int>(i);
-        if (selected >= 0) index = top = selected;
+            if (!(collected[i]->flags & CHOICE_NOT_SUGGESTED))
+                selected = static_cast<int>(i);
+        if (selected >= 0)
+            index = top = selected;
     }
-    if (collected.empty()) return nullptr;
+    if (collected.empty())
+        return nullptr;
 
     std::vector<std::string> items;
-    for (const driver_choice* c : collected) items.push_back(c->display_name);
-    const std::string text = "[ES02]" + std::string(9, '\n') + form_list_box(title) + setup_text(40) + setup_text(41);
+    for (const driver_choice* c : collected)
+        items.push_back(c->display_name);
+    const std::string text =
+        "[ES02]" + std::string(9, '\n') + form_list_box(title) + setup_text(40) + setup_text(41);
     form_layout(-1, 3, text, 3);
     form.focus = 1;
     form.list.items = &items;
@@ -250,7 +272,8 @@ driver_choice* driver_list_dialog(const std::string& title, int mask, int& index
     } while ((result = form_run()) > 0);
     win_close();
     form.list.items = nullptr;
-    if (result != 0) return nullptr;
+    if (result != 0)
+        return nullptr;
     index = form.list.selected;
     top = form.list.top_index;
     return collected[static_cast<std::size_t>(form.list.selected)];
@@ -258,7 +281,8 @@ driver_choice* driver_list_dialog(const std::string& title, int mask, int& index
 
 int driver_detect_menu(const driver_choice& choice)
 {
-    const std::string text = "[ES03]" + title_of(choice) + setup_text(51) + setup_text(52) + setup_text(53) + setup_text(54);
+    const std::string text =
+        "[ES03]" + title_of(choice) + setup_text(51) + setup_text(52) + setup_text(53) + setup_text(54);
     const int result = run_choice_form(text, 1);
     return result == 0 ? 3 : result;
 }
@@ -266,9 +290,11 @@ int driver_detect_menu(const driver_choice& choice)
 void driver_help_box()
 {
     std::string text = "[ES01]" + setup_text(26) + "\n";
-    for (int n = 27; n <= 33; ++n) text += setup_text(n);
+    for (int n = 27; n <= 33; ++n)
+        text += setup_text(n);
     text += "\n";
-    for (int n = 35; n <= 38; ++n) text += setup_text(n);
+    for (int n = 35; n <= 38; ++n)
+        text += setup_text(n);
     text += " \n\n" + setup_text(39);
     run_choice_form(text, 1);
 }
@@ -278,13 +304,17 @@ int driver_manual_dialog(driver_choice& choice)
     ail_io_parms& io = choice.default_io;
     const bool pairs = (choice.flags & CHOICE_HIGH_DMA_PAIRS) != 0;
     const std::string title = title_of(choice);
-    static const std::vector<manual_entry> irq_entries{{3, 0}, {4, 0}, {5, 0}, {7, 0}, {9, 0}, {10, 0}, {11, 0}, {12, 0}, {15, 0}};
+    static const std::vector<manual_entry> irq_entries{{3, 0},  {4, 0},  {5, 0},  {7, 0}, {9, 0},
+                                                       {10, 0}, {11, 0}, {12, 0}, {15, 0}};
     static const std::vector<manual_entry> pair_entries{{5, -1}, {6, -1}, {7, -1}, {5, 6}, {6, 7}, {5, 7}};
     static const std::vector<manual_entry> dma_entries{{0, 0}, {1, 0}, {3, 0}};
     static const std::vector<manual_entry> high_entries{{5, 0}, {6, 0}, {7, 0}};
     int step = 1, direction = 1;
     while (step >= 1 && step <= 4) {
-        const int value = step == 1 ? io.io_address : step == 2 ? io.irq : step == 3 ? io.dma_8_bit : io.dma_16_bit;
+        const int value = step == 1   ? io.io_address
+                          : step == 2 ? io.irq
+                          : step == 3 ? io.dma_8_bit
+                                      : io.dma_16_bit;
         if (value == -1 || (step == 4 && pairs)) {
             step += direction;
             continue;
@@ -293,9 +323,12 @@ int driver_manual_dialog(driver_choice& choice)
         if (step == 1) {
             char address[5] = "";
             if (io.io_address != IO_NOT_SET)
-                std::snprintf(address, sizeof address, "%x", static_cast<unsigned>(static_cast<std::uint16_t>(io.io_address)) & 0xFFFF);
+                std::snprintf(address, sizeof address, "%x",
+                              static_cast<unsigned>(static_cast<std::uint16_t>(io.io_address)) & 0xFFFF);
             form.fields[1].text = address;
-            const std::string text = "[ES03]" + title + "[LJ][FD01][NN][UC][HX][MD02][CR02]`I/O Address: [CH04]____H\n\n" + setup_text(42);
+            const std::string text = "[ES03]" + title +
+                                     "[LJ][FD01][NN][UC][HX][MD02][CR02]`I/O Address: [CH04]____H\n\n" +
+                                     setup_text(42);
             form_layout(-1, -1, text, 2);
             form.focus = 1;
             const int result = form_run_to_end();
@@ -306,33 +339,49 @@ int driver_manual_dialog(driver_choice& choice)
                 chosen = 1;
             }
         } else if (step == 2) {
-            const std::string text = "[ES10]" + title + setup_text(43) +
-                                     manual_lines(13, 2, {{3, "4"}, {3, "5"}, {3, "7"}, {5, "9/2"}, {4, "10"}, {4, "11"}, {4, "12"}, {4, "15"}}) +
-                                     "\n" + setup_text(44);
+            const std::string text =
+                "[ES10]" + title + setup_text(43) +
+                manual_lines(
+                    13, 2,
+                    {{3, "4"}, {3, "5"}, {3, "7"}, {5, "9/2"}, {4, "10"}, {4, "11"}, {4, "12"}, {4, "15"}}) +
+                "\n" + setup_text(44);
             const int irq = io.irq == 2 ? 9 : io.irq;
             chosen = run_choice_form(text, entry_of(irq_entries, irq, 0, false));
-            if (chosen >= 1 && chosen <= 9) io.irq = static_cast<std::int16_t>(irq_entries[static_cast<std::size_t>(chosen - 1)].first);
-            else chosen = 0;
+            if (chosen >= 1 && chosen <= 9)
+                io.irq = static_cast<std::int16_t>(irq_entries[static_cast<std::size_t>(chosen - 1)].first);
+            else
+                chosen = 0;
         } else if (step == 3 && pairs) {
-            std::string lines = manual_lines(29, 2, {{3, "6"}, {3, "7"}}) + manual_lines(28, 4, {{5, "5/6"}, {5, "6/7"}, {5, "5/7"}});
+            std::string lines = manual_lines(29, 2, {{3, "6"}, {3, "7"}}) +
+                                manual_lines(28, 4, {{5, "5/6"}, {5, "6/7"}, {5, "5/7"}});
             const std::string text = title + "[ES07]" + setup_text(47) + lines + "\n" + setup_text(48);
             chosen = run_choice_form(text, entry_of(pair_entries, io.dma_8_bit, io.dma_16_bit, true));
             if (chosen >= 1 && chosen <= 6) {
-                io.dma_8_bit = static_cast<std::int16_t>(pair_entries[static_cast<std::size_t>(chosen - 1)].first);
-                io.dma_16_bit = static_cast<std::int16_t>(pair_entries[static_cast<std::size_t>(chosen - 1)].second);
+                io.dma_8_bit =
+                    static_cast<std::int16_t>(pair_entries[static_cast<std::size_t>(chosen - 1)].first);
+                io.dma_16_bit =
+                    static_cast<std::int16_t>(pair_entries[static_cast<std::size_t>(chosen - 1)].second);
             } else {
                 chosen = 0;
             }
         } else if (step == 3) {
-            const std::string text = title + "[ES04]" + setup_text(45) + manual_lines(27, 2, {{3, "1"}, {3, "3"}}) + "\n" + setup_text(46);
+            const std::string text = title + "[ES04]" + setup_text(45) +
+                                     manual_lines(27, 2, {{3, "1"}, {3, "3"}}) + "\n" + setup_text(46);
             chosen = run_choice_form(text, entry_of(dma_entries, io.dma_8_bit, 0, false));
-            if (chosen >= 1 && chosen <= 3) io.dma_8_bit = static_cast<std::int16_t>(dma_entries[static_cast<std::size_t>(chosen - 1)].first);
-            else chosen = 0;
+            if (chosen >= 1 && chosen <= 3)
+                io.dma_8_bit =
+                    static_cast<std::int16_t>(dma_entries[static_cast<std::size_t>(chosen - 1)].first);
+            else
+                chosen = 0;
         } else {
-            const std::string text = "[ES04]" + title + setup_text(49) + manual_lines(28, 2, {{3, "6"}, {3, "7"}}) + "\n" + setup_text(50);
+            const std::string text = "[ES04]" + title + setup_text(49) +
+                                     manual_lines(28, 2, {{3, "6"}, {3, "7"}}) + "\n" + setup_text(50);
             chosen = run_choice_form(text, entry_of(high_entries, io.dma_16_bit, 0, false));
-            if (chosen >= 1 && chosen <= 3) io.dma_16_bit = static_cast<std::int16_t>(high_entries[static_cast<std::size_t>(chosen - 1)].first);
-            else chosen = 0;
+            if (chosen >= 1 && chosen <= 3)
+                io.dma_16_bit =
+                    static_cast<std::int16_t>(high_entries[static_cast<std::size_t>(chosen - 1)].first);
+            else
+                chosen = 0;
         }
         direction = chosen ? 1 : -1;
         step += direction;
@@ -360,8 +409,11 @@ int driver_write_ini(const driver_choice& choice, const std::string& name)
     std::fprintf(file, ";\n;Miles Sound System V3.50F of 22-Oct-96\n;\n\n");
     std::fprintf(file, "DEVICE      %s\n", choice.display_name.c_str());
     std::fprintf(file, "DRIVER      %s\n", choice.file ? choice.file->name.c_str() : "");
-    if (io.io_address == -1) std::fprintf(file, "IO_ADDR     -1\n");
-    else std::fprintf(file, "IO_ADDR     %Xh\n", static_cast<unsigned>(static_cast<std::uint16_t>(io.io_address)));
+    if (io.io_address == -1)
+        std::fprintf(file, "IO_ADDR     -1\n");
+    else
+        std::fprintf(file, "IO_ADDR     %Xh\n",
+                     static_cast<unsigned>(static_cast<std::uint16_t>(io.io_address)));
     std::fprintf(file, "IRQ         %d\n", io.irq);
     std::fprintf(file, "DMA_8_BIT   %d\n", io.dma_8_bit);
     std::fprintf(file, "DMA_16_BIT  %d\n", io.dma_16_bit);
@@ -372,7 +424,8 @@ int driver_write_ini(const driver_choice& choice, const std::string& name)
         return 0;
     }
     // An old file of another case would shadow the new one.
-    if (std::string old = setup_find_file(name); !old.empty() && old != name) std::remove(old.c_str());
+    if (std::string old = setup_find_file(name); !old.empty() && old != name)
+        std::remove(old.c_str());
     if (std::rename(temporary.c_str(), name.c_str()) != 0) {
         std::remove(temporary.c_str());
         setup_error_box(SETUP_ERROR_SAVE);

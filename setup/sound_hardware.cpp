@@ -23,37 +23,34 @@ int probed_irq = 0;
 void probe_handler()
 {
     ++interrupts_seen;
-    if (probed_irq >= 8) outp(0xA0, 0x20);
+    if (probed_irq >= 8)
+        outp(0xA0, 0x20);
     outp(0x20, 0x20);
 }
 
-int vector_of(int irq)
-{
-    return irq < 8 ? 8 + irq : 0x70 + irq - 8;
-}
+int vector_of(int irq) { return irq < 8 ? 8 + irq : 0x70 + irq - 8; }
 
 bool dsp_reset(int port)
 {
-    if (port <= 0 || port > 0xFFF0) return false;
+    if (port <= 0 || port > 0xFFF0)
+        return false;
     outp(static_cast<std::uint16_t>(port + 6), 1);
     pc_advance_time(3 * MICROSECOND);
     outp(static_cast<std::uint16_t>(port + 6), 0);
     for (int i = 0; i < 100; ++i)
-        if ((inp(static_cast<std::uint16_t>(port + 0xE)) & 0x80) && inp(static_cast<std::uint16_t>(port + 0xA)) == 0xAA)
+        if ((inp(static_cast<std::uint16_t>(port + 0xE)) & 0x80) &&
+            inp(static_cast<std::uint16_t>(port + 0xA)) == 0xAA)
             return true;
     return false;
 }
 
-void dsp_write(int port, std::uint8_t value)
-{
-    outp(static_cast<std::uint16_t>(port + 0xC), value);
-}
+void dsp_write(int port, std::uint8_t value) { outp(static_cast<std::uint16_t>(port + 0xC), value); }
 
 // Runs `start` with a handler on the IRQ and reports whether it came.
-template <typename Start>
-bool interrupt_comes(int port, int irq, Start start)
+template <typename Start> bool interrupt_comes(int port, int irq, Start start)
 {
-    if (irq < 2 || irq > 15) return false;
+    if (irq < 2 || irq > 15)
+        return false;
     const int vector = vector_of(irq == 2 ? 9 : irq);
     const int line = irq == 2 ? 9 : irq;
     const pc_interrupt_handler previous = pc_get_vector(vector);
@@ -64,12 +61,15 @@ bool interrupt_comes(int port, int irq, Start start)
     interrupts_seen = 0;
     pc_set_vector(vector, probe_handler);
     outp(mask_port, static_cast<std::uint8_t>(old_mask & ~(1u << (line & 7))));
-    if (line >= 8) outp(0x21, static_cast<std::uint8_t>(old_master & ~0x04));
+    if (line >= 8)
+        outp(0x21, static_cast<std::uint8_t>(old_master & ~0x04));
     start();
-    for (int i = 0; i < 20 && !interrupts_seen; ++i) pc_advance_time(MILLISECOND);
+    for (int i = 0; i < 20 && !interrupts_seen; ++i)
+        pc_advance_time(MILLISECOND);
     inp(static_cast<std::uint16_t>(port + 0xE));  // the DSP's acknowledge
     outp(mask_port, old_mask);
-    if (line >= 8) outp(0x21, old_master);
+    if (line >= 8)
+        outp(0x21, old_master);
     pc_set_vector(vector, previous);
     return interrupts_seen > 0;
 }
@@ -81,11 +81,14 @@ bool irq_answers(int port, int irq)
 
 bool dma_answers(int port, int irq, int channel)
 {
-    if (channel < 0 || channel > 3) return false;
+    if (channel < 0 || channel > 3)
+        return false;
     std::uint16_t segment, selector;
-    if (!pc_dpmi_allocate_dos_memory(1, segment, selector)) return false;
+    if (!pc_dpmi_allocate_dos_memory(1, segment, selector))
+        return false;
     const std::uint32_t address = segment * 16u;
-    if (std::uint8_t* buffer = pc_linear_ptr(address, 2)) buffer[0] = buffer[1] = 0x80;
+    if (std::uint8_t* buffer = pc_linear_ptr(address, 2))
+        buffer[0] = buffer[1] = 0x80;
     const auto ch = static_cast<std::uint8_t>(channel);
     const bool answered = interrupt_comes(port, irq, [&] {
         outp(0x0A, static_cast<std::uint8_t>(4 | ch));
@@ -124,7 +127,8 @@ int probe(ail_io_parms* io, const ail_io_parms* needs, int search)
     } else if (dsp_reset(io->io_address)) {
         port = io->io_address;
     }
-    if (port < 0) return 0;
+    if (port < 0)
+        return 0;
     io->io_address = static_cast<std::int16_t>(port);
     if (needs->irq != -1) {
         int found = -1;
@@ -137,11 +141,13 @@ int probe(ail_io_parms* io, const ail_io_parms* needs, int search)
         } else if (irq_answers(port, io->irq)) {
             found = io->irq;
         }
-        if (found < 0) return 0;
+        if (found < 0)
+            return 0;
         io->irq = static_cast<std::int16_t>(found);
     }
     if (needs->dma_8_bit != -1) {
-        if (needs->irq == -1) return 0;
+        if (needs->irq == -1)
+            return 0;
         int found = -1;
         if (search) {
             for (int channel : channels)
@@ -152,11 +158,13 @@ int probe(ail_io_parms* io, const ail_io_parms* needs, int search)
         } else if (dma_answers(port, io->irq, io->dma_8_bit)) {
             found = io->dma_8_bit;
         }
-        if (found < 0) return 0;
+        if (found < 0)
+            return 0;
         io->dma_8_bit = static_cast<std::int16_t>(found);
     }
     // The card is an 8-bit one: a driver that needs a 16-bit channel finds none.
-    if (needs->dma_16_bit != -1) return 0;
+    if (needs->dma_16_bit != -1)
+        return 0;
     return 1;
 }
 
@@ -164,7 +172,4 @@ const ail_hardware_hooks machine_hardware{probe};
 
 }  // namespace
 
-void sound_hardware_install()
-{
-    AIL_set_hardware_hooks(&machine_hardware);
-}
+void sound_hardware_install() { AIL_set_hardware_hooks(&machine_hardware); }

@@ -14,14 +14,16 @@ struct oat_scope;
 constexpr int MAX_SOUNDS = 400;
 
 // Sound flag bits.
-constexpr int SOUND_SET_AT_START = 0x01;   // volume and pan applied as soon as it starts (physics, POINT_SOUND)
-constexpr int SOUND_TRIGGER = 0x02;        // plays only once
-constexpr int SOUND_LOOP = 0x04;           // loops for ever
-constexpr int SOUND_RESTART_IN_RANGE = 0x08; // with SOUND_LOOP: started again when the listener comes within the falloff radius
-constexpr int SOUND_NON_POSITIONAL = 0x10; // no distance volume, no pan
-constexpr int SOUND_NO_RESTART = 0x20;     // a sample that is playing is not started again
-constexpr int SOUND_RELEASE_DATA = 0x40;   // the data is released when the sound ends
-constexpr int SOUND_OVERRIDE = 0x80;       // a start while it plays restarts it
+constexpr int SOUND_SET_AT_START =
+    0x01;                            // volume and pan applied as soon as it starts (physics, POINT_SOUND)
+constexpr int SOUND_TRIGGER = 0x02;  // plays only once
+constexpr int SOUND_LOOP = 0x04;     // loops for ever
+constexpr int SOUND_RESTART_IN_RANGE =
+    0x08;  // with SOUND_LOOP: started again when the listener comes within the falloff radius
+constexpr int SOUND_NON_POSITIONAL = 0x10;  // no distance volume, no pan
+constexpr int SOUND_NO_RESTART = 0x20;      // a sample that is playing is not started again
+constexpr int SOUND_RELEASE_DATA = 0x40;    // the data is released when the sound ends
+constexpr int SOUND_OVERRIDE = 0x80;        // a start while it plays restarts it
 constexpr int SOUND_AUTODISABLE = 0x200;
 constexpr int SOUND_FOOTSTEP = 0x400;
 
@@ -29,8 +31,9 @@ constexpr int SOUND_FOOTSTEP = 0x400;
 constexpr unsigned char SOUND_IDLE = 0;
 constexpr unsigned char SOUND_PLAYING = 1;
 constexpr unsigned char SOUND_FREE = 2;
-constexpr unsigned char SOUND_WAITING = 3;        // waiting in the event queue for its start delay
-constexpr unsigned char SOUND_RELEASE_WHEN_DONE = 4; // freed by the next audio_update once it no longer plays
+constexpr unsigned char SOUND_WAITING = 3;  // waiting in the event queue for its start delay
+constexpr unsigned char SOUND_RELEASE_WHEN_DONE =
+    4;  // freed by the next audio_update once it no longer plays
 
 // Fade states of a slot.
 constexpr unsigned char SOUND_FADE_NONE = 0;
@@ -46,20 +49,20 @@ struct sound_slot {
     unsigned char fade_state;
     unsigned char play_state;
     int flags;
-    int is_sequence;       // 1 sequence (".XMI"), 0 digital sample
-    char file_name[16];    // empty once the data has been released
+    int is_sequence;     // 1 sequence (".XMI"), 0 digital sample
+    char file_name[16];  // empty once the data has been released
     int trigger_played;
-    float volume;          // current volume 0..1, moved by fades
+    float volume;  // current volume 0..1, moved by fades
     float full_volume;
-    float falloff_sq;      // squared falloff radius, compared with squared distances
-    float start_delay;     // seconds before sound_play starts it
-    float fade_in_rate;    // volume per second; 0: no fade
-    float fade_out_rate;   // volume per second; 0: stop at once
-    float min_volume;      // non-zero: plays at any distance, never below this
-    float frequency;       // playback-rate factor
-    int last_kit_volume;   // -1: none given yet
-    void* handle;          // the kit's sequence or sample handle while started
-    void* data;            // the whole sound file in kit memory
+    float falloff_sq;     // squared falloff radius, compared with squared distances
+    float start_delay;    // seconds before sound_play starts it
+    float fade_in_rate;   // volume per second; 0: no fade
+    float fade_out_rate;  // volume per second; 0: stop at once
+    float min_volume;     // non-zero: plays at any distance, never below this
+    float frequency;      // playback-rate factor
+    int last_kit_volume;  // -1: none given yet
+    void* handle;         // the kit's sequence or sample handle while started
+    void* data;           // the whole sound file in kit memory
 };
 
 // The table of registered sounds, indexed by sound number; entries are
@@ -95,8 +98,8 @@ extern int menu_buzz_sound;
 // Registers a sound file (names containing ".XMI" become sequences, all
 // others samples) with start delay 0, no fades, frequency 1.0. Returns
 // the index, or -1 when sound is off. More than MAX_SOUNDS is fatal.
-int sound_register(const char* file_name, const vec3* position, int flags, float volume,
-                   float min_volume, float falloff_radius);
+int sound_register(const char* file_name, const vec3* position, int flags, float volume, float min_volume,
+                   float falloff_radius);
 // Registers a filled description; index or -1.
 int sound_register_desc(const sound_slot* desc);
 // The entry becomes free (nothing for a negative index, when no sounds
@@ -131,8 +134,8 @@ int sound_slot_is_playing(sound_slot* slot);
 // gives an index), then every entry of the list key from its own SOUND
 // field, with the default flags. An entry that gives -1 prints
 // "SOUND LIST ERROR (%s)\n" and stays -1 in the list.
-void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key,
-                      const char* list_key, int flags);
+void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
+                      int flags);
 // Moves every sound of the list.
 void sound_list_set_position(sound_list* list, const vec3* position);
 // Stops every sound of the list that has a valid index.

@@ -7,10 +7,7 @@
 
 namespace {
 
-sound_slot* entry(int index)
-{
-    return index >= 0 && index < audio.used ? &sound_table[index] : nullptr;
-}
+sound_slot* entry(int index) { return index >= 0 && index < audio.used ? &sound_table[index] : nullptr; }
 
 int enabled() { return audio_sound_on() ? 1 : 0; }
 int blocked() { return sounds_blocked; }

@@ -13,10 +13,7 @@
 
 namespace {
 
-int master_volume(int setting)
-{
-    return static_cast<int>(setting * 0.1f * 127);
-}
+int master_volume(int setting) { return static_cast<int>(setting * 0.1f * 127); }
 
 // The last element of the search path, one trailing ';' removed from the
 // path itself first; "." for an empty path.
@@ -156,10 +153,7 @@ void audio_shutdown()
     audio_started = 0;
 }
 
-void* audio_digital_driver()
-{
-    return audio_sound_on() && audio.digital_on ? audio.dig : nullptr;
-}
+void* audio_digital_driver() { return audio_sound_on() && audio.digital_on ? audio.dig : nullptr; }
 
 void audio_set_music_volume(int setting)
 {

@@ -17,7 +17,8 @@ void audio_register_menu_sounds()
     oat_free(&menu);
 }
 
-void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key, int flags)
+void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
+                      int flags)
 {
     list->count = 0;
     list->indices = nullptr;

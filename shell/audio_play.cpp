@@ -7,10 +7,7 @@
 
 namespace {
 
-sound_slot* slot_at(int index)
-{
-    return index >= 0 && index < audio.used ? &sound_table[index] : nullptr;
-}
+sound_slot* slot_at(int index) { return index >= 0 && index < audio.used ? &sound_table[index] : nullptr; }
 
 int sample_channel_of(const sound_slot* slot)
 {
@@ -216,10 +213,7 @@ int sound_slot_is_playing(sound_slot* slot)
     return channel >= 0 && AIL_sample_status(audio.samples[channel]) == AIL_STATUS_PLAYING;
 }
 
-int sound_is_playing(int index)
-{
-    return sound_slot_is_playing(slot_at(index));
-}
+int sound_is_playing(int index) { return sound_slot_is_playing(slot_at(index)); }
 
 void sound_set_position(int index, const vec3* position)
 {

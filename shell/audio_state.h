@@ -7,16 +7,16 @@
 #include "shell/audio.h"
 
 struct audio_manager {
-    int used = 0;            // entries of the table used since audio_init
-    int music_on = 0;        // MIDI driver installed
-    int digital_on = 0;      // digital driver installed
+    int used = 0;        // entries of the table used since audio_init
+    int music_on = 0;    // MIDI driver installed
+    int digital_on = 0;  // digital driver installed
     HDIGDRIVER dig = nullptr;
     HMDIDRIVER mdi = nullptr;
     HSEQUENCE sequence = nullptr;
     sound_slot* sequence_slot = nullptr;
     HSAMPLE samples[SAMPLE_CHANNELS] = {};
     sound_slot* sample_slots[SAMPLE_CHANNELS] = {};
-    int music_setting = 9;   // 0..10
+    int music_setting = 9;  // 0..10
     int sound_setting = 9;
 };
 

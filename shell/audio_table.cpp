@@ -23,10 +23,7 @@ bool names_sequence(const char* file_name) { return std::strstr(file_name, ".XMI
 
 }  // namespace
 
-bool audio_sound_on()
-{
-    return sound_enabled && audio_started;
-}
+bool audio_sound_on() { return sound_enabled && audio_started; }
 
 bool audio_driver_for(const sound_slot* slot)
 {

@@ -53,16 +53,10 @@ void switch_music()
 void update_slot(sound_slot* slot, float dt, const vec3& listener, const vec3& side)
 {
     switch (slot->play_state) {
-    case SOUND_RELEASE_WHEN_DONE:
-        audio_free_entry(slot);
-        return;
-    case SOUND_IDLE:
-        sound_slot_stop(slot);
-        return;
-    case SOUND_PLAYING:
-        break;
-    default:
-        return;
+    case SOUND_RELEASE_WHEN_DONE: audio_free_entry(slot); return;
+    case SOUND_IDLE: sound_slot_stop(slot); return;
+    case SOUND_PLAYING: break;
+    default: return;
     }
     if (!sound_slot_is_playing(slot)) {
         audio_end_slot(slot);
@@ -126,7 +120,8 @@ void sounds_stop_all()
             audio.sample_slots[i] = nullptr;
         }
     }
-    if (sound_slot* slot = audio.sequence_slot; slot && AIL_sequence_status(audio.sequence) != AIL_STATUS_DONE) {
+    if (sound_slot* slot = audio.sequence_slot;
+        slot && AIL_sequence_status(audio.sequence) != AIL_STATUS_DONE) {
         AIL_end_sequence(audio.sequence);
         slot->play_state = SOUND_IDLE;
         slot->handle = nullptr;

@@ -32,8 +32,8 @@ struct cheat_word {
 };
 
 const cheat_word cheat_words[] = {
-    {"god", &cheat_god},     {"tough", &cheat_tough},   {"speed", &cheat_speed},
-    {"ice", &cheat_ice},     {"bionic", &cheat_bionic},
+    {"god", &cheat_god}, {"tough", &cheat_tough},   {"speed", &cheat_speed},
+    {"ice", &cheat_ice}, {"bionic", &cheat_bionic},
 };
 
 // The six characters after the switch letter ("cheat_") are skipped unread.
@@ -49,17 +49,13 @@ void parse_cheat(const char* text)
             *cheat.flag = 1;
 }
 
-} // namespace
+}  // namespace
 
 void parse_switch(const char* text)
 {
     switch (std::toupper(static_cast<unsigned char>(text[0]))) {
-    case 'C':
-        parse_cheat(text);
-        break;
-    case 'M':
-        texture_memory_kb = std::atoi(text + 1);
-        break;
+    case 'C': parse_cheat(text); break;
+    case 'M': texture_memory_kb = std::atoi(text + 1); break;
     case 'P':
         if (copy_bounded(record_file_name, sizeof record_file_name, text + 1, "playback file")) {
             playback_requested = 1;
@@ -70,11 +66,8 @@ void parse_switch(const char* text)
         if (copy_bounded(record_file_name, sizeof record_file_name, text + 1, "record file"))
             record_requested = 1;
         break;
-    case 'S':
-        sound_enabled = !sound_enabled;
-        break;
-    default:
-        break;
+    case 'S': sound_enabled = !sound_enabled; break;
+    default: break;
     }
 }
 
@@ -109,4 +102,3 @@ int parse_command_line(start_record* rec, int argc, char** argv)
     }
     return named;
 }
-

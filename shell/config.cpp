@@ -65,7 +65,7 @@ void read_path_line(const char* line)
     std::memcpy(data_path, path, sizeof path);
 }
 
-} // namespace
+}  // namespace
 
 void read_config_file()
 {
@@ -92,25 +92,15 @@ void read_config_file()
             read_mode_line(line);
             mode_seen = true;
             break;
-        case 'V':
-            read_movie_line(line);
-            break;
-        case 'M':
-            game_config.music_volume = read_int(line);
-            break;
-        case 'S':
-            game_config.sound_volume = read_int(line);
-            break;
+        case 'V': read_movie_line(line); break;
+        case 'M': game_config.music_volume = read_int(line); break;
+        case 'S': game_config.sound_volume = read_int(line); break;
         case 'K':
             texture_memory_kb = read_int(line);
             game_config.kept_lines.emplace_back(line);
             break;
-        case 'F':
-            game_config.movies_on = std::strlen(line) > 5 && line[5] == 'N';
-            break;
-        case 'P':
-            read_path_line(line);
-            break;
+        case 'F': game_config.movies_on = std::strlen(line) > 5 && line[5] == 'N'; break;
+        case 'P': read_path_line(line); break;
         case 'L': {
             const int language = read_int(line);
             game_config.language = language >= 0 && language < GAME_LANGUAGES ? language : 0;

@@ -12,10 +12,10 @@ inline constexpr const char* CONFIG_FILE_NAME = "vurda.cfg";
 inline constexpr int CONFIG_LINE_SIZE = 256;
 
 struct game_config_record {
-    int music_volume = 9;   // 0..10
-    int sound_volume = 9;   // 0..10
+    int music_volume = 9;  // 0..10
+    int sound_volume = 9;  // 0..10
     int movies_on = 1;
-    int language = 0;       // 0..3
+    int language = 0;  // 0..3
     // Lines the game does not write (K and unknown keys), in file order,
     // each with its line end; the writer keeps them.
     std::vector<std::string> kept_lines;

@@ -43,12 +43,12 @@ const credits_text credits[] = {
 
 constexpr float KEY_POLL_SECONDS = 0.1f;
 
-} // namespace
+}  // namespace
 
 void credits_line(const char* text, float y, float scale)
 {
-    text_draw_centered(nullptr, vidman_screen_width() / 2, int(y * float(vidman_screen_height())),
-                       text, scale);
+    text_draw_centered(nullptr, vidman_screen_width() / 2, int(y * float(vidman_screen_height())), text,
+                       scale);
 }
 
 int shell_credits(menu_item*)
@@ -57,8 +57,7 @@ int shell_credits(menu_item*)
     shell_backdrop(0, 0, 0, 0);
     credits_line(menu_block_of(main_menu_table(), menu_language())->item[5].label, 0.08f, 2.0f);
     for (const credits_text& line : credits)
-        credits_line(german && line.german ? line.german : line.english, 0.2f + line.offset,
-                     line.scale);
+        credits_line(german && line.german ? line.german : line.english, 0.2f + line.offset, line.scale);
     vidsys_present(1);
     for (;;) {
         UpdateKeyboard();

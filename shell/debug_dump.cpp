@@ -16,12 +16,12 @@ void room_debug_dump()
                 static_cast<void*>(r->links[SIDE_S]), static_cast<void*>(r->links[SIDE_E]),
                 static_cast<void*>(r->links[SIDE_W]), static_cast<void*>(r->links[SIDE_U]),
                 static_cast<void*>(r->links[SIDE_D]));
-    std::printf("ROOM BOUNDS(world coords):\n lwr(%f %f %f)  upr(%f %f %f)\n", r->box_min.x,
-                r->box_min.y, r->box_min.z, r->box_max.x, r->box_max.y, r->box_max.z);
+    std::printf("ROOM BOUNDS(world coords):\n lwr(%f %f %f)  upr(%f %f %f)\n", r->box_min.x, r->box_min.y,
+                r->box_min.z, r->box_max.x, r->box_max.y, r->box_max.z);
     const vec3 lo = {r->box_min.x - r->origin.x, r->box_min.y - r->origin.y, r->box_min.z - r->origin.z};
     const vec3 hi = {r->box_max.x - r->origin.x, r->box_max.y - r->origin.y, r->box_max.z - r->origin.z};
-    std::printf("ROOM BOUNDS(room coords):\n  ZONE zone box ( %f %f %f %f %f %f )\n ", lo.x, lo.y, lo.z,
-                hi.x, hi.y, hi.z);
+    std::printf("ROOM BOUNDS(room coords):\n  ZONE zone box ( %f %f %f %f %f %f )\n ", lo.x, lo.y, lo.z, hi.x,
+                hi.y, hi.z);
     const float* eye = world.camera_to_world.m[3];
     const float radius = level_players.player_radius ? level_players.player_radius() : 0.0f;
     std::printf("%f %f %f r:%f\n", eye[0], eye[1], eye[2], radius);

@@ -14,7 +14,7 @@ constexpr float SLOW_TIME_TO_SHRINK = 3.0f;
 constexpr float ON_TIME_TO_FORGET = 0.3f;
 constexpr float LONGEST_WAIT = 0.5f;
 
-} // namespace
+}  // namespace
 
 float frame_clock_delta()
 {

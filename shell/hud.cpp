@@ -110,7 +110,7 @@ void draw_digits(int value, int places, int x, int y, bool trailing_sign = false
         draw(hud_art_set.digits[DIGIT_PERCENT], x + places * (cw + 1), y);
 }
 
-} // namespace
+}  // namespace
 
 void hud_panels_reset()
 {
@@ -142,8 +142,8 @@ void hud_show_panels_over_view()
     hud_timers.lives = hud_timers.score = hud_timers.health = hud_timers.treasures = HUD_SHOW_TIME;
 }
 
-void hud_draw_bar(float value, float bx, float by, const bitmap* fill, const bitmap* frame,
-                  int full, int blink)
+void hud_draw_bar(float value, float bx, float by, const bitmap* fill, const bitmap* frame, int full,
+                  int blink)
 {
     const int w = screen_w(), h = screen_h();
     const int frame_x = int(float(w) * (bx + 0.028f)), frame_y = int(float(h) * (by - 0.002f + 0.015f));
@@ -209,8 +209,8 @@ void hud_draw_treasures()
     screen_clip clip;
     level_values& live = level_state.live;
     level_values& shown = level_state.shown;
-    const bool changed = live.treasures_found != shown.treasures_found ||
-                         live.enemies_killed != shown.enemies_killed;
+    const bool changed =
+        live.treasures_found != shown.treasures_found || live.enemies_killed != shown.enemies_killed;
     if (!panel_due(hud_timers.treasures, changed))
         return;
     const bitmap* frame = hud_art_set.tframe;

@@ -29,8 +29,8 @@ void hud_draw_frame(float dt);
 // The timed screen text, centred at (x, y) when it fits the view.
 void hud_draw_screen_text(int x, int y, const char* text);
 // One meter: frame and fill bitmaps at offsets (bx, by) of the screen.
-void hud_draw_bar(float value, float bx, float by, const bitmap* fill, const bitmap* frame,
-                  int view_full, int blink);
+void hud_draw_bar(float value, float bx, float by, const bitmap* fill, const bitmap* frame, int view_full,
+                  int blink);
 // The per-frame air rule (called by the frame step).
 void air_supply_update();
 // The display-timer rule for panels of other subsystems: a running timer

@@ -25,7 +25,7 @@ struct named_art {
 };
 
 const named_art panel_art[] = {
-    {"scorefr", &hud_art_record::scorefr}, {"tframe", &hud_art_record::tframe},
+    {"scorefr", &hud_art_record::scorefr},   {"tframe", &hud_art_record::tframe},
     {"healthfr", &hud_art_record::healthfr}, {"check", &hud_art_record::check},
     {"health2", &hud_art_record::health2},   {"pbar", &hud_art_record::pbar},
     {"hat", &hud_art_record::hat},           {"star", &hud_art_record::star},
@@ -33,21 +33,14 @@ const named_art panel_art[] = {
 
 // Black is transparent in the art drawn over other pictures; the border
 // tile and the frame edges are drawn as they are.
-bitmap* load_keyed(const char* name)
-{
-    return load_bitmap(name, 0, 1, 0, 0);
-}
+bitmap* load_keyed(const char* name) { return load_bitmap(name, 0, 1, 0, 0); }
 
-bitmap* load_plain(const char* name)
-{
-    return load_bitmap(name, 0, 0, 0, 0);
-}
+bitmap* load_plain(const char* name) { return load_bitmap(name, 0, 0, 0, 0); }
 
 // Cuts count cells of cell_w x cell_h pixels from a strip, cell k at
 // x = pitch * k of the strip's top rows. Cells beyond the strip stay null.
 template <size_t N>
-void cut_cells(std::array<bitmap*, N>& cells, const char* strip_name, int pitch, int cell_w,
-               int cell_h)
+void cut_cells(std::array<bitmap*, N>& cells, const char* strip_name, int pitch, int cell_w, int cell_h)
 {
     bitmap* strip = load_keyed(strip_name);
     if (!strip)
@@ -71,8 +64,7 @@ void cut_cells(std::array<bitmap*, N>& cells, const char* strip_name, int pitch,
     free_bitmap(strip);
 }
 
-template <size_t N>
-void free_cells(std::array<bitmap*, N>& cells)
+template <size_t N> void free_cells(std::array<bitmap*, N>& cells)
 {
     for (bitmap*& b : cells) {
         free_bitmap(b);
@@ -80,7 +72,7 @@ void free_cells(std::array<bitmap*, N>& cells)
     }
 }
 
-} // namespace
+}  // namespace
 
 void hud_load(int)
 {

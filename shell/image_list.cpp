@@ -27,12 +27,9 @@ struct cached_list {
 
 std::vector<cached_list> cache;
 
-bitmap_list* first_of(cached_list& entry)
-{
-    return entry.nodes.front().get();
-}
+bitmap_list* first_of(cached_list& entry) { return entry.nodes.front().get(); }
 
-} // namespace
+}  // namespace
 
 bitmap_list* image_list_load(const char* name)
 {

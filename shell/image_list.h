@@ -6,7 +6,7 @@ struct bitmap;
 
 struct bitmap_list {
     bitmap* image;
-    bitmap_list* next; // the last links to the first
+    bitmap_list* next;  // the last links to the first
 };
 
 // The list of NAME.iil (fatal when missing, or when it names no bitmap).

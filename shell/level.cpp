@@ -84,7 +84,7 @@ void free_rooms()
     camera_room = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void start_record_store(const start_record* rec, int loading_screen)
 {
@@ -98,15 +98,9 @@ void start_record_set_next(const start_record* rec)
     game_state = GAME_STATE_END_LEVEL;
 }
 
-const start_record* start_record_stored()
-{
-    return &stored_record;
-}
+const start_record* start_record_stored() { return &stored_record; }
 
-int level_is_active()
-{
-    return level_active;
-}
+int level_is_active() { return level_active; }
 
 void level_systems_init(const char* level)
 {

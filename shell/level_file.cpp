@@ -50,10 +50,7 @@ zfile* open_level_file(const char* file)
     return f;
 }
 
-bool skipped_line(const char* line)
-{
-    return line[0] == '#' || std::strlen(line) <= 4;
-}
+bool skipped_line(const char* line) { return line[0] == '#' || std::strlen(line) <= 4; }
 
 // Copies a playlist name; one that does not fit is refused.
 void set_playlist(char* out, const char* name)
@@ -116,9 +113,8 @@ void read_links(const char* file)
             continue;
         char keyword[LEVEL_LINE_SIZE], name[LEVEL_LINE_SIZE], links[ROOM_SIDES][LEVEL_LINE_SIZE];
         float x, y, z;
-        if (std::sscanf(line, "%299s %299s %f %f %f %299s %299s %299s %299s %299s %299s", keyword,
-                        name, &x, &y, &z, links[0], links[1], links[2], links[3], links[4],
-                        links[5]) != 11 ||
+        if (std::sscanf(line, "%299s %299s %f %f %f %299s %299s %299s %299s %299s %299s", keyword, name, &x,
+                        &y, &z, links[0], links[1], links[2], links[3], links[4], links[5]) != 11 ||
             strcasecmp(keyword, "ROOM") != 0)
             continue;
         room* r = room_by_name(name);
@@ -136,7 +132,7 @@ void read_links(const char* file)
     zclose(f);
 }
 
-} // namespace
+}  // namespace
 
 int level_file_read(char* pre_movie, const char* file, int loading_screen)
 {

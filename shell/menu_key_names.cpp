@@ -9,20 +9,17 @@ using name_table = std::array<const char*, 256>;
 name_table base_names()
 {
     name_table t{};
-    const char* first[] = {nullptr,   "ESC",     "1",      "2",       "3",       "4",
-                           "5",       "6",       "7",      "8",       "9",       "0",
-                           "MINUS",   "EQUAL",   "BACKSP", "TAB",     "Q",       "W",
-                           "E",       "R",       "T",      "Y",       "U",       "I",
-                           "O",       "P",       "LEFTBR", "RIGHTBR", "ENTER",   "LEFTCTRL",
-                           "A",       "S",       "D",      "F",       "G",       "H",
-                           "J",       "K",       "L",      "SEMI",    "APOS",    "TICK",
-                           "LEFTSHFT", "BACKSL", "Z",      "X",       "C",       "V",
-                           "B",       "N",       "M",      "COMMA",   "PERIOD",  "SLASH",
-                           "RTSHIFT", "PADSTAR", "LEFTALT", "SPACE",  "CAPSLCK", "F1",
-                           "F2",      "F3",      "F4",     "F5",      "F6",      "F7",
-                           "F8",      "F9",      "F10",    "NUMLCK",  "SCRLLCK", "KEYPAD7",
-                           "KEYPAD8", "KEYPAD9", "PADMIN", "KEYPAD4", "KEYPAD5", "KEYPAD6",
-                           "PADPLUS", "KEYPAD1", "KEYPAD2", "KEYPAD3", "KEYPAD0", "PADPER"};
+    const char* first[] = {
+        nullptr,   "ESC",     "1",        "2",       "3",       "4",       "5",        "6",       "7",
+        "8",       "9",       "0",        "MINUS",   "EQUAL",   "BACKSP",  "TAB",      "Q",       "W",
+        "E",       "R",       "T",        "Y",       "U",       "I",       "O",        "P",       "LEFTBR",
+        "RIGHTBR", "ENTER",   "LEFTCTRL", "A",       "S",       "D",       "F",        "G",       "H",
+        "J",       "K",       "L",        "SEMI",    "APOS",    "TICK",    "LEFTSHFT", "BACKSL",  "Z",
+        "X",       "C",       "V",        "B",       "N",       "M",       "COMMA",    "PERIOD",  "SLASH",
+        "RTSHIFT", "PADSTAR", "LEFTALT",  "SPACE",   "CAPSLCK", "F1",      "F2",       "F3",      "F4",
+        "F5",      "F6",      "F7",       "F8",      "F9",      "F10",     "NUMLCK",   "SCRLLCK", "KEYPAD7",
+        "KEYPAD8", "KEYPAD9", "PADMIN",   "KEYPAD4", "KEYPAD5", "KEYPAD6", "PADPLUS",  "KEYPAD1", "KEYPAD2",
+        "KEYPAD3", "KEYPAD0", "PADPER"};
     for (int i = 0; i < static_cast<int>(std::size(first)); ++i)
         t[i] = first[i];
     t[87] = "F11";
@@ -53,12 +50,11 @@ name_table german_names()
 {
     name_table t = base_names();
     const std::pair<int, const char*> changes[] = {
-        {12, "SZETT"},    {13, "APOS"},     {21, "Z"},       {26, "]"},       {27, "STERN"},
-        {29, "L-STRG"},   {39, "\\"},       {40, "["},       {41, "DACH"},    {42, "L-SHIFT"},
-        {43, "#"},        {44, "Y"},        {51, "KOMMA"},   {52, "PUNKT"},   {53, "UNTERSTR"},
-        {54, "R-SHIFT"},  {55, "PADMUL"},   {56, "L-ALT"},   {70, "ROLLEN"},  {83, "PADKOMMA"},
-        {157, "R-STRG"},  {181, "PADDIV"},  {183, "DRUCK"},  {184, "R-ALT"},  {199, "POS 1"},
-        {201, "BILD ^"},  {207, "ENDE"},    {209, "BILD _"}, {210, "EINF"},   {211, "ENTF"}};
+        {12, "SZETT"},  {13, "APOS"},     {21, "Z"},        {26, "]"},       {27, "STERN"},  {29, "L-STRG"},
+        {39, "\\"},     {40, "["},        {41, "DACH"},     {42, "L-SHIFT"}, {43, "#"},      {44, "Y"},
+        {51, "KOMMA"},  {52, "PUNKT"},    {53, "UNTERSTR"}, {54, "R-SHIFT"}, {55, "PADMUL"}, {56, "L-ALT"},
+        {70, "ROLLEN"}, {83, "PADKOMMA"}, {157, "R-STRG"},  {181, "PADDIV"}, {183, "DRUCK"}, {184, "R-ALT"},
+        {199, "POS 1"}, {201, "BILD ^"},  {207, "ENDE"},    {209, "BILD _"}, {210, "EINF"},  {211, "ENTF"}};
     for (const auto& [code, name] : changes)
         t[code] = name;
     return t;
@@ -83,7 +79,7 @@ const std::array<name_table, MENU_LANGUAGES>& key_names()
     return tables;
 }
 
-} // namespace
+}  // namespace
 
 const char* key_name(int language, int code)
 {

@@ -36,7 +36,7 @@ menu_block controls_block(const char* const labels[15])
     return b;
 }
 
-} // namespace
+}  // namespace
 
 menu_block* menu_block_of(menu_table& table, int language)
 {
@@ -120,15 +120,17 @@ menu_table& main_menu_table()
 menu_table& controls_menu_table()
 {
     static const char* const english[15] = {
-        "ENLARGE VIEW", "SHRINK VIEW", "ROTATE LEFT", "ROTATE RIGHT", "MOVE FORWARD",
-        "MOVE BACKWARD", "JUMP/SWIM", "SLIDE LEFT", "SLIDE RIGHT", "LOOK UP",
-        "LOOK DOWN", "LOCK VIEW", "PUNCH", "KICK", "RESTORE DEFAULTS"};
+        "ENLARGE VIEW",  "SHRINK VIEW", "ROTATE LEFT", "ROTATE RIGHT", "MOVE FORWARD",
+        "MOVE BACKWARD", "JUMP/SWIM",   "SLIDE LEFT",  "SLIDE RIGHT",  "LOOK UP",
+        "LOOK DOWN",     "LOCK VIEW",   "PUNCH",       "KICK",         "RESTORE DEFAULTS"};
     static const char* const german[15] = {
-        "BILD GR\\SSER", "BILD KLEINER", "LINKS DREHEN", "RECHTS DREHEN", "VORW[RTS",
-        "R]CKW[RTS", "SPRINGEN", "SEITLICH LINKS", "SEITLICH RECHTS", "HOCH SCHAUEN",
-        "RUNTER SCHAUEN", "SICHT FEST", "BOXEN", "TRETEN", "STANDARDWERTE WIEDERHERSTELLEN"};
-    static menu_table t = {{controls_block(english), controls_block(german),
-                            controls_block(english), controls_block(english)}};
+        "BILD GR\\SSER", "BILD KLEINER",   "LINKS DREHEN",
+        "RECHTS DREHEN", "VORW[RTS",       "R]CKW[RTS",
+        "SPRINGEN",      "SEITLICH LINKS", "SEITLICH RECHTS",
+        "HOCH SCHAUEN",  "RUNTER SCHAUEN", "SICHT FEST",
+        "BOXEN",         "TRETEN",         "STANDARDWERTE WIEDERHERSTELLEN"};
+    static menu_table t = {
+        {controls_block(english), controls_block(german), controls_block(english), controls_block(english)}};
     return t;
 }
 

@@ -36,12 +36,9 @@ void play(int index)
         sound_play(index);
 }
 
-} // namespace
+}  // namespace
 
-int menu_language()
-{
-    return game_language >= 0 && game_language < MENU_LANGUAGES ? game_language : 0;
-}
+int menu_language() { return game_language >= 0 && game_language < MENU_LANGUAGES ? game_language : 0; }
 
 const char* menu_text(const char* english, const char* german)
 {
@@ -54,15 +51,9 @@ const char* question_yes_no()
     return yes_no[menu_language()];
 }
 
-void menu_play_cursor()
-{
-    play(menu_cursor_sound);
-}
+void menu_play_cursor() { play(menu_cursor_sound); }
 
-void menu_play_buzz()
-{
-    play(menu_buzz_sound);
-}
+void menu_play_buzz() { play(menu_buzz_sound); }
 
 namespace {
 
@@ -72,8 +63,8 @@ constexpr float MENU_START_WAIT = 0.001f;
 
 void draw_icon(const char* name, float x, float y, float scale)
 {
-    draw_scaled_bitmap(hud_art(name), nullptr, static_cast<int>(x), static_cast<int>(y), scale,
-                       1, 1.0f, 0, 0, 1);
+    draw_scaled_bitmap(hud_art(name), nullptr, static_cast<int>(x), static_cast<int>(y), scale, 1, 1.0f, 0, 0,
+                       1);
 }
 
 // Waits for a key and binds it to the selected action; a key bound to any
@@ -110,11 +101,11 @@ void draw_item(menu_block* menu, int i, float scale, float y_offset, float s, bo
         text_draw_centered(nullptr, static_cast<int>(0.5f * w), iy, item.label, pulse);
         if (selected && item.kind == MENU_ACTION_HELP) {
             if (item.text1)
-                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.76f * h),
-                          item.text1, 2 * scale);
+                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.76f * h), item.text1,
+                          2 * scale);
             if (item.text2)
-                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.80f * h),
-                          item.text2, 2 * scale);
+                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.80f * h), item.text2,
+                          2 * scale);
         }
         break;
     case MENU_WORLD:
@@ -123,20 +114,20 @@ void draw_item(menu_block* menu, int i, float scale, float y_offset, float s, bo
         if (selected) {
             draw_icon("hat", 0.15f * w, y - 0.0025f * h, scale * (1 + 0.1f * s));
             if (item.text1)
-                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.76f * h),
-                          item.text1, 2 * scale);
+                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.76f * h), item.text1,
+                          2 * scale);
             if (item.text2)
-                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.80f * h),
-                          item.text2, 2 * scale);
+                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.80f * h), item.text2,
+                          2 * scale);
         }
         if (item.kind == MENU_WORLD_DONE)
             draw_icon("check", 0.7f * w, y - 0.0125f * h, 0.5f * scale + 0.1f * scale * s);
         break;
     case MENU_KEY_BINDING: {
         const int code = i < KEY_ACTIONS ? key_bindings[i] : 0;
-        std::snprintf(line, sizeof line, selected && key_binding_wait ? "%14.14s = %-8.8s"
-                                                                      : "%14.14s : %-8.8s",
-                      item.label, key_name(menu_language(), code));
+        std::snprintf(line, sizeof line,
+                      selected && key_binding_wait ? "%14.14s = %-8.8s" : "%14.14s : %-8.8s", item.label,
+                      key_name(menu_language(), code));
         text_draw_centered(nullptr, static_cast<int>(0.5f * w), iy, line, pulse);
         break;
     }
@@ -149,8 +140,7 @@ void draw_item(menu_block* menu, int i, float scale, float y_offset, float s, bo
         if (hat)
             bitmap_scaled_size(hat->width, hat->height, &hat_width, nullptr, scale, 1);
         const int value = item.number ? *item.number : 0;
-        draw_icon("hat", 0.55f * w + value * 0.3f * hat_width, y,
-                  selected ? scale + 0.1f * s : scale);
+        draw_icon("hat", 0.55f * w + value * 0.3f * hat_width, y, selected ? scale + 0.1f * s : scale);
         break;
     }
     case MENU_SWITCH: {
@@ -159,14 +149,12 @@ void draw_item(menu_block* menu, int i, float scale, float y_offset, float s, bo
         const bool on = item.number && *item.number;
         const char* text = menu_language() == 1 ? (on ? "AN" : "AUS") : (on ? "ON" : "OFF");
         if (selected)
-            text_draw_centered(nullptr, static_cast<int>(0.5f * w), iy, text,
-                               1.5f * scale + 0.1f * s);
+            text_draw_centered(nullptr, static_cast<int>(0.5f * w), iy, text, 1.5f * scale + 0.1f * s);
         else
             text_draw(nullptr, static_cast<int>(0.5f * w), iy, text, 1.2f * scale);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -195,11 +183,10 @@ void adjust_item(menu_item& item)
     }
 }
 
-} // namespace
+}  // namespace
 
 int menu_run(menu_block* menu, spare_page background, const char* title, const char* footer,
-             menu_callback callback, float scale, float text_threshold, float y_offset,
-             int esc_allowed)
+             menu_callback callback, float scale, float text_threshold, float y_offset, int esc_allowed)
 {
     const float saved_threshold = text_large_threshold();
     const spare_page outer_background = menu_background;
@@ -238,15 +225,14 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
         const float w = static_cast<float>(vidman_screen_width());
         const float h = static_cast<float>(vidman_screen_height());
         if (title)
-            text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(0.08f * h),
-                               title, 2 * scale);
+            text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(0.08f * h), title,
+                               2 * scale);
         const char* bottom = footer;
         if (key_binding_wait)
-            bottom = menu_text("HIT ANY KEY TO DEFINE, ESC WHEN DONE",
-                                 "TASTE AUSW[HLEN, ESC : FERTIG");
+            bottom = menu_text("HIT ANY KEY TO DEFINE, ESC WHEN DONE", "TASTE AUSW[HLEN, ESC : FERTIG");
         if (bottom)
-            text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(0.95f * h),
-                               bottom, scale > 1.0f ? scale : 1.0f);
+            text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(0.95f * h), bottom,
+                               scale > 1.0f ? scale : 1.0f);
         const float s = std::sin(10 * t);
         menu_item& selected = menu->item[menu_selection];
         if (selected.kind == MENU_KEY_BINDING && key_binding_wait)
@@ -313,26 +299,20 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
 }
 
 int menu_open(menu_block* menu, spare_page background, const char* title, const char* footer,
-              menu_callback callback, float scale, float text_threshold, float y_offset,
-              int esc_allowed)
+              menu_callback callback, float scale, float text_threshold, float y_offset, int esc_allowed)
 {
     menu_selection = 0;
-    return menu_run(menu, background, title, footer, callback, scale, text_threshold, y_offset,
-                    esc_allowed);
+    return menu_run(menu, background, title, footer, callback, scale, text_threshold, y_offset, esc_allowed);
 }
 
-int menu_open_again(menu_block* menu, spare_page background, const char* title,
-                    const char* footer, menu_callback callback, float scale,
-                    float text_threshold, float y_offset, int esc_allowed)
+int menu_open_again(menu_block* menu, spare_page background, const char* title, const char* footer,
+                    menu_callback callback, float scale, float text_threshold, float y_offset,
+                    int esc_allowed)
 {
-    return menu_run(menu, background, title, footer, callback, scale, text_threshold, y_offset,
-                    esc_allowed);
+    return menu_run(menu, background, title, footer, callback, scale, text_threshold, y_offset, esc_allowed);
 }
 
-int menu_close(menu_item*)
-{
-    return 1;
-}
+int menu_close(menu_item*) { return 1; }
 
 int menu_back(menu_item*)
 {
@@ -375,9 +355,10 @@ int menu_controls(menu_item*)
 {
     vidman_clear_screen(1, 0);
     const int keep = menu_selection;
-    menu_open(menu_block_of(controls_menu_table(), menu_language()), nullptr, menu_text("CONTROLS", "STEUERUNG"),
-              menu_text("ENTER TO REDEFINE KEY, ESC TO EXIT", "ENTER : TASTE [NDERN, ESC : ZUR]CK"),
-              nullptr, 0.5f, 0.0f, 0.0f, 1);
+    menu_open(menu_block_of(controls_menu_table(), menu_language()), nullptr,
+              menu_text("CONTROLS", "STEUERUNG"),
+              menu_text("ENTER TO REDEFINE KEY, ESC TO EXIT", "ENTER : TASTE [NDERN, ESC : ZUR]CK"), nullptr,
+              0.5f, 0.0f, 0.0f, 1);
     menu_selection = keep;
     if (shell_mode)
         player_file_save();
@@ -404,9 +385,8 @@ void view_area_fill(const bitmap* tile)
         view_area_clear();
         return;
     }
-    draw_tiled_bitmap(tile, nullptr, vidsys_get_view_x(), vidsys_get_view_y(),
-                      vidsys_get_view_width(), vidsys_get_view_height(), 0, 0, 1, 1.0f, 1, 1.0f,
-                      0, 0, 0);
+    draw_tiled_bitmap(tile, nullptr, vidsys_get_view_x(), vidsys_get_view_y(), vidsys_get_view_width(),
+                      vidsys_get_view_height(), 0, 0, 1, 1.0f, 1, 1.0f, 0, 0, 0);
 }
 
 void game_over_screen()
@@ -415,8 +395,7 @@ void game_over_screen()
     view_area_fill(hud_art("check"));
     spare_page saved = vidman_allocate_spare_page();
     vidman_copy_target_to_spare_page(saved);
-    text_draw_centered(nullptr, vidman_screen_width() / 2, vidman_screen_height() / 2,
-                       "GAME OVER", 2.0f);
+    text_draw_centered(nullptr, vidman_screen_width() / 2, vidman_screen_height() / 2, "GAME OVER", 2.0f);
     vidsys_present(1);
     wait_for_key(75);
     menu_open(menu_block_of(game_over_menu_table(), menu_language()), saved, nullptr, nullptr, nullptr, 1.0f,
@@ -447,10 +426,9 @@ void title_screen(int clear_vga, int draw_backdrop)
         uint8_t* page = vidman_get_target_page();
         vidman_rect clip{};
         vidman_get_clip(&clip);
-        draw_scaled_pixels(picture->pixels, picture->width, picture->height, 0, 0,
-                           vidman_screen_width() - 1, vidman_screen_height() - 1, page,
-                           vidman_bytes_per_line(), vidman_bytes_per_pixel(), clip.x0, clip.y0,
-                           clip.x1, clip.y1, 1.0f, 0, 0, 0);
+        draw_scaled_pixels(picture->pixels, picture->width, picture->height, 0, 0, vidman_screen_width() - 1,
+                           vidman_screen_height() - 1, page, vidman_bytes_per_line(),
+                           vidman_bytes_per_pixel(), clip.x0, clip.y0, clip.x1, clip.y1, 1.0f, 0, 0, 0);
         vidsys_unlock_page();
         free_bitmap(picture);
     }

@@ -16,12 +16,12 @@ constexpr int MAX_DIALOG_LINES = 8;
 
 enum menu_item_kind : int {
     MENU_ACTION = 0,
-    MENU_ACTION_HELP = 1,   // two help lines while selected
-    MENU_WORLD = 2,         // two text lines while selected
-    MENU_WORLD_DONE = 3,    // as MENU_WORLD with a check mark
-    MENU_KEY_BINDING = 4,   // key action i (its line)
-    MENU_SLIDER = 5,        // volume 0..10 over *number
-    MENU_SWITCH = 6,        // on/off over *number
+    MENU_ACTION_HELP = 1,  // two help lines while selected
+    MENU_WORLD = 2,        // two text lines while selected
+    MENU_WORLD_DONE = 3,   // as MENU_WORLD with a check mark
+    MENU_KEY_BINDING = 4,  // key action i (its line)
+    MENU_SLIDER = 5,       // volume 0..10 over *number
+    MENU_SWITCH = 6,       // on/off over *number
 };
 
 struct menu_item;
@@ -32,9 +32,9 @@ struct menu_item {
     int kind = MENU_ACTION;
     const char* label = "";
     menu_handler handler = nullptr;
-    int* number = nullptr;       // kinds 5 and 6
-    const char* text1 = nullptr; // kinds 1 to 3: first help/text line
-    const char* text2 = nullptr; // kinds 1 to 3: second line
+    int* number = nullptr;        // kinds 5 and 6
+    const char* text1 = nullptr;  // kinds 1 to 3: first help/text line
+    const char* text2 = nullptr;  // kinds 1 to 3: second line
 };
 
 struct menu_block {
@@ -49,8 +49,8 @@ struct menu_table {
 // Called every pass with 0; a non-zero result ends the menu with it.
 using menu_callback = int (*)(int);
 
-extern int menu_selection;   // kept between calls; -1 after Esc
-extern int key_binding_wait; // the selected CONTROLS line waits for a key
+extern int menu_selection;    // kept between calls; -1 after Esc
+extern int key_binding_wait;  // the selected CONTROLS line waits for a key
 // The background page of the menu running (null: none); the questions of
 // its handlers are asked over it.
 extern spare_page menu_background;
@@ -89,16 +89,14 @@ menu_block* menu_block_of(menu_table& table, int language);
 const char* key_name(int language, int code);
 
 int menu_run(menu_block* menu, spare_page background, const char* title, const char* footer,
-             menu_callback callback, float scale, float text_threshold, float y_offset,
-             int esc_allowed);
+             menu_callback callback, float scale, float text_threshold, float y_offset, int esc_allowed);
 // menu_run from the first line.
 int menu_open(menu_block* menu, spare_page background, const char* title, const char* footer,
-              menu_callback callback, float scale, float text_threshold, float y_offset,
-              int esc_allowed);
+              menu_callback callback, float scale, float text_threshold, float y_offset, int esc_allowed);
 // menu_run keeping the selection.
-int menu_open_again(menu_block* menu, spare_page background, const char* title,
-                    const char* footer, menu_callback callback, float scale,
-                    float text_threshold, float y_offset, int esc_allowed);
+int menu_open_again(menu_block* menu, spare_page background, const char* title, const char* footer,
+                    menu_callback callback, float scale, float text_threshold, float y_offset,
+                    int esc_allowed);
 
 int menu_close(menu_item* item);
 int menu_back(menu_item* item);
@@ -114,8 +112,7 @@ int menu_restore_keys(menu_item* item);
 void splitlines(char* text, char lines[][DIALOG_LINE_SIZE], int* count);
 
 // 1 first choice, 0 second, -1 Esc. Choices are "first/second".
-int question_box(const char* question, const char* choices, spare_page background, float y,
-                 float scale);
+int question_box(const char* question, const char* choices, spare_page background, float y, float scale);
 // "text?" with the language's yes/no choices.
 int question_ask(const char* text, spare_page background, float y);
 

@@ -52,11 +52,11 @@ movie_mode_record movie_mode;
 struct movie_player {
     smack_movie* movie = nullptr;
     movie_file file;
-    int area_w = 0, area_h = 0;  // display area
-    int x0 = 0, y0 = 0;          // its centred origin
-    std::vector<uint8_t> frame;  // the movie's frame when it is scaled
-    std::vector<int> column_map; // source column per area column
-    std::vector<int> row_source; // source row per area row
+    int area_w = 0, area_h = 0;   // display area
+    int x0 = 0, y0 = 0;           // its centred origin
+    std::vector<uint8_t> frame;   // the movie's frame when it is scaled
+    std::vector<int> column_map;  // source column per area column
+    std::vector<int> row_source;  // source row per area row
     // Per source row: the first area row that shows it and how many do.
     std::vector<int> row_first, row_count;
     bool same_width = false, rects_only = false;
@@ -130,10 +130,7 @@ void kit_wait_until(uint64_t until)
         timer_wait(std::min(float(double(until - now) * 1e-9), MAX_PACING_WAIT));
 }
 
-void standard_mode()
-{
-    vidman_set_graphics(0, 320, 200, COLOUR_CODE_256, 0, 0);
-}
+void standard_mode() { vidman_set_graphics(0, 320, 200, COLOUR_CODE_256, 0, 0); }
 
 // The Windows program's mode when the movie mode names none.
 void windows_mode()
@@ -199,10 +196,7 @@ void choose_windows_area(int w, int h)
         set_area(WINDOWS_MOVIE_WIDTH, WINDOWS_MOVIE_HEIGHT);
 }
 
-uint8_t* area_row(int y)
-{
-    return vidman_pixel_address(vidman_get_target_page(), player.x0, player.y0 + y);
-}
+uint8_t* area_row(int y) { return vidman_pixel_address(vidman_get_target_page(), player.x0, player.y0 + y); }
 
 void draw_row(uint8_t* dst, const uint8_t* src, int from, int to)
 {
@@ -235,8 +229,8 @@ void draw_scaled_frame()
                 area_columns(int(m->last_rect_x), int(m->last_rect_x + m->last_rect_w) - 1, from, to);
             for (int sy = sy0; sy <= sy1; ++sy)
                 for (int k = 0; k < player.row_count[size_t(sy)]; ++k)
-                    draw_row(area_row(player.row_first[size_t(sy)] + k), frame + size_t(sy) * width,
-                             from, to);
+                    draw_row(area_row(player.row_first[size_t(sy)] + k), frame + size_t(sy) * width, from,
+                             to);
         }
         return;
     }
@@ -256,17 +250,14 @@ void draw_scaled_frame()
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<int> movie_scale_map(int source, int dest)
 {
     return source >= dest ? shrink_map(source, dest) : enlarge_map(source, dest);
 }
 
-void movie_mode_set(int width, int height, int flag)
-{
-    movie_mode = {width, height, flag};
-}
+void movie_mode_set(int width, int height, int flag) { movie_mode = {width, height, flag}; }
 
 void movie_mode_get(int* width, int* height, int* flag)
 {
@@ -360,8 +351,7 @@ int movie_next_frame()
         vidman_init_palette(m->palette, 255, 255, 255, 0.17f, 0, 0, 1, 0);
     }
     vidman_start_render();
-    vidman_page_flip(0, player.x0, player.y0, player.x0 + player.area_w - 1,
-                     player.y0 + player.area_h - 1);
+    vidman_page_flip(0, player.x0, player.y0, player.x0 + player.area_w - 1, player.y0 + player.area_h - 1);
     if (m->frame_num == m->frames - 1)
         return 1;
     for (int waits = 0; waits < MAX_PACING_WAITS && SmackWait(m); ++waits) {

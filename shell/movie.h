@@ -12,10 +12,10 @@
 
 // What a playlist names: the movie and how it ends.
 struct movie_playlist {
-    std::string flic;    // the last FLIC line's name ("" without one)
-    float fade = 0;      // seconds of palette fade after the movie, 0..2
-    float delay = 0;     // seconds of pause after the last frame, 0..8
-    float volume = 0;    // movie sound volume factor (0: silent)
+    std::string flic;  // the last FLIC line's name ("" without one)
+    float fade = 0;    // seconds of palette fade after the movie, 0..2
+    float delay = 0;   // seconds of pause after the last frame, 0..8
+    float volume = 0;  // movie sound volume factor (0: silent)
 };
 
 // Reads a playlist resource; false when it does not open.

@@ -16,10 +16,7 @@ profile_state profile;
 
 namespace {
 
-int world_offset(int world, int field)
-{
-    return PLR_WORLD_BLOCK + PLR_WORLD_STRIDE * world + field;
-}
+int world_offset(int world, int field) { return PLR_WORLD_BLOCK + PLR_WORLD_STRIDE * world + field; }
 
 // Writes the bytes to a new file next to name, then renames it over name,
 // so that an interrupted save leaves the old file whole.
@@ -45,7 +42,7 @@ std::string formatted(const char* format, auto... values)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::array<uint8_t, PLAYER_FILE_SIZE> player_record_bytes(const player_record& rec)
 {
@@ -127,8 +124,7 @@ std::string player_list_parse(const std::string& text, std::vector<std::string>*
         if (line.empty())
             break;
         const bool current = line.back() == '*';
-        const std::string name =
-            player_name_trimmed(line.substr(0, PLAYER_LIST_LINE_LENGTH));
+        const std::string name = player_name_trimmed(line.substr(0, PLAYER_LIST_LINE_LENGTH));
         if (name.empty() || int(players->size()) >= MAX_PLAYERS)
             continue;
         players->push_back(name);
@@ -194,10 +190,7 @@ void player_record_fresh()
     }
 }
 
-void world_select_free()
-{
-    profile.world_select = menu_block{};
-}
+void world_select_free() { profile.world_select = menu_block{}; }
 
 void world_select_build()
 {
@@ -223,20 +216,15 @@ void world_select_build()
         profile.texts2[size_t(i)].clear();
         if (w.best_score) {
             const std::string format =
-                formatted("%s %%d   %s %%d:%%2.2d:%%2.2d", "HIGH SCORE",
-                          menu_text("BEST TIME", "BESTZEIT"));
-            profile.texts1[size_t(i)] =
-                formatted(format.c_str(), w.best_score, w.best_time / 3600,
-                          w.best_time / 60 % 60, w.best_time % 60);
+                formatted("%s %%d   %s %%d:%%2.2d:%%2.2d", "HIGH SCORE", menu_text("BEST TIME", "BESTZEIT"));
+            profile.texts1[size_t(i)] = formatted(format.c_str(), w.best_score, w.best_time / 3600,
+                                                  w.best_time / 60 % 60, w.best_time % 60);
         }
         if (w.completion) {
-            const char* shape = w.bonus_result == 100 ? "%s %%d%%%% - ***%%d %%s***"
-                                                      : "%s %%d%%%% - %%d %%s";
-            const std::string format =
-                formatted(shape, menu_text("BONUS ROUND", "BONUSRUNDE"));
-            profile.texts2[size_t(i)] =
-                formatted(format.c_str(), w.bonus_result, bonus_points(w.bonus_result),
-                          menu_text("POINTS", "PUNKTE"));
+            const char* shape = w.bonus_result == 100 ? "%s %%d%%%% - ***%%d %%s***" : "%s %%d%%%% - %%d %%s";
+            const std::string format = formatted(shape, menu_text("BONUS ROUND", "BONUSRUNDE"));
+            profile.texts2[size_t(i)] = formatted(
+                format.c_str(), w.bonus_result, bonus_points(w.bonus_result), menu_text("POINTS", "PUNKTE"));
         }
         menu_item& item = menu.item[i];
         item.kind = w.completion ? MENU_WORLD_DONE : MENU_WORLD;

@@ -28,7 +28,7 @@ inline constexpr const char* PLAYER_LIST_NAME = "player.lst";
 constexpr int PLR_WORLDS_REACHED = 0;
 constexpr int PLR_WORLD_BLOCK = 52;
 constexpr int PLR_WORLD_STRIDE = 81;
-constexpr int PLR_BEST_SCORE = 0;    // within a world's block
+constexpr int PLR_BEST_SCORE = 0;  // within a world's block
 constexpr int PLR_BEST_TIME = 4;
 constexpr int PLR_COMPLETION = 24;
 constexpr int PLR_BONUS_RESULT = 29;
@@ -36,14 +36,14 @@ constexpr int PLR_KEY_BINDINGS = 1624;
 constexpr int PLR_VIEW_STEPS = 1680;
 
 // Completion marks of a world.
-constexpr uint8_t WORLD_TREASURES_FOUND = 1; // opens the bonus round
+constexpr uint8_t WORLD_TREASURES_FOUND = 1;  // opens the bonus round
 constexpr uint8_t WORLD_BONUS_FOUND = 2;
 
 struct player_world_record {
     int best_score = 0;
-    int best_time = 0;   // whole seconds, 0: none
+    int best_time = 0;  // whole seconds, 0: none
     uint8_t completion = 0;
-    int bonus_result = 0; // percent
+    int bonus_result = 0;  // percent
 };
 
 struct player_record {
@@ -69,12 +69,12 @@ std::string player_file_name(const std::string& name);
 struct grand_totals {
     int points = 0;
     int levels = 0;
-    int time = 0; // seconds
+    int time = 0;  // seconds
 };
 
 struct profile_state {
-    std::vector<std::string> players; // at most MAX_PLAYERS, list order
-    std::string current;              // at most 8 characters; "" none
+    std::vector<std::string> players;  // at most MAX_PLAYERS, list order
+    std::string current;               // at most 8 characters; "" none
     player_record record;
     grand_totals totals;
     // The world-select table (worlds and BACK TO MAIN MENU) and its texts.

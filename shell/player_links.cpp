@@ -19,12 +19,9 @@ const bitmap* hud_digit(int digit)
     return digit >= 0 && digit <= 9 ? hud_art_set.digits[size_t(digit)] : nullptr;
 }
 
-void draw_inventory(float dt)
-{
-    inventory_draw(dt);
-}
+void draw_inventory(float dt) { inventory_draw(dt); }
 
-} // namespace
+}  // namespace
 
 void shell_players_install()
 {

@@ -71,13 +71,12 @@ void draw_logo()
         return;
     const float w = screen_w(), h = screen_h();
     if (vidman_screen_width() == 320) {
-        draw_scaled_bitmap(logo, nullptr, int(0.44f * w), int(0.15f * h), 0.45f, 1, 1.0f, 0, 0,
-                           1);
+        draw_scaled_bitmap(logo, nullptr, int(0.44f * w), int(0.15f * h), 0.45f, 1, 1.0f, 0, 0, 1);
         return;
     }
     const float W = float(logo->width) * w / 320.0f, H = float(logo->height) * h / 200.0f;
-    draw_scaled_bitmap(logo, nullptr, int(0.44f * w - 0.175f * W), int(0.15f * h - 0.14f * H),
-                       1.0f, 0, 1.0f, 0, 0, 1);
+    draw_scaled_bitmap(logo, nullptr, int(0.44f * w - 0.175f * W), int(0.15f * h - 0.14f * H), 1.0f, 0, 1.0f,
+                       0, 0, 1);
 }
 
 void draw_panel()
@@ -86,8 +85,8 @@ void draw_panel()
     const int x0 = int(0.23f * w), y0 = int(0.30f * h);
     const int x1 = int((0.23f + 0.55f) * w), y1 = int((0.30f + 0.45f) * h);
     vidsys_tile_rect(x0, y0, x1, y1);
-    erase_rect(nullptr, x0 + int(0.01f * w), y0 + int(0.01f * h), x1 - int(0.01f * w),
-               y1 - int(0.01f * h), 0);
+    erase_rect(nullptr, x0 + int(0.01f * w), y0 + int(0.01f * h), x1 - int(0.01f * w), y1 - int(0.01f * h),
+               0);
 }
 
 // The growing window, its square of side g at (c, c), in screen fractions.
@@ -123,10 +122,7 @@ void free_shell()
 
 // ---- Player menu -------------------------------------------------------------
 
-int players_total()
-{
-    return int(profile.players.size());
-}
+int players_total() { return int(profile.players.size()); }
 
 int current_index()
 {
@@ -136,10 +132,7 @@ int current_index()
     return -1;
 }
 
-int visible_count()
-{
-    return std::min(PLAYER_MENU_LINES, players_total() - shell.first_visible);
-}
+int visible_count() { return std::min(PLAYER_MENU_LINES, players_total() - shell.first_visible); }
 
 void fill_player_menu()
 {
@@ -152,8 +145,7 @@ void fill_player_menu()
         item.handler = menu_close;
         item.text1 = menu_text("N: NEW PLAYER  DELETE: REMOVE", "N: NEUER SPIELER ENTF: LOESCHEN");
         item.text2 = players_total() > PLAYER_MENU_LINES
-                         ? menu_text("USE ARROWS, PAGE UP/DOWN TO SELECT",
-                                       "PFEIL- UND BILD-TASTEN: AUSWAHL")
+                         ? menu_text("USE ARROWS, PAGE UP/DOWN TO SELECT", "PFEIL- UND BILD-TASTEN: AUSWAHL")
                          : nullptr;
     }
     player_menu.count = n;
@@ -252,8 +244,7 @@ int player_menu_keys(int)
 int draw_player_name(int)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%s: %s", menu_text("PLAYER", "SPIELER"),
-                  profile.current.c_str());
+    std::snprintf(text, sizeof text, "%s: %s", menu_text("PLAYER", "SPIELER"), profile.current.c_str());
     centred(text, 0.5f, 0.32f, 1.05f);
     return 0;
 }
@@ -262,8 +253,7 @@ void world_select_screen()
 {
     shell_backdrop(0, 1, 0, 1);
     char text[96];
-    std::snprintf(text, sizeof text, "%s: %s", menu_text("PLAYER", "SPIELER"),
-                  profile.current.c_str());
+    std::snprintf(text, sizeof text, "%s: %s", menu_text("PLAYER", "SPIELER"), profile.current.c_str());
     centred(text, 0.5f, 0.12f, 1.05f);
     centred(menu_text("GRAND TOTALS", "ENDERGEBNIS"), 0.5f, 0.2f, 0.8f);
     char format[96];
@@ -276,7 +266,7 @@ void world_select_screen()
     shell_save_screen();
 }
 
-} // namespace
+}  // namespace
 
 // ---- Backdrop ----------------------------------------------------------------
 
@@ -323,8 +313,7 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
     const int text_x = int((x + 0.025f * float(prompt_length)) * w);
     const int top = int(y * h);
     const int bottom = top + text_cell_width(scale) * 2;
-    erase_rect(nullptr, int(x * w), top, text_x + (max_length + 1) * text_cell_width(scale),
-               bottom, 0);
+    erase_rect(nullptr, int(x * w), top, text_x + (max_length + 1) * text_cell_width(scale), bottom, 0);
     text_draw(nullptr, int(x * w), top, prompt, scale);
     vidsys_present(1);
     KeyboardClearHits();
@@ -368,8 +357,7 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
             char shown[16];
             std::snprintf(shown, sizeof shown, "%-8.8s", typed.c_str());
             std::printf("%s\n", shown);
-            erase_rect(nullptr, text_x, top, text_x + (max_length + 1) * text_cell_width(scale),
-                       bottom, 0);
+            erase_rect(nullptr, text_x, top, text_x + (max_length + 1) * text_cell_width(scale), bottom, 0);
             text_draw(nullptr, text_x, top, shown, scale);
             vidsys_present(1);
         }
@@ -379,9 +367,8 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
 
 void player_enter_name(float y, int name_required)
 {
-    std::string name =
-        player_name_trimmed(text_input(0.2f, y, menu_text("ENTER YOUR NAME:", "IHR NAME:"),
-                                       PLAYER_NAME_LENGTH));
+    std::string name = player_name_trimmed(
+        text_input(0.2f, y, menu_text("ENTER YOUR NAME:", "IHR NAME:"), PLAYER_NAME_LENGTH));
     if (name.empty()) {
         if (!name_required)
             return;
@@ -421,15 +408,14 @@ int shell_player_menu(menu_item*)
 {
     shell_backdrop(0, 1, 1, 1);
     text_set_large_threshold(1.0f);
-    centred(menu_text("ENTER TO START, ESC TO EXIT", "RETURN: START, ESC: ABBRUCH"), 0.5f,
-            0.845f, 0.82f);
+    centred(menu_text("ENTER TO START, ESC TO EXIT", "RETURN: START, ESC: ABBRUCH"), 0.5f, 0.845f, 0.82f);
     text_set_large_threshold(0);
     vidsys_present(1);
     shell_save_screen();
     for (;;) {
         place_window();
-        const int chosen = menu_open_again(&player_menu, shell.screen, nullptr, nullptr,
-                                           player_menu_keys, 0.41f, 0, 0.01f, 1);
+        const int chosen = menu_open_again(&player_menu, shell.screen, nullptr, nullptr, player_menu_keys,
+                                           0.41f, 0, 0.01f, 1);
         if (chosen < 0 || chosen >= player_menu.count) {
             if (players_total() > 0) {
                 const spare_page outer = menu_background;
@@ -446,8 +432,7 @@ int shell_player_menu(menu_item*)
             continue;
         }
         shell_backdrop(0, 1, 1, 1);
-        profile.current = profile.players[size_t(shell.first_visible + chosen)].substr(
-            0, PLAYER_NAME_LENGTH);
+        profile.current = profile.players[size_t(shell.first_visible + chosen)].substr(0, PLAYER_NAME_LENGTH);
         player_list_save();
         player_file_load(shell.start);
         return 1;
@@ -461,8 +446,7 @@ int shell_world_select()
     for (;;) {
         world_select_screen();
         menu_block& menu = profile.world_select;
-        const int chosen =
-            menu_open(&menu, shell.screen, nullptr, nullptr, nullptr, 0.4f, 0, 0, 1);
+        const int chosen = menu_open(&menu, shell.screen, nullptr, nullptr, nullptr, 0.4f, 0, 0, 1);
         if (chosen < 0 || chosen >= menu.count - 1) {
             std::printf("SHELL RESTORE SCREEN\n");
             shell_backdrop(0, 1, 1, 1);
@@ -477,10 +461,8 @@ int shell_world_select()
         shell_save_screen();
         // A dialog line holds 19 characters.
         char choices[64];
-        std::snprintf(choices, sizeof choices, "%.19s/%s", e->title,
-                      menu_text("BONUS ROUND", "BONUSRUNDE"));
-        const int answer =
-            question_box(menu_text("SELECT", "W[HLEN SIE"), choices, shell.screen, 0.4f, 0.8f);
+        std::snprintf(choices, sizeof choices, "%.19s/%s", e->title, menu_text("BONUS ROUND", "BONUSRUNDE"));
+        const int answer = question_box(menu_text("SELECT", "W[HLEN SIE"), choices, shell.screen, 0.4f, 0.8f);
         if (answer == 1) {
             world_start_record(shell.start, chosen);
             return 1;

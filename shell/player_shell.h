@@ -12,10 +12,10 @@ struct start_record;
 
 // What the shell keeps while it runs.
 struct shell_state {
-    start_record* start = nullptr; // the record shell_run fills
-    int start_flag = 0;            // a handler asks the shell to start play
-    int first_visible = 0;         // first name of the player menu's window
-    spare_page screen = nullptr;   // the saved screen the menus draw over
+    start_record* start = nullptr;  // the record shell_run fills
+    int start_flag = 0;             // a handler asks the shell to start play
+    int first_visible = 0;          // first name of the player menu's window
+    spare_page screen = nullptr;    // the saved screen the menus draw over
 };
 extern shell_state shell;
 

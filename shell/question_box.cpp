@@ -51,12 +51,11 @@ void draw_choice(const dialog_text& d, float x_factor, float y, float base_scale
     const float draw_scale = highlighted ? scale * (2 + 0.1f * s) : scale * 2;
     const float first = y + 0.1f - 0.05f * (d.count - 1) * base_scale;
     for (int i = 0; i < d.count; ++i)
-        text_draw_centered(nullptr, static_cast<int>(x),
-                           static_cast<int>(h * (first + i * 0.1f * scale)), d.lines[i],
-                           draw_scale);
+        text_draw_centered(nullptr, static_cast<int>(x), static_cast<int>(h * (first + i * 0.1f * scale)),
+                           d.lines[i], draw_scale);
 }
 
-} // namespace
+}  // namespace
 
 void splitlines(char* text, char lines[][DIALOG_LINE_SIZE], int* count)
 {
@@ -76,8 +75,7 @@ void splitlines(char* text, char lines[][DIALOG_LINE_SIZE], int* count)
     }
 }
 
-int question_box(const char* question, const char* choices, spare_page background, float y,
-                 float scale)
+int question_box(const char* question, const char* choices, spare_page background, float y, float scale)
 {
     if (record_mode == RECORD_PLAYBACK)
         return 1;
@@ -107,14 +105,13 @@ int question_box(const char* question, const char* choices, spare_page backgroun
         const float s = std::sin(10 * t);
         draw_choice(first, -1, y, scale, first_scale, highlight == 1, s);
         draw_choice(second, 1, y, scale, second_scale, highlight == 0, s);
-        text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(h * (y + 0.1f)),
-                           "/", scale * 2);
+        text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(h * (y + 0.1f)), "/",
+                           scale * 2);
         const int most = std::max({first.count, second.count, asked.count});
         const float top = y - 0.03f * (most - 1);
         for (int i = 0; i < asked.count; ++i)
-            text_draw_centered(nullptr, static_cast<int>(0.5f * w),
-                               static_cast<int>(h * (top + i * 0.06f)), asked.lines[i],
-                               scale * 2);
+            text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(h * (top + i * 0.06f)),
+                               asked.lines[i], scale * 2);
         vidsys_present(1);
         vidsys_invalidate();
 

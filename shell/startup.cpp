@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* INTRO_MOVIE = "drelix.flm";
 
-} // namespace
+}  // namespace
 
 int vurda_init(int argc, char** argv)
 {

@@ -136,8 +136,8 @@ void pause_menu()
     spare_page background = vidman_allocate_spare_page();
     vidman_copy_target_to_spare_page(background);
     const uint8_t state_before = game_state;
-    menu_open(menu_block_of(pause_menu_table(), game_language), background, nullptr, nullptr, nullptr,
-              1.0f, 1.0f, 0.0f, 1);
+    menu_open(menu_block_of(pause_menu_table(), game_language), background, nullptr, nullptr, nullptr, 1.0f,
+              1.0f, 0.0f, 1);
     view_size_apply();
     vidman_free_spare_page(background);
     if (game_state != state_before) {
@@ -167,7 +167,7 @@ void game_over()
         game_over_screen();
 }
 
-} // namespace
+}  // namespace
 
 void frame_timer_reset()
 {
@@ -177,15 +177,9 @@ void frame_timer_reset()
     playback_slow_sum = playback_fast_sum = 0;
 }
 
-void game_state_reload()
-{
-    game_state = GAME_STATE_END_LEVEL;
-}
+void game_state_reload() { game_state = GAME_STATE_END_LEVEL; }
 
-void game_state_shell()
-{
-    game_state = GAME_STATE_TO_SHELL;
-}
+void game_state_shell() { game_state = GAME_STATE_TO_SHELL; }
 
 void game_state_step()
 {
@@ -194,9 +188,7 @@ void game_state_step()
         level_end();
         start_level();
         break;
-    case GAME_STATE_START_LEVEL:
-        start_level();
-        break;
+    case GAME_STATE_START_LEVEL: start_level(); break;
     case GAME_STATE_RESET_CLOCK:
         frame_timer_reset();
         game_state = GAME_STATE_PLAYING;
@@ -207,18 +199,10 @@ void game_state_step()
         if (game_state == GAME_STATE_PLAYING && KeyWasHit(KEY_ESC, 0))
             game_state = GAME_STATE_PAUSE_MENU;
         break;
-    case GAME_STATE_LEVEL_OVER:
-        level_over();
-        break;
-    case GAME_STATE_PAUSE_MENU:
-        pause_menu();
-        break;
-    case GAME_STATE_GAME_OVER:
-        game_over();
-        break;
+    case GAME_STATE_LEVEL_OVER: level_over(); break;
+    case GAME_STATE_PAUSE_MENU: pause_menu(); break;
+    case GAME_STATE_GAME_OVER: game_over(); break;
     case GAME_STATE_TO_SHELL:
-    default:
-        back_to_shell();
-        break;
+    default: back_to_shell(); break;
     }
 }

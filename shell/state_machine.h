@@ -6,7 +6,7 @@
 #include <cstdint>
 
 enum game_state_kind : uint8_t {
-    GAME_STATE_END_LEVEL = 0,   // end the level, then start the stored one
+    GAME_STATE_END_LEVEL = 0,  // end the level, then start the stored one
     GAME_STATE_START_LEVEL = 1,
     GAME_STATE_RESET_CLOCK = 2,
     GAME_STATE_PLAYING = 3,

@@ -40,31 +40,25 @@ struct tally_texts {
 };
 
 const tally_texts texts[GAME_LANGUAGES] = {
-    {"LEVEL COMPLETED", "TREASURES %d%%", "ENEMIES %d%%", "TIME  %d:%2.2d", "NEW BEST TIME",
-     "NEW HIGH SCORE", "POINTS"},
-    {"LEVEL BEENDET", "JUWELEN %d%%", "GEGNER %d%%", "ZEIT  %d:%2.2d", "NEUE BESTZEIT",
-     "NEUER HIGH SCORE", "PUNKTE"},
-    {"LEVEL COMPLETED", "TREASURES %d%%", "ENEMIES %d%%", "TIME  %d:%2.2d", "NEW BEST TIME",
-     "NEW BEST TIME", "POINTS"},
-    {"LEVEL COMPLETED", "TREASURES %d%%", "ENEMIES %d%%", "TIME  %d:%2.2d", "NEW BEST TIME",
-     "NEW BEST TIME", "POINTS"},
+    {"LEVEL COMPLETED", "TREASURES %d%%", "ENEMIES %d%%", "TIME  %d:%2.2d", "NEW BEST TIME", "NEW HIGH SCORE",
+     "POINTS"},
+    {"LEVEL BEENDET", "JUWELEN %d%%", "GEGNER %d%%", "ZEIT  %d:%2.2d", "NEUE BESTZEIT", "NEUER HIGH SCORE",
+     "PUNKTE"},
+    {"LEVEL COMPLETED", "TREASURES %d%%", "ENEMIES %d%%", "TIME  %d:%2.2d", "NEW BEST TIME", "NEW BEST TIME",
+     "POINTS"},
+    {"LEVEL COMPLETED", "TREASURES %d%%", "ENEMIES %d%%", "TIME  %d:%2.2d", "NEW BEST TIME", "NEW BEST TIME",
+     "POINTS"},
 };
 
-const tally_texts& text_of_language()
-{
-    return texts[menu_language()];
-}
+const tally_texts& text_of_language() { return texts[menu_language()]; }
 
 void line(float y, const char* text, float scale = 1.0f)
 {
-    text_draw_centered(nullptr, vidman_screen_width() / 2, int(float(vidman_screen_height()) * y),
-                       text, scale);
+    text_draw_centered(nullptr, vidman_screen_width() / 2, int(float(vidman_screen_height()) * y), text,
+                       scale);
 }
 
-bool all_treasures_found()
-{
-    return level_state.live.treasures_found >= level_state.treasures_total;
-}
+bool all_treasures_found() { return level_state.live.treasures_found >= level_state.treasures_total; }
 
 void draw_health_bar()
 {
@@ -110,8 +104,8 @@ void count_lives()
     const int extra = live.lives - 1;
     for (int i = 0; i < extra; ++i)
         draw_scaled_bitmap(hud_art_set.hat, nullptr,
-                           int(w * (0.5f - 0.5f * float(extra) * 0.1f + float(i) * 0.1f)),
-                           int(h * 0.44f), 1.0f, 1, 1.0f, 0, 0, 1);
+                           int(w * (0.5f - 0.5f * float(extra) * 0.1f + float(i) * 0.1f)), int(h * 0.44f),
+                           1.0f, 1, 1.0f, 0, 0, 1);
     while (live.lives > 1) {
         menu_play_cursor();
         live.lives -= 1;
@@ -161,8 +155,8 @@ void level_records(int show)
             listed->best_time = w->best_time;
         changed = true;
         char time[32];
-        std::snprintf(time, sizeof time, "%d:%2.2d:%2.2d", w->best_time / 3600,
-                      w->best_time / 60 % 60, w->best_time % 60);
+        std::snprintf(time, sizeof time, "%d:%2.2d:%2.2d", w->best_time / 3600, w->best_time / 60 % 60,
+                      w->best_time % 60);
         show_new_record(text_of_language().best_time, time);
     }
     if (live.score > w->best_score) {
@@ -206,7 +200,7 @@ void bonus_records(int show)
         player_file_save();
 }
 
-} // namespace
+}  // namespace
 
 int tally_percent(int part, int total)
 {

@@ -43,7 +43,7 @@ void draw_text(bitmap* target, int x, int y, const char* text, float scale, bool
             draw_scaled_bitmap(g, page, x + i * cell, y, s, 1, 1.0f, 0, 0, 1);
 }
 
-} // namespace
+}  // namespace
 
 int text_cell_width(float scale)
 {
@@ -72,12 +72,6 @@ void text_draw_if_fits(bitmap* target, int x, int y, const char* text, float sca
         draw_text(target, x, y, text, scale, centred != 0);
 }
 
-void text_set_large_threshold(float threshold)
-{
-    large_threshold = threshold;
-}
+void text_set_large_threshold(float threshold) { large_threshold = threshold; }
 
-float text_large_threshold()
-{
-    return large_threshold;
-}
+float text_large_threshold() { return large_threshold; }

@@ -7,10 +7,7 @@
 
 int view_size_steps = 0;
 
-void view_size_adjust(int step)
-{
-    view_size_steps += step > 0 ? 1 : -1;
-}
+void view_size_adjust(int step) { view_size_steps += step > 0 ? 1 : -1; }
 
 void view_size_apply()
 {

@@ -38,7 +38,7 @@ void fill_record(start_record* rec, const char* base)
     std::snprintf(rec->level, sizeof rec->level, "%s", base);
 }
 
-} // namespace
+}  // namespace
 
 FILE* open_language_file(const char* name, const char* mode)
 {
@@ -90,7 +90,7 @@ bool parse_world_line(const char* line, world_entry* e)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int world_list_load()
 {
@@ -134,15 +134,9 @@ int world_list_load()
 int world_count() { return count; }
 int world_current() { return current; }
 
-const world_entry* world_at(int index)
-{
-    return index >= 0 && index < count ? &worlds[index] : nullptr;
-}
+const world_entry* world_at(int index) { return index >= 0 && index < count ? &worlds[index] : nullptr; }
 
-world_entry* world_entry_at(int index)
-{
-    return index >= 0 && index < count ? &worlds[index] : nullptr;
-}
+world_entry* world_entry_at(int index) { return index >= 0 && index < count ? &worlds[index] : nullptr; }
 
 const char* world_title()
 {

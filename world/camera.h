@@ -13,28 +13,28 @@ extern room* camera_room;
 
 // One acrobatic move kind of the player.
 struct camera_move_kind {
-    float phase_time[2];      // durations of phases 1 and 2
+    float phase_time[2];  // durations of phases 1 and 2
     float roll;
     float arc_angle;
     float arc_radius;
-    float offset[3];          // side, up, back
+    float offset[3];  // side, up, back
 };
 
 // What the camera reads of the player each substep.
 struct camera_player_state {
-    void* movement;           // the player's movement record (camera_anchor)
+    void* movement;  // the player's movement record (camera_anchor)
     phys_object* phys;
     orient_frame* orient;
-    int motion_mode;          // 1 ground .. 6 stunned
-    float jump_timer;         // ground mode, above 0 while it runs
-    float rope_turn;          // rope mode: the yaw change of its last step
+    int motion_mode;   // 1 ground .. 6 stunned
+    float jump_timer;  // ground mode, above 0 while it runs
+    float rope_turn;   // rope mode: the yaw change of its last step
     float stun_angle;
     float stun_time;
-    int move_phase;           // 0 none, 1, 2
+    int move_phase;  // 0 none, 1, 2
     float move_elapsed;
     int move_kind;
     float side_factor;
-    camera_move_kind kind;    // of move_kind
+    camera_move_kind kind;  // of move_kind
 };
 
 // Installed by the characters: fills the state and returns 1, or 0 while

@@ -19,15 +19,11 @@ void no_movie(const char*) {}
 void no_mode(int) {}
 int no_end_stop() { return 0; }
 void no_bump() {}
-controller* no_controller(oat_scope*)
-{
-    return static_cast<controller*>(mem_calloc(1, sizeof(controller)));
-}
+controller* no_controller(oat_scope*) { return static_cast<controller*>(mem_calloc(1, sizeof(controller))); }
 int level_active() { return 1; }
 bitmap_list* no_images(const char*) { return nullptr; }
 
-template <typename Fn>
-void install(Fn& entry, Fn given)
+template <typename Fn> void install(Fn& entry, Fn given)
 {
     if (given)
         entry = given;
@@ -51,7 +47,7 @@ constexpr world_game_hooks defaults = {
     .image_list_load = no_images,
 };
 
-} // namespace
+}  // namespace
 
 world_game_hooks world_game = defaults;
 
@@ -75,15 +71,9 @@ void world_install_game_hooks(const world_game_hooks& hooks)
     install(w.image_list_load, hooks.image_list_load);
 }
 
-void world_reset_game_hooks()
-{
-    world_game = defaults;
-}
+void world_reset_game_hooks() { world_game = defaults; }
 
-object_base* world_player_object()
-{
-    return current_player ? player_as_object(current_player) : nullptr;
-}
+object_base* world_player_object() { return current_player ? player_as_object(current_player) : nullptr; }
 
 phys_object* world_player_phys()
 {

@@ -21,10 +21,7 @@ struct player_object;
 extern player_object* current_player;
 
 // The player record begins with its object header.
-inline object_base* player_as_object(player_object* player)
-{
-    return reinterpret_cast<object_base*>(player);
-}
+inline object_base* player_as_object(player_object* player) { return reinterpret_cast<object_base*>(player); }
 
 struct world_game_hooks {
     // The characters.

@@ -16,9 +16,8 @@ namespace {
 void dump_rooms()
 {
     for (room* r = room_list; r; r = r->next)
-        std::printf("ROOM %s, world coords ZONE zone box ( %f %f %f %f %f %f )\n ", r->name,
-                    r->box_min.x, r->box_min.y, r->box_min.z, r->box_max.x, r->box_max.y,
-                    r->box_max.z);
+        std::printf("ROOM %s, world coords ZONE zone box ( %f %f %f %f %f %f )\n ", r->name, r->box_min.x,
+                    r->box_min.y, r->box_min.z, r->box_max.x, r->box_max.y, r->box_max.z);
 }
 
 void dump_player()
@@ -33,8 +32,7 @@ void dump_player()
                 p->position.z);
     std::printf("camera object room pos:  %5.5f %5.5f %5.5f (%5.5f)\n", local.x, local.y, local.z,
                 world_game.player_yaw(current_player));
-    std::printf("camera object vel: %5.5f %5.5f %5.5f\n", p->velocity.x, p->velocity.y,
-                p->velocity.z);
+    std::printf("camera object vel: %5.5f %5.5f %5.5f\n", p->velocity.x, p->velocity.y, p->velocity.z);
 }
 
 void dump_edit_object(object_base* object)

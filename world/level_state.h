@@ -12,14 +12,14 @@ struct room;
 // The fourteen words the HUD mirrors, in this order.
 struct level_values {
     int score;
-    float power_time;       // set by the power zones (15.0); read in the display copy
-    float energy;           // 0..1
-    float health;           // 0..1; the world drawing clamps it
-    float air;              // 0..1
+    float power_time;  // set by the power zones (15.0); read in the display copy
+    float energy;      // 0..1
+    float health;      // 0..1; the world drawing clamps it
+    float air;         // 0..1
     int lives;
-    float weapon_timer;     // first energy-use marker
-    int weapon_mode;        // second energy-use marker
-    float play_time;        // seconds
+    float weapon_timer;  // first energy-use marker
+    int weapon_mode;     // second energy-use marker
+    float play_time;     // seconds
     int treasures_found;
     int enemies_killed;
     int attacks_made;
@@ -32,14 +32,14 @@ struct level_record {
     // set to -1 so they are drawn) and compared with it every frame.
     level_values shown;
     level_values live;
-    int loading_screen;     // flag of the stored start record
+    int loading_screen;  // flag of the stored start record
     char level_name[32];
-    float level_timer;      // seconds; -1.0 = untimed
-    int treasures_total;    // counted as treasure pickups are created
-    int enemies_total;      // counted as enemy objects are created
+    float level_timer;    // seconds; -1.0 = untimed
+    int treasures_total;  // counted as treasure pickups are created
+    int enemies_total;    // counted as enemy objects are created
     room* checkpoint_room;
     vec3 checkpoint_position;
-    vec3 checkpoint_rotation;   // the middle angle is the heading
+    vec3 checkpoint_rotation;  // the middle angle is the heading
 };
 
 extern level_record level_state;

@@ -6,7 +6,7 @@
 struct ramp {
     float current;
     float target;
-    float rate;   // units per second, signed
+    float rate;  // units per second, signed
 };
 
 // current = target = v.

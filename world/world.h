@@ -22,7 +22,7 @@ struct world_record {
     mat34 camera_to_world;
     int view_turning;
     float rope_down_time;
-    ramp bionic_ramp;             // slow-motion factor of the bionic cheat
+    ramp bionic_ramp;  // slow-motion factor of the bionic cheat
     vec3 view_dir;
     void* camera_anchor;          // the player's movement record
     list_node* edit_objects;      // the level's EDIT_OBJECT objects
@@ -41,12 +41,12 @@ struct world_record {
 
     int rendered_room_count;
     int jump_timer_flag;
-    float substep_dt;             // frame time x 0.1
-    int substep_count;            // substeps since the last world_reset
+    float substep_dt;   // frame time x 0.1
+    int substep_count;  // substeps since the last world_reset
     float frame_dt;
-    float substep_phase;          // 0.0, 0.1 ... 0.9 within a frame
-    list_node* objects;           // the world object list, newest first
-    int debug_value;              // shown by the debug overlay
+    float substep_phase;  // 0.0, 0.1 ... 0.9 within a frame
+    list_node* objects;   // the world object list, newest first
+    int debug_value;      // shown by the debug overlay
 };
 
 extern world_record world;

@@ -31,13 +31,10 @@ namespace {
 
 constexpr float MIN_FRAME_DT = 1.0f / 120.0f;
 constexpr float MAX_FRAME_DT = 0.2f;
-constexpr float BIONIC_RECOVERY = 0.75f;   // seconds back to full speed
+constexpr float BIONIC_RECOVERY = 0.75f;  // seconds back to full speed
 constexpr float BIONIC_SLOWDOWN = 9.0f;
 
-object_base* player_object_base()
-{
-    return current_player ? player_as_object(current_player) : nullptr;
-}
+object_base* player_object_base() { return current_player ? player_as_object(current_player) : nullptr; }
 
 }  // namespace
 
@@ -86,10 +83,7 @@ void world_render_hooks_install()
     model_comment_reader = mesh_apply_comments;
 }
 
-void world_clear_rendered_rooms()
-{
-    world.rendered_room_count = 0;
-}
+void world_clear_rendered_rooms() { world.rendered_room_count = 0; }
 
 void world_add_rendered_room(room* r)
 {

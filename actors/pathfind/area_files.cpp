@@ -250,8 +250,7 @@ bool write_header_text(FILE* f, const mapman_area* a)
         for (int p = 0; ok && p < planes; ++p)
             ok = line("plane: %i", p) && point("room_lo_point", a->room_lo_point[r][p]) &&
                  point("room_hi_point", a->room_hi_point[r][p]) &&
-                 cell("room_lo_cell", a->room_lo_cell[r][p]) &&
-                 cell("room_hi_cell", a->room_hi_cell[r][p]);
+                 cell("room_lo_cell", a->room_lo_cell[r][p]) && cell("room_hi_cell", a->room_hi_cell[r][p]);
     }
     return ok && line("map_size: %i %i", int(a->map->width), int(a->map->height)) && line("eof");
 }

@@ -67,8 +67,10 @@ cell_kind test_cell(const vec3& q, float ground, float radius)
     contact_list contacts{};
     phys_collide_room(&contacts, &sphere, r);
     const bool crosses[ROOM_SIDES] = {
-        q.z - radius < r->box_min.z, q.z + radius > r->box_max.z, q.x + radius > r->box_max.x,
-        q.x - radius < r->box_min.x, q.y + radius > r->box_max.y, q.y - radius < r->box_min.y,
+        q.z - radius<r->box_min.z, q.z + radius> r->box_max.z,
+        q.x + radius > r->box_max.x,
+        q.x - radius<r->box_min.x, q.y + radius> r->box_max.y,
+        q.y - radius < r->box_min.y,
     };
     for (int side = 0; side < ROOM_SIDES; ++side)
         if (r->links[side] && crosses[side])
@@ -113,8 +115,7 @@ void widen_holes(map* walk, map* holes, int32_t plane, int32_t rounds)
     mapman_progress_clear();
 }
 
-template <typename T>
-void extend(T lo[2], T hi[2], T x, T y)
+template <typename T> void extend(T lo[2], T hi[2], T x, T y)
 {
     lo[0] = std::min(lo[0], x);
     lo[1] = std::min(lo[1], y);
@@ -253,11 +254,8 @@ void generate_map_plane(mapman_area* area, map* walk, int32_t plane)
                 deepest = std::max(deepest, stack.size());
                 break;
             }
-            case cell_kind::hole:
-                holes->rows[size_t(n.y)][n.x] |= bit;
-                break;
-            case cell_kind::blocked:
-                break;
+            case cell_kind::hole: holes->rows[size_t(n.y)][n.x] |= bit; break;
+            case cell_kind::blocked: break;
             }
         }
     }
@@ -271,7 +269,7 @@ mapman_area* generate_area(const char* name, const vec3* start, int32_t room_cou
     if (room_count < 1 || room_count > MAX_ROOM_LIST_SIZE)
         graceful_exit("generate_area: Increase MAX_ROOM_LIST_SIZE!");
     std::unique_ptr<mapman_area, void (*)(mapman_area*)> owner(new (std::nothrow) mapman_area{},
-                                                                 mapman_area_free);
+                                                               mapman_area_free);
     mapman_area* area = owner.get();
     if (!area)
         graceful_exit("generate_area: Unable to alloc area!");

@@ -34,10 +34,10 @@ constexpr uint8_t PMAP_OCCUPIED = 0x08;
 // The 4-bit cell map of an area: height rows of (width + 1) / 2 bytes,
 // two cells per byte (even x in the low four bits).
 struct pmap {
-    char tag[4];                  // "PMAP"; "PFRE" once freed
+    char tag[4];  // "PMAP"; "PFRE" once freed
     int32_t width;
     int32_t height;
-    std::vector<uint8_t*> rows;   // height pointers into cells
+    std::vector<uint8_t*> rows;  // height pointers into cells
     std::vector<uint8_t> cells;
 };
 
@@ -73,18 +73,18 @@ inline bool pmap_cell_free(const pmap* map, int32_t x, int32_t y, int32_t m)
 struct mapman_area {
     char name[AREA_NAME_LEN + 1];
     pmap* map;
-    float ground_dist;                 // from org_point down to the floor
-    float skip[3];                     // cell size along x, y, z
-    int32_t num_planes;                // 1..7
+    float ground_dist;   // from org_point down to the floor
+    float skip[3];       // cell size along x, y, z
+    int32_t num_planes;  // 1..7
     float wall_dist[MAX_PLANES];
     int32_t hole_dilation[MAX_PLANES];
-    vec3 org_point;                    // world point of org_cell; y is the grid's height
+    vec3 org_point;  // world point of org_cell; y is the grid's height
     vec3 lo_point[MAX_PLANES];
     vec3 hi_point[MAX_PLANES];
     int32_t org_cell[2];
     int32_t lo_cell[MAX_PLANES][2];
     int32_t hi_cell[MAX_PLANES][2];
-    int32_t num_rooms;                 // 1..8
+    int32_t num_rooms;  // 1..8
     room* rooms[MAX_ROOM_LIST_SIZE];
     vec3 room_lo_point[MAX_ROOM_LIST_SIZE][MAX_PLANES];
     vec3 room_hi_point[MAX_ROOM_LIST_SIZE][MAX_PLANES];
@@ -134,19 +134,17 @@ void map_cell_to_point(const mapman_area* area, int32_t x, int32_t y, vec3* out)
 int32_t map_point_to_cell(const mapman_area* area, int32_t m, const vec3* point, int32_t cell[2],
                           const vec3* margins, int32_t search, int32_t* dist2, int32_t raw_cell[2]);
 mapman_area* mapman_find_area(const vec3* point, const vec3* margins, int32_t m, int32_t cell[2],
-                              mapman_area* preferred, int32_t search, int32_t* dist2,
-                              int32_t raw_cell[2]);
+                              mapman_area* preferred, int32_t search, int32_t* dist2, int32_t raw_cell[2]);
 // 1 when a cell of the line (ends included) is blocked, with the first
 // such cell; cells outside the map count as blocked.
 int32_t map_line_blocked(const pmap* map, int32_t m, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                          int32_t* hit_x, int32_t* hit_y);
 // 0 found, 1 not found.
-int32_t map_find_path(const mapman_area* area, int32_t m, int32_t x0, int32_t y0, int32_t x1,
-                      int32_t y1, path_point* path, int32_t capacity, int32_t* count,
-                      int32_t simplify);
+int32_t map_find_path(const mapman_area* area, int32_t m, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                      path_point* path, int32_t capacity, int32_t* count, int32_t simplify);
 // World units.
-float map_free_distance(const mapman_area* area, int32_t m, const int32_t from[2],
-                        const int32_t reference[2], float angle, float distance);
+float map_free_distance(const mapman_area* area, int32_t m, const int32_t from[2], const int32_t reference[2],
+                        float angle, float distance);
 int32_t map_blocked_near(const mapman_area* area, int32_t m, const int32_t cell[2], int32_t count);
 int32_t spiral_count_within(int32_t dist2);
 // 1 found, 0 not (the cell is then org_cell).

@@ -220,13 +220,12 @@ int32_t map_line_blocked(const pmap* map, int32_t m, int32_t x0, int32_t y0, int
     return 0;
 }
 
-int32_t map_find_path(const mapman_area* area, int32_t m, int32_t x0, int32_t y0, int32_t x1,
-                      int32_t y1, path_point* path, int32_t capacity, int32_t* count,
-                      int32_t simplify)
+int32_t map_find_path(const mapman_area* area, int32_t m, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                      path_point* path, int32_t capacity, int32_t* count, int32_t simplify)
 {
     const pmap* map = area->map;
-    if (!pmap_inside(map, x0, y0) || !pmap_inside(map, x1, y1) ||
-        !pmap_cell_free(map, x0, y0, m) || !pmap_cell_free(map, x1, y1, m))
+    if (!pmap_inside(map, x0, y0) || !pmap_inside(map, x1, y1) || !pmap_cell_free(map, x0, y0, m) ||
+        !pmap_cell_free(map, x1, y1, m))
         return 1;
     search_context ctx{map, m, path, 0, capacity, 0};
     if (!search_segment(ctx, {x0, y0}, {x1, y1}) || !append(ctx, {x1, y1}))
@@ -307,8 +306,7 @@ int32_t map_point_to_cell(const mapman_area* area, int32_t m, const vec3* point,
 }
 
 mapman_area* mapman_find_area(const vec3* point, const vec3* margins, int32_t m, int32_t cell_out[2],
-                              mapman_area* preferred, int32_t search, int32_t* dist2,
-                              int32_t raw_cell[2])
+                              mapman_area* preferred, int32_t search, int32_t* dist2, int32_t raw_cell[2])
 {
     if (!valid_plane(m))
         return nullptr;
@@ -361,8 +359,8 @@ mapman_area* mapman_find_area(const vec3* point, const vec3* margins, int32_t m,
     return best ? give_back(best, best_cell) : nullptr;
 }
 
-float map_free_distance(const mapman_area* area, int32_t m, const int32_t from[2],
-                        const int32_t reference[2], float angle, float distance)
+float map_free_distance(const mapman_area* area, int32_t m, const int32_t from[2], const int32_t reference[2],
+                        float angle, float distance)
 {
     const double steps = double(distance) / MAP_CELL_SIZE;
     const int32_t tx = to_cell(std::trunc(from[0] + std::sin(double(angle)) * steps));

@@ -60,8 +60,7 @@ void mapman_progress_text(int32_t column, int32_t row, const char* format, ...)
     erase_rect(nullptr, x, y, x + length * DEBUG_GLYPH_WIDTH - 1, y + DEBUG_GLYPH_HEIGHT - 1,
                vidman_rgb_to_pixel(255, 255, 0));
     for (int i = 0; i < length; ++i)
-        draw_scaled_bitmap(glyph_of(text[i]), nullptr, x + i * DEBUG_GLYPH_WIDTH, y, 1.0f, 0, 1.0f, 0,
-                           0, 0);
+        draw_scaled_bitmap(glyph_of(text[i]), nullptr, x + i * DEBUG_GLYPH_WIDTH, y, 1.0f, 0, 1.0f, 0, 0, 0);
     show_now();
 }
 

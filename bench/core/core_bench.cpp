@@ -87,4 +87,4 @@ void BM_oat_load_10000_lines(benchmark::State& state)
 }
 BENCHMARK(BM_oat_load_10000_lines)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -52,4 +52,4 @@ void BM_shade_table(benchmark::State& state)
 }
 BENCHMARK(BM_shade_table)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -37,7 +37,8 @@ void machine_start(bool demo_program)
     emu_state_reset();
     load_rom_ram_images();
     std::filesystem::current_path(here);
-    if (!demo_program) std::memset(mem, 0, RAM_IMAGE_SIZE);
+    if (!demo_program)
+        std::memset(mem, 0, RAM_IMAGE_SIZE);
     hw_init();
     cpu_regs.A = cpu_regs.X = cpu_regs.Y = cpu_regs.S = 0xFF;
     cpu_regs.PC = mem_word(0xFFFC);
@@ -55,7 +56,8 @@ void run_frames(benchmark::State& state, bool sound = false)
         while (!emu_scanline_step()) {
         }
         emu_frame_end(false);
-        if (sound) pc_advance_time(20'000'000);
+        if (sound)
+            pc_advance_time(20'000'000);
     }
     state.counters["frames_per_second"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -92,4 +94,4 @@ void BM_IdleTextScreenFrames(benchmark::State& state)
 }
 BENCHMARK(BM_IdleTextScreenFrames)->MinTime(2.0);
 
-} // namespace
+}  // namespace

@@ -60,4 +60,4 @@ BENCHMARK_CAPTURE(full_screen_blit, 320x200x8_shaded_keyed, VGA_8, 0.5f, 1);
 BENCHMARK_CAPTURE(full_screen_blit, 640x480x16_copy, VESA_16, 1.0f, 0);
 BENCHMARK_CAPTURE(full_screen_blit, 640x480x16_shaded_keyed, VESA_16, 0.5f, 1);
 
-} // namespace
+}  // namespace

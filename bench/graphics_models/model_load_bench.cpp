@@ -33,7 +33,8 @@ vrx_object cone(const std::string& name, int count, bool source)
         float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(count);
         o.vertices.push_back({v3(std::cos(a), ring, std::sin(a))});
     }
-    for (int k = 0; k < count; ++k) o.triangles.push_back({{0, 1 + (k + 1) % count, 1 + k}});
+    for (int k = 0; k < count; ++k)
+        o.triangles.push_back({{0, 1 + (k + 1) % count, 1 + k}});
     o.materials[0].smooth = true;
     return o;
 }
@@ -41,16 +42,19 @@ vrx_object cone(const std::string& name, int count, bool source)
 void setup_files()
 {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     loose_file_mode = 1;
     search_path_default();
     model_arena_init(model_arena_capacity(4096));
-    vrx_write_room("room2k.vrx", vrx_box("room2k", v3(0, 0, 0), v3(16, 16, 16), 13, true));   // 2,028 triangles
+    vrx_write_room("room2k.vrx",
+                   vrx_box("room2k", v3(0, 0, 0), v3(16, 16, 16), 13, true));  // 2,028 triangles
 
     vrx_model m;
     const int bones = 5;
-    for (int i = 0; i < bones; ++i) m.objects.push_back(cone("bone" + std::to_string(i), 100, i == 0));
+    for (int i = 0; i < bones; ++i)
+        m.objects.push_back(cone("bone" + std::to_string(i), 100, i == 0));
     vrx_part* part = &m.root;
     *part = vrx_part{0, mat34_identity, {}};
     std::vector<kip_part_keys> bind;

@@ -38,7 +38,8 @@ void present_640x480x16(benchmark::State& state, std::uint16_t mode)
         pc_video_present();
         benchmark::DoNotOptimize(pc_host().last_frame().rgb.data());
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     pc_machine_shutdown();
 }
 
@@ -46,14 +47,16 @@ void present_640x480x16(benchmark::State& state, std::uint16_t mode)
 void port_read(benchmark::State& state)
 {
     start_machine(0x4111);
-    for (auto _ : state) benchmark::DoNotOptimize(inp(0x3DA));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(inp(0x3DA));
     pc_machine_shutdown();
 }
 
 void tsc_read(benchmark::State& state)
 {
     start_machine(0x4111);
-    for (auto _ : state) benchmark::DoNotOptimize(pc_read_tsc());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pc_read_tsc());
     pc_machine_shutdown();
 }
 

@@ -27,8 +27,8 @@ namespace {
 
 struct room_polygon {
     int v[4];
-    int edge[4];     // shared-edge slot of edge k (vertex k to k + 1)
-    vec3 normal;     // world space, towards the room's inside
+    int edge[4];  // shared-edge slot of edge k (vertex k to k + 1)
+    vec3 normal;  // world space, towards the room's inside
     vec3 tex_u, tex_v;
 };
 
@@ -63,7 +63,10 @@ synthetic_room make_room(int n)
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 int c00 = base + i * (n + 1) + j, c10 = c00 + (n + 1), c01 = c00 + 1, c11 = c10 + 1;
-                room_polygon poly{{c00, c10, c11, c01}, {}, {nrm[0], nrm[1], nrm[2]}, {u[0], u[1], u[2]},
+                room_polygon poly{{c00, c10, c11, c01},
+                                  {},
+                                  {nrm[0], nrm[1], nrm[2]},
+                                  {u[0], u[1], u[2]},
                                   {v[0], v[1], v[2]}};
                 // Counter-clockwise seen from inside: the right-hand normal
                 // points out of the room.
@@ -164,7 +167,7 @@ void draw_frame(frame_state& s)
         const vec3& a = s.eye[p.v[0]];
         float d = n.x * a.x + n.y * a.y + n.z * a.z;
         if (d > -0.0001f)
-            continue;   // faces away
+            continue;  // faces away
         polygon_state& ps = current_polygon;
         ps.normal[0] = n.x;
         ps.normal[1] = n.y;
@@ -223,7 +226,8 @@ void BM_SpanBufferRoom(benchmark::State& state)
         benchmark::DoNotOptimize(s.pixels.data());
         ++frames;
     }
-    double frame_time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+    double frame_time =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["memset_ratio"] = frame_time / memset_time;
     state.counters["surfaces"] = spanbuf_get_stats().surfaces;
@@ -241,7 +245,8 @@ void BM_Memset(benchmark::State& state)
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace

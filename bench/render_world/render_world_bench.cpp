@@ -37,7 +37,7 @@ void BM_RenderWorldPath(benchmark::State& state)
     std::vector<demo_camera> path;
     for (int i = 0; i < PATH_FRAMES; ++i)
         path.push_back(demo_camera_path(i, PATH_FRAMES));
-    demo_draw(path[0]);   // warm the caches once
+    demo_draw(path[0]);  // warm the caches once
 
     long rooms = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -125,7 +125,13 @@ void PlaybackFrames(benchmark::State& state)
     std::remove(RECORDING);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(StartupToFirstFrame)->Arg(0)->Arg(1)->ArgName("mode")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(PlaybackFrames)->Arg(0)->Arg(1)->ArgName("mode")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(PlaybackFrames)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();

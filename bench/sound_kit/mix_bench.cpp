@@ -71,7 +71,8 @@ void mix_eight_voices_and_a_sequence(benchmark::State& state)
                    {16000, 16, 1}, {8000, 8, 1},  {22050, 16, 2}, {32000, 16, 1}};
     std::vector<void*> images;
     for (int i = 0; i < 8; ++i) {
-        images.push_back(kit_copy(tone(formats[i].rate, formats[i].bits, formats[i].channels, 200.0 + 50 * i)));
+        images.push_back(
+            kit_copy(tone(formats[i].rate, formats[i].bits, formats[i].channels, 200.0 + 50 * i)));
         HSAMPLE s = AIL_allocate_sample_handle(dig);
         AIL_init_sample(s);
         AIL_set_sample_file(s, images.back(), 0);
@@ -94,7 +95,8 @@ void mix_eight_voices_and_a_sequence(benchmark::State& state)
             sound_kit_mix(out.data() + done * 2, std::min(1024, rate - done));
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["real_time"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["real_time"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     AIL_shutdown();
     for (void* image : images)
         AIL_mem_free_lock(image);

@@ -50,7 +50,8 @@ mat34 turned(float about_x, vec3 t)
 void write_creature(const std::string& dir)
 {
     const char* names[] = {"body", "head", "arml", "armr", "legl", "legr"};
-    const vec3 joints[] = {{0, 0, 0}, {0, 1.5f, 0}, {-0.5f, 1.3f, 0}, {0.5f, 1.3f, 0}, {-0.2f, 0.7f, 0}, {0.2f, 0.7f, 0}};
+    const vec3 joints[] = {{0, 0, 0},       {0, 1.5f, 0},     {-0.5f, 1.3f, 0},
+                           {0.5f, 1.3f, 0}, {-0.2f, 0.7f, 0}, {0.2f, 0.7f, 0}};
     vrx_model m;
     for (int i = 0; i < 6; ++i) {
         vrx_object part = vrx_box(names[i], {-0.2f, -0.6f, -0.2f}, {0.2f, 0, 0.2f}, 2, false);
@@ -67,7 +68,8 @@ void write_creature(const std::string& dir)
         for (int i = 0; i < 6; ++i) {
             kip_part_keys keys{names[i], {}};
             for (int f = 0; f <= 24; f += 4) {
-                const float swing = (anim[0] == 'W' ? 0.6f : 0.1f) * std::sin(float(f) / 24 * 6.2831853f + float(i));
+                const float swing =
+                    (anim[0] == 'W' ? 0.6f : 0.1f) * std::sin(float(f) / 24 * 6.2831853f + float(i));
                 keys.keys.push_back({f, joints[i], kip_rotation_of(turned(swing, joints[i]))});
             }
             parts.push_back(keys);
@@ -76,11 +78,12 @@ void write_creature(const std::string& dir)
     }
     std::ofstream(dir + "/BENCH.sat") << "DEFAULT 1 1 NULL 0 NULL 0 NULL\n";
     std::ofstream(dir + "/BENCH.tsm") << "";
-    std::ofstream(dir + "/BEAST.OAT") << "OBJECT_TYPE BODY_OBJECT\nBODY BEAST\nBODY_VISIBLE TRUE\n"
-                                         "BODY_COLLIDE FALSE\nBODY_BOUNDS_COLLIDE FALSE\nBODY_SPHERE_COLLIDE FALSE\n"
-                                         "BODY_ANIM IDLE WALK\nDEFAULT_ANIMATION_LIST {\n? {\nANIM IDLE\n"
-                                         "PLAY_TYPE TIMES\nREPEAT_VALUE 1\n}\n? {\nANIM WALK\nPLAY_TYPE TIMES\n"
-                                         "REPEAT_VALUE 2\n}\n}\n";
+    std::ofstream(dir + "/BEAST.OAT")
+        << "OBJECT_TYPE BODY_OBJECT\nBODY BEAST\nBODY_VISIBLE TRUE\n"
+           "BODY_COLLIDE FALSE\nBODY_BOUNDS_COLLIDE FALSE\nBODY_SPHERE_COLLIDE FALSE\n"
+           "BODY_ANIM IDLE WALK\nDEFAULT_ANIMATION_LIST {\n? {\nANIM IDLE\n"
+           "PLAY_TYPE TIMES\nREPEAT_VALUE 1\n}\n? {\nANIM WALK\nPLAY_TYPE TIMES\n"
+           "REPEAT_VALUE 2\n}\n}\n";
 }
 
 void body_frame(benchmark::State& state)
@@ -107,8 +110,8 @@ void body_frame(benchmark::State& state)
     phys_surfaces_load("BENCH");
     std::vector<body_object*> bodies;
     for (int i = 0; i < BODY_COUNT; ++i) {
-        const std::string line = "OBJECT " + std::to_string(i % 20 * 4 - 40) + " 0 " + std::to_string(i / 20 * 4 - 20) +
-                                 "  0 0 0  0 0 0  0 0 0  1 1 1 BEAST";
+        const std::string line = "OBJECT " + std::to_string(i % 20 * 4 - 40) + " 0 " +
+                                 std::to_string(i / 20 * 4 - 20) + "  0 0 0  0 0 0  0 0 0  1 1 1 BEAST";
         object_base* o = object_spawn(line.c_str(), {0, 0, 0});
         o->owning_list = &world.objects;
         list_push(&world.objects, o);

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int OBJECT_COUNT = 1000;
 constexpr int BALL_COUNT = 100;
-constexpr int ROOM_CELLS = 13;   // 6 faces x 13 x 13 quads = 2,028 triangles
+constexpr int ROOM_CELLS = 13;  // 6 faces x 13 x 13 quads = 2,028 triangles
 
 struct ball {
     object_base base;
@@ -121,7 +121,7 @@ void physics_step_1000(benchmark::State& state)
         world_step(1.0f / 30);
     state.counters["active"] = active_objects.active_count;
 
-    record_mode = RECORD_PLAYBACK;   // no level-end dump in the bench output
+    record_mode = RECORD_PLAYBACK;  // no level-end dump in the bench output
     world_free_objects();
     room_list = nullptr;
     room_free(arena);

@@ -79,7 +79,7 @@ void world_step_1000(benchmark::State& state)
         world_step(1.0f / 30);
     state.counters["active"] = active_objects.active_count;
 
-    record_mode = RECORD_PLAYBACK;   // no level-end dump in the bench output
+    record_mode = RECORD_PLAYBACK;  // no level-end dump in the bench output
     world_free_objects();
     room_list = nullptr;
     for (room* r : {west, east}) {

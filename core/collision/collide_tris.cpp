@@ -14,13 +14,12 @@ void collide_tris_alloc(collide_tri_set* set, int count)
 // Stores the corners counter-clockwise in the plane frame, so that every
 // edge has the triangle's inside on its negative side (s < 0 left of t);
 // a clockwise triangle is stored reversed.
-void collide_tri_build(collide_tri_set* set, const float vertices[3][2], int index,
-                       surface_type* surface, int collide)
+void collide_tri_build(collide_tri_set* set, const float vertices[3][2], int index, surface_type* surface,
+                       int collide)
 {
     collide_tri& tri = set->tris.at(index);
     const float* p[3] = {vertices[0], vertices[1], vertices[2]};
-    float area = (p[1][0] - p[0][0]) * (p[2][1] - p[0][1])
-               - (p[1][1] - p[0][1]) * (p[2][0] - p[0][0]);
+    float area = (p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) - (p[1][1] - p[0][1]) * (p[2][0] - p[0][0]);
     if (area < 0)
         std::swap(p[1], p[2]);
     for (int k = 0; k < 3; ++k) {

@@ -21,8 +21,8 @@ void shape_init_triangle(collision_shape* shape, const vec3& p0, const vec3& p1,
     shape->triangle.edge_flags = edge_flags;
 }
 
-void shape_init_quad(collision_shape* shape, const vec3& p0, const vec3& p1, const vec3& p2,
-                     const vec3& p3, uint8_t flags)
+void shape_init_quad(collision_shape* shape, const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3,
+                     uint8_t flags)
 {
     shape->kind = SHAPE_QUAD;
     shape->quad.p[0] = p0;
@@ -36,9 +36,7 @@ void shape_translate(collision_shape* out, const collision_shape* shape, const v
 {
     collision_shape s = *shape;
     switch (s.kind) {
-    case SHAPE_SPHERE:
-        s.sphere.centre = vadd(s.sphere.centre, offset);
-        break;
+    case SHAPE_SPHERE: s.sphere.centre = vadd(s.sphere.centre, offset); break;
     case SHAPE_TRIANGLE:
         for (vec3& p : s.triangle.p)
             p = vadd(p, offset);
@@ -47,8 +45,7 @@ void shape_translate(collision_shape* out, const collision_shape* shape, const v
         for (vec3& p : s.quad.p)
             p = vadd(p, offset);
         break;
-    default:
-        graceful_exit("ERROR: can't translate that shape type yet!!");
+    default: graceful_exit("ERROR: can't translate that shape type yet!!");
     }
     *out = s;
 }
@@ -80,8 +77,7 @@ void shape_transform(collision_shape* out, const collision_shape* shape, const m
         for (int i = 0; i < 4; ++i)
             mat34_transform_point(s.quad.p[i], shape->quad.p[i], matrix);
         break;
-    default:
-        graceful_exit("ERROR: can't transform that shape type yet!!");
+    default: graceful_exit("ERROR: can't transform that shape type yet!!");
     }
     *out = s;
 }
@@ -89,9 +85,7 @@ void shape_transform(collision_shape* out, const collision_shape* shape, const m
 void shape_center(vec3* out, const collision_shape* shape)
 {
     switch (shape->kind) {
-    case SHAPE_SPHERE:
-        *out = shape->sphere.centre;
-        break;
+    case SHAPE_SPHERE: *out = shape->sphere.centre; break;
     case SHAPE_TRIANGLE: {
         const vec3* p = shape->triangle.p;
         *out = vscale(vadd(vadd(p[0], p[1]), p[2]), 0.33333334f);
@@ -102,7 +96,6 @@ void shape_center(vec3* out, const collision_shape* shape)
         *out = vscale(vadd(vadd(p[0], p[1]), vadd(p[2], p[3])), 0.25f);
         break;
     }
-    default:
-        graceful_exit("ERROR: can't get the center of that shape type yet!!");
+    default: graceful_exit("ERROR: can't get the center of that shape type yet!!");
     }
 }

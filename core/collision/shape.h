@@ -44,8 +44,8 @@ struct collision_shape {
 void shape_init_sphere(collision_shape* shape, const vec3& centre, float radius);
 void shape_init_triangle(collision_shape* shape, const vec3& p0, const vec3& p1, const vec3& p2,
                          uint8_t edge_flags);
-void shape_init_quad(collision_shape* shape, const vec3& p0, const vec3& p1, const vec3& p2,
-                     const vec3& p3, uint8_t flags);
+void shape_init_quad(collision_shape* shape, const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3,
+                     uint8_t flags);
 
 void shape_translate(collision_shape* out, const collision_shape* shape, const vec3& offset);
 // Spheres only: same centre, radius times the factor.

@@ -6,15 +6,11 @@ namespace emu {
 
 namespace {
 
-template <uint8_t chip_register_record::*Field>
-void store(uint8_t value)
-{
-    chip_regs.*Field = value;
-}
+template <uint8_t chip_register_record::*Field> void store(uint8_t value) { chip_regs.*Field = value; }
 
 using R = chip_register_record;
 
-} // namespace
+}  // namespace
 
 void antic_write_dmactl(uint8_t v) { store<&R::DMACTL>(v); }
 void antic_write_dlistl(uint8_t v) { store<&R::DLISTL>(v); }
@@ -35,9 +31,6 @@ void antic_write_wsync(uint8_t)
 
 // NMIST clears for the emulator now; its read image follows at the next
 // refresh by the scanline step.
-void antic_write_nmires(uint8_t)
-{
-    chip_regs.NMIST = 0;
-}
+void antic_write_nmires(uint8_t) { chip_regs.NMIST = 0; }
 
-} // namespace emu
+}  // namespace emu

@@ -55,7 +55,8 @@ void machine_cold_reset()
     reg_image_set(ADDR_TRIG3, chip_regs.TRIG3);
     reg_image_set(ADDR_ALLPOT, 0xFF);
 
-    for (int reg : {1, 3, 5, 7}) pokey_snd_write(reg, 0, 0, 64);
+    for (int reg : {1, 3, 5, 7})
+        pokey_snd_write(reg, 0, 0, 64);
 
     chip_regs.HPOSP0 = chip_regs.HPOSP1 = chip_regs.HPOSP2 = chip_regs.HPOSP3 = 0;
     chip_regs.HPOSM0 = chip_regs.HPOSM1 = chip_regs.HPOSM2 = chip_regs.HPOSM3 = 0;
@@ -63,4 +64,4 @@ void machine_cold_reset()
     load_rom_ram_images();
 }
 
-} // namespace emu
+}  // namespace emu

@@ -41,13 +41,29 @@ extern chip_register_record chip_regs;
 
 // Register addresses (the lowest copy) the emulator reads or writes.
 enum chip_address : int {
-    ADDR_M0PF = 0xD000, ADDR_P0PF = 0xD004, ADDR_M0PL = 0xD008, ADDR_P0PL = 0xD00C,
-    ADDR_TRIG0 = 0xD010, ADDR_TRIG1 = 0xD011, ADDR_TRIG2 = 0xD012, ADDR_TRIG3 = 0xD013,
-    ADDR_PAL = 0xD014, ADDR_GTIA_1D = 0xD01D, ADDR_CONSOL = 0xD01F,
-    ADDR_ALLPOT = 0xD208, ADDR_RANDOM = 0xD20A, ADDR_SERIN = 0xD20D, ADDR_IRQST = 0xD20E,
+    ADDR_M0PF = 0xD000,
+    ADDR_P0PF = 0xD004,
+    ADDR_M0PL = 0xD008,
+    ADDR_P0PL = 0xD00C,
+    ADDR_TRIG0 = 0xD010,
+    ADDR_TRIG1 = 0xD011,
+    ADDR_TRIG2 = 0xD012,
+    ADDR_TRIG3 = 0xD013,
+    ADDR_PAL = 0xD014,
+    ADDR_GTIA_1D = 0xD01D,
+    ADDR_CONSOL = 0xD01F,
+    ADDR_ALLPOT = 0xD208,
+    ADDR_RANDOM = 0xD20A,
+    ADDR_SERIN = 0xD20D,
+    ADDR_IRQST = 0xD20E,
     ADDR_SKSTAT = 0xD20F,
-    ADDR_PORTA = 0xD300, ADDR_PORTB = 0xD301, ADDR_PACTL = 0xD302, ADDR_PBCTL = 0xD303,
-    ADDR_VCOUNT = 0xD40B, ADDR_ANTIC_0E = 0xD40E, ADDR_NMIST = 0xD40F,
+    ADDR_PORTA = 0xD300,
+    ADDR_PORTB = 0xD301,
+    ADDR_PACTL = 0xD302,
+    ADDR_PBCTL = 0xD303,
+    ADDR_VCOUNT = 0xD40B,
+    ADDR_ANTIC_0E = 0xD40E,
+    ADDR_NMIST = 0xD40F,
 };
 
 // The record at start-up: read-side defaults (CONSOL 7, IRQST $FF, PAL
@@ -82,8 +98,8 @@ void gtia_write_colpf0(uint8_t), gtia_write_colpf1(uint8_t), gtia_write_colpf2(u
 void gtia_write_prior(uint8_t), gtia_write_vdelay(uint8_t), gtia_write_gractl(uint8_t),
     gtia_write_hitclr(uint8_t), gtia_write_consol(uint8_t);
 
-void emu_write_joystick_mode(uint8_t); // $D100
-void emu_write_pdvs(uint8_t);          // $D1FF
+void emu_write_joystick_mode(uint8_t);  // $D100
+void emu_write_pdvs(uint8_t);           // $D1FF
 
 void pokey_write_audf1(uint8_t), pokey_write_audc1(uint8_t), pokey_write_audf2(uint8_t),
     pokey_write_audc2(uint8_t), pokey_write_audf3(uint8_t), pokey_write_audc3(uint8_t),
@@ -105,4 +121,4 @@ void gtia_gractl_forget();
 // The cold reset of the Esc key.
 void machine_cold_reset();
 
-} // namespace emu
+}  // namespace emu

@@ -9,23 +9,19 @@ namespace emu {
 
 namespace {
 
-template <uint8_t chip_register_record::*Field>
-void store(uint8_t value)
-{
-    chip_regs.*Field = value;
-}
+template <uint8_t chip_register_record::*Field> void store(uint8_t value) { chip_regs.*Field = value; }
 
-template <uint8_t chip_register_record::*Field, uint8_t Flags>
-void colour(uint8_t value)
+template <uint8_t chip_register_record::*Field, uint8_t Flags> void colour(uint8_t value)
 {
-    if (chip_regs.*Field == value) return;
+    if (chip_regs.*Field == value)
+        return;
     chip_regs.*Field = value;
     colour_dirty |= Flags;
 }
 
 using R = chip_register_record;
 
-} // namespace
+}  // namespace
 
 void gtia_write_hposp0(uint8_t v) { store<&R::HPOSP0>(v); }
 void gtia_write_hposp1(uint8_t v) { store<&R::HPOSP1>(v); }
@@ -74,17 +70,13 @@ void gtia_write_gractl(uint8_t value)
     previous_gractl = value;
 }
 
-void gtia_gractl_forget()
-{
-    previous_gractl = 0;
-}
+void gtia_gractl_forget() { previous_gractl = 0; }
 
 void gtia_write_hitclr(uint8_t)
 {
     uint8_t* collisions[16] = {
-        &chip_regs.M0PF, &chip_regs.M1PF, &chip_regs.M2PF, &chip_regs.M3PF,
-        &chip_regs.P0PF, &chip_regs.P1PF, &chip_regs.P2PF, &chip_regs.P3PF,
-        &chip_regs.M0PL, &chip_regs.M1PL, &chip_regs.M2PL, &chip_regs.M3PL,
+        &chip_regs.M0PF, &chip_regs.M1PF, &chip_regs.M2PF, &chip_regs.M3PF, &chip_regs.P0PF, &chip_regs.P1PF,
+        &chip_regs.P2PF, &chip_regs.P3PF, &chip_regs.M0PL, &chip_regs.M1PL, &chip_regs.M2PL, &chip_regs.M3PL,
         &chip_regs.P0PL, &chip_regs.P1PL, &chip_regs.P2PL, &chip_regs.P3PL,
     };
     for (int i = 0; i < 16; ++i) {
@@ -95,17 +87,12 @@ void gtia_write_hitclr(uint8_t)
 
 void gtia_write_consol(uint8_t value)
 {
-    if (value <= 7) speaker_click();
+    if (value <= 7)
+        speaker_click();
 }
 
-void emu_write_joystick_mode(uint8_t value)
-{
-    joy_calibration_mode = value;
-}
+void emu_write_joystick_mode(uint8_t value) { joy_calibration_mode = value; }
 
-void emu_write_pdvs(uint8_t value)
-{
-    chip_regs.PDVS = value;
-}
+void emu_write_pdvs(uint8_t value) { chip_regs.PDVS = value; }
 
-} // namespace emu
+}  // namespace emu

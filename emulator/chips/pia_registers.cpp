@@ -18,10 +18,7 @@ void map_rom(int address, const uint8_t* source, int size)
     std::memset(attr + address, ATTR_ROM, size_t(size));
 }
 
-void save_ram(int address, uint8_t* store, int size)
-{
-    std::memcpy(store, mem + address, size_t(size));
-}
+void save_ram(int address, uint8_t* store, int size) { std::memcpy(store, mem + address, size_t(size)); }
 
 void restore_ram(int address, const uint8_t* store, int size)
 {
@@ -32,16 +29,18 @@ void restore_ram(int address, const uint8_t* store, int size)
 // The store that holds the 16 KB at $4000-$7FFF while they are not mapped.
 uint8_t* bank_store(uint8_t port)
 {
-    if (port & 0x10) return xram_main.data();
+    if (port & 0x10)
+        return xram_main.data();
     return xram_banks.data() + ((port >> 2) & 3) * XRAM_BANK_SIZE;
 }
 
-} // namespace
+}  // namespace
 
 void portb_write(uint8_t value)
 {
     // The 10 KB OS machine has no memory control on PORTB.
-    if (emu_options.os_type != 0) return;
+    if (emu_options.os_type != 0)
+        return;
 
     uint8_t port;
     if (portb_state.direction_next) {
@@ -63,8 +62,8 @@ void portb_write(uint8_t value)
     }
 
     if (changed & 0x80) {
-        uint8_t* store = (banks && !(port & 0x10)) ? bank_store(port) + 0x1000
-                                                    : under_os_store.data() + 0x1000;
+        uint8_t* store =
+            (banks && !(port & 0x10)) ? bank_store(port) + 0x1000 : under_os_store.data() + 0x1000;
         if (!(port & 0x80)) {
             save_ram(0x5000, store, 0x800);
             map_rom(0x5000, os_image.data() + 0x1000, 0x800);
@@ -109,8 +108,9 @@ void pia_write_pbctl(uint8_t value)
 {
     chip_regs.PBCTL = value;
     // Bit 2 clear: the next PORTB write addresses the direction register.
-    if (!(value & 0x04)) portb_state.direction_next = 1;
+    if (!(value & 0x04))
+        portb_state.direction_next = 1;
     reg_image_set(ADDR_PBCTL, value);
 }
 
-} // namespace emu
+}  // namespace emu

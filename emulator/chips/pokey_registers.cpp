@@ -13,8 +13,7 @@ namespace {
 constexpr int SOUND_CHIP = 0;
 constexpr int SOUND_GAIN = 64;
 
-template <int Reg, uint8_t chip_register_record::*Field>
-void sound(uint8_t value)
+template <int Reg, uint8_t chip_register_record::*Field> void sound(uint8_t value)
 {
     chip_regs.*Field = value;
     pokey_snd_write(Reg, value, SOUND_CHIP, SOUND_GAIN);
@@ -22,7 +21,7 @@ void sound(uint8_t value)
 
 using R = chip_register_record;
 
-} // namespace
+}  // namespace
 
 void pokey_write_audf1(uint8_t v) { sound<0, &R::AUDF1>(v); }
 void pokey_write_audc1(uint8_t v) { sound<1, &R::AUDC1>(v); }
@@ -61,9 +60,6 @@ void pokey_write_irqen(uint8_t value)
     reg_image_set(ADDR_IRQST, chip_regs.IRQST);
 }
 
-void pokey_write_skctl(uint8_t value)
-{
-    chip_regs.SKCTL = value;
-}
+void pokey_write_skctl(uint8_t value) { chip_regs.SKCTL = value; }
 
-} // namespace emu
+}  // namespace emu

@@ -42,4 +42,4 @@ extern cpu_hook_fn cpu_undefined_hook;
 uint8_t cpu_status_pack(const cpu_register_block& regs);
 void cpu_status_unpack(cpu_register_block& regs, uint8_t p);
 
-} // namespace emu
+}  // namespace emu

@@ -18,10 +18,7 @@ struct cpu_live {
     uint8_t c, v, d, i, b;
 };
 
-inline uint8_t cpu_fetch(cpu_live& r)
-{
-    return mem[r.pc++];
-}
+inline uint8_t cpu_fetch(cpu_live& r) { return mem[r.pc++]; }
 
 inline int cpu_fetch_word(cpu_live& r)
 {
@@ -32,8 +29,7 @@ inline int cpu_fetch_word(cpu_live& r)
 
 // Effective address of a memory operand; advances the PC past the
 // operand bytes.
-template <cpu_mode M>
-inline int cpu_effective_address(cpu_live& r)
+template <cpu_mode M> inline int cpu_effective_address(cpu_live& r)
 {
     if constexpr (M == cpu_mode::zero_page) {
         return cpu_fetch(r);
@@ -63,8 +59,7 @@ inline int cpu_effective_address(cpu_live& r)
 }
 
 // The operand value of a reading instruction.
-template <cpu_mode M>
-inline uint8_t cpu_read_operand(cpu_live& r)
+template <cpu_mode M> inline uint8_t cpu_read_operand(cpu_live& r)
 {
     if constexpr (M == cpu_mode::immediate)
         return cpu_fetch(r);
@@ -79,4 +74,4 @@ constexpr bool cpu_mode_is_zero_page(cpu_mode m)
     return m == cpu_mode::zero_page || m == cpu_mode::zero_page_x || m == cpu_mode::zero_page_y;
 }
 
-} // namespace emu
+}  // namespace emu

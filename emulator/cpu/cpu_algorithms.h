@@ -7,10 +7,10 @@
 namespace emu::alu {
 
 struct result {
-    uint8_t value; // the new register or memory value
-    uint8_t c;     // carry out (0/1)
-    uint8_t v;     // overflow (0/1), where the operation sets it
-    uint8_t nz;    // the byte N and Z are set from
+    uint8_t value;  // the new register or memory value
+    uint8_t c;      // carry out (0/1)
+    uint8_t v;      // overflow (0/1), where the operation sets it
+    uint8_t nz;     // the byte N and Z are set from
 };
 
 constexpr uint8_t signed_overflow_add(unsigned a, unsigned m, unsigned sum)
@@ -39,7 +39,8 @@ constexpr result adc_decimal(uint8_t a, uint8_t m, uint8_t c)
     bool h = ((a & 0x0F) + (m & 0x0F) + c) > 0x0F;
     bool carry7 = full > 0xFF;
     unsigned t = s;
-    if ((s & 0x0F) > 9 || h) t += 0x06;
+    if ((s & 0x0F) > 9 || h)
+        t += 0x06;
     uint8_t carry = 0;
     if (s > 0x99 || carry7) {
         t += 0x60;
@@ -66,7 +67,8 @@ constexpr result sbc_decimal(uint8_t a, uint8_t m, uint8_t c)
     int t = d;
     if ((d & 0x0F) > 9 || h) {
         t -= 0x06;
-        if (t < 0) borrow = true;
+        if (t < 0)
+            borrow = true;
     }
     if (d > 0x99 || full < 0) {
         t -= 0x60;
@@ -81,9 +83,25 @@ constexpr result compare(uint8_t reg, uint8_t m)
     return {reg, uint8_t(reg >= m ? 1 : 0), 0, uint8_t(reg - m)};
 }
 
-constexpr result asl(uint8_t v, uint8_t) { auto r = uint8_t(v << 1); return {r, uint8_t(v >> 7), 0, r}; }
-constexpr result lsr(uint8_t v, uint8_t) { auto r = uint8_t(v >> 1); return {r, uint8_t(v & 1), 0, r}; }
-constexpr result rol(uint8_t v, uint8_t c) { auto r = uint8_t((v << 1) | c); return {r, uint8_t(v >> 7), 0, r}; }
-constexpr result ror(uint8_t v, uint8_t c) { auto r = uint8_t((v >> 1) | (c << 7)); return {r, uint8_t(v & 1), 0, r}; }
+constexpr result asl(uint8_t v, uint8_t)
+{
+    auto r = uint8_t(v << 1);
+    return {r, uint8_t(v >> 7), 0, r};
+}
+constexpr result lsr(uint8_t v, uint8_t)
+{
+    auto r = uint8_t(v >> 1);
+    return {r, uint8_t(v & 1), 0, r};
+}
+constexpr result rol(uint8_t v, uint8_t c)
+{
+    auto r = uint8_t((v << 1) | c);
+    return {r, uint8_t(v >> 7), 0, r};
+}
+constexpr result ror(uint8_t v, uint8_t c)
+{
+    auto r = uint8_t((v >> 1) | (c << 7));
+    return {r, uint8_t(v & 1), 0, r};
+}
 
-} // namespace emu::alu
+}  // namespace emu::alu

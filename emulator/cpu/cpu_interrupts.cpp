@@ -40,7 +40,7 @@ void interrupt_entry(int vector)
     cpu_regs.I = 1;
 }
 
-} // namespace
+}  // namespace
 
 void cpu_nmi()
 {
@@ -50,7 +50,8 @@ void cpu_nmi()
 
 void cpu_irq()
 {
-    if (cpu_regs.I) return; // the request stays pending
+    if (cpu_regs.I)
+        return;  // the request stays pending
     interrupt_entry(0xFFFE);
     pending_interrupts &= uint8_t(~PENDING_IRQ);
 }
@@ -61,4 +62,4 @@ void cpu_reset()
     cpu_regs.PC = mem_word(0xFFFC);
 }
 
-} // namespace emu
+}  // namespace emu

@@ -1,6 +1,8 @@
 // The opcode table: every opcode value bound to its operation, its
 // addressing mode and the cycles it is charged. The interpreter, the
 // timing and (later) the disassembler all read this one table.
+// Tables here are laid out by hand; the formatter leaves this file alone.
+// clang-format off
 #pragma once
 
 #include <array>

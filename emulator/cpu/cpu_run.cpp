@@ -18,7 +18,7 @@ namespace {
 
 struct cpu_slice : cpu_live {
     int budget;
-    uint16_t stop; // break_address
+    uint16_t stop;  // break_address
 };
 
 cpu_slice slice_load()
@@ -109,7 +109,8 @@ inline void set_nz(cpu_slice& r, uint8_t value)
 inline void branch(cpu_slice& r, bool taken)
 {
     auto offset = int8_t(cpu_fetch(r));
-    if (taken) r.pc = uint16_t(r.pc + offset);
+    if (taken)
+        r.pc = uint16_t(r.pc + offset);
 }
 
 inline void apply(cpu_slice& r, const alu::result& res)
@@ -118,8 +119,7 @@ inline void apply(cpu_slice& r, const alu::result& res)
     set_nz(r, res.nz);
 }
 
-template <cpu_mode M, alu::result (*F)(uint8_t, uint8_t)>
-inline void shift(cpu_slice& r)
+template <cpu_mode M, alu::result (*F)(uint8_t, uint8_t)> inline void shift(cpu_slice& r)
 {
     if constexpr (M == cpu_mode::accumulator) {
         alu::result res = F(r.a, r.c);
@@ -133,8 +133,7 @@ inline void shift(cpu_slice& r)
     }
 }
 
-template <cpu_mode M>
-inline void store_register(cpu_slice& r, uint8_t value)
+template <cpu_mode M> inline void store_register(cpu_slice& r, uint8_t value)
 {
     int address = cpu_effective_address<M>(r);
     if constexpr (cpu_mode_is_zero_page(M))
@@ -162,8 +161,7 @@ inline void store_register(cpu_slice& r, uint8_t value)
     cpu_undefined_hook();
 }
 
-template <int OPCODE>
-[[gnu::always_inline]] inline void execute(cpu_slice& r)
+template <int OPCODE> [[gnu::always_inline]] inline void execute(cpu_slice& r)
 {
     constexpr opcode_entry e = opcode_table[OPCODE];
     constexpr cpu_mode M = e.mode;
@@ -344,18 +342,20 @@ template <int OPCODE>
     }
 }
 
-} // namespace
+}  // namespace
 
 cpu_register_block cpu_regs;
 
 namespace {
 void cpu_undefined_nothing() {}
-} // namespace
+}  // namespace
 
 cpu_hook_fn cpu_undefined_hook = cpu_undefined_nothing;
 
-#define VANTU_CASE(n) \
-    case n: execute<n>(r); break;
+#define VANTU_CASE(n)                                                                                        \
+    case n:                                                                                                  \
+        execute<n>(r);                                                                                       \
+        break;
 #define VANTU_CASE4(n) VANTU_CASE(n) VANTU_CASE(n + 1) VANTU_CASE(n + 2) VANTU_CASE(n + 3)
 #define VANTU_CASE16(n) VANTU_CASE4(n) VANTU_CASE4(n + 4) VANTU_CASE4(n + 8) VANTU_CASE4(n + 12)
 #define VANTU_CASE64(n) VANTU_CASE16(n) VANTU_CASE16(n + 16) VANTU_CASE16(n + 32) VANTU_CASE16(n + 48)
@@ -381,4 +381,4 @@ void cpu_run()
 #undef VANTU_CASE16
 #undef VANTU_CASE64
 
-} // namespace emu
+}  // namespace emu

@@ -10,8 +10,9 @@ namespace emu {
 
 inline constexpr std::array<uint8_t, 256> cycle_table = [] {
     std::array<uint8_t, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = opcode_table[i].cycles;
+    for (int i = 0; i < 256; ++i)
+        t[i] = opcode_table[i].cycles;
     return t;
 }();
 
-} // namespace emu
+}  // namespace emu

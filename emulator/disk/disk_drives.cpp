@@ -16,20 +16,19 @@ constexpr long SHORT_BOOT_IMAGE_BYTES = 183952;
 
 long file_length(std::FILE* f)
 {
-    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+    if (std::fseek(f, 0, SEEK_END) != 0)
+        return -1;
     return std::ftell(f);
 }
 
-} // namespace
+}  // namespace
 
-void drive_table_clear()
-{
-    std::memset(drive_table, 0, sizeof drive_table);
-}
+void drive_table_clear() { std::memset(drive_table, 0, sizeof drive_table); }
 
 void drive_attach(const char* name, int drive)
 {
-    if (drive < 0 || drive >= MAX_DRIVES) return;
+    if (drive < 0 || drive >= MAX_DRIVES)
+        return;
     std::FILE* f = std::fopen(name, "rb");
     if (!f) {
         std::printf("%s not found.\n", name);
@@ -48,8 +47,10 @@ void drive_attach(const char* name, int drive)
     if (got >= 2 && head[0] == 0x96 && head[1] == 0x02) {
         d.header = 1;
         int sector_size = head[4] | (head[5] << 8);
-        if (sector_size == 256) d.density = 2;
-        if (sector_size == 0) sector_size = 128;
+        if (sector_size == 256)
+            d.density = 2;
+        if (sector_size == 0)
+            sector_size = 128;
         d.sector_count = int32_t(length / sector_size);
         if (d.density == 2) {
             d.boot_area = length == SHORT_BOOT_IMAGE_BYTES ? 384 : 768;
@@ -65,7 +66,8 @@ void drive_attach(const char* name, int drive)
 void drive_attach_start_disk()
 {
     std::FILE* f = std::fopen(START_DISK_FILE, "rb");
-    if (!f) return;
+    if (!f)
+        return;
     std::fclose(f);
     drive_attach(START_DISK_FILE, 0);
 }
@@ -78,30 +80,32 @@ void drive_status_frame(const drive_entry& d, uint8_t frame[4])
     frame[3] = 0;
 }
 
-int drive_sector_bytes(const drive_entry& d, int sector)
-{
-    return d.density == 2 && sector >= 4 ? 256 : 128;
-}
+int drive_sector_bytes(const drive_entry& d, int sector) { return d.density == 2 && sector >= 4 ? 256 : 128; }
 
 long drive_sector_offset(const drive_entry& d, int sector)
 {
-    if (sector < 1) return -1;
-    if (!d.header) return long(sector - 1) * 128;
-    if (d.density != 2 || sector < 4) return long(sector - 1) * 128 + DISK_HEADER_SIZE;
+    if (sector < 1)
+        return -1;
+    if (!d.header)
+        return long(sector - 1) * 128;
+    if (d.density != 2 || sector < 4)
+        return long(sector - 1) * 128 + DISK_HEADER_SIZE;
     return long(sector - 4) * 256 + d.boot_area + DISK_HEADER_SIZE;
 }
 
 std::FILE* drive_open(const drive_entry& d, const char* mode)
 {
-    if (!d.in_use) return nullptr;
+    if (!d.in_use)
+        return nullptr;
     return std::fopen(d.name, mode);
 }
 
 bool drive_range_in_file(std::FILE* f, long offset, long bytes)
 {
-    if (offset < 0 || bytes < 0) return false;
+    if (offset < 0 || bytes < 0)
+        return false;
     const long length = file_length(f);
     return length >= 0 && offset + bytes <= length && std::fseek(f, offset, SEEK_SET) == 0;
 }
 
-} // namespace emu
+}  // namespace emu

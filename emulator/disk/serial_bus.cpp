@@ -42,26 +42,24 @@ serial_bus_state bus;
 void reply_set(std::initializer_list<uint8_t> bytes)
 {
     int n = 0;
-    for (uint8_t b : bytes) bus.reply[n++] = b;
+    for (uint8_t b : bytes)
+        bus.reply[n++] = b;
     bus.reply_length = n;
     bus.reply_position = 0;
 }
 
 // Bytes of the data frame of the sector in progress.
-int data_bytes()
-{
-    return bus.sector_size == 256 && bus.sector >= 4 ? 256 : 128;
-}
+int data_bytes() { return bus.sector_size == 256 && bus.sector >= 4 ? 256 : 128; }
 
 void command_status(const drive_entry& d)
 {
     std::FILE* f = drive_open(d, "rb");
-    if (!f) return; // no answer: the drive is not there
+    if (!f)
+        return;  // no answer: the drive is not there
     std::fclose(f);
     uint8_t status[4];
     drive_status_frame(d, status);
-    reply_set({ACK, COMPLETE, status[0], status[1], status[2], status[3],
-               sio_checksum(status, 4)});
+    reply_set({ACK, COMPLETE, status[0], status[1], status[2], status[3], sio_checksum(status, 4)});
 }
 
 void command_read(const drive_entry& d)
@@ -76,7 +74,8 @@ void command_read(const drive_entry& d)
     std::FILE* f = drive_open(d, "rb");
     const bool read = f && drive_range_in_file(f, bus.file_offset, n) &&
                       std::fread(bus.reply + 2, 1, size_t(n), f) == size_t(n);
-    if (f) std::fclose(f);
+    if (f)
+        std::fclose(f);
     if (!read) {
         reply_set({ACK, ERROR});
         return;
@@ -95,7 +94,8 @@ void command_write(const drive_entry& d)
         return;
     }
     std::FILE* f = drive_open(d, "rb");
-    if (!f) return;
+    if (!f)
+        return;
     std::fclose(f);
     reply_set({ACK, COMPLETE});
     bus.data_phase = 1;
@@ -111,9 +111,11 @@ void command_frame_done()
     bus.file_offset = drive_sector_offset(d, bus.sector);
     switch (bus.frame[1]) {
     case 'S': command_status(d); break;
-    case 'R': case 'r': command_read(d); break;
+    case 'R':
+    case 'r': command_read(d); break;
     case '?': reply_set({ACK, COMPLETE, 9, 9}); break;
-    case 'P': case 'W': command_write(d); break;
+    case 'P':
+    case 'W': command_write(d); break;
     default: reply_set({NAK}); break;
     }
 }
@@ -135,18 +137,20 @@ void data_frame_done()
 void irqst_clear(uint8_t bit, int request)
 {
     chip_regs.IRQST = uint8_t(chip_regs.IRQST & ~bit);
-    if (request) pending_interrupts |= PENDING_IRQ;
+    if (request)
+        pending_interrupts |= PENDING_IRQ;
     reg_image_set(ADDR_IRQST, chip_regs.IRQST);
 }
 
-} // namespace
+}  // namespace
 
 uint8_t sio_checksum(const uint8_t* bytes, int count)
 {
     int sum = 0;
     for (int i = 0; i < count; ++i) {
         sum += bytes[i];
-        while (sum > 255) sum = (sum >> 8) + (sum & 0xFF);
+        while (sum > 255)
+            sum = (sum >> 8) + (sum & 0xFF);
     }
     return uint8_t(sum);
 }
@@ -161,11 +165,13 @@ void sio_serial_byte(uint8_t value)
 {
     if (bus.data_phase) {
         bus.frame[bus.frame_count++] = value;
-        if (bus.frame_count == data_bytes() + 1) data_frame_done();
+        if (bus.frame_count == data_bytes() + 1)
+            data_frame_done();
         return;
     }
     if (bus.frame_count == 0) {
-        if (value < 0x31 || value > 0x38) return;
+        if (value < 0x31 || value > 0x38)
+            return;
         bus.frame[bus.frame_count++] = value;
         return;
     }
@@ -173,14 +179,12 @@ void sio_serial_byte(uint8_t value)
     if (bus.frame_count == COMMAND_FRAME) {
         command_frame_done();
         // An accepted write takes the command's checksum as data byte 0.
-        if (bus.data_phase) bus.frame[bus.frame_count++] = value;
+        if (bus.data_phase)
+            bus.frame[bus.frame_count++] = value;
     }
 }
 
-void sio_output_arm()
-{
-    bus.output_needed = 1;
-}
+void sio_output_arm() { bus.output_needed = 1; }
 
 void serial_tick()
 {
@@ -205,4 +209,4 @@ void serial_tick()
     }
 }
 
-} // namespace emu
+}  // namespace emu

@@ -10,7 +10,8 @@ namespace emu {
 const char* os_symbol_name(int address)
 {
     for (const os_symbol& s : os_symbol_table)
-        if (s.address == address) return s.name;
+        if (s.address == address)
+            return s.name;
     return "";
 }
 
@@ -34,7 +35,8 @@ void mon_disassemble(int address, int lines)
         case MODE_REL: mon_printf(" $%04x", (address + 2 + int8_t(b1)) & 0xFFFF); break;
         case MODE_IND: mon_printf(" ($%04x)", word); break;
         case MODE_ZPY: mon_printf(" $%02x,Y", b1); break;
-        case MODE_ACC: case MODE_IMP: break;
+        case MODE_ACC:
+        case MODE_IMP: break;
         }
         mon_printf("\n");
         address += mon_mode_bytes(e.mode);
@@ -64,7 +66,8 @@ void mon_dlist(int address)
             address += 1;
         } else {
             mon_printf("   |      |JUMP  | to %04x", word);
-            if (b & 0x40) mon_printf(" and wait for VBI");
+            if (b & 0x40)
+                mon_printf(" and wait for VBI");
             address += 3;
         }
         mon_printf("\n");
@@ -82,11 +85,11 @@ void mon_chip_status()
     mon_printf("NMIEN: %02x   NMIST:  %02x\n", r.NMIEN, r.NMIST);
     mon_printf("PACTL: %02x   PBCTL:  %02x\n", r.PACTL, r.PBCTL);
     mon_printf("---------------------- Color registers --------------------------\n");
-    mon_printf("COLPM0: %02x  COLPM1: %02x  COLPM2: %02x  COLPM3: %02x\n", r.COLPM0, r.COLPM1,
-               r.COLPM2, r.COLPM3);
-    mon_printf("COLPF0: %02x  COLPF1: %02x  COLPF2: %02x  COLPF3: %02x\n", r.COLPF0, r.COLPF1,
-               r.COLPF2, r.COLPF3);
+    mon_printf("COLPM0: %02x  COLPM1: %02x  COLPM2: %02x  COLPM3: %02x\n", r.COLPM0, r.COLPM1, r.COLPM2,
+               r.COLPM3);
+    mon_printf("COLPF0: %02x  COLPF1: %02x  COLPF2: %02x  COLPF3: %02x\n", r.COLPF0, r.COLPF1, r.COLPF2,
+               r.COLPF3);
     mon_printf("COLBK : %02x\n", r.COLBK);
 }
 
-} // namespace emu
+}  // namespace emu

@@ -34,7 +34,8 @@ std::vector<uint8_t> read_byte_list(size_t limit)
     std::istringstream line(mon_read_line());
     std::vector<uint8_t> bytes;
     unsigned value;
-    while (bytes.size() < limit && line >> std::hex >> value) bytes.push_back(uint8_t(value));
+    while (bytes.size() < limit && line >> std::hex >> value)
+        bytes.push_back(uint8_t(value));
     return bytes;
 }
 
@@ -42,15 +43,16 @@ void hexdump(int address)
 {
     for (int row = 0; row < 8; ++row, address += 8) {
         const auto b = [&](int i) { return mem[(address + i) & 0xFFFF]; };
-        mon_printf("%04x: %02x %02x %02x %02x %02x %02x %02x %02x  \n", address & 0xFFFF, b(0), b(1),
-                   b(2), b(3), b(4), b(5), b(6), b(7));
+        mon_printf("%04x: %02x %02x %02x %02x %02x %02x %02x %02x  \n", address & 0xFFFF, b(0), b(1), b(2),
+                   b(3), b(4), b(5), b(6), b(7));
     }
 }
 
 void store_bytes()
 {
     int address = read_address();
-    for (uint8_t b : read_byte_list(size_t(MEM_SIZE))) mem[address++ & 0xFFFF] = b;
+    for (uint8_t b : read_byte_list(size_t(MEM_SIZE)))
+        mem[address++ & 0xFFFF] = b;
 }
 
 // Every position from start where the pattern fits before end (end
@@ -69,8 +71,10 @@ void search()
     }
     for (int a = start; a < start + count; ++a) {
         bool found = true;
-        for (int i = 0; i < n && found; ++i) found = mem[(a + i) & 0xFFFF] == pattern[size_t(i)];
-        if (found) mon_printf("Found at %04x\n", a);
+        for (int i = 0; i < n && found; ++i)
+            found = mem[(a + i) & 0xFFFF] == pattern[size_t(i)];
+        if (found)
+            mon_printf("Found at %04x\n", a);
     }
 }
 
@@ -80,10 +84,14 @@ void set_register()
     unsigned value = 0;
     mon_read_hex(value);
     switch (name.empty() ? 0 : name[0]) {
-    case 'a': case 'A': cpu_regs.A = uint8_t(value); break;
-    case 'x': case 'X': cpu_regs.X = uint8_t(value); break;
-    case 'y': case 'Y': cpu_regs.Y = uint8_t(value); break;
-    case 's': case 'S': cpu_regs.S = uint8_t(value); break;
+    case 'a':
+    case 'A': cpu_regs.A = uint8_t(value); break;
+    case 'x':
+    case 'X': cpu_regs.X = uint8_t(value); break;
+    case 'y':
+    case 'Y': cpu_regs.Y = uint8_t(value); break;
+    case 's':
+    case 'S': cpu_regs.S = uint8_t(value); break;
     default: mon_printf("Only X,Y,A,S allowed.\n"); break;
     }
     mon_show_registers();
@@ -130,14 +138,16 @@ void save_ram_image()
     std::FILE* f = std::fopen(RAM_IMAGE_FILE, "wb");
     const bool written = f && std::fwrite(mem, 1, RAM_IMAGE_SIZE, f) == size_t(RAM_IMAGE_SIZE);
     const bool closed = f && std::fclose(f) == 0;
-    if (!written || !closed) mon_printf("ERROR:Cannot write %s!\n", RAM_IMAGE_FILE);
+    if (!written || !closed)
+        mon_printf("ERROR:Cannot write %s!\n", RAM_IMAGE_FILE);
 }
 
 void speed_line()
 {
     // Less than a second since the start counts as one.
     long seconds = clock_seconds() - start_time;
-    if (seconds < 1) seconds = 1;
+    if (seconds < 1)
+        seconds = 1;
     mon_printf("\nFrames/sec.: %3.2f  (Real PAL-Atari: 50)\n\n", double(frame_count) / double(seconds));
 }
 
@@ -147,14 +157,13 @@ void leave()
     frame_count = 0;
 }
 
-} // namespace
+}  // namespace
 
 void mon_show_registers()
 {
     const cpu_register_block& r = cpu_regs;
     mon_printf("PC: %04x  A: %02x  X: %02x  Y: %02x  S: %02x\n", r.PC & 0xFFFF, r.A, r.X, r.Y, r.S);
-    mon_printf("N:%d Z:%d C:%d I:%d D:%d V:%d B:%d\n", r.N >> 7, r.Z == 0 ? 1 : 0, r.C, r.I, r.D, r.V,
-               r.B);
+    mon_printf("N:%d Z:%d C:%d I:%d D:%d V:%d B:%d\n", r.N >> 7, r.Z == 0 ? 1 : 0, r.C, r.I, r.D, r.V, r.B);
 }
 
 void mon_help()
@@ -172,7 +181,8 @@ void mon_help()
         "   1 name        Set D1:'s diskfile | 2 name            Set D2:'s diskfile",
         "   3 name        Set D3:'s diskfile | 4 name            Set D4:'s diskfile",
     };
-    for (const char* line : lines) mon_printf("%s\n", line);
+    for (const char* line : lines)
+        mon_printf("%s\n", line);
 }
 
 void mon_command_loop()
@@ -204,7 +214,10 @@ void mon_command_loop()
         case 'L': load_file(); break;
         case 'c': mon_chip_status(); break;
         case '?': mon_help(); break;
-        case '1': case '2': case '3': case '4': drive_attach(mon_read_word().c_str(), c - '1'); break;
+        case '1':
+        case '2':
+        case '3':
+        case '4': drive_attach(mon_read_word().c_str(), c - '1'); break;
         case '9': load_binary_file(); break;
         case 'S': save_ram_image(); break;
         default: break;
@@ -212,4 +225,4 @@ void mon_command_loop()
     }
 }
 
-} // namespace emu
+}  // namespace emu

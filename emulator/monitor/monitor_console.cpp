@@ -20,7 +20,7 @@ size_t typed_position = 0;
 int pushed_back = -2;
 
 constexpr uint32_t TEXT_SCREEN = 0xB8000;
-constexpr uint32_t BIOS_CURSOR = 0x450; // column, row of page 0
+constexpr uint32_t BIOS_CURSOR = 0x450;  // column, row of page 0
 constexpr int COLUMNS = 80, ROWS = 25;
 constexpr uint8_t TEXT_ATTRIBUTE = 0x07;
 
@@ -30,7 +30,8 @@ void screen_write(const char* text)
 {
     uint8_t* cells = pc_linear_ptr(TEXT_SCREEN, COLUMNS * ROWS * 2);
     uint8_t* cursor = pc_linear_ptr(BIOS_CURSOR, 2);
-    if (!cells || !cursor) return;
+    if (!cells || !cursor)
+        return;
     int column = cursor[0] < COLUMNS ? cursor[0] : 0;
     int row = cursor[1] < ROWS ? cursor[1] : 0;
     for (; *text; ++text) {
@@ -40,11 +41,13 @@ void screen_write(const char* text)
         } else if (c == '\r') {
             column = 0;
         } else if (c == '\b') {
-            if (column > 0) --column;
+            if (column > 0)
+                --column;
         } else {
             cells[(row * COLUMNS + column) * 2] = uint8_t(c);
             cells[(row * COLUMNS + column) * 2 + 1] = TEXT_ATTRIBUTE;
-            if (++column == COLUMNS) column = 0, ++row;
+            if (++column == COLUMNS)
+                column = 0, ++row;
         }
         if (row == ROWS) {
             std::memmove(cells, cells + COLUMNS * 2, size_t(COLUMNS * (ROWS - 1) * 2));
@@ -69,13 +72,15 @@ void pc_write(const char* text)
 // A line typed on the PC's keyboard (int 16h), echoed, with backspace.
 int pc_read_char()
 {
-    if (typed_position < typed_line.size()) return uint8_t(typed_line[typed_position++]);
+    if (typed_position < typed_line.size())
+        return uint8_t(typed_line[typed_position++]);
     typed_line.clear();
     typed_position = 0;
     for (;;) {
         pc_real_mode_regs regs;
         regs.eax = 0x0000;
-        if (!pc_dpmi_real_mode_interrupt(0x16, regs)) return -1;
+        if (!pc_dpmi_real_mode_interrupt(0x16, regs))
+            return -1;
         const char c = char(regs.eax & 0xFF);
         if (c == '\r') {
             pc_write("\n");
@@ -89,7 +94,8 @@ int pc_read_char()
             }
             continue;
         }
-        if (c < ' ' || uint8_t(c) > '~') continue;
+        if (c < ' ' || uint8_t(c) > '~')
+            continue;
         typed_line += c;
         const char echo[2] = {c, 0};
         pc_write(echo);
@@ -99,17 +105,11 @@ int pc_read_char()
 
 mon_console console = {pc_read_char, pc_write};
 
-bool blank(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-} // namespace
+}  // namespace
 
-mon_console mon_pc_console()
-{
-    return {pc_read_char, pc_write};
-}
+mon_console mon_pc_console() { return {pc_read_char, pc_write}; }
 
 void mon_set_console(const mon_console& c)
 {
@@ -137,15 +137,13 @@ int mon_getc()
     return console.read_char();
 }
 
-void mon_ungetc(int c)
-{
-    pushed_back = c;
-}
+void mon_ungetc(int c) { pushed_back = c; }
 
 bool mon_read_hex(unsigned& value)
 {
     int c;
-    do c = mon_getc();
+    do
+        c = mon_getc();
     while (blank(c));
     if (c < 0 || !std::isxdigit(c)) {
         mon_ungetc(c);
@@ -164,7 +162,8 @@ bool mon_read_hex(unsigned& value)
 std::string mon_read_word()
 {
     int c;
-    do c = mon_getc();
+    do
+        c = mon_getc();
     while (blank(c));
     std::string word;
     while (c >= 0 && !blank(c)) {
@@ -178,8 +177,9 @@ std::string mon_read_word()
 std::string mon_read_line()
 {
     std::string line;
-    for (int c = mon_getc(); c >= 0 && c != '\n'; c = mon_getc()) line += char(c);
+    for (int c = mon_getc(); c >= 0 && c != '\n'; c = mon_getc())
+        line += char(c);
     return line;
 }
 
-} // namespace emu
+}  // namespace emu

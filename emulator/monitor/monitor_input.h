@@ -20,4 +20,4 @@ std::string mon_read_word();
 // The rest of the current line, without its end.
 std::string mon_read_line();
 
-} // namespace emu
+}  // namespace emu

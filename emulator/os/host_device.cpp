@@ -26,7 +26,7 @@ constexpr const char* PROTECTED_FILES[] = {"os.obj", "m.bin", "joy.cfg"};
 
 struct host_file_slot {
     std::FILE* file = nullptr;
-    int text = 0; // a directory listing: line feeds read as end-of-line
+    int text = 0;  // a directory listing: line feeds read as end-of-line
 };
 
 std::array<host_file_slot, HDEV_SLOTS> hdev_files;
@@ -34,7 +34,8 @@ std::array<std::string, HDEV_UNITS> hdev_dirs = {"."};
 
 void slot_close(host_file_slot& slot)
 {
-    if (slot.file) std::fclose(slot.file);
+    if (slot.file)
+        std::fclose(slot.file);
     slot = {};
 }
 
@@ -65,24 +66,28 @@ std::string request_name()
     for (int a = mem_word(ICBALZ); a < MEM_SIZE && name_character(mem[a]); ++a) {
         const char c = char(mem[a]);
         if (device_part) {
-            if (c == ':') device_part = false;
+            if (c == ':')
+                device_part = false;
             continue;
         }
-        if (int(name.size()) < HDEV_NAME_SIZE - 1) name += char(std::tolower(uint8_t(c)));
+        if (int(name.size()) < HDEV_NAME_SIZE - 1)
+            name += char(std::tolower(uint8_t(c)));
     }
     return name;
 }
 
 std::string upper(std::string s)
 {
-    for (char& c : s) c = char(std::toupper(uint8_t(c)));
+    for (char& c : s)
+        c = char(std::toupper(uint8_t(c)));
     return s;
 }
 
 uint8_t open_listing(host_file_slot& slot, int unit, const std::string& pattern)
 {
     slot.file = std::tmpfile();
-    if (!slot.file) return OS_NOT_OPEN;
+    if (!slot.file)
+        return OS_NOT_OPEN;
     std::error_code error;
     std::filesystem::directory_iterator it(hdev_dir(unit), error);
     if (error) {
@@ -93,12 +98,15 @@ uint8_t open_listing(host_file_slot& slot, int unit, const std::string& pattern)
     // every run.
     std::vector<std::string> names;
     for (const auto& entry : it) {
-        if (!entry.is_regular_file(error)) continue;
+        if (!entry.is_regular_file(error))
+            continue;
         std::string name = entry.path().filename().string();
-        if (hdev_pattern_match(pattern, name)) names.push_back(upper(name));
+        if (hdev_pattern_match(pattern, name))
+            names.push_back(upper(name));
     }
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names) std::fprintf(slot.file, "%s\n", name.c_str());
+    for (const std::string& name : names)
+        std::fprintf(slot.file, "%s\n", name.c_str());
     std::rewind(slot.file);
     slot.text = 1;
     return OS_DONE;
@@ -110,31 +118,33 @@ uint8_t open_request(int k)
     slot_close(slot);
     const std::string name = request_name();
     const int unit = mem[ICDNOZ];
-    if (unit >= HDEV_UNITS) return OS_FILE_NOT_FOUND;
+    if (unit >= HDEV_UNITS)
+        return OS_FILE_NOT_FOUND;
     switch (mem[ICAX1Z]) {
     case OPEN_READ:
     case OPEN_WRITE: {
         const bool writing = mem[ICAX1Z] == OPEN_WRITE;
         const std::optional<std::string> path = hdev_path(unit, name, writing);
-        if (!path) return OS_FILE_NOT_FOUND;
+        if (!path)
+            return OS_FILE_NOT_FOUND;
         std::error_code error;
-        if (std::filesystem::is_directory(*path, error)) return OS_FILE_NOT_FOUND;
+        if (std::filesystem::is_directory(*path, error))
+            return OS_FILE_NOT_FOUND;
         slot.file = std::fopen(path->c_str(), writing ? "wb" : "rb");
         return slot.file ? OS_DONE : OS_FILE_NOT_FOUND;
     }
     case OPEN_LIST:
-    case OPEN_LIST_WIDE:
-        return open_listing(slot, unit, name);
-    default:
-        return OS_NOT_OPEN;
+    case OPEN_LIST_WIDE: return open_listing(slot, unit, name);
+    default: return OS_NOT_OPEN;
     }
 }
 
-} // namespace
+}  // namespace
 
 void hdev_set_dir(int unit, const std::string& folder)
 {
-    if (unit < 0 || unit >= HDEV_UNITS) return;
+    if (unit < 0 || unit >= HDEV_UNITS)
+        return;
     hdev_dirs[size_t(unit)] = folder.substr(0, HDEV_DIR_SIZE - 1);
 }
 
@@ -147,7 +157,8 @@ const std::string& hdev_dir(int unit)
 
 void hdev_reset()
 {
-    for (host_file_slot& slot : hdev_files) slot_close(slot);
+    for (host_file_slot& slot : hdev_files)
+        slot_close(slot);
     hdev_dirs = {"."};
 }
 
@@ -159,20 +170,24 @@ std::optional<std::string> hdev_path(int unit, const std::string& name, bool for
         name.find_first_of("/\\:*?") != std::string::npos)
         return std::nullopt;
     for (char c : name)
-        if (!name_character(uint8_t(c))) return std::nullopt;
+        if (!name_character(uint8_t(c)))
+            return std::nullopt;
     if (for_writing) {
         for (const char* own : PROTECTED_FILES)
-            if (name == own) return std::nullopt;
+            if (name == own)
+                return std::nullopt;
     }
     const std::string& folder = hdev_dir(unit);
-    if (folder.empty()) return std::nullopt;
+    if (folder.empty())
+        return std::nullopt;
     return folder + "/" + name;
 }
 
 bool hdev_pattern_match(const std::string& pattern_in, const std::string& name_in)
 {
     std::string p = upper(pattern_in);
-    if (p.rfind("**", 0) == 0) p = "*.*";
+    if (p.rfind("**", 0) == 0)
+        p = "*.*";
     const std::string n = upper(name_in);
     size_t i = 0, j = 0;
     bool ok = true;
@@ -202,7 +217,8 @@ void hdev_open()
 void hdev_close()
 {
     const int k = request_slot();
-    if (k < 0) return finish(OS_NOT_OPEN);
+    if (k < 0)
+        return finish(OS_NOT_OPEN);
     slot_close(hdev_files[size_t(k)]);
     finish(OS_DONE);
 }
@@ -210,10 +226,12 @@ void hdev_close()
 void hdev_get()
 {
     const int k = request_slot();
-    if (k < 0 || !hdev_files[size_t(k)].file) return finish(OS_NOT_OPEN);
+    if (k < 0 || !hdev_files[size_t(k)].file)
+        return finish(OS_NOT_OPEN);
     host_file_slot& slot = hdev_files[size_t(k)];
     const int c = std::fgetc(slot.file);
-    if (c == EOF) return finish(OS_END_OF_FILE);
+    if (c == EOF)
+        return finish(OS_END_OF_FILE);
     cpu_regs.A = slot.text && c == '\n' ? ATARI_EOL : uint8_t(c);
     finish(OS_DONE);
 }
@@ -221,15 +239,13 @@ void hdev_get()
 void hdev_put()
 {
     const int k = request_slot();
-    if (k < 0 || !hdev_files[size_t(k)].file) return finish(OS_NOT_OPEN);
+    if (k < 0 || !hdev_files[size_t(k)].file)
+        return finish(OS_NOT_OPEN);
     host_file_slot& slot = hdev_files[size_t(k)];
     const uint8_t c = slot.text && cpu_regs.A == ATARI_EOL ? uint8_t('\n') : cpu_regs.A;
     finish(std::fputc(c, slot.file) == EOF ? OS_NOT_AVAILABLE : OS_DONE);
 }
 
-void hdev_status()
-{
-    finish(OS_NOT_AVAILABLE);
-}
+void hdev_status() { finish(OS_NOT_AVAILABLE); }
 
-} // namespace emu
+}  // namespace emu

@@ -38,4 +38,4 @@ void hdev_get();
 void hdev_put();
 void hdev_status();
 
-} // namespace emu
+}  // namespace emu

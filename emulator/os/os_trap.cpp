@@ -26,18 +26,14 @@ void device_table_patch()
 }
 
 const trap_entry trap_table[] = {
-    {0xE44C, 0xE44C, device_table_patch},
-    {0xEF4B, 0xFCE5, os_trap_return},
-    {0xEF4C, 0xFCE6, hdev_open},
-    {0xEFD6, 0xFD7A, hdev_get},
-    {0xF010, 0xFDB4, hdev_put},
-    {0xF028, 0xFDCC, hdev_status},
-    {0xF02B, 0xFDCF, hdev_close},
-    {0xC933, 0xC933, os_serial_routine},
+    {0xE44C, 0xE44C, device_table_patch}, {0xEF4B, 0xFCE5, os_trap_return},
+    {0xEF4C, 0xFCE6, hdev_open},          {0xEFD6, 0xFD7A, hdev_get},
+    {0xF010, 0xFDB4, hdev_put},           {0xF028, 0xFDCC, hdev_status},
+    {0xF02B, 0xFDCF, hdev_close},         {0xC933, 0xC933, os_serial_routine},
     {0xE959, 0xE959, os_serial_routine},
 };
 
-} // namespace
+}  // namespace
 
 void os_trap_return()
 {
@@ -58,7 +54,8 @@ void os_trap()
 {
     const int escape_address = (cpu_regs.PC - 1) & 0xFFFF;
     const bool small_os = emu_options.os_type != 0;
-    if (small_os) mem[HATABS_SECOND_LETTER] = 'H';
+    if (small_os)
+        mem[HATABS_SECOND_LETTER] = 'H';
     for (const trap_entry& t : trap_table) {
         if ((small_os ? t.address_os_type_1 : t.address_os_type_0) == escape_address) {
             t.serve();
@@ -67,4 +64,4 @@ void os_trap()
     }
 }
 
-} // namespace emu
+}  // namespace emu

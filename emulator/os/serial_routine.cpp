@@ -24,9 +24,11 @@ int bytes_to_memory_end(int address, int count)
 
 uint8_t sector_read(const drive_entry& d, int sector, int buffer, int count)
 {
-    if (sector < 1 || sector > d.sector_count) return OS_SECTOR_RANGE;
+    if (sector < 1 || sector > d.sector_count)
+        return OS_SECTOR_RANGE;
     std::FILE* f = drive_open(d, "rb");
-    if (!f) return OS_NOT_AVAILABLE;
+    if (!f)
+        return OS_NOT_AVAILABLE;
     const int n = bytes_to_memory_end(buffer, count);
     uint8_t status = OS_DONE;
     if (!drive_range_in_file(f, drive_sector_offset(d, sector), n))
@@ -39,50 +41,59 @@ uint8_t sector_read(const drive_entry& d, int sector, int buffer, int count)
 
 uint8_t sector_write(const drive_entry& d, int sector, int buffer, int count)
 {
-    if (sector < 1 || sector > d.sector_count) return OS_SECTOR_RANGE;
+    if (sector < 1 || sector > d.sector_count)
+        return OS_SECTOR_RANGE;
     std::FILE* f = drive_open(d, "r+b");
-    if (!f) return OS_NOT_AVAILABLE; // write-protected or gone
+    if (!f)
+        return OS_NOT_AVAILABLE;  // write-protected or gone
     const int n = bytes_to_memory_end(buffer, count);
     uint8_t status = OS_DONE;
     if (!drive_range_in_file(f, drive_sector_offset(d, sector), n))
         status = OS_SECTOR_RANGE;
     else if (std::fwrite(mem + buffer, 1, size_t(n), f) != size_t(n))
         status = OS_NOT_AVAILABLE;
-    if (std::fclose(f) != 0 && status == OS_DONE) status = OS_NOT_AVAILABLE;
+    if (std::fclose(f) != 0 && status == OS_DONE)
+        status = OS_NOT_AVAILABLE;
     return status;
 }
 
 uint8_t drive_status(const drive_entry& d, int buffer, int count)
 {
     std::FILE* f = drive_open(d, "rb");
-    if (!f) return OS_NO_ANSWER;
+    if (!f)
+        return OS_NO_ANSWER;
     std::fclose(f);
     uint8_t frame[4];
     drive_status_frame(d, frame);
     const int n = bytes_to_memory_end(buffer, (count + 3) / 4 * 4);
-    for (int i = 0; i < n; ++i) mem[buffer + i] = frame[i % 4];
+    for (int i = 0; i < n; ++i)
+        mem[buffer + i] = frame[i % 4];
     return OS_DONE;
 }
 
 uint8_t serve()
 {
-    if (mem[DCB] != DISK_DEVICE) return OS_NOT_AVAILABLE;
+    if (mem[DCB] != DISK_DEVICE)
+        return OS_NOT_AVAILABLE;
     const int unit = mem[DUNIT];
-    if (unit < 1 || unit > MAX_DRIVES) return OS_NO_ANSWER;
+    if (unit < 1 || unit > MAX_DRIVES)
+        return OS_NO_ANSWER;
     const drive_entry& d = drive_table[unit - 1];
     const int sector = mem_word(DAUX1);
     const int buffer = mem_word(DBUFLO);
     const int count = mem_word(DBYTLO);
     switch (mem[DCOMND]) {
-    case 'R': case 'r': return sector_read(d, sector, buffer, count);
-    case 'W': case 'P': return sector_write(d, sector, buffer, count);
+    case 'R':
+    case 'r': return sector_read(d, sector, buffer, count);
+    case 'W':
+    case 'P': return sector_write(d, sector, buffer, count);
     case 'S': return drive_status(d, buffer, count);
     case '?': mem[buffer] = 9; return OS_DONE;
     default: return OS_UNKNOWN_COMMAND;
     }
 }
 
-} // namespace
+}  // namespace
 
 void os_serial_routine()
 {
@@ -92,4 +103,4 @@ void os_serial_routine()
     os_trap_return();
 }
 
-} // namespace emu
+}  // namespace emu

@@ -21,7 +21,7 @@ namespace {
 constexpr uint32_t VIDEO_MEMORY = 0xA0000;
 constexpr int SCREEN_WIDTH = 320;
 constexpr int SCREEN_HEIGHT = 200;
-constexpr int FIRST_VISIBLE_ROW = 24; // scanline 32
+constexpr int FIRST_VISIBLE_ROW = 24;  // scanline 32
 constexpr int FIRST_VISIBLE_COLUMN = 32;
 
 pc_interrupt_handler saved_keyboard_vector = nullptr;
@@ -30,7 +30,8 @@ pc_interrupt_handler saved_timer_vector = nullptr;
 void wait_ms(int ms)
 {
     const uint64_t until = pc_time_ns() + uint64_t(ms) * 1'000'000u;
-    while (pc_time_ns() < until) pc_idle();
+    while (pc_time_ns() < until)
+        pc_idle();
 }
 
 bool set_video_mode(int mode)
@@ -57,8 +58,10 @@ void handlers_remove()
     outp(0x61, uint8_t(b | 0x80));
     outp(0x61, b);
     outp(0x20, 0x20);
-    if (saved_keyboard_vector) pc_set_vector(9, saved_keyboard_vector);
-    if (saved_timer_vector) pc_set_vector(8, saved_timer_vector);
+    if (saved_keyboard_vector)
+        pc_set_vector(9, saved_keyboard_vector);
+    if (saved_timer_vector)
+        pc_set_vector(8, saved_timer_vector);
     saved_keyboard_vector = saved_timer_vector = nullptr;
     pc_enable_interrupts();
 }
@@ -66,17 +69,20 @@ void handlers_remove()
 void joystick_thresholds_read()
 {
     std::FILE* f = std::fopen(JOYSTICK_CONFIG_FILE, "r");
-    if (!f) return;
+    if (!f)
+        return;
     joystick_state& j = joystick;
-    if (std::fscanf(f, "%d %d %d %d", &j.left, &j.right, &j.up, &j.down) == 4) j.configured = 1;
+    if (std::fscanf(f, "%d %d %d %d", &j.left, &j.right, &j.up, &j.down) == 4)
+        j.configured = 1;
     std::fclose(f);
 }
 
-} // namespace
+}  // namespace
 
 void timer_chain_call()
 {
-    if (saved_timer_vector) saved_timer_vector();
+    if (saved_timer_vector)
+        saved_timer_vector();
 }
 
 int display_open()
@@ -133,31 +139,28 @@ void palette_load()
 void frame_present()
 {
     uint8_t* screen = pc_linear_ptr(VIDEO_MEMORY, SCREEN_WIDTH * SCREEN_HEIGHT);
-    if (!screen) return;
+    if (!screen)
+        return;
     const uint8_t* now = frame_buffers[frame_current];
     const uint8_t* shown = frame_buffers[frame_current ^ 1];
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         const int offset = (FIRST_VISIBLE_ROW + y) * FRAME_WIDTH + FIRST_VISIBLE_COLUMN;
         // Most rows of most frames are unchanged.
-        if (std::memcmp(now + offset, shown + offset, SCREEN_WIDTH) == 0) continue;
+        if (std::memcmp(now + offset, shown + offset, SCREEN_WIDTH) == 0)
+            continue;
         uint8_t* out = screen + y * SCREEN_WIDTH;
         for (int x = 0; x < SCREEN_WIDTH; x += 4) {
             uint32_t a, b;
             std::memcpy(&a, now + offset + x, 4);
             std::memcpy(&b, shown + offset + x, 4);
-            if (a != b) std::memcpy(out + x, &a, 4);
+            if (a != b)
+                std::memcpy(out + x, &a, 4);
         }
     }
 }
 
-long clock_seconds()
-{
-    return long(pc_time_ns() / 1'000'000'000u);
-}
+long clock_seconds() { return long(pc_time_ns() / 1'000'000'000u); }
 
-bool host_quit_requested()
-{
-    return pc_host().quit_requested();
-}
+bool host_quit_requested() { return pc_host().quit_requested(); }
 
-} // namespace emu
+}  // namespace emu

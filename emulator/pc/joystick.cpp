@@ -24,7 +24,8 @@ constexpr uint8_t joystick_keys[] = {0x1D, 0x48, 0x4B, 0x4D, 0x50, 0x52, 0x61, 0
 void calibration_write()
 {
     std::FILE* f = std::fopen(JOYSTICK_CONFIG_FILE, "w");
-    if (!f) return;
+    if (!f)
+        return;
     const joystick_state& j = joystick;
     std::fprintf(f, "%d %d %d %d\n", j.left, j.right, j.up, j.down);
     std::fprintf(f, "%d %d\n", j.centre_x, j.centre_y);
@@ -43,10 +44,14 @@ void calibration_step()
         j.ymin = j.y - 15;
         j.ymax = j.y + 15;
     }
-    if (j.x < j.xmin) j.xmin = j.x;
-    if (j.x > j.xmax) j.xmax = j.x;
-    if (j.y < j.ymin) j.ymin = j.y;
-    if (j.y > j.ymax) j.ymax = j.y;
+    if (j.x < j.xmin)
+        j.xmin = j.x;
+    if (j.x > j.xmax)
+        j.xmax = j.x;
+    if (j.y < j.ymin)
+        j.ymin = j.y;
+    if (j.y > j.ymax)
+        j.ymax = j.y;
     j.left = j.xmin + (j.centre_x - j.xmin) / 4;
     j.right = j.xmax - (j.xmax - j.centre_x) / 4;
     j.up = j.ymin + (j.centre_y - j.ymin) / 4;
@@ -54,7 +59,7 @@ void calibration_step()
     j.configured = 1;
 }
 
-} // namespace
+}  // namespace
 
 void joystick_reset()
 {
@@ -68,7 +73,8 @@ bool joy_detect()
     outp(GAME_PORT, 0);
     bool found = false;
     for (int i = 0; i < 65535 && !found; ++i)
-        if (!(inp(GAME_PORT) & 1)) found = true;
+        if (!(inp(GAME_PORT) & 1))
+            found = true;
     pc_enable_interrupts();
     return found;
 }
@@ -83,7 +89,8 @@ void joy_read()
         v = inp(GAME_PORT);
         x += v & 1;
         y += (v >> 1) & 1;
-        if (!(v & 3)) break;
+        if (!(v & 3))
+            break;
     }
     joystick.x = x;
     joystick.y = y;
@@ -94,7 +101,8 @@ void joy_read()
 void joy_update()
 {
     for (uint8_t key : joystick_keys)
-        if (key_ring.key_down[key]) return;
+        if (key_ring.key_down[key])
+            return;
 
     joy_read();
     joystick_state& j = joystick;
@@ -109,10 +117,14 @@ void joy_update()
     // reports no direction.
     uint8_t porta = chip_regs.PORTA | 0x0F;
     if (j.configured) {
-        if (j.y < j.up) porta &= uint8_t(~0x01);
-        if (j.y > j.down) porta &= uint8_t(~0x02);
-        if (j.x < j.left) porta &= uint8_t(~0x04);
-        if (j.x > j.right) porta &= uint8_t(~0x08);
+        if (j.y < j.up)
+            porta &= uint8_t(~0x01);
+        if (j.y > j.down)
+            porta &= uint8_t(~0x02);
+        if (j.x < j.left)
+            porta &= uint8_t(~0x04);
+        if (j.x > j.right)
+            porta &= uint8_t(~0x08);
     }
     chip_regs.PORTA = porta;
 
@@ -125,4 +137,4 @@ void joy_update()
     reg_image_set(ADDR_TRIG0, chip_regs.TRIG0);
 }
 
-} // namespace emu
+}  // namespace emu

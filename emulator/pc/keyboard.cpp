@@ -29,39 +29,40 @@ struct key_action {
 
 // Set-1 scan codes (extended keys arrive without their E0 prefix).
 const key_action key_table[] = {
-    {0x01, [] { machine_cold_reset(); }, skstat_key_up},     // Esc
-    {0x19, [] { consol_clear(2); }, [] { consol_set(2); }},  // P: OPTION
-    {0x3B, [] { consol_clear(0); }, [] { consol_set(0); }},  // F1: START
-    {0x3C, [] { consol_clear(1); }, [] { consol_set(1); }},  // F2: SELECT
-    {0x3D, [] { emu_running = 0; }, skstat_key_up},          // F3: quit
-    {0x1D, [] { chip_regs.TRIG0 = 0; }, [] { chip_regs.TRIG0 = 1; }}, // Ctrl: fire
-    {0x52, [] { chip_regs.TRIG0 = 0; }, [] { chip_regs.TRIG0 = 1; }}, // Ins: fire
+    {0x01, [] { machine_cold_reset(); }, skstat_key_up},               // Esc
+    {0x19, [] { consol_clear(2); }, [] { consol_set(2); }},            // P: OPTION
+    {0x3B, [] { consol_clear(0); }, [] { consol_set(0); }},            // F1: START
+    {0x3C, [] { consol_clear(1); }, [] { consol_set(1); }},            // F2: SELECT
+    {0x3D, [] { emu_running = 0; }, skstat_key_up},                    // F3: quit
+    {0x1D, [] { chip_regs.TRIG0 = 0; }, [] { chip_regs.TRIG0 = 1; }},  // Ctrl: fire
+    {0x52, [] { chip_regs.TRIG0 = 0; }, [] { chip_regs.TRIG0 = 1; }},  // Ins: fire
     {0x61, [] { chip_regs.TRIG0 = 0; }, [] { chip_regs.TRIG0 = 1; }},
-    {0x48, [] { porta_clear(0); }, [] { porta_set(0); }},    // Up
+    {0x48, [] { porta_clear(0); }, [] { porta_set(0); }},  // Up
     {0x72, [] { porta_clear(0); }, [] { porta_set(0); }},
-    {0x50, [] { porta_clear(1); }, [] { porta_set(1); }},    // Down
-    {0x4B, [] { porta_clear(2); }, [] { porta_set(2); }},    // Left
+    {0x50, [] { porta_clear(1); }, [] { porta_set(1); }},  // Down
+    {0x4B, [] { porta_clear(2); }, [] { porta_set(2); }},  // Left
     {0x75, [] { porta_clear(2); }, [] { porta_set(2); }},
-    {0x4D, [] { porta_clear(3); }, [] { porta_set(3); }},    // Right
+    {0x4D, [] { porta_clear(3); }, [] { porta_set(3); }},  // Right
     {0x77, [] { porta_clear(3); }, [] { porta_set(3); }},
 };
 
-} // namespace
+}  // namespace
 
-void key_ring_reset()
-{
-    std::memset(&key_ring, 0, sizeof key_ring);
-}
+void key_ring_reset() { std::memset(&key_ring, 0, sizeof key_ring); }
 
 void key_ring_put(uint8_t code)
 {
     const uint8_t key = code & 0x7F;
     const bool release = code & 0x80;
-    if (!release && key_ring.key_down[key]) return; // typematic repeat
-    if (release) key_ring.key_down[key] = 0;
+    if (!release && key_ring.key_down[key])
+        return;  // typematic repeat
+    if (release)
+        key_ring.key_down[key] = 0;
     const int next = (key_ring.write_index + 1) % KEY_RING_SIZE;
-    if (next == key_ring.read_index) return; // ring full: the key is dropped
-    if (!release) key_ring.key_down[key] = 1;
+    if (next == key_ring.read_index)
+        return;  // ring full: the key is dropped
+    if (!release)
+        key_ring.key_down[key] = 1;
     key_ring.codes[key_ring.write_index] = code;
     key_ring.write_index = next;
     key_ring.key_pending = 1;
@@ -70,7 +71,8 @@ void key_ring_put(uint8_t code)
 void kbd_irq()
 {
     const uint8_t code = inp(0x60);
-    if (code != 0xE0) key_ring_put(code);
+    if (code != 0xE0)
+        key_ring_put(code);
     const uint8_t b = inp(0x61);
     outp(0x61, uint8_t(b | 0x80));
     outp(0x61, b);
@@ -90,7 +92,8 @@ void key_event()
     const uint8_t key = code & 0x7F;
     const key_action* action = nullptr;
     for (const auto& k : key_table)
-        if (k.code == key) action = &k;
+        if (k.code == key)
+            action = &k;
     if (action)
         (release ? action->release : action->press)();
     else if (release)
@@ -102,4 +105,4 @@ void key_event()
     reg_image_set(ADDR_CONSOL, chip_regs.CONSOL);
 }
 
-} // namespace emu
+}  // namespace emu

@@ -1,5 +1,7 @@
 // The 256-colour palette: index = the machine's colour byte (hue in the high
 // nibble, luminance in the low nibble), value 0xRRGGBB.
+// Tables here are laid out by hand; the formatter leaves this file alone.
+// clang-format off
 #include "emulator/pc/pc_side.h"
 
 namespace emu {

@@ -27,13 +27,13 @@ extern keyboard_ring key_ring;
 
 struct joystick_state {
     int present;
-    int x, y;            // loop counts of the last read
-    uint8_t buttons;     // bits 4-7 of the last read, 1 = released
-    int previous_mode;   // calibration mode at the previous update
+    int x, y;           // loop counts of the last read
+    uint8_t buttons;    // bits 4-7 of the last read, 1 = released
+    int previous_mode;  // calibration mode at the previous update
     int centre_x, centre_y;
     int xmin, xmax, ymin, ymax;
-    int left, right, up, down; // thresholds
-    int configured;      // thresholds came from joy.cfg or a calibration
+    int left, right, up, down;  // thresholds
+    int configured;             // thresholds came from joy.cfg or a calibration
 };
 extern joystick_state joystick;
 
@@ -70,4 +70,4 @@ long clock_seconds();
 // The host asked to close the window.
 bool host_quit_requested();
 
-} // namespace emu
+}  // namespace emu

@@ -16,7 +16,8 @@ void frame_tick_irq()
 
 void wait_frame_tick()
 {
-    while (!frame_tick) pc_idle();
+    while (!frame_tick)
+        pc_idle();
 }
 
-} // namespace emu
+}  // namespace emu

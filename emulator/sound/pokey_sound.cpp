@@ -29,8 +29,8 @@ uint8_t poly17_bits[POLY17_SIZE];
 // AUDC bits.
 constexpr uint8_t AUDC_VOLUME_ONLY = 0x10, AUDC_PURE = 0x20, AUDC_POLY4 = 0x40, AUDC_NO_POLY5 = 0x80;
 // AUDCTL bits.
-constexpr uint8_t AUDCTL_15KHZ = 0x01, AUDCTL_JOIN_34 = 0x08, AUDCTL_JOIN_12 = 0x10,
-                  AUDCTL_CH3_FAST = 0x20, AUDCTL_CH1_FAST = 0x40, AUDCTL_POLY9 = 0x80;
+constexpr uint8_t AUDCTL_15KHZ = 0x01, AUDCTL_JOIN_34 = 0x08, AUDCTL_JOIN_12 = 0x10, AUDCTL_CH3_FAST = 0x20,
+                  AUDCTL_CH1_FAST = 0x40, AUDCTL_POLY9 = 0x80;
 
 uint32_t divider_max_of(const pokey_chip& p, int channel)
 {
@@ -57,7 +57,8 @@ void recompute(pokey_chip& p, int channel)
     const uint32_t max = divider_max_of(p, channel);
     if (max != c.divider_max) {
         c.divider_max = max;
-        if (c.divider_count > max) c.divider_count = max;
+        if (c.divider_count > max)
+            c.divider_count = max;
     }
     // Volume-only, silent and inaudibly fast channels hold a level and
     // make no events.
@@ -72,21 +73,25 @@ void recompute(pokey_chip& p, int channel)
 bool toggles(const pokey_chip& p, const pokey_channel& c)
 {
     const pokey_generator& g = pokey_state;
-    if (!(c.audc & AUDC_NO_POLY5) && !poly5_bits[g.poly5]) return false;
-    if (c.audc & AUDC_PURE) return true;
-    if (c.audc & AUDC_POLY4) return poly4_bits[g.poly4] == !c.output;
+    if (!(c.audc & AUDC_NO_POLY5) && !poly5_bits[g.poly5])
+        return false;
+    if (c.audc & AUDC_PURE)
+        return true;
+    if (c.audc & AUDC_POLY4)
+        return poly4_bits[g.poly4] == !c.output;
     const uint32_t position = p.audctl & AUDCTL_POLY9 ? g.poly9 : g.poly17;
     return poly17_bits[position] == !c.output;
 }
 
-} // namespace
+}  // namespace
 
 void pokey_snd_init(int input_clock, int output_rate, int chips)
 {
     sound_lock lock;
     // Bit 0 of the 15-bit generator's values from its start-up state.
     crt_srand(1);
-    for (uint8_t& bit : poly17_bits) bit = uint8_t(crt_rand() & 1);
+    for (uint8_t& bit : poly17_bits)
+        bit = uint8_t(crt_rand() & 1);
     pokey_generator& g = pokey_state;
     g = {};
     g.chip_count = chips < 1 ? 1 : chips > POKEY_MAX_CHIPS ? POKEY_MAX_CHIPS : chips;
@@ -103,13 +108,15 @@ void pokey_snd_init(int input_clock, int output_rate, int chips)
 
 void pokey_snd_write(int reg, uint8_t value, int chip, int gain)
 {
-    if (chip < 0 || chip >= POKEY_MAX_CHIPS || reg < 0 || reg > 8) return;
+    if (chip < 0 || chip >= POKEY_MAX_CHIPS || reg < 0 || reg > 8)
+        return;
     sound_lock lock;
     pokey_chip& p = pokey_state.chips[chip];
     if (reg == 8) {
         p.audctl = value;
         p.base_divisor = value & AUDCTL_15KHZ ? 114 : 28;
-        for (int c = 0; c < POKEY_CHANNELS; ++c) recompute(p, c);
+        for (int c = 0; c < POKEY_CHANNELS; ++c)
+            recompute(p, c);
         return;
     }
     const int channel = reg / 2;
@@ -122,8 +129,10 @@ void pokey_snd_write(int reg, uint8_t value, int chip, int gain)
     }
     recompute(p, channel);
     // A frequency write to the low half of a joined pair moves the pair.
-    if (reg == 0 && (p.audctl & AUDCTL_JOIN_12)) recompute(p, 1);
-    if (reg == 4 && (p.audctl & AUDCTL_JOIN_34)) recompute(p, 3);
+    if (reg == 0 && (p.audctl & AUDCTL_JOIN_12))
+        recompute(p, 1);
+    if (reg == 4 && (p.audctl & AUDCTL_JOIN_34))
+        recompute(p, 3);
 }
 
 void pokey_snd_fill(uint8_t* buffer, int n)
@@ -133,7 +142,8 @@ void pokey_snd_fill(uint8_t* buffer, int n)
     for (int k = 0; k < g.chip_count; ++k)
         for (const pokey_channel& c : g.chips[k].channels) {
             v -= c.volume / 2;
-            if (c.output) v += c.volume;
+            if (c.output)
+                v += c.volume;
         }
 
     int written = 0;
@@ -152,7 +162,8 @@ void pokey_snd_fill(uint8_t* buffer, int n)
         // Parked channels keep their count, so that they never come due.
         for (int k = 0; k < g.chip_count; ++k)
             for (pokey_channel& c : g.chips[k].channels)
-                if (c.divider_max != POKEY_PARKED) c.divider_count -= next;
+                if (c.divider_max != POKEY_PARKED)
+                    c.divider_count -= next;
         g.sample_count -= next << 8;
         g.pending_ticks += next;
 
@@ -176,4 +187,4 @@ void pokey_snd_fill(uint8_t* buffer, int n)
     }
 }
 
-} // namespace emu
+}  // namespace emu

@@ -17,15 +17,17 @@ sound_blaster_state sb_state;
 
 namespace {
 
-constexpr int DSP_MIXER_INDEX = 0x4, DSP_MIXER_DATA = 0x5, DSP_RESET = 0x6, DSP_READ = 0xA,
-              DSP_WRITE = 0xC, DSP_STATUS = 0xE;
+constexpr int DSP_MIXER_INDEX = 0x4, DSP_MIXER_DATA = 0x5, DSP_RESET = 0x6, DSP_READ = 0xA, DSP_WRITE = 0xC,
+              DSP_STATUS = 0xE;
 constexpr uint8_t MIXER_MASTER = 0x22;
 constexpr uint64_t START_TIMEOUT_NS = 500'000'000;
 
 int hex_digit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return 0;
 }
 
@@ -40,7 +42,8 @@ void dsp_write(uint8_t value)
 uint8_t dsp_read()
 {
     for (int i = 0; i < 10000; ++i)
-        if (inp(uint16_t(sb_state.port + DSP_STATUS)) & 0x80) return inp(uint16_t(sb_state.port + DSP_READ));
+        if (inp(uint16_t(sb_state.port + DSP_STATUS)) & 0x80)
+            return inp(uint16_t(sb_state.port + DSP_READ));
     return 0;
 }
 
@@ -63,11 +66,14 @@ bool dsp_reset_and_init()
 {
     sound_blaster_state& sb = sb_state;
     outp(uint16_t(sb.port + DSP_RESET), 1);
-    for (int i = 0; i < 4; ++i) inp(uint16_t(sb.port + DSP_RESET));
+    for (int i = 0; i < 4; ++i)
+        inp(uint16_t(sb.port + DSP_RESET));
     outp(uint16_t(sb.port + DSP_RESET), 0);
     bool answered = false;
-    for (int i = 0; i < 1000 && !answered; ++i) answered = inp(uint16_t(sb.port + DSP_READ)) == 0xAA;
-    if (!answered) return false;
+    for (int i = 0; i < 1000 && !answered; ++i)
+        answered = inp(uint16_t(sb.port + DSP_READ)) == 0xAA;
+    if (!answered)
+        return false;
     dsp_write(0xD1);
     dsp_read();
     dsp_write(0x40);
@@ -76,10 +82,7 @@ bool dsp_reset_and_init()
     return true;
 }
 
-uint16_t mask_port()
-{
-    return sb_state.irq < 8 ? 0x21 : 0xA1;
-}
+uint16_t mask_port() { return sb_state.irq < 8 ? 0x21 : 0xA1; }
 
 void irq_mask(bool masked)
 {
@@ -115,22 +118,22 @@ void dma_program()
     outp(0x0A, ch);
 }
 
-} // namespace
+}  // namespace
 
-int sb_vector(int irq)
-{
-    return irq < 8 ? irq + 8 : irq + 0x68;
-}
+int sb_vector(int irq) { return irq < 8 ? irq + 8 : irq + 0x68; }
 
 bool sb_parse_blaster_text(const char* text)
 {
-    if (!text) return false;
+    if (!text)
+        return false;
     std::string s(text);
-    for (char& c : s) c = char(std::toupper(uint8_t(c)));
+    for (char& c : s)
+        c = char(std::toupper(uint8_t(c)));
     auto at = [&](size_t i) { return i < s.size() ? s[i] : '\0'; };
 
     const size_t a = s.find('A'), i = s.find('I'), d = s.find('D');
-    if (a == std::string::npos || i == std::string::npos || d == std::string::npos) return false;
+    if (a == std::string::npos || i == std::string::npos || d == std::string::npos)
+        return false;
 
     const int port = 256 * hex_digit(at(a + 1)) + 16 * hex_digit(at(a + 2)) + hex_digit(at(a + 3));
     int irq;
@@ -140,35 +143,36 @@ bool sb_parse_blaster_text(const char* text)
         irq = at(i + 1) - '0';
     else
         return false;
-    if (irq == 2) irq = 9;
-    if (!std::isdigit(uint8_t(at(d + 1)))) return false;
+    if (irq == 2)
+        irq = 9;
+    if (!std::isdigit(uint8_t(at(d + 1))))
+        return false;
     const int dma = at(d + 1) - '0';
 
-    const bool port_ok = port == 0x210 || port == 0x220 || port == 0x230 || port == 0x240 ||
-                         port == 0x250 || port == 0x260 || port == 0x280 || port == 0x2A0 ||
-                         port == 0x2C0 || port == 0x2E0;
-    const bool irq_ok = irq == 3 || irq == 4 || irq == 5 || irq == 7 || irq == 9 || irq == 10 ||
-                        irq == 11 || irq == 12 || irq == 15;
+    const bool port_ok = port == 0x210 || port == 0x220 || port == 0x230 || port == 0x240 || port == 0x250 ||
+                         port == 0x260 || port == 0x280 || port == 0x2A0 || port == 0x2C0 || port == 0x2E0;
+    const bool irq_ok = irq == 3 || irq == 4 || irq == 5 || irq == 7 || irq == 9 || irq == 10 || irq == 11 ||
+                        irq == 12 || irq == 15;
     const bool dma_ok = dma == 0 || dma == 1 || dma == 3;
-    if (!port_ok || !irq_ok || !dma_ok) return false;
+    if (!port_ok || !irq_ok || !dma_ok)
+        return false;
     sb_state.port = uint16_t(port);
     sb_state.irq = uint16_t(irq);
     sb_state.dma = uint16_t(dma);
     return true;
 }
 
-bool sb_parse_blaster()
-{
-    return sb_parse_blaster_text(std::getenv("BLASTER"));
-}
+bool sb_parse_blaster() { return sb_parse_blaster_text(std::getenv("BLASTER")); }
 
 bool sb_open(uint32_t rate, int half_length)
 {
     sound_blaster_state& sb = sb_state;
-    if (half_length != 0) sb.half_length = half_length;
+    if (half_length != 0)
+        sb.half_length = half_length;
     sb.rate = rate;
     sb.ready = 0;
-    if (rate == 0 || !sb_parse_blaster() || !dsp_reset_and_init()) return false;
+    if (rate == 0 || !sb_parse_blaster() || !dsp_reset_and_init())
+        return false;
 
     pc_disable_interrupts();
     sb.saved_vector = pc_get_vector(sb_vector(sb.irq));
@@ -192,7 +196,8 @@ bool sb_open(uint32_t rate, int half_length)
 void sb_start(sb_mode mode, sb_fill_fn fill)
 {
     sound_blaster_state& sb = sb_state;
-    if (!sb.ready) return;
+    if (!sb.ready)
+        return;
     sb.fill = fill;
     sb.mode = mode;
     dsp_halt();
@@ -207,18 +212,22 @@ void sb_start(sb_mode mode, sb_fill_fn fill)
     dsp_write_word(0x48, sb.half_length - 1);
     dsp_write(0x1C);
     const uint64_t until = pc_time_ns() + START_TIMEOUT_NS;
-    while (sb.interrupt_count < 2 && pc_time_ns() < until) pc_idle();
-    if (sb.interrupt_count >= 2) return;
+    while (sb.interrupt_count < 2 && pc_time_ns() < until)
+        pc_idle();
+    if (sb.interrupt_count >= 2)
+        return;
     // The card does not interrupt in auto-initialised mode: start again
     // one block at a time.
-    if (!dsp_reset_and_init()) return;
+    if (!dsp_reset_and_init())
+        return;
     sb_start(SB_SINGLE_CYCLE, fill);
 }
 
 void sb_irq()
 {
     sound_blaster_state& sb = sb_state;
-    if (sb.mode == SB_SINGLE_CYCLE) dsp_write_word(0x14, sb.half_length - 1);
+    if (sb.mode == SB_SINGLE_CYCLE)
+        dsp_write_word(0x14, sb.half_length - 1);
     ++sb.interrupt_count;
     inp(uint16_t(sb.port + DSP_STATUS));
     const uint8_t low = inp(uint16_t(2 * sb.dma));
@@ -226,15 +235,18 @@ void sb_irq()
     const uint32_t played = (uint32_t(low | (high << 8)) - sb.buffer) & 0xFFFF;
     // The DMA reads the first half: the second is the one to refill.
     uint8_t* half = buffer_ptr(played < uint32_t(sb.half_length) ? sb.half_length : 0);
-    if (half && sb.fill) sb.fill(half, sb.half_length);
+    if (half && sb.fill)
+        sb.fill(half, sb.half_length);
     outp(0x20, 0x20);
-    if (sb.irq >= 8) outp(0xA0, 0x20);
+    if (sb.irq >= 8)
+        outp(0xA0, 0x20);
 }
 
 void sb_close()
 {
     sound_blaster_state& sb = sb_state;
-    if (!sb.ready) return;
+    if (!sb.ready)
+        return;
     dsp_write(0xD3);
     dsp_halt();
     sb.ready = 0;
@@ -246,9 +258,10 @@ void sb_close()
 
 void sb_set_master_volume(int left, int right)
 {
-    if (!sb_state.ready) return;
+    if (!sb_state.ready)
+        return;
     outp(uint16_t(sb_state.port + DSP_MIXER_INDEX), MIXER_MASTER);
     outp(uint16_t(sb_state.port + DSP_MIXER_DATA), uint8_t((left & 15) * 16 + (right & 15)));
 }
 
-} // namespace emu
+}  // namespace emu

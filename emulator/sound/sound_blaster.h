@@ -21,7 +21,7 @@ struct sound_blaster_state {
     uint16_t dma = 1;
     uint8_t mode = SB_AUTO_INIT;
     uint32_t rate = 0;
-    uint32_t buffer = 0;      // linear address of the two halves
+    uint32_t buffer = 0;  // linear address of the two halves
     uint16_t buffer_selector = 0;
     void (*saved_vector)() = nullptr;
     uint8_t interrupt_count = 0;
@@ -45,4 +45,4 @@ void sb_irq();
 void sb_close();
 void sb_set_master_volume(int left, int right);
 
-} // namespace emu
+}  // namespace emu

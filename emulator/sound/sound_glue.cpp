@@ -26,17 +26,15 @@ void speaker_on(int hz)
     outp(0x61, uint8_t(inp(0x61) | 3));
 }
 
-void speaker_off()
-{
-    outp(0x61, uint8_t(inp(0x61) & ~3));
-}
+void speaker_off() { outp(0x61, uint8_t(inp(0x61) & ~3)); }
 
-} // namespace
+}  // namespace
 
 void sound_open()
 {
     click_countdown = 0;
-    if (emu_options.sound_mode == 0) return;
+    if (emu_options.sound_mode == 0)
+        return;
     if (!sb_open(POKEY_OUTPUT_RATE, SOUND_HALF_BUFFER)) {
         std::printf("ERROR:  Error initializing sound card!\n");
         emu_options.sound_mode = 0;
@@ -54,30 +52,36 @@ void sound_open()
 
 void sound_close()
 {
-    if (emu_options.sound_mode != 0) sb_close();
+    if (emu_options.sound_mode != 0)
+        sb_close();
 }
 
 void sound_mute()
 {
-    if (emu_options.sound_mode != 0) sb_set_master_volume(0, 0);
+    if (emu_options.sound_mode != 0)
+        sb_set_master_volume(0, 0);
 }
 
 void sound_unmute()
 {
-    if (emu_options.sound_mode != 0) sb_set_master_volume(15, 15);
+    if (emu_options.sound_mode != 0)
+        sb_set_master_volume(15, 15);
 }
 
 void speaker_click()
 {
-    if (emu_options.sound_mode == 0) return;
+    if (emu_options.sound_mode == 0)
+        return;
     speaker_on(CLICK_HZ);
     click_countdown = CLICK_SCANLINES;
 }
 
 void speaker_tick()
 {
-    if (emu_options.sound_mode == 0 || click_countdown == 0) return;
-    if (--click_countdown == 0) speaker_off();
+    if (emu_options.sound_mode == 0 || click_countdown == 0)
+        return;
+    if (--click_countdown == 0)
+        speaker_off();
 }
 
-} // namespace emu
+}  // namespace emu

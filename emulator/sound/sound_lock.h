@@ -13,7 +13,8 @@ public:
     sound_lock() : was_enabled_(pc_interrupts_enabled()) { pc_disable_interrupts(); }
     ~sound_lock()
     {
-        if (was_enabled_) pc_enable_interrupts();
+        if (was_enabled_)
+            pc_enable_interrupts();
     }
     sound_lock(const sound_lock&) = delete;
     sound_lock& operator=(const sound_lock&) = delete;
@@ -22,4 +23,4 @@ private:
     bool was_enabled_;
 };
 
-} // namespace emu
+}  // namespace emu

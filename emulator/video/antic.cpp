@@ -35,7 +35,8 @@ void fetch_instruction()
     } else if (kind == 1) {
         d.mode = 0;
         d.lines_left = 1;
-        if (b & 0x40) d.jvb_wait = 1;
+        if (b & 0x40)
+            d.jvb_wait = 1;
         d.dlist_pointer = mem_word(d.dlist_pointer);
     } else {
         if (b & 0x40) {
@@ -65,12 +66,14 @@ void fetch_instruction()
         }
         // A scrolled line of a short mode would otherwise never reach its
         // end and stall the display list for the rest of the frame.
-        if (d.lines_left < 1) d.lines_left = 1;
+        if (d.lines_left < 1)
+            d.lines_left = 1;
     }
-    if ((c.NMIEN & 0x80) && (b & 0x80)) d.dli_pending = 1;
+    if ((c.NMIEN & 0x80) && (b & 0x80))
+        d.dli_pending = 1;
 }
 
-} // namespace
+}  // namespace
 
 void dlist_state_reset()
 {
@@ -96,24 +99,29 @@ void antic_scanline(int line)
     uint8_t background = (c.PRIOR & 0xC0) ? 0 : c.COLBK;
     c.NMIST &= 0x7F;
 
-    if (line == POT_SCAN_END_LINE && mem[ADDR_ALLPOT] != 0) reg_image_set(ADDR_ALLPOT, 0);
+    if (line == POT_SCAN_END_LINE && mem[ADDR_ALLPOT] != 0)
+        reg_image_set(ADDR_ALLPOT, 0);
     if (line == VBLANK_LINE) {
         c.NMIST |= 0x40;
         reg_image_set(ADDR_NMIST, c.NMIST);
     }
-    if (line == VBLANK_NMI_LINE && (c.NMIEN & 0x40)) pending_interrupts |= PENDING_NMI;
+    if (line == VBLANK_NMI_LINE && (c.NMIEN & 0x40))
+        pending_interrupts |= PENDING_NMI;
 
     reg_image_set(ADDR_VCOUNT, uint8_t(line / 2));
     random_step();
 
-    if (line < FIRST_DRAWN_SCANLINE || line > LAST_DRAWN_SCANLINE) return;
+    if (line < FIRST_DRAWN_SCANLINE || line > LAST_DRAWN_SCANLINE)
+        return;
 
     const int row = line - FIRST_DRAWN_SCANLINE;
     const bool drawing = draw_this_frame == 1;
-    if (drawing) playfield_line_setup(row, background);
+    if (drawing)
+        playfield_line_setup(row, background);
 
     if ((c.DMACTL & 0x20) && !d.jvb_wait && (c.DMACTL & 3)) {
-        if (d.fetch_next) fetch_instruction();
+        if (d.fetch_next)
+            fetch_instruction();
         if (d.lines_left == 1 && d.dli_pending) {
             pending_interrupts |= PENDING_NMI;
             c.NMIST |= 0x80;
@@ -124,13 +132,16 @@ void antic_scanline(int line)
             if ((d.mode == 2 || d.mode == 3 || d.mode == 15) && !(c.PRIOR & 0xC0))
                 background = c.COLPF2;
         }
-        if (--d.lines_left == 0) d.fetch_next = 1;
-        if (drawing) gtia_line(row, background);
+        if (--d.lines_left == 0)
+            d.fetch_next = 1;
+        if (drawing)
+            gtia_line(row, background);
     } else if (drawing) {
         blank_fill(row);
     }
 
-    if (line % 8 == 0) serial_tick();
+    if (line % 8 == 0)
+        serial_tick();
 
     if ((c.IRQEN & 0x01) && pending_interrupts == 0 && (line & 1)) {
         pending_interrupts |= PENDING_IRQ;
@@ -140,4 +151,4 @@ void antic_scanline(int line)
     reg_image_set(ADDR_NMIST, c.NMIST);
 }
 
-} // namespace emu
+}  // namespace emu

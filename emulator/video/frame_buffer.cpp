@@ -14,9 +14,6 @@ void frame_buffers_swap()
     frame_buffer = frame_buffers[frame_current];
 }
 
-void frame_buffers_clear()
-{
-    std::memset(frame_buffers, 0, sizeof frame_buffers);
-}
+void frame_buffers_clear() { std::memset(frame_buffers, 0, sizeof frame_buffers); }
 
-} // namespace emu
+}  // namespace emu

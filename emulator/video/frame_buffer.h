@@ -18,13 +18,10 @@ extern uint8_t frame_buffers[2][FRAME_SIZE];
 extern int frame_current;      // index of the buffer being drawn
 extern uint8_t* frame_buffer;  // frame_buffers[frame_current]
 
-inline uint8_t* frame_row(int row)
-{
-    return frame_buffer + row * FRAME_WIDTH;
-}
+inline uint8_t* frame_row(int row) { return frame_buffer + row * FRAME_WIDTH; }
 
 // The other buffer becomes current.
 void frame_buffers_swap();
 void frame_buffers_clear();
 
-} // namespace emu
+}  // namespace emu

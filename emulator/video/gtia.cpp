@@ -40,15 +40,9 @@ const expansion_tables expansion;
 // Pixel width of one graphics bit by size bits: 0 or 2 normal, 1 double, 3 quadruple.
 constexpr int size_bit_width[4] = {2, 4, 2, 8};
 
-inline int object_column(uint8_t hpos)
-{
-    return hpos < 32 ? 0 : 2 * hpos - 64;
-}
+inline int object_column(uint8_t hpos) { return hpos < 32 ? 0 : 2 * hpos - 64; }
 
-inline bool inside_window(int x)
-{
-    return playfield_window.start < x && x < playfield_window.end;
-}
+inline bool inside_window(int x) { return playfield_window.start < x && x < playfield_window.end; }
 
 // Bit k for every k with p equal to COLPFk.
 inline uint8_t playfield_hits(uint8_t p)
@@ -66,7 +60,8 @@ struct playfield_hit_set {
 
     void add(uint8_t p)
     {
-        if (p == last) return;
+        if (p == last)
+            return;
         last = p;
         bits |= playfield_hits(p);
     }
@@ -98,16 +93,20 @@ struct player_pass {
 };
 
 // Drawing orders by priority; P0 ends on top where drawn over.
-constexpr player_pass all_under[4] = {{3, layer::under}, {2, layer::under}, {1, layer::under}, {0, layer::under}};
+constexpr player_pass all_under[4] = {
+    {3, layer::under}, {2, layer::under}, {1, layer::under}, {0, layer::under}};
 constexpr player_pass all_over[4] = {{3, layer::over}, {2, layer::over}, {1, layer::over}, {0, layer::over}};
 constexpr player_pass split[4] = {{1, layer::over}, {0, layer::over}, {3, layer::under}, {2, layer::under}};
 
 const player_pass* player_order()
 {
     const uint8_t prior = chip_regs.PRIOR;
-    if (prior < 0x40 && character_or_hires_mode()) return all_under;
-    if ((prior & 0x09) || (prior & 0x0F) == 0) return all_over;
-    if (prior & 0x02) return split;
+    if (prior < 0x40 && character_or_hires_mode())
+        return all_under;
+    if ((prior & 0x09) || (prior & 0x0F) == 0)
+        return all_over;
+    if (prior & 0x02)
+        return split;
     return all_under;
 }
 
@@ -128,9 +127,11 @@ void player_collisions()
 {
     gtia_objects& g = gtia_state;
     for (int a = 0; a < 3; ++a) {
-        if (!*grafp[a] || !inside_window(g.player_x[a])) continue;
+        if (!*grafp[a] || !inside_window(g.player_x[a]))
+            continue;
         for (int b = a + 1; b < 4; ++b) {
-            if (!*grafp[b]) continue;
+            if (!*grafp[b])
+                continue;
             if (player_overlap(g.player_x[a], g.player_x[b], g.player_width[a], g.player_width[b],
                                g.player_pixels[a], g.player_pixels[b])) {
                 *pxpl[a] |= uint8_t(1 << b);
@@ -140,10 +141,9 @@ void player_collisions()
     }
 }
 
-} // namespace
+}  // namespace
 
-bool player_overlap(int x1, int x2, int width1, int width2, const uint8_t* buffer1,
-                    const uint8_t* buffer2)
+bool player_overlap(int x1, int x2, int width1, int width2, const uint8_t* buffer1, const uint8_t* buffer2)
 {
     int from;
     if (x2 < x1 && x1 < x2 + width2)
@@ -154,7 +154,8 @@ bool player_overlap(int x1, int x2, int width1, int width2, const uint8_t* buffe
         return false;
     const int to = std::min(x1 + width1, x2 + width2);
     for (int x = from; x < to; ++x)
-        if (buffer1[x - x1] && buffer2[x - x2]) return true;
+        if (buffer1[x - x1] && buffer2[x - x2])
+            return true;
     return false;
 }
 
@@ -173,8 +174,10 @@ void missile_expand(uint8_t grafm)
         const int width = size_bit_width[(c.SIZEM >> (2 * m)) & 3];
         g.missile_bit_width[m] = width;
         const uint8_t colour = (c.PRIOR & 0x10) ? c.COLPF3 : *colpm[m];
-        if (grafm & (2 << (2 * m))) std::memset(g.missile_pixels[m], colour, size_t(width));
-        if (grafm & (1 << (2 * m))) std::memset(g.missile_pixels[m] + width, colour, size_t(width));
+        if (grafm & (2 << (2 * m)))
+            std::memset(g.missile_pixels[m], colour, size_t(width));
+        if (grafm & (1 << (2 * m)))
+            std::memset(g.missile_pixels[m] + width, colour, size_t(width));
     }
 }
 
@@ -184,7 +187,8 @@ void missiles_draw(int row, uint8_t background)
     const uint8_t prior = chip_regs.PRIOR;
     const bool under = character_or_hires_mode() || ((prior & 0x06) && !(prior & 0x09));
     uint8_t* out = frame_row(row);
-    for (int m = 0; m < 4; ++m) g.missile_x[m] = object_column(*hposm[m]);
+    for (int m = 0; m < 4; ++m)
+        g.missile_x[m] = object_column(*hposm[m]);
     for (int m = 0; m < 4; ++m) {
         const int x0 = g.missile_x[m];
         const int first = std::max(0, playfield_window.start + 1 - x0);
@@ -192,7 +196,8 @@ void missiles_draw(int row, uint8_t background)
         for (int j = first; j < last; ++j) {
             const uint8_t pixel = g.missile_pixels[m][j];
             const int x = x0 + j;
-            if (!pixel) continue;
+            if (!pixel)
+                continue;
             const uint8_t p = g.playfield_copy[x];
             if (under && p != background) {
                 *mxpf[m] |= playfield_hits(p);
@@ -210,12 +215,14 @@ void players_draw(int row, uint8_t background)
 {
     gtia_objects& g = gtia_state;
     uint8_t* out = frame_row(row);
-    for (int n = 0; n < 4; ++n) g.player_x[n] = object_column(*hposp[n]);
+    for (int n = 0; n < 4; ++n)
+        g.player_x[n] = object_column(*hposp[n]);
     const player_pass* order = player_order();
     for (int i = 0; i < 4; ++i) {
         const int n = order[i].player;
         const int x0 = g.player_x[n];
-        if (x0 == 0 || !*grafp[n]) continue;
+        if (x0 == 0 || !*grafp[n])
+            continue;
         const uint8_t colour = *colpm[n];
         playfield_hit_set hits;
         // Only columns strictly inside the window are drawn.
@@ -224,13 +231,15 @@ void players_draw(int row, uint8_t background)
         const uint8_t* pixels = g.player_pixels[n];
         if (order[i].how == layer::over) {
             for (int j = first; j < last; ++j) {
-                if (!pixels[j]) continue;
+                if (!pixels[j])
+                    continue;
                 out[x0 + j] = colour;
                 hits.add(g.playfield_copy[x0 + j]);
             }
         } else {
             for (int j = first; j < last; ++j) {
-                if (!pixels[j]) continue;
+                if (!pixels[j])
+                    continue;
                 const uint8_t p = g.playfield_copy[x0 + j];
                 if (p == background)
                     out[x0 + j] = colour;
@@ -247,13 +256,15 @@ void gtia_line(int row, uint8_t background)
     gtia_objects& g = gtia_state;
     chip_register_record& c = chip_regs;
     const int scanline = row + 8;
-    if (!(c.GRACTL & 3)) return;
+    if (!(c.GRACTL & 3))
+        return;
 
     // The playfield as it stood before any object was drawn on this line;
     // only objects with graphics read it.
     bool copied = false;
     auto playfield_copy = [&] {
-        if (!copied) std::memcpy(g.playfield_copy, frame_row(row), sizeof g.playfield_copy);
+        if (!copied)
+            std::memcpy(g.playfield_copy, frame_row(row), sizeof g.playfield_copy);
         copied = true;
     };
 
@@ -266,16 +277,19 @@ void gtia_line(int row, uint8_t background)
             playfield_copy();
             missile_expand(c.GRAFM);
             missiles_draw(row, background);
-            for (int m = 0; m < 4; ++m) reg_image_set(ADDR_M0PF + m, *mxpf[m]);
+            for (int m = 0; m < 4; ++m)
+                reg_image_set(ADDR_M0PF + m, *mxpf[m]);
         }
     }
 
     if (c.GRACTL & 2) {
-        if (c.DMACTL & 0x08) player_graphics_load(scanline);
+        if (c.DMACTL & 0x08)
+            player_graphics_load(scanline);
         if (c.GRAFP0 | c.GRAFP1 | c.GRAFP2 | c.GRAFP3) {
             for (int n = 0; n < 4; ++n) {
                 const uint8_t b = *grafp[n];
-                if (!b) continue;
+                if (!b)
+                    continue;
                 switch (*sizep[n] & 3) {
                 case 1:
                     g.player_width[n] = 32;
@@ -302,7 +316,8 @@ void gtia_line(int row, uint8_t background)
     }
 
     for (int m = 3; m >= 0; --m) {
-        if (!((c.GRAFM >> (2 * m)) & 3)) continue;
+        if (!((c.GRAFM >> (2 * m)) & 3))
+            continue;
         for (int n = 0; n < 4; ++n)
             if (*grafp[n] &&
                 extent_overlap(g.player_x[n], g.missile_x[m], g.player_width[n], g.missile_bit_width[m]))
@@ -311,9 +326,6 @@ void gtia_line(int row, uint8_t background)
     }
 }
 
-void gtia_state_reset()
-{
-    gtia_state = {};
-}
+void gtia_state_reset() { gtia_state = {}; }
 
-} // namespace emu
+}  // namespace emu

@@ -11,10 +11,10 @@ constexpr int MISSILE_BUFFER = 16;
 
 struct gtia_objects {
     uint8_t playfield_copy[384];
-    uint8_t missile_pixels[4][MISSILE_BUFFER]; // colour per pixel, 0 none
+    uint8_t missile_pixels[4][MISSILE_BUFFER];  // colour per pixel, 0 none
     int missile_bit_width[4];
     int missile_x[4];
-    uint8_t player_pixels[4][PLAYER_BUFFER];   // 0/1 flags
+    uint8_t player_pixels[4][PLAYER_BUFFER];  // 0/1 flags
     int player_width[4];
     int player_x[4];
 };
@@ -24,10 +24,9 @@ void gtia_line(int row, uint8_t background);
 void missile_expand(uint8_t grafm);
 void missiles_draw(int row, uint8_t background);
 void players_draw(int row, uint8_t background);
-bool player_overlap(int x1, int x2, int width1, int width2, const uint8_t* buffer1,
-                    const uint8_t* buffer2);
+bool player_overlap(int x1, int x2, int width1, int width2, const uint8_t* buffer1, const uint8_t* buffer2);
 bool extent_overlap(int player_x, int missile_x, int player_width, int missile_bit_width);
 
 void gtia_state_reset();
 
-} // namespace emu
+}  // namespace emu

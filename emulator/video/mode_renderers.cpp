@@ -16,31 +16,20 @@ namespace {
 
 constexpr uint8_t FOUR_COLOUR_FLAGS = DIRTY_COLBK | DIRTY_COLPF0 | DIRTY_COLPF1 | DIRTY_COLPF2;
 
-inline uint8_t scan_byte(int address)
-{
-    return mem[address & 0xFFFF];
-}
+inline uint8_t scan_byte(int address) { return mem[address & 0xFFFF]; }
 
-inline int window_width()
-{
-    return playfield_window.end - playfield_window.start;
-}
+inline int window_width() { return playfield_window.end - playfield_window.start; }
 
-inline bool wide_line()
-{
-    return (chip_regs.DMACTL & 3) == 3;
-}
+inline bool wide_line() { return (chip_regs.DMACTL & 3) == 3; }
 
-inline bool gtia_mode_on()
-{
-    return chip_regs.PRIOR & 0xC0;
-}
+inline bool gtia_mode_on() { return chip_regs.PRIOR & 0xC0; }
 
 // First playfield byte of a scrolled character or hi-res line.
 inline int scrolled_start()
 {
     int address = dlist_state.scan_address;
-    if (dlist_state.hscroll_extra) address += wide_line() ? -2 : 2;
+    if (dlist_state.hscroll_extra)
+        address += wide_line() ? -2 : 2;
     return address;
 }
 
@@ -48,7 +37,8 @@ inline int scrolled_start()
 // horizontal scrolling on a line that is not wide.
 inline void scan_advance(int bytes, int extra)
 {
-    if (dlist_state.hscroll_extra && !wide_line()) bytes += extra;
+    if (dlist_state.hscroll_extra && !wide_line())
+        bytes += extra;
     dlist_state.scan_address = (dlist_state.scan_address + bytes) & 0xFFFF;
 }
 
@@ -56,7 +46,8 @@ inline void scan_advance(int bytes, int extra)
 inline void copy_from_line_buffer(int row, int scrolled_origin)
 {
     const uint8_t* source = line_buffer;
-    if (dlist_state.hscroll_extra) source += scrolled_origin - 2 * (chip_regs.HSCROL & 15);
+    if (dlist_state.hscroll_extra)
+        source += scrolled_origin - 2 * (chip_regs.HSCROL & 15);
     std::memcpy(frame_row(row) + playfield_window.start, source, size_t(window_width()));
 }
 
@@ -66,10 +57,7 @@ inline int glyph_row(bool double_height)
     return d.row_base - d.row_skip - (double_height ? d.lines_left / 2 : d.lines_left);
 }
 
-void render_blank(int row)
-{
-    blank_fill(row);
-}
+void render_blank(int row) { blank_fill(row); }
 
 // PRIOR bits 7-6 select 16 luminances, nine colours or 16 hues; each
 // nibble of a byte is one 4-pixel dot.
@@ -78,7 +66,8 @@ void render_gtia(int row, bool glyphs)
     const chip_register_record& c = chip_regs;
     switch (c.PRIOR >> 6) {
     case 1:
-        for (int j = 0; j < 16; ++j) colour_lookup[j] = uint8_t((c.COLBK & 0xF0) | j);
+        for (int j = 0; j < 16; ++j)
+            colour_lookup[j] = uint8_t((c.COLBK & 0xF0) | j);
         break;
     case 2: {
         const uint8_t nine[9] = {c.COLPM0, c.COLPM1, c.COLPM2, c.COLPM3, c.COLPF0,
@@ -89,7 +78,8 @@ void render_gtia(int row, bool glyphs)
         break;
     }
     default:
-        for (int j = 0; j < 16; ++j) colour_lookup[j] = uint8_t((j << 4) | (c.COLBK & 0x0F));
+        for (int j = 0; j < 16; ++j)
+            colour_lookup[j] = uint8_t((j << 4) | (c.COLBK & 0x0F));
         break;
     }
     const int bytes = window_width() / 8;
@@ -97,12 +87,14 @@ void render_gtia(int row, bool glyphs)
     const int address = dlist_state.scan_address;
     for (int i = 0; i < bytes; ++i) {
         uint8_t b = scan_byte(address + i);
-        if (glyphs) b = scan_byte(c.CHBASE * 256 + (b & 0x7F) * 8 + 8 - dlist_state.lines_left);
+        if (glyphs)
+            b = scan_byte(c.CHBASE * 256 + (b & 0x7F) * 8 + 8 - dlist_state.lines_left);
         std::memset(out, colour_lookup[b >> 4], 4);
         std::memset(out + 4, colour_lookup[b & 15], 4);
         out += 8;
     }
-    if (dlist_state.lines_left == 1) scan_advance(bytes, 0);
+    if (dlist_state.lines_left == 1)
+        scan_advance(bytes, 0);
 }
 
 // Modes 2 and 3: 8 pixels per character, one colour-register pair.
@@ -124,7 +116,8 @@ void render_hires_text(int row)
         for (int i = 0; i < n; ++i, out += 8) {
             uint8_t k = scan_byte(address + i);
             uint8_t g = mem[glyphs + (k & 0x7F) * 8];
-            if (k & 0x80) g = uint8_t(~g);
+            if (k & 0x80)
+                g = uint8_t(~g);
             std::memcpy(out, hires_table[g >> 4], 4);
             std::memcpy(out + 4, hires_table[g & 15], 4);
         }
@@ -132,8 +125,10 @@ void render_hires_text(int row)
         // Rows before the glyph's first byte (mode 3) are blank.
         std::memset(out, chip_regs.COLPF2, size_t(n * 8));
     }
-    if (!direct) copy_from_line_buffer(row, LINE_MARGIN);
-    if (dlist_state.lines_left == 1) scan_advance(window_width() / 8, 8);
+    if (!direct)
+        copy_from_line_buffer(row, LINE_MARGIN);
+    if (dlist_state.lines_left == 1)
+        scan_advance(window_width() / 8, 8);
 }
 
 // Modes 4 and 5: 2-bit glyph fields, bit 7 of the code selects COLPF3
@@ -153,13 +148,11 @@ void render_four_colour_text(int row, bool double_height)
         std::memcpy(out, (k & 0x80) ? pf4_inverse_table[g] : pf4_table[g], 8);
     }
     copy_from_line_buffer(row, LINE_MARGIN);
-    if (dlist_state.lines_left == (double_height ? 2 : 1)) scan_advance(window_width() / 8, 8);
+    if (dlist_state.lines_left == (double_height ? 2 : 1))
+        scan_advance(window_width() / 8, 8);
 }
 
-void render_mode4(int row)
-{
-    render_four_colour_text(row, false);
-}
+void render_mode4(int row) { render_four_colour_text(row, false); }
 
 void render_mode5(int row)
 {
@@ -193,13 +186,11 @@ void render_large_text(int row, bool double_height)
         }
     }
     copy_from_line_buffer(row, 30);
-    if (dlist_state.lines_left == (double_height ? 2 : 1)) scan_advance(window_width() / 16, 4);
+    if (dlist_state.lines_left == (double_height ? 2 : 1))
+        scan_advance(window_width() / 16, 4);
 }
 
-void render_mode6(int row)
-{
-    render_large_text(row, false);
-}
+void render_mode6(int row) { render_large_text(row, false); }
 
 void render_mode7(int row)
 {
@@ -211,8 +202,7 @@ void render_mode7(int row)
 
 // Modes 8 to 12: dots of 1 or 2 bits, each `dot_width` pixels wide,
 // written straight into the row through colour_lookup.
-template <int BitsPerDot, int DotWidth>
-void render_bitmap(int row)
+template <int BitsPerDot, int DotWidth> void render_bitmap(int row)
 {
     const chip_register_record& c = chip_regs;
     colour_lookup[0] = c.COLBK;
@@ -234,8 +224,7 @@ void render_bitmap(int row)
 }
 
 // A tall bitmap mode draws its first scanline and copies the others.
-template <int BitsPerDot, int DotWidth, int Height>
-void render_tall_bitmap(int row)
+template <int BitsPerDot, int DotWidth, int Height> void render_tall_bitmap(int row)
 {
     if (dlist_state.lines_left == Height)
         render_bitmap<BitsPerDot, DotWidth>(row);
@@ -250,7 +239,8 @@ void render_four_colour_map(int row)
     const int n = window_width() / 8 + dlist_state.hscroll_extra;
     const int address = scrolled_start();
     uint8_t* out = line_buffer;
-    for (int i = 0; i < n; ++i, out += 8) std::memcpy(out, pf4_table[scan_byte(address + i)], 8);
+    for (int i = 0; i < n; ++i, out += 8)
+        std::memcpy(out, pf4_table[scan_byte(address + i)], 8);
     copy_from_line_buffer(row, LINE_MARGIN);
     scan_advance(window_width() / 8, 8);
 }
@@ -305,11 +295,8 @@ constexpr mode_renderer mode_renderers[16] = {
     render_hires_map,
 };
 
-} // namespace
+}  // namespace
 
-void antic_mode_line(int row)
-{
-    mode_renderers[dlist_state.mode & 15](row);
-}
+void antic_mode_line(int row) { mode_renderers[dlist_state.mode & 15](row); }
 
-} // namespace emu
+}  // namespace emu

@@ -30,7 +30,7 @@ namespace {
 
 struct window_layout {
     int start, end;
-    int border[2][2]; // column ranges [from, to) painted with the line's background
+    int border[2][2];  // column ranges [from, to) painted with the line's background
 };
 
 // By DMACTL bits 0-1: none, narrow, normal, wide.
@@ -63,7 +63,8 @@ void pf4_set(uint8_t (&table)[256][8], int value, uint8_t colour)
 {
     uint8_t* bytes = &table[0][0];
     const uint16_t pair = uint16_t(colour * 0x0101);
-    for (uint16_t offset : pf4_where.offset[value]) std::memcpy(bytes + offset, &pair, 2);
+    for (uint16_t offset : pf4_where.offset[value])
+        std::memcpy(bytes + offset, &pair, 2);
 }
 
 void hires_rebuild()
@@ -71,18 +72,21 @@ void hires_rebuild()
     uint8_t off = chip_regs.COLPF2;
     auto on = uint8_t((chip_regs.COLPF2 & 0xF0) | (chip_regs.COLPF1 & 0x0F));
     for (int n = 0; n < 16; ++n)
-        for (int bit = 0; bit < 4; ++bit) hires_table[n][bit] = (n & (8 >> bit)) ? on : off;
+        for (int bit = 0; bit < 4; ++bit)
+            hires_table[n][bit] = (n & (8 >> bit)) ? on : off;
 }
 
-} // namespace
+}  // namespace
 
 void pixel_tables_build()
 {
     for (int i = 0; i < 256; ++i) {
-        for (int bit = 0; bit < 8; ++bit) bit_table[i][bit] = (i >> (7 - bit)) & 1;
+        for (int bit = 0; bit < 8; ++bit)
+            bit_table[i][bit] = (i >> (7 - bit)) & 1;
         nibble_table[i][0] = uint8_t(i >> 4);
         nibble_table[i][1] = uint8_t(i & 15);
-        for (int pair = 0; pair < 4; ++pair) pair_table[i][pair] = (i >> (6 - 2 * pair)) & 3;
+        for (int pair = 0; pair < 4; ++pair)
+            pair_table[i][pair] = (i >> (6 - 2 * pair)) & 3;
     }
     std::memset(line_buffer_store, 0, sizeof line_buffer_store);
 }
@@ -93,13 +97,15 @@ void playfield_line_setup(int row, uint8_t colour)
     playfield_window = {layout.start, layout.end};
     uint8_t* out = frame_row(row);
     for (const auto& range : layout.border)
-        if (range[1] > range[0]) std::memset(out + range[0], colour, size_t(range[1] - range[0]));
+        if (range[1] > range[0])
+            std::memset(out + range[0], colour, size_t(range[1] - range[0]));
 }
 
 void blank_fill(int row)
 {
     int width = playfield_window.end - playfield_window.start;
-    if (width > 0) std::memset(frame_row(row) + playfield_window.start, chip_regs.COLBK, size_t(width));
+    if (width > 0)
+        std::memset(frame_row(row) + playfield_window.start, chip_regs.COLBK, size_t(width));
 }
 
 void line_repeat(int row)
@@ -112,14 +118,15 @@ void line_repeat(int row)
     }
     int width = playfield_window.end - playfield_window.start;
     if (width > 0)
-        std::memcpy(frame_row(row) + playfield_window.start,
-                    frame_row(row - 1) + playfield_window.start, size_t(width));
+        std::memcpy(frame_row(row) + playfield_window.start, frame_row(row - 1) + playfield_window.start,
+                    size_t(width));
 }
 
 void colour_tables_update(uint8_t wanted)
 {
     uint8_t work = colour_dirty & wanted;
-    if (!work) return;
+    if (!work)
+        return;
     if (work & DIRTY_COLBK) {
         pf4_set(pf4_table, 0, chip_regs.COLBK);
         pf4_set(pf4_inverse_table, 0, chip_regs.COLBK);
@@ -132,10 +139,13 @@ void colour_tables_update(uint8_t wanted)
         pf4_set(pf4_table, 2, chip_regs.COLPF1);
         pf4_set(pf4_inverse_table, 2, chip_regs.COLPF1);
     }
-    if (work & DIRTY_COLPF2) pf4_set(pf4_table, 3, chip_regs.COLPF2);
-    if (work & DIRTY_COLPF3) pf4_set(pf4_inverse_table, 3, chip_regs.COLPF3);
-    if (work & DIRTY_HIRES) hires_rebuild();
+    if (work & DIRTY_COLPF2)
+        pf4_set(pf4_table, 3, chip_regs.COLPF2);
+    if (work & DIRTY_COLPF3)
+        pf4_set(pf4_inverse_table, 3, chip_regs.COLPF3);
+    if (work & DIRTY_HIRES)
+        hires_rebuild();
     colour_dirty &= uint8_t(~work);
 }
 
-} // namespace emu
+}  // namespace emu

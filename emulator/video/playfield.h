@@ -53,4 +53,4 @@ void colour_tables_update(uint8_t wanted);
 // Draws the current mode line's scanline into the row.
 void antic_mode_line(int row);
 
-} // namespace emu
+}  // namespace emu

@@ -17,7 +17,7 @@ void load_all()
     fuzz_trapped([] { mem_free(load_palette("FUZZ")); });
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

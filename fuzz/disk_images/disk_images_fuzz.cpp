@@ -38,15 +38,17 @@ void bus_command(uint8_t command, int sector, int data_bytes)
 {
     const uint8_t frame[] = {0x31, command, uint8_t(sector), uint8_t(sector >> 8), 0};
     mem_store(0xD20E, 0x38);
-    for (uint8_t b : frame) sio_serial_byte(b);
-    for (int i = 0; i < data_bytes; ++i) sio_serial_byte(uint8_t(i));
+    for (uint8_t b : frame)
+        sio_serial_byte(b);
+    for (int i = 0; i < data_bytes; ++i)
+        sio_serial_byte(uint8_t(i));
     for (int i = 0; i < 300; ++i) {
         chip_regs.IRQST |= 0x20;
         serial_tick();
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -56,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hw_init();
     drive_attach(IMAGE, 0);
     const drive_entry& d = drive_table[0];
-    int sectors[] = {0, 1, 3, 4, 5, d.sector_count, d.sector_count + 1, 0xFFFF,
-                     size > 8 ? data[7] | (data[8] << 8) : 2};
+    int sectors[] = {
+        0, 1, 3, 4, 5, d.sector_count, d.sector_count + 1, 0xFFFF, size > 8 ? data[7] | (data[8] << 8) : 2};
     for (int sector : sectors) {
         serial_routine('R', sector, 0x4000, 256);
         serial_routine('R', sector, 0xFF80, 0xFFFF);

@@ -84,7 +84,7 @@ void run(std::span<const uint8_t> input)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -38,7 +38,7 @@ void rooms_free()
     start_room = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -21,7 +21,7 @@ void walk(oat_scope* scope, int depth)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,8 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_begin();
     const auto parts = fuzz_split(data, size, 4);
     auto files = fuzz_world_files();
-    files.insert(files.end(), {{"FUZZ.RAT", parts[0]}, {"FUZZ.vrx", parts[2]}, {"FUZZ.POR", parts[3]},
-                               {"OBJ.OAT", parts[1]}, {"CRATE.OAT", parts[1]}, {"LIFT.OAT", parts[1]},
+    files.insert(files.end(), {{"FUZZ.RAT", parts[0]},
+                               {"FUZZ.vrx", parts[2]},
+                               {"FUZZ.POR", parts[3]},
+                               {"OBJ.OAT", parts[1]},
+                               {"CRATE.OAT", parts[1]},
+                               {"LIFT.OAT", parts[1]},
                                {"CRITTER.OAT", parts[1]}});
     fuzz_archive(files);
     fuzz_room_load(true);

@@ -15,12 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     chosen_video_mode = video_mode_choice{};
     setup_read_config();
     std::string kept;
-    for (const std::string& line : config_lines) kept += line;
-    if (!setup_write_config()) return 0;
+    for (const std::string& line : config_lines)
+        kept += line;
+    if (!setup_write_config())
+        return 0;
     std::ifstream file("vurda.cfg", std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
-    if (text.str().size() < kept.size() || text.str().compare(text.str().size() - kept.size(), kept.size(), kept) != 0)
+    if (text.str().size() < kept.size() ||
+        text.str().compare(text.str().size() - kept.size(), kept.size(), kept) != 0)
         __builtin_trap();
     return 0;
 }

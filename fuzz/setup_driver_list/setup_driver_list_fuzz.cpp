@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_begin();
     static bool drivers_written = false;
     if (!drivers_written) {
-        fuzz_write_file("SB.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster", {0x220, 7, 1, -1}));
+        fuzz_write_file("SB.DIG",
+                        driver_image_bytes(false, "Creative Labs Sound Blaster", {0x220, 7, 1, -1}));
         fuzz_write_file("HOSTSYN.MDI", driver_image_bytes(true, "Host wavetable synthesizer", {}));
         fuzz_write_file("NULL.MDI", driver_image_bytes(true, "Nothing", {}));
         driver_files.clear();

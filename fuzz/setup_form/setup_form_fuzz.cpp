@@ -26,12 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int style = text.empty() ? 2 : 1 + static_cast<unsigned char>(text[0]) % 6;
     char value[64] = "220";
     form = form_state{};
-    for (int n = 1; n < MAX_FORM_FIELDS; ++n) form.fields[static_cast<std::size_t>(n)].text = value;
+    for (int n = 1; n < MAX_FORM_FIELDS; ++n)
+        form.fields[static_cast<std::size_t>(n)].text = value;
     std::vector<std::string> items{"first", "second", std::string(200, 'x')};
     form_layout(-1, -1, text, style == 4 ? 2 : style);
     form.list.items = &items;
     form.list.count = 3;
-    if (form.list_mode) list_draw_rows();
+    if (form.list_mode)
+        list_draw_rows();
     for (int n = 1; n <= form.last_field; ++n) {
         field_focus(n);
         field_unfocus(n);

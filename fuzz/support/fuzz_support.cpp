@@ -33,10 +33,7 @@ constexpr const char* ARCHIVE_NAME = "FUZZ.WPR";
 
 std::string scratch;
 
-void throw_exit(int code, const char*)
-{
-    throw fuzz_exit{code};
-}
+void throw_exit(int code, const char*) { throw fuzz_exit{code}; }
 
 void remove_scratch()
 {
@@ -61,7 +58,7 @@ void enter_scratch()
     std::atexit(remove_scratch);
 }
 
-} // namespace
+}  // namespace
 
 void fuzz_begin()
 {
@@ -132,13 +129,13 @@ std::string stored_member(std::string_view bytes)
         out.append(plain, at, n);
         at += n;
     } while (at < plain.size());
-    put_u32(out, static_cast<uint32_t>(
-                     crc32(0, reinterpret_cast<const Bytef*>(plain.data()), static_cast<uInt>(plain.size()))));
+    put_u32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(plain.data()),
+                                             static_cast<uInt>(plain.size()))));
     put_u32(out, static_cast<uint32_t>(plain.size()));
     return out;
 }
 
-} // namespace
+}  // namespace
 
 void fuzz_archive(const std::vector<std::pair<std::string, std::string_view>>& members)
 {
@@ -147,7 +144,8 @@ void fuzz_archive(const std::vector<std::pair<std::string, std::string_view>>& m
     for (size_t i = 0; i < members.size(); ++i) {
         const std::string packed = stored_member(members[i].second);
         unsigned char entry[WPR_ENTRY_SIZE] = {};
-        std::memcpy(entry, members[i].first.c_str(), std::min<size_t>(members[i].first.size(), MAX_RESOURCE_NAME));
+        std::memcpy(entry, members[i].first.c_str(),
+                    std::min<size_t>(members[i].first.size(), MAX_RESOURCE_NAME));
         std::string numbers;
         put_u32(numbers, static_cast<uint32_t>(packed.size()));
         put_u32(numbers, static_cast<uint32_t>(members[i].second.size()));

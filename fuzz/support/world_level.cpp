@@ -28,7 +28,7 @@ std::string read_text(const char* path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::pair<std::string, std::string_view>> fuzz_world_files()
 {

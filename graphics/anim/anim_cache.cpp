@@ -18,7 +18,8 @@ kip_anim* anim_get(int* last_frame, const char* name)
             return kip.get();
         }
     kip_anim* kip = kip_load(name);
-    if (!kip) return nullptr;
+    if (!kip)
+        return nullptr;
     anim_cache.emplace_front(kip);
     *last_frame = kip->last_frame;
     return kip;

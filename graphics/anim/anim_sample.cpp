@@ -11,28 +11,29 @@ namespace {
 
 // The last key at or below the whole part of the frame (truncated toward
 // zero); -1 when the frame lies before the first key.
-template <typename Key>
-int key_at(const std::vector<Key>& keys, float frame)
+template <typename Key> int key_at(const std::vector<Key>& keys, float frame)
 {
     double whole = std::trunc(static_cast<double>(frame));
     int n = -1;
-    for (size_t i = 0; i < keys.size() && keys[i].frame <= whole; ++i) n = static_cast<int>(i);
+    for (size_t i = 0; i < keys.size() && keys[i].frame <= whole; ++i)
+        n = static_cast<int>(i);
     return n;
 }
 
-template <typename Key>
-float segment_t(const std::vector<Key>& keys, int n, float frame)
+template <typename Key> float segment_t(const std::vector<Key>& keys, int n, float frame)
 {
-    return (frame - static_cast<float>(keys[n].frame))
-         / static_cast<float>(keys[n + 1].frame - keys[n].frame);
+    return (frame - static_cast<float>(keys[n].frame)) /
+           static_cast<float>(keys[n + 1].frame - keys[n].frame);
 }
 
 vec3 kip_pos_sample(const kip_track* track, float frame)
 {
     const auto& keys = track->pos;
     int n = key_at(keys, frame);
-    if (n < 0) return keys.front().position;
-    if (n == static_cast<int>(keys.size()) - 1) return keys[n].position;
+    if (n < 0)
+        return keys.front().position;
+    if (n == static_cast<int>(keys.size()) - 1)
+        return keys[n].position;
     float t = segment_t(keys, n, frame);
     float out[3];
     for (int axis = 0; axis < 3; ++axis) {
@@ -46,8 +47,10 @@ quat kip_rot_sample(const kip_track* track, float frame)
 {
     const auto& keys = track->rot;
     int n = key_at(keys, frame);
-    if (n < 0) return keys.front().q;
-    if (n == static_cast<int>(keys.size()) - 1) return keys[n].q;
+    if (n < 0)
+        return keys.front().q;
+    if (n == static_cast<int>(keys.size()) - 1)
+        return keys[n].q;
     float t = segment_t(keys, n, frame);
     quat out;
     const kip_rot_key& k = keys[n];
@@ -75,8 +78,8 @@ void kip_part_pose(mat34* out, const kip_track* track, float frame)
     pose_matrix(out, kip_pos_sample(track, frame), kip_rot_sample(track, frame));
 }
 
-void anim_blend(mat34* out, const kip_track* track1, float frame1, const kip_track* track2,
-                float frame2, float weight)
+void anim_blend(mat34* out, const kip_track* track1, float frame1, const kip_track* track2, float frame2,
+                float weight)
 {
     vec3 p1 = kip_pos_sample(track1, frame1);
     vec3 p2 = kip_pos_sample(track2, frame2);
@@ -91,11 +94,12 @@ void anim_blend(mat34* out, const kip_track* track1, float frame1, const kip_tra
 void anim_pose(part_matrix_array* parts, const kip_anim* kip, float frame)
 {
     check_parts(parts, kip);
-    for (int i = 0; i < kip->part_count; ++i) kip_part_pose(&(*parts)[i], &kip->tracks[i], frame);
+    for (int i = 0; i < kip->part_count; ++i)
+        kip_part_pose(&(*parts)[i], &kip->tracks[i], frame);
 }
 
-void anim_pose_blend(part_matrix_array* parts, const kip_anim* kip1, float frame1,
-                     const kip_anim* kip2, float frame2, float weight)
+void anim_pose_blend(part_matrix_array* parts, const kip_anim* kip1, float frame1, const kip_anim* kip2,
+                     float frame2, float weight)
 {
     check_parts(parts, kip1);
     check_parts(parts, kip2);
@@ -108,8 +112,8 @@ void anim_apply(model_instance* instance, const kip_anim* kip, float frame)
     anim_pose(&instance->local, kip, frame);
 }
 
-void anim_apply_blend(model_instance* instance, const kip_anim* kip1, float frame1,
-                      const kip_anim* kip2, float frame2, float weight)
+void anim_apply_blend(model_instance* instance, const kip_anim* kip1, float frame1, const kip_anim* kip2,
+                      float frame2, float weight)
 {
     anim_pose_blend(&instance->local, kip1, frame1, kip2, frame2, weight);
 }

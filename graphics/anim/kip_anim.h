@@ -14,17 +14,17 @@ struct part_matrix_array;
 struct kip_pos_key {
     int frame;
     vec3 position;
-    float spline[2];             // kept, not used for sampling
-    float coeff[3][4];           // c0..c3 for x, y, z: the cubic to the next key
+    float spline[2];    // kept, not used for sampling
+    float coeff[3][4];  // c0..c3 for x, y, z: the cubic to the next key
 };
 
 struct kip_rot_key {
     int frame;
     quat q;
     float spline[2];
-    quat a;                      // control quaternions of the segment to the next key
+    quat a;  // control quaternions of the segment to the next key
     quat b;
-    squad_prep prep;             // computed at load; unset on the last key
+    squad_prep prep;  // computed at load; unset on the last key
 };
 
 struct kip_track {
@@ -34,7 +34,7 @@ struct kip_track {
 
 struct kip_anim {
     char name[32];
-    int last_frame;              // the file's frame count minus 1
+    int last_frame;  // the file's frame count minus 1
     int part_count;
     std::vector<kip_track> tracks;
 };
@@ -45,12 +45,12 @@ void anim_cache_remove(kip_anim* kip);
 void anim_cache_free();
 
 void anim_pose(part_matrix_array* parts, const kip_anim* kip, float frame);
-void anim_pose_blend(part_matrix_array* parts, const kip_anim* kip1, float frame1,
-                     const kip_anim* kip2, float frame2, float weight);
+void anim_pose_blend(part_matrix_array* parts, const kip_anim* kip1, float frame1, const kip_anim* kip2,
+                     float frame2, float weight);
 void anim_apply(model_instance* instance, const kip_anim* kip, float frame);
-void anim_apply_blend(model_instance* instance, const kip_anim* kip1, float frame1,
-                      const kip_anim* kip2, float frame2, float weight);
+void anim_apply_blend(model_instance* instance, const kip_anim* kip1, float frame1, const kip_anim* kip2,
+                      float frame2, float weight);
 void anim_apply_none(model_instance* instance);
-void anim_blend(mat34* out, const kip_track* track1, float frame1, const kip_track* track2,
-                float frame2, float weight);
+void anim_blend(mat34* out, const kip_track* track1, float frame1, const kip_track* track2, float frame2,
+                float weight);
 void kip_part_pose(mat34* out, const kip_track* track, float frame);

@@ -14,7 +14,7 @@ constexpr int KIP_LINE_SIZE = 256;
 
 struct kip_reader {
     zfile* file;
-    std::string file_name;       // with ".KIP", for messages
+    std::string file_name;  // with ".KIP", for messages
     const char* anim_name;
     char line[KIP_LINE_SIZE];
 
@@ -25,11 +25,12 @@ struct kip_reader {
     }
 
     // Reads the next line and scans it; fewer than `fields` fields is fatal.
-    template <typename... Args>
-    void scan(int fields, const char* format, Args... args)
+    template <typename... Args> void scan(int fields, const char* format, Args... args)
     {
-        if (!zgets(line, KIP_LINE_SIZE, file)) malformed();
-        if (text_scanf(line, format, args...) != fields) malformed();
+        if (!zgets(line, KIP_LINE_SIZE, file))
+            malformed();
+        if (text_scanf(line, format, args...) != fields)
+            malformed();
     }
 
     [[noreturn]] void part_error(const char* format, const char* part)
@@ -46,22 +47,25 @@ void kip_track_read(kip_track& track, kip_reader& r)
     r.scan(2, "%d %s", &number, part);
     int count = 0;
     r.scan(1, "pos %d", &count);
-    if (count <= 0) r.part_error("ERROR: file %s, part %s has no pos keys\n", part);
+    if (count <= 0)
+        r.part_error("ERROR: file %s, part %s has no pos keys\n", part);
     for (int i = 0; i < count; ++i) {
         kip_pos_key k{};
         r.scan(6, "%d : %f %f %f , %f %f", &k.frame, &k.position.x, &k.position.y, &k.position.z,
                &k.spline[0], &k.spline[1]);
-        for (auto& c : k.coeff) r.scan(4, "%f %f %f %f", &c[0], &c[1], &c[2], &c[3]);
+        for (auto& c : k.coeff)
+            r.scan(4, "%f %f %f %f", &c[0], &c[1], &c[2], &c[3]);
         if (!track.pos.empty() && k.frame <= track.pos.back().frame)
             r.part_error("ERROR: file %s, part %s has key frames out of order", part);
         track.pos.push_back(k);
     }
     r.scan(1, "rot %d", &count);
-    if (count <= 0) r.part_error("ERROR: file %s, part %s has no rot keys\n", part);
+    if (count <= 0)
+        r.part_error("ERROR: file %s, part %s has no rot keys\n", part);
     for (int i = 0; i < count; ++i) {
         kip_rot_key k{};
-        r.scan(7, "%d : %f %f %f %f , %f %f", &k.frame, &k.q.x, &k.q.y, &k.q.z, &k.q.w,
-               &k.spline[0], &k.spline[1]);
+        r.scan(7, "%d : %f %f %f %f , %f %f", &k.frame, &k.q.x, &k.q.y, &k.q.z, &k.q.w, &k.spline[0],
+               &k.spline[1]);
         r.scan(4, "%f %f %f %f", &k.a.x, &k.a.y, &k.a.z, &k.a.w);
         r.scan(4, "%f %f %f %f", &k.b.x, &k.b.y, &k.b.z, &k.b.w);
         if (!track.rot.empty() && k.frame <= track.rot.back().frame)
@@ -73,7 +77,8 @@ void kip_track_read(kip_track& track, kip_reader& r)
         const quat& q1 = k.q;
         const quat& q2 = track.rot[j + 1].q;
         float d = q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w;
-        if (d < -0.99f) r.part_error("ERROR: file %s part %s has degenerate rote", part);
+        if (d < -0.99f)
+            r.part_error("ERROR: file %s part %s has degenerate rote", part);
         quat_squad_prepare(k.prep, q1, k.a, k.b, q2);
     }
 }
@@ -86,13 +91,15 @@ kip_anim* kip_load(const char* name)
     r.file_name = std::string(name) + ".KIP";
     r.anim_name = name;
     r.file = zopen(r.file_name.c_str(), "r");
-    if (!r.file) return nullptr;
+    if (!r.file)
+        return nullptr;
     auto kip = std::make_unique<kip_anim>();
     std::strncpy(kip->name, name, sizeof kip->name - 1);
     int frames = 0, parts = 0;
     r.scan(1, "frames %d", &frames);
     r.scan(1, "parts %d", &parts);
-    if (parts < 0 || frames < 0) r.malformed();
+    if (parts < 0 || frames < 0)
+        r.malformed();
     kip->last_frame = frames - 1;
     kip->part_count = parts;
     for (int i = 0; i < parts; ++i) {

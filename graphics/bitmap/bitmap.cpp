@@ -28,8 +28,7 @@ void free_bitmap(bitmap* b)
     mem_free(b);
 }
 
-double blit_scaled_extent(int size, double scale, int relative, int screen_size,
-                          double per_screen_pixel)
+double blit_scaled_extent(int size, double scale, int relative, int screen_size, double per_screen_pixel)
 {
     const double s = std::fabs(scale);
     if (relative)
@@ -45,15 +44,13 @@ int blit_round_extent(double extent)
     return int(std::clamp(rounded, -double(BLIT_EXTENT_LIMIT), double(BLIT_EXTENT_LIMIT)));
 }
 
-int bitmap_scaled_size(int width, int height, int* out_width, int* out_height, float scale,
-                       int relative)
+int bitmap_scaled_size(int width, int height, int* out_width, int* out_height, float scale, int relative)
 {
     const vidman_mode_record& m = vidman_mode_info;
     int w = 0, h = 0;
     if (m.mode_set) {
         w = blit_round_extent(blit_scaled_extent(width, scale, relative, m.width, PER_WIDTH_PIXEL));
-        h = blit_round_extent(
-            blit_scaled_extent(height, scale, relative, m.height, PER_HEIGHT_PIXEL));
+        h = blit_round_extent(blit_scaled_extent(height, scale, relative, m.height, PER_HEIGHT_PIXEL));
     }
     if (out_width)
         *out_width = w;
@@ -62,8 +59,8 @@ int bitmap_scaled_size(int width, int height, int* out_width, int* out_height, f
     return m.mode_set ? 1 : 0;
 }
 
-int bitmap_scaled_size_f(int width, int height, float* out_width, float* out_height,
-                         float scale, int relative)
+int bitmap_scaled_size_f(int width, int height, float* out_width, float* out_height, float scale,
+                         int relative)
 {
     const vidman_mode_record& m = vidman_mode_info;
     float w = 0, h = 0;

@@ -15,7 +15,7 @@
 struct bitmap {
     int32_t width;
     int32_t height;
-    uint8_t* pixels; // width x height pixels, owned (alloc_or_die)
+    uint8_t* pixels;  // width x height pixels, owned (alloc_or_die)
 };
 
 // Widest and highest drawn rectangle: the size of the two step tables.
@@ -35,8 +35,8 @@ void free_bitmap(bitmap* b);
 // locked). The drawn size is the bitmap's size times abs(scale), or with
 // relative set times scale x (screen width / 320, screen height / 200).
 // Returns 0 when nothing was drawn (no bitmap, no pixels, no mode), else 1.
-int draw_scaled_bitmap(const bitmap* b, uint8_t* target, int x, int y, float scale,
-                       int relative, float intensity, int mirror_x, int mirror_y, int key);
+int draw_scaled_bitmap(const bitmap* b, uint8_t* target, int x, int y, float scale, int relative,
+                       float intensity, int mirror_x, int mirror_y, int key);
 
 // The blitter core: stretches a source of sw x sh pixels over the
 // inclusive rectangle (x0, y0)-(x1, y1) of the target page (pixel (0, 0)
@@ -44,26 +44,25 @@ int draw_scaled_bitmap(const bitmap* b, uint8_t* target, int x, int y, float sca
 // row is its bottom row. Intensity 0..1 darkens through shade_table in
 // 8-bit pages and through the channel scale table (never below the shade
 // floor) in 16-bit pages; key skips the transparent source value.
-void draw_scaled_pixels(const uint8_t* pixels, int source_width, int source_height, int x0,
-                        int y0, int x1, int y1, uint8_t* target, int bytes_per_line,
-                        int bytes_per_pixel, int clip_x0, int clip_y0, int clip_x1,
-                        int clip_y1, float intensity, int mirror_x, int mirror_y, int key);
+void draw_scaled_pixels(const uint8_t* pixels, int source_width, int source_height, int x0, int y0, int x1,
+                        int y1, uint8_t* target, int bytes_per_line, int bytes_per_pixel, int clip_x0,
+                        int clip_y0, int clip_x1, int clip_y1, float intensity, int mirror_x, int mirror_y,
+                        int key);
 
 // The integer drawn size by the rounding of draw_scaled_bitmap; either
 // output may be null. Returns 0 (and outputs 0) when no mode is set.
-int bitmap_scaled_size(int width, int height, int* out_width, int* out_height, float scale,
-                       int relative);
+int bitmap_scaled_size(int width, int height, int* out_width, int* out_height, float scale, int relative);
 // The same sizes as floats, each plus 0.5 and not rounded.
-int bitmap_scaled_size_f(int width, int height, float* out_width, float* out_height,
-                         float scale, int relative);
+int bitmap_scaled_size_f(int width, int height, float* out_width, float* out_height, float scale,
+                         int relative);
 
 // Fills the w x h rectangle at (x, y) (plus the drawing origin) with
 // copies of the bitmap. The tile phase is (x + offset) modulo the drawn
 // tile size when anchored to the screen, offset modulo the tile size when
 // anchored to the rectangle; the offset is scaled like the bitmap.
-void draw_tiled_bitmap(const bitmap* b, uint8_t* target, int x, int y, int w, int h,
-                       int offset_x, int offset_y, int anchored, float scale, int relative,
-                       float intensity, int mirror_x, int mirror_y, int key);
+void draw_tiled_bitmap(const bitmap* b, uint8_t* target, int x, int y, int w, int h, int offset_x,
+                       int offset_y, int anchored, float scale, int relative, float intensity, int mirror_x,
+                       int mirror_y, int key);
 
 // Fills the rectangle (corners in any order, plus the drawing origin,
 // clipped) with a pixel value: bytes in 8-bit modes, 16-bit values in

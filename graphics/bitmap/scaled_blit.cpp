@@ -20,13 +20,12 @@ int32_t column_table[MAX_BLIT_SIZE];
 int32_t row_table[MAX_BLIT_SIZE];
 
 struct span {
-    int first; // first drawn column, relative to the rectangle's left edge
+    int first;  // first drawn column, relative to the rectangle's left edge
     int last;
 };
 
 // The plain copy of either depth, four pixels a pass.
-template <typename Pixel>
-void copy_row(Pixel* dst, const Pixel* src, const int32_t* cols, span s)
+template <typename Pixel> void copy_row(Pixel* dst, const Pixel* src, const int32_t* cols, span s)
 {
     int c = s.first;
     for (; c + 3 <= s.last; c += 4, dst += 4) {
@@ -41,8 +40,7 @@ void copy_row(Pixel* dst, const Pixel* src, const int32_t* cols, span s)
 
 // 8-bit rows: a straight copy, a copy through one column of shade_table,
 // each with or without the key.
-void blit_row8(uint8_t* dst, const uint8_t* src, const int32_t* cols, span s,
-               const uint8_t* shade, int key)
+void blit_row8(uint8_t* dst, const uint8_t* src, const int32_t* cols, span s, const uint8_t* shade, int key)
 {
     if (!key && !shade) {
         copy_row(dst, src, cols, s);
@@ -70,7 +68,7 @@ void blit_row8(uint8_t* dst, const uint8_t* src, const int32_t* cols, span s,
 // what each field value becomes at the draw's level.
 struct channel_map {
     int position;
-    uint32_t field_mask; // (1 << width) - 1
+    uint32_t field_mask;  // (1 << width) - 1
     uint16_t out[256];
 };
 
@@ -96,14 +94,14 @@ struct pixel16_shader {
 
     uint16_t operator()(uint16_t p) const
     {
-        return uint16_t(red.out[(p >> red.position) & red.field_mask]
-                        | green.out[(p >> green.position) & green.field_mask]
-                        | blue.out[(p >> blue.position) & blue.field_mask]);
+        return uint16_t(red.out[(p >> red.position) & red.field_mask] |
+                        green.out[(p >> green.position) & green.field_mask] |
+                        blue.out[(p >> blue.position) & blue.field_mask]);
     }
 };
 
-void blit_row16(uint16_t* dst, const uint16_t* src, const int32_t* cols, span s,
-                const pixel16_shader* shader, int key)
+void blit_row16(uint16_t* dst, const uint16_t* src, const int32_t* cols, span s, const pixel16_shader* shader,
+                int key)
 {
     if (!key && !shader) {
         copy_row(dst, src, cols, s);
@@ -129,12 +127,12 @@ uint8_t* locked_target(uint8_t* target, const char* fatal_text)
     return vidman_mode_info.target_page_ptr;
 }
 
-} // namespace
+}  // namespace
 
-void draw_scaled_pixels(const uint8_t* pixels, int source_width, int source_height, int x0,
-                        int y0, int x1, int y1, uint8_t* target, int bytes_per_line,
-                        int bytes_per_pixel, int clip_x0, int clip_y0, int clip_x1,
-                        int clip_y1, float intensity, int mirror_x, int mirror_y, int key)
+void draw_scaled_pixels(const uint8_t* pixels, int source_width, int source_height, int x0, int y0, int x1,
+                        int y1, uint8_t* target, int bytes_per_line, int bytes_per_pixel, int clip_x0,
+                        int clip_y0, int clip_x1, int clip_y1, float intensity, int mirror_x, int mirror_y,
+                        int key)
 {
     channel_scale_build();
     if (clip_x1 < x0 || x1 < clip_x0 || clip_y1 < y0 || y1 < clip_y0)
@@ -174,8 +172,7 @@ void draw_scaled_pixels(const uint8_t* pixels, int source_width, int source_heig
     const vidman_mode_record& m = vidman_mode_info;
     const double floor_brightness = m.shade_floor;
     const int level = int(std::floor(
-        (1.0 - (1.0 - floor_brightness) * (1.0 - double(intensity))) * CHANNEL_SCALE_LEVELS
-        + 0.5));
+        (1.0 - (1.0 - floor_brightness) * (1.0 - double(intensity))) * CHANNEL_SCALE_LEVELS + 0.5));
     pixel16_shader shader;
     const bool shaded = level != CHANNEL_SCALE_LEVELS;
     if (shaded) {
@@ -188,31 +185,28 @@ void draw_scaled_pixels(const uint8_t* pixels, int source_width, int source_heig
     for (int y = first_y; y <= last_y; ++y) {
         const int source_row = source_height - 1 - row_table[y - y0];
         const uint16_t* src = source + size_t(source_row) * size_t(source_width);
-        auto* dst = reinterpret_cast<uint16_t*>(target + int64_t(y) * bytes_per_line
-                                                + int64_t(first_x) * 2);
+        auto* dst = reinterpret_cast<uint16_t*>(target + int64_t(y) * bytes_per_line + int64_t(first_x) * 2);
         blit_row16(dst, src, column_table, columns, shaded ? &shader : nullptr, key);
     }
 }
 
-int draw_scaled_bitmap(const bitmap* b, uint8_t* target, int x, int y, float scale,
-                       int relative, float intensity, int mirror_x, int mirror_y, int key)
+int draw_scaled_bitmap(const bitmap* b, uint8_t* target, int x, int y, float scale, int relative,
+                       float intensity, int mirror_x, int mirror_y, int key)
 {
     const vidman_mode_record& m = vidman_mode_info;
     if (!b || !b->pixels || !m.mode_set)
         return 0;
     target = locked_target(target, "draw_scaled_bitmap: target page is not locked!\n");
-    const int w = blit_round_extent(
-        blit_scaled_extent(b->width, scale, relative, m.width, PER_WIDTH_PIXEL));
-    const int h = blit_round_extent(
-        blit_scaled_extent(b->height, scale, relative, m.height, PER_HEIGHT_PIXEL));
+    const int w = blit_round_extent(blit_scaled_extent(b->width, scale, relative, m.width, PER_WIDTH_PIXEL));
+    const int h =
+        blit_round_extent(blit_scaled_extent(b->height, scale, relative, m.height, PER_HEIGHT_PIXEL));
     // Positions far off the screen cannot be drawn; keep their sums in range.
     const int64_t left = int64_t(x) + m.origin_x, top = int64_t(y) + m.origin_y;
-    if (left < -BLIT_EXTENT_LIMIT || left > BLIT_EXTENT_LIMIT || top < -BLIT_EXTENT_LIMIT
-        || top > BLIT_EXTENT_LIMIT)
+    if (left < -BLIT_EXTENT_LIMIT || left > BLIT_EXTENT_LIMIT || top < -BLIT_EXTENT_LIMIT ||
+        top > BLIT_EXTENT_LIMIT)
         return 1;
     draw_scaled_pixels(b->pixels, b->width, b->height, int(left), int(top), int(left) + w - 1,
-                       int(top) + h - 1, target, m.bytes_per_line, m.bytes_per_pixel,
-                       m.clip_rect.x0, m.clip_rect.y0, m.clip_rect.x1, m.clip_rect.y1,
-                       intensity, mirror_x, mirror_y, key);
+                       int(top) + h - 1, target, m.bytes_per_line, m.bytes_per_pixel, m.clip_rect.x0,
+                       m.clip_rect.y0, m.clip_rect.x1, m.clip_rect.y1, intensity, mirror_x, mirror_y, key);
     return 1;
 }

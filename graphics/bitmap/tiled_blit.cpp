@@ -27,11 +27,11 @@ int64_t first_tile_reaching(int64_t start, int64_t size, int64_t position)
     return (position - start) / size;
 }
 
-} // namespace
+}  // namespace
 
-void draw_tiled_bitmap(const bitmap* b, uint8_t* target, int x, int y, int w, int h,
-                       int offset_x, int offset_y, int anchored, float scale, int relative,
-                       float intensity, int mirror_x, int mirror_y, int key)
+void draw_tiled_bitmap(const bitmap* b, uint8_t* target, int x, int y, int w, int h, int offset_x,
+                       int offset_y, int anchored, float scale, int relative, float intensity, int mirror_x,
+                       int mirror_y, int key)
 {
     const vidman_mode_record& m = vidman_mode_info;
     if (!b || !b->pixels || !m.mode_set)
@@ -61,19 +61,17 @@ void draw_tiled_bitmap(const bitmap* b, uint8_t* target, int x, int y, int w, in
     if (area_x1 < area_x0 || area_y1 < area_y0)
         return;
     const int64_t start_x = left - px, start_y = top - py;
-    for (int64_t ty0 = start_y + first_tile_reaching(start_y, th, area_y0) * th;
-         ty0 <= area_y1; ty0 += th) {
-        for (int64_t tx0 = start_x + first_tile_reaching(start_x, tw, area_x0) * tw;
-             tx0 <= area_x1; tx0 += tw) {
+    for (int64_t ty0 = start_y + first_tile_reaching(start_y, th, area_y0) * th; ty0 <= area_y1; ty0 += th) {
+        for (int64_t tx0 = start_x + first_tile_reaching(start_x, tw, area_x0) * tw; tx0 <= area_x1;
+             tx0 += tw) {
             const int64_t cx0 = std::max(tx0, area_x0), cy0 = std::max(ty0, area_y0);
             const int64_t cx1 = std::min(tx0 + tw - 1, area_x1);
             const int64_t cy1 = std::min(ty0 + th - 1, area_y1);
             if (cx1 < cx0 || cy1 < cy0)
                 continue;
-            draw_scaled_pixels(b->pixels, b->width, b->height, int(tx0), int(ty0),
-                               int(tx0 + tw - 1), int(ty0 + th - 1), target, m.bytes_per_line,
-                               m.bytes_per_pixel, int(cx0), int(cy0), int(cx1), int(cy1),
-                               intensity, mirror_x, mirror_y, key);
+            draw_scaled_pixels(b->pixels, b->width, b->height, int(tx0), int(ty0), int(tx0 + tw - 1),
+                               int(ty0 + th - 1), target, m.bytes_per_line, m.bytes_per_pixel, int(cx0),
+                               int(cy0), int(cx1), int(cy1), intensity, mirror_x, mirror_y, key);
         }
     }
 }

@@ -24,5 +24,4 @@ uint8_t* load_palette(const char* name);
 // colours over the neighbours (8-bit modes); saved_tables converts with
 // the video front end's saved palette tables and pixel format instead of
 // the live ones.
-bitmap* load_bitmap(const char* name, int upright, int black_transparent, int dither,
-                    int saved_tables);
+bitmap* load_bitmap(const char* name, int upright, int black_transparent, int dither, int saved_tables);

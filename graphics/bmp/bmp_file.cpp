@@ -5,8 +5,7 @@
 #include "core/exit.h"
 #include "platform/common/spool_read.h"
 
-bmp_file::bmp_file(const char* name, const char* reader)
-    : file_name_(std::string(name) + ".BMP")
+bmp_file::bmp_file(const char* name, const char* reader) : file_name_(std::string(name) + ".BMP")
 {
     handle_ = zopen(file_name_.c_str(), "rb");
     if (!handle_)

@@ -11,8 +11,8 @@ bmp_header bmp_read_header(zfile* file, const char* file_name)
 {
     uint8_t file_header[BMP_FILE_HEADER_SIZE];
     uint8_t info[BMP_INFO_HEADER_SIZE];
-    if (spool_fread(file_header, BMP_FILE_HEADER_SIZE, 1, file) != 1
-        || spool_fread(info, BMP_INFO_HEADER_SIZE, 1, file) != 1)
+    if (spool_fread(file_header, BMP_FILE_HEADER_SIZE, 1, file) != 1 ||
+        spool_fread(info, BMP_INFO_HEADER_SIZE, 1, file) != 1)
         graceful_exitf("error reading %s", file_name);
     bmp_header h;
     h.pixel_offset = int32_t(le32(file_header + 10));
@@ -28,14 +28,14 @@ bmp_header bmp_read_header(zfile* file, const char* file_name)
 void bmp_check_header(const bmp_header& h, const char* file_name, const char* reader)
 {
     if (h.info_size != BMP_INFO_HEADER_SIZE)
-        fatal_error("%s: '%s' has a %u-byte information header; only the %d-byte one is read",
-                    reader, file_name, h.info_size, BMP_INFO_HEADER_SIZE);
+        fatal_error("%s: '%s' has a %u-byte information header; only the %d-byte one is read", reader,
+                    file_name, h.info_size, BMP_INFO_HEADER_SIZE);
     if (h.bits_per_pixel != 8 && h.bits_per_pixel != 24)
         fatal_error("%s: '%s' has %d bits per pixel; only 8 and 24 are read", reader, file_name,
                     h.bits_per_pixel);
     if (!h.is_24_bit() && h.colours_used > uint32_t(MAX_BMP_COLOURS))
-        fatal_error("%s: '%s' has %u colours; at most %d are read", reader, file_name,
-                    h.colours_used, MAX_BMP_COLOURS);
+        fatal_error("%s: '%s' has %u colours; at most %d are read", reader, file_name, h.colours_used,
+                    MAX_BMP_COLOURS);
 }
 
 void bmp_check_pixel_layout(const bmp_header& h, const char* file_name)
@@ -45,8 +45,7 @@ void bmp_check_pixel_layout(const bmp_header& h, const char* file_name)
                     "read",
                     file_name, h.compression);
     if (h.height < 0)
-        fatal_error("load_bitmap: '%s' stores its rows top-down; only bottom-up rows are read",
-                    file_name);
+        fatal_error("load_bitmap: '%s' stores its rows top-down; only bottom-up rows are read", file_name);
     if (h.width <= 0 || h.height == 0)
         fatal_error("load_bitmap: '%s' has no pixels (%dx%d)", file_name, h.width, h.height);
     const int64_t row_bytes = int64_t(h.width) * h.bytes_per_source_pixel();

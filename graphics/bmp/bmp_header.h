@@ -10,13 +10,13 @@ constexpr int BMP_FILE_HEADER_SIZE = 14;
 constexpr int BMP_INFO_HEADER_SIZE = 40;
 
 struct bmp_header {
-    int32_t pixel_offset; // file header: where the pixel rows start
-    uint32_t info_size;   // information header: its own size
+    int32_t pixel_offset;  // file header: where the pixel rows start
+    uint32_t info_size;    // information header: its own size
     int32_t width;
-    int32_t height;       // negative: rows stored top-down
+    int32_t height;  // negative: rows stored top-down
     int bits_per_pixel;
     uint32_t compression;
-    uint32_t colours_used; // 0: all 256
+    uint32_t colours_used;  // 0: all 256
 
     bool is_24_bit() const { return bits_per_pixel > 23; }
     // Entries of the colour table that follows the information header.

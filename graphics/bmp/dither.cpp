@@ -13,8 +13,8 @@ struct damping_point {
     int f;
 };
 constexpr damping_point DAMPING_POINTS[] = {
-    {0, 0},     {4, 4},     {5, 4},     {10, 8},    {20, 15},   {45, 32},   {64, 44},
-    {100, 66},  {128, 83},  {160, 101}, {200, 124}, {255, 155},
+    {0, 0},   {4, 4},    {5, 4},    {10, 8},    {20, 15},   {45, 32},
+    {64, 44}, {100, 66}, {128, 83}, {160, 101}, {200, 124}, {255, 155},
 };
 
 constexpr std::array<int, 256> make_damping()
@@ -33,7 +33,7 @@ constexpr std::array<int, 256> make_damping()
 
 constexpr std::array<int, 256> DAMPING = make_damping();
 
-} // namespace
+}  // namespace
 
 int dither_damping(int difference)
 {
@@ -43,8 +43,8 @@ int dither_damping(int difference)
 
 row_ditherer::row_ditherer(int width, int black_transparent, const uint8_t* inverse_map,
                            const uint8_t (*palette)[4])
-    : width_(width), black_transparent_(black_transparent), inverse_map_(inverse_map),
-      palette_(palette), current_(width + 2), next_(width + 2)
+    : width_(width), black_transparent_(black_transparent), inverse_map_(inverse_map), palette_(palette),
+      current_(width + 2), next_(width + 2)
 {
 }
 
@@ -80,8 +80,7 @@ void row_ditherer::dither_row(const uint8_t* rgb, uint8_t* out)
         channel_errors& below = next_[entry];
         channel_errors& behind_below = next_[entry - dir];
         for (int c = 0; c < 3; ++c) {
-            const int e = DAMPING[std::abs(v[c] - palette_[k][c])]
-                          * (v[c] < palette_[k][c] ? -1 : 1);
+            const int e = DAMPING[std::abs(v[c] - palette_[k][c])] * (v[c] < palette_[k][c] ? -1 : 1);
             ahead.e[c] += 7 * e;
             behind_below.e[c] += 3 * e;
             below.e[c] += 5 * e;

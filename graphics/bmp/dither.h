@@ -13,8 +13,7 @@ int dither_damping(int difference);
 // entry on each side), each three errors (red, green, blue) in sixteenths.
 class row_ditherer {
 public:
-    row_ditherer(int width, int black_transparent, const uint8_t* inverse_map,
-                 const uint8_t (*palette)[4]);
+    row_ditherer(int width, int black_transparent, const uint8_t* inverse_map, const uint8_t (*palette)[4]);
 
     // Converts the next row of width {red, green, blue} triplets into
     // palette indices. Even rows run left to right, odd rows right to left.

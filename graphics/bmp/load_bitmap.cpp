@@ -36,8 +36,8 @@ conversion_tables tables_in_use(int saved_tables)
         const vidman_mode_record& m = vidman_mode_info;
         t.inverse_map = inverse_colormap;
         t.palette = game_palette;
-        t.format = {m.red_shift, m.green_shift, m.blue_shift, m.red_mask, m.green_mask,
-                    m.blue_mask, m.low_colour, m.mode_set ? m.high_colour : 0};
+        t.format = {m.red_shift,  m.green_shift, m.blue_shift, m.red_mask,
+                    m.green_mask, m.blue_mask,   m.low_colour, m.mode_set ? m.high_colour : 0};
     }
     // The pixel block is sized by the same format the pixels are packed
     // in, so the two can never disagree.
@@ -47,15 +47,14 @@ conversion_tables tables_in_use(int saved_tables)
 
 uint16_t pack_pixel(const vidsys_pixel_format& f, uint32_t r, uint32_t g, uint32_t b)
 {
-    return uint16_t((((r << f.red_shift) & f.red_mask) | ((g << f.green_shift) & f.green_mask)
-                     | ((b << f.blue_shift) & f.blue_mask))
-                    >> 8);
+    return uint16_t((((r << f.red_shift) & f.red_mask) | ((g << f.green_shift) & f.green_mask) |
+                     ((b << f.blue_shift) & f.blue_mask)) >>
+                    8);
 }
 
-} // namespace
+}  // namespace
 
-bitmap* load_bitmap(const char* name, int upright, int black_transparent, int dither,
-                    int saved_tables)
+bitmap* load_bitmap(const char* name, int upright, int black_transparent, int dither, int saved_tables)
 {
     const conversion_tables t = tables_in_use(saved_tables);
     bmp_file file(name, "load_bitmap");
@@ -99,8 +98,7 @@ bitmap* load_bitmap(const char* name, int upright, int black_transparent, int di
     bitmap* b = owned.get();
     std::vector<uint8_t> row(MAX_BMP_ROW_BYTES);
     std::vector<uint8_t> rgb(size_t(width) * 3);
-    row_ditherer ditherer(dither && eight_bit_mode ? width : 0, black_transparent, t.inverse_map,
-                          t.palette);
+    row_ditherer ditherer(dither && eight_bit_mode ? width : 0, black_transparent, t.inverse_map, t.palette);
 
     for (int i = 0; i < height; ++i) {
         file.read(row.data(), row_bytes);
@@ -125,8 +123,8 @@ bitmap* load_bitmap(const char* name, int upright, int black_transparent, int di
             const uint32_t r = rgb[3 * x], g = rgb[3 * x + 1], bl = rgb[3 * x + 2];
             const bool transparent = black_transparent && (r | g | bl) == 0;
             if (eight_bit_mode) {
-                dest[x] = transparent ? KEY_COLOUR_8
-                                      : t.inverse_map[(r >> 3) * 1024 + (g >> 3) * 32 + (bl >> 3)];
+                dest[x] =
+                    transparent ? KEY_COLOUR_8 : t.inverse_map[(r >> 3) * 1024 + (g >> 3) * 32 + (bl >> 3)];
             } else {
                 const uint16_t p = transparent ? KEY_COLOUR_16 : pack_pixel(t.format, r, g, bl);
                 std::memcpy(dest + 2 * x, &p, 2);

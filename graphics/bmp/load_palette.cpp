@@ -16,6 +16,6 @@ uint8_t* load_palette(const char* name)
     file.read(table, entries * 4);
     auto* palette = static_cast<uint8_t*>(calloc_or_die(BMP_PALETTE_BYTES));
     for (int i = 0; i < entries; ++i)
-        std::memcpy(palette + 3 * i, table + 4 * i, 3); // blue, green, red
+        std::memcpy(palette + 3 * i, table + 4 * i, 3);  // blue, green, red
     return palette;
 }

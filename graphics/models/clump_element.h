@@ -16,7 +16,7 @@ enum class clump_kind : uint8_t {
     vertex = 3,
     clump_begin = 4,
     clump_end = 5,
-    colour = 6,                  // made by the readers of the other formats
+    colour = 6,  // made by the readers of the other formats
     diffuse = 7,
     ambient = 8,
     grid = 9,
@@ -27,7 +27,7 @@ enum class clump_kind : uint8_t {
     rotate = 18,
     scale = 19,
     specular = 20,
-    texture = 21,                // made by the readers of the other formats
+    texture = 21,  // made by the readers of the other formats
     transform = 22,
     transform_begin = 23,
     transform_end = 24,
@@ -55,13 +55,13 @@ struct clump_object_begin : clump_element {
     vec3 centre;
     float radius;
     char* name;
-    uint8_t fuse_flags;          // clump_fuse_flag
+    uint8_t fuse_flags;  // clump_fuse_flag
 };
 
 struct clump_object_ref : clump_element {
     char* name;
     clump_object_begin* object;
-    clump_plane* root_plane;     // null when a quadric comes first
+    clump_plane* root_plane;  // null when a quadric comes first
     // Filled when the clump is evaluated.
     mat34* matrix_block;
     vec3 centre;
@@ -75,7 +75,7 @@ struct clump_vertex : clump_element {
     vec3 transformed;
     float u, v;
     int zero;
-    vec3* source_normal;         // always null in parsed files
+    vec3* source_normal;  // always null in parsed files
     vec3* target_normal;
 };
 
@@ -102,7 +102,7 @@ struct clump_grid : clump_element {
 };
 
 struct clump_light_sampling : clump_element {
-    int vertex;                  // 1 for VERTEX
+    int vertex;  // 1 for VERTEX
 };
 
 enum clump_plane_flag : int {
@@ -112,20 +112,20 @@ enum clump_plane_flag : int {
 };
 
 struct clump_plane : clump_element {
-    clump_plane* first_child;    // on the side the normal points to
+    clump_plane* first_child;  // on the side the normal points to
     clump_plane* second_child;
-    clump_triangle* list_against;    // triangles facing against the normal
-    clump_triangle* list_along;      // triangles facing along the normal
-    int flags;                   // clump_plane_flag
+    clump_triangle* list_against;  // triangles facing against the normal
+    clump_triangle* list_along;    // triangles facing along the normal
+    int flags;                     // clump_plane_flag
     vec3 normal;
     vec3 transformed_normal;
     vec3 point;
     vec3 transformed_point;
-    int indices[4];              // file indices of the four links, until linked
+    int indices[4];  // file indices of the four links, until linked
 };
 
 struct clump_quadric : clump_element {
-    int word;                    // 64
+    int word;  // 64
     double coefficients[10];
     float opacity;
     int colour;
@@ -157,17 +157,17 @@ struct clump_triangle : clump_element {
     int colour;
     int bump;
     float opacity;
-    uint8_t id_flag;             // these three: mesh comment reader
+    uint8_t id_flag;  // these three: mesh comment reader
     uint8_t collide;
     surface_type* surface;
-    int flags;                   // clump_triangle_flag, initially 64
+    int flags;  // clump_triangle_flag, initially 64
     float diffuse;
     float ambient;
     uint32_t texture_header;
     int texture_index;
-    uint8_t reflection_kind;     // mesh comment reader
+    uint8_t reflection_kind;  // mesh comment reader
     float reflection_param;
-    int indices[4];              // file indices of the corners and the next triangle
+    int indices[4];  // file indices of the corners and the next triangle
 };
 
 struct clump_header : clump_element {
@@ -180,7 +180,5 @@ struct clump_word : clump_element {
     char* text;
 };
 
-template <typename T>
-T* clump_as(clump_element* e) { return static_cast<T*>(e); }
-template <typename T>
-const T* clump_as(const clump_element* e) { return static_cast<const T*>(e); }
+template <typename T> T* clump_as(clump_element* e) { return static_cast<T*>(e); }
+template <typename T> const T* clump_as(const clump_element* e) { return static_cast<const T*>(e); }

@@ -20,7 +20,8 @@ struct matrix_stack {
     }
     void pop()
     {
-        if (depth == 0) graceful_exitf("ERROR: unbalanced clump transforms in %s", model_build_name);
+        if (depth == 0)
+            graceful_exitf("ERROR: unbalanced clump transforms in %s", model_build_name);
         --depth;
     }
 };
@@ -37,35 +38,26 @@ float row_length(const mat34& m)
 void clump_eval_transforms(clump_element* first, clump_object_callback callback, const mat34& root,
                            const part_matrix_array* pose)
 {
-    stack.depth = 0;   // every evaluation starts afresh
+    stack.depth = 0;  // every evaluation starts afresh
     stack.slots[0] = root;
     int next_pose = 0;
     for (clump_element* e = first; e; e = e->next) {
         switch (e->kind) {
         case clump_kind::header: {
             clump_element* begin = clump_as<clump_header>(e)->first_clump_begin;
-            if (!begin) return;
+            if (!begin)
+                return;
             stack.push();
             e = begin;
             break;
         }
         case clump_kind::clump_begin:
-        case clump_kind::transform_begin:
-            stack.push();
-            break;
+        case clump_kind::transform_begin: stack.push(); break;
         case clump_kind::clump_end:
-        case clump_kind::transform_end:
-            stack.pop();
-            break;
-        case clump_kind::rotate:
-            mat34_rotate_xyz(stack.top(), clump_as<clump_vector>(e)->value);
-            break;
-        case clump_kind::scale:
-            mat34_scale_axes(stack.top(), clump_as<clump_vector>(e)->value);
-            break;
-        case clump_kind::translate:
-            mat34_translate(stack.top(), clump_as<clump_vector>(e)->value);
-            break;
+        case clump_kind::transform_end: stack.pop(); break;
+        case clump_kind::rotate: mat34_rotate_xyz(stack.top(), clump_as<clump_vector>(e)->value); break;
+        case clump_kind::scale: mat34_scale_axes(stack.top(), clump_as<clump_vector>(e)->value); break;
+        case clump_kind::translate: mat34_translate(stack.top(), clump_as<clump_vector>(e)->value); break;
         case clump_kind::transform: {
             const mat34* m = &clump_as<clump_transform>(e)->matrix;
             if (pose) {
@@ -97,11 +89,11 @@ void clump_eval_transforms(clump_element* first, clump_object_callback callback,
             r->stack_matrix = stack.top();
             *r->matrix_block = stack.top();
             r->scaled_radius = r->object->radius * row_length(stack.top());
-            if (callback) callback(r);
+            if (callback)
+                callback(r);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }

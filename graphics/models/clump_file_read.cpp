@@ -17,14 +17,20 @@ enum class model_format { vrx, binary, rwx, mnt, unsupported };
 model_format format_of(const char* file_name)
 {
     const char* dot = std::strrchr(file_name, '.');
-    if (!dot) return model_format::unsupported;
+    if (!dot)
+        return model_format::unsupported;
     std::string extension(dot);
-    while (!extension.empty() && extension.back() == ' ') extension.pop_back();
+    while (!extension.empty() && extension.back() == ' ')
+        extension.pop_back();
     const char* e = extension.c_str();
-    if (strcasecmp(e, ".rwx") == 0) return model_format::rwx;
-    if (strcasecmp(e, ".mnt") == 0) return model_format::mnt;
-    if (strcasecmp(e, ".vrx") == 0) return model_format::vrx;
-    if (strcasecmp(e, ".bv") == 0) return model_format::binary;
+    if (strcasecmp(e, ".rwx") == 0)
+        return model_format::rwx;
+    if (strcasecmp(e, ".mnt") == 0)
+        return model_format::mnt;
+    if (strcasecmp(e, ".vrx") == 0)
+        return model_format::vrx;
+    if (strcasecmp(e, ".bv") == 0)
+        return model_format::binary;
     return model_format::unsupported;
 }
 
@@ -33,7 +39,8 @@ model_format format_of(const char* file_name)
 clump_header* clump_file_read(const char* file_name)
 {
     const model_format format = format_of(file_name);
-    if (format == model_format::unsupported) graceful_exit("Unsupported extension type.");
+    if (format == model_format::unsupported)
+        graceful_exit("Unsupported extension type.");
     vrx_set_message_name(file_name);
     clump_read_reset();
     vrx_open(file_name, format == model_format::binary);

@@ -35,10 +35,10 @@ std::vector<clump_level> levels;
 
 clump_element* list_tail = nullptr;
 
-template <typename T>
-T* link_index(const std::vector<T*>& list, int index)
+template <typename T> T* link_index(const std::vector<T*>& list, int index)
 {
-    if (index == 0) return nullptr;
+    if (index == 0)
+        return nullptr;
     if (index < 0 || index > static_cast<int>(list.size()))
         model_parse_error("Index beyond the records of its level.\n");
     return list[index - 1];
@@ -58,13 +58,17 @@ void clump_link_level(clump_level& level)
         p->second_child = link_index(level.planes, p->indices[1]);
         p->list_against = link_index(level.triangles, p->indices[2]);
         p->list_along = link_index(level.triangles, p->indices[3]);
-        if (!p->first_child) p->flags |= PLANE_NO_FIRST_CHILD;
-        if (!p->second_child) p->flags |= PLANE_NO_SECOND_CHILD;
+        if (!p->first_child)
+            p->flags |= PLANE_NO_FIRST_CHILD;
+        if (!p->second_child)
+            p->flags |= PLANE_NO_SECOND_CHILD;
     }
     float umin = 1e37f, vmin = 1e37f;
     for (clump_vertex* v : level.vertices) {
-        if (v->u < umin) umin = v->u;
-        if (v->v < vmin) vmin = v->v;
+        if (v->u < umin)
+            umin = v->u;
+        if (v->v < vmin)
+            vmin = v->v;
     }
     float du = std::floor(umin), dv = std::floor(vmin);
     for (clump_vertex* v : level.vertices) {
@@ -96,15 +100,18 @@ void read_object_ref()
     clump_token_next();
     const char* name = clump_current_word();
     clump_object_begin* found = clump_object_find(name);
-    if (!found) model_parse_error_word("Object pointer not found: ", name);
+    if (!found)
+        model_parse_error_word("Object pointer not found: ", name);
     r->name = model_arena_strdup(name);
     r->object = found;
     r->matrix_block = static_cast<mat34*>(model_arena_alloc(sizeof(mat34)));
     // The object's root plane: the first plane flagged Root after its
     // object-begin record; a quadric met first gives none.
     for (clump_element* e = found->next;; e = e->next) {
-        if (!e || e->kind == clump_kind::object_end) model_parse_error("BSP root not found.\n");
-        if (e->kind == clump_kind::quadric) break;
+        if (!e || e->kind == clump_kind::object_end)
+            model_parse_error("BSP root not found.\n");
+        if (e->kind == clump_kind::quadric)
+            break;
         if (e->kind == clump_kind::plane && (clump_as<clump_plane>(e)->flags & PLANE_ROOT)) {
             r->root_plane = clump_as<clump_plane>(e);
             break;
@@ -133,7 +140,8 @@ void read_plane()
     auto* p = clump_element_new<clump_plane>(clump_kind::plane);
     p->normal = clump_next_vec3();
     p->point = clump_next_vec3();
-    for (int& index : p->indices) index = clump_next_int();
+    for (int& index : p->indices)
+        index = clump_next_int();
     p->flags = 0;
     levels.back().planes.push_back(p);
     clump_token_next();
@@ -181,8 +189,10 @@ void read_color()
 void read_opacity()
 {
     float x = clump_next_float();
-    if (x < 0) x = 0;
-    if (x > 0.9999f) x = 0.9999f;
+    if (x < 0)
+        x = 0;
+    if (x > 0.9999f)
+        x = 0.9999f;
     clump_material().opacity = x;
     clump_token_next();
 }
@@ -207,7 +217,8 @@ void read_material_begin()
 
 void read_material_end()
 {
-    if (material_slot_index == 0) model_parse_error("Materialend without materialbegin.\n");
+    if (material_slot_index == 0)
+        model_parse_error("Materialend without materialbegin.\n");
     --material_slot_index;
     clump_token_next();
 }
@@ -225,7 +236,8 @@ void read_transform()
 {
     auto* t = clump_element_new<clump_transform>(clump_kind::transform);
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) t->matrix.m[r][c] = clump_next_float();
+        for (int c = 0; c < 3; ++c)
+            t->matrix.m[r][c] = clump_next_float();
     clump_token_next();
 }
 
@@ -233,7 +245,8 @@ void read_quadric()
 {
     auto* q = clump_element_new<clump_quadric>(clump_kind::quadric);
     q->word = 64;
-    for (double& c : q->coefficients) c = clump_next_double();
+    for (double& c : q->coefficients)
+        c = clump_next_double();
     q->opacity = clump_material().opacity;
     q->colour = clump_material().colour;
     q->colour2 = clump_material().colour2;
@@ -243,7 +256,8 @@ void read_quadric()
 void read_grid()
 {
     auto* g = clump_element_new<clump_grid>(clump_kind::grid);
-    for (float& v : g->values) v = clump_next_float();
+    for (float& v : g->values)
+        v = clump_next_float();
     clump_token_next();
 }
 
@@ -294,35 +308,42 @@ clump_element* clump_append(clump_element* e, clump_kind kind)
 {
     e->kind = kind;
     e->next = nullptr;
-    if (list_tail) list_tail->next = e;
+    if (list_tail)
+        list_tail->next = e;
     list_tail = e;
     return e;
 }
 
 float clump_next_float()
 {
-    if (vrx.binary) return vrx_binary_float();
+    if (vrx.binary)
+        return vrx_binary_float();
     clump_token_next();
     float v = 0;
-    if (vrx.word) text_scan_float(vrx.word, &v);
+    if (vrx.word)
+        text_scan_float(vrx.word, &v);
     return v;
 }
 
 double clump_next_double()
 {
-    if (vrx.binary) return vrx_binary_double();
+    if (vrx.binary)
+        return vrx_binary_double();
     clump_token_next();
     double v = 0;
-    if (vrx.word) text_scan_double(vrx.word, &v);
+    if (vrx.word)
+        text_scan_double(vrx.word, &v);
     return v;
 }
 
 int clump_next_int()
 {
-    if (vrx.binary) return vrx_binary_int();
+    if (vrx.binary)
+        return vrx_binary_int();
     clump_token_next();
     int v = 0;
-    if (vrx.word) text_scan_int(vrx.word, &v);
+    if (vrx.word)
+        text_scan_int(vrx.word, &v);
     return v;
 }
 
@@ -357,7 +378,8 @@ void clump_read_end()
 {
     // Records of a level that never closed would keep their file indices
     // in place of links.
-    if (levels.size() > 1) model_parse_error("Object or clump not closed before modelend.\n");
+    if (levels.size() > 1)
+        model_parse_error("Object or clump not closed before modelend.\n");
     clump_element_new<clump_element>(clump_kind::end);
     levels.clear();
 }
@@ -372,7 +394,8 @@ void clump_level_open(clump_element* opener)
 
 void clump_level_close(const char* what)
 {
-    if (levels.size() <= 1) model_parse_error_word("Unmatched", what);
+    if (levels.size() <= 1)
+        model_parse_error_word("Unmatched", what);
     clump_link_level(levels.back());
     levels.pop_back();
 }
@@ -380,7 +403,8 @@ void clump_level_close(const char* what)
 clump_object_begin* clump_object_find(const char* name)
 {
     for (const object_entry& e : object_table)
-        if (strcasecmp(e.name, name) == 0) return e.record;
+        if (strcasecmp(e.name, name) == 0)
+            return e.record;
     return nullptr;
 }
 
@@ -439,14 +463,17 @@ void clump_triangle_material(clump_triangle* t)
     t->colour = m.colour;
     t->texture_header = m.texture_header;
     t->flags = TRIANGLE_INITIAL;
-    if (m.colour_key) t->flags |= TRIANGLE_COLOUR_KEY;
+    if (m.colour_key)
+        t->flags |= TRIANGLE_COLOUR_KEY;
     t->texture_index = m.texture_index;
     t->bump = m.bump;
     t->opacity = m.opacity;
     t->ambient = m.ambient;
     t->diffuse = m.diffuse;
-    if (m.refraction) t->flags |= TRIANGLE_REFRACTION;
-    if (m.light_sampling == 1) t->flags |= TRIANGLE_VERTEX_LIGHTING;
+    if (m.refraction)
+        t->flags |= TRIANGLE_REFRACTION;
+    if (m.light_sampling == 1)
+        t->flags |= TRIANGLE_VERTEX_LIGHTING;
 }
 
 bool clump_common_statement(int token)
@@ -486,7 +513,7 @@ bool clump_common_statement(int token)
         clump_material().refraction = !clump_material().refraction;
         clump_token_next();
         break;
-    case VRX_TOKEN_NEW_LINE:   // a comment line
+    case VRX_TOKEN_NEW_LINE:  // a comment line
         clump_element_new<clump_word>(clump_kind::word)->text = model_arena_strdup(clump_current_word());
         clump_token_next();
         break;
@@ -511,7 +538,8 @@ void clump_registry_reset()
 clump_header* clump_registry_find(const char* name)
 {
     for (const file_entry& f : file_registry)
-        if (strcasecmp(f.name.c_str(), name) == 0) return f.header;
+        if (strcasecmp(f.name.c_str(), name) == 0)
+            return f.header;
     return nullptr;
 }
 

@@ -16,7 +16,7 @@ struct material_slot {
     float specular;
     float opacity;
     int colour;
-    int has_texture;         // the file format's texture pixel reference
+    int has_texture;  // the file format's texture pixel reference
     int texture_index;
     int bump;
     int colour2;
@@ -39,8 +39,7 @@ clump_level& clump_level_current();
 
 // Appends a zero-filled record of that kind to the list being read.
 clump_element* clump_append(clump_element* e, clump_kind kind);
-template <typename T>
-T* clump_element_new(clump_kind kind)
+template <typename T> T* clump_element_new(clump_kind kind)
 {
     return static_cast<T*>(clump_append(model_arena_new<T>(), kind));
 }

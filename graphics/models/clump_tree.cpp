@@ -28,10 +28,8 @@ clump_element* clump_tree_build(clump_tree_node* node, clump_element* cursor)
             cursor = clump_tree_build(child, cursor);
             break;
         }
-        case clump_kind::clump_end:
-            return cursor->next;
-        default:
-            cursor = cursor->next;
+        case clump_kind::clump_end: return cursor->next;
+        default: cursor = cursor->next;
         }
     }
     return cursor;
@@ -40,24 +38,24 @@ clump_element* clump_tree_build(clump_tree_node* node, clump_element* cursor)
 void clump_tree_link_parents(clump_tree_node* node, clump_tree_node* parent)
 {
     node->parent = parent;
-    for (const auto& child : node->children) clump_tree_link_parents(child.get(), node);
+    for (const auto& child : node->children)
+        clump_tree_link_parents(child.get(), node);
 }
 
-void clump_tree_free(clump_tree_node* node)
-{
-    node->children.clear();
-}
+void clump_tree_free(clump_tree_node* node) { node->children.clear(); }
 
 clump_tree_node* clump_tree_root(clump_tree_node* top, const char* model_name)
 {
     clump_tree_node* level = top;
     while (level->object_names.empty() && level->children.size() <= 1) {
-        if (level->children.empty()) graceful_exitf("ERROR: model %s has bad heirarchy", model_name);
+        if (level->children.empty())
+            graceful_exitf("ERROR: model %s has bad heirarchy", model_name);
         level = level->children[0].get();
     }
     if (level->object_names.empty())
         graceful_exitf("ERROR: multiple roots not yet supported (%s)", model_name);
-    if (level->object_names.size() > 1) graceful_exitf("ERROR: model %s has bad heirarchy", model_name);
+    if (level->object_names.size() > 1)
+        graceful_exitf("ERROR: model %s has bad heirarchy", model_name);
     return level;
 }
 
@@ -65,6 +63,7 @@ int clump_count_objects(const clump_element* list)
 {
     int count = 0;
     for (const clump_element* e = list; e; e = e->next)
-        if (e->kind == clump_kind::object_begin) ++count;
+        if (e->kind == clump_kind::object_begin)
+            ++count;
     return count;
 }

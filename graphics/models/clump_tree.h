@@ -18,7 +18,7 @@ constexpr int MAX_MATRIX_STACK = 64;
 
 struct clump_tree_node {
     clump_tree_node* parent = nullptr;
-    bool has_matrix = false;     // false for the top node
+    bool has_matrix = false;  // false for the top node
     mat34 matrix{};
     std::vector<const char*> object_names;
     std::vector<std::unique_ptr<clump_tree_node>> children;
@@ -36,17 +36,18 @@ clump_tree_node* clump_tree_root(clump_tree_node* top, const char* model_name);
 
 // Links the part of the level's single object to its parent and builds
 // its children; Part is mesh (rigid parts) or model_bone (bones).
-template <typename Part>
-Part* part_tree_build(clump_tree_node* level, Part* parent, std::vector<Part>& parts)
+template <typename Part> Part* part_tree_build(clump_tree_node* level, Part* parent, std::vector<Part>& parts)
 {
-    if (level->object_names.size() != 1) graceful_exit("ERROR: bad heirarchy");
+    if (level->object_names.size() != 1)
+        graceful_exit("ERROR: bad heirarchy");
     Part* part = nullptr;
     for (Part& p : parts)
         if (std::strcmp(p.name, level->object_names[0]) == 0) {
             part = &p;
             break;
         }
-    if (!part) graceful_exit("ERROR: bad heirarchy");
+    if (!part)
+        graceful_exit("ERROR: bad heirarchy");
     // A part reached twice would make the tree a loop.
     if (part->child_count < 0)
         graceful_exitf("ERROR: object %s is placed twice in %s", part->name, model_build_name);
@@ -60,18 +61,17 @@ Part* part_tree_build(clump_tree_node* level, Part* parent, std::vector<Part>& p
 }
 
 // Pre-order part indices: the root 0, then each part's children in order.
-template <typename Part>
-void part_indices_assign(Part* part, int* next)
+template <typename Part> void part_indices_assign(Part* part, int* next)
 {
     part->index = (*next)++;
-    for (Part* child : part->children) part_indices_assign(child, next);
+    for (Part* child : part->children)
+        part_indices_assign(child, next);
 }
 
 // The rest matrices: for every level and every object on it, the matrix
 // of its part's index is the level's matrix.
 template <typename Part>
-void rest_matrices_fill(part_matrix_array* rest, const clump_tree_node* level,
-                        const std::vector<Part>& parts)
+void rest_matrices_fill(part_matrix_array* rest, const clump_tree_node* level, const std::vector<Part>& parts)
 {
     for (const char* name : level->object_names)
         for (const Part& p : parts)
@@ -79,7 +79,8 @@ void rest_matrices_fill(part_matrix_array* rest, const clump_tree_node* level,
                 (*rest)[p.index] = level->has_matrix ? level->matrix : mat34_identity;
                 break;
             }
-    for (const auto& child : level->children) rest_matrices_fill(rest, child.get(), parts);
+    for (const auto& child : level->children)
+        rest_matrices_fill(rest, child.get(), parts);
 }
 
 using clump_object_callback = void (*)(clump_object_ref* ref);
@@ -96,12 +97,12 @@ int clump_count_objects(const clump_element* list);
 // Gives the next part or bone the name of each object reference from the
 // clump begin onward; more references than parts is fatal.
 template <typename Part>
-void parts_name_from_references(std::vector<Part>& parts, clump_element* clump_begin,
-                                const char* model_name)
+void parts_name_from_references(std::vector<Part>& parts, clump_element* clump_begin, const char* model_name)
 {
     size_t next = 0;
     for (clump_element* e = clump_begin; e; e = e->next) {
-        if (e->kind != clump_kind::object_ref) continue;
+        if (e->kind != clump_kind::object_ref)
+            continue;
         if (next >= parts.size())
             graceful_exitf("ERROR: more object lines than objects in %s", model_name);
         Part& p = parts[next++];

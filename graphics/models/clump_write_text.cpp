@@ -11,12 +11,26 @@
 namespace {
 
 const char* const keyword_names[VRX_TOKEN_NONE] = {
-    "ObjectBegin", "ObjectEnd", "Object", "Vertex", "Ambient", "BumpMap", "ClumpBegin",
-    "ClumpEnd", "Color", "Diffuse", "Grid", "Identity", "MaterialBegin", "MaterialEnd",
-    "Opacity", "Plane", "Quad", "Quadric", "Rotate", "Scale", "Specular", "Surface", "Tag",
-    "Texture", "Transform", "TransformBegin", "TransformEnd", "Translate", "Triangle", "UV",
-    "ModelBegin", "ModelEnd", "Hints", "GeometrySampling", "LightSampling", "TextureModes",
-    "ProtoBegin", "ProtoEnd", "ProtoInstance", "ToggleRefraction",
+    "ObjectBegin",   "ObjectEnd",
+    "Object",        "Vertex",
+    "Ambient",       "BumpMap",
+    "ClumpBegin",    "ClumpEnd",
+    "Color",         "Diffuse",
+    "Grid",          "Identity",
+    "MaterialBegin", "MaterialEnd",
+    "Opacity",       "Plane",
+    "Quad",          "Quadric",
+    "Rotate",        "Scale",
+    "Specular",      "Surface",
+    "Tag",           "Texture",
+    "Transform",     "TransformBegin",
+    "TransformEnd",  "Translate",
+    "Triangle",      "UV",
+    "ModelBegin",    "ModelEnd",
+    "Hints",         "GeometrySampling",
+    "LightSampling", "TextureModes",
+    "ProtoBegin",    "ProtoEnd",
+    "ProtoInstance", "ToggleRefraction",
 };
 
 struct text_out {
@@ -27,7 +41,8 @@ struct text_out {
 void put(void* out, const char* text)
 {
     auto* t = static_cast<text_out*>(out);
-    if (!t->line_start) std::fputc(' ', t->file);
+    if (!t->line_start)
+        std::fputc(' ', t->file);
     std::fputs(text, t->file);
     t->line_start = false;
 }
@@ -67,7 +82,8 @@ void comment(void* out, const char* line)
     auto* t = static_cast<text_out*>(out);
     std::fputs(line, t->file);
     size_t n = std::strlen(line);
-    if (n == 0 || line[n - 1] != '\n') std::fputs("\r\n", t->file);
+    if (n == 0 || line[n - 1] != '\n')
+        std::fputs("\r\n", t->file);
     t->line_start = true;
 }
 
@@ -87,7 +103,8 @@ int clump_write(const clump_element* list, const char* name)
 {
     const std::string file_name = std::string(name) + ".vrx";
     FILE* file = file_open(file_name.c_str(), "wb");
-    if (!file) return -1;
+    if (!file)
+        return -1;
     text_out out{file};
     clump_write_list(list, text_ops, &out);
     const bool failed = std::ferror(file) != 0;

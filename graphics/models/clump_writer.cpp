@@ -16,7 +16,7 @@ namespace {
 struct written_material {
     int has_texture = 0;
     int texture_index = 0;
-    bool colour_known = false;   // kept from the file read before
+    bool colour_known = false;  // kept from the file read before
     int colour = 0;
     float opacity = 0.9999f;
     int refraction = 0;
@@ -34,9 +34,11 @@ public:
         bool ended = false;
         for (const clump_element* e = list; e; e = e->next) {
             write_record(e);
-            if (e->kind == clump_kind::end) ended = true;
+            if (e->kind == clump_kind::end)
+                ended = true;
         }
-        if (!ended) statement(VRX_MODELEND);
+        if (!ended)
+            statement(VRX_MODELEND);
     }
 
 private:
@@ -63,7 +65,8 @@ private:
             case clump_kind::clump_begin: levels.emplace_back(); break;
             case clump_kind::object_end:
             case clump_kind::clump_end:
-                if (levels.size() > 1) levels.pop_back();
+                if (levels.size() > 1)
+                    levels.pop_back();
                 break;
             default: break;
             }
@@ -80,7 +83,8 @@ private:
     void end() { ops_.line_end(out_); }
     void reals(const float* v, int n)
     {
-        for (int i = 0; i < n; ++i) ops_.real(out_, v[i]);
+        for (int i = 0; i < n; ++i)
+            ops_.real(out_, v[i]);
     }
     void vec(const vec3& v)
     {
@@ -110,7 +114,8 @@ private:
 
     void set_texture(int index)
     {
-        if (material_.textured() && material_.texture_index == index) return;
+        if (material_.textured() && material_.texture_index == index)
+            return;
         // A texture that the level does not list was not found when the
         // file was read: any name that is none reads back the same.
         bool listed = index >= 0 && index < level_textures.count;
@@ -123,7 +128,8 @@ private:
 
     void set_colour(int colour)
     {
-        if (!material_.textured() && material_.colour_known && material_.colour == colour) return;
+        if (!material_.textured() && material_.colour_known && material_.colour == colour)
+            return;
         colour_statement(palette_colour(colour));
         material_.has_texture = 0;
         material_.colour_known = true;
@@ -132,7 +138,8 @@ private:
 
     void set_opacity(float opacity)
     {
-        if (opacity == material_.opacity) return;
+        if (opacity == material_.opacity)
+            return;
         statement(VRX_OPACITY);
         ops_.real(out_, opacity);
         end();
@@ -141,7 +148,8 @@ private:
 
     void set_refraction(int refraction)
     {
-        if (refraction == material_.refraction) return;
+        if (refraction == material_.refraction)
+            return;
         statement(VRX_TOGGLEREFRACTION);
         end();
         material_.refraction = refraction;
@@ -149,12 +157,15 @@ private:
 
     void write_triangle(const clump_triangle* t)
     {
-        if (t->textured) set_texture(t->texture_index);
-        else set_colour(t->colour);
+        if (t->textured)
+            set_texture(t->texture_index);
+        else
+            set_colour(t->colour);
         set_opacity(t->opacity);
         set_refraction(t->flags & TRIANGLE_REFRACTION ? 1 : 0);
         statement(VRX_TRIANGLE);
-        for (const clump_vertex* v : t->vertices) ops_.index(out_, index_of(v));
+        for (const clump_vertex* v : t->vertices)
+            ops_.index(out_, index_of(v));
         ops_.index(out_, index_of(t->next_in_plane));
         end();
     }
@@ -169,16 +180,19 @@ private:
                                           static_cast<const clump_element*>(p->list_against),
                                           static_cast<const clump_element*>(p->list_along)})
             ops_.index(out_, index_of(link));
-        if (p->flags & PLANE_ROOT) ops_.word(out_, "Root");
+        if (p->flags & PLANE_ROOT)
+            ops_.word(out_, "Root");
         end();
     }
 
     void write_quadric(const clump_quadric* q)
     {
-        if (q->colour >= 0 && q->colour < 256) set_colour(q->colour);
+        if (q->colour >= 0 && q->colour < 256)
+            set_colour(q->colour);
         set_opacity(q->opacity);
         statement(VRX_QUADRIC);
-        for (double c : q->coefficients) ops_.real_double(out_, c);
+        for (double c : q->coefficients)
+            ops_.real_double(out_, c);
         end();
     }
 
@@ -203,8 +217,10 @@ private:
             ops_.word(out_, o->name);
             vec(o->centre);
             ops_.real(out_, o->radius);
-            if (o->fuse_flags & FUSE_SOURCE) ops_.word(out_, "FuseSource");
-            if (o->fuse_flags & FUSE_TARGET) ops_.word(out_, "FuseTarget");
+            if (o->fuse_flags & FUSE_SOURCE)
+                ops_.word(out_, "FuseSource");
+            if (o->fuse_flags & FUSE_TARGET)
+                ops_.word(out_, "FuseTarget");
             break;
         }
         case clump_kind::object_end: statement(VRX_OBJECTEND); break;
@@ -276,7 +292,8 @@ private:
         case clump_kind::transform: {
             const auto* t = clump_as<clump_transform>(e);
             statement(VRX_TRANSFORM);
-            for (const auto& row : t->matrix.m) reals(row, 3);
+            for (const auto& row : t->matrix.m)
+                reals(row, 3);
             break;
         }
         case clump_kind::transform_begin: statement(VRX_TRANSFORMBEGIN); break;

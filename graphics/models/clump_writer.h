@@ -11,13 +11,13 @@
 
 // Where the statements go: text, or another form of the same words.
 struct clump_write_ops {
-    void (*keyword)(void* out, int token);       // a keyword (vrx_token)
-    void (*word)(void* out, const char* text);   // a name or a flag word
+    void (*keyword)(void* out, int token);      // a keyword (vrx_token)
+    void (*word)(void* out, const char* text);  // a name or a flag word
     void (*real)(void* out, float value);
     void (*real_double)(void* out, double value);
     void (*index)(void* out, int value);
-    void (*comment)(void* out, const char* line); // a whole comment line
-    void (*line_end)(void* out);                 // the end of a statement
+    void (*comment)(void* out, const char* line);  // a whole comment line
+    void (*line_end)(void* out);                   // the end of a statement
 };
 
 void clump_write_list(const clump_element* list, const clump_write_ops& ops, void* out);

@@ -19,23 +19,27 @@ void material_from_triangle(material* out, const clump_triangle* t)
     out->reflection_kind = t->reflection_kind;
     out->reflection_param = t->reflection_param;
     int flags = 0;
-    if (t->ambient != -1.0f) flags |= MATERIAL_DRAWN;
-    if (t->flags & TRIANGLE_VERTEX_LIGHTING) flags |= MATERIAL_SMOOTH;
-    if (textured) flags |= MATERIAL_TEXTURED;
-    if (t->flags & TRIANGLE_COLOUR_KEY) flags |= MATERIAL_COLOUR_KEY;
-    if (t->flags & TRIANGLE_REFRACTION) flags |= MATERIAL_REFRACTION;
-    if (t->collide) flags |= MATERIAL_COLLIDABLE;
+    if (t->ambient != -1.0f)
+        flags |= MATERIAL_DRAWN;
+    if (t->flags & TRIANGLE_VERTEX_LIGHTING)
+        flags |= MATERIAL_SMOOTH;
+    if (textured)
+        flags |= MATERIAL_TEXTURED;
+    if (t->flags & TRIANGLE_COLOUR_KEY)
+        flags |= MATERIAL_COLOUR_KEY;
+    if (t->flags & TRIANGLE_REFRACTION)
+        flags |= MATERIAL_REFRACTION;
+    if (t->collide)
+        flags |= MATERIAL_COLLIDABLE;
     out->flags = flags;
 }
 
 int material_equal(const material* a, const material* b)
 {
-    constexpr int compared = 0x3F;   // bit 6 (collidable) is not compared
-    return a->texture == b->texture && a->colour == b->colour && a->opacity == b->opacity
-        && a->ambient == b->ambient && a->diffuse == b->diffuse
-        && a->reflection_kind == b->reflection_kind
-        && a->reflection_param == b->reflection_param
-        && (a->flags & compared) == (b->flags & compared);
+    constexpr int compared = 0x3F;  // bit 6 (collidable) is not compared
+    return a->texture == b->texture && a->colour == b->colour && a->opacity == b->opacity &&
+           a->ambient == b->ambient && a->diffuse == b->diffuse && a->reflection_kind == b->reflection_kind &&
+           a->reflection_param == b->reflection_param && (a->flags & compared) == (b->flags & compared);
 }
 
 void material_set_current(const material* m)

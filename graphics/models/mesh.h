@@ -29,22 +29,22 @@ struct mesh_vertex {
 struct mesh_polygon;
 
 struct mesh_edge {
-    span_edge* span_cache;       // per frame, span buffer
+    span_edge* span_cache;  // per frame, span buffer
     mesh_vertex* a;
     mesh_vertex* b;
-    mesh_polygon* polygon_ab;    // walks the edge from a to b (null when none)
-    mesh_polygon* polygon_ba;    // walks it from b to a
+    mesh_polygon* polygon_ab;  // walks the edge from a to b (null when none)
+    mesh_polygon* polygon_ba;  // walks it from b to a
 };
 
 struct edge_use {
     mesh_edge* edge;
-    int direction;               // 0: a to b, 1: b to a
+    int direction;  // 0: a to b, 1: b to a
 };
 
 // Texture coordinates of a point P: u = (P - O).A, v = (P - O).B, in
 // fractions of the texture.
 struct mesh_polygon {
-    std::vector<mesh_vertex*> vertices;   // drawing order
+    std::vector<mesh_vertex*> vertices;  // drawing order
     vec3 texture_origin;
     vec3 texture_u;
     vec3 texture_v;
@@ -53,7 +53,7 @@ struct mesh_polygon {
     vec3 eye_texture_u;
     vec3 eye_texture_v;
     material mat;
-    std::vector<edge_use> edge_uses;      // edge k: vertex k to vertex k + 1
+    std::vector<edge_use> edge_uses;  // edge k: vertex k to vertex k + 1
     int reserved;
 
     int vertex_count() const { return static_cast<int>(vertices.size()); }
@@ -77,30 +77,30 @@ struct bsp_node {
     float eye_distance;
     vec3 eye_point;
     bsp_node* negative;
-    std::vector<mesh_polygon> polygons_against;   // facing against n
-    std::vector<mesh_polygon> polygons_along;     // facing along n
+    std::vector<mesh_polygon> polygons_against;  // facing against n
+    std::vector<mesh_polygon> polygons_along;    // facing along n
     bsp_node* positive;
-    uint8_t flags;               // bsp_node_flag
-    collide_tri_set collide_against;   // triangles facing against n
-    collide_tri_set collide_along;     // triangles facing along n
+    uint8_t flags;                    // bsp_node_flag
+    collide_tri_set collide_against;  // triangles facing against n
+    collide_tri_set collide_along;    // triangles facing along n
 };
 
 struct mesh {
     char name[32];
-    int index;                   // pre-order part number
+    int index;  // pre-order part number
     mesh* parent;
     int child_count;
     std::vector<mesh*> children;
     vec3 sphere_centre;
     float sphere_radius;
-    vec3 eye_sphere_centre;      // per frame
+    vec3 eye_sphere_centre;  // per frame
     float eye_radius;
     vec3 box_centre;
     vec3 box_half;
     std::vector<mesh_vertex> vertices;
     std::vector<mesh_edge> edges;
     std::vector<bsp_node> nodes;
-    bsp_node* root;              // the first node, null when none
+    bsp_node* root;  // the first node, null when none
 
     int vertex_count() const { return static_cast<int>(vertices.size()); }
     int edge_count() const { return static_cast<int>(edges.size()); }

@@ -21,11 +21,11 @@ constexpr float WELD_TOLERANCE = 0.01f;
 constexpr float DEFAULT_MAPPING_SCALE = 1e-5f;
 
 struct compile_state {
-    std::vector<mesh_vertex> pool;      // reserved up front: pointers stay valid
+    std::vector<mesh_vertex> pool;  // reserved up front: pointers stay valid
     std::vector<bsp_node>* nodes;
     int next_node;
-    int triangle_limit;                 // triangles in the object
-    int processed;                      // triangles taken from the lists so far
+    int triangle_limit;  // triangles in the object
+    int processed;       // triangles taken from the lists so far
     std::vector<clump_plane*> visited;
 };
 
@@ -42,14 +42,15 @@ vec3 cross(const vec3& a, const vec3& b)
 
 bool near(const vec3& a, const vec3& b, float tolerance)
 {
-    return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance
-        && std::fabs(a.z - b.z) < tolerance;
+    return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance &&
+           std::fabs(a.z - b.z) < tolerance;
 }
 
 mesh_vertex* pool_find_or_add(const vec3& p)
 {
     for (mesh_vertex& v : state.pool)
-        if (near(v.position, p, WELD_TOLERANCE)) return &v;
+        if (near(v.position, p, WELD_TOLERANCE))
+            return &v;
     mesh_vertex v{};
     v.position = p;
     state.pool.push_back(v);
@@ -60,8 +61,10 @@ bool same_vertex_set(const mesh_polygon& a, mesh_vertex* const v[3])
 {
     for (int k = 0; k < 3; ++k) {
         bool found = false;
-        for (mesh_vertex* w : a.vertices) found = found || w == v[k];
-        if (!found) return false;
+        for (mesh_vertex* w : a.vertices)
+            found = found || w == v[k];
+        if (!found)
+            return false;
     }
     return true;
 }
@@ -89,7 +92,8 @@ bool solve_mapping(mesh_polygon& poly, const bsp_node& node, const clump_triangl
         texture.m[i][2] = 1;
     }
     mat33d inverse, k;
-    if (!mat33d_invert(inverse, corners)) return false;
+    if (!mat33d_invert(inverse, corners))
+        return false;
     mat33d_mul(k, inverse, texture);
     mat33d linear{};
     linear.m[0][0] = k.m[0][0];
@@ -98,15 +102,16 @@ bool solve_mapping(mesh_polygon& poly, const bsp_node& node, const clump_triangl
     linear.m[1][1] = k.m[1][1];
     linear.m[2][2] = 1;
     mat33d linear_inverse;
-    if (!mat33d_invert(linear_inverse, linear)) return false;
+    if (!mat33d_invert(linear_inverse, linear))
+        return false;
     double s0 = -(k.m[2][0] * linear_inverse.m[0][0] + k.m[2][1] * linear_inverse.m[1][0]);
     double t0 = -(k.m[2][0] * linear_inverse.m[0][1] + k.m[2][1] * linear_inverse.m[1][1]);
     const vec3& u = node.frame_u;
     const vec3& v = node.frame_v;
     poly.texture_u = add(scale(u, static_cast<float>(k.m[0][0])), scale(v, static_cast<float>(k.m[1][0])));
     poly.texture_v = add(scale(u, static_cast<float>(k.m[0][1])), scale(v, static_cast<float>(k.m[1][1])));
-    poly.texture_origin = add(node.frame_origin,
-                              add(scale(u, static_cast<float>(s0)), scale(v, static_cast<float>(t0))));
+    poly.texture_origin =
+        add(node.frame_origin, add(scale(u, static_cast<float>(s0)), scale(v, static_cast<float>(t0))));
     return true;
 }
 
@@ -132,10 +137,12 @@ bool polygon_from_triangle(mesh_polygon& poly, const clump_triangle* t, const ve
 
     size_t pool_size = state.pool.size();
     mesh_vertex* v[3];
-    for (int k = 0; k < 3; ++k) v[k] = pool_find_or_add(t->vertices[k]->position);
+    for (int k = 0; k < 3; ++k)
+        v[k] = pool_find_or_add(t->vertices[k]->position);
     bool degenerate = v[0] == v[1] || v[1] == v[2] || v[0] == v[2];
     bool duplicate = false;
-    for (const mesh_polygon& p : accepted) duplicate = duplicate || same_vertex_set(p, v);
+    for (const mesh_polygon& p : accepted)
+        duplicate = duplicate || same_vertex_set(p, v);
     if (degenerate || duplicate) {
         state.pool.resize(pool_size);
         return false;
@@ -151,9 +158,8 @@ bool polygon_from_triangle(mesh_polygon& poly, const clump_triangle* t, const ve
     return true;
 }
 
-std::vector<mesh_polygon> face_list_build(clump_triangle* first, const vec3& expected,
-                                          collide_tri_set* set, bool reversed,
-                                          const bsp_node& node)
+std::vector<mesh_polygon> face_list_build(clump_triangle* first, const vec3& expected, collide_tri_set* set,
+                                          bool reversed, const bsp_node& node)
 {
     std::vector<mesh_polygon> polys;
     struct collision_corners {
@@ -168,7 +174,8 @@ std::vector<mesh_polygon> face_list_build(clump_triangle* first, const vec3& exp
         if (++state.processed > state.triangle_limit)
             graceful_exitf("ERROR: bsp triangle listed twice in %s", model_build_name);
         mesh_polygon poly{};
-        if (!polygon_from_triangle(poly, t, expected, node, polys)) continue;
+        if (!polygon_from_triangle(poly, t, expected, node, polys))
+            continue;
         if (static_cast<int>(polys.size()) >= MAX_TRIS_BSP2)
             graceful_exitf("ERROR: MAX_TRIS_BSP2 exceeded for %s", model_build_name);
         collision_corners cc{};
@@ -181,17 +188,18 @@ std::vector<mesh_polygon> face_list_build(clump_triangle* first, const vec3& exp
     }
     collide_tris_alloc(set, static_cast<int>(corners.size()));
     for (size_t i = 0; i < corners.size(); ++i)
-        collide_tri_build(set, corners[i].st, static_cast<int>(i), corners[i].surface,
-                          corners[i].collide);
+        collide_tri_build(set, corners[i].st, static_cast<int>(i), corners[i].surface, corners[i].collide);
     collide_tris_done(set);
     return polys;
 }
 
 bsp_node* bsp_node_from_file(clump_plane* plane)
 {
-    if (!plane) return nullptr;
+    if (!plane)
+        return nullptr;
     for (clump_plane* seen : state.visited)
-        if (seen == plane) graceful_exitf("ERROR: bsp plane reached twice in %s", model_build_name);
+        if (seen == plane)
+            graceful_exitf("ERROR: bsp plane reached twice in %s", model_build_name);
     if (state.next_node >= static_cast<int>(state.nodes->size()))
         graceful_exitf("ERROR: bsp plane outside its object in %s", model_build_name);
     state.visited.push_back(plane);
@@ -201,21 +209,24 @@ bsp_node* bsp_node_from_file(clump_plane* plane)
     node.distance = dot(node.normal, plane->point);
     node.flags = 0;
     mesh_plane_axes(&node.frame_origin, &node.frame_u, &node.frame_v, node.normal, node.distance);
-    node.polygons_against = face_list_build(plane->list_along, plane->normal,
-                                            &node.collide_against, true, node);
-    node.polygons_along = face_list_build(plane->list_against, node.normal,
-                                          &node.collide_along, false, node);
-    if (!(plane->flags & PLANE_NO_SECOND_CHILD)) node.positive = bsp_node_from_file(plane->second_child);
-    if (!(plane->flags & PLANE_NO_FIRST_CHILD)) node.negative = bsp_node_from_file(plane->first_child);
+    node.polygons_against =
+        face_list_build(plane->list_along, plane->normal, &node.collide_against, true, node);
+    node.polygons_along = face_list_build(plane->list_against, node.normal, &node.collide_along, false, node);
+    if (!(plane->flags & PLANE_NO_SECOND_CHILD))
+        node.positive = bsp_node_from_file(plane->second_child);
+    if (!(plane->flags & PLANE_NO_FIRST_CHILD))
+        node.negative = bsp_node_from_file(plane->first_child);
     return &node;
 }
 
 void replace_pool_vertices(bsp_node* node, const mesh_vertex* pool_base, mesh_vertex* final_base)
 {
-    if (!node) return;
+    if (!node)
+        return;
     for (auto* list : {&node->polygons_along, &node->polygons_against})
         for (mesh_polygon& p : *list)
-            for (mesh_vertex*& v : p.vertices) v = final_base + (v - pool_base);
+            for (mesh_vertex*& v : p.vertices)
+                v = final_base + (v - pool_base);
     replace_pool_vertices(node->positive, pool_base, final_base);
     replace_pool_vertices(node->negative, pool_base, final_base);
 }
@@ -229,8 +240,10 @@ void mesh_bounds(mesh* m)
     }
     vec3 low{1e37f, 1e37f, 1e37f}, high{-1e37f, -1e37f, -1e37f};
     for (const mesh_vertex& v : m->vertices) {
-        low = {std::fmin(low.x, v.position.x), std::fmin(low.y, v.position.y), std::fmin(low.z, v.position.z)};
-        high = {std::fmax(high.x, v.position.x), std::fmax(high.y, v.position.y), std::fmax(high.z, v.position.z)};
+        low = {std::fmin(low.x, v.position.x), std::fmin(low.y, v.position.y),
+               std::fmin(low.z, v.position.z)};
+        high = {std::fmax(high.x, v.position.x), std::fmax(high.y, v.position.y),
+                std::fmax(high.z, v.position.z)};
     }
     vec3 centre = scale(add(low, high), 0.5f);
     float largest = 0;
@@ -259,8 +272,10 @@ int mesh_compile(mesh* m, clump_element* first, clump_element* root_plane, int r
 {
     int planes = 0, triangles = 0;
     for (clump_element* e = first; e && e->kind != clump_kind::object_end; e = e->next) {
-        if (e->kind == clump_kind::plane) ++planes;
-        if (e->kind == clump_kind::triangle) ++triangles;
+        if (e->kind == clump_kind::plane)
+            ++planes;
+        if (e->kind == clump_kind::triangle)
+            ++triangles;
     }
     state.pool.clear();
     state.pool.reserve(static_cast<size_t>(3 * triangles));
@@ -281,7 +296,8 @@ int mesh_compile(mesh* m, clump_element* first, clump_element* root_plane, int r
     state.pool.shrink_to_fit();
     state.visited.clear();
 
-    if (remesh) remesh_mesh(m);
+    if (remesh)
+        remesh_mesh(m);
     mesh_edges_build(m);
     mesh_bounds(m);
     return coplanar_edges_link(m);
@@ -292,7 +308,8 @@ void mesh_mark_textures(texture_set* set, const mesh* m)
     for (const bsp_node& node : m->nodes)
         for (auto* list : {&node.polygons_along, &node.polygons_against})
             for (const mesh_polygon& p : *list)
-                if (p.mat.flags & MATERIAL_TEXTURED) texture_set_add(set, p.mat.texture);
+                if (p.mat.flags & MATERIAL_TEXTURED)
+                    texture_set_add(set, p.mat.texture);
 }
 
 void mesh_free(mesh* m)

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 vec3 sub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 vec3 add(const vec3& a, const vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 vec3 scale(const vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
@@ -23,7 +22,7 @@ vec3 cross(const vec3& a, const vec3& b)
 }
 
 struct edge_item {
-    int polygon_edge;            // index of the edge use in the polygon
+    int polygon_edge;  // index of the edge use in the polygon
     mesh_polygon* polygon;
     float angle;
     int number;
@@ -41,13 +40,14 @@ struct edge_group {
 
 struct edge_collector {
     std::vector<edge_group> groups;
-    std::unordered_map<uint64_t, int> by_pair;   // at most one group per vertex pair
+    std::unordered_map<uint64_t, int> by_pair;  // at most one group per vertex pair
 
     uint64_t key(const mesh_vertex* p, const mesh_vertex* q, const mesh* m) const
     {
         uint64_t i = static_cast<uint64_t>(p - m->vertices.data());
         uint64_t j = static_cast<uint64_t>(q - m->vertices.data());
-        if (i > j) std::swap(i, j);
+        if (i > j)
+            std::swap(i, j);
         return i << 32 | j;
     }
 };
@@ -82,18 +82,21 @@ void collect_polygon(edge_collector& c, const mesh* m, mesh_polygon& poly, const
         if (static_cast<int>(group.items.size()) >= MAX_POLYS_EDGE)
             graceful_exitf("ERROR: MAX_POLYS_EDGE exceeded for %s", model_build_name);
         poly.edge_uses[k].direction = direction;
-        float angle = std::atan2(dot(group.binormal, normal), dot(group.reference, normal))
-                    + (direction == 0 ? HALF_PI : -HALF_PI);
+        float angle = std::atan2(dot(group.binormal, normal), dot(group.reference, normal)) +
+                      (direction == 0 ? HALF_PI : -HALF_PI);
         group.items.push_back({k, &poly, fmod_positive(angle, TWO_PI), -1, direction});
     }
 }
 
 void collect_node(edge_collector& c, const mesh* m, bsp_node* node)
 {
-    if (!node) return;
-    for (mesh_polygon& p : node->polygons_along) collect_polygon(c, m, p, node->normal);
+    if (!node)
+        return;
+    for (mesh_polygon& p : node->polygons_along)
+        collect_polygon(c, m, p, node->normal);
     vec3 back = scale(node->normal, -1.0f);
-    for (mesh_polygon& p : node->polygons_against) collect_polygon(c, m, p, back);
+    for (mesh_polygon& p : node->polygons_against)
+        collect_polygon(c, m, p, back);
     collect_node(c, m, node->positive);
     collect_node(c, m, node->negative);
 }
@@ -116,7 +119,8 @@ int edge_ids_assign(std::vector<edge_group>& groups)
             }
         }
         for (edge_item& item : g.items)
-            if (item.number < 0) item.number = next++;
+            if (item.number < 0)
+                item.number = next++;
     }
     return next;
 }
@@ -138,7 +142,8 @@ void collect_set(std::vector<collision_edge>& out, collide_tri_set& set, const b
             float ex = e.start[0] + e.length * e.dir[0];
             float ey = e.start[1] + e.length * e.dir[1];
             collision_edge ce{};
-            ce.start = add(node.frame_origin, add(scale(node.frame_u, e.start[0]), scale(node.frame_v, e.start[1])));
+            ce.start =
+                add(node.frame_origin, add(scale(node.frame_u, e.start[0]), scale(node.frame_v, e.start[1])));
             ce.end = add(node.frame_origin, add(scale(node.frame_u, ex), scale(node.frame_v, ey)));
             ce.direction = sub(ce.end, ce.start);
             ce.length = vec3_normalize(ce.direction);
@@ -149,8 +154,8 @@ void collect_set(std::vector<collision_edge>& out, collide_tri_set& set, const b
 
 bool within(const vec3& a, const vec3& b, float tolerance)
 {
-    return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance
-        && std::fabs(a.z - b.z) < tolerance;
+    return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance &&
+           std::fabs(a.z - b.z) < tolerance;
 }
 
 bool edges_shared(const collision_edge& e, const collision_edge& f)
@@ -160,13 +165,18 @@ bool edges_shared(const collision_edge& e, const collision_edge& f)
     vec3 w = sub(f.start, e.start);
     float t = dot(w, e.direction);
     vec3 off = sub(w, scale(e.direction, t));
-    if (dot(off, off) > 0.01f) return false;
+    if (dot(off, off) > 0.01f)
+        return false;
     float en = dot(sub(f.end, e.start), e.direction);
     float l = e.length;
-    if (std::fabs(t) < 0.001f && en < 0) return false;
-    if (std::fabs(en) < 0.001f && t < 0) return false;
-    if (std::fabs(t - l) < 0.001f && en > l) return false;
-    if (std::fabs(en - l) < 0.001f && t > l) return false;
+    if (std::fabs(t) < 0.001f && en < 0)
+        return false;
+    if (std::fabs(en) < 0.001f && t < 0)
+        return false;
+    if (std::fabs(t - l) < 0.001f && en > l)
+        return false;
+    if (std::fabs(en - l) < 0.001f && t > l)
+        return false;
     return (t >= 0 && t <= l) || (t >= l && en <= l);
 }
 
@@ -207,7 +217,8 @@ int coplanar_edges_link(mesh* m)
     size_t n = m->nodes.size();
     std::vector<char> visited(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        if (visited[i]) continue;
+        if (visited[i])
+            continue;
         visited[i] = 1;
         bsp_node& a = m->nodes[i];
         std::vector<collision_edge> p, q;

@@ -36,8 +36,8 @@ struct model_instance {
     int callback_data;
     mat34 world;
     const model* mdl;
-    part_matrix_array local;     // animation writes these
-    part_matrix_array work;      // eye-space part or bone matrices, per frame
+    part_matrix_array local;  // animation writes these
+    part_matrix_array work;   // eye-space part or bone matrices, per frame
     int room_index;
 };
 
@@ -64,23 +64,23 @@ struct normal_link {
 
 struct vertex_normal {
     vec3 rest;
-    vec3 eye;                    // per frame
-    normal_link* link;           // null when none
-    int32_t* shade;              // cached shade, cleared per frame
+    vec3 eye;           // per frame
+    normal_link* link;  // null when none
+    int32_t* shade;     // cached shade, cleared per frame
 };
 
 enum skinned_vertex_state : uint8_t {
-    SKINNED_OWN = 0,             // used only by its own bone's triangles
-    SKINNED_SPANNING = 1,        // used by a triangle that spans bones
-    SKINNED_FUSED = 2,           // taken over by another bone through fusing
+    SKINNED_OWN = 0,       // used only by its own bone's triangles
+    SKINNED_SPANNING = 1,  // used by a triangle that spans bones
+    SKINNED_FUSED = 2,     // taken over by another bone through fusing
 };
 
 struct skinned_vertex {
-    vec3 rest;                   // in the owning bone's coordinates
-    vec3 eye;                    // per frame
-    vertex_normal* normal;       // null when none
-    uint8_t state;               // skinned_vertex_state
-    projected_vertex* projected; // per frame
+    vec3 rest;                    // in the owning bone's coordinates
+    vec3 eye;                     // per frame
+    vertex_normal* normal;        // null when none
+    uint8_t state;                // skinned_vertex_state
+    projected_vertex* projected;  // per frame
 };
 
 struct bone_corner {
@@ -96,14 +96,14 @@ struct bone_triangle {
 
 struct model_bone {
     char name[32];
-    int index;                   // pre-order number
-    vec3 sphere_centre;          // bone coordinates
+    int index;           // pre-order number
+    vec3 sphere_centre;  // bone coordinates
     float sphere_radius;
     model_bone* parent;
     int child_count;
     std::vector<model_bone*> children;
     int own_vertex_count;
-    skinned_vertex* first_own_vertex;   // null when the bone added none
+    skinned_vertex* first_own_vertex;  // null when the bone added none
     std::vector<bone_triangle> triangles;
 
     int triangle_count() const { return static_cast<int>(triangles.size()); }
@@ -120,10 +120,10 @@ struct model {
     model_type type;
     char name[32];
     texture_set textures;
-    part_matrix_array rest;      // one matrix per part or bone, by index
+    part_matrix_array rest;  // one matrix per part or bone, by index
     model_instance instance_template;
     int part_count_copy;
-    std::vector<int> part_index;         // index of each part or bone, array order
+    std::vector<int> part_index;            // index of each part or bone, array order
     std::vector<part_sphere> part_spheres;  // array order
 
     // Rigid layout.
@@ -186,13 +186,13 @@ int model_pose_part_matrix(mat34* out, const model_pose* pose, const char* name)
 void model_pose_part_matrix_at(mat34* out, const model_pose* pose, int i);
 void model_pose_part_velocity(vec3* out, const model_pose* pose, int i);
 void model_part_sphere(collision_shape* shape, const model_pose* pose, int i);
-void model_instance_bounds(vec3* low1, vec3* high1, vec3* low2, vec3* high2,
-                           const model_instance* instance, const mat34* m1, const mat34* m2);
+void model_instance_bounds(vec3* low1, vec3* high1, vec3* low2, vec3* high2, const model_instance* instance,
+                           const mat34* m1, const mat34* m2);
 
 // Bone matrices of a skinned model's bone and its subtree (no callback
 // when cb is null): out[bone] = local[bone] then the parent matrix.
-void model_bone_matrices(part_matrix_array* out, const model_bone* bone, bone_callback cb,
-                         int data, const mat34* parent, const part_matrix_array* local, int depth);
+void model_bone_matrices(part_matrix_array* out, const model_bone* bone, bone_callback cb, int data,
+                         const mat34* parent, const part_matrix_array* local, int depth);
 
 // Room meshes.
 room_mesh* room_mesh_get(vec3* box_low, vec3* box_high, const char* name, const vec3* origin);

@@ -7,7 +7,7 @@
 namespace {
 stallocator arena{};
 uint32_t arena_saved_mark = 0;
-}
+}  // namespace
 
 void model_arena_init(uint32_t capacity)
 {

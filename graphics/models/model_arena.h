@@ -17,8 +17,4 @@ void model_arena_reset();
 uint32_t model_arena_used();
 
 // A record of type T from the arena, zero-filled.
-template <typename T>
-T* model_arena_new()
-{
-    return static_cast<T*>(model_arena_calloc(sizeof(T)));
-}
+template <typename T> T* model_arena_new() { return static_cast<T*>(model_arena_calloc(sizeof(T))); }

@@ -24,13 +24,13 @@ model* model_load(const char* name, float fuse_tolerance, const mat34* root)
         model_comment_reader(list, nullptr, 0);
     bool skinned = false;
     for (clump_element* e = list; e; e = e->next)
-        if (e->kind == clump_kind::object_begin
-            && (clump_as<clump_object_begin>(e)->fuse_flags & FUSE_SOURCE))
+        if (e->kind == clump_kind::object_begin &&
+            (clump_as<clump_object_begin>(e)->fuse_flags & FUSE_SOURCE))
             skinned = true;
-    if (!list->first_clump_begin) model_parse_error("Clumpbegin not found.\n");
-    model* m = skinned
-        ? skinned_model_build(list, list->first_clump_begin, *root, name, fuse_tolerance)
-        : rigid_model_build(list, list->first_clump_begin, name);
+    if (!list->first_clump_begin)
+        model_parse_error("Clumpbegin not found.\n");
+    model* m = skinned ? skinned_model_build(list, list->first_clump_begin, *root, name, fuse_tolerance)
+                       : rigid_model_build(list, list->first_clump_begin, name);
     clump_registry_reset();
     return m;
 }
@@ -39,7 +39,8 @@ model_instance* model_get_instance(const char* name, float fuse_tolerance)
 {
     model* found = nullptr;
     for (int i = 0; i < model_cache_count && !found; ++i)
-        if (strcasecmp(model_cache[i]->name, name) == 0) found = model_cache[i];
+        if (strcasecmp(model_cache[i]->name, name) == 0)
+            found = model_cache[i];
     if (!found) {
         if (model_cache_count >= MAX_CACHED_MODELS)
             graceful_exitf("ERROR: more than %d models", MAX_CACHED_MODELS);
@@ -59,8 +60,10 @@ void model_cache_free_all()
 {
     for (int i = 0; i < model_cache_count; ++i) {
         model* m = model_cache[i];
-        if (m->type == model_type::rigid) rigid_model_free(m);
-        else skinned_model_free(m);
+        if (m->type == model_type::rigid)
+            rigid_model_free(m);
+        else
+            skinned_model_free(m);
         model_cache[i] = nullptr;
     }
     for (int i = 0; i < room_mesh_cache_count; ++i) {
@@ -97,7 +100,8 @@ room_mesh* room_mesh_get(vec3* box_low, vec3* box_high, const char* name, const 
 {
     room_mesh* found = nullptr;
     for (int i = 0; i < room_mesh_cache_count && !found; ++i)
-        if (strcasecmp(room_mesh_cache[i]->body.name, name) == 0) found = room_mesh_cache[i];
+        if (strcasecmp(room_mesh_cache[i]->body.name, name) == 0)
+            found = room_mesh_cache[i];
     if (!found) {
         if (room_mesh_cache_count >= MAX_CACHED_ROOM_MESHES)
             graceful_exitf("ERROR: more than %d room meshes", MAX_CACHED_ROOM_MESHES);
@@ -106,8 +110,10 @@ room_mesh* room_mesh_get(vec3* box_low, vec3* box_high, const char* name, const 
     }
     vec3 low{1e37f, 1e37f, 1e37f}, high{-1e37f, -1e37f, -1e37f};
     for (const mesh_vertex& v : found->body.vertices) {
-        low = {std::fmin(low.x, v.position.x), std::fmin(low.y, v.position.y), std::fmin(low.z, v.position.z)};
-        high = {std::fmax(high.x, v.position.x), std::fmax(high.y, v.position.y), std::fmax(high.z, v.position.z)};
+        low = {std::fmin(low.x, v.position.x), std::fmin(low.y, v.position.y),
+               std::fmin(low.z, v.position.z)};
+        high = {std::fmax(high.x, v.position.x), std::fmax(high.y, v.position.y),
+                std::fmax(high.z, v.position.z)};
     }
     *box_low = low;
     *box_high = high;

@@ -35,12 +35,14 @@ void model_instance_set_matrix(model_instance* instance, const mat34* world) { i
 int model_hierarchy_depth(const model_instance* instance)
 {
     const model* m = instance->mdl;
-    if (m->type == model_type::rigid) return 1;
+    if (m->type == model_type::rigid)
+        return 1;
     struct depth_walk {
         static int of(const model_bone* bone, int d)
         {
             int best = d;
-            for (const model_bone* child : bone->children) best = std::max(best, of(child, d + 1));
+            for (const model_bone* child : bone->children)
+                best = std::max(best, of(child, d + 1));
             return best;
         }
     };
@@ -70,7 +72,8 @@ void rigid_part_matrices(part_matrix_array* out, const mesh* part, const mat34& 
 {
     mat34& m = (*out)[part->index];
     mat34_mul(m, local[part->index], parent);
-    for (const mesh* child : part->children) rigid_part_matrices(out, child, m, local);
+    for (const mesh* child : part->children)
+        rigid_part_matrices(out, child, m, local);
 }
 
 }  // namespace
@@ -80,7 +83,8 @@ void model_pose_update(model_pose* pose, const model_instance* instance)
     pose->world = instance->world;
     const model* m = pose->mdl;
     if (m->type == model_type::rigid) {
-        if (m->root_part) rigid_part_matrices(&pose->current, m->root_part, pose->world, instance->local);
+        if (m->root_part)
+            rigid_part_matrices(&pose->current, m->root_part, pose->world, instance->local);
     } else if (m->root_bone) {
         model_bone_matrices(&pose->current, m->root_bone, nullptr, 0, &pose->world, &instance->local, 0);
     }
@@ -99,14 +103,16 @@ void model_pose_save_previous(model_pose* pose) { pose->previous = pose->current
 int model_find_part(const model* m, const char* name)
 {
     for (const mesh& part : m->parts)
-        if (name[0] == '\0' || strcasecmp(part.name, name) == 0) return part.index;
+        if (name[0] == '\0' || strcasecmp(part.name, name) == 0)
+            return part.index;
     return -1;
 }
 
 int model_find_bone(const model* m, const char* name)
 {
     for (const model_bone& bone : m->bones)
-        if (name[0] == '\0' || strcasecmp(bone.name, name) == 0) return bone.index;
+        if (name[0] == '\0' || strcasecmp(bone.name, name) == 0)
+            return bone.index;
     return -1;
 }
 
@@ -121,7 +127,8 @@ int model_pose_part_count(const model_pose* pose) { return pose->current.count()
 int model_pose_part_matrix(mat34* out, const model_pose* pose, const char* name)
 {
     int i = model_pose_find_part(pose, name);
-    if (i < 0) return 0;
+    if (i < 0)
+        return 0;
     *out = pose->current[i];
     return 1;
 }
@@ -148,8 +155,8 @@ void model_part_sphere(collision_shape* shape, const model_pose* pose, int i)
     graceful_exitf("ERROR: model %s has no part %d", m->name, i);
 }
 
-void model_instance_bounds(vec3* low1, vec3* high1, vec3* low2, vec3* high2,
-                           const model_instance* instance, const mat34* m1, const mat34* m2)
+void model_instance_bounds(vec3* low1, vec3* high1, vec3* low2, vec3* high2, const model_instance* instance,
+                           const mat34* m1, const mat34* m2)
 {
     *low1 = *low2 = {1e37f, 1e37f, 1e37f};
     *high1 = *high2 = {-1e37f, -1e37f, -1e37f};
@@ -167,8 +174,10 @@ void model_instance_bounds(vec3* low1, vec3* high1, vec3* low2, vec3* high2,
     const model* m = instance->mdl;
     if (m->type == model_type::rigid) {
         for (const mesh& part : m->parts)
-            for (const mesh_vertex& v : part.vertices) add(v.position);
+            for (const mesh_vertex& v : part.vertices)
+                add(v.position);
     } else {
-        for (const skinned_vertex& v : m->vertices) add(v.rest);
+        for (const skinned_vertex& v : m->vertices)
+            add(v.rest);
     }
 }

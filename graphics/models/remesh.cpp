@@ -16,7 +16,7 @@ enum tri_state : uint8_t { TRI_FREE = 0, TRI_BUILDING = 1, TRI_USED = 2 };
 
 struct remesh_class {
     material mat;
-    vec3 mapping[3];             // origin, u axis, v axis
+    vec3 mapping[3];  // origin, u axis, v axis
 };
 
 struct plane_vertex {
@@ -24,8 +24,8 @@ struct plane_vertex {
 };
 
 struct plane_edge {
-    int a, b;                    // plane vertex entries
-    int tri[2] = {-1, -1};       // triangle using a->b (0) and b->a (1)
+    int a, b;               // plane vertex entries
+    int tri[2] = {-1, -1};  // triangle using a->b (0) and b->a (1)
 };
 
 struct loop_node {
@@ -49,22 +49,23 @@ struct remesh_context {
 
     [[noreturn]] void fail() const
     {
-        graceful_exitf("ERROR: geometry problem in remeshing polys on plane %f %f %f, %f",
-                       normal.x, normal.y, normal.z, distance);
+        graceful_exitf("ERROR: geometry problem in remeshing polys on plane %f %f %f, %f", normal.x, normal.y,
+                       normal.z, distance);
     }
 };
 
 bool near(const vec3& a, const vec3& b)
 {
-    return std::fabs(a.x - b.x) < MATCH_TOLERANCE && std::fabs(a.y - b.y) < MATCH_TOLERANCE
-        && std::fabs(a.z - b.z) < MATCH_TOLERANCE;
+    return std::fabs(a.x - b.x) < MATCH_TOLERANCE && std::fabs(a.y - b.y) < MATCH_TOLERANCE &&
+           std::fabs(a.z - b.z) < MATCH_TOLERANCE;
 }
 
 bool same_class(const remesh_class& c, const mesh_polygon& p)
 {
-    if (p.mat.opacity != 1.0f || !material_equal(&c.mat, &p.mat)) return false;
-    return near(c.mapping[0], p.texture_origin) && near(c.mapping[1], p.texture_u)
-        && near(c.mapping[2], p.texture_v);
+    if (p.mat.opacity != 1.0f || !material_equal(&c.mat, &p.mat))
+        return false;
+    return near(c.mapping[0], p.texture_origin) && near(c.mapping[1], p.texture_u) &&
+           near(c.mapping[2], p.texture_v);
 }
 
 // One boundary loop in a node pool; nodes are never reused within a class.
@@ -88,26 +89,28 @@ struct boundary {
         nodes[x.next].prev = x.prev;
         x.removed = true;
         --size;
-        if (start == n) start = size > 0 ? x.next : -1;
+        if (start == n)
+            start = size > 0 ? x.next : -1;
     }
 };
 
 void merge_class(std::vector<mesh_polygon>& out, std::vector<remesh_tri>& tris,
-                 const std::vector<int>& members, const remesh_class& cls,
-                 const remesh_context& ctx)
+                 const std::vector<int>& members, const remesh_class& cls, const remesh_context& ctx)
 {
     std::vector<plane_vertex> vertices;
     std::vector<plane_edge> edges;
     auto vertex_entry = [&](mesh_vertex* v) {
         for (size_t i = 0; i < vertices.size(); ++i)
-            if (near(vertices[i].vertex->position, v->position)) return static_cast<int>(i);
+            if (near(vertices[i].vertex->position, v->position))
+                return static_cast<int>(i);
         vertices.push_back({v});
         return static_cast<int>(vertices.size() - 1);
     };
     for (int ti : members) {
         remesh_tri& t = tris[ti];
         int corner[3];
-        for (int k = 0; k < 3; ++k) corner[k] = vertex_entry(t.source->vertices[k]);
+        for (int k = 0; k < 3; ++k)
+            corner[k] = vertex_entry(t.source->vertices[k]);
         for (int k = 0; k < 3; ++k) {
             int a = corner[k], b = corner[(k + 1) % 3];
             int found = -1;
@@ -119,7 +122,8 @@ void merge_class(std::vector<mesh_polygon>& out, std::vector<remesh_tri>& tris,
                 found = static_cast<int>(edges.size() - 1);
             }
             int direction = edges[found].a == a ? 0 : 1;
-            if (edges[found].tri[direction] >= 0) ctx.fail();
+            if (edges[found].tri[direction] >= 0)
+                ctx.fail();
             edges[found].tri[direction] = ti;
             t.edge[k] = found;
             t.direction[k] = direction;
@@ -127,9 +131,11 @@ void merge_class(std::vector<mesh_polygon>& out, std::vector<remesh_tri>& tris,
     }
 
     for (int ti : members) {
-        if (tris[ti].state != TRI_FREE) continue;
+        if (tris[ti].state != TRI_FREE)
+            continue;
         for (int other : members)
-            if (tris[other].state == TRI_BUILDING) tris[other].state = TRI_USED;
+            if (tris[other].state == TRI_BUILDING)
+                tris[other].state = TRI_USED;
         tris[ti].state = TRI_BUILDING;
         boundary loop;
         loop.start = loop.add_triangle(tris[ti]);
@@ -140,20 +146,26 @@ void merge_class(std::vector<mesh_polygon>& out, std::vector<remesh_tri>& tris,
             int n = loop.start;
             for (int i = 0; i < loop.size && found < 0; ++i, n = loop.nodes[n].next) {
                 const plane_edge& e = edges[loop.nodes[n].edge];
-                if (e.tri[0] < 0 || e.tri[1] < 0) continue;
+                if (e.tri[0] < 0 || e.tri[1] < 0)
+                    continue;
                 int other = e.tri[1 - loop.nodes[n].direction];
-                if (tris[other].state == TRI_BUILDING) continue;
-                if (tris[e.tri[0]].state == TRI_USED || tris[e.tri[1]].state == TRI_USED) ctx.fail();
+                if (tris[other].state == TRI_BUILDING)
+                    continue;
+                if (tris[e.tri[0]].state == TRI_USED || tris[e.tri[1]].state == TRI_USED)
+                    ctx.fail();
                 found = n;
                 neighbour = other;
             }
-            if (found < 0) break;
+            if (found < 0)
+                break;
             tris[neighbour].state = TRI_BUILDING;
             int first = loop.add_triangle(tris[neighbour]);
             int match = -1;
             for (int k = 0; k < 3; ++k)
-                if (loop.nodes[first + k].edge == loop.nodes[found].edge) match = first + k;
-            if (match < 0) ctx.fail();
+                if (loop.nodes[first + k].edge == loop.nodes[found].edge)
+                    match = first + k;
+            if (match < 0)
+                ctx.fail();
             // Replace the shared edge by the new triangle's other two edges.
             int y1 = loop.nodes[match].next;
             int y2 = loop.nodes[y1].next;
@@ -177,14 +189,16 @@ void merge_class(std::vector<mesh_polygon>& out, std::vector<remesh_tri>& tris,
                     int back = loop.nodes[cur].prev;
                     loop.unlink(cur);
                     loop.unlink(nx);
-                    if (loop.size == 0) break;
+                    if (loop.size == 0)
+                        break;
                     cur = back;
                 } else {
                     cur = nx;
                 }
             }
         }
-        if (loop.size < 3) continue;
+        if (loop.size < 3)
+            continue;
         mesh_polygon poly{};
         poly.mat = cls.mat;
         poly.texture_origin = cls.mapping[0];
@@ -203,7 +217,8 @@ void merge_class(std::vector<mesh_polygon>& out, std::vector<remesh_tri>& tris,
 
 int remesh_plane_polys(std::vector<mesh_polygon>& list, const vec3& normal, float distance)
 {
-    if (list.empty()) return 0;
+    if (list.empty())
+        return 0;
     remesh_context ctx{normal, distance};
     std::vector<remesh_class> classes;
     std::vector<remesh_tri> tris(list.size());
@@ -211,7 +226,8 @@ int remesh_plane_polys(std::vector<mesh_polygon>& list, const vec3& normal, floa
         const mesh_polygon& p = list[i];
         int cls = -1;
         for (size_t c = 0; c < classes.size() && cls < 0; ++c)
-            if (same_class(classes[c], p)) cls = static_cast<int>(c);
+            if (same_class(classes[c], p))
+                cls = static_cast<int>(c);
         if (cls < 0) {
             classes.push_back({p.mat, {p.texture_origin, p.texture_u, p.texture_v}});
             cls = static_cast<int>(classes.size() - 1);
@@ -222,7 +238,8 @@ int remesh_plane_polys(std::vector<mesh_polygon>& list, const vec3& normal, floa
     for (size_t c = 0; c < classes.size(); ++c) {
         std::vector<int> members;
         for (size_t i = 0; i < tris.size(); ++i)
-            if (tris[i].cls == static_cast<int>(c)) members.push_back(static_cast<int>(i));
+            if (tris[i].cls == static_cast<int>(c))
+                members.push_back(static_cast<int>(i));
         merge_class(out, tris, members, classes[c], ctx);
     }
     list = std::move(out);
@@ -231,7 +248,8 @@ int remesh_plane_polys(std::vector<mesh_polygon>& list, const vec3& normal, floa
 
 void remesh_node(bsp_node* node)
 {
-    if (!node) return;
+    if (!node)
+        return;
     remesh_plane_polys(node->polygons_along, node->normal, node->distance);
     vec3 back{-node->normal.x, -node->normal.y, -node->normal.z};
     remesh_plane_polys(node->polygons_against, back, -node->distance);

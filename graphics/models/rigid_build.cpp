@@ -17,7 +17,8 @@ model* rigid_model_build(clump_element* list, clump_element* clump_begin, const 
     int count = clump_count_objects(list);
     m->part_count = count;
     m->parts.resize(static_cast<size_t>(count));
-    for (mesh& part : m->parts) part = mesh{};
+    for (mesh& part : m->parts)
+        part = mesh{};
     parts_name_from_references(m->parts, clump_begin, m->name);
 
     clump_tree_node top;
@@ -40,7 +41,8 @@ model* rigid_model_build(clump_element* list, clump_element* clump_begin, const 
     texture_set_clear(&m->textures);
     size_t next_part = 0;
     for (clump_element* e = clump_begin; e; e = e->next) {
-        if (e->kind != clump_kind::object_ref) continue;
+        if (e->kind != clump_kind::object_ref)
+            continue;
         auto* ref = clump_as<clump_object_ref>(e);
         mesh& part = m->parts[next_part++];
         mesh_compile(&part, ref->object, ref->root_plane, 1);
@@ -72,7 +74,8 @@ room_mesh* room_mesh_build(clump_element* list, clump_plane* root_plane, const c
 
 void rigid_model_free(model* m)
 {
-    for (mesh& part : m->parts) mesh_free(&part);
+    for (mesh& part : m->parts)
+        mesh_free(&part);
     delete m;
 }
 

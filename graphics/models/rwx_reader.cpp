@@ -12,7 +12,8 @@ clump_triangle* triangle_new(int a, int b, int c)
     t->indices[0] = a;
     t->indices[1] = b;
     t->indices[2] = c;
-    if (a < 1 || b < 1 || c < 1) model_parse_error("Triangle with bad indicies.\n");
+    if (a < 1 || b < 1 || c < 1)
+        model_parse_error("Triangle with bad indicies.\n");
     clump_level_current().triangles.push_back(t);
     clump_triangle_material(t);
     return t;
@@ -62,7 +63,8 @@ void read_proto_instance()
     clump_token_next();
     const char* name = clump_current_word();
     r->object = clump_object_find(name);
-    if (!r->object) model_parse_error_word("Object pointer not found: ", name);
+    if (!r->object)
+        model_parse_error_word("Object pointer not found: ", name);
     r->name = model_arena_strdup(name);
     r->matrix_block = static_cast<mat34*>(model_arena_alloc(sizeof(mat34)));
     clump_token_next();
@@ -80,7 +82,8 @@ clump_header* rwx_read(const char* name, rwx_variant variant)
 {
     clump_header* header = clump_read_begin(name);
     while (vrx.token != VRX_MODELEND) {
-        if (vrx.token == VRX_TOKEN_END && variant == rwx_variant::mnt) break;
+        if (vrx.token == VRX_TOKEN_END && variant == rwx_variant::mnt)
+            break;
         switch (vrx.token) {
         case VRX_TRIANGLE: read_triangle(); break;
         case VRX_QUAD: read_quad(); break;

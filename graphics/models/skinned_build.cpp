@@ -33,8 +33,8 @@ struct skinned_build {
     model* m;
     clump_element* clump_begin;
     std::vector<build_vertex> vertices;
-    std::vector<std::vector<build_triangle>> triangles;   // per bone, by array position
-    std::vector<int> first_own;                           // per bone, -1 when none
+    std::vector<std::vector<build_triangle>> triangles;  // per bone, by array position
+    std::vector<int> first_own;                          // per bone, -1 when none
     int fused = 0;
 };
 
@@ -49,28 +49,34 @@ clump_object_ref* bone_object(const skinned_build& b, const model_bone& bone)
 {
     clump_object_ref* last = nullptr;
     for (clump_element* e = b.clump_begin; e; e = e->next) {
-        if (e->kind != clump_kind::object_ref) continue;
+        if (e->kind != clump_kind::object_ref)
+            continue;
         auto* ref = clump_as<clump_object_ref>(e);
-        if (std::strcmp(ref->object->name, bone.name) == 0) return ref;
+        if (std::strcmp(ref->object->name, bone.name) == 0)
+            return ref;
         last = ref;
     }
     return last;
 }
 
-bool bone_triangle_build(skinned_build& b, build_triangle& out, const clump_triangle* t,
-                         int first_own, float r, const std::vector<build_triangle>& earlier)
+bool bone_triangle_build(skinned_build& b, build_triangle& out, const clump_triangle* t, int first_own,
+                         float r, const std::vector<build_triangle>& earlier)
 {
     material_from_triangle(&out.mat, t);
     size_t vertex_count = b.vertices.size();
     int fused = b.fused;
-    struct saved_state { int vertex; uint8_t state; };
+    struct saved_state {
+        int vertex;
+        uint8_t state;
+    };
     std::vector<saved_state> saved;
     for (int k = 0; k < 3; ++k) {
         const clump_vertex* vr = t->vertices[k];
         int best = -1;
         float best_d = 1e37f;
         for (size_t i = 0; i < b.vertices.size(); ++i) {
-            if (!b.vertices[i].candidate) continue;
+            if (!b.vertices[i].candidate)
+                continue;
             vec3 d = sub(b.vertices[i].bind, vr->transformed);
             float dd = dot(d, d);
             if (dd < best_d) {
@@ -87,9 +93,9 @@ bool bone_triangle_build(skinned_build& b, build_triangle& out, const clump_tria
             int found = -1;
             for (size_t i = static_cast<size_t>(first_own); i < b.vertices.size() && found < 0; ++i) {
                 const vec3& f = b.vertices[i].file;
-                if (std::fabs(f.x - vr->position.x) < WELD_TOLERANCE
-                    && std::fabs(f.y - vr->position.y) < WELD_TOLERANCE
-                    && std::fabs(f.z - vr->position.z) < WELD_TOLERANCE)
+                if (std::fabs(f.x - vr->position.x) < WELD_TOLERANCE &&
+                    std::fabs(f.y - vr->position.y) < WELD_TOLERANCE &&
+                    std::fabs(f.z - vr->position.z) < WELD_TOLERANCE)
                     found = static_cast<int>(i);
             }
             if (found < 0) {
@@ -101,19 +107,22 @@ bool bone_triangle_build(skinned_build& b, build_triangle& out, const clump_tria
         out.u[k] = vr->u;
         out.v[k] = vr->v;
     }
-    bool distinct = out.vertex[0] != out.vertex[1] && out.vertex[1] != out.vertex[2]
-                 && out.vertex[0] != out.vertex[2];
+    bool distinct =
+        out.vertex[0] != out.vertex[1] && out.vertex[1] != out.vertex[2] && out.vertex[0] != out.vertex[2];
     // A triangle over the same three vertices as an earlier one, in any
     // order, is a duplicate.
     bool duplicate = false;
     for (const build_triangle& e : earlier) {
         int same = 0;
         for (int k = 0; k < 3; ++k)
-            for (int j = 0; j < 3; ++j) same += e.vertex[j] == out.vertex[k];
+            for (int j = 0; j < 3; ++j)
+                same += e.vertex[j] == out.vertex[k];
         duplicate = duplicate || same == 3;
     }
-    if (distinct && !duplicate) return true;
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) b.vertices[it->vertex].state = it->state;
+    if (distinct && !duplicate)
+        return true;
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+        b.vertices[it->vertex].state = it->state;
     b.vertices.resize(vertex_count);
     b.fused = fused;
     return false;
@@ -129,10 +138,12 @@ void bone_triangles_build(skinned_build& b, model_bone& bone, int bone_pos, clum
     std::vector<vec3> corners;
     for (clump_element* e = ref ? ref->object : nullptr; e && e->kind != clump_kind::object_end;
          e = e->next) {
-        if (e->kind != clump_kind::triangle) continue;
+        if (e->kind != clump_kind::triangle)
+            continue;
         auto* t = clump_as<clump_triangle>(e);
         build_triangle slot{};
-        if (bone_triangle_build(b, slot, t, first, r, tris)) tris.push_back(slot);
+        if (bone_triangle_build(b, slot, t, first, r, tris))
+            tris.push_back(slot);
         for (const clump_vertex* v : t->vertices) {
             const vec3& p = v->position;
             low = {std::fmin(low.x, p.x), std::fmin(low.y, p.y), std::fmin(low.z, p.z)};
@@ -167,9 +178,12 @@ void bone_build(skinned_build& b, model_bone& bone, float tolerance)
     bone_triangles_build(b, bone, pos, bone_object(b, bone), tolerance);
     int end = static_cast<int>(b.vertices.size());
     if (tolerance >= 0)
-        for (int i = first; i < end; ++i) b.vertices[i].candidate = true;
-    for (model_bone* child : bone.children) bone_build(b, *child, tolerance);
-    for (int i = first; i < end; ++i) b.vertices[i].candidate = false;
+        for (int i = first; i < end; ++i)
+            b.vertices[i].candidate = true;
+    for (model_bone* child : bone.children)
+        bone_build(b, *child, tolerance);
+    for (int i = first; i < end; ++i)
+        b.vertices[i].candidate = false;
 }
 
 void bone_mark_spanning(model_bone& bone, skinned_vertex* base)
@@ -178,11 +192,14 @@ void bone_mark_spanning(model_bone& bone, skinned_vertex* base)
     skinned_vertex* end = first ? first + bone.own_vertex_count : nullptr;
     for (bone_triangle& t : bone.triangles) {
         bool spans = false;
-        for (const bone_corner& c : t.corners) spans = spans || !first || c.vertex < first || c.vertex >= end;
-        if (!spans) continue;
+        for (const bone_corner& c : t.corners)
+            spans = spans || !first || c.vertex < first || c.vertex >= end;
+        if (!spans)
+            continue;
         t.mat.flags |= MATERIAL_SPANS_BONES;
         for (bone_corner& c : t.corners)
-            if (c.vertex->state != SKINNED_FUSED) c.vertex->state = SKINNED_SPANNING;
+            if (c.vertex->state != SKINNED_FUSED)
+                c.vertex->state = SKINNED_SPANNING;
     }
     (void)base;
 }
@@ -197,7 +214,8 @@ void skinned_normals_build(model* m)
 {
     for (model_bone& bone : m->bones)
         for (bone_triangle& t : bone.triangles) {
-            if (!(t.mat.flags & MATERIAL_SMOOTH)) continue;
+            if (!(t.mat.flags & MATERIAL_SMOOTH))
+                continue;
             for (int k = 0; k < 3; ++k) {
                 skinned_vertex* q = t.corners[k].vertex;
                 if (!q->normal) {
@@ -209,7 +227,8 @@ void skinned_normals_build(model* m)
                         q->normal->link = m->link_store.back().get();
                     }
                 }
-                if (t.mat.flags & MATERIAL_SPANS_BONES) continue;
+                if (t.mat.flags & MATERIAL_SPANS_BONES)
+                    continue;
                 const vec3& p = t.corners[(k + 1) % 3].vertex->rest;
                 const vec3& s = t.corners[(k + 2) % 3].vertex->rest;
                 vec3 face = unit(cross(sub(p, q->rest), sub(s, q->rest)));
@@ -219,30 +238,36 @@ void skinned_normals_build(model* m)
                 q->normal->rest.x += face.x * angle * 10000;
                 q->normal->rest.y += face.y * angle * 10000;
                 q->normal->rest.z += face.z * angle * 10000;
-                if (q->normal->link) q->normal->link->weight += angle;
+                if (q->normal->link)
+                    q->normal->link->weight += angle;
             }
         }
     for (skinned_vertex& v : m->vertices) {
-        if (!v.normal) continue;
-        if (v.normal->link && v.normal->link->weight <= 0) continue;
+        if (!v.normal)
+            continue;
+        if (v.normal->link && v.normal->link->weight <= 0)
+            continue;
         vec3& n = v.normal->rest;
-        if (dot(n, n) > 0.0001f) n = unit(n);
-        else n = vec3{1, 0, 0};
+        if (dot(n, n) > 0.0001f)
+            n = unit(n);
+        else
+            n = vec3{1, 0, 0};
     }
     for (model_bone& bone : m->bones)
         for (bone_triangle& t : bone.triangles) {
-            if ((t.mat.flags & (MATERIAL_SMOOTH | MATERIAL_SPANS_BONES))
-                != (MATERIAL_SMOOTH | MATERIAL_SPANS_BONES))
+            if ((t.mat.flags & (MATERIAL_SMOOTH | MATERIAL_SPANS_BONES)) !=
+                (MATERIAL_SMOOTH | MATERIAL_SPANS_BONES))
                 continue;
             for (int k = 0; k < 3; ++k) {
                 skinned_vertex* v = t.corners[k].vertex;
                 if (v->normal && v->normal->link)
-                    v->normal->link->pairs.push_back({t.corners[(k + 2) % 3].vertex,
-                                                      t.corners[(k + 1) % 3].vertex});
+                    v->normal->link->pairs.push_back(
+                        {t.corners[(k + 2) % 3].vertex, t.corners[(k + 1) % 3].vertex});
             }
         }
     for (skinned_vertex& v : m->vertices)
-        if (v.normal && v.normal->link && v.normal->link->pairs.empty()) v.normal->link = nullptr;
+        if (v.normal && v.normal->link && v.normal->link->pairs.empty())
+            v.normal->link = nullptr;
 }
 
 void skinned_model_bounds(model* m)
@@ -291,7 +316,8 @@ model* skinned_model_build(clump_element* list, clump_element* clump_begin, cons
     }
 
     m->bones.resize(static_cast<size_t>(count));
-    for (model_bone& bone : m->bones) bone = model_bone{};
+    for (model_bone& bone : m->bones)
+        bone = model_bone{};
     parts_name_from_references(m->bones, clump_begin, m->name);
     clump_tree_node top;
     clump_tree_build(&top, clump_begin->next);
@@ -340,12 +366,14 @@ model* skinned_model_build(clump_element* list, clump_element* clump_begin, cons
         }
     }
 
-    for (model_bone& bone : m->bones) bone_mark_spanning(bone, m->vertices.data());
+    for (model_bone& bone : m->bones)
+        bone_mark_spanning(bone, m->vertices.data());
     skinned_normals_build(m);
     texture_set_clear(&m->textures);
     for (const model_bone& bone : m->bones)
         for (const bone_triangle& t : bone.triangles)
-            if (t.mat.flags & MATERIAL_TEXTURED) texture_set_add(&m->textures, t.mat.texture);
+            if (t.mat.flags & MATERIAL_TEXTURED)
+                texture_set_add(&m->textures, t.mat.texture);
     m->part_count_copy = count;
     for (const model_bone& bone : m->bones) {
         m->part_index.push_back(bone.index);

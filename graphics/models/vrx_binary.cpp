@@ -16,17 +16,21 @@ namespace {
 bool read_bytes(void* out, int n)
 {
     int got = vrx.file ? zread(out, 1, n, vrx.file) : -1;
-    if (got == n) return true;
-    if (got <= 0) return false;
+    if (got == n)
+        return true;
+    if (got <= 0)
+        return false;
     binary_error();
 }
 
 uint64_t read_le(int n)
 {
     unsigned char b[8];
-    if (!read_bytes(b, n)) binary_error();
+    if (!read_bytes(b, n))
+        binary_error();
     uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | b[i];
+    for (int i = n - 1; i >= 0; --i)
+        v = v << 8 | b[i];
     return v;
 }
 
@@ -34,8 +38,10 @@ uint64_t read_le(int n)
 void read_text(char* out)
 {
     int32_t length = static_cast<int32_t>(read_le(4));
-    if (length < 0 || length > VRX_LINE_SIZE - 1) binary_error();
-    if (length > 0 && !read_bytes(out, length)) binary_error();
+    if (length < 0 || length > VRX_LINE_SIZE - 1)
+        binary_error();
+    if (length > 0 && !read_bytes(out, length))
+        binary_error();
     out[length] = '\0';
 }
 
@@ -51,8 +57,8 @@ int vrx_binary_token()
         return vrx.token;
     }
     ++vrx.line_number;
-    int32_t token = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16
-                                         | uint32_t(b[3]) << 24);
+    int32_t token = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                                         uint32_t(b[3]) << 24);
     if (token == VRX_TOKEN_NONE) {
         read_text(vrx.line);
         vrx.word = vrx.line;
@@ -73,7 +79,8 @@ float vrx_binary_float()
     uint32_t bits = static_cast<uint32_t>(read_le(4));
     float v;
     std::memcpy(&v, &bits, sizeof v);
-    if (!std::isfinite(v)) binary_error();
+    if (!std::isfinite(v))
+        binary_error();
     return v;
 }
 
@@ -82,7 +89,8 @@ double vrx_binary_double()
     uint64_t bits = read_le(8);
     double v;
     std::memcpy(&v, &bits, sizeof v);
-    if (!std::isfinite(v)) binary_error();
+    if (!std::isfinite(v))
+        binary_error();
     return v;
 }
 

@@ -14,7 +14,8 @@ namespace {
 void read_triangle()
 {
     auto* t = clump_element_new<clump_triangle>(clump_kind::triangle);
-    for (int& index : t->indices) index = clump_next_int();
+    for (int& index : t->indices)
+        index = clump_next_int();
     if (t->indices[0] < 1 || t->indices[1] < 1 || t->indices[2] < 1)
         model_parse_error("Triangle with bad indicies.\n");
     clump_level_current().triangles.push_back(t);
@@ -31,7 +32,8 @@ clump_header* vrx_read(const char* name)
         if (vrx.token == VRX_TRIANGLE)
             read_triangle();
         else if (!clump_common_statement(vrx.token)) {
-            if (vrx.binary) model_parse_error("Clump subcommand error in binary file.");
+            if (vrx.binary)
+                model_parse_error("Clump subcommand error in binary file.");
             model_parse_error_word("Clump subcommand not supported", clump_current_word());
         }
     }
@@ -42,8 +44,10 @@ clump_header* vrx_read(const char* name)
 void clump_header_finish(clump_header* header)
 {
     clump_element* e = header->next;
-    while (e && e->kind != clump_kind::clump_begin) e = e->next;
-    if (!e) model_parse_error("Clumpbegin not found.\n");
+    while (e && e->kind != clump_kind::clump_begin)
+        e = e->next;
+    if (!e)
+        model_parse_error("Clumpbegin not found.\n");
     header->first_clump_begin = e;
     for (e = header; e; e = e->next)
         if (e->kind == clump_kind::plane && (clump_as<clump_plane>(e)->flags & PLANE_ROOT)) {
@@ -55,7 +59,8 @@ void clump_header_finish(clump_header* header)
 std::string model_file_name(const char* name, const char* extension)
 {
     std::string result = name;
-    if (!std::strchr(name, '.')) result += extension;
+    if (!std::strchr(name, '.'))
+        result += extension;
     if (result.size() > 12)
         graceful_exitf("ERROR: filename \"%s\" is longer than 8.3", result.c_str());
     return result;

@@ -1,5 +1,7 @@
 // The .vrx model file reader: tokenizer, statements, material stack and
 // the post-pass that turns 1-based file indices into record links.
+// Tables here are laid out by hand; the formatter leaves this file alone.
+// clang-format off
 #pragma once
 
 #include <string>

@@ -13,12 +13,26 @@ vrx_tokenizer vrx;
 namespace {
 
 const char* const keywords[VRX_TOKEN_NONE] = {
-    "objectbegin", "objectend", "object", "vertex", "ambient", "bumpmap", "clumpbegin",
-    "clumpend", "color", "diffuse", "grid", "identity", "materialbegin", "materialend",
-    "opacity", "plane", "quad", "quadric", "rotate", "scale", "specular", "surface", "tag",
-    "texture", "transform", "transformbegin", "transformend", "translate", "triangle", "uv",
-    "modelbegin", "modelend", "hints", "geometrysampling", "lightsampling", "texturemodes",
-    "protobegin", "protoend", "protoinstance", "togglerefraction",
+    "objectbegin",   "objectend",
+    "object",        "vertex",
+    "ambient",       "bumpmap",
+    "clumpbegin",    "clumpend",
+    "color",         "diffuse",
+    "grid",          "identity",
+    "materialbegin", "materialend",
+    "opacity",       "plane",
+    "quad",          "quadric",
+    "rotate",        "scale",
+    "specular",      "surface",
+    "tag",           "texture",
+    "transform",     "transformbegin",
+    "transformend",  "translate",
+    "triangle",      "uv",
+    "modelbegin",    "modelend",
+    "hints",         "geometrysampling",
+    "lightsampling", "texturemodes",
+    "protobegin",    "protoend",
+    "protoinstance", "togglerefraction",
 };
 
 constexpr char comment_char = '#';
@@ -32,14 +46,17 @@ bool is_delimiter(char c)
 const char* next_word()
 {
     char* p = vrx.cursor;
-    if (!p) return nullptr;
-    while (*p && is_delimiter(*p)) ++p;
+    if (!p)
+        return nullptr;
+    while (*p && is_delimiter(*p))
+        ++p;
     if (!*p) {
         vrx.cursor = nullptr;
         return nullptr;
     }
     char* start = p;
-    while (*p && !is_delimiter(*p)) ++p;
+    while (*p && !is_delimiter(*p))
+        ++p;
     if (*p) {
         *p = '\0';
         vrx.cursor = p + 1;
@@ -52,7 +69,8 @@ const char* next_word()
 int classify(const char* word)
 {
     for (int i = 0; i < VRX_TOKEN_NONE; ++i)
-        if (strcasecmp(word, keywords[i]) == 0) return i;
+        if (strcasecmp(word, keywords[i]) == 0)
+            return i;
     return VRX_TOKEN_NONE;
 }
 
@@ -67,11 +85,12 @@ const char* vrx_keyword(int token)
 
 void vrx_open(const char* file_name, bool binary)
 {
-    vrx_close();   // a file left open by a fatal error
+    vrx_close();  // a file left open by a fatal error
     vrx.line_number = 0;
     vrx.binary = binary;
     vrx.file = zopen(file_name, binary ? "rb" : "r");
-    if (!vrx.file) model_parse_error_word("Not found:", file_name);
+    if (!vrx.file)
+        model_parse_error_word("Not found:", file_name);
     vrx.line[0] = '\0';
     vrx.cursor = nullptr;
     vrx.token = VRX_TOKEN_NEW_LINE;
@@ -82,16 +101,19 @@ void vrx_open(const char* file_name, bool binary)
 
 void vrx_close()
 {
-    if (vrx.file) zclose(vrx.file);
+    if (vrx.file)
+        zclose(vrx.file);
     vrx.file = nullptr;
     vrx.binary = false;
 }
 
 int clump_token_next()
 {
-    if (vrx.binary) return vrx_binary_token();
+    if (vrx.binary)
+        return vrx_binary_token();
     vrx.word = nullptr;
-    if (vrx.token != VRX_TOKEN_NEW_LINE) vrx.word = next_word();
+    if (vrx.token != VRX_TOKEN_NEW_LINE)
+        vrx.word = next_word();
     while (!vrx.word) {
         if (!vrx.file || !zgets(vrx.line, VRX_LINE_SIZE, vrx.file)) {
             vrx.token = VRX_TOKEN_END;
@@ -101,7 +123,8 @@ int clump_token_next()
         }
         ++vrx.line_number;
         const char* p = vrx.line;
-        while (*p && is_delimiter(*p)) ++p;
+        while (*p && is_delimiter(*p))
+            ++p;
         if (*p == comment_char) {
             std::strcpy(vrx.comment, vrx.line);
             vrx.line[0] = '\0';
@@ -110,7 +133,8 @@ int clump_token_next()
             vrx.token = VRX_TOKEN_NEW_LINE;
             return vrx.token;
         }
-        if (char* hash = std::strchr(vrx.line, comment_char)) *hash = '\0';
+        if (char* hash = std::strchr(vrx.line, comment_char))
+            *hash = '\0';
         vrx.cursor = vrx.line;
         vrx.word = next_word();
     }
@@ -120,8 +144,7 @@ int clump_token_next()
 
 void model_parse_error(const char* message)
 {
-    graceful_exitf("ERROR\n%s (line %d of %s)\n", message, vrx.line_number,
-                   vrx.message_name.c_str());
+    graceful_exitf("ERROR\n%s (line %d of %s)\n", message, vrx.line_number, vrx.message_name.c_str());
 }
 
 void model_parse_error_word(const char* message, const char* word)

@@ -12,14 +12,14 @@ struct zfile;
 struct vrx_tokenizer {
     zfile* file = nullptr;
     char line[VRX_LINE_SIZE] = {};
-    char* cursor = nullptr;      // where the next word starts
+    char* cursor = nullptr;  // where the next word starts
     char comment[VRX_LINE_SIZE] = {};
     const char* word = nullptr;  // the current word, null when none
     int token = VRX_TOKEN_NEW_LINE;
     int line_number = 0;
     int eof = 0;
-    bool binary = false;         // every word binary (".bv" files)
-    std::string message_name;    // the file name in messages
+    bool binary = false;       // every word binary (".bv" files)
+    std::string message_name;  // the file name in messages
 };
 
 extern vrx_tokenizer vrx;

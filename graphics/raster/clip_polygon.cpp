@@ -54,8 +54,8 @@ int clip_one(const clip_vertex* in, int k, clip_vertex* out, const clip_plane& p
 
 }  // namespace
 
-int clip_polygon(int count, const clip_vertex* vertices, clip_callback callback, void* data,
-                 int plane_count, const clip_plane* planes)
+int clip_polygon(int count, const clip_vertex* vertices, clip_callback callback, void* data, int plane_count,
+                 const clip_plane* planes)
 {
     pool_used = 0;
     if (count < 3)
@@ -85,12 +85,6 @@ int clip_polygon(int count, const clip_vertex* vertices, clip_callback callback,
     return callback(k, output, data);
 }
 
-int clip_dropped_count()
-{
-    return dropped;
-}
+int clip_dropped_count() { return dropped; }
 
-void clip_reset_dropped()
-{
-    dropped = 0;
-}
+void clip_reset_dropped() { dropped = 0; }

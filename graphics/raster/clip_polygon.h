@@ -30,8 +30,8 @@ using clip_callback = int (*)(int count, clip_vertex* vertices, void* data);
 // Clips and, when at least three vertices remain, returns callback's
 // result; otherwise 0. A polygon that would outgrow the buffers or the
 // pool is dropped (0, counted by clip_dropped_count).
-int clip_polygon(int count, const clip_vertex* vertices, clip_callback callback, void* data,
-                 int plane_count, const clip_plane* planes);
+int clip_polygon(int count, const clip_vertex* vertices, clip_callback callback, void* data, int plane_count,
+                 const clip_plane* planes);
 
 int clip_dropped_count();
 void clip_reset_dropped();

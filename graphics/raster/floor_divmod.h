@@ -19,7 +19,4 @@ inline void floor_divmod(int64_t a, int64_t b, int32_t* quotient, int32_t* remai
 
 // ceil(v / 16) of a 28.4 value, exact for v >= -1615 (the front end clamps
 // screen coordinates to -8 and above).
-inline int32_t ceil_28_4(int32_t v)
-{
-    return (v + 1615) / 16 - 100;
-}
+inline int32_t ceil_28_4(int32_t v) { return (v + 1615) / 16 - 100; }

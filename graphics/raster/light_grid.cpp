@@ -29,8 +29,7 @@ inline int column_value(const uint16_t* upper, const uint16_t* lower, int k, int
     return (8 * a + (lower[k] - a) * fy) >> 3;
 }
 
-template <typename Pixel>
-void light_prefill(const surface_span* span)
+template <typename Pixel> void light_prefill(const surface_span* span)
 {
     int y = span->y;
     int x0 = span->x_start;
@@ -86,10 +85,7 @@ void light_prefill(const surface_span* span)
 
 }  // namespace
 
-uint16_t light_grid_value(int column, int row)
-{
-    return grid[row][column];
-}
+uint16_t light_grid_value(int column, int row) { return grid[row][column]; }
 
 void light_grid_build(const surface_span* spans, float w_origin, float dw_dx, float dw_dy,
                       const polygon_lights* lights)
@@ -131,12 +127,6 @@ void light_grid_build(const surface_span* spans, float w_origin, float dw_dx, fl
     }
 }
 
-void light_prefill_8(const surface_span* span)
-{
-    light_prefill<uint8_t>(span);
-}
+void light_prefill_8(const surface_span* span) { light_prefill<uint8_t>(span); }
 
-void light_prefill_16(const surface_span* span)
-{
-    light_prefill<uint16_t>(span);
-}
+void light_prefill_16(const surface_span* span) { light_prefill<uint16_t>(span); }

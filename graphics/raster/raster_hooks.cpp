@@ -15,17 +15,11 @@ void no_lights(polygon_lights* out, const float*, const float normal[3], float a
     out->ambient = ambient;
 }
 
-int row_zero(const float*, const polygon_lights*)
-{
-    return 0;
-}
+int row_zero(const float*, const polygon_lights*) { return 0; }
 
-void at_eye(float out[3], float, float, float)
-{
-    out[0] = out[1] = out[2] = 0.0f;
-}
+void at_eye(float out[3], float, float, float) { out[0] = out[1] = out[2] = 0.0f; }
 
-} // namespace
+}  // namespace
 
 raster_front_end_hooks raster_front_end = {
     .polygon_lights_setup = no_lights,

@@ -27,7 +27,7 @@ struct projected_vertex {
     int32_t sy;
     float z;
     float inv_z;
-    float u;        // texels, set by the submitter just before use
+    float u;  // texels, set by the submitter just before use
     float v;
     int32_t shade;  // darkness in 16.16 (the light shade << 8)
 };
@@ -36,9 +36,9 @@ struct projected_vertex {
 // mip chain largest first.
 struct raster_texture {
     const uint8_t* pixels = nullptr;
-    int size = 0;            // texels per side, a power of two
-    uint32_t header = 0;     // low 5 bits: log2(size)
-    uint32_t flags = 0;      // bit 0: texel 255 is a colour key
+    int size = 0;         // texels per side, a power of two
+    uint32_t header = 0;  // low 5 bits: log2(size)
+    uint32_t flags = 0;   // bit 0: texel 255 is a colour key
 };
 
 inline constexpr uint32_t RASTER_TEXTURE_KEYED = 1;
@@ -70,22 +70,22 @@ using span_edge_slot = span_edge*;
 // The view description: where and how the frame is drawn. The front end
 // rebuilds it at every frame start; the back end only reads it.
 struct raster_view_desc {
-    uint8_t* frame = nullptr;   // view origin in the locked page
-    int pitch = 0;              // bytes per line of the page
-    int width = 0;              // view size in pixels
+    uint8_t* frame = nullptr;  // view origin in the locked page
+    int pitch = 0;             // bytes per line of the page
+    int width = 0;             // view size in pixels
     int height = 0;
     int bytes_per_pixel = 1;
-    bool hicolor = false;       // 16-bit pixel loops
+    bool hicolor = false;  // 16-bit pixel loops
 
     // Projection: X = x_scale * x / z + x_centre, Y likewise.
     float x_scale = 0, y_scale = 0, x_centre = 0, y_centre = 0;
-    int32_t sx_max = 0, sy_max = 0;   // 28.4 upper bounds (the lower is -8)
+    int32_t sx_max = 0, sy_max = 0;  // 28.4 upper bounds (the lower is -8)
 
     uint8_t* rows[MAX_VIEW_ROWS] = {};    // frame buffer row addresses
     uint16_t* zrows[MAX_VIEW_ROWS] = {};  // z-buffer row addresses
 
-    const uint8_t* shade8 = nullptr;      // 8-bit shade table (colour * 256 + darkness)
-    const uint16_t* shade16 = nullptr;    // 16-bit shade table
+    const uint8_t* shade8 = nullptr;    // 8-bit shade table (colour * 256 + darkness)
+    const uint16_t* shade16 = nullptr;  // 16-bit shade table
 };
 
 extern raster_view_desc raster_view;
@@ -110,7 +110,7 @@ struct polygon_lights {
     } entries[MAX_ROOM_LIGHTS];
     float normal[3];
     float ambient;
-    float diffuse_scale;   // material diffuse * 0.05
+    float diffuse_scale;  // material diffuse * 0.05
 };
 
 // The polygon being emitted, set by the BSP walk before each polygon.
@@ -121,7 +121,7 @@ struct polygon_state {
     float tex_origin[3];  // texture origin O and axes U, V (eye space)
     float tex_u[3];
     float tex_v[3];
-    float ambient;        // the material's lighting values
+    float ambient;  // the material's lighting values
     float diffuse;
 };
 

@@ -51,8 +51,7 @@ void span_edge_setup(span_edge* e, const projected_vertex* top, const projected_
     }
     int64_t dx = xb - xt, dy = yb - yt;
     e->denominator = static_cast<int32_t>(16 * dy);
-    floor_divmod(16 * e->first_scanline * dx - yt * dx + xt * dy - 1 + 16 * dy, 16 * dy, &e->x,
-                 &e->error);
+    floor_divmod(16 * e->first_scanline * dx - yt * dx + xt * dy - 1 + 16 * dy, 16 * dy, &e->x, &e->error);
     floor_divmod(16 * dx, 16 * dy, &e->x_step, &e->error_step);
 }
 
@@ -268,7 +267,7 @@ void spanbuf_add_polygon(const span_polygon& polygon, span_edge_slot* const* edg
     surface_gradients_setup(&s->gradients, polygon.v, count, 256.0f);
     surface_mip_select(s, polygon);
     raster_front_end.polygon_lights_setup(&s->lights, current_polygon.point, current_polygon.normal,
-                         current_polygon.ambient, current_polygon.diffuse);
+                                          current_polygon.ambient, current_polygon.diffuse);
 }
 
 void spanbuf_scan()
@@ -310,12 +309,6 @@ spanbuf_stats spanbuf_get_stats()
     return {surface_count, edge_count, span_count, dropped_polygons, dropped_spans};
 }
 
-span_surface* spanbuf_surfaces()
-{
-    return surface_pool;
-}
+span_surface* spanbuf_surfaces() { return surface_pool; }
 
-int spanbuf_surface_count()
-{
-    return surface_count;
-}
+int spanbuf_surface_count() { return surface_count; }

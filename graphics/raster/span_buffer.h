@@ -16,15 +16,15 @@ inline constexpr int MAX_SURFACE_SPANS = 30000;
 struct span_surface;
 
 struct span_edge {
-    int32_t x;            // first pixel at or right of the edge on the current scanline
-    int32_t error;        // 0 <= error < denominator
+    int32_t x;      // first pixel at or right of the edge on the current scanline
+    int32_t error;  // 0 <= error < denominator
     int32_t first_scanline;
     int32_t x_step;
     int32_t error_step;
-    int32_t denominator;  // 16 * height in 1/16 pixels
-    int32_t remaining;    // scanlines still to cross
-    span_surface* entered;   // surface whose interior begins right of the edge
-    span_surface* left;      // surface whose interior ends at the edge
+    int32_t denominator;    // 16 * height in 1/16 pixels
+    int32_t remaining;      // scanlines still to cross
+    span_surface* entered;  // surface whose interior begins right of the edge
+    span_surface* left;     // surface whose interior ends at the edge
     span_edge* next;
     span_edge* prev;
     span_edge* next_removed;
@@ -33,9 +33,9 @@ struct span_edge {
 struct surface_span {
     int32_t y;
     int32_t x_start;
-    int32_t x_end;        // one past the last pixel
-    float w_start;        // 1/z at (x_start, y), written by the z fill
-    float z_start;        // 1 / w_start
+    int32_t x_end;  // one past the last pixel
+    float w_start;  // 1/z at (x_start, y), written by the z fill
+    float z_start;  // 1 / w_start
     surface_span* next;
 };
 
@@ -44,10 +44,10 @@ struct span_surface {
     span_surface* prev;
     int32_t crossings;
     int32_t span_start;
-    surface_span* spans;        // bottom-most scanline first, rightmost first
+    surface_span* spans;  // bottom-most scanline first, rightmost first
     surface_gradients gradients;
     const uint8_t* level_pixels;
-    int level_index;            // m: the level is 256 >> m texels square
+    int level_index;  // m: the level is 256 >> m texels square
     polygon_lights lights;
 };
 

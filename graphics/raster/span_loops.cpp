@@ -24,8 +24,7 @@ uint32_t z_step;
 const surface_gradients* span_grad;
 const uint8_t* span_pixels;
 
-const float recip_table[9] = {0.0f,       1.0f,       0.5f,       0.3333333f, 0.25f,
-                              0.2f,       0.1666667f, 0.1428571f, 0.125f};
+const float recip_table[9] = {0.0f, 1.0f, 0.5f, 0.3333333f, 0.25f, 0.2f, 0.1666667f, 0.1428571f, 0.125f};
 
 // Nearest integer (ties to even) in the current rounding mode, without a
 // library call where the processor converts directly.
@@ -39,10 +38,7 @@ inline int64_t round_nearest(float x)
 }
 
 // The coordinates wrap as unsigned 32-bit values.
-inline uint32_t round_to_u32(float x)
-{
-    return static_cast<uint32_t>(round_nearest(x));
-}
+inline uint32_t round_to_u32(float x) { return static_cast<uint32_t>(round_nearest(x)); }
 
 // Depth in 32-bit fixed point, saturated where 1/z no longer fits.
 inline uint32_t depth_fixed(double w)
@@ -55,25 +51,15 @@ inline uint32_t depth_fixed(double w)
     return static_cast<uint32_t>(z);
 }
 
-template <typename Pixel>
-inline Pixel shade_lookup(uint32_t index);
+template <typename Pixel> inline Pixel shade_lookup(uint32_t index);
 
-template <>
-inline uint8_t shade_lookup<uint8_t>(uint32_t index)
-{
-    return raster_view.shade8[index];
-}
+template <> inline uint8_t shade_lookup<uint8_t>(uint32_t index) { return raster_view.shade8[index]; }
 
-template <>
-inline uint16_t shade_lookup<uint16_t>(uint32_t index)
-{
-    return raster_view.shade16[index];
-}
+template <> inline uint16_t shade_lookup<uint16_t>(uint32_t index) { return raster_view.shade16[index]; }
 
 // Draws k pixels from A (u.8 in the upper half, v.8 in the lower) with the
 // per-pixel step B; the darkness is already in each destination pixel.
-template <int M, typename Pixel>
-inline void span_pixels_draw(Pixel* dst, int k, uint32_t a, uint32_t b)
+template <int M, typename Pixel> inline void span_pixels_draw(Pixel* dst, int k, uint32_t a, uint32_t b)
 {
     constexpr int rotation = 8 - M;
     constexpr uint32_t mask = (0x10000u >> (2 * M)) - 1;
@@ -88,21 +74,17 @@ inline void span_pixels_draw(Pixel* dst, int k, uint32_t a, uint32_t b)
     }
 }
 
-template <int M>
-inline uint32_t pack_start(uint32_t u0, uint32_t v0)
+template <int M> inline uint32_t pack_start(uint32_t u0, uint32_t v0)
 {
     return (((u0 + 128u) << 16) & 0xFFFF0000u) | (((v0 + 128u) >> M) & (0xFFFFu >> M));
 }
 
-template <int M>
-inline uint32_t pack_step(int32_t du, int32_t dv)
+template <int M> inline uint32_t pack_step(int32_t du, int32_t dv)
 {
-    return ((static_cast<uint32_t>(du) << 16) & 0xFFFF0000u) |
-           (static_cast<uint32_t>(dv >> M) & 0xFFFFu);
+    return ((static_cast<uint32_t>(du) << 16) & 0xFFFF0000u) | (static_cast<uint32_t>(dv >> M) & 0xFFFFu);
 }
 
-template <int M>
-inline uint32_t pack_step8(uint32_t u0, uint32_t v0, uint32_t u8, uint32_t v8)
+template <int M> inline uint32_t pack_step8(uint32_t u0, uint32_t v0, uint32_t u8, uint32_t v8)
 {
     int32_t du = static_cast<int32_t>(u8 - u0);
     int32_t dv = static_cast<int32_t>(v8 - v0);
@@ -110,13 +92,9 @@ inline uint32_t pack_step8(uint32_t u0, uint32_t v0, uint32_t u8, uint32_t v8)
            (static_cast<uint32_t>(dv >> (3 + M)) & 0xFFFFu);
 }
 
-inline int32_t round_step(float x)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(round_nearest(x)));
-}
+inline int32_t round_step(float x) { return static_cast<int32_t>(static_cast<uint32_t>(round_nearest(x))); }
 
-template <int M, typename Pixel>
-void span_draw(const surface_span* span)
+template <int M, typename Pixel> void span_draw(const surface_span* span)
 {
     const surface_gradients& g = *span_grad;
     int y = span->y;

@@ -10,9 +10,9 @@ struct surface_gradients {
     float dw_dx, dw_dy;
     float duw_dx, duw_dy;
     float dvw_dx, dvw_dy;
-    float dw_dx8, duw_dx8, dvw_dx8;   // one 8-pixel step
+    float dw_dx8, duw_dx8, dvw_dx8;  // one 8-pixel step
     float w_origin, uw_origin, vw_origin;
-    int32_t dz_fixed;                 // rint(dw/dX * RASTER_Z_SCALE), the z fill step
+    int32_t dz_fixed;  // rint(dw/dX * RASTER_Z_SCALE), the z fill step
 };
 
 struct span_surface;

@@ -17,8 +17,7 @@ uint8_t fade[1024];
 int32_t noise[64];
 uint32_t noise_index;
 
-using translucent_filler = void (*)(uint8_t* row, uint16_t* zrow, int x0, int x1, uint32_t z,
-                                    int32_t dz_dx);
+using translucent_filler = void (*)(uint8_t* row, uint16_t* zrow, int x0, int x1, uint32_t z, int32_t dz_dx);
 
 void translucent_span_8(uint8_t* row, uint16_t* zrow, int x0, int x1, uint32_t z, int32_t dz_dx)
 {
@@ -66,8 +65,8 @@ struct depth_edge {
     uint32_t carry_step;
 };
 
-void depth_edge_setup(depth_edge* d, const projected_vertex* a, const projected_vertex* b,
-                      double za, double gz_x, double gz_y)
+void depth_edge_setup(depth_edge* d, const projected_vertex* a, const projected_vertex* b, double za,
+                      double gz_x, double gz_y)
 {
     triangle_edge_setup(&d->e, a, b);
     d->z = wrap_trunc(za + d->e.prestep_y * gz_y + d->e.prestep_x * gz_x);
@@ -94,15 +93,9 @@ void draw_half(depth_edge* left, triangle_edge* right, int rows, int row, transl
     }
 }
 
-uint32_t channel(uint32_t pixel, uint32_t mask, int shift)
-{
-    return ((pixel << 8) & mask) >> shift;
-}
+uint32_t channel(uint32_t pixel, uint32_t mask, int shift) { return ((pixel << 8) & mask) >> shift; }
 
-uint32_t compose(uint32_t value, uint32_t mask, int shift)
-{
-    return (value << shift) & mask;
-}
+uint32_t compose(uint32_t value, uint32_t mask, int shift) { return (value << shift) & mask; }
 
 }  // namespace
 
@@ -190,22 +183,10 @@ void translucent_triangle_draw(const raster_triangle& t)
     }
 }
 
-const uint8_t* translucent_tint_table()
-{
-    return tint;
-}
+const uint8_t* translucent_tint_table() { return tint; }
 
-const uint16_t* translucent_tint_table16()
-{
-    return tint16.data();
-}
+const uint16_t* translucent_tint_table16() { return tint16.data(); }
 
-const uint8_t* translucent_fade_table()
-{
-    return fade;
-}
+const uint8_t* translucent_fade_table() { return fade; }
 
-const int32_t* translucent_noise_table()
-{
-    return noise;
-}
+const int32_t* translucent_noise_table() { return noise; }

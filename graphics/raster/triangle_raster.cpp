@@ -35,8 +35,7 @@ struct value_edge {
 using span_filler = void (*)(uint8_t* row, uint16_t* zrow, int x0, int x1, span_values at,
                              const triangle_gradients& g);
 
-template <typename Pixel>
-inline Pixel shade_of(uint32_t index)
+template <typename Pixel> inline Pixel shade_of(uint32_t index)
 {
     if constexpr (sizeof(Pixel) == 1)
         return raster_view.shade8[index];
@@ -62,8 +61,7 @@ inline bool clip_span(int* x0, int* x1, span_values* at, const triangle_gradient
 }
 
 template <typename Pixel, bool Keyed>
-void textured_span(uint8_t* row, uint16_t* zrow, int x0, int x1, span_values at,
-                   const triangle_gradients& g)
+void textured_span(uint8_t* row, uint16_t* zrow, int x0, int x1, span_values at, const triangle_gradients& g)
 {
     if (!clip_span(&x0, &x1, &at, g))
         return;
@@ -87,8 +85,7 @@ void textured_span(uint8_t* row, uint16_t* zrow, int x0, int x1, span_values at,
 }
 
 template <typename Pixel>
-void shaded_span(uint8_t* row, uint16_t* zrow, int x0, int x1, span_values at,
-                 const triangle_gradients& g)
+void shaded_span(uint8_t* row, uint16_t* zrow, int x0, int x1, span_values at, const triangle_gradients& g)
 {
     if (!clip_span(&x0, &x1, &at, g))
         return;
@@ -119,11 +116,10 @@ int32_t trunc_gradient(double v)
 }
 
 struct vertex_values {
-    double z, u, v, s;   // fixed-point values at a vertex (u, v in 16.16)
+    double z, u, v, s;  // fixed-point values at a vertex (u, v in 16.16)
 };
 
-void prepare_values(value_edge* le, const vertex_values& va, const triangle_gradients& g,
-                    bool truncate)
+void prepare_values(value_edge* le, const vertex_values& va, const triangle_gradients& g, bool truncate)
 {
     const triangle_edge& e = le->e;
     double py = e.prestep_y, px = e.prestep_x;
@@ -242,12 +238,6 @@ void raster_triangle_common(const raster_triangle& t, bool textured)
 
 }  // namespace
 
-void raster_textured_triangle(const raster_triangle& t)
-{
-    raster_triangle_common(t, true);
-}
+void raster_textured_triangle(const raster_triangle& t) { raster_triangle_common(t, true); }
 
-void raster_shaded_triangle(const raster_triangle& t)
-{
-    raster_triangle_common(t, false);
-}
+void raster_shaded_triangle(const raster_triangle& t) { raster_triangle_common(t, false); }

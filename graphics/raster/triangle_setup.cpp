@@ -25,8 +25,7 @@ void triangle_plane_setup(triangle_plane* p, const raster_triangle& t)
     p->inv_d = d == 0.0 ? 0.0 : 1.0 / d;
 }
 
-void triangle_plane_gradient(const triangle_plane& p, double q0, double q1, double q2, double* dx,
-                             double* dy)
+void triangle_plane_gradient(const triangle_plane& p, double q0, double q1, double q2, double* dx, double* dy)
 {
     double a = q0 - q2, b = q1 - q2;
     *dx = (b * p.dy02 - a * p.dy12) * p.inv_d;
@@ -81,12 +80,6 @@ uint32_t wrap(double v)
 
 }  // namespace
 
-uint32_t wrap_round(double v)
-{
-    return wrap(std::nearbyint(v));
-}
+uint32_t wrap_round(double v) { return wrap(std::nearbyint(v)); }
 
-uint32_t wrap_trunc(double v)
-{
-    return wrap(std::trunc(v));
-}
+uint32_t wrap_trunc(double v) { return wrap(std::trunc(v)); }

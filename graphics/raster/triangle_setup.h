@@ -16,9 +16,9 @@ extern const triangle_order triangle_order_table[8];
 
 // Gradient of a quantity given at the three vertices, per pixel.
 struct triangle_plane {
-    double x2, y2;           // vertex 2 in pixels
+    double x2, y2;  // vertex 2 in pixels
     double dy02, dy12, dx02, dx12;
-    double inv_d;            // 1 / D, 0 when the triangle is degenerate
+    double inv_d;  // 1 / D, 0 when the triangle is degenerate
 };
 
 void triangle_plane_setup(triangle_plane* p, const raster_triangle& t);
@@ -35,7 +35,7 @@ struct triangle_edge {
     int32_t denominator;
     int32_t first_row;
     int32_t rows;
-    double prestep_x;   // pixel distances from vertex a to the first pixel
+    double prestep_x;  // pixel distances from vertex a to the first pixel
     double prestep_y;
 };
 

@@ -43,8 +43,8 @@ struct graft_node {
     float dist;
     vec3 point;
     graft_node* positive;
-    graft_polygon* positive_rings;   // facing along the normal
-    graft_polygon* negative_rings;   // facing against it
+    graft_polygon* positive_rings;  // facing along the normal
+    graft_polygon* negative_rings;  // facing against it
     graft_node* negative;
 };
 
@@ -55,8 +55,7 @@ struct graft_tree {
     graft_node* nodes;
 };
 
-template <typename T>
-T* pool_new(int count = 1)
+template <typename T> T* pool_new(int count = 1)
 {
     uint32_t bytes = static_cast<uint32_t>(sizeof(T) * count + alignof(T));
     auto raw = reinterpret_cast<uintptr_t>(stallocator_alloc(&frame_pool, bytes));
@@ -67,15 +66,9 @@ T* pool_new(int count = 1)
     return p;
 }
 
-float dot(const vec3& a, const vec3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-vec3 scaled(const vec3& a, float s)
-{
-    return {a.x * s, a.y * s, a.z * s};
-}
+vec3 scaled(const vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 
 float row_length(const mat34& m)
 {
@@ -503,15 +496,9 @@ void part_matrices(model_instance* inst, mesh* part, const mat34& parent)
 
 }  // namespace
 
-void frame_pool_create()
-{
-    stallocator_init(&frame_pool, FRAME_POOL_SIZE);
-}
+void frame_pool_create() { stallocator_init(&frame_pool, FRAME_POOL_SIZE); }
 
-void frame_pool_free()
-{
-    stallocator_free(&frame_pool);
-}
+void frame_pool_free() { stallocator_free(&frame_pool); }
 
 void frame_pool_reset()
 {
@@ -665,17 +652,8 @@ int bsp_graft_bounds(int i, vec3* lo, vec3* hi)
     return count;
 }
 
-int registered_mesh_count()
-{
-    return registered_count;
-}
+int registered_mesh_count() { return registered_count; }
 
-int bsp_split_count()
-{
-    return split_counter;
-}
+int bsp_split_count() { return split_counter; }
 
-int bsp_dropped_meshes()
-{
-    return dropped_meshes;
-}
+int bsp_dropped_meshes() { return dropped_meshes; }

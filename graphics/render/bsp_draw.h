@@ -22,7 +22,7 @@ inline constexpr uint32_t FRAME_POOL_SIZE = 409600u * 4u;
 
 struct registered_mesh {
     mesh* m;
-    mat34 matrix;   // mesh coordinates to eye space
+    mat34 matrix;  // mesh coordinates to eye space
 };
 
 extern stallocator frame_pool;

@@ -6,8 +6,8 @@
 
 struct render_camera_record {
     vec3 eye;
-    vec3 angles;     // pitch, yaw, roll (radians)
-    mat34 parent;    // the frame the angles turn in
+    vec3 angles;   // pitch, yaw, roll (radians)
+    mat34 parent;  // the frame the angles turn in
 };
 
 extern render_camera_record render_camera;

@@ -20,10 +20,7 @@ int pool_used;
 bone_corner buffers[2][MAX_CLIP_POLY_VERTS];
 bone_corner output[MAX_CLIP_POLY_VERTS];
 
-float side_of(const clip_plane& p, const vec3& v)
-{
-    return p.n[0] * v.x + p.n[1] * v.y + p.n[2] * v.z;
-}
+float side_of(const clip_plane& p, const vec3& v) { return p.n[0] * v.x + p.n[1] * v.y + p.n[2] * v.z; }
 
 int clip_one(const bone_corner* in, int k, bone_corner* out, const clip_plane& pl)
 {

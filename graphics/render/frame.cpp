@@ -122,10 +122,7 @@ void render_reset_lists()
     drops = {};
 }
 
-void render_begin_frame()
-{
-    render_reset_lists();
-}
+void render_begin_frame() { render_reset_lists(); }
 
 model_instance* render_add_drawable(const mat34* matrix, void (*bone_callback)(mat34*, int, int),
                                     int callback_data, model_instance* instance)
@@ -175,8 +172,8 @@ int point_in_box(const vec3& lo, const vec3& hi, const vec3& p)
 
 int sphere_in_box(const vec3& lo, const vec3& hi, const vec3& c, float r)
 {
-    return lo.x - r <= c.x && c.x <= hi.x + r && lo.y - r <= c.y && c.y <= hi.y + r &&
-           lo.z - r <= c.z && c.z <= hi.z + r;
+    return lo.x - r <= c.x && c.x <= hi.x + r && lo.y - r <= c.y && c.y <= hi.y + r && lo.z - r <= c.z &&
+           c.z <= hi.z + r;
 }
 
 int room_index_of_point(const vec3& p)
@@ -268,17 +265,8 @@ void render_frame()
     translucent_flush();
 }
 
-int render_room_entry_count()
-{
-    return entry_count;
-}
+int render_room_entry_count() { return entry_count; }
 
-const room_draw_entry* render_room_entries()
-{
-    return entries;
-}
+const room_draw_entry* render_room_entries() { return entries; }
 
-render_frame_drops render_frame_dropped()
-{
-    return drops;
-}
+render_frame_drops render_frame_dropped() { return drops; }

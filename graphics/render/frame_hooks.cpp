@@ -7,10 +7,7 @@
 
 frame_hooks render_frame_hooks;
 
-void render_set_light_selector(room_light_selector selector)
-{
-    render_frame_hooks.light_selector = selector;
-}
+void render_set_light_selector(room_light_selector selector) { render_frame_hooks.light_selector = selector; }
 
 void render_set_drawn_room_hooks(drawn_rooms_clear clear, drawn_room_add add)
 {
@@ -18,10 +15,7 @@ void render_set_drawn_room_hooks(drawn_rooms_clear clear, drawn_room_add add)
     render_frame_hooks.drawn_add = add;
 }
 
-void render_set_camera_room_query(camera_room_query query)
-{
-    render_frame_hooks.camera_room = query;
-}
+void render_set_camera_room_query(camera_room_query query) { render_frame_hooks.camera_room = query; }
 
 void render_install_raster_hooks()
 {

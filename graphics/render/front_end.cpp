@@ -24,7 +24,7 @@ bool target_overridden;
 render_target target_override;
 
 std::vector<uint16_t> zbuffer;
-int zbuffer_width, zbuffer_height;   // the view size the contents belong to
+int zbuffer_width, zbuffer_height;  // the view size the contents belong to
 
 projected_vertex proj_cache[MAX_PROJECTED_VERTS];
 int proj_count;
@@ -40,10 +40,7 @@ int translucent_count;
 
 render_drop_counts drops;
 
-raster_texture current_texture()
-{
-    return render_texture_of(current_material.texture);
-}
+raster_texture current_texture() { return render_texture_of(current_material.texture); }
 
 int32_t clamp_fixed(float v, int32_t hi)
 {
@@ -152,11 +149,9 @@ void zbuffer_alloc()
     zbuffer.assign(static_cast<size_t>(w < 0 ? 0 : w) * static_cast<size_t>(h < 0 ? 0 : h), 0);
     zbuffer_width = zbuffer_height = 0;
 
-    pixel_layout layout{vidman_mode_info.red_shift,  vidman_mode_info.green_shift,
-                        vidman_mode_info.blue_shift, vidman_mode_info.red_mask,
-                        vidman_mode_info.green_mask, vidman_mode_info.blue_mask};
-    bool hicolor = target_overridden ? target_override.bytes_per_pixel != 1
-                                     : vidman_bytes_per_pixel() == 2;
+    pixel_layout layout{vidman_mode_info.red_shift, vidman_mode_info.green_shift, vidman_mode_info.blue_shift,
+                        vidman_mode_info.red_mask,  vidman_mode_info.green_mask,  vidman_mode_info.blue_mask};
+    bool hicolor = target_overridden ? target_override.bytes_per_pixel != 1 : vidman_bytes_per_pixel() == 2;
     translucent_tables_build(&game_palette[0][0], hicolor ? &layout : nullptr);
 }
 
@@ -167,10 +162,7 @@ void zbuffer_free()
     zbuffer_width = zbuffer_height = 0;
 }
 
-uint16_t* zbuffer_data()
-{
-    return zbuffer.data();
-}
+uint16_t* zbuffer_data() { return zbuffer.data(); }
 
 void proj_cache_reset()
 {
@@ -215,8 +207,7 @@ void draw_triangle(const bone_corner* corners[3])
     if (textured && !t.texture.pixels)
         return;
     float size = static_cast<float>(t.texture.size);
-    vec3 polygon_normal{current_polygon.normal[0], current_polygon.normal[1],
-                        current_polygon.normal[2]};
+    vec3 polygon_normal{current_polygon.normal[0], current_polygon.normal[1], current_polygon.normal[2]};
     for (int i = 0; i < 3; ++i) {
         const bone_corner* c = corners[i];
         skinned_vertex* sv = c->vertex;
@@ -236,14 +227,16 @@ void draw_triangle(const bone_corner* corners[3])
                     ++drops.vertex_shades;
                     return;
                 }
-                shade_cache[shade_count] = light_shade_at_point(sv->eye, n->eye, current_material.ambient,
-                                                                current_material.diffuse) << 8;
+                shade_cache[shade_count] =
+                    light_shade_at_point(sv->eye, n->eye, current_material.ambient, current_material.diffuse)
+                    << 8;
                 n->shade = &shade_cache[shade_count++];
             }
             p->shade = *n->shade;
         } else {
             p->shade = light_shade_at_point(sv->eye, polygon_normal, current_material.ambient,
-                                            current_material.diffuse) << 8;
+                                            current_material.diffuse)
+                       << 8;
         }
         t.v[i] = p;
     }
@@ -312,12 +305,6 @@ void translucent_flush()
         translucent_triangle_draw(translucent_queue[i].triangle);
 }
 
-int translucent_queue_count()
-{
-    return translucent_count;
-}
+int translucent_queue_count() { return translucent_count; }
 
-render_drop_counts render_drops()
-{
-    return drops;
-}
+render_drop_counts render_drops() { return drops; }

@@ -18,10 +18,7 @@ namespace {
 float new_points[2 * MAX_PORTAL_CLIP_VERTS][3];
 int new_point_count;
 
-float side_of(const clip_plane& p, const float* v)
-{
-    return p.n[0] * v[0] + p.n[1] * v[1] + p.n[2] * v[2];
-}
+float side_of(const clip_plane& p, const float* v) { return p.n[0] * v[0] + p.n[1] * v[1] + p.n[2] * v[2]; }
 
 // One plane; -1 when the buffer or the point pool would overflow.
 int clip_one(const frustum_polygon& in, frustum_polygon& out, const clip_plane& p)
@@ -75,8 +72,8 @@ void frustum_use_base()
     render_frustum.portal_depth = 0;
 }
 
-int clip_polygon_planes(const frustum_polygon& polygon, frustum_polygon_callback callback,
-                        void* data, int plane_count, const clip_plane* planes)
+int clip_polygon_planes(const frustum_polygon& polygon, frustum_polygon_callback callback, void* data,
+                        int plane_count, const clip_plane* planes)
 {
     new_point_count = 0;
     if (polygon.count > MAX_PORTAL_CLIP_VERTS)

@@ -51,8 +51,8 @@ using frustum_polygon_callback = void (*)(const frustum_polygon& clipped, void* 
 
 // Sutherland-Hodgman against the planes; calls the callback when at least
 // 3 vertices remain. Returns 1 when it was called.
-int clip_polygon_planes(const frustum_polygon& polygon, frustum_polygon_callback callback,
-                        void* data, int plane_count, const clip_plane* planes);
+int clip_polygon_planes(const frustum_polygon& polygon, frustum_polygon_callback callback, void* data,
+                        int plane_count, const clip_plane* planes);
 
 // 0: inside every current plane, 1: wholly outside one, 2: crossing.
 int sphere_frustum_side(const vec3& centre, float radius);

@@ -13,10 +13,7 @@ bool list_ready;
 int current_count;
 const room_light* current_lights;
 
-float dot(const float a[3], const float b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
+float dot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 void ensure_list()
 {
@@ -94,10 +91,7 @@ light_node* light_node_new(int type, float intensity)
     return n;
 }
 
-void light_node_free(light_node* node)
-{
-    delete node;
-}
+void light_node_free(light_node* node) { delete node; }
 
 void light_list_clear()
 {
@@ -190,8 +184,8 @@ int light_shade_at_point(const vec3& point, const vec3& normal, float ambient, f
     return light_shade_of_sum(light_sum_at_point(point, normal, ambient, diffuse));
 }
 
-void polygon_lights_setup(polygon_lights* out, const float point[3], const float normal[3],
-                          float ambient, float diffuse)
+void polygon_lights_setup(polygon_lights* out, const float point[3], const float normal[3], float ambient,
+                          float diffuse)
 {
     float k = diffuse * 0.05f;
     out->count = 0;
@@ -202,21 +196,14 @@ void polygon_lights_setup(polygon_lights* out, const float point[3], const float
         bool reaches = false;
         switch (l.type) {
         case LIGHT_POINT:
-        case LIGHT_DIRECTIONAL:
-            reaches = dot(normal, d) >= 0;
-            break;
-        case LIGHT_PLANAR:
-            reaches = dot(normal, l.dir) <= 0;
-            break;
-        case LIGHT_PLANAR_FILL:
-            reaches = true;
-            break;
+        case LIGHT_DIRECTIONAL: reaches = dot(normal, d) >= 0; break;
+        case LIGHT_PLANAR: reaches = dot(normal, l.dir) <= 0; break;
+        case LIGHT_PLANAR_FILL: reaches = true; break;
         case LIGHT_INFINITE_DIRECTIONAL:
             a = -dot(normal, l.dir);
             reaches = a >= 0;
             break;
-        default:
-            break;
+        default: break;
         }
         if (reaches)
             out->entries[out->count++] = {&l, l.intensity * k * a};
@@ -236,9 +223,7 @@ int block_shade(const float p[3], const polygon_lights* lights)
         float f = lights->entries[i].factor;
         float d[3] = {l.pos[0] - p[0], l.pos[1] - p[1], l.pos[2] - p[2]};
         switch (l.type) {
-        case LIGHT_POINT:
-            sum += f * dot(n, d) * fast_recip(dot(d, d));
-            break;
+        case LIGHT_POINT: sum += f * dot(n, d) * fast_recip(dot(d, d)); break;
         case LIGHT_DIRECTIONAL: {
             float g = -dot(d, l.dir);
             if (g < 0)
@@ -249,17 +234,10 @@ int block_shade(const float p[3], const polygon_lights* lights)
             sum += f * dot(n, d) * r * r * (c4 * c4 * c4);
             break;
         }
-        case LIGHT_PLANAR:
-            sum += f * -dot(n, l.dir) * fast_recip(std::fabs(dot(d, l.dir)));
-            break;
-        case LIGHT_PLANAR_FILL:
-            sum += f * fast_recip(std::fabs(dot(d, l.dir)));
-            break;
-        case LIGHT_INFINITE_DIRECTIONAL:
-            sum += f;
-            break;
-        default:
-            break;
+        case LIGHT_PLANAR: sum += f * -dot(n, l.dir) * fast_recip(std::fabs(dot(d, l.dir))); break;
+        case LIGHT_PLANAR_FILL: sum += f * fast_recip(std::fabs(dot(d, l.dir))); break;
+        case LIGHT_INFINITE_DIRECTIONAL: sum += f; break;
+        default: break;
         }
     }
     return light_shade_of_sum(sum);

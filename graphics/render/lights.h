@@ -21,11 +21,11 @@ struct light_node {
     light_node* next;
     light_node* prev;
     int type;
-    float intensity;        // current (the LIGHT object ramps it)
+    float intensity;  // current (the LIGHT object ramps it)
     float base_intensity;
     vec3 world_position;
     vec3 eye_position;
-    vec3 world_direction;   // unit
+    vec3 world_direction;  // unit
     vec3 eye_direction;
 };
 
@@ -45,8 +45,8 @@ void lights_set_current(int count, const room_light* lights);
 // The raster back end's light services (installed in raster_front_end):
 // the current lights that can reach a polygon, and the shade of an
 // eye-space point under them.
-void polygon_lights_setup(polygon_lights* out, const float point[3], const float normal[3],
-                          float ambient, float diffuse);
+void polygon_lights_setup(polygon_lights* out, const float point[3], const float normal[3], float ambient,
+                          float diffuse);
 int block_shade(const float point[3], const polygon_lights* lights);
 
 float light_sum_at_point(const vec3& point, const vec3& normal, float ambient, float diffuse);

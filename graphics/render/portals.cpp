@@ -40,10 +40,7 @@ int side_of_letter(char c)
     return -1;
 }
 
-void eye_point(vec3& out, const vec3& world)
-{
-    mat34_transform_point(out, world, render_eye_matrix);
-}
+void eye_point(vec3& out, const vec3& world) { mat34_transform_point(out, world, render_eye_matrix); }
 
 vec3 cross(const vec3& a, const vec3& b)
 {
@@ -186,7 +183,8 @@ int portal_narrow(const room_portal* portal)
         return 1;
     frustum& out = render_frustum.stack[render_frustum.portal_depth + 1];
     out.count = 1;
-    clip_polygon_planes(poly, portal_planes_build, &out, render_frustum.plane_count - 1, render_frustum.planes + 1);
+    clip_polygon_planes(poly, portal_planes_build, &out, render_frustum.plane_count - 1,
+                        render_frustum.planes + 1);
     if (out.count < 0)
         return 1;
     if (out.count < 4)

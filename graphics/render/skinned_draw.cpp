@@ -23,20 +23,14 @@ float row_length(const mat34& m)
     return std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1] + m.m[0][2] * m.m[0][2]);
 }
 
-vec3 sub(const vec3& a, const vec3& b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
+vec3 sub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 vec3 cross(const vec3& a, const vec3& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-float dot(const vec3& a, const vec3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 void normalize(vec3& v)
 {
@@ -91,10 +85,7 @@ void skinned_triangle_emit(bone_corner corners[3])
 
 }  // namespace
 
-void skinned_clipping_enable(bool on)
-{
-    model_clipping = on;
-}
+void skinned_clipping_enable(bool on) { model_clipping = on; }
 
 void bone_matrices_eval(part_matrix_array* out, const model_bone* bone, void (*callback)(mat34*, int, int),
                         int data, const mat34* parent, const part_matrix_array* local, int depth)

@@ -28,10 +28,13 @@ std::vector<std::string> split(const char* line)
     std::vector<std::string> tokens;
     const char* p = line;
     while (*p) {
-        while (*p && is_blank(*p)) ++p;
+        while (*p && is_blank(*p))
+            ++p;
         const char* start = p;
-        while (*p && !is_blank(*p)) ++p;
-        if (p > start) tokens.emplace_back(start, p);
+        while (*p && !is_blank(*p))
+            ++p;
+        if (p > start)
+            tokens.emplace_back(start, p);
     }
     return tokens;
 }
@@ -48,10 +51,12 @@ int tan_load(const char* level_name)
 {
     std::string name = std::string(level_name) + ".tan";
     zfile* f = zopen(name.c_str(), "r");
-    if (!f) return 0;
+    if (!f)
+        return 0;
     char line[TAN_LINE_SIZE];
     while (zgets(line, TAN_LINE_SIZE, f)) {
-        if (!std::isalpha(static_cast<unsigned char>(line[0]))) continue;
+        if (!std::isalpha(static_cast<unsigned char>(line[0])))
+            continue;
         std::vector<int> frames;
         float aspeed = 0;
         bool has_speed = false;
@@ -89,7 +94,8 @@ int tan_load(const char* level_name)
                 frames.push_back(index);
             }
         }
-        if (!has_speed || aspeed == 0 || frames.empty()) continue;
+        if (!has_speed || aspeed == 0 || frames.empty())
+            continue;
         auto* anim = new texture_anim{};
         anim->phase = 0;
         anim->current = frames[0];
@@ -105,19 +111,23 @@ int tan_load(const char* level_name)
 void tan_animate(float dt)
 {
     for (texture_anim* anim : texture_anims) {
-        if (!anim) continue;
+        if (!anim)
+            continue;
         anim->phase += anim->frames_per_second * dt;
         anim->phase = fmod_positive(anim->phase, static_cast<float>(anim->frame_count) - 0.0001f);
         int frame = static_cast<int>(std::floor(anim->phase));
-        if (frame < 0) frame = 0;
-        if (frame >= anim->frame_count) frame = anim->frame_count - 1;
+        if (frame < 0)
+            frame = 0;
+        if (frame >= anim->frame_count)
+            frame = anim->frame_count - 1;
         anim->current = anim->frames[frame];
     }
 }
 
 int texture_anim_current(int index)
 {
-    if (index < 0 || index >= MAX_TEXTURES || !texture_anims[index]) return index;
+    if (index < 0 || index >= MAX_TEXTURES || !texture_anims[index])
+        return index;
     return texture_anims[index]->current;
 }
 

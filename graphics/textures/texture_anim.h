@@ -5,11 +5,11 @@
 #include <vector>
 
 struct texture_anim {
-    float phase;                 // in frames
-    int current;                 // current texture index
+    float phase;  // in frames
+    int current;  // current texture index
     int frame_count;
-    float frames_per_second;     // 1 / ASPEED
-    std::vector<int> frames;     // texture indices
+    float frames_per_second;  // 1 / ASPEED
+    std::vector<int> frames;  // texture indices
 };
 
 // One optional slot per texture index, at the index of the first frame.

@@ -9,7 +9,8 @@ namespace {
 
 void set_bit(texture_set* set, int index)
 {
-    if (index < 0 || index >= TEXTURE_SET_BITS) return;
+    if (index < 0 || index >= TEXTURE_SET_BITS)
+        return;
     set->bits[index >> 3] |= static_cast<uint8_t>(1u << (index & 7));
 }
 
@@ -24,11 +25,13 @@ void texture_set_add(texture_set* set, int index)
         set_bit(set, index);
         return;
     }
-    for (int frame : anim->frames) set_bit(set, frame);
+    for (int frame : anim->frames)
+        set_bit(set, frame);
 }
 
 bool texture_set_has(const texture_set* set, int index)
 {
-    if (index < 0 || index >= TEXTURE_SET_BITS) return false;
+    if (index < 0 || index >= TEXTURE_SET_BITS)
+        return false;
     return (set->bits[index >> 3] >> (index & 7)) & 1;
 }

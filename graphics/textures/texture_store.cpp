@@ -21,8 +21,10 @@ void palette_read(const char* level_name)
 {
     std::string name = std::string(level_name) + "m.pal";
     zfile* f = zopen(name.c_str(), "r");
-    if (!f) f = zopen("mappal.pal", "r");
-    if (!f) graceful_exitf("ERROR: %s and mappal.pal not found", name.c_str());
+    if (!f)
+        f = zopen("mappal.pal", "r");
+    if (!f)
+        graceful_exitf("ERROR: %s and mappal.pal not found", name.c_str());
     // Errors of these files go through the model files' error report,
     // which names the model module's current line and file.
     char line[256];
@@ -58,11 +60,12 @@ struct txl_record {
 
 bool read_record(zfile* f, txl_record* r)
 {
-    if (zread(r->name, 1, TEXTURE_NAME_SIZE, f) != TEXTURE_NAME_SIZE) return false;
+    if (zread(r->name, 1, TEXTURE_NAME_SIZE, f) != TEXTURE_NAME_SIZE)
+        return false;
     uint8_t h[4] = {0, 0, 0, 0};
     zread(h, 1, 4, f);
-    r->header = static_cast<uint32_t>(h[0]) | static_cast<uint32_t>(h[1]) << 8
-              | static_cast<uint32_t>(h[2]) << 16 | static_cast<uint32_t>(h[3]) << 24;
+    r->header = static_cast<uint32_t>(h[0]) | static_cast<uint32_t>(h[1]) << 8 |
+                static_cast<uint32_t>(h[2]) << 16 | static_cast<uint32_t>(h[3]) << 24;
     return true;
 }
 
@@ -71,7 +74,8 @@ int side_log2(uint32_t header) { return static_cast<int>(header & 31); }
 // Bytes of the whole file (an in-memory resource or a plain stream).
 long long file_length(zfile* f)
 {
-    if (!f->stream) return f->size;
+    if (!f->stream)
+        return f->size;
     const long here = std::ftell(f->stream);
     std::fseek(f->stream, 0, SEEK_END);
     const long end = std::ftell(f->stream);
@@ -81,10 +85,7 @@ long long file_length(zfile* f)
 
 }  // namespace
 
-void textures_free()
-{
-    level_textures = texture_store{};
-}
+void textures_free() { level_textures = texture_store{}; }
 
 void textures_read(const char* level_name)
 {
@@ -92,7 +93,8 @@ void textures_read(const char* level_name)
     textures_free();
     std::string name = std::string(level_name) + ".txl";
     zfile* f = zopen(name.c_str(), "rb");
-    if (!f) graceful_exitf("ERROR: %s not found", name.c_str());
+    if (!f)
+        graceful_exitf("ERROR: %s not found", name.c_str());
 
     // Pass 1: names and sizes.
     texture_store& s = level_textures;
@@ -154,21 +156,24 @@ void textures_read(const char* level_name)
 int texture_find(const char* name)
 {
     for (int i = 0; i < level_textures.count; ++i)
-        if (level_textures.names[i] == name) return i;
+        if (level_textures.names[i] == name)
+            return i;
     return -1;
 }
 
 int texture_find_nocase(const char* name)
 {
     for (int i = 0; i < level_textures.count; ++i)
-        if (strcasecmp(level_textures.names[i].c_str(), name) == 0) return i;
+        if (strcasecmp(level_textures.names[i].c_str(), name) == 0)
+            return i;
     return -1;
 }
 
 const char* texture_name_of_data(const uint8_t* pixels)
 {
     for (int i = 0; i < level_textures.count; ++i)
-        if (level_textures.pixels[i] == pixels) return level_textures.names[i].c_str();
+        if (level_textures.pixels[i] == pixels)
+            return level_textures.names[i].c_str();
     return nullptr;
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-constexpr int MAX_TEXTURES = 300;      // the 300th record is fatal
+constexpr int MAX_TEXTURES = 300;  // the 300th record is fatal
 constexpr int TEXTURE_NAME_SIZE = 8;
-#include "platform/common/colour_tables.h"   // PALETTE_ENTRIES
+#include "platform/common/colour_tables.h"  // PALETTE_ENTRIES
 
 // Default model arena in bytes when the setting is 0. The arena's records
 // are larger with 64-bit links than the file format's 32-bit layout, so
@@ -24,10 +24,10 @@ constexpr uint32_t texture_block_size(int s) { return (1u << s) * (1u << s) * 4u
 struct texture_store {
     int count = 0;
     std::vector<std::string> names;
-    std::vector<uint32_t> headers;       // byte 0 bits 0..4: log2 of the side
-    std::vector<uint8_t*> pixels;        // into block
-    std::vector<uint8_t> has_key;        // texel 255 occurs in the top level
-    std::vector<uint8_t> block;          // every texture's texels
+    std::vector<uint32_t> headers;  // byte 0 bits 0..4: log2 of the side
+    std::vector<uint8_t*> pixels;   // into block
+    std::vector<uint8_t> has_key;   // texel 255 occurs in the top level
+    std::vector<uint8_t> block;     // every texture's texels
 };
 
 extern texture_store level_textures;
@@ -40,9 +40,9 @@ enum texture_entry_flag : int {
 
 struct texture_entry {
     const uint8_t* pixels;
-    int size;                            // 1 << (header & 31)
+    int size;  // 1 << (header & 31)
     uint32_t header;
-    int flags;                           // texture_entry_flag
+    int flags;  // texture_entry_flag
 };
 
 extern texture_entry texture_table[MAX_TEXTURES];

@@ -40,8 +40,7 @@ void vidsys_set_graphics(int build_inverse, int build_shade);
 // again) and keeps copies of the tables built from it.
 void vidsys_set_palette(const uint8_t* palette, int set_hardware);
 // Tints the palette by three factors 0..1; the middle arguments are unused.
-void vidsys_set_palette_hue(float red, float green, float blue, int unused1, int unused2,
-                            int set_hardware);
+void vidsys_set_palette_hue(float red, float green, float blue, int unused1, int unused2, int set_hardware);
 // Writes "R<width>x<height>x<colours> <flag>\n".
 void vidsys_write_config(FILE* file);
 // The low-colour flag of the set mode; fatal before a mode is set.

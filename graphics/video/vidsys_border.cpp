@@ -35,8 +35,8 @@ void vidsys_tile_rect(int x0, int y0, int x1, int y1)
     if (x1 < x0 || y1 < y0)
         return;
     vidman_set_clip(x0, y0, x1, y1);
-    draw_tiled_bitmap(vidsys_border.backtile, nullptr, 0, 0, vidman_screen_width(), vidman_screen_height(),
-                      0, 0, 1, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_tiled_bitmap(vidsys_border.backtile, nullptr, 0, 0, vidman_screen_width(), vidman_screen_height(), 0,
+                      0, 1, 1.0f, 1, 1.0f, 0, 0, 0);
     vidman_reset_clip();
 }
 

@@ -42,8 +42,8 @@ void palette_fade(float duration, bool fade_out)
 }
 
 struct channel_layout {
-    int width;    // bits of the field
-    int position; // lowest bit of the field in a pixel
+    int width;     // bits of the field
+    int position;  // lowest bit of the field in a pixel
 };
 
 channel_layout layout_of(uint32_t mask)
@@ -62,8 +62,8 @@ void fill_translation(uint16_t* table, const channel_layout (&c)[3], int s, int 
                 const int rr = (r * s + levels / 2) >> bits;
                 const int gg = (g * s + levels / 2) >> bits;
                 const int bb = (b * s + levels / 2) >> bits;
-                table[entry & 0xFFFF] = uint16_t((rr << c[0].position) | (gg << c[1].position)
-                                                 | (bb << c[2].position));
+                table[entry & 0xFFFF] =
+                    uint16_t((rr << c[0].position) | (gg << c[1].position) | (bb << c[2].position));
             }
 }
 
@@ -87,8 +87,7 @@ void translate_screen(const uint16_t* table, spare_page spare)
 void high_colour_fade(float duration, bool fade_out)
 {
     const vidman_mode_record& m = vidman_mode_info;
-    const channel_layout c[3] = {layout_of(m.red_mask), layout_of(m.green_mask),
-                                 layout_of(m.blue_mask)};
+    const channel_layout c[3] = {layout_of(m.red_mask), layout_of(m.green_mask), layout_of(m.blue_mask)};
     const int bits = std::min({c[0].width, c[1].width, c[2].width});
     const int levels = 1 << bits;
 
@@ -116,7 +115,7 @@ void high_colour_fade(float duration, bool fade_out)
     mem_free(table);
 }
 
-} // namespace
+}  // namespace
 
 void vidsys_fade(float duration, int direction)
 {

@@ -25,12 +25,10 @@ void vidsys_unlock_page()
 void vidsys_present(int whole)
 {
     if (whole)
-        vidman_page_flip(vidsys.redraw_all, 0, 0, vidman_screen_width() - 1,
-                         vidman_screen_height() - 1);
+        vidman_page_flip(vidsys.redraw_all, 0, 0, vidman_screen_width() - 1, vidman_screen_height() - 1);
     else
         vidman_page_flip(vidsys.redraw_all, vidsys.view_x, vidsys.view_y,
-                         vidsys.view_x + vidsys.view_width - 1,
-                         vidsys.view_y + vidsys.view_height - 1);
+                         vidsys.view_x + vidsys.view_width - 1, vidsys.view_y + vidsys.view_height - 1);
     vidsys.redraw_all = 0;
     vidsys_refresh_draw_pointer();
 }

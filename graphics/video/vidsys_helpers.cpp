@@ -19,12 +19,6 @@ void vidsys_view_changed()
     vidsys.redraw_all = 1;
 }
 
-int vidsys_factor_255(float factor)
-{
-    return int(std::floor(factor * 255.0f + 0.5f));
-}
+int vidsys_factor_255(float factor) { return int(std::floor(factor * 255.0f + 0.5f)); }
 
-timer_stamp vidsys_start_stamp()
-{
-    return timer_make_stamp(timer_read_tsc());
-}
+timer_stamp vidsys_start_stamp() { return timer_make_stamp(timer_read_tsc()); }

@@ -33,16 +33,13 @@ void save_live_tables()
 int colour_code(int colours)
 {
     switch (colours) {
-    case 32768:
-        return COLOUR_CODE_32K;
-    case 65536:
-        return COLOUR_CODE_64K;
-    default:
-        return COLOUR_CODE_256;
+    case 32768: return COLOUR_CODE_32K;
+    case 65536: return COLOUR_CODE_64K;
+    default: return COLOUR_CODE_256;
     }
 }
 
-} // namespace
+}  // namespace
 
 void vidsys_init_screen(int width, int height, int colours, int flag)
 {
@@ -77,8 +74,8 @@ void vidsys_set_graphics(int build_inverse, int build_shade)
     vidsys.hue_red = vidsys.hue_green = vidsys.hue_blue = 1.0f;
 
     if (vidsys.palette_installed) {
-        vidman_init_palette(vidsys.palette, 255, 255, 255, VIDSYS_SHADE_FLOOR, build_inverse,
-                            build_shade, 1, 0);
+        vidman_init_palette(vidsys.palette, 255, 255, 255, VIDSYS_SHADE_FLOOR, build_inverse, build_shade, 1,
+                            0);
         if (build_shade)
             std::memcpy(vidsys.saved_shade_table, shade_table, SHADE_TABLE_SIZE);
         else
@@ -90,8 +87,8 @@ void vidsys_set_graphics(int build_inverse, int build_shade)
     }
 
     const vidman_mode_record& m = vidman_mode_info;
-    vidsys.format = {m.red_shift, m.green_shift, m.blue_shift, m.red_mask,
-                     m.green_mask, m.blue_mask, m.low_colour, m.high_colour};
+    vidsys.format = {m.red_shift,  m.green_shift, m.blue_shift, m.red_mask,
+                     m.green_mask, m.blue_mask,   m.low_colour, m.high_colour};
 }
 
 void vidsys_set_palette(const uint8_t* palette, int set_hardware)
@@ -109,9 +106,8 @@ void vidsys_set_palette(const uint8_t* palette, int set_hardware)
         vidsys_refresh_draw_pointer();
     } else if (palette) {
         vidman_make_palette_tables(vidsys.palette, vidsys_factor_255(vidsys.hue_red),
-                                   vidsys_factor_255(vidsys.hue_green),
-                                   vidsys_factor_255(vidsys.hue_blue), VIDSYS_SHADE_FLOOR, 0,
-                                   vidsys.saved_game_palette, vidsys.saved_shade_table,
+                                   vidsys_factor_255(vidsys.hue_green), vidsys_factor_255(vidsys.hue_blue),
+                                   VIDSYS_SHADE_FLOOR, 0, vidsys.saved_game_palette, vidsys.saved_shade_table,
                                    vidsys.saved_inverse_colormap);
     }
 }
@@ -123,15 +119,14 @@ void vidsys_set_palette_hue(float red, float green, float blue, int, int, int se
     vidsys.hue_blue = blue;
     if (!vidsys.mode_set)
         return;
-    vidman_change_palette_hue(vidsys_factor_255(red), vidsys_factor_255(green),
-                              vidsys_factor_255(blue), VIDSYS_SHADE_FLOOR, set_hardware);
+    vidman_change_palette_hue(vidsys_factor_255(red), vidsys_factor_255(green), vidsys_factor_255(blue),
+                              VIDSYS_SHADE_FLOOR, set_hardware);
     vidsys_refresh_draw_pointer();
 }
 
 void vidsys_write_config(FILE* file)
 {
-    std::fprintf(file, "R%dx%dx%d %d\n", vidsys.width, vidsys.height, vidsys.colours,
-                 vidsys.flag);
+    std::fprintf(file, "R%dx%dx%d %d\n", vidsys.width, vidsys.height, vidsys.colours, vidsys.flag);
 }
 
 int vidsys_lowcolor()

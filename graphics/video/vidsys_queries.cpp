@@ -21,9 +21,9 @@ uint32_t vidsys_rgb_to_pixel(int red, int green, int blue)
 {
     const vidsys_pixel_format& f = vidsys.format;
     const uint32_t r = uint32_t(red), g = uint32_t(green), b = uint32_t(blue);
-    return (((r << f.red_shift) & f.red_mask) | ((g << f.green_shift) & f.green_mask)
-            | ((b << f.blue_shift) & f.blue_mask))
-           >> 8;
+    return (((r << f.red_shift) & f.red_mask) | ((g << f.green_shift) & f.green_mask) |
+            ((b << f.blue_shift) & f.blue_mask)) >>
+           8;
 }
 
 void vidsys_pixel_to_rgb(int* red, int* green, int* blue, uint32_t pixel)

@@ -40,7 +40,7 @@ struct vidsys_state {
     int saved_view_height = 0;
 
     int redraw_all = 0;
-    uint8_t* draw_pointer = nullptr; // view origin in the locked page, or null
+    uint8_t* draw_pointer = nullptr;  // view origin in the locked page, or null
     timer_stamp title_timer = {};
 };
 

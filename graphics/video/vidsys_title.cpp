@@ -29,7 +29,4 @@ void vidsys_end_title_screen()
     vidsys_set_graphics(0, 0);
 }
 
-float vidsys_title_time()
-{
-    return timer_peek(&vidsys.title_timer);
-}
+float vidsys_title_time() { return timer_peek(&vidsys.title_timer); }

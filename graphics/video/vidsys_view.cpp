@@ -8,10 +8,7 @@
 
 namespace {
 
-int round_down_even(int v)
-{
-    return v & ~1;
-}
+int round_down_even(int v) { return v & ~1; }
 
 int fraction_of_height(int height, double fraction)
 {
@@ -44,7 +41,7 @@ void make_full_screen()
     vidsys.view_height = vidman_screen_height();
 }
 
-} // namespace
+}  // namespace
 
 int vidsys_resize_view(int full, int step)
 {
@@ -113,7 +110,4 @@ void vidsys_clip_to_view(int which)
     }
 }
 
-void vidsys_invalidate()
-{
-    vidsys.redraw_all = 1;
-}
+void vidsys_invalidate() { vidsys.redraw_all = 1; }

@@ -54,6 +54,5 @@ struct flic_frame_effect {
 // Decodes the frame chunk at `offset` into picture (width x height bytes)
 // and palette ({r, g, b} x 256). Empty string, or why the frame is damaged;
 // a damaged frame may have changed the picture partly.
-std::string flic_decode_frame(const uint8_t* data, size_t size, size_t offset, int width,
-                              int height, uint8_t* picture, uint8_t* palette,
-                              flic_frame_effect& effect);
+std::string flic_decode_frame(const uint8_t* data, size_t size, size_t offset, int width, int height,
+                              uint8_t* picture, uint8_t* palette, flic_frame_effect& effect);

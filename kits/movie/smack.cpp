@@ -30,18 +30,22 @@ bool read_whole(int fd, std::vector<uint8_t>& out)
     for (;;) {
         ssize_t got = ::read(fd, block, sizeof block);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
-        if (got == 0) return true;
-        if (out.size() + size_t(got) > SMACK_MAX_FILE_BYTES) return false;
+        if (got == 0)
+            return true;
+        if (out.size() + size_t(got) > SMACK_MAX_FILE_BYTES)
+            return false;
         out.insert(out.end(), block, block + got);
     }
 }
 
 uint32_t speed_in_ms(const flic_header& header)
 {
-    if (header.magic == FLIC_MAGIC_FLI) return uint32_t(uint64_t(header.speed) * 1000 / 70);
+    if (header.magic == FLIC_MAGIC_FLI)
+        return uint32_t(uint64_t(header.speed) * 1000 / 70);
     return header.speed;
 }
 
@@ -53,10 +57,10 @@ std::string check_all_frames(const smack_movie& movie)
     uint8_t palette[768];
     flic_frame_effect effect;
     for (uint32_t offset : movie.frame_offsets) {
-        std::string fault = flic_decode_frame(movie.file.data(), movie.file.size(), offset,
-                                              int(movie.width), int(movie.height),
-                                              picture.data(), palette, effect);
-        if (!fault.empty()) return fault;
+        std::string fault = flic_decode_frame(movie.file.data(), movie.file.size(), offset, int(movie.width),
+                                              int(movie.height), picture.data(), palette, effect);
+        if (!fault.empty())
+            return fault;
     }
     return {};
 }
@@ -111,8 +115,8 @@ smack_movie* SmackOpen(intptr_t file_handle, uint32_t flags, int32_t)
 
 void SmackClose(smack_movie* movie) { delete movie; }
 
-void SmackToBuffer(smack_movie* movie, uint32_t left, uint32_t top, uint32_t pitch,
-                   uint32_t dest_height, void* buffer, uint32_t)
+void SmackToBuffer(smack_movie* movie, uint32_t left, uint32_t top, uint32_t pitch, uint32_t dest_height,
+                   void* buffer, uint32_t)
 {
     if (!buffer) {
         movie->dest = nullptr;
@@ -131,9 +135,8 @@ void SmackDoFrame(smack_movie* movie)
     movie->after_ring = false;
     flic_frame_effect effect;
     // Every frame decoded cleanly at open: this cannot fail.
-    flic_decode_frame(movie->file.data(), movie->file.size(), movie->frame_offsets[frame],
-                      int(movie->width), int(movie->height), movie->picture.data(),
-                      movie->palette, effect);
+    flic_decode_frame(movie->file.data(), movie->file.size(), movie->frame_offsets[frame], int(movie->width),
+                      int(movie->height), movie->picture.data(), movie->palette, effect);
     movie->new_palette = effect.palette_changed ? 1 : 0;
     movie->dirty_x0 = effect.x0;
     movie->dirty_y0 = effect.y0;
@@ -158,7 +161,8 @@ void SmackDoFrame(smack_movie* movie)
 
 int SmackToBufferRect(smack_movie* movie, uint32_t)
 {
-    if (movie->rect_given || movie->dirty_x1 < movie->dirty_x0) return 0;
+    if (movie->rect_given || movie->dirty_x1 < movie->dirty_x0)
+        return 0;
     movie->rect_given = true;
     movie->last_rect_x = uint32_t(movie->dirty_x0);
     movie->last_rect_y = uint32_t(movie->dirty_y0);
@@ -169,17 +173,21 @@ int SmackToBufferRect(smack_movie* movie, uint32_t)
 
 void SmackNextFrame(smack_movie* movie)
 {
-    if (++movie->frame_num < movie->frames) return;
+    if (++movie->frame_num < movie->frames)
+        return;
     movie->frame_num = 0;
     movie->after_ring = movie->has_ring;
 }
 
 int SmackWait(smack_movie* movie)
 {
-    if (!movie_clock.now_ns) return 0;
+    if (!movie_clock.now_ns)
+        return 0;
     uint64_t now = movie_clock.now_ns();
-    if (now >= movie->next_due_ns) return 0;
-    if (movie_clock.wait_until) movie_clock.wait_until(movie->next_due_ns);
+    if (now >= movie->next_due_ns)
+        return 0;
+    if (movie_clock.wait_until)
+        movie_clock.wait_until(movie->next_due_ns);
     return 1;
 }
 

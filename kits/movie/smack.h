@@ -31,11 +31,11 @@ constexpr size_t SMACK_MAX_FILE_BYTES = 64u << 20;
 struct smack_movie {
     uint32_t width = 0;
     uint32_t height = 0;
-    uint32_t frames = 0;      // frames of the movie, the ring frame not counted
-    uint32_t frame_num = 0;   // the frame SmackDoFrame decodes next
-    uint32_t new_palette = 0; // the frame last decoded brought a palette
-    uint32_t pal_type = 0;    // always 0: one 256-entry palette
-    uint8_t palette[768] = {};// {red, green, blue} 0..255 each
+    uint32_t frames = 0;        // frames of the movie, the ring frame not counted
+    uint32_t frame_num = 0;     // the frame SmackDoFrame decodes next
+    uint32_t new_palette = 0;   // the frame last decoded brought a palette
+    uint32_t pal_type = 0;      // always 0: one 256-entry palette
+    uint8_t palette[768] = {};  // {red, green, blue} 0..255 each
     // The changed rectangle SmackToBufferRect reported last.
     uint32_t last_rect_x = 0, last_rect_y = 0, last_rect_w = 0, last_rect_h = 0;
 
@@ -43,9 +43,9 @@ struct smack_movie {
     std::vector<uint8_t> file;            // the whole movie
     std::vector<uint32_t> frame_offsets;  // frames + 1 (the ring frame) chunk offsets
     bool has_ring = false;
-    bool after_ring = false;              // frame_num wrapped: decode the ring frame
-    uint32_t speed_ms = 0;                // time from one frame to the next
-    std::vector<uint8_t> picture;         // the movie's own frame, width x height
+    bool after_ring = false;       // frame_num wrapped: decode the ring frame
+    uint32_t speed_ms = 0;         // time from one frame to the next
+    std::vector<uint8_t> picture;  // the movie's own frame, width x height
     // Changed region of the frame last decoded: rows min..max, columns.
     int dirty_x0 = 0, dirty_y0 = 0, dirty_x1 = -1, dirty_y1 = -1;
     bool rect_given = false;
@@ -78,8 +78,8 @@ void SmackClose(smack_movie* movie);
 
 // Where SmackDoFrame puts each frame: buffer + top * pitch + left, at most
 // dest_height rows of the movie's width.
-void SmackToBuffer(smack_movie* movie, uint32_t left, uint32_t top, uint32_t pitch,
-                   uint32_t dest_height, void* buffer, uint32_t flags);
+void SmackToBuffer(smack_movie* movie, uint32_t left, uint32_t top, uint32_t pitch, uint32_t dest_height,
+                   void* buffer, uint32_t flags);
 // Decodes frame frame_num into the movie's picture and copies the whole
 // picture to the destination.
 void SmackDoFrame(smack_movie* movie);

@@ -28,20 +28,20 @@ constexpr int AIL_NO_INI_FILE = 1;   // no settings file
 constexpr int AIL_INIT_FAILURE = 2;  // the file names no usable driver
 
 // Statuses of samples and sequences.
-constexpr uint32_t AIL_STATUS_FREE = 1;     // handle not allocated
-constexpr uint32_t AIL_STATUS_DONE = 2;     // nothing playing
+constexpr uint32_t AIL_STATUS_FREE = 1;  // handle not allocated
+constexpr uint32_t AIL_STATUS_DONE = 2;  // nothing playing
 constexpr uint32_t AIL_STATUS_PLAYING = 4;
 constexpr uint32_t AIL_STATUS_STOPPED = 8;  // paused; resume continues
 
 // Preferences (AIL_set_preference). Values stay in force until shut-down.
-constexpr uint32_t AIL_PREF_DIGITAL_RATE = 1;      // output rate of the digital driver (Hz)
-constexpr uint32_t AIL_PREF_MIDI_SYNTH = 7;        // 1: sequences play on the software synthesizer
-constexpr uint32_t AIL_PREF_MIDI_SHARES_MIXER = 8; // 1: the synthesizer mixes with the samples
-constexpr uint32_t AIL_PREF_DETECT_HARDWARE = 17;  // 1: drivers search for their hardware
+constexpr uint32_t AIL_PREF_DIGITAL_RATE = 1;       // output rate of the digital driver (Hz)
+constexpr uint32_t AIL_PREF_MIDI_SYNTH = 7;         // 1: sequences play on the software synthesizer
+constexpr uint32_t AIL_PREF_MIDI_SHARES_MIXER = 8;  // 1: the synthesizer mixes with the samples
+constexpr uint32_t AIL_PREF_DETECT_HARDWARE = 17;   // 1: drivers search for their hardware
 constexpr uint32_t AIL_PREFERENCE_COUNT = 32;
 
-constexpr int AIL_SAMPLE_HANDLES = 8;   // per digital driver
-constexpr int AIL_SEQUENCE_HANDLES = 1; // per MIDI driver
+constexpr int AIL_SAMPLE_HANDLES = 8;    // per digital driver
+constexpr int AIL_SEQUENCE_HANDLES = 1;  // per MIDI driver
 
 // The I/O parameters of a driver (24 bytes on disk and in driver images);
 // -1: the driver does not use that resource.

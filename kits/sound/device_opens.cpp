@@ -9,9 +9,8 @@ namespace {
 bool format_is_playable(const ail_pcm_format& f)
 {
     return f.format_tag == AIL_WAVE_FORMAT_PCM && (f.channels == 1 || f.channels == 2) &&
-           (f.bits_per_sample == 8 || f.bits_per_sample == 16) &&
-           f.samples_per_second >= 11025 && f.samples_per_second <= 48000 &&
-           f.block_align == f.channels * f.bits_per_sample / 8 &&
+           (f.bits_per_sample == 8 || f.bits_per_sample == 16) && f.samples_per_second >= 11025 &&
+           f.samples_per_second <= 48000 && f.block_align == f.channels * f.bits_per_sample / 8 &&
            f.bytes_per_second == f.samples_per_second * f.block_align;
 }
 

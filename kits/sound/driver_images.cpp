@@ -28,7 +28,8 @@ bool install(const void* bytes, int32_t size, driver_kind kind, const ail_io_par
     driver_image image;
     std::string error;
     if (!bytes || size <= 0 ||
-        !driver_image_parse(static_cast<const uint8_t*>(bytes), static_cast<std::size_t>(size), image, error)) {
+        !driver_image_parse(static_cast<const uint8_t*>(bytes), static_cast<std::size_t>(size), image,
+                            error)) {
         k.last_error = error.empty() ? "no driver image" : error;
         return false;
     }
@@ -39,9 +40,11 @@ bool install(const void* bytes, int32_t size, driver_kind kind, const ail_io_par
     ini = ail_ini{};
     std::snprintf(ini.device_name, sizeof ini.device_name, "%s", image.device_name.c_str());
     ail_io_parms needs{-1, -1, -1, -1, {0, 0, 0, 0}};
-    if (image.io_configurations > 0 && image.first_io_known) needs = image.first_io;
+    if (image.io_configurations > 0 && image.first_io_known)
+        needs = image.first_io;
     ini.io = needs;
-    if (uses_nothing(needs)) return true;
+    if (uses_nothing(needs))
+        return true;
     if (!hardware || !hardware->probe) {
         k.last_error = "no sound hardware on this machine";
         return false;
@@ -52,16 +55,19 @@ bool install(const void* bytes, int32_t size, driver_kind kind, const ail_io_par
         k.last_error = "the sound hardware does not answer";
         return false;
     }
-    if (needs.io_address == -1) io.io_address = -1;
-    if (needs.irq == -1) io.irq = -1;
-    if (needs.dma_8_bit == -1) io.dma_8_bit = -1;
-    if (needs.dma_16_bit == -1) io.dma_16_bit = -1;
+    if (needs.io_address == -1)
+        io.io_address = -1;
+    if (needs.irq == -1)
+        io.irq = -1;
+    if (needs.dma_8_bit == -1)
+        io.dma_8_bit = -1;
+    if (needs.dma_16_bit == -1)
+        io.dma_16_bit = -1;
     ini.io = io;
     return true;
 }
 
-template <typename Driver>
-void forget(std::vector<std::unique_ptr<Driver>>& drivers, Driver* driver)
+template <typename Driver> void forget(std::vector<std::unique_ptr<Driver>>& drivers, Driver* driver)
 {
     for (auto it = drivers.begin(); it != drivers.end(); ++it)
         if (it->get() == driver) {
@@ -72,15 +78,13 @@ void forget(std::vector<std::unique_ptr<Driver>>& drivers, Driver* driver)
 
 }  // namespace
 
-void AIL_set_hardware_hooks(const ail_hardware_hooks* hooks)
-{
-    hardware = hooks;
-}
+void AIL_set_hardware_hooks(const ail_hardware_hooks* hooks) { hardware = hooks; }
 
 HDIGDRIVER AIL_install_DIG_driver_image(const void* image, int32_t size, const ail_io_parms* io)
 {
     ail_ini ini;
-    if (!install(image, size, driver_kind::digital, io, ini)) return nullptr;
+    if (!install(image, size, driver_kind::digital, io, ini))
+        return nullptr;
     auto driver = std::make_unique<ail_dig_driver>();
     driver->ini = ini;
     image_dig_drivers.push_back(std::move(driver));
@@ -90,22 +94,17 @@ HDIGDRIVER AIL_install_DIG_driver_image(const void* image, int32_t size, const a
 HMDIDRIVER AIL_install_MDI_driver_image(const void* image, int32_t size, const ail_io_parms* io)
 {
     ail_ini ini;
-    if (!install(image, size, driver_kind::midi, io, ini)) return nullptr;
+    if (!install(image, size, driver_kind::midi, io, ini))
+        return nullptr;
     auto driver = std::make_unique<ail_mdi_driver>();
     driver->ini = ini;
     image_mdi_drivers.push_back(std::move(driver));
     return image_mdi_drivers.back().get();
 }
 
-void AIL_uninstall_DIG_driver(HDIGDRIVER driver)
-{
-    forget(image_dig_drivers, driver);
-}
+void AIL_uninstall_DIG_driver(HDIGDRIVER driver) { forget(image_dig_drivers, driver); }
 
-void AIL_uninstall_MDI_driver(HMDIDRIVER driver)
-{
-    forget(image_mdi_drivers, driver);
-}
+void AIL_uninstall_MDI_driver(HMDIDRIVER driver) { forget(image_mdi_drivers, driver); }
 
 ail_io_parms AIL_DIG_driver_io(HDIGDRIVER driver)
 {

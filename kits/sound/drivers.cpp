@@ -19,10 +19,7 @@ constexpr int32_t default_preferences[][2] = {
     {AIL_PREF_DETECT_HARDWARE, 1},
 };
 
-void copy_text(char* to, std::size_t room, const char* text)
-{
-    std::snprintf(to, room, "%s", text);
-}
+void copy_text(char* to, std::size_t room, const char* text) { std::snprintf(to, room, "%s", text); }
 
 // A value of a settings line: "-1", decimal, or hexadecimal with a
 // trailing 'h'.
@@ -93,10 +90,7 @@ void AIL_shutdown()
     k.started = false;
 }
 
-void AIL_set_driver_directory(const char* directory)
-{
-    kit().driver_directory = directory ? directory : "";
-}
+void AIL_set_driver_directory(const char* directory) { kit().driver_directory = directory ? directory : ""; }
 
 int32_t AIL_set_preference(uint32_t number, int32_t value)
 {
@@ -112,10 +106,7 @@ int32_t AIL_preference(uint32_t number)
     return number < AIL_PREFERENCE_COUNT ? kit().preferences[number] : 0;
 }
 
-const char* AIL_last_error()
-{
-    return kit().last_error.c_str();
-}
+const char* AIL_last_error() { return kit().last_error.c_str(); }
 
 int AIL_API_read_INI(ail_ini* record, const char* file_name)
 {

@@ -18,23 +18,23 @@ class host_backend;
 struct ail_sample {
     bool allocated = false;
     uint32_t status = AIL_STATUS_FREE;
-    wav_sound sound;             // points into the caller's kit memory
+    wav_sound sound;  // points into the caller's kit memory
     int32_t volume = 127;
     int32_t pan = 64;
-    int32_t loop_count = 1;      // 0: for ever
+    int32_t loop_count = 1;  // 0: for ever
     int32_t loops_left = 1;
     int32_t playback_rate = 0;
-    uint64_t position = 0;       // frames, 32.32 fixed point
+    uint64_t position = 0;  // frames, 32.32 fixed point
 };
 
 struct ail_sequence {
     bool allocated = false;
     uint32_t status = AIL_STATUS_FREE;
-    std::vector<uint8_t> smf;    // the sequence as a standard MIDI file
-    void* synth = nullptr;       // the synthesizer's song
-    bool fresh = false;          // the song has not played since it was opened
+    std::vector<uint8_t> smf;  // the sequence as a standard MIDI file
+    void* synth = nullptr;     // the synthesizer's song
+    bool fresh = false;        // the song has not played since it was opened
     int32_t volume = 127;
-    int32_t loop_count = 1;      // 0: for ever
+    int32_t loop_count = 1;  // 0: for ever
     int32_t loops_left = 1;
 };
 
@@ -62,8 +62,8 @@ struct sound_kit {
     host_backend* host = nullptr;
     bool output_open = false;
     int rate = 22050;
-    std::vector<int32_t> mix;       // stereo accumulator of one pull
-    std::vector<int16_t> synth_out; // the synthesizer's part of one pull
+    std::vector<int32_t> mix;        // stereo accumulator of one pull
+    std::vector<int16_t> synth_out;  // the synthesizer's part of one pull
 };
 
 sound_kit& kit();

@@ -20,8 +20,7 @@ int64_t pan_right(int32_t pan) { return pan >= 64 ? UNITY : pan * UNITY / 64; }
 // volume × master, both 0..127, as a 16.16 factor.
 int64_t level(int32_t volume, int32_t master) { return volume * master * UNITY / (127 * 127); }
 
-template <int Bits, int Channels>
-int sample_value(const uint8_t* frames, uint32_t frame, int channel)
+template <int Bits, int Channels> int sample_value(const uint8_t* frames, uint32_t frame, int channel)
 {
     const uint32_t index = frame * Channels + static_cast<uint32_t>(channel);
     if constexpr (Bits == 8)

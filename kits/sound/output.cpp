@@ -28,15 +28,9 @@ void sound_kit_bind_host(host_backend* host)
     kit().host = host;
 }
 
-void sound_kit_mix(int16_t* out, int frames)
-{
-    pull(nullptr, out, frames);
-}
+void sound_kit_mix(int16_t* out, int frames) { pull(nullptr, out, frames); }
 
-int sound_kit_output_rate()
-{
-    return kit().rate;
-}
+int sound_kit_output_rate() { return kit().rate; }
 
 void kit_output_open()
 {

@@ -20,12 +20,14 @@ HMDIDRIVER quick_mdi = nullptr;
 int AIL_quick_startup(int use_digital, int use_midi, uint32_t output_rate, int32_t, int32_t)
 {
     AIL_startup();
-    if (output_rate) AIL_set_preference(AIL_PREF_DIGITAL_RATE, static_cast<int32_t>(output_rate));
+    if (output_rate)
+        AIL_set_preference(AIL_PREF_DIGITAL_RATE, static_cast<int32_t>(output_rate));
     quick_dig = nullptr;
     quick_mdi = nullptr;
     const bool midi_ok = !use_midi || AIL_install_MDI_INI(&quick_mdi) == AIL_INIT_SUCCESS;
     const bool digital_ok = midi_ok && (!use_digital || AIL_install_DIG_INI(&quick_dig) == AIL_INIT_SUCCESS);
-    if (midi_ok && digital_ok) return 1;
+    if (midi_ok && digital_ok)
+        return 1;
     AIL_shutdown();
     quick_dig = nullptr;
     quick_mdi = nullptr;
@@ -35,9 +37,11 @@ int AIL_quick_startup(int use_digital, int use_midi, uint32_t output_rate, int32
 HAUDIO AIL_quick_load_and_play(const char* file_name, uint32_t loop_count, int32_t)
 {
     const int32_t size = AIL_file_size(file_name);
-    if (size < 4) return nullptr;
+    if (size < 4)
+        return nullptr;
     void* data = AIL_file_read(file_name, nullptr);
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     auto* audio = new ail_quick_audio;
     audio->data = data;
     if (std::memcmp(data, "RIFF", 4) == 0 && quick_dig) {
@@ -64,18 +68,24 @@ HAUDIO AIL_quick_load_and_play(const char* file_name, uint32_t loop_count, int32
 
 int AIL_quick_status(HAUDIO audio)
 {
-    if (!audio) return AIL_QUICK_DONE;
+    if (!audio)
+        return AIL_QUICK_DONE;
     uint32_t status = AIL_STATUS_DONE;
-    if (audio->sample) status = AIL_sample_status(audio->sample);
-    else if (audio->sequence) status = AIL_sequence_status(audio->sequence);
-    if (status == AIL_STATUS_PLAYING) return AIL_QUICK_PLAYING;
-    if (status == AIL_STATUS_STOPPED) return AIL_QUICK_LOADED;
+    if (audio->sample)
+        status = AIL_sample_status(audio->sample);
+    else if (audio->sequence)
+        status = AIL_sequence_status(audio->sequence);
+    if (status == AIL_STATUS_PLAYING)
+        return AIL_QUICK_PLAYING;
+    if (status == AIL_STATUS_STOPPED)
+        return AIL_QUICK_LOADED;
     return AIL_QUICK_DONE;
 }
 
 void AIL_quick_unload(HAUDIO audio)
 {
-    if (!audio) return;
+    if (!audio)
+        return;
     if (audio->sample) {
         AIL_end_sample(audio->sample);
         AIL_release_sample_handle(audio->sample);

@@ -6,8 +6,7 @@
 namespace {
 
 // Runs `change` on an allocated sample under the lock.
-template <typename Change>
-void with_sample(HSAMPLE s, Change change)
+template <typename Change> void with_sample(HSAMPLE s, Change change)
 {
     if (!s || !s->allocated)
         return;

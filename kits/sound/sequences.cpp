@@ -7,8 +7,7 @@
 
 namespace {
 
-template <typename Change>
-void with_sequence(HSEQUENCE q, Change change)
+template <typename Change> void with_sequence(HSEQUENCE q, Change change)
 {
     if (!q || !q->allocated)
         return;

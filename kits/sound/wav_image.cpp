@@ -32,7 +32,8 @@ bool wav_parse(const uint8_t* image, std::size_t size, wav_sound& out, std::stri
         const uint8_t* chunk = image + at;
         const uint32_t length = le32(chunk + 4);
         if (length > end - at - 8) {
-            error = "chunk '" + std::string(reinterpret_cast<const char*>(chunk), 4) + "' runs past the end of the file";
+            error = "chunk '" + std::string(reinterpret_cast<const char*>(chunk), 4) +
+                    "' runs past the end of the file";
             return false;
         }
         const uint8_t* body = chunk + 8;

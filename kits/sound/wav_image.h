@@ -8,9 +8,9 @@
 #include <string>
 
 struct wav_sound {
-    int channels = 0;       // 1 or 2
-    int bits = 0;           // 8 or 16
-    int rate = 0;           // frames per second
+    int channels = 0;                 // 1 or 2
+    int bits = 0;                     // 8 or 16
+    int rate = 0;                     // frames per second
     const uint8_t* frames = nullptr;  // inside the image
     uint32_t frame_count = 0;
 };

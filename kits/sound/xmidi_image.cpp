@@ -22,7 +22,8 @@ bool find_chunk(span area, const char* id, span& body, std::string& error)
         const uint8_t* chunk = area.data + at;
         const uint32_t length = be32(chunk + 4);
         if (length > area.size - at - 8) {
-            error = "chunk '" + std::string(reinterpret_cast<const char*>(chunk), 4) + "' runs past the end of the file";
+            error = "chunk '" + std::string(reinterpret_cast<const char*>(chunk), 4) +
+                    "' runs past the end of the file";
             return false;
         }
         if (std::memcmp(chunk, id, 4) == 0) {
@@ -53,7 +54,8 @@ bool find_sequence(span file, int number, span& form, std::string& error)
         const std::size_t skip = 8 + static_cast<std::size_t>(length) + (length & 1);
         top = {file.data + std::min(skip, file.size), file.size - std::min(skip, file.size)};
     }
-    if (top.size >= 12 && std::memcmp(top.data, "FORM", 4) == 0 && std::memcmp(top.data + 8, "XMID", 4) == 0) {
+    if (top.size >= 12 && std::memcmp(top.data, "FORM", 4) == 0 &&
+        std::memcmp(top.data + 8, "XMID", 4) == 0) {
         if (number != 0) {
             error = "no such sequence";
             return false;
@@ -85,7 +87,8 @@ bool find_sequence(span file, int number, span& form, std::string& error)
             error = "chunk 'FORM' runs past the end of the file";
             return false;
         }
-        if (std::memcmp(chunk, "FORM", 4) == 0 && std::memcmp(chunk + 8, "XMID", 4) == 0 && seen++ == number) {
+        if (std::memcmp(chunk, "FORM", 4) == 0 && std::memcmp(chunk + 8, "XMID", 4) == 0 &&
+            seen++ == number) {
             form = {chunk + 12, length - 4u};
             return true;
         }
@@ -112,7 +115,8 @@ bool read_number(span s, std::size_t& at, uint32_t& value)
 int data_bytes(uint8_t status)
 {
     switch (status & 0xF0) {
-    case 0xC0: case 0xD0: return 1;
+    case 0xC0:
+    case 0xD0: return 1;
     default: return 2;
     }
 }

@@ -35,7 +35,7 @@ extern int key_bindings[KEY_ACTIONS];
 extern const int default_key_bindings[GAME_LANGUAGES][KEY_ACTIONS];
 
 struct joystick_reading {
-    unsigned x;   // loop counts of the game port's timers
+    unsigned x;  // loop counts of the game port's timers
     unsigned y;
     int button1;  // 1 while down
     int button2;
@@ -48,7 +48,7 @@ struct joystick_calibration_record {
     unsigned right;
     unsigned top;
     unsigned bottom;
-    int calibrated; // 0 until a calibration succeeds
+    int calibrated;  // 0 until a calibration succeeds
 };
 
 extern joystick_reading joystick;

@@ -46,15 +46,16 @@ int nearest_entry(const uint8_t* palette, vidman_palette_range range, int r, int
 uint16_t pack_pixel(int r, int g, int b)
 {
     const vidman_mode_record& m = vidman_mode_info;
-    return uint16_t((((uint32_t(r) << m.red_shift) & m.red_mask)
-                     | ((uint32_t(g) << m.green_shift) & m.green_mask)
-                     | ((uint32_t(b) << m.blue_shift) & m.blue_mask)) >> 8);
+    return uint16_t((((uint32_t(r) << m.red_shift) & m.red_mask) |
+                     ((uint32_t(g) << m.green_shift) & m.green_mask) |
+                     ((uint32_t(b) << m.blue_shift) & m.blue_mask)) >>
+                    8);
 }
 
-} // namespace
+}  // namespace
 
-void scale_palette_range(uint8_t* out, const uint8_t* in, int red_factor, int green_factor,
-                         int blue_factor, vidman_palette_range range)
+void scale_palette_range(uint8_t* out, const uint8_t* in, int red_factor, int green_factor, int blue_factor,
+                         vidman_palette_range range)
 {
     for (int i = 0; i < PALETTE_BYTES; ++i)
         out[i] = in[i];
@@ -78,8 +79,8 @@ void make_shade_table_range(uint8_t* out, const uint8_t* palette, float shade_fl
         for (int j = range.first; j <= range.last; ++j) {
             const uint8_t* c = palette + 3 * j;
             const int target[3] = {(s * c[0] + 128) >> 8, (s * c[1] + 128) >> 8, (s * c[2] + 128) >> 8};
-            if (target[0] != previous_target[0] || target[1] != previous_target[1]
-                || target[2] != previous_target[2]) {
+            if (target[0] != previous_target[0] || target[1] != previous_target[1] ||
+                target[2] != previous_target[2]) {
                 previous_result = nearest_entry(palette, range, target[0], target[1], target[2]);
                 previous_target[0] = target[0];
                 previous_target[1] = target[1];
@@ -90,20 +91,19 @@ void make_shade_table_range(uint8_t* out, const uint8_t* palette, float shade_fl
     }
 }
 
-void make_shade_table16_range(uint16_t* out, const uint8_t* palette, int red_factor,
-                              int green_factor, int blue_factor, float shade_floor,
-                              vidman_palette_range range)
+void make_shade_table16_range(uint16_t* out, const uint8_t* palette, int red_factor, int green_factor,
+                              int blue_factor, float shade_floor, vidman_palette_range range)
 {
     const int factors[3] = {red_factor, green_factor, blue_factor};
     for (int i = 0; i < 256; ++i) {
         int s[3];
         for (int c = 0; c < 3; ++c)
-            s[c] = int(std::floor(0.5f + 256.0f * (shade_floor + (1.0f - shade_floor) * float(i)
-                                                                    * float(factors[c]) / 65025.0f)));
+            s[c] = int(std::floor(0.5f + 256.0f * (shade_floor + (1.0f - shade_floor) * float(i) *
+                                                                     float(factors[c]) / 65025.0f)));
         for (int j = range.first; j <= range.last; ++j) {
             const uint8_t* c = palette + 3 * j;
-            out[j * 256 + (255 - i)] = pack_pixel((s[0] * c[0] + 128) >> 8, (s[1] * c[1] + 128) >> 8,
-                                                  (s[2] * c[2] + 128) >> 8);
+            out[j * 256 + (255 - i)] =
+                pack_pixel((s[0] * c[0] + 128) >> 8, (s[1] * c[1] + 128) >> 8, (s[2] * c[2] + 128) >> 8);
         }
     }
 }

@@ -12,9 +12,9 @@
 #include <cstdint>
 
 constexpr int PALETTE_ENTRIES = 256;
-constexpr int PALETTE_BYTES = 768;           // {red, green, blue} x 256, 0..255
-constexpr int SHADE_TABLE_SIZE = 65536;      // colour * 256 + darkness
-constexpr int INVERSE_COLORMAP_SIZE = 32768; // (r>>3)*1024 + (g>>3)*32 + (b>>3)
+constexpr int PALETTE_BYTES = 768;            // {red, green, blue} x 256, 0..255
+constexpr int SHADE_TABLE_SIZE = 65536;       // colour * 256 + darkness
+constexpr int INVERSE_COLORMAP_SIZE = 32768;  // (r>>3)*1024 + (g>>3)*32 + (b>>3)
 
 // {red, green, blue, 0} per entry; the fourth byte is never written.
 extern uint8_t game_palette[PALETTE_ENTRIES][4];
@@ -25,28 +25,25 @@ extern uint8_t inverse_colormap[INVERSE_COLORMAP_SIZE];
 // Stores the palette, rebuilds the tables asked for and (with a mode set)
 // uploads it or rebuilds shade_table16. keep_system_colours is used by the
 // Windows build only.
-void vidman_init_palette(const uint8_t* palette, int red_factor, int green_factor,
-                         int blue_factor, float shade_floor, int build_inverse,
-                         int build_shade, int set_hardware, int keep_system_colours);
+void vidman_init_palette(const uint8_t* palette, int red_factor, int green_factor, int blue_factor,
+                         float shade_floor, int build_inverse, int build_shade, int set_hardware,
+                         int keep_system_colours);
 // Applies new factors and floor to the stored palette.
-void vidman_change_palette_hue(int red_factor, int green_factor, int blue_factor,
-                               float shade_floor, int set_hardware);
+void vidman_change_palette_hue(int red_factor, int green_factor, int blue_factor, float shade_floor,
+                               int set_hardware);
 // Shows the scaled palette darkened by intensity / 256 (0..256).
 void vidman_set_palette(int intensity);
 // Tables of a palette that is not the current one; each output may be
 // null. No hardware access, no stored state touched.
-void vidman_make_palette_tables(const uint8_t* palette, int red_factor, int green_factor,
-                                int blue_factor, float shade_floor, int keep_system_colours,
-                                uint8_t (*palette_out)[4], uint8_t* shade_out,
-                                uint8_t* inverse_out);
+void vidman_make_palette_tables(const uint8_t* palette, int red_factor, int green_factor, int blue_factor,
+                                float shade_floor, int keep_system_colours, uint8_t (*palette_out)[4],
+                                uint8_t* shade_out, uint8_t* inverse_out);
 
 // Builders.
-void vidman_scale_palette(uint8_t* out, const uint8_t* in, int red_factor,
-                          int green_factor, int blue_factor);
+void vidman_scale_palette(uint8_t* out, const uint8_t* in, int red_factor, int green_factor, int blue_factor);
 void vidman_make_shade_table(uint8_t* out, const uint8_t* palette, float shade_floor);
 // Writes shade_table16 from the stored palette in the current mode's layout.
-void vidman_make_shade_table16(int red_factor, int green_factor, int blue_factor,
-                               float shade_floor);
+void vidman_make_shade_table16(int red_factor, int green_factor, int blue_factor, float shade_floor);
 void create_inverse_colormap(uint8_t* map, const uint8_t* palette);
 
 // The palette entries the builders work on (inclusive).
@@ -68,5 +65,4 @@ void set_hardware_palette(const uint8_t* palette, int keep_system_colours);
 // range the builders may use (DOS: 0..255, unchanged). storing: the
 // palette is about to become the stored one (vidman_init_palette), and
 // the Windows build refuses one that uses the entries the system keeps.
-vidman_palette_range vidman_reserve_palette_entries(uint8_t* palette, int keep_system_colours,
-                                                    int storing);
+vidman_palette_range vidman_reserve_palette_entries(uint8_t* palette, int keep_system_colours, int storing);

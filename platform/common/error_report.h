@@ -8,7 +8,6 @@
     __attribute__((format(printf, 2, 3)));
 // The same report without ending the program (Windows message box; the
 // DOS program never calls it).
-void ErrorMessageBox(const char* place, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void ErrorMessageBox(const char* place, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 constexpr int ERROR_REPORT_SIZE = 1024;

@@ -6,7 +6,7 @@ constexpr uint8_t SCRAMBLE_MASK = 0xA5;
 constexpr uint8_t SCRAMBLE_INITIAL_KEY = 0x3C;
 constexpr uint8_t SCRAMBLE_STEP = 0x17;
 
-} // namespace
+}  // namespace
 
 void exit_text_descramble(uint8_t* bytes, size_t size)
 {

@@ -8,13 +8,13 @@
 #include <cstdint>
 
 struct platform_game_hooks {
-    int (*init)(int argc, char** argv) = nullptr; // the shell's start-up (vurda_init); 0 fails
-    void (*deinit)() = nullptr;                   // the shell's shut-down (vurda_deinit)
-    void (*step)() = nullptr;                     // one step of the game's state machine
-    void (*back_to_shell)() = nullptr;            // sends the state machine back to the player shell
-    uint8_t* (*lock_page)() = nullptr;            // the front end's frame start (vidsys_lock_page)
-    void (*unlock_page)() = nullptr;              // and end (vidsys_unlock_page)
-    void (*stop_sounds)() = nullptr;              // the audio manager's sounds_stop_all
+    int (*init)(int argc, char** argv) = nullptr;  // the shell's start-up (vurda_init); 0 fails
+    void (*deinit)() = nullptr;                    // the shell's shut-down (vurda_deinit)
+    void (*step)() = nullptr;                      // one step of the game's state machine
+    void (*back_to_shell)() = nullptr;             // sends the state machine back to the player shell
+    uint8_t* (*lock_page)() = nullptr;             // the front end's frame start (vidsys_lock_page)
+    void (*unlock_page)() = nullptr;               // and end (vidsys_unlock_page)
+    void (*stop_sounds)() = nullptr;               // the audio manager's sounds_stop_all
 };
 extern platform_game_hooks platform_game;
 

@@ -41,16 +41,15 @@ struct box_origin {
 
 // Entries that may be nearest for some cell of the box, in palette order.
 // An entry equal to the last one kept is skipped: it can never be chosen.
-int find_candidates(int count, const uint8_t* const palette[3], box_origin box,
-                    int* min_d, int* candidates)
+int find_candidates(int count, const uint8_t* const palette[3], box_origin box, int* min_d, int* candidates)
 {
     int best_max = std::numeric_limits<int>::max();
     int kept_last = -1;
     for (int i = 0; i < count; ++i) {
         min_d[i] = -1;
         const int r = palette[0][i], g = palette[1][i], b = palette[2][i];
-        if (kept_last >= 0 && r == palette[0][kept_last] && g == palette[1][kept_last]
-            && b == palette[2][kept_last])
+        if (kept_last >= 0 && r == palette[0][kept_last] && g == palette[1][kept_last] &&
+            b == palette[2][kept_last])
             continue;
         kept_last = i;
         int lo = 0, hi = 0;
@@ -69,8 +68,7 @@ int find_candidates(int count, const uint8_t* const palette[3], box_origin box,
 
 // Distance of the box's cells to each candidate; the nearer candidate
 // takes the cell, the earlier one stays on a tie.
-void fill_box(const uint8_t* const palette[3], box_origin box, const int* candidates, int n,
-              uint8_t* map)
+void fill_box(const uint8_t* const palette[3], box_origin box, const int* candidates, int n, uint8_t* map)
 {
     int best[BOX][BOX][BOX];
     for (auto& plane : best)
@@ -110,7 +108,7 @@ void fill_box(const uint8_t* const palette[3], box_origin box, const int* candid
     }
 }
 
-} // namespace
+}  // namespace
 
 void fill_inverse_colormap(int count, const uint8_t* const palette[3], uint8_t* map)
 {

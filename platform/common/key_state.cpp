@@ -7,12 +7,9 @@ uint8_t key_state_table[KEY_CODES];
 
 namespace {
 
-uint8_t& entry(int key)
-{
-    return key_state_table[key & 0xFF];
-}
+uint8_t& entry(int key) { return key_state_table[key & 0xFF]; }
 
-} // namespace
+}  // namespace
 
 void key_state_apply(int code, int pressed)
 {
@@ -22,10 +19,7 @@ void key_state_apply(int code, int pressed)
         entry(code) &= uint8_t(~KEY_STATE_DOWN);
 }
 
-void key_state_clear()
-{
-    std::memset(key_state_table, 0, sizeof key_state_table);
-}
+void key_state_clear() { std::memset(key_state_table, 0, sizeof key_state_table); }
 
 void KeyboardClearHits()
 {
@@ -33,10 +27,7 @@ void KeyboardClearHits()
         state &= uint8_t(~KEY_STATE_HIT);
 }
 
-int KeyIsDown(int key)
-{
-    return entry(key) & KEY_STATE_DOWN;
-}
+int KeyIsDown(int key) { return entry(key) & KEY_STATE_DOWN; }
 
 int KeyDownOrHit(int key, int keep)
 {

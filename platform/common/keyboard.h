@@ -33,8 +33,8 @@ constexpr int KEY_CODES = 256;
 constexpr int MAX_KEY_EVENTS = 64;
 
 // Bits of a key_state_table entry.
-constexpr uint8_t KEY_STATE_DOWN = 0x01; // down now
-constexpr uint8_t KEY_STATE_HIT = 0x02;  // pressed since last cleared
+constexpr uint8_t KEY_STATE_DOWN = 0x01;  // down now
+constexpr uint8_t KEY_STATE_HIT = 0x02;   // pressed since last cleared
 
 extern uint8_t key_state_table[KEY_CODES];
 

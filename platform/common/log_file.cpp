@@ -10,7 +10,7 @@ namespace {
 // Standard output as it was before the log took its place; -1 while closed.
 int screen_stdout = -1;
 
-} // namespace
+}  // namespace
 
 bool log_file_open()
 {
@@ -36,7 +36,4 @@ void log_file_close()
     screen_stdout = -1;
 }
 
-bool log_file_is_open()
-{
-    return screen_stdout >= 0;
-}
+bool log_file_is_open() { return screen_stdout >= 0; }

@@ -34,30 +34,17 @@ void store_factors(int red_factor, int green_factor, int blue_factor, float shad
     vidman_mode_info.shade_floor = shade_floor;
 }
 
-bool ready()
-{
-    return state.palette_stored && vidman_mode_info.mode_set;
-}
+bool ready() { return state.palette_stored && vidman_mode_info.mode_set; }
 
-} // namespace
+}  // namespace
 
-vidman_palette_range vidman_get_palette_range()
-{
-    return state.range;
-}
+vidman_palette_range vidman_get_palette_range() { return state.range; }
 
-bool vidman_palette_stored()
-{
-    return state.palette_stored;
-}
+bool vidman_palette_stored() { return state.palette_stored; }
 
-int vidman_palette_keeps_system_colours()
-{
-    return state.keep_system_colours;
-}
+int vidman_palette_keeps_system_colours() { return state.keep_system_colours; }
 
-void vidman_scale_palette(uint8_t* out, const uint8_t* in, int red_factor, int green_factor,
-                          int blue_factor)
+void vidman_scale_palette(uint8_t* out, const uint8_t* in, int red_factor, int green_factor, int blue_factor)
 {
     scale_palette_range(out, in, red_factor, green_factor, blue_factor, state.range);
 }
@@ -69,8 +56,8 @@ void vidman_make_shade_table(uint8_t* out, const uint8_t* palette, float shade_f
 
 void vidman_make_shade_table16(int red_factor, int green_factor, int blue_factor, float shade_floor)
 {
-    make_shade_table16_range(shade_table16, state.stored, red_factor, green_factor, blue_factor,
-                             shade_floor, state.range);
+    make_shade_table16_range(shade_table16, state.stored, red_factor, green_factor, blue_factor, shade_floor,
+                             state.range);
 }
 
 void create_inverse_colormap(uint8_t* map, const uint8_t* palette)
@@ -138,9 +125,9 @@ void vidman_set_palette(int intensity)
     set_hardware_palette(faded, state.keep_system_colours);
 }
 
-void vidman_make_palette_tables(const uint8_t* palette, int red_factor, int green_factor,
-                                int blue_factor, float shade_floor, int keep_system_colours,
-                                uint8_t (*palette_out)[4], uint8_t* shade_out, uint8_t* inverse_out)
+void vidman_make_palette_tables(const uint8_t* palette, int red_factor, int green_factor, int blue_factor,
+                                float shade_floor, int keep_system_colours, uint8_t (*palette_out)[4],
+                                uint8_t* shade_out, uint8_t* inverse_out)
 {
     uint8_t copy[PALETTE_BYTES];
     std::memcpy(copy, palette, PALETTE_BYTES);

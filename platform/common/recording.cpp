@@ -49,15 +49,9 @@ void write_record(const uint8_t* bytes, size_t size, const char* place)
 }
 
 // Bytes actually read (0 without a file).
-size_t read_record(uint8_t* bytes, size_t size)
-{
-    return file ? std::fread(bytes, 1, size, file) : 0;
-}
+size_t read_record(uint8_t* bytes, size_t size) { return file ? std::fread(bytes, 1, size, file) : 0; }
 
-int file_pos()
-{
-    return file ? int(std::ftell(file)) : 0;
-}
+int file_pos() { return file ? int(std::ftell(file)) : 0; }
 
 void close_file()
 {
@@ -74,16 +68,13 @@ void check_not_open(const char* place)
 
 [[noreturn]] void frame_sync_error(const char* place, int wanted, int got)
 {
-    FatalErrorMessageBox(place, "Frame sync error near file pos %i, wanted frame %i got frame %i",
-                         file_pos(), wanted, got);
+    FatalErrorMessageBox(place, "Frame sync error near file pos %i, wanted frame %i got frame %i", file_pos(),
+                         wanted, got);
 }
 
-} // namespace
+}  // namespace
 
-std::FILE* record_file()
-{
-    return file;
-}
+std::FILE* record_file() { return file; }
 
 void RecordInit(const char* file_name)
 {
@@ -108,8 +99,8 @@ void PlaybackInit(const char* file_name)
         FatalErrorMessageBox("PlaybackInit", "Unable to open file '%s'", file_name);
     }
     uint8_t magic[4];
-    if (read_record(magic, sizeof magic) != sizeof magic
-        || std::memcmp(magic, RECORD_MAGIC, sizeof magic) != 0) {
+    if (read_record(magic, sizeof magic) != sizeof magic ||
+        std::memcmp(magic, RECORD_MAGIC, sizeof magic) != 0) {
         close_file();
         record_mode = RECORD_NONE;
         FatalErrorMessageBox("PlaybackInit", "Invalid/unsupported record file: '%s'", file_name);
@@ -125,15 +116,9 @@ void RecordPlaybackDeinit()
     FlushKeyboard();
 }
 
-int RecordPlaybackGetFrame()
-{
-    return frame_counter;
-}
+int RecordPlaybackGetFrame() { return frame_counter; }
 
-void RecordPlaybackSetFrame(int frame)
-{
-    frame_counter = frame;
-}
+void RecordPlaybackSetFrame(int frame) { frame_counter = frame; }
 
 void RecordStartFrame(int frame)
 {
@@ -197,10 +182,7 @@ void record_play_key_batch()
     }
 }
 
-record_key_batch::record_key_batch()
-    : buffer_{'U', 'K'}, used_(RECORD_BATCH_HEADER_SIZE), count_(0)
-{
-}
+record_key_batch::record_key_batch() : buffer_{'U', 'K'}, used_(RECORD_BATCH_HEADER_SIZE), count_(0) {}
 
 void record_key_batch::append(const record_key_event& event)
 {

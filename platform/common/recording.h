@@ -43,9 +43,9 @@ constexpr int RECORD_BATCH_HEADER_SIZE = 6;
 constexpr int RECORD_BATCH_BUFFER_SIZE = 512;
 
 struct record_key_event {
-    uint8_t pressed; // 1 press, 0 release
-    uint8_t code;    // key code as in key_state_table
-    float seconds;   // time stamp; not used by playback
+    uint8_t pressed;  // 1 press, 0 release
+    uint8_t code;     // key code as in key_state_table
+    float seconds;    // time stamp; not used by playback
 };
 
 // Reads the next "UK" batch of the playback and applies its events to

@@ -30,7 +30,4 @@ inline uint64_t timer_stamp_value(const timer_stamp& stamp)
 {
     return (uint64_t(stamp.high) << 32) | stamp.low;
 }
-inline timer_stamp timer_make_stamp(uint64_t value)
-{
-    return {uint32_t(value >> 32), uint32_t(value)};
-}
+inline timer_stamp timer_make_stamp(uint64_t value) { return {uint32_t(value >> 32), uint32_t(value)}; }

@@ -22,38 +22,38 @@ struct vidman_rect {
 
 // The current mode. Field order is the one all drawing code relies on.
 struct vidman_mode_record {
-    int mode_set;          // 1 while a graphics mode is set
-    int width;             // pixels per line
-    int height;            // lines
-    int colours;           // 256, 32768 or 65536
-    int bytes_per_line;    // pitch of the draw target
-    int bytes_per_pixel;   // 1 (palettised) or 2 (15/16 bit)
-    int page_size;         // bytes_per_line * height
-    int red_shift;         // channel field position + field width
+    int mode_set;         // 1 while a graphics mode is set
+    int width;            // pixels per line
+    int height;           // lines
+    int colours;          // 256, 32768 or 65536
+    int bytes_per_line;   // pitch of the draw target
+    int bytes_per_pixel;  // 1 (palettised) or 2 (15/16 bit)
+    int page_size;        // bytes_per_line * height
+    int red_shift;        // channel field position + field width
     int green_shift;
     int blue_shift;
-    uint32_t red_mask;     // (0xFF >> (8 - width)) << (position + 8)
+    uint32_t red_mask;  // (0xFF >> (8 - width)) << (position + 8)
     uint32_t green_mask;
     uint32_t blue_mask;
-    int low_colour;        // 1 in a 256-colour mode
-    int high_colour;       // 1 in a 15- or 16-bit mode
-    int origin_x;          // drawing origin, (0, 0) after a mode set
+    int low_colour;   // 1 in a 256-colour mode
+    int high_colour;  // 1 in a 15- or 16-bit mode
+    int origin_x;     // drawing origin, (0, 0) after a mode set
     int origin_y;
-    vidman_rect clip_rect; // whole screen after a mode set
-    int red_factor;        // palette colour factors 0..255
+    vidman_rect clip_rect;  // whole screen after a mode set
+    int red_factor;         // palette colour factors 0..255
     int green_factor;
     int blue_factor;
-    float shade_floor;     // brightness of the darkest shade step
-    uint8_t* target_page_ptr; // first pixel of the draw target, or null
+    float shade_floor;         // brightness of the darkest shade step
+    uint8_t* target_page_ptr;  // first pixel of the draw target, or null
 };
 
 extern vidman_mode_record vidman_mode_info;
 
 // Depth asked of vidman_set_graphics.
 enum vidman_colour_code : int {
-    COLOUR_CODE_256 = 0,   // palettised
-    COLOUR_CODE_32K = 1,   // 15 bit (5-5-5)
-    COLOUR_CODE_64K = 2,   // 16 bit (5-6-5)
+    COLOUR_CODE_256 = 0,  // palettised
+    COLOUR_CODE_32K = 1,  // 15 bit (5-5-5)
+    COLOUR_CODE_64K = 2,  // 16 bit (5-6-5)
 };
 
 // Off-screen page of the screen's size (save and restore the draw target).
@@ -66,8 +66,7 @@ using spare_page = spare_page_record*;
 // other values are ignored); 1: the VESA mode of exactly this size and
 // depth. page_flip asks for page flipping; the last argument is ignored by
 // the DOS back end. Returns 0 on success, non-zero when no mode fits.
-int vidman_set_graphics(int use_vesa, int width, int height, int colour_code,
-                        int page_flip, int flag);
+int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, int page_flip, int flag);
 // Leaves graphics (text mode 3); mode_set becomes 0.
 void vidman_shutdown();
 

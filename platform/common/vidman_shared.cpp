@@ -14,12 +14,9 @@ namespace {
 
 constexpr float DEFAULT_SHADE_FLOOR = 0.17f;
 
-int if_mode(int value)
-{
-    return vidman_mode_info.mode_set ? value : 0;
-}
+int if_mode(int value) { return vidman_mode_info.mode_set ? value : 0; }
 
-} // namespace
+}  // namespace
 
 int vidman_screen_width() { return if_mode(vidman_mode_info.width); }
 int vidman_screen_height() { return if_mode(vidman_mode_info.height); }
@@ -53,15 +50,9 @@ void vidman_set_clip(int x0, int y0, int x1, int y1)
         vidman_mode_info.clip_rect = {x0, y0, x1, y1};
 }
 
-void vidman_put_clip(const vidman_rect* rect)
-{
-    vidman_set_clip(rect->x0, rect->y0, rect->x1, rect->y1);
-}
+void vidman_put_clip(const vidman_rect* rect) { vidman_set_clip(rect->x0, rect->y0, rect->x1, rect->y1); }
 
-void vidman_get_clip(vidman_rect* rect)
-{
-    *rect = vidman_mode_info.clip_rect;
-}
+void vidman_get_clip(vidman_rect* rect) { *rect = vidman_mode_info.clip_rect; }
 
 void vidman_reset_clip()
 {
@@ -87,8 +78,9 @@ uint32_t vidman_rgb_to_pixel(int red, int green, int blue)
     if (vidman_mode_info.low_colour)
         return inverse_colormap[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)];
     const vidman_mode_record& m = vidman_mode_info;
-    return (((r << m.red_shift) & m.red_mask) | ((g << m.green_shift) & m.green_mask)
-            | ((b << m.blue_shift) & m.blue_mask)) >> 8;
+    return (((r << m.red_shift) & m.red_mask) | ((g << m.green_shift) & m.green_mask) |
+            ((b << m.blue_shift) & m.blue_mask)) >>
+           8;
 }
 
 void vidman_reset_view_state()

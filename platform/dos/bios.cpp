@@ -7,7 +7,7 @@ namespace {
 constexpr int VIDEO_BIOS = 0x10;
 constexpr int KEYBOARD_BIOS = 0x16;
 
-} // namespace
+}  // namespace
 
 void bios_set_video_mode(int mode)
 {
@@ -20,7 +20,7 @@ void bios_set_cursor(int row, int column)
 {
     pc_real_mode_regs regs;
     regs.eax = 0x0200;
-    regs.ebx = 0; // page 0
+    regs.ebx = 0;  // page 0
     regs.edx = uint32_t(((row & 0xFF) << 8) | (column & 0xFF));
     pc_dpmi_real_mode_interrupt(VIDEO_BIOS, regs);
 }

@@ -16,7 +16,15 @@ constexpr unsigned MAX_JOYSTICK_LOOPS = 0xFFFF;
 constexpr int RELEASE_CHECKS = 1000;
 constexpr int CONFIG_LINE_SIZE = 256;
 
-enum calibration_text { TEXT_DETECTED, TEXT_CENTRE, TEXT_UPPER_LEFT, TEXT_LOWER_RIGHT, TEXT_DONE, TEXT_ERROR, TEXT_COUNT };
+enum calibration_text {
+    TEXT_DETECTED,
+    TEXT_CENTRE,
+    TEXT_UPPER_LEFT,
+    TEXT_LOWER_RIGHT,
+    TEXT_DONE,
+    TEXT_ERROR,
+    TEXT_COUNT
+};
 
 // English and German (code page 437); languages 2 and 3 use the English
 // texts except for language 3's detected line.
@@ -29,10 +37,14 @@ const char* const ENGLISH[TEXT_COUNT] = {
     "***CALIBRATION ERROR***\n",
 };
 const char* const GERMAN[TEXT_COUNT] = {
-    "Joystick gefunden - Leertaste dr\x81""cken um Kalibrierung abzubrechen\n",
-    "Joystick zentrieren und Feuerknopf dr\x81""cken\n",
-    "Joystick nach links oben bewegen und Feuerknopf dr\x81""cken\n",
-    "Joystick nach rechts unten bewegen und Feuerknopf dr\x81""cken\n",
+    "Joystick gefunden - Leertaste dr\x81"
+    "cken um Kalibrierung abzubrechen\n",
+    "Joystick zentrieren und Feuerknopf dr\x81"
+    "cken\n",
+    "Joystick nach links oben bewegen und Feuerknopf dr\x81"
+    "cken\n",
+    "Joystick nach rechts unten bewegen und Feuerknopf dr\x81"
+    "cken\n",
     "Kalibration beendet.\n",
     "****Fehler bei Kalibrierung****\n",
 };
@@ -92,8 +104,8 @@ void read_language_line()
         if (result == -1)
             return;
         joystick_calibration_record& c = joystick_calibration;
-        if (result == 0 && c.left < c.centre_x && c.centre_x < c.right && c.top < c.centre_y
-            && c.centre_y < c.bottom) {
+        if (result == 0 && c.left < c.centre_x && c.centre_x < c.right && c.top < c.centre_y &&
+            c.centre_y < c.bottom) {
             print_text(TEXT_DONE);
             input_shrink_limits(c);
             c.calibrated = 1;
@@ -103,7 +115,7 @@ void read_language_line()
     }
 }
 
-} // namespace
+}  // namespace
 
 void input_shrink_limits(joystick_calibration_record& c)
 {
@@ -113,10 +125,7 @@ void input_shrink_limits(joystick_calibration_record& c)
     c.bottom -= unsigned(double(c.bottom - c.centre_y) * 0.05);
 }
 
-void input_init()
-{
-    read_language_line();
-}
+void input_init() { read_language_line(); }
 
 void input_read_joystick()
 {

@@ -52,7 +52,7 @@ float to_seconds(uint64_t delta)
     return frequency > 0.0 ? float(double(delta) / frequency) : 0.0f;
 }
 
-} // namespace
+}  // namespace
 
 void KeyboardInterrupt()
 {
@@ -70,17 +70,13 @@ void KeyboardInterrupt()
     const bool full = next == key_event_ring_.read;
     // A press of a key already down is the keyboard's auto-repeat.
     if (!full && (!pressed || !handler_down[code])) {
-        key_event_ring_.events[key_event_ring_.write] = {uint8_t(code), pressed,
-                                                         pc_read_tsc() - time_base};
+        key_event_ring_.events[key_event_ring_.write] = {uint8_t(code), pressed, pc_read_tsc() - time_base};
         key_event_ring_.write = next;
     }
     handler_down[code] = uint8_t(pressed);
 }
 
-bool keyboard_installed()
-{
-    return installed;
-}
+bool keyboard_installed() { return installed; }
 
 int keyboard_events_waiting()
 {

@@ -15,15 +15,11 @@ struct spare_page_record {
 
 namespace {
 
-dos_page_layout& layout()
-{
-    return dos_video.layout;
-}
+dos_page_layout& layout() { return dos_video.layout; }
 
 // Runs op(window offset, source offset, bytes) for each bank-sized piece
 // of the screen range [offset, offset + size).
-template <typename Op>
-void for_each_bank_piece(uint32_t offset, uint32_t size, Op op)
+template <typename Op> void for_each_bank_piece(uint32_t offset, uint32_t size, Op op)
 {
     uint32_t done = 0;
     while (done < size) {
@@ -87,7 +83,7 @@ void show_rect(int x0, int y0, int x1, int y1)
     }
 }
 
-} // namespace
+}  // namespace
 
 void vbe_set_display_start(int page)
 {
@@ -95,7 +91,7 @@ void vbe_set_display_start(int page)
         return;
     pc_real_mode_regs regs;
     regs.eax = 0x4F07;
-    regs.ebx = 0x80; // during vertical retrace
+    regs.ebx = 0x80;  // during vertical retrace
     regs.ecx = 0;
     regs.edx = uint32_t(page * vidman_mode_info.height);
     vbe_bios_call(0x10, regs);
@@ -182,20 +178,11 @@ uint8_t* vidman_get_target_page()
 void vidman_start_render() {}
 void vidman_end_render() {}
 
-int vidman_target_persists()
-{
-    return !layout().flipping;
-}
+int vidman_target_persists() { return !layout().flipping; }
 
-int vidman_can_flip()
-{
-    return layout().flipping;
-}
+int vidman_can_flip() { return layout().flipping; }
 
-int restore_lost_pages()
-{
-    return 0;
-}
+int restore_lost_pages() { return 0; }
 
 spare_page vidman_allocate_spare_page()
 {
@@ -235,12 +222,6 @@ void vidman_copy_spare_to_target_page(spare_page page)
     std::memcpy(m.target_page_ptr, page->pixels, std::min(page->size, size_t(m.page_size)));
 }
 
-uint8_t* vidman_get_spare_page_ptr(spare_page page)
-{
-    return page ? page->pixels : nullptr;
-}
+uint8_t* vidman_get_spare_page_ptr(spare_page page) { return page ? page->pixels : nullptr; }
 
-int vidman_get_spare_page_pitch(spare_page page)
-{
-    return vidman_mode_info.bytes_per_line;
-}
+int vidman_get_spare_page_pitch(spare_page page) { return vidman_mode_info.bytes_per_line; }

@@ -14,16 +14,13 @@ constexpr uint8_t STATUS_BLANKING = 0x01;
 constexpr uint8_t STATUS_VERTICAL_RETRACE = 0x08;
 constexpr int PALETTE_BUFFER_BYTES = 1024;
 
-bool blanking()
-{
-    return (inp(INPUT_STATUS_1) & STATUS_BLANKING) != 0;
-}
+bool blanking() { return (inp(INPUT_STATUS_1) & STATUS_BLANKING) != 0; }
 
 void restore_six_bit_dac()
 {
     pc_real_mode_regs regs;
     regs.eax = 0x4F08;
-    regs.ebx = 0x0600; // BL = 0 set, BH = 6 bits
+    regs.ebx = 0x0600;  // BL = 0 set, BH = 6 bits
     vbe_bios_call(0x10, regs);
 }
 
@@ -38,7 +35,7 @@ bool upload_through_vesa(const uint8_t* palette, uint8_t* buffer)
     }
     pc_real_mode_regs regs;
     regs.eax = 0x4F09;
-    regs.ebx = 0x80; // set during vertical retrace
+    regs.ebx = 0x80;  // set during vertical retrace
     regs.ecx = PALETTE_ENTRIES;
     regs.edx = 0;
     regs.es = dos_video.palette_buffer.segment;
@@ -46,7 +43,7 @@ bool upload_through_vesa(const uint8_t* palette, uint8_t* buffer)
     return vbe_bios_call(0x10, regs) == 0;
 }
 
-} // namespace
+}  // namespace
 
 void vga_set_dac(const uint8_t* entries, int first, int count, int burst)
 {
@@ -105,7 +102,4 @@ void set_hardware_palette(const uint8_t* palette, int)
     vga_set_dac(buffer, 0, PALETTE_ENTRIES, 0);
 }
 
-vidman_palette_range vidman_reserve_palette_entries(uint8_t*, int, int)
-{
-    return {0, PALETTE_ENTRIES - 1};
-}
+vidman_palette_range vidman_reserve_palette_entries(uint8_t*, int, int) { return {0, PALETTE_ENTRIES - 1}; }

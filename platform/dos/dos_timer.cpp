@@ -17,7 +17,7 @@ namespace {
 constexpr int TIMER_VECTOR = 8;
 constexpr int CLOCK_STAMPS = 6;
 constexpr int MAX_MEASUREMENTS = 7;
-constexpr int64_t AGREEMENT_UNIT = 100000; // readings agree in the 100 kHz digit and above
+constexpr int64_t AGREEMENT_UNIT = 100000;  // readings agree in the 100 kHz digit and above
 
 double frequency = 0.0;
 double reciprocal = 0.0;
@@ -41,22 +41,13 @@ void timer_irq0_stamp()
         outp(0x20, 0x20);
 }
 
-float seconds_between(uint64_t from, uint64_t to)
-{
-    return float(double(to - from) * reciprocal);
-}
+float seconds_between(uint64_t from, uint64_t to) { return float(double(to - from) * reciprocal); }
 
-} // namespace
+}  // namespace
 
-uint64_t timer_read_tsc()
-{
-    return pc_read_tsc();
-}
+uint64_t timer_read_tsc() { return pc_read_tsc(); }
 
-double timer_frequency()
-{
-    return frequency;
-}
+double timer_frequency() { return frequency; }
 
 double timer_measure_clock()
 {

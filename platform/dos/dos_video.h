@@ -30,9 +30,9 @@ struct dos_page_layout {
     bool flipping = false;
     int page_count = 0;
     uint8_t* pages[MAX_SCREEN_PAGES] = {};
-    std::unique_ptr<uint8_t[]> back_buffer; // null with page flipping
-    uint8_t* window = nullptr;              // banked: the 64 KB window
-    int bank_step = 1;                      // banks per 64 KB
+    std::unique_ptr<uint8_t[]> back_buffer;  // null with page flipping
+    uint8_t* window = nullptr;               // banked: the 64 KB window
+    int bank_step = 1;                       // banks per 64 KB
     int current_bank = NO_BANK;
     int displayed = 0;
     int target = 0;

@@ -18,14 +18,13 @@ constexpr int TEXT_MODE = 3;
 constexpr uint32_t PALETTE_BUFFER_SIZE = 1024;
 constexpr float MODE_SET_WAIT = 0.3f;
 
-} // namespace
+}  // namespace
 
 dos_memory_block alloc_dos_memory(uint32_t size)
 {
     dos_memory_block block;
     if (!pc_dpmi_allocate_dos_memory((size + 15) / 16, block.segment, block.selector))
-        FatalErrorMessageBox("alloc_dos_memory", "Unable to allocate %u bytes of DOS memory",
-                             unsigned(size));
+        FatalErrorMessageBox("alloc_dos_memory", "Unable to allocate %u bytes of DOS memory", unsigned(size));
     block.linear = uint32_t(block.segment) * 16;
     return block;
 }
@@ -37,7 +36,7 @@ uint8_t* dos_memory_ptr(const dos_memory_block& block, uint32_t size)
 
 std::unique_ptr<uint8_t[]> dos_new_back_buffer(int page_size)
 {
-    return std::make_unique<uint8_t[]>(size_t(page_size)); // value-initialised: zero
+    return std::make_unique<uint8_t[]>(size_t(page_size));  // value-initialised: zero
 }
 
 void dos_ensure_palette_buffer()

@@ -36,10 +36,7 @@ void report(const char* place, const char* format, va_list args)
 }
 
 // A code of 0 arrives as 1: the exit point tells a landing by a non-zero value.
-int arrived_code(int code)
-{
-    return code == 0 ? 1 : code;
-}
+int arrived_code(int code) { return code == 0 ? 1 : code; }
 
 // After ExitProgram: shut the game down and show the exit text. A second
 // ExitProgram during this ends the program at once with its code.
@@ -61,12 +58,9 @@ int land(int code)
     return code;
 }
 
-} // namespace
+}  // namespace
 
-void ExitProgram(int code)
-{
-    throw dos_exit_landing{code};
-}
+void ExitProgram(int code) { throw dos_exit_landing{code}; }
 
 void FatalErrorMessageBox(const char* place, const char* format, ...)
 {
@@ -85,10 +79,7 @@ void ErrorMessageBox(const char* place, const char* format, ...)
     va_end(args);
 }
 
-const char* error_report_text()
-{
-    return last_report.c_str();
-}
+const char* error_report_text() { return last_report.c_str(); }
 
 int dos_main(int argc, char** argv)
 {

@@ -12,7 +12,7 @@
 
 // Thrown by ExitProgram; caught only by dos_main's exit point.
 struct dos_exit_landing {
-    int code; // the code ExitProgram was given
+    int code;  // the code ExitProgram was given
 };
 
 // Start-up, the frame loop and the landing. Returns the process status:

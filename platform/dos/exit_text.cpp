@@ -16,7 +16,7 @@ constexpr int TEXT_COLUMNS = 80;
 constexpr int TEXT_ROWS = 25;
 constexpr int TEXT_MODE = 3;
 
-} // namespace
+}  // namespace
 
 void show_exit_message()
 {
@@ -44,7 +44,7 @@ void show_exit_message()
         if (row >= TEXT_ROWS)
             break;
         if (column < TEXT_COLUMNS)
-            screen[160 * row + 2 * column] = c; // the attribute stays as the mode set left it
+            screen[160 * row + 2 * column] = c;  // the attribute stays as the mode set left it
         ++column;
     }
     if (line_ends < 24)

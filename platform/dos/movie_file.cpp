@@ -17,7 +17,4 @@ void movie_file_close(const movie_file& file)
         ::close(file.descriptor);
 }
 
-movie_platform_rules movie_platform()
-{
-    return {};
-}
+movie_platform_rules movie_platform() { return {}; }

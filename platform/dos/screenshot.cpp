@@ -16,12 +16,9 @@ constexpr int INFO_HEADER_SIZE = 40;
 int screenshot_number = 0;
 
 // The top bits of a channel of a high-colour pixel, as an 8-bit value.
-uint8_t channel(uint32_t pixel, int shift, uint32_t mask)
-{
-    return uint8_t(((pixel << 8) & mask) >> shift);
-}
+uint8_t channel(uint32_t pixel, int shift, uint32_t mask) { return uint8_t(((pixel << 8) & mask) >> shift); }
 
-} // namespace
+}  // namespace
 
 void write_screenshot()
 {
@@ -42,9 +39,9 @@ void write_screenshot()
     append_le32(bmp, INFO_HEADER_SIZE);
     append_le32(bmp, uint32_t(m.width));
     append_le32(bmp, uint32_t(m.height));
-    append_le16(bmp, 1);  // planes
-    append_le16(bmp, 24); // bits per pixel
-    append_le32(bmp, 0);  // uncompressed
+    append_le16(bmp, 1);   // planes
+    append_le16(bmp, 24);  // bits per pixel
+    append_le32(bmp, 0);   // uncompressed
     append_le32(bmp, image_size);
     append_le32(bmp, 0);
     append_le32(bmp, 0);

@@ -46,9 +46,18 @@ bool fill_in_optional_info(uint16_t mode, uint8_t* info)
 {
     int width = 0, height = 0;
     switch (mode) {
-    case 0x100: width = 640; height = 400; break;
-    case 0x101: width = 640; height = 480; break;
-    case 0x103: width = 800; height = 600; break;
+    case 0x100:
+        width = 640;
+        height = 400;
+        break;
+    case 0x101:
+        width = 640;
+        height = 480;
+        break;
+    case 0x103:
+        width = 800;
+        height = 600;
+        break;
     default: return false;
     }
     put_le16(info + vbe_mode::X_RESOLUTION, uint16_t(width));
@@ -83,8 +92,8 @@ bool mode_usable(uint16_t mode, uint8_t* info)
         return false;
     if (width < 320 || width > 800 || height < 200 || height > 600)
         return false;
-    return (bits == 8 && model == MODEL_PACKED_PIXEL)
-           || ((bits == 15 || bits == 16) && model == MODEL_DIRECT_COLOUR);
+    return (bits == 8 && model == MODEL_PACKED_PIXEL) ||
+           ((bits == 15 || bits == 16) && model == MODEL_DIRECT_COLOUR);
 }
 
 void vbe_list_modes()
@@ -95,8 +104,7 @@ void vbe_list_modes()
     const uint32_t far_ptr = le32(controller + vbe_controller::VIDEO_MODE_PTR);
     uint32_t at = (far_ptr >> 16) * 16 + (far_ptr & 0xFFFF);
     uint8_t* info = dos_memory_ptr(vesa.mode_info, vbe_mode::SIZE);
-    for (int walked = 0; walked < MAX_MODE_NUMBERS && vesa.mode_count < MAX_VESA_MODES;
-         ++walked, at += 2) {
+    for (int walked = 0; walked < MAX_MODE_NUMBERS && vesa.mode_count < MAX_VESA_MODES; ++walked, at += 2) {
         const uint8_t* entry = pc_linear_ptr(at, 2);
         if (!entry)
             break;
@@ -127,7 +135,7 @@ bool read_controller_info()
     vesa.mode_info = alloc_dos_memory(vbe_mode::SIZE);
     uint8_t* controller = dos_memory_ptr(vesa.controller, vbe_controller::SIZE);
     std::memset(controller, 0, vbe_controller::SIZE);
-    std::memcpy(controller, "VBE2", 4); // asks for VBE 2.0 information
+    std::memcpy(controller, "VBE2", 4);  // asks for VBE 2.0 information
     pc_real_mode_regs regs;
     regs.eax = 0x4F00;
     regs.es = vesa.controller.segment;
@@ -148,8 +156,7 @@ bool read_controller_info()
 // be reached.
 bool map_linear_pages(const uint8_t* info, int page_size, int page_count, dos_page_layout& layout)
 {
-    const uint32_t linear = map_physical_to_linear(le32(info + vbe_mode::PHYS_BASE_PTR),
-                                                   LINEAR_MAP_SIZE);
+    const uint32_t linear = map_physical_to_linear(le32(info + vbe_mode::PHYS_BASE_PTR), LINEAR_MAP_SIZE);
     if (linear == 0)
         return false;
     uint8_t* base = pc_linear_ptr(linear, uint32_t(page_size) * uint32_t(page_count));
@@ -203,10 +210,8 @@ void fill_mode_info(const uint8_t* info)
     m.red_mask = m.green_mask = m.blue_mask = 0;
     if (bits != 8) {
         vidman_channel_layout(info[RED_FIELD_POSITION], info[RED_MASK_SIZE], m.red_shift, m.red_mask);
-        vidman_channel_layout(info[GREEN_FIELD_POSITION], info[GREEN_MASK_SIZE], m.green_shift,
-                              m.green_mask);
-        vidman_channel_layout(info[BLUE_FIELD_POSITION], info[BLUE_MASK_SIZE], m.blue_shift,
-                              m.blue_mask);
+        vidman_channel_layout(info[GREEN_FIELD_POSITION], info[GREEN_MASK_SIZE], m.green_shift, m.green_mask);
+        vidman_channel_layout(info[BLUE_FIELD_POSITION], info[BLUE_MASK_SIZE], m.blue_shift, m.blue_mask);
     }
     m.low_colour = bits == 8;
     m.high_colour = bits != 8;
@@ -221,7 +226,7 @@ void choose_dac()
         return;
     pc_real_mode_regs regs;
     regs.eax = 0x4F08;
-    regs.ebx = 0x0800; // BL = 0 set, BH = 8 bits
+    regs.ebx = 0x0800;  // BL = 0 set, BH = 8 bits
     if (vbe_bios_call(0x10, regs) != 0)
         return;
     const int dac_width = (regs.ebx >> 8) & 0xFF;
@@ -280,7 +285,7 @@ int try_mode(const listed_mode& mode, int width, int height, int colour_code, bo
     return MODE_ACCEPTED;
 }
 
-} // namespace
+}  // namespace
 
 int vbe_bios_call(int interrupt, pc_real_mode_regs& regs)
 {
@@ -326,12 +331,6 @@ void vesa_reset_for_test()
     vesa.version = 0;
 }
 
-int vesa_listed_mode_count()
-{
-    return vesa.mode_count;
-}
+int vesa_listed_mode_count() { return vesa.mode_count; }
 
-uint16_t vesa_listed_mode(int index)
-{
-    return vesa.modes[index].number;
-}
+uint16_t vesa_listed_mode(int index) { return vesa.modes[index].number; }

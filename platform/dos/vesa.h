@@ -17,7 +17,7 @@ constexpr int VERSION = 4;
 constexpr int CAPABILITIES = 10;
 constexpr int VIDEO_MODE_PTR = 14;
 constexpr int SIZE = 512;
-} // namespace vbe_controller
+}  // namespace vbe_controller
 
 // Offsets in the mode information block.
 namespace vbe_mode {
@@ -48,7 +48,7 @@ constexpr uint16_t ATTR_LINEAR = 0x80;
 
 constexpr int MODEL_PACKED_PIXEL = 4;
 constexpr int MODEL_DIRECT_COLOUR = 6;
-} // namespace vbe_mode
+}  // namespace vbe_mode
 
 // Runs a real-mode interrupt; non-zero when the service fails or AX is not
 // 004Fh (callers of non-VESA services ignore the result).
@@ -68,4 +68,3 @@ void vesa_reset_for_test();
 // The listed mode numbers (after the first VESA request).
 int vesa_listed_mode_count();
 uint16_t vesa_listed_mode(int index);
-

@@ -12,7 +12,8 @@ std::string host_data_folder()
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "";
+    if (error)
+        return "";
     const std::filesystem::path here = program.parent_path();
     for (const std::filesystem::path& folder : {here / ".." / "share" / "vurda", here / "data"})
         if (std::filesystem::is_directory(folder, error))

@@ -42,19 +42,22 @@ bool env_flag(const char* name)
 // that a long run does not find out only when it is over.
 void check_writable(const char* variable, const std::string& path)
 {
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     bool existed = ::access(path.c_str(), F_OK) == 0;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         environment_fault(std::string(variable) + ": cannot write '" + path + "': " + std::strerror(errno));
     ::close(fd);
-    if (!existed) ::unlink(path.c_str());
+    if (!existed)
+        ::unlink(path.c_str());
 }
 
 std::string absolute_path(const std::string& path)
 {
     std::error_code error;
-    if (path.empty()) return path;
+    if (path.empty())
+        return path;
     std::filesystem::path whole = std::filesystem::absolute(path, error);
     return error ? path : whole.string();
 }
@@ -64,7 +67,8 @@ host_headless_options headless_options_from_environment()
     host_headless_options options;
     if (std::string path = env("VURDA_KEYS"); !path.empty()) {
         std::ifstream file(path, std::ios::binary);
-        if (!file) environment_fault("cannot read key script '" + path + "'");
+        if (!file)
+            environment_fault("cannot read key script '" + path + "'");
         std::ostringstream text;
         text << file.rdbuf();
         options.key_script = text.str();
@@ -78,8 +82,8 @@ host_headless_options headless_options_from_environment()
     if (std::string joystick = env("VURDA_JOYSTICK"); !joystick.empty()) {
         int x = 0, y = 0;
         unsigned buttons = 0;
-        if (std::sscanf(joystick.c_str(), "%d,%d,%u", &x, &y, &buttons) != 3 || x < -32768 ||
-            x > 32767 || y < -32768 || y > 32767)
+        if (std::sscanf(joystick.c_str(), "%d,%d,%u", &x, &y, &buttons) != 3 || x < -32768 || x > 32767 ||
+            y < -32768 || y > 32767)
             environment_fault("VURDA_JOYSTICK wants x,y,buttons");
         options.joystick = {true, x, y, buttons};
     }
@@ -91,7 +95,8 @@ host_headless_options headless_options_from_environment()
 std::unique_ptr<host_backend> headless_from_environment()
 {
     auto headless = host_create_headless(headless_options_from_environment());
-    if (!headless) environment_fault("bad key script '" + env("VURDA_KEYS") + "'");
+    if (!headless)
+        environment_fault("bad key script '" + env("VURDA_KEYS") + "'");
     return headless;
 }
 
@@ -108,10 +113,14 @@ void note_headless_settings()
 
 bool host_display_request_parse(const std::string& value, host_display_request& request)
 {
-    if (value.empty()) request = host_display_request::automatic;
-    else if (value == "0") request = host_display_request::window;
-    else if (value == "1") request = host_display_request::headless;
-    else return false;
+    if (value.empty())
+        request = host_display_request::automatic;
+    else if (value == "0")
+        request = host_display_request::window;
+    else if (value == "1")
+        request = host_display_request::headless;
+    else
+        return false;
     return true;
 }
 
@@ -130,10 +139,12 @@ std::unique_ptr<host_backend> host_create_from_environment()
     if (!host_display_request_parse(value, request))
         environment_fault("VURDA_HEADLESS wants 0 (a window) or 1 (headless), not '" + value + "'");
 
-    if (request == host_display_request::headless) return headless_from_environment();
+    if (request == host_display_request::headless)
+        return headless_from_environment();
     if (request == host_display_request::window) {
         auto sdl = host_create_sdl();
-        if (!sdl) environment_fault("VURDA_HEADLESS=0 asks for a window, and none can be opened");
+        if (!sdl)
+            environment_fault("VURDA_HEADLESS=0 asks for a window, and none can be opened");
         note_headless_settings();
         return sdl;
     }

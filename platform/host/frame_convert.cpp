@@ -21,12 +21,15 @@ struct channel {
 
     std::uint8_t widen(std::uint32_t pixel) const
     {
-        if (width == 0) return 0;
+        if (width == 0)
+            return 0;
         std::uint32_t v = (pixel & mask) >> shift;
-        if (width >= 8) return static_cast<std::uint8_t>(v >> (width - 8));
+        if (width >= 8)
+            return static_cast<std::uint8_t>(v >> (width - 8));
         // Repeat the top bits into the low ones: full scale maps to 255.
         std::uint32_t out = v << (8 - width);
-        for (int filled = width; filled < 8; filled += width) out |= out >> width;
+        for (int filled = width; filled < 8; filled += width)
+            out |= out >> width;
         return static_cast<std::uint8_t>(out);
     }
 };
@@ -38,7 +41,8 @@ void host_frame_to_rgb(const host_frame& frame, host_rgb_image& out)
     out.width = frame.width;
     out.height = frame.height;
     out.rgb.resize(static_cast<std::size_t>(frame.width) * frame.height * 3);
-    if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return;
+    if (!frame.pixels || frame.width <= 0 || frame.height <= 0)
+        return;
     std::uint8_t* dst = out.rgb.data();
     if (frame.bits_per_pixel == 8) {
         static const std::uint8_t black[768] = {};
@@ -70,9 +74,12 @@ void host_frame_to_rgb(const host_frame& frame, host_rgb_image& out)
         const std::uint8_t* src = frame.pixels + static_cast<std::size_t>(y) * frame.pitch;
         for (int x = 0; x < frame.width; ++x, src += 2) {
             std::uint32_t pixel = src[0] | (src[1] << 8);
-            dst[0] = red_split ? red.widen(pixel) : static_cast<std::uint8_t>(low[src[0]][0] | high[src[1]][0]);
-            dst[1] = green_split ? green.widen(pixel) : static_cast<std::uint8_t>(low[src[0]][1] | high[src[1]][1]);
-            dst[2] = blue_split ? blue.widen(pixel) : static_cast<std::uint8_t>(low[src[0]][2] | high[src[1]][2]);
+            dst[0] =
+                red_split ? red.widen(pixel) : static_cast<std::uint8_t>(low[src[0]][0] | high[src[1]][0]);
+            dst[1] = green_split ? green.widen(pixel)
+                                 : static_cast<std::uint8_t>(low[src[0]][1] | high[src[1]][1]);
+            dst[2] =
+                blue_split ? blue.widen(pixel) : static_cast<std::uint8_t>(low[src[0]][2] | high[src[1]][2]);
             dst += 3;
         }
     }

@@ -17,10 +17,7 @@ namespace {
 // The signal that asked the run to end (0: none).
 volatile std::sig_atomic_t interrupt_signal = 0;
 
-extern "C" void note_interrupt(int signal_number)
-{
-    interrupt_signal = signal_number;
-}
+extern "C" void note_interrupt(int signal_number) { interrupt_signal = signal_number; }
 
 void catch_interrupts()
 {
@@ -40,17 +37,20 @@ public:
 
     bool finish() override
     {
-        if (finished_) return finish_ok_;
+        if (finished_)
+            return finish_ok_;
         finished_ = true;
         audio_close();
-        if (wav_failed_) finish_ok_ = false;
+        if (wav_failed_)
+            finish_ok_ = false;
         if (!options_.screenshot_path.empty()) {
             if (last_frame_.width == 0) {
                 std::fprintf(stderr, "headless host: no picture was shown, so '%s' is not written\n",
                              options_.screenshot_path.c_str());
                 finish_ok_ = false;
             } else if (!save_png(options_.screenshot_path)) {
-                std::fprintf(stderr, "headless host: could not save '%s'\n", options_.screenshot_path.c_str());
+                std::fprintf(stderr, "headless host: could not save '%s'\n",
+                             options_.screenshot_path.c_str());
                 finish_ok_ = false;
             }
         }
@@ -103,13 +103,13 @@ public:
     bool audio_open(int rate, int channels, host_audio_pull pull, void* user) override
     {
         audio_close();
-        if (rate <= 0 || channels <= 0 || !pull) return false;
+        if (rate <= 0 || channels <= 0 || !pull)
+            return false;
         rate_ = rate, channels_ = channels, pull_ = pull, user_ = user;
         audio_start_ns_ = now_ns();
         frames_pulled_ = 0;
         if (!options_.audio_wav_path.empty() && !wav_.open(options_.audio_wav_path, rate, channels)) {
-            std::fprintf(stderr, "headless host: could not write '%s'\n",
-                         options_.audio_wav_path.c_str());
+            std::fprintf(stderr, "headless host: could not write '%s'\n", options_.audio_wav_path.c_str());
             wav_failed_ = true;
         }
         return true;
@@ -117,30 +117,35 @@ public:
 
     void audio_close() override
     {
-        if (pull_) pump_audio();
+        if (pull_)
+            pump_audio();
         pull_ = nullptr;
         wav_.close();
     }
 
     std::uint64_t now_ns() override
     {
-        if (options_.virtual_clock) return virtual_ns_;
-        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                              std::chrono::steady_clock::now() - start_)
-                                              .count());
+        if (options_.virtual_clock)
+            return virtual_ns_;
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_)
+                .count());
     }
 
     bool clock_is_virtual() const override { return options_.virtual_clock; }
     void advance_ns(std::uint64_t ns) override
     {
-        if (options_.virtual_clock) virtual_ns_ += ns;
+        if (options_.virtual_clock)
+            virtual_ns_ += ns;
     }
 
     void sleep_until(std::uint64_t until) override
     {
-        if (options_.virtual_clock) return;
+        if (options_.virtual_clock)
+            return;
         std::uint64_t now = now_ns();
-        if (until > now) std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
+        if (until > now)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
     }
 
     void pump() override
@@ -159,7 +164,8 @@ private:
     // Pulls the audio that the clock says has played since the last pump.
     void pump_audio()
     {
-        if (!pull_) return;
+        if (!pull_)
+            return;
         std::uint64_t due = (now_ns() - audio_start_ns_) * static_cast<std::uint64_t>(rate_) / 1'000'000'000u;
         while (frames_pulled_ < due) {
             int frames = static_cast<int>(std::min<std::uint64_t>(due - frames_pulled_, 1024));
@@ -200,6 +206,7 @@ std::unique_ptr<host_backend> host_create_headless(const host_headless_options& 
         std::fprintf(stderr, "key script: %s\n", error.c_str());
         return nullptr;
     }
-    if (options.end_on_interrupt) catch_interrupts();
+    if (options.end_on_interrupt)
+        catch_interrupts();
     return std::make_unique<headless_host>(options, std::move(events));
 }

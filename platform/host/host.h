@@ -50,7 +50,7 @@ struct host_text_screen {
 
 struct host_joystick {
     bool present = false;
-    int x = 0, y = 0;     // -32768 .. 32767, 0 = centre
+    int x = 0, y = 0;      // -32768 .. 32767, 0 = centre
     unsigned buttons = 0;  // bit n: button n + 1 held
 };
 
@@ -137,7 +137,7 @@ struct host_headless_options {
     std::string screenshot_path;  // saved when the host is destroyed; empty: none
     std::string audio_wav_path;   // empty: null sink
     bool virtual_clock = false;
-    host_joystick joystick;       // present = false: no joystick on the port
+    host_joystick joystick;  // present = false: no joystick on the port
     // input_deadline_ns(): this long after the script's last event.
     std::uint64_t keys_grace_ns = UINT64_MAX;
     // Ctrl-C (SIGINT) and SIGTERM end the run at the next pump(), after

@@ -15,7 +15,8 @@ bool parse_int(std::string_view word, long long& value, int base = 10)
 {
     if (base == 16 && word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X'))
         word.remove_prefix(2);
-    if (word.empty()) return false;
+    if (word.empty())
+        return false;
     const char* end = word.data() + word.size();
     auto result = std::from_chars(word.data(), end, value, base);
     return result.ec == std::errc() && result.ptr == end;
@@ -30,8 +31,10 @@ bool parse_key(const std::string& word, unsigned& key)
         return true;
     }
     long long code = 0;
-    if (word.size() < 3 || word[0] != '0' || (word[1] != 'x' && word[1] != 'X')) return false;
-    if (!parse_int(word, code, 16)) return false;
+    if (word.size() < 3 || word[0] != '0' || (word[1] != 'x' && word[1] != 'X'))
+        return false;
+    if (!parse_int(word, code, 16))
+        return false;
     if (code >= 1 && code <= 0x7F) {
         key = static_cast<unsigned>(code);
         return true;
@@ -45,23 +48,25 @@ bool parse_key(const std::string& word, unsigned& key)
 
 void add_key_bytes(unsigned key, bool release, std::vector<std::uint8_t>& bytes)
 {
-    if (key & PC_KEY_EXTENDED) bytes.push_back(0xE0);
+    if (key & PC_KEY_EXTENDED)
+        bytes.push_back(0xE0);
     bytes.push_back(static_cast<std::uint8_t>((key & 0x7F) | (release ? 0x80 : 0)));
 }
 
 }  // namespace
 
-bool host_parse_key_script(std::string_view text, std::vector<host_script_event>& events,
-                           std::string& error)
+bool host_parse_key_script(std::string_view text, std::vector<host_script_event>& events, std::string& error)
 {
     std::istringstream lines{std::string(text)};
     std::string line;
     long long previous_ms = 0;
     for (int number = 1; std::getline(lines, line); ++number) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
         std::istringstream words(line);
         std::string time_word, action;
-        if (!(words >> time_word)) continue;
+        if (!(words >> time_word))
+            continue;
         auto fail = [&](const std::string& what) {
             error = "line " + std::to_string(number) + ": " + what;
             return false;
@@ -74,19 +79,25 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
         // is refused before it is made.
         if (ms > MAX_SCRIPT_MS || (relative && ms > MAX_SCRIPT_MS - previous_ms))
             return fail("time out of range '" + time_word + "'");
-        if (relative) ms += previous_ms;
-        if (ms < previous_ms) return fail("time goes backwards");
+        if (relative)
+            ms += previous_ms;
+        if (ms < previous_ms)
+            return fail("time goes backwards");
         previous_ms = ms;
-        if (!(words >> action)) return fail("missing action");
+        if (!(words >> action))
+            return fail("missing action");
 
         host_script_event event;
         event.time_ns = static_cast<std::uint64_t>(ms) * 1'000'000u;
         std::string word;
         if (action == "down" || action == "up" || action == "tap") {
             unsigned key = 0;
-            if (!(words >> word) || !parse_key(word, key)) return fail("bad key '" + word + "'");
-            if (action != "up") add_key_bytes(key, false, event.bytes);
-            if (action != "down") add_key_bytes(key, true, event.bytes);
+            if (!(words >> word) || !parse_key(word, key))
+                return fail("bad key '" + word + "'");
+            if (action != "up")
+                add_key_bytes(key, false, event.bytes);
+            if (action != "down")
+                add_key_bytes(key, true, event.bytes);
         } else if (action == "bytes") {
             while (words >> word) {
                 long long value = 0;
@@ -94,7 +105,8 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
                     return fail("bad byte '" + word + "'");
                 event.bytes.push_back(static_cast<std::uint8_t>(value));
             }
-            if (event.bytes.empty()) return fail("no bytes");
+            if (event.bytes.empty())
+                return fail("no bytes");
         } else if (action == "joy") {
             long long x = 0, y = 0, buttons = 0;
             std::string wx, wy, wb;
@@ -103,12 +115,12 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
                 buttons < 0 || buttons > 15)
                 return fail("bad joystick values");
             event.is_joystick = true;
-            event.joystick = {true, static_cast<int>(x), static_cast<int>(y),
-                              static_cast<unsigned>(buttons)};
+            event.joystick = {true, static_cast<int>(x), static_cast<int>(y), static_cast<unsigned>(buttons)};
         } else {
             return fail("unknown action '" + action + "'");
         }
-        if (words >> word) return fail("extra word '" + word + "'");
+        if (words >> word)
+            return fail("extra word '" + word + "'");
         events.push_back(std::move(event));
     }
     return true;

@@ -28,5 +28,4 @@ struct host_script_event {
 };
 
 // Parses a script; on a fault returns false with "line N: what" in error.
-bool host_parse_key_script(std::string_view text, std::vector<host_script_event>& events,
-                           std::string& error);
+bool host_parse_key_script(std::string_view text, std::vector<host_script_event>& events, std::string& error);

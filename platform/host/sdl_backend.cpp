@@ -25,8 +25,10 @@ unsigned set1_of(SDL_Scancode code)
                                                  0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
         return letters[code - SDL_SCANCODE_A];
     }
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) return 0x02 + (code - SDL_SCANCODE_1);
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return 0x3B + (code - SDL_SCANCODE_F1);
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0)
+        return 0x02 + (code - SDL_SCANCODE_1);
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
+        return 0x3B + (code - SDL_SCANCODE_F1);
     switch (code) {
     case SDL_SCANCODE_RETURN: return 0x1C;
     case SDL_SCANCODE_ESCAPE: return 0x01;
@@ -89,16 +91,21 @@ class sdl_host final : public host_backend {
 public:
     sdl_host() : start_(std::chrono::steady_clock::now())
     {
-        if (SDL_NumJoysticks() > 0) joystick_ = SDL_JoystickOpen(0);
+        if (SDL_NumJoysticks() > 0)
+            joystick_ = SDL_JoystickOpen(0);
     }
 
     ~sdl_host() override
     {
         audio_close();
-        if (joystick_) SDL_JoystickClose(joystick_);
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
+        if (joystick_)
+            SDL_JoystickClose(joystick_);
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
         terminal_.release();
         SDL_Quit();
     }
@@ -108,7 +115,8 @@ public:
         host_backend::present(frame);
         in_text_mode_ = false;
         terminal_.release();
-        if (!open_window(frame)) return;
+        if (!open_window(frame))
+            return;
         SDL_ShowWindow(window_);
         SDL_UpdateTexture(texture_, nullptr, last_frame_.rgb.data(), last_frame_.width * 3);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -121,13 +129,15 @@ public:
     {
         host_backend::present_text(screen);
         in_text_mode_ = true;
-        if (window_) SDL_HideWindow(window_);  // text screens show in the terminal
+        if (window_)
+            SDL_HideWindow(window_);  // text screens show in the terminal
         terminal_.draw(screen);
     }
 
     bool next_scancode(std::uint64_t, std::uint8_t& code) override
     {
-        if (codes_.empty()) return false;
+        if (codes_.empty())
+            return false;
         code = codes_.front();
         codes_.pop_front();
         return true;
@@ -136,19 +146,22 @@ public:
     host_joystick joystick(std::uint64_t) override
     {
         host_joystick state;
-        if (!joystick_) return state;
+        if (!joystick_)
+            return state;
         state.present = true;
         state.x = SDL_JoystickGetAxis(joystick_, 0);
         state.y = SDL_JoystickGetAxis(joystick_, 1);
         for (int b = 0; b < 4 && b < SDL_JoystickNumButtons(joystick_); ++b)
-            if (SDL_JoystickGetButton(joystick_, b)) state.buttons |= 1u << b;
+            if (SDL_JoystickGetButton(joystick_, b))
+                state.buttons |= 1u << b;
         return state;
     }
 
     bool audio_open(int rate, int channels, host_audio_pull pull, void* user) override
     {
         audio_close();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
         SDL_AudioSpec want{}, have{};
         want.freq = rate;
         want.format = AUDIO_S16SYS;
@@ -168,47 +181,58 @@ public:
 
     void audio_close() override
     {
-        if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+        if (audio_ != 0)
+            SDL_CloseAudioDevice(audio_);
         audio_ = 0;
         pull_ = nullptr;
     }
 
     void audio_lock() override
     {
-        if (audio_) SDL_LockAudioDevice(audio_);
+        if (audio_)
+            SDL_LockAudioDevice(audio_);
     }
     void audio_unlock() override
     {
-        if (audio_) SDL_UnlockAudioDevice(audio_);
+        if (audio_)
+            SDL_UnlockAudioDevice(audio_);
     }
 
     std::uint64_t now_ns() override
     {
-        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                              std::chrono::steady_clock::now() - start_)
-                                              .count());
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_)
+                .count());
     }
 
     void sleep_until(std::uint64_t until) override
     {
         std::uint64_t now = now_ns();
-        if (until > now) std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
+        if (until > now)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
     }
 
     void pump() override
     {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) quit_ = true;
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
-            if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) continue;
+            if (event.type == SDL_QUIT)
+                quit_ = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                focused_ = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                focused_ = false;
+            if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
+                continue;
             unsigned key = set1_of(event.key.keysym.scancode);
-            if (key == 0) continue;
-            if (key & PC_KEY_EXTENDED) codes_.push_back(0xE0);
+            if (key == 0)
+                continue;
+            if (key & PC_KEY_EXTENDED)
+                codes_.push_back(0xE0);
             codes_.push_back(static_cast<std::uint8_t>((key & 0x7F) | (event.type == SDL_KEYUP ? 0x80 : 0)));
         }
-        if (in_text_mode_) terminal_.read_keys(codes_);
+        if (in_text_mode_)
+            terminal_.read_keys(codes_);
     }
 
     bool quit_requested() const override { return quit_; }
@@ -217,7 +241,8 @@ public:
     void set_title(const std::string& title) override
     {
         title_ = title;
-        if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+        if (window_)
+            SDL_SetWindowTitle(window_, title_.c_str());
     }
 
 private:
@@ -235,15 +260,19 @@ private:
         int logical_h = frame.width * frame.aspect_y / (frame.aspect_x ? frame.aspect_x : 1);
         if (!window_) {
             // The window carries the name of the program that runs in it.
-            window_ = SDL_CreateWindow(title_.empty() ? program_invocation_short_name : title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+            window_ = SDL_CreateWindow(title_.empty() ? program_invocation_short_name : title_.c_str(),
+                                       SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                        SDL_WINDOW_RESIZABLE);
-            if (!window_) return false;
+            if (!window_)
+                return false;
             renderer_ = SDL_CreateRenderer(window_, -1, 0);
-            if (!renderer_) return false;
+            if (!renderer_)
+                return false;
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         }
         if (!texture_ || texture_w_ != frame.width || texture_h_ != frame.height) {
-            if (texture_) SDL_DestroyTexture(texture_);
+            if (texture_)
+                SDL_DestroyTexture(texture_);
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                          frame.width, frame.height);
             texture_w_ = frame.width, texture_h_ = frame.height;

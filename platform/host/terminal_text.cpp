@@ -15,22 +15,18 @@ static_assert(sizeof(termios) <= 64, "saved terminal state");
 
 // Code page 437 in UTF-8 for the bytes 80h..FFh (box drawing, accents).
 const char* const cp437_high[128] = {
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å", "É", "æ", "Æ",
+    "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ", "á", "í", "ó", "ú", "ñ", "Ñ",
+    "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»", "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕",
+    "╣", "║", "╗", "╝", "╜", "╛", "┐", "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦",
+    "╠", "═", "╬", "╧", "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐",
+    "▀", "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩", "≡", "±",
+    "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
 };
 
 }  // namespace
 
-const char* cp437_utf8(std::uint8_t c)
-{
-    return cp437_high[c & 0x7F];
-}
+const char* cp437_utf8(std::uint8_t c) { return cp437_high[c & 0x7F]; }
 
 namespace {
 
@@ -39,21 +35,27 @@ const int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void append_cell(std::string& out, std::uint8_t c)
 {
-    if (c >= 0x80) out += cp437_utf8(c);
-    else if (c < 0x20 || c == 0x7F) out += ' ';
-    else out += static_cast<char>(c);
+    if (c >= 0x80)
+        out += cp437_utf8(c);
+    else if (c < 0x20 || c == 0x7F)
+        out += ' ';
+    else
+        out += static_cast<char>(c);
 }
 
 void add_key(std::deque<std::uint8_t>& codes, unsigned key, bool shift)
 {
     auto put = [&](unsigned k, bool release) {
-        if (k & PC_KEY_EXTENDED) codes.push_back(0xE0);
+        if (k & PC_KEY_EXTENDED)
+            codes.push_back(0xE0);
         codes.push_back(static_cast<std::uint8_t>((k & 0x7F) | (release ? 0x80 : 0)));
     };
-    if (shift) put(0x2A, false);
+    if (shift)
+        put(0x2A, false);
     put(key, false);
     put(key, true);
-    if (shift) put(0x2A, true);
+    if (shift)
+        put(0x2A, true);
 }
 
 // The key that types an ASCII character on a US keyboard, and whether Shift is needed.
@@ -63,8 +65,10 @@ bool key_of_ascii(unsigned char c, unsigned& key, bool& shift)
     static const char shifted[] = "!@#$%^&*()_+";
     shift = false;
     std::string name;
-    if (c >= 'a' && c <= 'z') name = std::string(1, static_cast<char>(c - 32));
-    else if (c >= 'A' && c <= 'Z') name = std::string(1, static_cast<char>(c)), shift = true;
+    if (c >= 'a' && c <= 'z')
+        name = std::string(1, static_cast<char>(c - 32));
+    else if (c >= 'A' && c <= 'Z')
+        name = std::string(1, static_cast<char>(c)), shift = true;
     else if (const char* p = std::strchr(unshifted, c); p && c) {
         key = 0x02 + static_cast<unsigned>(p - unshifted);
         return true;
@@ -74,9 +78,11 @@ bool key_of_ascii(unsigned char c, unsigned& key, bool& shift)
         return true;
     } else {
         switch (c) {
-        case '\r': case '\n': name = "Enter"; break;
+        case '\r':
+        case '\n': name = "Enter"; break;
         case '\t': name = "Tab"; break;
-        case 0x7F: case 0x08: name = "Backspace"; break;
+        case 0x7F:
+        case 0x08: name = "Backspace"; break;
         case ' ': name = "Space"; break;
         case 0x1B: name = "Esc"; break;
         case ',': name = "Comma"; break;
@@ -92,27 +98,27 @@ bool key_of_ascii(unsigned char c, unsigned& key, bool& shift)
         }
     }
     int k = host_key_by_name(name);
-    if (k < 0) return false;
+    if (k < 0)
+        return false;
     key = static_cast<unsigned>(k);
     return true;
 }
 
 }  // namespace
 
-host_terminal::host_terminal()
-{
-    fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-}
+host_terminal::host_terminal() { fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }
 
 host_terminal::~host_terminal()
 {
     release();
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 void host_terminal::release()
 {
-    if (fd_ < 0) return;
+    if (fd_ < 0)
+        return;
     if (raw_) {
         termios saved;
         std::memcpy(&saved, saved_termios_, sizeof saved);
@@ -128,7 +134,8 @@ void host_terminal::release()
 
 void host_terminal::draw(const host_text_screen& screen)
 {
-    if (fd_ < 0) return;
+    if (fd_ < 0)
+        return;
     if (!raw_) {
         termios state;
         if (tcgetattr(fd_, &state) == 0) {
@@ -139,7 +146,8 @@ void host_terminal::draw(const host_text_screen& screen)
             raw_ = true;
         }
     }
-    if (drawn_ && std::memcmp(&shown_, &screen, sizeof screen) == 0) return;
+    if (drawn_ && std::memcmp(&shown_, &screen, sizeof screen) == 0)
+        return;
     std::string out = "\x1b[?25l\x1b[H";
     int attribute = -1;
     for (int row = 0; row < HOST_TEXT_ROWS; ++row) {
@@ -149,14 +157,15 @@ void host_terminal::draw(const host_text_screen& screen)
             if (cell[1] != attribute) {
                 attribute = cell[1];
                 int fg = attribute & 7, bg = (attribute >> 4) & 7;
-                out += "\x1b[0;" + std::to_string((attribute & 8 ? 90 : 30) + ansi_colour[fg]) +
-                       ";" + std::to_string(40 + ansi_colour[bg]) + "m";
+                out += "\x1b[0;" + std::to_string((attribute & 8 ? 90 : 30) + ansi_colour[fg]) + ";" +
+                       std::to_string(40 + ansi_colour[bg]) + "m";
             }
             append_cell(out, cell[0]);
         }
     }
     out += "\x1b[0m";
-    if (screen.cursor_visible && screen.cursor_row < HOST_TEXT_ROWS && screen.cursor_column < HOST_TEXT_COLUMNS)
+    if (screen.cursor_visible && screen.cursor_row < HOST_TEXT_ROWS &&
+        screen.cursor_column < HOST_TEXT_COLUMNS)
         out += "\x1b[" + std::to_string(screen.cursor_row + 1) + ";" +
                std::to_string(screen.cursor_column + 1) + "H\x1b[?25h";
     [[maybe_unused]] auto n = ::write(fd_, out.data(), out.size());
@@ -166,7 +175,8 @@ void host_terminal::draw(const host_text_screen& screen)
 
 void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
 {
-    if (fd_ < 0 || !raw_) return;
+    if (fd_ < 0 || !raw_)
+        return;
     unsigned char buffer[64];
     ssize_t n = ::read(fd_, buffer, sizeof buffer);
     for (ssize_t i = 0; i < n; ++i) {
@@ -186,7 +196,8 @@ void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
                 if (i + 3 < n && buffer[i + 3] == '~') {
                     static const char* const tilde[] = {nullptr, "Home", "Ins", "Del", "End", "PgUp", "PgDn"};
                     int digit = buffer[i + 2] - '0';
-                    if (digit >= 1 && digit <= 6) name = tilde[digit];
+                    if (digit >= 1 && digit <= 6)
+                        name = tilde[digit];
                     used = 3;
                 }
             }
@@ -198,6 +209,7 @@ void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
         }
         unsigned key = 0;
         bool shift = false;
-        if (key_of_ascii(c, key, shift)) add_key(codes, key, shift);
+        if (key_of_ascii(c, key, shift))
+            add_key(codes, key, shift);
     }
 }

@@ -4,7 +4,8 @@ namespace {
 
 void put32(std::uint8_t* p, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 void put16(std::uint8_t* p, std::uint16_t v)
@@ -19,9 +20,10 @@ bool host_wav_writer::open(const std::string& path, int rate, int channels)
 {
     close();
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) return false;
-    std::uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                               'f', 'm', 't', ' ', 16, 0, 0, 0};
+    if (!file_)
+        return false;
+    std::uint8_t header[44] = {'R', 'I', 'F', 'F', 0,   0,   0,  0, 'W', 'A',
+                               'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0,   0};
     put16(header + 20, 1);
     put16(header + 22, static_cast<std::uint16_t>(channels));
     put32(header + 24, static_cast<std::uint32_t>(rate));
@@ -35,7 +37,8 @@ bool host_wav_writer::open(const std::string& path, int rate, int channels)
 
 void host_wav_writer::write(const std::int16_t* samples, std::size_t count)
 {
-    if (!file_) return;
+    if (!file_)
+        return;
     for (std::size_t i = 0; i < count; ++i) {
         std::uint8_t bytes[2];
         put16(bytes, static_cast<std::uint16_t>(samples[i]));
@@ -46,7 +49,8 @@ void host_wav_writer::write(const std::int16_t* samples, std::size_t count)
 
 void host_wav_writer::close()
 {
-    if (!file_) return;
+    if (!file_)
+        return;
     std::uint8_t size[4];
     put32(size, 36 + data_bytes_);
     std::fseek(file_, 4, SEEK_SET);

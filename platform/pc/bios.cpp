@@ -21,7 +21,8 @@ void pc_bios_timer_handler()
     std::uint32_t ticks = m.low[0x46C] | (m.low[0x46D] << 8) | (m.low[0x46E] << 16) |
                           (static_cast<std::uint32_t>(m.low[0x46F]) << 24);
     pc_poke32(m, 0x46C, ticks + 1);
-    if (pc_interrupt_handler user = m.vectors[0x1C]) user();
+    if (pc_interrupt_handler user = m.vectors[0x1C])
+        user();
     outp(0x20, 0x20);
 }
 
@@ -46,7 +47,8 @@ void pc_bios_init(pc_machine& m)
     std::uint32_t list = PC_VIDEO_BIOS_BASE + MODE_LIST_OFFSET;
     std::size_t count = 0;
     for (const pc_vesa_mode& mode : m.vga.config.modes) {
-        if (count == MAX_LISTED_MODES) break;
+        if (count == MAX_LISTED_MODES)
+            break;
         pc_poke16(m, list + static_cast<std::uint32_t>(count++) * 2, mode.number);
     }
     pc_poke16(m, list + static_cast<std::uint32_t>(count) * 2, 0xFFFF);

@@ -15,9 +15,15 @@ constexpr std::uint32_t SHIFT_FLAGS = 0x417;
 constexpr std::uint8_t RIGHT_SHIFT = 0x01, LEFT_SHIFT = 0x02, CTRL = 0x04, ALT = 0x08, CAPS = 0x40;
 
 // Characters of make codes 00h..39h, without and with Shift.
-constexpr char plain[] = "\0\x1b" "1234567890-=\b\t" "qwertyuiop[]\r\0" "asdfghjkl;'`\0\\"
+constexpr char plain[] = "\0\x1b"
+                         "1234567890-=\b\t"
+                         "qwertyuiop[]\r\0"
+                         "asdfghjkl;'`\0\\"
                          "zxcvbnm,./\0*\0 ";
-constexpr char shifted[] = "\0\x1b" "!@#$%^&*()_+\b\t" "QWERTYUIOP{}\r\0" "ASDFGHJKL:\"~\0|"
+constexpr char shifted[] = "\0\x1b"
+                           "!@#$%^&*()_+\b\t"
+                           "QWERTYUIOP{}\r\0"
+                           "ASDFGHJKL:\"~\0|"
                            "ZXCVBNM<>?\0*\0 ";
 static_assert(sizeof plain == 0x3B && sizeof shifted == 0x3B, "one character per make code");
 
@@ -25,7 +31,8 @@ bool buffer_put(pc_machine& m, std::uint16_t word)
 {
     std::uint16_t tail = pc_peek16(m, TAIL);
     std::uint16_t next = static_cast<std::uint16_t>(tail + 2 == BUFFER_END ? BUFFER_START : tail + 2);
-    if (next == pc_peek16(m, HEAD)) return false;  // full: the BIOS would beep
+    if (next == pc_peek16(m, HEAD))
+        return false;  // full: the BIOS would beep
     pc_poke16(m, 0x400 + tail, word);
     pc_poke16(m, TAIL, next);
     return true;
@@ -34,7 +41,8 @@ bool buffer_put(pc_machine& m, std::uint16_t word)
 bool buffer_peek(const pc_machine& m, std::uint16_t& word)
 {
     std::uint16_t head = pc_peek16(m, HEAD);
-    if (head == pc_peek16(m, TAIL)) return false;
+    if (head == pc_peek16(m, TAIL))
+        return false;
     word = pc_peek16(m, 0x400 + head);
     return true;
 }
@@ -50,20 +58,29 @@ void buffer_drop(pc_machine& m)
 std::uint8_t character_of(std::uint8_t code, std::uint8_t flags, bool extended)
 {
     if (extended) {
-        if (code == 0x1C) return '\r';
-        if (code == 0x35) return '/';
+        if (code == 0x1C)
+            return '\r';
+        if (code == 0x35)
+            return '/';
         return 0xE0;  // grey keys: the extended read shows E0h, the plain read 0
     }
-    if (flags & ALT) return 0;
-    if (code == 0x4A) return '-';
-    if (code == 0x4E) return '+';
-    if (code >= sizeof plain - 1) return 0;
+    if (flags & ALT)
+        return 0;
+    if (code == 0x4A)
+        return '-';
+    if (code == 0x4E)
+        return '+';
+    if (code >= sizeof plain - 1)
+        return 0;
     bool shift = (flags & (LEFT_SHIFT | RIGHT_SHIFT)) != 0;
     std::uint8_t c = static_cast<std::uint8_t>(plain[code]);
     bool letter = c >= 'a' && c <= 'z';
-    if (letter && (flags & CAPS)) shift = !shift;
-    if (shift) c = static_cast<std::uint8_t>(shifted[code]);
-    if ((flags & CTRL) && letter) return static_cast<std::uint8_t>(plain[code] - 'a' + 1);
+    if (letter && (flags & CAPS))
+        shift = !shift;
+    if (shift)
+        c = static_cast<std::uint8_t>(shifted[code]);
+    if ((flags & CTRL) && letter)
+        return static_cast<std::uint8_t>(plain[code] - 'a' + 1);
     return c;
 }
 
@@ -84,14 +101,18 @@ void pc_bios_keyboard_handler()
         std::uint8_t code = byte & 0x7F;
         bool release = (byte & 0x80) != 0;
         std::uint8_t& flags = m.low[SHIFT_FLAGS];
-        std::uint8_t bit = code == 0x2A ? LEFT_SHIFT : code == 0x36 ? RIGHT_SHIFT
-                         : code == 0x1D ? CTRL : code == 0x38 ? ALT : 0;
+        std::uint8_t bit = code == 0x2A   ? LEFT_SHIFT
+                           : code == 0x36 ? RIGHT_SHIFT
+                           : code == 0x1D ? CTRL
+                           : code == 0x38 ? ALT
+                                          : 0;
         if (bit != 0) {
             // E0 2A / E0 36 are the keyboard's own shift bracketing of grey keys.
             if (!(extended && (bit & (LEFT_SHIFT | RIGHT_SHIFT))))
                 flags = static_cast<std::uint8_t>(release ? flags & ~bit : flags | bit);
         } else if (code == 0x3A) {
-            if (!release) flags ^= CAPS;
+            if (!release)
+                flags ^= CAPS;
         } else if (!release) {
             buffer_put(m, static_cast<std::uint16_t>((code << 8) | character_of(code, flags, extended)));
         }
@@ -104,7 +125,8 @@ void pc_bios_keyboard_service(pc_machine& m, pc_real_mode_regs& regs)
     std::uint8_t function = static_cast<std::uint8_t>(regs.eax >> 8);
     std::uint16_t word = 0;
     switch (function) {
-    case 0x00: case 0x10:
+    case 0x00:
+    case 0x10:
         while (!buffer_peek(m, word)) {
             if (!keys_may_come(m)) {
                 std::fprintf(stderr, "PC: the program waits for a key, and no key is left to come\n");
@@ -113,26 +135,27 @@ void pc_bios_keyboard_service(pc_machine& m, pc_real_mode_regs& regs)
             pc_idle();
         }
         buffer_drop(m);
-        if (function == 0x00 && (word & 0xFF) == 0xE0) word &= 0xFF00;
+        if (function == 0x00 && (word & 0xFF) == 0xE0)
+            word &= 0xFF00;
         regs.eax = (regs.eax & 0xFFFF0000u) | word;
         break;
-    case 0x01: case 0x11:
+    case 0x01:
+    case 0x11:
         pc_poll();
         if (buffer_peek(m, word)) {
-            if (function == 0x01 && (word & 0xFF) == 0xE0) word &= 0xFF00;
+            if (function == 0x01 && (word & 0xFF) == 0xE0)
+                word &= 0xFF00;
             regs.eax = (regs.eax & 0xFFFF0000u) | word;
             regs.flags &= static_cast<std::uint16_t>(~PC_FLAG_ZERO);
         } else {
             regs.flags |= PC_FLAG_ZERO;
         }
         break;
-    case 0x02: case 0x12:
-        regs.eax = (regs.eax & 0xFFFFFF00u) | m.low[SHIFT_FLAGS];
-        break;
+    case 0x02:
+    case 0x12: regs.eax = (regs.eax & 0xFFFFFF00u) | m.low[SHIFT_FLAGS]; break;
     case 0x05:
         regs.eax = (regs.eax & 0xFFFFFF00u) | (buffer_put(m, static_cast<std::uint16_t>(regs.ecx)) ? 0 : 1);
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -11,12 +11,8 @@ struct size_entry {
 // The standard VESA numbers where the standard has one; the others are
 // this BIOS's own.
 constexpr size_entry default_sizes[] = {
-    {320, 200, {0x150, 0x10D, 0x10E}},
-    {320, 240, {0x151, 0x152, 0x153}},
-    {400, 300, {0x154, 0x155, 0x156}},
-    {512, 384, {0x157, 0x158, 0x159}},
-    {640, 400, {0x100, 0x15A, 0x15B}},
-    {640, 480, {0x101, 0x110, 0x111}},
+    {320, 200, {0x150, 0x10D, 0x10E}}, {320, 240, {0x151, 0x152, 0x153}}, {400, 300, {0x154, 0x155, 0x156}},
+    {512, 384, {0x157, 0x158, 0x159}}, {640, 400, {0x100, 0x15A, 0x15B}}, {640, 480, {0x101, 0x110, 0x111}},
     {800, 600, {0x103, 0x113, 0x114}},
 };
 
@@ -50,7 +46,8 @@ pc_card_config pc_card_vga_only()
 pc_card_config pc_card_banked_only()
 {
     pc_card_config card = pc_card_default();
-    for (pc_vesa_mode& mode : card.modes) mode.linear = false;
+    for (pc_vesa_mode& mode : card.modes)
+        mode.linear = false;
     card.lfb_physical = 0;
     return card;
 }

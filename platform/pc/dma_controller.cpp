@@ -11,15 +11,18 @@ constexpr std::uint16_t page_ports[4] = {0x87, 0x83, 0x81, 0x82};
 
 void write_word_byte(pc_dma& dma, std::uint16_t& base, std::uint16_t& current, std::uint8_t value)
 {
-    if (!dma.flip_flop) base = static_cast<std::uint16_t>((base & 0xFF00) | value);
-    else base = static_cast<std::uint16_t>((base & 0x00FF) | (value << 8));
+    if (!dma.flip_flop)
+        base = static_cast<std::uint16_t>((base & 0xFF00) | value);
+    else
+        base = static_cast<std::uint16_t>((base & 0x00FF) | (value << 8));
     current = base;
     dma.flip_flop = !dma.flip_flop;
 }
 
 std::uint8_t read_word_byte(pc_dma& dma, std::uint16_t value)
 {
-    std::uint8_t byte = dma.flip_flop ? static_cast<std::uint8_t>(value >> 8) : static_cast<std::uint8_t>(value);
+    std::uint8_t byte =
+        dma.flip_flop ? static_cast<std::uint8_t>(value >> 8) : static_cast<std::uint8_t>(value);
     dma.flip_flop = !dma.flip_flop;
     return byte;
 }
@@ -30,7 +33,8 @@ std::uint8_t pc_dma_read(pc_machine& m, std::uint16_t port)
 {
     pc_dma& dma = m.dma;
     for (int c = 0; c < 4; ++c)
-        if (port == page_ports[c]) return dma.channels[static_cast<std::size_t>(c)].page;
+        if (port == page_ports[c])
+            return dma.channels[static_cast<std::size_t>(c)].page;
     if (port < 8) {
         pc_dma_channel& channel = dma.channels[port / 2];
         return read_word_byte(dma, port & 1 ? channel.current_count : channel.current_address);
@@ -53,8 +57,10 @@ void pc_dma_write(pc_machine& m, std::uint16_t port, std::uint8_t value)
         }
     if (port < 8) {
         pc_dma_channel& channel = dma.channels[port / 2];
-        if (port & 1) write_word_byte(dma, channel.base_count, channel.current_count, value);
-        else write_word_byte(dma, channel.base_address, channel.current_address, value);
+        if (port & 1)
+            write_word_byte(dma, channel.base_count, channel.current_count, value);
+        else
+            write_word_byte(dma, channel.base_address, channel.current_address, value);
         return;
     }
     switch (port) {
@@ -64,23 +70,26 @@ void pc_dma_write(pc_machine& m, std::uint16_t port, std::uint8_t value)
     case 0x0D:
         dma.flip_flop = false;
         dma.status = 0;
-        for (pc_dma_channel& channel : dma.channels) channel.masked = true;
+        for (pc_dma_channel& channel : dma.channels)
+            channel.masked = true;
         break;
     case 0x0E:
-        for (pc_dma_channel& channel : dma.channels) channel.masked = false;
+        for (pc_dma_channel& channel : dma.channels)
+            channel.masked = false;
         break;
     case 0x0F:
-        for (int c = 0; c < 4; ++c) dma.channels[static_cast<std::size_t>(c)].masked = (value >> c) & 1;
+        for (int c = 0; c < 4; ++c)
+            dma.channels[static_cast<std::size_t>(c)].masked = (value >> c) & 1;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 bool pc_dma_transfer(pc_machine& m, int index, std::uint8_t& byte)
 {
     pc_dma_channel& channel = m.dma.channels[static_cast<std::size_t>(index & 3)];
-    if (channel.masked) return false;
+    if (channel.masked)
+        return false;
     std::uint32_t address = (static_cast<std::uint32_t>(channel.page) << 16) | channel.current_address;
     byte = address < PC_LOW_MEMORY_BYTES ? m.low[address] : 0xFF;
     const bool decrement = (channel.mode & 0x20) != 0;

@@ -22,26 +22,30 @@ bool pc_dpmi_real_mode_interrupt(int number, pc_real_mode_regs& regs)
         }
         return true;
     case 0x2F:  // multiplex: plain DOS, no Windows answers (1600h: AL = 0; 1684h: ES:DI stays)
-        if ((regs.eax & 0xFFFF) == 0x1600) regs.eax &= 0xFFFFFF00u;
+        if ((regs.eax & 0xFFFF) == 0x1600)
+            regs.eax &= 0xFFFFFF00u;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
 bool pc_dpmi_allocate_dos_memory(std::uint32_t paragraphs, std::uint16_t& segment, std::uint16_t& selector)
 {
     pc_machine& m = pc_machine_get();
-    if (paragraphs == 0 || paragraphs > PC_DOS_END_SEGMENT - PC_DOS_FIRST_SEGMENT) return false;
+    if (paragraphs == 0 || paragraphs > PC_DOS_END_SEGMENT - PC_DOS_FIRST_SEGMENT)
+        return false;
     // First fit between the blocks, which are kept in address order.
     std::uint32_t candidate = PC_DOS_FIRST_SEGMENT;
     auto place = m.dos_blocks.begin();
     for (; place != m.dos_blocks.end(); ++place) {
-        if (candidate + paragraphs <= place->segment) break;
+        if (candidate + paragraphs <= place->segment)
+            break;
         candidate = place->segment + place->paragraphs;
     }
-    if (candidate + paragraphs > PC_DOS_END_SEGMENT) return false;
-    m.dos_blocks.insert(place, {static_cast<std::uint16_t>(candidate), static_cast<std::uint16_t>(paragraphs)});
+    if (candidate + paragraphs > PC_DOS_END_SEGMENT)
+        return false;
+    m.dos_blocks.insert(place,
+                        {static_cast<std::uint16_t>(candidate), static_cast<std::uint16_t>(paragraphs)});
     std::fill_n(m.low.begin() + candidate * 16, paragraphs * 16, std::uint8_t{0});
     segment = selector = static_cast<std::uint16_t>(candidate);
     return true;
@@ -52,7 +56,8 @@ bool pc_dpmi_free_dos_memory(std::uint16_t selector)
     pc_machine& m = pc_machine_get();
     auto block = std::find_if(m.dos_blocks.begin(), m.dos_blocks.end(),
                               [&](const pc_dos_block& b) { return b.segment == selector; });
-    if (block == m.dos_blocks.end()) return false;
+    if (block == m.dos_blocks.end())
+        return false;
     m.dos_blocks.erase(block);
     return true;
 }
@@ -60,7 +65,8 @@ bool pc_dpmi_free_dos_memory(std::uint16_t selector)
 bool pc_dpmi_map_physical(std::uint32_t physical, std::uint32_t size, std::uint32_t& linear)
 {
     pc_machine& m = pc_machine_get();
-    if (size == 0) return false;
+    if (size == 0)
+        return false;
     if (static_cast<std::uint64_t>(physical) + size <= PC_LOW_MEMORY_BYTES) {
         linear = physical;
         return true;
@@ -68,13 +74,15 @@ bool pc_dpmi_map_physical(std::uint32_t physical, std::uint32_t size, std::uint3
     // The linear frame buffer appears at the same linear address.
     const std::uint32_t base = m.vga.config.lfb_physical;
     const std::uint64_t end = static_cast<std::uint64_t>(base) + m.vga.memory.size();
-    if (base == 0 || physical < base || physical >= end) return false;
+    if (base == 0 || physical < base || physical >= end)
+        return false;
     std::uint32_t mapped = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, end - physical));
     // A program maps the frame buffer again at each mode set: one entry per range.
     bool known = std::any_of(m.mappings.begin(), m.mappings.end(), [&](const pc_mapping& map) {
         return map.linear == physical && map.size == mapped;
     });
-    if (!known) m.mappings.push_back({physical, mapped, m.vga.memory.data() + (physical - base)});
+    if (!known)
+        m.mappings.push_back({physical, mapped, m.vga.memory.data() + (physical - base)});
     linear = physical;
     return true;
 }
@@ -83,7 +91,8 @@ std::uint8_t* pc_linear_ptr(std::uint32_t linear, std::uint32_t size)
 {
     pc_machine& m = pc_machine_get();
     const std::uint64_t end = static_cast<std::uint64_t>(linear) + size;
-    if (end <= PC_LOW_MEMORY_BYTES) return m.low.data() + linear;
+    if (end <= PC_LOW_MEMORY_BYTES)
+        return m.low.data() + linear;
     for (const pc_mapping& map : m.mappings)
         if (linear >= map.linear && end <= static_cast<std::uint64_t>(map.linear) + map.size)
             return map.host + (linear - map.linear);

@@ -19,8 +19,7 @@ struct pc_real_mode_regs {
     std::uint16_t es = 0, ds = 0, fs = 0, gs = 0;
     std::uint16_t ip = 0, cs = 0, sp = 0, ss = 0;
 };
-static_assert(sizeof(pc_real_mode_regs) == 50 || sizeof(pc_real_mode_regs) == 52,
-              "real-mode call structure");
+static_assert(sizeof(pc_real_mode_regs) == 50 || sizeof(pc_real_mode_regs) == 52, "real-mode call structure");
 
 constexpr std::uint16_t PC_FLAG_CARRY = 0x0001;
 constexpr std::uint16_t PC_FLAG_ZERO = 0x0040;
@@ -40,8 +39,7 @@ bool pc_dpmi_real_mode_interrupt(int number, pc_real_mode_regs& regs);
 // real-mode segment and its selector (here: the same number) are set;
 // the block's linear address is segment x 16. False when no block of
 // that size is free. 0101h frees a block by its selector.
-bool pc_dpmi_allocate_dos_memory(std::uint32_t paragraphs, std::uint16_t& segment,
-                                 std::uint16_t& selector);
+bool pc_dpmi_allocate_dos_memory(std::uint32_t paragraphs, std::uint16_t& segment, std::uint16_t& selector);
 bool pc_dpmi_free_dos_memory(std::uint16_t selector);
 
 // DPMI 0800h: maps `size` bytes at a physical address into the linear
@@ -49,8 +47,7 @@ bool pc_dpmi_free_dos_memory(std::uint16_t selector);
 // first megabyte and the card's linear frame buffer; a range that runs
 // past the end of video memory is cut there). False when the address is
 // unknown.
-bool pc_dpmi_map_physical(std::uint32_t physical, std::uint32_t size,
-                          std::uint32_t& linear);
+bool pc_dpmi_map_physical(std::uint32_t physical, std::uint32_t size, std::uint32_t& linear);
 
 // Host pointer of `size` bytes at a linear address; null when any part
 // of the range is not mapped.

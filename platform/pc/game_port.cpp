@@ -22,14 +22,18 @@ void pc_game_port_write(pc_machine& m)
 
 std::uint8_t pc_game_port_read(pc_machine& m)
 {
-    host_joystick stick = m.game_port.joystick_override ? m.game_port.joystick
-                                                        : m.host->joystick(m.host_base_ns + m.time_ns);
-    if (!stick.present) return 0xFF;
+    host_joystick stick =
+        m.game_port.joystick_override ? m.game_port.joystick : m.host->joystick(m.host_base_ns + m.time_ns);
+    if (!stick.present)
+        return 0xFF;
     std::uint8_t value = 0xF0 | 0x0C;  // second stick absent: its axes never end
     std::uint64_t elapsed = m.time_ns - m.game_port.trigger_ns;
-    if (m.game_port.triggered && elapsed < axis_duration_ns(stick.x)) value |= 0x01;
-    if (m.game_port.triggered && elapsed < axis_duration_ns(stick.y)) value |= 0x02;
+    if (m.game_port.triggered && elapsed < axis_duration_ns(stick.x))
+        value |= 0x01;
+    if (m.game_port.triggered && elapsed < axis_duration_ns(stick.y))
+        value |= 0x02;
     for (unsigned b = 0; b < 4; ++b)
-        if (stick.buttons & (1u << b)) value &= static_cast<std::uint8_t>(~(0x10u << b));
+        if (stick.buttons & (1u << b))
+            value &= static_cast<std::uint8_t>(~(0x10u << b));
     return value;
 }

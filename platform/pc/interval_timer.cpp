@@ -24,7 +24,8 @@ void load_divisor(pc_machine& m, pc_pit_channel& c, std::uint32_t value, int ind
 {
     c.divisor = value == 0 ? 65536 : value;
     c.base_ns = m.time_ns;
-    if (index == 0) m.pit.ticks_raised = 0;
+    if (index == 0)
+        m.pit.ticks_raised = 0;
 }
 
 }  // namespace
@@ -52,16 +53,24 @@ void pc_pit_update(pc_machine& m)
 
 std::uint8_t pc_pit_read(pc_machine& m, std::uint16_t port)
 {
-    if (port == 0x43) return 0xFF;
+    if (port == 0x43)
+        return 0xFF;
     pc_pit_channel& c = m.pit.channels[port - 0x40];
     std::uint16_t count = c.latched ? c.latch : current_count(m, c);
     std::uint8_t value = 0;
     switch (c.access) {
-    case 1: value = static_cast<std::uint8_t>(count); c.latched = false; break;
-    case 2: value = static_cast<std::uint8_t>(count >> 8); c.latched = false; break;
+    case 1:
+        value = static_cast<std::uint8_t>(count);
+        c.latched = false;
+        break;
+    case 2:
+        value = static_cast<std::uint8_t>(count >> 8);
+        c.latched = false;
+        break;
     default:
         value = c.read_high_next ? static_cast<std::uint8_t>(count >> 8) : static_cast<std::uint8_t>(count);
-        if (c.read_high_next) c.latched = false;
+        if (c.read_high_next)
+            c.latched = false;
         c.read_high_next = !c.read_high_next;
         break;
     }
@@ -72,7 +81,8 @@ void pc_pit_write(pc_machine& m, std::uint16_t port, std::uint8_t value)
 {
     if (port == 0x43) {
         int index = value >> 6;
-        if (index == 3) return;  // read-back command: not offered
+        if (index == 3)
+            return;  // read-back command: not offered
         pc_pit_channel& c = m.pit.channels[static_cast<std::size_t>(index)];
         int access = (value >> 4) & 3;
         if (access == 0) {  // counter latch

@@ -13,9 +13,12 @@ namespace {
 // waits in vain, as a blocking BIOS read with nothing to come does.
 void end_when_keys_never_come(pc_machine& m)
 {
-    if (m.vectors[9] == nullptr || m.vectors[9] == &pc_bios_keyboard_handler) return;
-    if (m.keyboard.output_full || !m.keyboard.waiting.empty() || !m.host->input_exhausted()) return;
-    if (m.host_base_ns + m.time_ns < m.host->input_deadline_ns()) return;
+    if (m.vectors[9] == nullptr || m.vectors[9] == &pc_bios_keyboard_handler)
+        return;
+    if (m.keyboard.output_full || !m.keyboard.waiting.empty() || !m.host->input_exhausted())
+        return;
+    if (m.host_base_ns + m.time_ns < m.host->input_deadline_ns())
+        return;
     std::fprintf(stderr,
                  "PC: the key script has ended (or none was given), and the program still waits for keys\n");
     std::exit(3);
@@ -41,9 +44,7 @@ void pc_keyboard_update(pc_machine& m)
 std::uint8_t pc_keyboard_read(pc_machine& m, std::uint16_t port)
 {
     switch (port) {
-    case 0x60:
-        m.keyboard.output_full = false;
-        return m.keyboard.output;
+    case 0x60: m.keyboard.output_full = false; return m.keyboard.output;
     case 0x61: {
         // Bit 4 toggles with each memory refresh cycle (every 15 us).
         std::uint8_t refresh = ((m.time_ns / 15'085) & 1) ? 0x10 : 0;
@@ -56,6 +57,7 @@ std::uint8_t pc_keyboard_read(pc_machine& m, std::uint16_t port)
 
 void pc_keyboard_write(pc_machine& m, std::uint16_t port, std::uint8_t value)
 {
-    if (port == 0x61) m.keyboard.port_b = value;
+    if (port == 0x61)
+        m.keyboard.port_b = value;
     // 60h and 64h commands (LEDs, rates, resets) change nothing the programs see.
 }

@@ -34,11 +34,13 @@ void deliver_interrupts(pc_machine& m)
 {
     while (m.interrupts_enabled && !m.in_handler) {
         int vector = pc_pic_acknowledge(m);
-        if (vector < 0) return;
+        if (vector < 0)
+            return;
         pc_interrupt_handler handler = m.vectors[static_cast<std::size_t>(vector)];
         if (!handler) {  // nobody listens: end the interrupt so others may follow
             pc_pic_write(m, vector >= 0x70 ? 0xA0 : 0x20, 0x20);
-            if (vector >= 0x70) pc_pic_write(m, 0x20, 0x20);
+            if (vector >= 0x70)
+                pc_pic_write(m, 0x20, 0x20);
             continue;
         }
         handler_scope scope(m);
@@ -66,7 +68,8 @@ std::uint64_t next_event_ns(pc_machine& m, std::uint64_t limit)
     input = input != UINT64_MAX && input >= m.host_base_ns ? input - m.host_base_ns : UINT64_MAX;
     std::uint64_t next = limit;
     for (std::uint64_t event : {pc_pit_next_tick_ns(m), pc_sound_next_event_ns(m), input})
-        if (event > m.time_ns && event < next) next = event;
+        if (event > m.time_ns && event < next)
+            next = event;
     return next;
 }
 
@@ -74,7 +77,8 @@ std::uint64_t next_event_ns(pc_machine& m, std::uint64_t limit)
 
 pc_machine& pc_machine_get()
 {
-    if (!the_machine) pc_machine_init(pc_machine_config_from_environment());
+    if (!the_machine)
+        pc_machine_init(pc_machine_config_from_environment());
     return *the_machine;
 }
 
@@ -83,8 +87,10 @@ pc_machine_config pc_machine_config_from_environment()
     pc_machine_config config;
     const char* card = std::getenv("VURDA_CARD");
     std::string name = card ? card : "";
-    if (name == "vga") config.card = pc_card_vga_only();
-    else if (name == "banked") config.card = pc_card_banked_only();
+    if (name == "vga")
+        config.card = pc_card_vga_only();
+    else if (name == "banked")
+        config.card = pc_card_banked_only();
     else if (!name.empty() && name != "default")
         std::fprintf(stderr, "PC: unknown VURDA_CARD '%s', using the default card\n", name.c_str());
     return config;
@@ -107,27 +113,19 @@ void pc_machine_init(const pc_machine_config& config)
 
 bool pc_machine_shutdown()
 {
-    if (!the_machine) return true;
+    if (!the_machine)
+        return true;
     pc_vga_present(*the_machine);
     bool finished = the_machine->host->finish();
     the_machine.reset();
     return finished;
 }
 
-bool pc_machine_running()
-{
-    return the_machine != nullptr;
-}
+bool pc_machine_running() { return the_machine != nullptr; }
 
-host_backend& pc_host()
-{
-    return *pc_machine_get().host;
-}
+host_backend& pc_host() { return *pc_machine_get().host; }
 
-std::uint64_t pc_time_ns()
-{
-    return pc_machine_get().time_ns;
-}
+std::uint64_t pc_time_ns() { return pc_machine_get().time_ns; }
 
 void pc_machine_service()
 {
@@ -155,22 +153,24 @@ void pc_machine_tick(std::uint32_t cost_ns)
 void pc_machine_raise_irq(int irq)
 {
     pc_machine& m = pc_machine_get();
-    if (irq == 2) irq = 9;  // the AT routes the old IRQ 2 line to the slave's IRQ 9
-    if (irq < 8) m.pic.master.request |= static_cast<std::uint8_t>(1u << irq);
-    else m.pic.slave.request |= static_cast<std::uint8_t>(1u << (irq - 8));
+    if (irq == 2)
+        irq = 9;  // the AT routes the old IRQ 2 line to the slave's IRQ 9
+    if (irq < 8)
+        m.pic.master.request |= static_cast<std::uint8_t>(1u << irq);
+    else
+        m.pic.slave.request |= static_cast<std::uint8_t>(1u << (irq - 8));
 }
 
-void pc_poll()
-{
-    pc_machine_tick(0);
-}
+void pc_poll() { pc_machine_tick(0); }
 
 void pc_idle()
 {
     pc_machine& m = pc_machine_get();
     pc_machine_tick(0);
-    std::uint64_t next = next_event_ns(m, m.time_ns + (m.host->clock_is_virtual() ? UINT64_MAX / 4 : IDLE_SLICE_NS));
-    if (next <= m.time_ns) return;
+    std::uint64_t next =
+        next_event_ns(m, m.time_ns + (m.host->clock_is_virtual() ? UINT64_MAX / 4 : IDLE_SLICE_NS));
+    if (next <= m.time_ns)
+        return;
     if (m.host->clock_is_virtual()) {
         m.host->advance_ns(next - m.time_ns);
     } else {
@@ -187,8 +187,10 @@ void pc_advance_time(std::uint64_t ns)
     const std::uint64_t target = m.time_ns + ns;
     while (m.time_ns < target) {
         std::uint64_t next = next_event_ns(m, target);
-        if (m.host->clock_is_virtual()) m.host->advance_ns(next - m.time_ns);
-        else m.host->sleep_until(m.host_base_ns + next);
+        if (m.host->clock_is_virtual())
+            m.host->advance_ns(next - m.time_ns);
+        else
+            m.host->sleep_until(m.host_base_ns + next);
         pc_machine_tick(0);
     }
 }
@@ -197,14 +199,12 @@ void pc_feed_scancodes(std::span<const std::uint8_t> bytes)
 {
     pc_machine& m = pc_machine_get();
     for (std::uint8_t byte : bytes)
-        if (m.keyboard.waiting.size() < PC_MAX_KEYBOARD_BYTES) m.keyboard.waiting.push_back(byte);
+        if (m.keyboard.waiting.size() < PC_MAX_KEYBOARD_BYTES)
+            m.keyboard.waiting.push_back(byte);
     pc_machine_service();
 }
 
-void pc_feed_scancode(std::uint8_t byte)
-{
-    pc_feed_scancodes(std::span<const std::uint8_t>(&byte, 1));
-}
+void pc_feed_scancode(std::uint8_t byte) { pc_feed_scancodes(std::span<const std::uint8_t>(&byte, 1)); }
 
 void pc_set_joystick(const host_joystick& joystick)
 {
@@ -213,23 +213,18 @@ void pc_set_joystick(const host_joystick& joystick)
     m.game_port.joystick = joystick;
 }
 
-void pc_disable_interrupts()
-{
-    pc_machine_get().interrupts_enabled = false;
-}
+void pc_disable_interrupts() { pc_machine_get().interrupts_enabled = false; }
 
 void pc_enable_interrupts()
 {
     pc_machine& m = pc_machine_get();
-    if (m.in_handler) return;  // the gate opens again when the handler returns
+    if (m.in_handler)
+        return;  // the gate opens again when the handler returns
     m.interrupts_enabled = true;
     pc_machine_service();
 }
 
-bool pc_interrupts_enabled()
-{
-    return pc_machine_get().interrupts_enabled;
-}
+bool pc_interrupts_enabled() { return pc_machine_get().interrupts_enabled; }
 
 pc_interrupt_handler pc_get_vector(int number)
 {

@@ -34,10 +34,10 @@ constexpr std::uint64_t PC_PIT_DENOMINATOR = 3'000'000'000;  // 3 x ns per secon
 // One 8259; the machine has a master (IRQ 0-7, vectors 08h-0Fh) and a
 // slave on its IRQ 2 (IRQ 8-15, vectors 70h-77h).
 struct pc_pic_chip {
-    std::uint8_t request = 0;     // IRR
-    std::uint8_t in_service = 0;  // ISR
-    std::uint8_t mask = 0;        // IMR
-    bool read_in_service = false; // OCW3 choice for reads of the command port
+    std::uint8_t request = 0;      // IRR
+    std::uint8_t in_service = 0;   // ISR
+    std::uint8_t mask = 0;         // IMR
+    bool read_in_service = false;  // OCW3 choice for reads of the command port
 };
 
 struct pc_pic {
@@ -48,13 +48,13 @@ struct pc_pic {
 struct pc_pit_channel {
     std::uint32_t divisor = 65536;
     std::uint8_t mode = 3;
-    std::uint8_t access = 3;       // 1 low byte, 2 high byte, 3 low then high
+    std::uint8_t access = 3;  // 1 low byte, 2 high byte, 3 low then high
     bool write_high_next = false;
     std::uint16_t pending_low = 0;
     bool latched = false;
     std::uint16_t latch = 0;
     bool read_high_next = false;
-    std::uint64_t base_ns = 0;     // time the count was loaded
+    std::uint64_t base_ns = 0;  // time the count was loaded
 };
 
 struct pc_pit {
@@ -66,8 +66,8 @@ struct pc_keyboard {
     std::deque<std::uint8_t> waiting;  // bytes the keyboard has sent, not yet in the output buffer
     std::uint8_t output = 0;
     bool output_full = false;
-    std::uint8_t port_b = 0;           // port 61h
-    bool bios_extended = false;        // the BIOS handler saw an E0 prefix
+    std::uint8_t port_b = 0;     // port 61h
+    bool bios_extended = false;  // the BIOS handler saw an E0 prefix
 };
 
 struct pc_game_port {
@@ -84,7 +84,7 @@ struct pc_vga {
     const pc_vesa_mode* vesa = nullptr;
     bool graphics = false;
     bool linear_enabled = false;
-    bool window_active = false;   // the A0000h window shows video memory
+    bool window_active = false;  // the A0000h window shows video memory
     // The text screen the machine starts with is the host's own (its
     // terminal); it is shown once a program sets a mode or writes to it.
     bool text_in_use = false;
@@ -115,8 +115,8 @@ struct pc_dma_channel {
 
 struct pc_dma {
     std::array<pc_dma_channel, 4> channels;
-    bool flip_flop = false;  // false: the next byte is the low byte
-    std::uint8_t status = 0; // terminal count bits 0-3
+    bool flip_flop = false;   // false: the next byte is the low byte
+    std::uint8_t status = 0;  // terminal count bits 0-3
 };
 
 // What the DSP plays, on its way to the host's audio thread.
@@ -131,15 +131,15 @@ struct pc_sound_output {
 struct pc_sound {
     pc_sound_config config;
     bool resetting = false;
-    std::deque<std::uint8_t> data;   // bytes waiting at base+0Ah
+    std::deque<std::uint8_t> data;  // bytes waiting at base+0Ah
     std::uint8_t command = 0;
     int arguments_left = 0;
     std::array<std::uint8_t, 2> arguments{};
     int arguments_taken = 0;
     std::uint8_t time_constant = 0;
-    std::uint32_t rate = 0;          // from 41h; 0: from the time constant
+    std::uint32_t rate = 0;  // from 41h; 0: from the time constant
     std::uint32_t block_size = 0x7FF;
-    bool dma_running = false;        // an output is programmed
+    bool dma_running = false;  // an output is programmed
     bool paused = false;
     bool auto_init = false;
     std::uint32_t block_left = 0;

@@ -14,26 +14,33 @@ constexpr int HOST_RATE = 22050;
 int arguments_of(std::uint8_t command)
 {
     switch (command) {
-    case 0x10: case 0x40: case 0xE0: return 1;
-    case 0x14: case 0x41: case 0x48: return 2;
+    case 0x10:
+    case 0x40:
+    case 0xE0: return 1;
+    case 0x14:
+    case 0x41:
+    case 0x48: return 2;
     default: return 0;
     }
 }
 
 std::uint32_t dsp_rate(const pc_sound& sb)
 {
-    if (sb.rate) return sb.rate;
+    if (sb.rate)
+        return sb.rate;
     return 1'000'000u / static_cast<std::uint32_t>(256 - sb.time_constant);
 }
 
 void queue_sample(pc_sound& sb, std::uint8_t sample)
 {
     sb.played.push_back(sample);
-    if (sb.played.size() > MAX_PLAYED) sb.played.pop_front();
+    if (sb.played.size() > MAX_PLAYED)
+        sb.played.pop_front();
     std::lock_guard<std::mutex> guard(sb.output.lock);
     sb.output.rate = dsp_rate(sb);
     sb.output.ring.push_back(sb.speaker ? sample : 128);
-    if (sb.output.ring.size() > MAX_RING) sb.output.ring.pop_front();
+    if (sb.output.ring.size() > MAX_RING)
+        sb.output.ring.pop_front();
 }
 
 // The host's audio thread (or the headless pump): samples held at the
@@ -49,7 +56,8 @@ void pull_samples(void* user, std::int16_t* out, int frames)
             output->ring.pop_front();
             output->step -= HOST_RATE;
         }
-        if (output->ring.empty()) output->step = 0;
+        if (output->ring.empty())
+            output->step = 0;
         out[i] = static_cast<std::int16_t>((output->last - 128) * 256);
     }
 }
@@ -63,7 +71,8 @@ void start_output(pc_machine& m, bool auto_init, std::uint32_t block)
     sb.block_left = block;
     sb.start_ns = m.time_ns;
     sb.samples_done = 0;
-    if (!sb.audio_open) sb.audio_open = m.host->audio_open(HOST_RATE, 1, &pull_samples, &sb.output);
+    if (!sb.audio_open)
+        sb.audio_open = m.host->audio_open(HOST_RATE, 1, &pull_samples, &sb.output);
 }
 
 void run_command(pc_machine& m)
@@ -116,7 +125,8 @@ void reset(pc_sound& sb)
 
 pc_machine::~pc_machine()
 {
-    if (sound.audio_open && host) host->audio_close();
+    if (sound.audio_open && host)
+        host->audio_close();
 }
 
 bool pc_sound_port(const pc_machine& m, std::uint16_t port)
@@ -130,15 +140,14 @@ std::uint8_t pc_sound_read(pc_machine& m, std::uint16_t port)
     switch (port - sb.config.port) {
     case 0x5: return sb.mixer[sb.mixer_index];
     case 0xA: {
-        if (sb.data.empty()) return 0xFF;
+        if (sb.data.empty())
+            return 0xFF;
         std::uint8_t byte = sb.data.front();
         sb.data.pop_front();
         return byte;
     }
     case 0xC: return 0x7F;  // ready for a command
-    case 0xE:
-        sb.irq_raised = false;
-        return sb.data.empty() ? 0x7F : 0xFF;
+    case 0xE: sb.irq_raised = false; return sb.data.empty() ? 0x7F : 0xFF;
     default: return 0xFF;
     }
 }
@@ -150,7 +159,8 @@ void pc_sound_write(pc_machine& m, std::uint16_t port, std::uint8_t value)
     case 0x4: sb.mixer_index = value; break;
     case 0x5: sb.mixer[sb.mixer_index] = value; break;
     case 0x6:
-        if (value & 1) sb.resetting = true;
+        if (value & 1)
+            sb.resetting = true;
         else if (sb.resetting) {
             sb.resetting = false;
             reset(sb);
@@ -159,23 +169,25 @@ void pc_sound_write(pc_machine& m, std::uint16_t port, std::uint8_t value)
     case 0xC:
         if (sb.arguments_left > 0) {
             sb.arguments[static_cast<std::size_t>(sb.arguments_taken++)] = value;
-            if (--sb.arguments_left == 0) run_command(m);
+            if (--sb.arguments_left == 0)
+                run_command(m);
         } else {
             sb.command = value;
             sb.arguments_taken = 0;
             sb.arguments_left = arguments_of(value);
-            if (sb.arguments_left == 0) run_command(m);
+            if (sb.arguments_left == 0)
+                run_command(m);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void pc_sound_update(pc_machine& m)
 {
     pc_sound& sb = m.sound;
-    if (!sb.dma_running || sb.paused) return;
+    if (!sb.dma_running || sb.paused)
+        return;
     const std::uint64_t due = (m.time_ns - sb.start_ns) * dsp_rate(sb) / 1'000'000'000u;
     while (sb.samples_done < due) {
         std::uint8_t sample = 128;
@@ -201,7 +213,8 @@ void pc_sound_update(pc_machine& m)
 std::uint64_t pc_sound_next_event_ns(const pc_machine& m)
 {
     const pc_sound& sb = m.sound;
-    if (!sb.dma_running || sb.paused) return UINT64_MAX;
+    if (!sb.dma_running || sb.paused)
+        return UINT64_MAX;
     const std::uint64_t samples = sb.samples_done + sb.block_left;
     const std::uint64_t rate = dsp_rate(sb);
     return sb.start_ns + (samples * 1'000'000'000u + rate - 1) / rate;

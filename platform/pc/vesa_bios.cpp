@@ -45,7 +45,8 @@ void put32(std::uint8_t* p, std::uint32_t v)
 const pc_vesa_mode* find_mode(const pc_vga& vga, int number)
 {
     for (const pc_vesa_mode& mode : vga.config.modes)
-        if (mode.number == number) return &mode;
+        if (mode.number == number)
+            return &mode;
     return nullptr;
 }
 
@@ -54,7 +55,8 @@ int bytes_per_pixel(const pc_vesa_mode& mode) { return mode.bits == 8 ? 1 : 2; }
 void controller_info(vesa_call& call)
 {
     std::uint8_t* block = call.buffer(512);
-    if (!block) return call.result(VBE_FAILED);
+    if (!block)
+        return call.result(VBE_FAILED);
     const pc_vga& vga = call.m.vga;
     bool vbe2 = std::memcmp(block, "VBE2", 4) == 0 && vga.config.vbe_version >= 0x200;
     std::memset(block, 0, vbe2 ? 512 : 256);
@@ -78,7 +80,8 @@ void mode_info(vesa_call& call)
     std::uint8_t* block = call.buffer(256);
     const pc_vga& vga = call.m.vga;
     const pc_vesa_mode* mode = find_mode(vga, call.cx() & 0x1FF);
-    if (!block || !mode) return call.result(VBE_FAILED);
+    if (!block || !mode)
+        return call.result(VBE_FAILED);
     std::memset(block, 0, 256);
     const pc_card_config& card = vga.config;
     std::uint32_t bytes_per_line = static_cast<std::uint32_t>(mode->width * bytes_per_pixel(*mode));
@@ -86,10 +89,14 @@ void mode_info(vesa_call& call)
     bool fits = page <= vga.memory.size();
     bool linear = mode->linear;
     std::uint16_t attributes = 0x0004 | 0x0008 | 0x0010;  // BIOS output, colour, graphics
-    if (fits) attributes |= 0x0001;
-    if (card.optional_info) attributes |= 0x0002;
-    if (!mode->windowed) attributes |= 0x0040;
-    if (linear) attributes |= 0x0080;
+    if (fits)
+        attributes |= 0x0001;
+    if (card.optional_info)
+        attributes |= 0x0002;
+    if (!mode->windowed)
+        attributes |= 0x0040;
+    if (linear)
+        attributes |= 0x0080;
     put16(block + 0, attributes);
     if (mode->windowed) {
         block[2] = 0x07;  // window A: exists, readable, writable
@@ -98,7 +105,8 @@ void mode_info(vesa_call& call)
         put16(block + 8, 0xA000);
     }
     put16(block + 16, static_cast<std::uint16_t>(bytes_per_line));
-    if (!card.optional_info) return call.result(VBE_OK);
+    if (!card.optional_info)
+        return call.result(VBE_OK);
     put16(block + 18, mode->width);
     put16(block + 20, mode->height);
     block[22] = 8, block[23] = 16, block[24] = 1;
@@ -115,7 +123,8 @@ void mode_info(vesa_call& call)
     } else if (mode->bits == 16) {
         block[31] = 5, block[32] = 11, block[33] = 6, block[34] = 5, block[35] = 5, block[36] = 0;
     }
-    if (linear) put32(block + 40, card.lfb_physical);
+    if (linear)
+        put32(block + 40, card.lfb_physical);
     call.result(VBE_OK);
 }
 
@@ -127,8 +136,10 @@ void set_mode(vesa_call& call)
     pc_vga& vga = call.m.vga;
     if (number >= 0x100) {
         const pc_vesa_mode* mode = find_mode(vga, number);
-        if (mode && mode->refuses_set) return call.result(VBE_FAILED);
-        if (linear && mode && mode->linear && vga.config.lfb_physical == 0) return call.result(VBE_FAILED);
+        if (mode && mode->refuses_set)
+            return call.result(VBE_FAILED);
+        if (linear && mode && mode->linear && vga.config.lfb_physical == 0)
+            return call.result(VBE_FAILED);
     }
     bool ok = number < 0x100 ? !linear && pc_vga_set_mode(call.m, number, false, clear)
                              : pc_vga_set_mode(call.m, number, linear, clear);
@@ -138,16 +149,21 @@ void set_mode(vesa_call& call)
 void window_control(vesa_call& call)
 {
     pc_vga& vga = call.m.vga;
-    if (!vga.graphics || vga.linear_enabled) return call.result(VBE_INVALID_NOW);
+    if (!vga.graphics || vga.linear_enabled)
+        return call.result(VBE_INVALID_NOW);
     if (call.bh() == 1) {
         call.set16(call.regs.edx, call.bl() == 0 ? static_cast<std::uint16_t>(vga.window_position) : 0);
         return call.result(VBE_OK);
     }
-    if (call.bh() != 0) return call.result(VBE_FAILED);
-    if (call.bl() == 1) return call.result(VBE_OK);  // there is no window B: nothing moves
-    if (call.bl() != 0) return call.result(VBE_FAILED);
+    if (call.bh() != 0)
+        return call.result(VBE_FAILED);
+    if (call.bl() == 1)
+        return call.result(VBE_OK);  // there is no window B: nothing moves
+    if (call.bl() != 0)
+        return call.result(VBE_FAILED);
     std::uint64_t offset = static_cast<std::uint64_t>(call.dx()) * vga.config.window_granularity_kb * 1024u;
-    if (offset >= vga.memory.size()) return call.result(VBE_FAILED);
+    if (offset >= vga.memory.size())
+        return call.result(VBE_FAILED);
     pc_vga_set_window(call.m, call.dx());
     call.result(VBE_OK);
 }
@@ -155,13 +171,15 @@ void window_control(vesa_call& call)
 void scan_line_length(vesa_call& call)
 {
     pc_vga& vga = call.m.vga;
-    if (!vga.graphics) return call.result(VBE_INVALID_NOW);
+    if (!vga.graphics)
+        return call.result(VBE_INVALID_NOW);
     int bytes = vga.bits == 8 ? 1 : 2;
     std::uint32_t wanted = 0;
     switch (call.bl()) {
     case 0: wanted = static_cast<std::uint32_t>(call.cx()) * bytes; break;
     case 2: wanted = call.cx(); break;
-    case 1: case 3: break;
+    case 1:
+    case 3: break;
     default: return call.result(VBE_FAILED);
     }
     if (wanted != 0) {
@@ -172,10 +190,12 @@ void scan_line_length(vesa_call& call)
         pc_vga_flush_window(call.m);
         vga.bytes_per_line = static_cast<int>(wanted);
     }
-    std::uint32_t line = call.bl() == 3 ? 0xFFFFu / bytes * bytes : static_cast<std::uint32_t>(vga.bytes_per_line);
+    std::uint32_t line =
+        call.bl() == 3 ? 0xFFFFu / bytes * bytes : static_cast<std::uint32_t>(vga.bytes_per_line);
     call.set16(call.regs.ebx, static_cast<std::uint16_t>(line));
     call.set16(call.regs.ecx, static_cast<std::uint16_t>(line / bytes));
-    call.set16(call.regs.edx, static_cast<std::uint16_t>(std::min<std::size_t>(vga.memory.size() / line, 0xFFFF)));
+    call.set16(call.regs.edx,
+               static_cast<std::uint16_t>(std::min<std::size_t>(vga.memory.size() / line, 0xFFFF)));
     call.result(VBE_OK);
 }
 
@@ -190,7 +210,8 @@ void wait_for_retrace(pc_machine& m)
 void display_start(vesa_call& call)
 {
     pc_vga& vga = call.m.vga;
-    if (!vga.graphics) return call.result(VBE_INVALID_NOW);
+    if (!vga.graphics)
+        return call.result(VBE_INVALID_NOW);
     int bytes = vga.bits == 8 ? 1 : 2;
     if (call.bl() == 1) {
         call.set16(call.regs.ebx, 0);
@@ -198,11 +219,13 @@ void display_start(vesa_call& call)
         call.set16(call.regs.edx, static_cast<std::uint16_t>(vga.display_start / vga.bytes_per_line));
         return call.result(VBE_OK);
     }
-    if (call.bl() != 0x00 && call.bl() != 0x80) return call.result(VBE_FAILED);
+    if (call.bl() != 0x00 && call.bl() != 0x80)
+        return call.result(VBE_FAILED);
     std::uint64_t start = static_cast<std::uint64_t>(call.dx()) * vga.bytes_per_line + call.cx() * bytes;
     if (start + static_cast<std::uint64_t>(vga.bytes_per_line) * vga.height > vga.memory.size())
         return call.result(VBE_FAILED);
-    if (call.bl() == 0x80) wait_for_retrace(call.m);
+    if (call.bl() == 0x80)
+        wait_for_retrace(call.m);
     vga.display_start = static_cast<std::uint32_t>(start);
     pc_vga_present(call.m);
     call.result(VBE_OK);
@@ -212,11 +235,13 @@ void dac_width(vesa_call& call)
 {
     pc_vga& vga = call.m.vga;
     if (call.bl() == 0) {
-        if (!vga.config.dac_switchable) return call.result(VBE_FAILED);
+        if (!vga.config.dac_switchable)
+            return call.result(VBE_FAILED);
         int bits = call.bh() >= 8 ? 8 : 6;
         if (bits != vga.dac_bits)
             for (auto& entry : vga.dac)
-                for (auto& v : entry) v = static_cast<std::uint8_t>(bits == 8 ? v << 2 : v >> 2);
+                for (auto& v : entry)
+                    v = static_cast<std::uint8_t>(bits == 8 ? v << 2 : v >> 2);
         vga.dac_bits = bits;
     } else if (call.bl() != 1) {
         return call.result(VBE_FAILED);
@@ -228,15 +253,15 @@ void dac_width(vesa_call& call)
 void palette_data(vesa_call& call)
 {
     pc_vga& vga = call.m.vga;
-    if (!vga.config.palette_function || vga.config.vbe_version < 0x200) return call.result(VBE_FAILED);
+    if (!vga.config.palette_function || vga.config.vbe_version < 0x200)
+        return call.result(VBE_FAILED);
     std::uint32_t count = call.cx(), first = call.dx();
     std::uint8_t* table = call.buffer(count * 4);
-    if (!table || first + count > 256) return call.result(VBE_FAILED);
+    if (!table || first + count > 256)
+        return call.result(VBE_FAILED);
     std::uint8_t mask = vga.dac_bits == 8 ? 0xFF : 0x3F;
     switch (call.bl()) {
-    case 0x80:
-        wait_for_retrace(call.m);
-        [[fallthrough]];
+    case 0x80: wait_for_retrace(call.m); [[fallthrough]];
     case 0x00:
         for (std::uint32_t i = 0; i < count; ++i) {
             vga.dac[first + i][0] = table[i * 4 + 2] & mask;
@@ -252,8 +277,7 @@ void palette_data(vesa_call& call)
             table[i * 4 + 3] = 0;
         }
         break;
-    default:
-        return call.result(VBE_FAILED);
+    default: return call.result(VBE_FAILED);
     }
     call.result(VBE_OK);
 }
@@ -262,7 +286,8 @@ void palette_data(vesa_call& call)
 
 void pc_bios_vesa(pc_machine& m, pc_real_mode_regs& regs)
 {
-    if (m.vga.config.vbe_version == 0) return;  // no VESA BIOS: AX stays as it was
+    if (m.vga.config.vbe_version == 0)
+        return;  // no VESA BIOS: AX stays as it was
     vesa_call call{m, regs};
     switch (regs.eax & 0xFF) {
     case 0x00: controller_info(call); break;

@@ -22,10 +22,10 @@ constexpr std::uint64_t RETRACE_FIRST = 412, RETRACE_END = 414;
 constexpr std::uint64_t LINE_ACTIVE_NS = 25'422;
 
 // The BIOS's colours for the first 16 entries (6-bit values).
-constexpr std::uint8_t default_colours[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+constexpr std::uint8_t default_colours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                                 {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                                 {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                                 {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
 std::uint32_t window_bytes_offset(const pc_vga& vga)
 {
@@ -36,9 +36,11 @@ void load_default_dac(pc_vga& vga)
 {
     std::memset(vga.dac, 0, sizeof vga.dac);
     for (int i = 0; i < 16; ++i)
-        for (int c = 0; c < 3; ++c) vga.dac[i][c] = default_colours[i][c];
+        for (int c = 0; c < 3; ++c)
+            vga.dac[i][c] = default_colours[i][c];
     for (int i = 16; i < 32; ++i)
-        for (int c = 0; c < 3; ++c) vga.dac[i][c] = static_cast<std::uint8_t>((i - 16) * 63 / 15);
+        for (int c = 0; c < 3; ++c)
+            vga.dac[i][c] = static_cast<std::uint8_t>((i - 16) * 63 / 15);
     vga.dac_bits = 6;
 }
 
@@ -66,7 +68,8 @@ bool text_screen_touched(const pc_machine& m)
 {
     const std::uint8_t* text = m.low.data() + PC_TEXT_BASE;
     for (int i = 0; i < HOST_TEXT_BYTES; i += 2)
-        if (text[i] != 0x20 || text[i + 1] != 0x07) return true;
+        if (text[i] != 0x20 || text[i + 1] != 0x07)
+            return true;
     return pc_peek16(m, 0x450) != 0;
 }
 
@@ -84,7 +87,8 @@ void pc_vga_init(pc_machine& m)
     vga.config = m.config.card;
     vga.memory.assign(std::max<std::uint32_t>(vga.config.memory_bytes, 256u << 10), 0);
     vga.config.memory_bytes = static_cast<std::uint32_t>(vga.memory.size());
-    if (vga.config.window_granularity_kb == 0) vga.config.window_granularity_kb = 64;
+    if (vga.config.window_granularity_kb == 0)
+        vga.config.window_granularity_kb = 64;
     vga.frame_palette.assign(768, 0);
     pc_vga_set_mode(m, 3, false, true);
     vga.started = true;
@@ -93,16 +97,19 @@ void pc_vga_init(pc_machine& m)
 void pc_vga_flush_window(pc_machine& m)
 {
     pc_vga& vga = m.vga;
-    if (!vga.window_active) return;
+    if (!vga.window_active)
+        return;
     std::uint32_t offset = window_bytes_offset(vga);
-    if (offset >= vga.memory.size()) return;
+    if (offset >= vga.memory.size())
+        return;
     std::memcpy(vga.memory.data() + offset, m.low.data() + PC_WINDOW_BASE,
                 std::min<std::size_t>(PC_WINDOW_BYTES, vga.memory.size() - offset));
 }
 
 void pc_vga_set_window(pc_machine& m, std::uint32_t position)
 {
-    if (position == m.vga.window_position) return;
+    if (position == m.vga.window_position)
+        return;
     pc_vga_flush_window(m);
     m.vga.window_position = position;
     load_window(m);
@@ -113,14 +120,20 @@ bool pc_vga_set_mode(pc_machine& m, int mode, bool linear, bool clear)
     pc_vga& vga = m.vga;
     const pc_vesa_mode* vesa = nullptr;
     if (mode >= 0x100) {
-        if (vga.config.vbe_version == 0) return false;
+        if (vga.config.vbe_version == 0)
+            return false;
         for (const pc_vesa_mode& candidate : vga.config.modes)
-            if (candidate.number == mode) vesa = &candidate;
-        if (!vesa) return false;
-        if (linear && !vesa->linear) return false;
-        if (!linear && !vesa->windowed) return false;
+            if (candidate.number == mode)
+                vesa = &candidate;
+        if (!vesa)
+            return false;
+        if (linear && !vesa->linear)
+            return false;
+        if (!linear && !vesa->windowed)
+            return false;
         int bytes = vesa->bits == 8 ? 1 : 2;
-        if (static_cast<std::uint64_t>(vesa->width) * bytes * vesa->height > vga.memory.size()) return false;
+        if (static_cast<std::uint64_t>(vesa->width) * bytes * vesa->height > vga.memory.size())
+            return false;
     } else if (mode != 0x13 && mode != 3) {
         return false;
     }
@@ -142,13 +155,15 @@ bool pc_vga_set_mode(pc_machine& m, int mode, bool linear, bool clear)
     } else {
         vga.width = 80, vga.height = 25, vga.bits = 0, vga.bytes_per_line = 160;
     }
-    if (clear) std::fill(vga.memory.begin(), vga.memory.end(), 0);
+    if (clear)
+        std::fill(vga.memory.begin(), vga.memory.end(), 0);
     load_default_dac(vga);
     std::uint8_t* text = m.low.data() + PC_TEXT_BASE;
     if (mode == 3) {
         std::memset(m.low.data() + PC_WINDOW_BASE, 0, PC_WINDOW_BYTES);
         if (clear)
-            for (int cell = 0; cell < 0x4000; ++cell) text[cell * 2] = 0x20, text[cell * 2 + 1] = 0x07;
+            for (int cell = 0; cell < 0x4000; ++cell)
+                text[cell * 2] = 0x20, text[cell * 2 + 1] = 0x07;
     } else {
         load_window(m);
     }
@@ -181,7 +196,8 @@ void pc_vga_present(pc_machine& m)
 {
     pc_vga& vga = m.vga;
     if (!vga.graphics) {
-        if (!vga.text_in_use && !text_screen_touched(m)) return;
+        if (!vga.text_in_use && !text_screen_touched(m))
+            return;
         vga.text_in_use = vga.started;
         host_text_screen screen;
         std::memcpy(screen.cells.data(), m.low.data() + PC_TEXT_BASE, HOST_TEXT_BYTES);
@@ -195,7 +211,8 @@ void pc_vga_present(pc_machine& m)
     pc_vga_flush_window(m);
     std::uint64_t page = static_cast<std::uint64_t>(vga.bytes_per_line) * vga.height;
     std::uint32_t start = vga.display_start;
-    if (start + page > vga.memory.size()) start = 0;
+    if (start + page > vga.memory.size())
+        start = 0;
     host_frame frame;
     frame.pixels = vga.memory.data() + start;
     frame.width = vga.width;
@@ -275,10 +292,7 @@ void pc_vga_write(pc_machine& m, std::uint16_t port, std::uint8_t value)
     }
 }
 
-void pc_video_present()
-{
-    pc_vga_present(pc_machine_get());
-}
+void pc_video_present() { pc_vga_present(pc_machine_get()); }
 
 pc_video_state pc_video_get_state()
 {

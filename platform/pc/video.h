@@ -16,21 +16,21 @@ struct pc_vesa_mode {
     std::uint16_t number = 0;
     std::uint16_t width = 0;
     std::uint16_t height = 0;
-    std::uint8_t bits = 8;       // 8 (packed pixel), 15 (5-5-5) or 16 (5-6-5)
-    bool linear = true;          // offers the linear frame buffer (attribute bit 7)
-    bool windowed = true;        // offers the A0000h window (attribute bit 6 clear)
-    int image_pages = -1;        // reported NumberOfImagePages; -1: as memory allows
-    bool refuses_set = false;    // listed, but 4F02h fails (a BIOS that cannot set it)
+    std::uint8_t bits = 8;     // 8 (packed pixel), 15 (5-5-5) or 16 (5-6-5)
+    bool linear = true;        // offers the linear frame buffer (attribute bit 7)
+    bool windowed = true;      // offers the A0000h window (attribute bit 6 clear)
+    int image_pages = -1;      // reported NumberOfImagePages; -1: as memory allows
+    bool refuses_set = false;  // listed, but 4F02h fails (a BIOS that cannot set it)
 };
 
 struct pc_card_config {
-    std::vector<pc_vesa_mode> modes;          // in the order the BIOS lists them
-    std::uint32_t memory_bytes = 4u << 20;    // video memory
-    std::uint16_t vbe_version = 0x200;        // reported version; 0: no VESA BIOS
-    bool optional_info = true;                // mode information has the optional fields (bit 1)
-    bool dac_switchable = true;               // 4F08h can switch the DAC to 8 bits
-    bool palette_function = true;             // 4F09h works
-    std::uint32_t lfb_physical = 0xE0000000u; // PhysBasePtr of linear modes
+    std::vector<pc_vesa_mode> modes;           // in the order the BIOS lists them
+    std::uint32_t memory_bytes = 4u << 20;     // video memory
+    std::uint16_t vbe_version = 0x200;         // reported version; 0: no VESA BIOS
+    bool optional_info = true;                 // mode information has the optional fields (bit 1)
+    bool dac_switchable = true;                // 4F08h can switch the DAC to 8 bits
+    bool palette_function = true;              // 4F09h works
+    std::uint32_t lfb_physical = 0xE0000000u;  // PhysBasePtr of linear modes
     std::uint16_t window_granularity_kb = 64;
 };
 
@@ -53,8 +53,8 @@ struct pc_video_state {
     bool graphics = false;
     bool linear_enabled = false;  // the mode was set with the linear frame buffer
     int width = 0, height = 0, bits = 0, bytes_per_line = 0;
-    std::uint32_t display_start = 0;  // byte offset of the visible page in video memory
-    std::uint32_t window_position = 0; // bank (granularity units) of the A0000h window
+    std::uint32_t display_start = 0;    // byte offset of the visible page in video memory
+    std::uint32_t window_position = 0;  // bank (granularity units) of the A0000h window
     int dac_bits = 6;
     std::uint8_t dac[256][3] = {};
 };

@@ -7,7 +7,10 @@ namespace {
 std::uint8_t high(std::uint32_t r) { return static_cast<std::uint8_t>(r >> 8); }
 std::uint8_t low(std::uint32_t r) { return static_cast<std::uint8_t>(r); }
 void set_low(std::uint32_t& r, std::uint8_t v) { r = (r & 0xFFFFFF00u) | v; }
-void set_high(std::uint32_t& r, std::uint8_t v) { r = (r & 0xFFFF00FFu) | (static_cast<std::uint32_t>(v) << 8); }
+void set_high(std::uint32_t& r, std::uint8_t v)
+{
+    r = (r & 0xFFFF00FFu) | (static_cast<std::uint32_t>(v) << 8);
+}
 
 std::uint8_t dac_value(const pc_vga& vga, std::uint8_t v)
 {
@@ -23,8 +26,10 @@ void pc_bios_video(pc_machine& m, pc_real_mode_regs& regs)
     case 0x00: {
         std::uint8_t mode = low(regs.eax) & 0x7F;
         bool clear = (low(regs.eax) & 0x80) == 0;
-        if (mode == 0x13) pc_vga_set_mode(m, 0x13, false, clear);
-        else if (mode <= 3 || mode == 7) pc_vga_set_mode(m, 3, false, clear);
+        if (mode == 0x13)
+            pc_vga_set_mode(m, 0x13, false, clear);
+        else if (mode <= 3 || mode == 7)
+            pc_vga_set_mode(m, 3, false, clear);
         break;
     }
     case 0x01:  // cursor shape: CH start line (bit 5 hides), CL end line
@@ -32,7 +37,8 @@ void pc_bios_video(pc_machine& m, pc_real_mode_regs& regs)
         m.low[0x460] = low(regs.ecx);
         break;
     case 0x02:  // cursor position of page BH: DH row, DL column
-        if (high(regs.ebx) < 8) pc_poke16(m, 0x450 + high(regs.ebx) * 2u, static_cast<std::uint16_t>(regs.edx));
+        if (high(regs.ebx) < 8)
+            pc_poke16(m, 0x450 + high(regs.ebx) * 2u, static_cast<std::uint16_t>(regs.edx));
         break;
     case 0x03:
         regs.edx = (regs.edx & 0xFFFF0000u) | pc_peek16(m, 0x450 + (high(regs.ebx) & 7) * 2u);
@@ -57,7 +63,8 @@ void pc_bios_video(pc_machine& m, pc_real_mode_regs& regs)
         case 0x12:
             if (first + count <= 256 && table + count * 3 <= PC_LOW_MEMORY_BYTES)
                 for (std::uint32_t i = 0; i < count; ++i)
-                    for (int c = 0; c < 3; ++c) vga.dac[first + i][c] = dac_value(vga, m.low[table + i * 3 + c]);
+                    for (int c = 0; c < 3; ++c)
+                        vga.dac[first + i][c] = dac_value(vga, m.low[table + i * 3 + c]);
             break;
         case 0x15:
             if (first < 256) {
@@ -69,10 +76,10 @@ void pc_bios_video(pc_machine& m, pc_real_mode_regs& regs)
         case 0x17:
             if (first + count <= 256 && table + count * 3 <= PC_LOW_MEMORY_BYTES)
                 for (std::uint32_t i = 0; i < count; ++i)
-                    for (int c = 0; c < 3; ++c) m.low[table + i * 3 + c] = vga.dac[first + i][c];
+                    for (int c = 0; c < 3; ++c)
+                        m.low[table + i * 3 + c] = vga.dac[first + i][c];
             break;
-        default:
-            break;
+        default: break;
         }
         break;
     }
@@ -82,10 +89,7 @@ void pc_bios_video(pc_machine& m, pc_real_mode_regs& regs)
             regs.ebx = (regs.ebx & 0xFFFF0000u) | 0x0008;
         }
         break;
-    case 0x4F:
-        pc_bios_vesa(m, regs);
-        break;
-    default:
-        break;
+    case 0x4F: pc_bios_vesa(m, regs); break;
+    default: break;
     }
 }

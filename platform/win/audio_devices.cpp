@@ -2,7 +2,4 @@
 // window_proc.cpp).
 #include "platform/common/audio_devices.h"
 
-audio_driver_source platform_audio_driver_source()
-{
-    return audio_driver_source::windows_devices;
-}
+audio_driver_source platform_audio_driver_source() { return audio_driver_source::windows_devices; }

@@ -17,7 +17,8 @@ bool stays_inside(const std::string& name)
     size_t start = 0;
     while (start <= name.size()) {
         const size_t end = name.find('/', start);
-        const std::string element = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string element =
+            name.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (element == "..")
             return false;
         if (end == std::string::npos)
@@ -27,11 +28,10 @@ bool stays_inside(const std::string& name)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-win32_handle open_data_handle(const char* name, uint32_t access, uint32_t share,
-                              const void* security, uint32_t disposition, uint32_t flags,
-                              win32_handle template_file)
+win32_handle open_data_handle(const char* name, uint32_t access, uint32_t share, const void* security,
+                              uint32_t disposition, uint32_t flags, win32_handle template_file)
 {
     std::string file = name ? name : "";
     for (char& c : file)
@@ -43,8 +43,8 @@ win32_handle open_data_handle(const char* name, uint32_t access, uint32_t share,
     }
     for (const std::string& directory : search_path_elements(search_path)) {
         const std::string path = dos_resolve_path((directory + file).c_str());
-        const win32_handle handle = win32_create_file(path.c_str(), access, share, security,
-                                                      disposition, flags, template_file);
+        const win32_handle handle =
+            win32_create_file(path.c_str(), access, share, security, disposition, flags, template_file);
         if (handle != WIN32_INVALID_HANDLE)
             return handle;
     }

@@ -39,17 +39,14 @@ std::string with_line_ends(const char* text)
 void send(const std::string& bytes)
 {
     uint32_t written = 0;
-    if (!win32_write_file(comm_port, bytes.data(), uint32_t(bytes.size()), &written)
-        || written != bytes.size())
+    if (!win32_write_file(comm_port, bytes.data(), uint32_t(bytes.size()), &written) ||
+        written != bytes.size())
         port_failed("WriteFile");
 }
 
-} // namespace
+}  // namespace
 
-void comm_enable()
-{
-    comm_enabled = 1;
-}
+void comm_enable() { comm_enabled = 1; }
 
 void comm_init()
 {

@@ -38,7 +38,7 @@ const char* prepare_box(const char* place, const char* default_caption, const ch
     return caption;
 }
 
-} // namespace
+}  // namespace
 
 void FatalErrorMessageBox(const char* place, const char* format, ...)
 {

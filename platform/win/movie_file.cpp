@@ -9,13 +9,13 @@ namespace {
 // Seconds a cut-scene waits after its movie.
 constexpr float CUTSCENE_PAUSE = 0.25f;
 
-} // namespace
+}  // namespace
 
 movie_file movie_file_open(const char* name)
 {
-    const win32_handle handle = open_data_handle(name, FILE_ACCESS_READ, FILE_SHARE_READ, nullptr,
-                                                 FILE_OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                                                 WIN32_INVALID_HANDLE);
+    const win32_handle handle =
+        open_data_handle(name, FILE_ACCESS_READ, FILE_SHARE_READ, nullptr, FILE_OPEN_EXISTING,
+                         FILE_FLAG_SEQUENTIAL_SCAN, WIN32_INVALID_HANDLE);
     return {handle, win32_handle_descriptor(handle)};
 }
 

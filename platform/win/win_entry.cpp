@@ -26,10 +26,7 @@ void flush_both()
 }
 
 // The fatal end's box for the core's exits.
-void exit_error_box(const char* caption, const char* message)
-{
-    ErrorMessageBox(caption, "%s", message);
-}
+void exit_error_box(const char* caption, const char* message) { ErrorMessageBox(caption, "%s", message); }
 
 struct argument_vector {
     char* argv[MAX_ARGUMENTS + 2] = {};
@@ -43,10 +40,7 @@ struct argument_vector {
 };
 
 // A code of 0 arrives as 1: the exit point tells a landing by a non-zero value.
-int arrived_code(int code)
-{
-    return code == 0 ? 1 : code;
-}
+int arrived_code(int code) { return code == 0 ? 1 : code; }
 
 void shut_down()
 {
@@ -99,12 +93,9 @@ void run_message_loop(int& quit_code)
     }
 }
 
-} // namespace
+}  // namespace
 
-void ExitProgram(int code)
-{
-    throw win_exit_landing{code};
-}
+void ExitProgram(int code) { throw win_exit_landing{code}; }
 
 int WinMain(win32_instance instance, win32_instance, const char* command_line, int show_command)
 {

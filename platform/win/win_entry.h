@@ -16,8 +16,7 @@ struct win_exit_landing {
 // Start-up, the message loop and the landing. Returns the process status:
 // the quit message's code after the window closed, 0 after a normal quit,
 // non-zero after a fatal end or a failed start-up.
-int WinMain(win32_instance instance, win32_instance previous, const char* command_line,
-            int show_command);
+int WinMain(win32_instance instance, win32_instance previous, const char* command_line, int show_command);
 
 // Registers the class, creates the window, opens the debug channel; 0 on failure.
 int winvurda_init(win32_instance instance, int show_command);

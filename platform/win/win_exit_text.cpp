@@ -26,7 +26,7 @@ constexpr uint8_t OEM_TO_ANSI[128] = {
     '?',  0xB1, '?',  '?',  '?',  '?',  0xF7, '?',  0xB0, 0xB7, 0xB7, '?',  '?',  0xB2, '?',  0xA0,
 };
 
-} // namespace
+}  // namespace
 
 void show_exit_message()
 {

@@ -28,7 +28,7 @@ int32_t read_items(keydev_item* items, uint32_t& count)
     return keydev_get_data(device, sizeof(keydev_item), items, &count, 0);
 }
 
-} // namespace
+}  // namespace
 
 int EnumKeyboardCallback(const keydev_instance* found, void*)
 {
@@ -45,15 +45,15 @@ void InitDirectInput()
     if (!keydev_succeeded(keydev_create(main_instance, KEYDEV_VERSION, &input)))
         FatalErrorMessageBox(place, "Could not create DirectInput object!\n");
     keyboard_found = 0;
-    if (!keydev_succeeded(keydev_enum_devices(input, 0, EnumKeyboardCallback, nullptr,
-                                              KEYDEV_ENUM_ATTACHED_ONLY)))
+    if (!keydev_succeeded(
+            keydev_enum_devices(input, 0, EnumKeyboardCallback, nullptr, KEYDEV_ENUM_ATTACHED_ONLY)))
         FatalErrorMessageBox(place, "Could not enumerate devices!\n");
     if (!keyboard_found)
         FatalErrorMessageBox(place, "Unable to find keyboard!\n");
     if (!keydev_succeeded(keydev_create_device(input, keyboard_id, &device)))
         FatalErrorMessageBox(place, "Failed to create keyboard device!\n");
-    if (!keydev_succeeded(keydev_set_cooperative_level(
-            device, main_window, KEYDEV_COOP_NONEXCLUSIVE | KEYDEV_COOP_FOREGROUND)))
+    if (!keydev_succeeded(keydev_set_cooperative_level(device, main_window,
+                                                       KEYDEV_COOP_NONEXCLUSIVE | KEYDEV_COOP_FOREGROUND)))
         FatalErrorMessageBox(place, "Failed to set keyboard cooperative level!\n");
     if (!keydev_succeeded(keydev_set_data_format(device, &keydev_keyboard_format)))
         FatalErrorMessageBox(place, "Failed to set keyboard data format!\n");
@@ -117,10 +117,7 @@ void UnacquireKeyboard()
     acquired = 0;
 }
 
-int KeyboardInitialized()
-{
-    return input != nullptr;
-}
+int KeyboardInitialized() { return input != nullptr; }
 
 void UpdateKeyboard()
 {

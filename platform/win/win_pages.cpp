@@ -8,7 +8,7 @@
 struct spare_page_record {
     surf_surface* surface;
     surf_description description;
-    uint8_t* locked_ptr; // null while unlocked
+    uint8_t* locked_ptr;  // null while unlocked
 };
 
 namespace {
@@ -29,7 +29,7 @@ int32_t copy(surf_surface* to, surf_surface* from, const surf_rect* rect)
     return surf_blt(to, rect, from, rect, SURF_BLT_WAIT, 0);
 }
 
-} // namespace
+}  // namespace
 
 void vidman_clear_screen(int clear_target, int clear_displayed)
 {
@@ -64,7 +64,7 @@ void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1)
         x1 = m.width - 1;
         y1 = m.height - 1;
     } else if (!vidman_clip_to_screen(x0, y0, x1, y1)) {
-        return; // wholly off screen
+        return;  // wholly off screen
     }
     const char* place = "vidman_page_flip";
     win_video_state& v = win_video;
@@ -97,10 +97,7 @@ void vidman_unhide_area(int x0, int y0, int x1, int y1)
     restore_virtual_lock(place, held);
 }
 
-int vidman_can_flip()
-{
-    return win_video.page_flipping && !win_video.mode_x;
-}
+int vidman_can_flip() { return win_video.page_flipping && !win_video.mode_x; }
 
 namespace {
 
@@ -134,7 +131,7 @@ void copy_pages(const char* place, spare_page page, bool to_spare)
     lock_spare_page(page);
 }
 
-} // namespace
+}  // namespace
 
 spare_page vidman_allocate_spare_page()
 {
@@ -184,7 +181,4 @@ uint8_t* vidman_get_spare_page_ptr(spare_page page)
     return page->locked_ptr;
 }
 
-int vidman_get_spare_page_pitch(spare_page page)
-{
-    return page ? page->description.pitch : 0;
-}
+int vidman_get_spare_page_pitch(spare_page page) { return page ? page->description.pitch : 0; }

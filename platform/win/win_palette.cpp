@@ -8,7 +8,7 @@
 namespace {
 
 constexpr const char* PLACE = "set_hardware_palette";
-constexpr int FIXED_RESERVED = 10; // entries at each end the game leaves alone
+constexpr int FIXED_RESERVED = 10;  // entries at each end the game leaves alone
 
 void attach(surf_surface* surface, const char* message)
 {
@@ -27,7 +27,7 @@ bool black(const uint8_t* palette, int first, int last)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void set_hardware_palette(const uint8_t* palette, int keep_system_colours)
 {
@@ -71,8 +71,7 @@ void read_system_palette(uint8_t* palette)
     win32_system_palette_entries(PALETTE_ENTRIES - n, n, palette + 3 * (PALETTE_ENTRIES - n));
 }
 
-vidman_palette_range vidman_reserve_palette_entries(uint8_t* palette, int keep_system_colours,
-                                                    int storing)
+vidman_palette_range vidman_reserve_palette_entries(uint8_t* palette, int keep_system_colours, int storing)
 {
     if (!keep_system_colours) {
         palette[0] = palette[1] = palette[2] = 0;

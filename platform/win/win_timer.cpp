@@ -9,7 +9,7 @@
 
 namespace {
 
-float counter_frequency = 0.0f; // ticks per second; 0 until timer_init
+float counter_frequency = 0.0f;  // ticks per second; 0 until timer_init
 uint64_t frame_mark = 0;
 
 uint64_t read_counter()
@@ -24,7 +24,7 @@ float seconds_between(uint64_t from, uint64_t to)
     return counter_frequency > 0.0f ? float(double(to - from) / double(counter_frequency)) : 0.0f;
 }
 
-} // namespace
+}  // namespace
 
 void timer_init()
 {
@@ -39,15 +39,9 @@ void timer_init()
     std::printf("timer_freq: %f (%08X%08X)\n", double(counter_frequency), high, low);
 }
 
-uint64_t timer_read_tsc()
-{
-    return read_counter();
-}
+uint64_t timer_read_tsc() { return read_counter(); }
 
-double timer_frequency()
-{
-    return counter_frequency;
-}
+double timer_frequency() { return counter_frequency; }
 
 float timer_frame_delta()
 {

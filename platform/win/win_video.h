@@ -19,7 +19,7 @@ struct win_video_state {
     surf_description back_description;
     surf_description virtual_description;
     surf_palette* palette = nullptr;
-    int palette_keeps_system_colours = 0; // what the palette was made with
+    int palette_keeps_system_colours = 0;  // what the palette was made with
     int page_flipping = 0;
     int mode_x = 0;
     int shutting_down = 0;

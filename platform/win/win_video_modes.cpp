@@ -68,8 +68,7 @@ void create_display(int width, int page_flip)
     uint32_t level = SURF_COOP_FULLSCREEN | SURF_COOP_EXCLUSIVE | SURF_COOP_ALLOW_MODE_X;
     if (width >= 640 && !page_flip)
         level |= SURF_COOP_ALLOW_REBOOT;
-    check(surf_set_cooperative_level(v.display, main_window, level),
-          "SetCooperativeLevel Failed (%X)");
+    check(surf_set_cooperative_level(v.display, main_window, level), "SetCooperativeLevel Failed (%X)");
 }
 
 void create_plain_primary()
@@ -78,8 +77,7 @@ void create_plain_primary()
     surf_description wanted;
     wanted.caps = SURF_CAPS_PRIMARY;
     check(surf_create_surface(v.display, wanted, &v.primary), "CreateSurface (Primary) Failed (%X)");
-    check(surf_get_description(v.primary, &v.primary_description),
-          "GetSurfaceDesc (Primary) Failed (%X)");
+    check(surf_get_description(v.primary, &v.primary_description), "GetSurfaceDesc (Primary) Failed (%X)");
 }
 
 void create_flipping_primary()
@@ -88,12 +86,10 @@ void create_flipping_primary()
     surf_description wanted;
     wanted.caps = SURF_CAPS_PRIMARY | SURF_CAPS_FLIP | SURF_CAPS_COMPLEX;
     wanted.back_buffers = 1;
-    check(surf_create_surface(v.display, wanted, &v.primary),
-          "CreateSurface (Complex Primary) Failed (%X)");
+    check(surf_create_surface(v.display, wanted, &v.primary), "CreateSurface (Complex Primary) Failed (%X)");
     check(surf_get_description(v.primary, &v.primary_description),
           "GetSurfaceDesc (Complex Primary) Failed (%X)");
-    check(surf_get_attached(v.primary, &v.back_buffer),
-          "GetAttachedSurface (Complex Attached) Failed (%X)");
+    check(surf_get_attached(v.primary, &v.back_buffer), "GetAttachedSurface (Complex Attached) Failed (%X)");
     check(surf_get_description(v.back_buffer, &v.back_description),
           "GetSurfaceDesc (Complex Attached) Failed (%X)");
     // A back buffer in system memory flips no faster than a copy.
@@ -132,12 +128,12 @@ int wished_flip = 0;
 bool same_mode(int width, int height, int colour_code, int page_flip)
 {
     const vidman_mode_record& m = vidman_mode_info;
-    const bool same_depth = (colour_code == COLOUR_CODE_256 && m.colours == 256)
-                            || (colour_code == COLOUR_CODE_64K && m.colours > 256);
+    const bool same_depth = (colour_code == COLOUR_CODE_256 && m.colours == 256) ||
+                            (colour_code == COLOUR_CODE_64K && m.colours > 256);
     return m.width == width && m.height == height && same_depth && page_flip == wished_flip;
 }
 
-} // namespace
+}  // namespace
 
 int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, int page_flip, int)
 {
@@ -187,8 +183,7 @@ int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, in
         wanted.caps = SURF_CAPS_OFFSCREEN | SURF_CAPS_SYSTEM_MEMORY;
         wanted.width = width;
         wanted.height = height;
-        check(surf_create_surface(v.display, wanted, &v.virtual_page),
-              "CreateSurface (Virtual) Failed (%X)");
+        check(surf_create_surface(v.display, wanted, &v.virtual_page), "CreateSurface (Virtual) Failed (%X)");
         check(surf_get_description(v.virtual_page, &v.virtual_description),
               "GetSurfaceDesc (Virtual) Failed (%X)");
 
@@ -282,8 +277,8 @@ void hide_cursor()
         uint8_t xor_mask[CURSOR_SIZE * CURSOR_SIZE / 8];
         std::memset(and_mask, 0xFF, sizeof and_mask);
         std::memset(xor_mask, 0, sizeof xor_mask);
-        v.hidden_cursor = win32_create_cursor(CURSOR_SIZE / 2, CURSOR_SIZE / 2, CURSOR_SIZE,
-                                              CURSOR_SIZE, and_mask, xor_mask);
+        v.hidden_cursor = win32_create_cursor(CURSOR_SIZE / 2, CURSOR_SIZE / 2, CURSOR_SIZE, CURSOR_SIZE,
+                                              and_mask, xor_mask);
     }
     win32_set_cursor(v.hidden_cursor);
     int count = win32_show_cursor(false);
@@ -309,10 +304,7 @@ void lock_virtual_page(const char* place)
     vidman_mode_info.target_page_ptr = v.locked_ptr;
 }
 
-void vidman_start_render()
-{
-    lock_virtual_page("vidman_start_render");
-}
+void vidman_start_render() { lock_virtual_page("vidman_start_render"); }
 
 void vidman_end_render()
 {
@@ -355,10 +347,7 @@ uint8_t* vidman_get_target_page()
     return vidman_mode_info.target_page_ptr;
 }
 
-int vidman_target_persists()
-{
-    return 1;
-}
+int vidman_target_persists() { return 1; }
 
 void win_video_reset_for_test()
 {

@@ -30,7 +30,7 @@ void pause_title()
     win32_set_window_text(main_window, title);
 }
 
-} // namespace
+}  // namespace
 
 int winvurda_init(win32_instance instance, int)
 {
@@ -43,11 +43,10 @@ int winvurda_init(win32_instance instance, int)
     window_class.background_brush = BRUSH_HOLLOW;
     window_class.name = WINDOW_CLASS_NAME;
     win32_register_class(window_class);
-    main_window = win32_create_window(
-        EX_STYLE_APP_WINDOW, WINDOW_CLASS_NAME, WINDOW_TITLE,
-        STYLE_POPUP | STYLE_VISIBLE | STYLE_SYSTEM_MENU, 0, 0,
-        win32_get_system_metric(win32_metric::screen_width),
-        win32_get_system_metric(win32_metric::screen_height), instance);
+    main_window = win32_create_window(EX_STYLE_APP_WINDOW, WINDOW_CLASS_NAME, WINDOW_TITLE,
+                                      STYLE_POPUP | STYLE_VISIBLE | STYLE_SYSTEM_MENU, 0, 0,
+                                      win32_get_system_metric(win32_metric::screen_width),
+                                      win32_get_system_metric(win32_metric::screen_height), instance);
     if (!main_window)
         return 0;
     win32_update_window(main_window);
@@ -84,8 +83,7 @@ intptr_t WindowProc(win32_window* window, uint32_t id, uintptr_t wparam, intptr_
             win_show_cursor();
         }
         break;
-    case MSG_ERASE_BACKGROUND:
-        return 1;
+    case MSG_ERASE_BACKGROUND: return 1;
     case MSG_SYSTEM_COMMAND:
         // Alt and F10 do not open the system menu.
         if (wparam == SYSCOMMAND_KEY_MENU)
@@ -98,8 +96,7 @@ intptr_t WindowProc(win32_window* window, uint32_t id, uintptr_t wparam, intptr_
         if (window == main_window)
             main_window = nullptr;
         break;
-    default:
-        break;
+    default: break;
     }
     return win32_default_window_proc(window, id, wparam, lparam);
 }

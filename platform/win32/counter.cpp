@@ -28,8 +28,8 @@ bool win32_query_performance_counter(uint64_t* count)
     }
     // ns * rate / 1e9 without overflow for centuries of run time.
     const uint64_t ns = s.host->now_ns();
-    *count = (ns / 1'000'000'000) * WIN32_COUNTER_RATE
-             + (ns % 1'000'000'000) * WIN32_COUNTER_RATE / 1'000'000'000;
+    *count =
+        (ns / 1'000'000'000) * WIN32_COUNTER_RATE + (ns % 1'000'000'000) * WIN32_COUNTER_RATE / 1'000'000'000;
     return true;
 }
 
@@ -41,12 +41,6 @@ void win32_counter_fake(bool on, uint64_t start, uint64_t step)
     s.counter_step = step;
 }
 
-void win32_counter_advance(uint64_t ticks)
-{
-    win32_state().counter_value += ticks;
-}
+void win32_counter_advance(uint64_t ticks) { win32_state().counter_value += ticks; }
 
-void win32_counter_missing(bool missing)
-{
-    win32_state().counter_missing = missing;
-}
+void win32_counter_missing(bool missing) { win32_state().counter_missing = missing; }

@@ -29,7 +29,7 @@ std::string latin1_to_utf8(const std::string& text)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 int win32_get_system_metric(win32_metric metric)
 {
@@ -47,10 +47,7 @@ int win32_message_box(win32_window*, const char* text, const char* caption, uint
     return BOX_RESULT_OK;
 }
 
-const std::vector<win32_message_box_record>& win32_message_boxes()
-{
-    return win32_state().boxes;
-}
+const std::vector<win32_message_box_record>& win32_message_boxes() { return win32_state().boxes; }
 
 const win32_cursor* win32_arrow_cursor()
 {
@@ -63,8 +60,8 @@ const win32_cursor* win32_arrow_cursor()
     return &arrow;
 }
 
-const win32_cursor* win32_create_cursor(int hot_x, int hot_y, int width, int height,
-                                        const uint8_t* and_mask, const uint8_t* xor_mask)
+const win32_cursor* win32_create_cursor(int hot_x, int hot_y, int width, int height, const uint8_t* and_mask,
+                                        const uint8_t* xor_mask)
 {
     if (width <= 0 || height <= 0 || width % 8 != 0 || !and_mask || !xor_mask)
         return nullptr;
@@ -89,10 +86,7 @@ const win32_cursor* win32_set_cursor(const win32_cursor* cursor)
     return before;
 }
 
-const win32_cursor* win32_current_cursor()
-{
-    return win32_state().cursor;
-}
+const win32_cursor* win32_current_cursor() { return win32_state().cursor; }
 
 int win32_show_cursor(bool show)
 {
@@ -114,10 +108,7 @@ bool win32_cursor_transparent(const win32_cursor* cursor)
     return true;
 }
 
-int win32_screen_reserved_entries()
-{
-    return SCREEN_RESERVED_ENTRIES;
-}
+int win32_screen_reserved_entries() { return SCREEN_RESERVED_ENTRIES; }
 
 void win32_system_palette_entries(int first, int count, uint8_t* out)
 {

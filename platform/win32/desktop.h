@@ -40,8 +40,8 @@ const win32_cursor* win32_arrow_cursor();
 // A cursor of width x height pixels from its AND and XOR masks (one bit
 // per pixel, rows of width / 8 bytes); null for a size that is not a
 // multiple of 8.
-const win32_cursor* win32_create_cursor(int hot_x, int hot_y, int width, int height,
-                                        const uint8_t* and_mask, const uint8_t* xor_mask);
+const win32_cursor* win32_create_cursor(int hot_x, int hot_y, int width, int height, const uint8_t* and_mask,
+                                        const uint8_t* xor_mask);
 // Returns the cursor set before.
 const win32_cursor* win32_set_cursor(const win32_cursor* cursor);
 const win32_cursor* win32_current_cursor();

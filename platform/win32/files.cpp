@@ -37,8 +37,8 @@ int serial_port_number(const std::string& name)
     std::string n = name;
     if (!n.empty() && n.back() == ':')
         n.pop_back();
-    if (n.size() != 4 || std::toupper(uint8_t(n[0])) != 'C' || std::toupper(uint8_t(n[1])) != 'O'
-        || std::toupper(uint8_t(n[2])) != 'M' || n[3] < '1' || n[3] > '9')
+    if (n.size() != 4 || std::toupper(uint8_t(n[0])) != 'C' || std::toupper(uint8_t(n[1])) != 'O' ||
+        std::toupper(uint8_t(n[2])) != 'M' || n[3] < '1' || n[3] > '9')
         return 0;
     return n[3] - '0';
 }
@@ -86,10 +86,10 @@ int open_flags(uint32_t access, uint32_t disposition)
     return flags | O_CLOEXEC;
 }
 
-} // namespace
+}  // namespace
 
-win32_handle win32_create_file(const char* name, uint32_t access, uint32_t, const void*,
-                               uint32_t disposition, uint32_t, win32_handle)
+win32_handle win32_create_file(const char* name, uint32_t access, uint32_t, const void*, uint32_t disposition,
+                               uint32_t, win32_handle)
 {
     win32_system& s = win32_state();
     int32_t code;
@@ -168,10 +168,7 @@ bool win32_close_handle(win32_handle handle)
     return true;
 }
 
-int win32_handle_descriptor(win32_handle handle)
-{
-    return handle < 0 ? -1 : int(handle);
-}
+int win32_handle_descriptor(win32_handle handle) { return handle < 0 ? -1 : int(handle); }
 
 bool win32_get_comm_state(win32_handle handle, win32_comm_state* state)
 {

@@ -28,9 +28,8 @@ constexpr uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr uint32_t FILE_FLAG_SEQUENTIAL_SCAN = 0x08000000;
 
 // The invalid handle on failure (the last error says why).
-win32_handle win32_create_file(const char* name, uint32_t access, uint32_t share,
-                               const void* security, uint32_t disposition, uint32_t flags,
-                               win32_handle template_file);
+win32_handle win32_create_file(const char* name, uint32_t access, uint32_t share, const void* security,
+                               uint32_t disposition, uint32_t flags, win32_handle template_file);
 bool win32_read_file(win32_handle handle, void* buffer, uint32_t size, uint32_t* read);
 bool win32_write_file(win32_handle handle, const void* data, uint32_t size, uint32_t* written);
 bool win32_flush_file_buffers(win32_handle handle);

@@ -24,13 +24,9 @@ keydev_instance make_instance(uint32_t type, uint8_t id, const char* name)
     return d;
 }
 
-bool switched_failure(const char* name, int32_t& code)
-{
-    return win32_call_fails(name, code);
-}
+bool switched_failure(const char* name, int32_t& code) { return win32_call_fails(name, code); }
 
-template <typename F>
-void for_each_device(F f)
+template <typename F> void for_each_device(F f)
 {
     for (auto& input : win32_state().inputs)
         for (auto& device : input->devices)
@@ -44,7 +40,7 @@ bool foreground_ok(const keydev_device& d)
     return d.window && win32_get_foreground_window() == d.window;
 }
 
-} // namespace
+}  // namespace
 
 void keydev_set_attached(const keydev_instance* devices, int count)
 {
@@ -78,8 +74,8 @@ void keydev_release(keydev_input* input)
                   [&](const std::unique_ptr<keydev_input>& i) { return i.get() == input; });
 }
 
-int32_t keydev_enum_devices(keydev_input* input, uint32_t type, keydev_enum_callback callback,
-                            void* context, uint32_t)
+int32_t keydev_enum_devices(keydev_input* input, uint32_t type, keydev_enum_callback callback, void* context,
+                            uint32_t)
 {
     int32_t code;
     if (switched_failure("keydev_enum_devices", code))
@@ -129,7 +125,8 @@ int32_t keydev_set_cooperative_level(keydev_device* device, win32_window* window
     int32_t code;
     if (switched_failure("keydev_set_cooperative_level", code))
         return code;
-    const bool one_of_exclusive = bool(flags & KEYDEV_COOP_EXCLUSIVE) != bool(flags & KEYDEV_COOP_NONEXCLUSIVE);
+    const bool one_of_exclusive =
+        bool(flags & KEYDEV_COOP_EXCLUSIVE) != bool(flags & KEYDEV_COOP_NONEXCLUSIVE);
     const bool one_of_ground = bool(flags & KEYDEV_COOP_FOREGROUND) != bool(flags & KEYDEV_COOP_BACKGROUND);
     if (!device || !window || !one_of_exclusive || !one_of_ground)
         return KEYDEV_ERR_INVALID_PARAMS;
@@ -193,8 +190,8 @@ int32_t keydev_unacquire(keydev_device* device)
     return KEYDEV_OK;
 }
 
-int32_t keydev_get_data(keydev_device* device, uint32_t item_size, keydev_item* items,
-                        uint32_t* count, uint32_t)
+int32_t keydev_get_data(keydev_device* device, uint32_t item_size, keydev_item* items, uint32_t* count,
+                        uint32_t)
 {
     const uint32_t wanted = *count;
     *count = 0;

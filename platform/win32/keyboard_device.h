@@ -16,13 +16,13 @@ struct keydev_device;
 
 enum keydev_result : int32_t {
     KEYDEV_OK = 0,
-    KEYDEV_BUFFER_OVERFLOW = 1, // success; items were dropped
+    KEYDEV_BUFFER_OVERFLOW = 1,  // success; items were dropped
     KEYDEV_ERR_GENERIC = int32_t(0x8A020001),
     KEYDEV_ERR_INVALID_PARAMS = int32_t(0x8A020002),
     KEYDEV_ERR_NOT_FOUND = int32_t(0x8A020003),
     KEYDEV_ERR_NOT_ACQUIRED = int32_t(0x8A020004),
     KEYDEV_ERR_INPUT_LOST = int32_t(0x8A020005),
-    KEYDEV_ERR_ACQUIRED = int32_t(0x8A020006), // no change of settings while acquired
+    KEYDEV_ERR_ACQUIRED = int32_t(0x8A020006),  // no change of settings while acquired
     KEYDEV_ERR_OTHER_HAS_PRIORITY = int32_t(0x8A020007),
     KEYDEV_ERR_OLD_VERSION = int32_t(0x8A020008),
 };
@@ -45,7 +45,7 @@ bool operator==(const keydev_id& a, const keydev_id& b);
 struct keydev_instance {
     keydev_id instance;
     keydev_id product;
-    uint32_t type;          // low byte: the type, next byte: subtype
+    uint32_t type;  // low byte: the type, next byte: subtype
     char name[64];
 };
 
@@ -71,8 +71,8 @@ extern const keydev_data_format keydev_keyboard_format;
 
 // One buffered transition (16 bytes).
 struct keydev_item {
-    uint32_t offset;   // key code
-    uint32_t data;     // bit 7: pressed
+    uint32_t offset;  // key code
+    uint32_t data;    // bit 7: pressed
     uint32_t time_ms;
     uint32_t sequence;
 };
@@ -80,10 +80,9 @@ struct keydev_item {
 int32_t keydev_create(win32_instance instance, uint32_t version, keydev_input** input);
 void keydev_release(keydev_input* input);
 // Calls back for each device of the type (0: all types).
-int32_t keydev_enum_devices(keydev_input* input, uint32_t type, keydev_enum_callback callback,
-                            void* context, uint32_t flags);
-int32_t keydev_create_device(keydev_input* input, const keydev_id& product,
-                             keydev_device** device);
+int32_t keydev_enum_devices(keydev_input* input, uint32_t type, keydev_enum_callback callback, void* context,
+                            uint32_t flags);
+int32_t keydev_create_device(keydev_input* input, const keydev_id& product, keydev_device** device);
 void keydev_release_device(keydev_device* device);
 int32_t keydev_set_cooperative_level(keydev_device* device, win32_window* window, uint32_t flags);
 int32_t keydev_set_data_format(keydev_device* device, const keydev_data_format* format);
@@ -94,8 +93,8 @@ int32_t keydev_acquire(keydev_device* device);
 int32_t keydev_unacquire(keydev_device* device);
 // Moves up to *count items from the buffer into items (oldest first);
 // *count becomes the number moved.
-int32_t keydev_get_data(keydev_device* device, uint32_t item_size, keydev_item* items,
-                        uint32_t* count, uint32_t flags);
+int32_t keydev_get_data(keydev_device* device, uint32_t item_size, keydev_item* items, uint32_t* count,
+                        uint32_t flags);
 
 // ---- Switches for tests ----------------------------------------------------
 

@@ -9,10 +9,7 @@ namespace {
 // What restored or fresh video memory holds before anything is drawn.
 constexpr uint8_t UNDEFINED_CONTENT = 0xCD;
 
-bool switched_failure(const char* name, int32_t& code)
-{
-    return win32_call_fails(name, code);
-}
+bool switched_failure(const char* name, int32_t& code) { return win32_call_fails(name, code); }
 
 bool exclusive(const surf_display& d)
 {
@@ -68,14 +65,11 @@ surf_surface* front_surface(surf_display& d)
 
 bool rect_inside(const surf_rect& r, const surf_surface& s)
 {
-    return r.left >= 0 && r.top >= 0 && r.right <= s.description.width
-           && r.bottom <= s.description.height && r.left < r.right && r.top < r.bottom;
+    return r.left >= 0 && r.top >= 0 && r.right <= s.description.width && r.bottom <= s.description.height &&
+           r.left < r.right && r.top < r.bottom;
 }
 
-surf_rect whole(const surf_surface& s)
-{
-    return {0, 0, s.description.width, s.description.height};
-}
+surf_rect whole(const surf_surface& s) { return {0, 0, s.description.width, s.description.height}; }
 
 void detach_palette(surf_surface& s)
 {
@@ -96,26 +90,23 @@ void remove_dead_palettes(surf_display& d)
     std::erase_if(d.palettes, [](const std::unique_ptr<surf_palette>& p) { return p->references <= 0; });
 }
 
-surf_display* display_of_state()
-{
-    return win32_state().display.get();
-}
+surf_display* display_of_state() { return win32_state().display.get(); }
 
 // A surface of the live display (a handle kept past its display's end is not).
 bool valid(const surf_surface* surface)
 {
     const surf_display* d = display_of_state();
-    return surface && d
-           && std::any_of(d->surfaces.begin(), d->surfaces.end(),
-                          [&](const std::unique_ptr<surf_surface>& s) { return s.get() == surface; });
+    return surface && d &&
+           std::any_of(d->surfaces.begin(), d->surfaces.end(),
+                       [&](const std::unique_ptr<surf_surface>& s) { return s.get() == surface; });
 }
 
 bool valid(const surf_palette* palette)
 {
     const surf_display* d = display_of_state();
-    return palette && d
-           && std::any_of(d->palettes.begin(), d->palettes.end(),
-                          [&](const std::unique_ptr<surf_palette>& p) { return p.get() == palette; });
+    return palette && d &&
+           std::any_of(d->palettes.begin(), d->palettes.end(),
+                       [&](const std::unique_ptr<surf_palette>& p) { return p.get() == palette; });
 }
 
 bool in_mode_x_front(surf_display& d, surf_surface* s)
@@ -123,23 +114,20 @@ bool in_mode_x_front(surf_display& d, surf_surface* s)
     return s && is_mode_x(d) && (s->description.caps & SURF_CAPS_PRIMARY) && !s->owner;
 }
 
-} // namespace
+}  // namespace
 
 surf_options surf_default_options()
 {
     surf_options o;
     for (const int bits : {8, 16})
-        for (const auto& [w, h] : {std::pair{320, 200}, {320, 240}, {640, 400}, {640, 480},
-                                  {800, 600}, {1024, 768}})
+        for (const auto& [w, h] :
+             {std::pair{320, 200}, {320, 240}, {640, 400}, {640, 480}, {800, 600}, {1024, 768}})
             o.modes.push_back({w, h, bits});
     o.mode_x_modes = {{320, 240, 8}};
     return o;
 }
 
-void surf_set_options(const surf_options& options)
-{
-    win32_state().surface_options = options;
-}
+void surf_set_options(const surf_options& options) { win32_state().surface_options = options; }
 
 // ---- The display ---------------------------------------------------------------
 
@@ -244,8 +232,7 @@ int32_t surf_get_caps(surf_display* display, surf_caps* driver, surf_caps* emula
     return SURF_OK;
 }
 
-int32_t surf_create_surface(surf_display* display, const surf_description& wanted,
-                            surf_surface** surface)
+int32_t surf_create_surface(surf_display* display, const surf_description& wanted, surf_surface** surface)
 {
     *surface = nullptr;
     int32_t code;
@@ -259,24 +246,23 @@ int32_t surf_create_surface(surf_display* display, const surf_description& wante
     const uint32_t caps = wanted.caps;
     if (caps & SURF_CAPS_PRIMARY) {
         if (front_surface(d))
-            return SURF_ERR_GENERIC; // one primary at a time
+            return SURF_ERR_GENERIC;  // one primary at a time
         const bool flipping = caps & SURF_CAPS_FLIP;
         if (flipping && (!(caps & SURF_CAPS_COMPLEX) || wanted.back_buffers != 1))
             return SURF_ERR_INVALID_PARAMS;
         if (flipping && !exclusive(d))
             return SURF_ERR_NO_EXCLUSIVE;
         const uint32_t mode_caps = is_mode_x(d) ? SURF_CAPS_MODE_X : 0;
-        surf_surface* front = new_surface(d, d.width, d.height,
-                                          SURF_CAPS_PRIMARY | mode_caps
-                                              | (flipping ? SURF_CAPS_FLIP | SURF_CAPS_COMPLEX
-                                                                | SURF_CAPS_FRONT_BUFFER
-                                                          : 0),
-                                          true);
+        surf_surface* front =
+            new_surface(d, d.width, d.height,
+                        SURF_CAPS_PRIMARY | mode_caps |
+                            (flipping ? SURF_CAPS_FLIP | SURF_CAPS_COMPLEX | SURF_CAPS_FRONT_BUFFER : 0),
+                        true);
         if (flipping) {
             const bool video = !win32_state().surface_options.back_buffer_in_system_memory;
             surf_surface* back = new_surface(d, d.width, d.height,
-                                             SURF_CAPS_PRIMARY | SURF_CAPS_FLIP | SURF_CAPS_COMPLEX
-                                                 | SURF_CAPS_BACK_BUFFER | mode_caps,
+                                             SURF_CAPS_PRIMARY | SURF_CAPS_FLIP | SURF_CAPS_COMPLEX |
+                                                 SURF_CAPS_BACK_BUFFER | mode_caps,
                                              video);
             back->owner = front;
             front->back_buffer = back;
@@ -285,16 +271,16 @@ int32_t surf_create_surface(surf_display* display, const surf_description& wante
         *surface = front;
         return SURF_OK;
     }
-    if (!(caps & SURF_CAPS_OFFSCREEN) || wanted.width <= 0 || wanted.height <= 0
-        || wanted.width > 4096 || wanted.height > 4096)
+    if (!(caps & SURF_CAPS_OFFSCREEN) || wanted.width <= 0 || wanted.height <= 0 || wanted.width > 4096 ||
+        wanted.height > 4096)
         return SURF_ERR_INVALID_PARAMS;
-    *surface = new_surface(d, wanted.width, wanted.height, SURF_CAPS_OFFSCREEN,
-                           !(caps & SURF_CAPS_SYSTEM_MEMORY));
+    *surface =
+        new_surface(d, wanted.width, wanted.height, SURF_CAPS_OFFSCREEN, !(caps & SURF_CAPS_SYSTEM_MEMORY));
     return SURF_OK;
 }
 
-int32_t surf_create_palette(surf_display* display, uint32_t caps,
-                            const surf_palette_entry entries[256], surf_palette** palette)
+int32_t surf_create_palette(surf_display* display, uint32_t caps, const surf_palette_entry entries[256],
+                            surf_palette** palette)
 {
     *palette = nullptr;
     int32_t code;
@@ -316,7 +302,7 @@ void surf_release(surf_surface* surface)
 {
     surf_display* d = display_of_state();
     if (!valid(surface) || surface->owner)
-        return; // a back buffer goes with its primary
+        return;  // a back buffer goes with its primary
     if (surface->back_buffer)
         remove_surface(*d, surface->back_buffer);
     remove_surface(*d, surface);
@@ -414,8 +400,8 @@ int32_t surf_blt(surf_surface* dest, const surf_rect* dest_rect, surf_surface* s
     const size_t line = size_t(to.right - to.left) * size_t(bytes);
     if (fill) {
         for (int y = to.top; y < to.bottom; ++y) {
-            uint8_t* p = dest->pixels.data() + size_t(y) * size_t(dest->description.pitch)
-                         + size_t(to.left) * size_t(bytes);
+            uint8_t* p = dest->pixels.data() + size_t(y) * size_t(dest->description.pitch) +
+                         size_t(to.left) * size_t(bytes);
             for (int x = to.left; x < to.right; ++x, p += bytes) {
                 p[0] = uint8_t(fill_colour);
                 if (bytes == 2)
@@ -426,15 +412,15 @@ int32_t surf_blt(surf_surface* dest, const surf_rect* dest_rect, surf_surface* s
         const surf_rect from = src_rect ? *src_rect : whole(*source);
         if (!rect_inside(from, *source))
             return SURF_ERR_INVALID_RECT;
-        if (from.right - from.left != to.right - to.left || from.bottom - from.top != to.bottom - to.top
-            || source->description.format.bits != dest->description.format.bits)
+        if (from.right - from.left != to.right - to.left || from.bottom - from.top != to.bottom - to.top ||
+            source->description.format.bits != dest->description.format.bits)
             return SURF_ERR_INVALID_PARAMS;
         for (int row = 0; row < to.bottom - to.top; ++row) {
-            const uint8_t* s = source->pixels.data()
-                               + size_t(from.top + row) * size_t(source->description.pitch)
-                               + size_t(from.left) * size_t(bytes);
-            uint8_t* t = dest->pixels.data() + size_t(to.top + row) * size_t(dest->description.pitch)
-                         + size_t(to.left) * size_t(bytes);
+            const uint8_t* s = source->pixels.data() +
+                               size_t(from.top + row) * size_t(source->description.pitch) +
+                               size_t(from.left) * size_t(bytes);
+            uint8_t* t = dest->pixels.data() + size_t(to.top + row) * size_t(dest->description.pitch) +
+                         size_t(to.left) * size_t(bytes);
             std::memmove(t, s, line);
         }
     }
@@ -539,8 +525,7 @@ int32_t surf_palette_set_entries(surf_palette* palette, int first, int count,
     return SURF_OK;
 }
 
-int32_t surf_palette_get_entries(surf_palette* palette, int first, int count,
-                                 surf_palette_entry* entries)
+int32_t surf_palette_get_entries(surf_palette* palette, int first, int count, surf_palette_entry* entries)
 {
     if (!valid(palette) || !entries || first < 0 || count < 0 || first + count > 256)
         return SURF_ERR_INVALID_PARAMS;
@@ -605,7 +590,7 @@ std::vector<uint8_t> packed_pixels(const surf_surface* s)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> surf_front_pixels()
 {

@@ -31,7 +31,7 @@ enum surf_result : int32_t {
     SURF_ERR_NOT_FLIPPABLE = int32_t(0x8A010009),
     SURF_ERR_NO_PALETTE = int32_t(0x8A01000A),
     SURF_ERR_OUT_OF_MEMORY = int32_t(0x8A01000B),
-    SURF_ERR_WRONG_MODE = int32_t(0x8A01000C),    // made for another display mode
+    SURF_ERR_WRONG_MODE = int32_t(0x8A01000C),  // made for another display mode
 };
 
 // Cooperative levels.
@@ -67,20 +67,20 @@ struct surf_pixel_format {
 
 // What a surface is asked to be (create) and what it is (description).
 struct surf_description {
-    int width = 0;            // off-screen surfaces: asked; primary: the mode's
+    int width = 0;  // off-screen surfaces: asked; primary: the mode's
     int height = 0;
-    int pitch = 0;            // bytes per line
+    int pitch = 0;  // bytes per line
     uint32_t caps = 0;
-    int back_buffers = 0;     // complex flipping primary: 1
+    int back_buffers = 0;  // complex flipping primary: 1
     surf_pixel_format format;
-    uint8_t* memory = nullptr;// while locked
+    uint8_t* memory = nullptr;  // while locked
 };
 
 struct surf_rect {
     int left;
     int top;
-    int right;  // exclusive
-    int bottom; // exclusive
+    int right;   // exclusive
+    int bottom;  // exclusive
 };
 
 // Copy and fill flags.
@@ -92,7 +92,7 @@ constexpr uint32_t SURF_LOCK_WAIT = 0x01;
 // Display capabilities.
 struct surf_caps {
     uint32_t flags = 0;
-    uint32_t video_memory = 0; // bytes
+    uint32_t video_memory = 0;  // bytes
 };
 
 struct surf_palette_entry {
@@ -121,10 +121,9 @@ int32_t surf_restore_display_mode(surf_display* display);
 int32_t surf_flip_to_desktop(surf_display* display);
 int32_t surf_get_caps(surf_display* display, surf_caps* driver, surf_caps* emulation);
 
-int32_t surf_create_surface(surf_display* display, const surf_description& wanted,
-                            surf_surface** surface);
-int32_t surf_create_palette(surf_display* display, uint32_t caps,
-                            const surf_palette_entry entries[256], surf_palette** palette);
+int32_t surf_create_surface(surf_display* display, const surf_description& wanted, surf_surface** surface);
+int32_t surf_create_palette(surf_display* display, uint32_t caps, const surf_palette_entry entries[256],
+                            surf_palette** palette);
 
 // ---- Surfaces --------------------------------------------------------------------
 
@@ -155,8 +154,7 @@ int32_t surf_set_palette(surf_surface* surface, surf_palette* palette);
 void surf_palette_release(surf_palette* palette);
 int32_t surf_palette_set_entries(surf_palette* palette, int first, int count,
                                  const surf_palette_entry* entries);
-int32_t surf_palette_get_entries(surf_palette* palette, int first, int count,
-                                 surf_palette_entry* entries);
+int32_t surf_palette_get_entries(surf_palette* palette, int first, int count, surf_palette_entry* entries);
 
 // ---- Switches and views for tests --------------------------------------------------
 
@@ -189,10 +187,10 @@ struct surf_display_view {
     int width = 0;
     int height = 0;
     int bits = 0;
-    int surfaces = 0;        // alive
-    int palettes = 0;        // alive
+    int surfaces = 0;  // alive
+    int palettes = 0;  // alive
     bool desktop_shown = true;
-    int presents = 0;        // pictures shown since the display was made
+    int presents = 0;  // pictures shown since the display was made
 };
 surf_display_view surf_view();
 // The pixels of the front (visible) surface and of its back buffer, line

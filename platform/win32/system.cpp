@@ -41,7 +41,7 @@ void route_scancode(win32_system& s, uint8_t byte)
     route_key(s, code, (byte & 0x80) == 0);
 }
 
-} // namespace
+}  // namespace
 
 win32_system& win32_state()
 {
@@ -55,8 +55,7 @@ void win32_init(const win32_config& config)
     win32_shutdown();
     auto s = std::make_unique<win32_system>();
     s->config = config;
-    s->host = config.host ? config.host
-                          : std::shared_ptr<host_backend>(host_create_from_environment());
+    s->host = config.host ? config.host : std::shared_ptr<host_backend>(host_create_from_environment());
     s->surface_options = surf_default_options();
     the_system = std::move(s);
     keydev_set_attached(nullptr, -1);
@@ -71,15 +70,9 @@ bool win32_shutdown()
     return finished;
 }
 
-bool win32_running()
-{
-    return the_system != nullptr;
-}
+bool win32_running() { return the_system != nullptr; }
 
-host_backend& win32_host()
-{
-    return *win32_state().host;
-}
+host_backend& win32_host() { return *win32_state().host; }
 
 void win32_poll()
 {
@@ -104,10 +97,7 @@ void win32_poll()
     }
 }
 
-uint32_t win32_tick_ms()
-{
-    return uint32_t(win32_state().host->now_ns() / 1'000'000);
-}
+uint32_t win32_tick_ms() { return uint32_t(win32_state().host->now_ns() / 1'000'000); }
 
 void win32_sleep(uint32_t ms)
 {
@@ -119,25 +109,16 @@ void win32_sleep(uint32_t ms)
         host.sleep_until(host.now_ns() + ns);
 }
 
-uint32_t win32_get_last_error()
-{
-    return win32_state().last_error;
-}
+uint32_t win32_get_last_error() { return win32_state().last_error; }
 
-void win32_set_last_error(uint32_t code)
-{
-    win32_state().last_error = code;
-}
+void win32_set_last_error(uint32_t code) { win32_state().last_error = code; }
 
 void win32_fail_call(const std::string& name, int32_t code, int times, int after)
 {
     win32_state().failures[name] = {code, times, after};
 }
 
-void win32_clear_failures()
-{
-    win32_state().failures.clear();
-}
+void win32_clear_failures() { win32_state().failures.clear(); }
 
 bool win32_call_fails(const char* name, int32_t& code)
 {
@@ -179,15 +160,9 @@ void win32_set_focus(bool focused)
         s.queue.push_back({window, MSG_ACTIVATE_APP, focused ? 1u : 0u, 0});
 }
 
-bool win32_has_focus()
-{
-    return win32_state().focused;
-}
+bool win32_has_focus() { return win32_state().focused; }
 
-void win32_on_idle(std::function<void()> hook)
-{
-    win32_state().idle_hook = std::move(hook);
-}
+void win32_on_idle(std::function<void()> hook) { win32_state().idle_hook = std::move(hook); }
 
 void win32_feed_scancodes(std::span<const uint8_t> bytes)
 {

@@ -46,19 +46,19 @@ struct win32_cursor {
 struct surf_palette {
     surf_palette_entry entries[256];
     uint32_t caps = 0;
-    int references = 1; // the program's, and one per surface it is set on
+    int references = 1;  // the program's, and one per surface it is set on
 };
 
 struct surf_surface {
-    surf_description description; // memory null while unlocked
+    surf_description description;  // memory null while unlocked
     std::vector<uint8_t> pixels;
     bool locked = false;
     bool lost = false;
     bool video_memory = false;
-    surf_surface* back_buffer = nullptr; // a flipping primary's
-    surf_surface* owner = nullptr;       // a back buffer's primary
+    surf_surface* back_buffer = nullptr;  // a flipping primary's
+    surf_surface* owner = nullptr;        // a back buffer's primary
     surf_palette* palette = nullptr;
-    int mode_serial = 0;                 // the display mode it was made in
+    int mode_serial = 0;  // the display mode it was made in
 };
 
 struct surf_display {
@@ -116,10 +116,10 @@ struct win32_system {
     int quit_code = 0;
     win32_window* foreground = nullptr;
     bool focused = true;
-    bool host_focused = true; // the host's focus at the last poll
+    bool host_focused = true;  // the host's focus at the last poll
     bool close_sent = false;
     int system_menu_openings = 0;
-    bool alt_alone = false;   // Alt went down and nothing else since
+    bool alt_alone = false;  // Alt went down and nothing else since
     int scancode_prefix = 0;
     std::function<void()> idle_hook;
 
@@ -136,7 +136,7 @@ struct win32_system {
     uint64_t counter_step = 0;
 
     // Files.
-    std::map<intptr_t, win32_serial_port> serial_ports; // by descriptor
+    std::map<intptr_t, win32_serial_port> serial_ports;  // by descriptor
 
     // Display surfaces.
     surf_options surface_options;

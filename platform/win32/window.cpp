@@ -11,12 +11,9 @@ const win32_registered_class* find_class(const win32_system& s, const char* name
     return nullptr;
 }
 
-bool alive(const win32_window* window)
-{
-    return window && !window->destroyed;
-}
+bool alive(const win32_window* window) { return window && !window->destroyed; }
 
-} // namespace
+}  // namespace
 
 intptr_t win32_call_proc(win32_window* window, uint32_t id, uintptr_t wparam, intptr_t lparam)
 {
@@ -30,13 +27,12 @@ bool win32_register_class(const win32_window_class& window_class)
     win32_system& s = win32_state();
     if (!window_class.name || !window_class.proc || find_class(s, window_class.name))
         return false;
-    s.classes.push_back({window_class.name, window_class.proc, window_class.style,
-                         window_class.icon});
+    s.classes.push_back({window_class.name, window_class.proc, window_class.style, window_class.icon});
     return true;
 }
 
-win32_window* win32_create_window(uint32_t, const char* class_name, const char* title,
-                                  uint32_t style, int, int, int, int, win32_instance)
+win32_window* win32_create_window(uint32_t, const char* class_name, const char* title, uint32_t style, int,
+                                  int, int, int, win32_instance)
 {
     win32_system& s = win32_state();
     int32_t code;
@@ -73,10 +69,7 @@ void win32_destroy_window(win32_window* window)
     std::erase_if(s.queue, [&](const win32_message& m) { return m.window == window; });
 }
 
-void win32_update_window(win32_window* window)
-{
-    win32_call_proc(window, MSG_PAINT, 0, 0);
-}
+void win32_update_window(win32_window* window) { win32_call_proc(window, MSG_PAINT, 0, 0); }
 
 void win32_set_window_text(win32_window* window, const char* text)
 {
@@ -97,15 +90,9 @@ void win32_show_window(win32_window* window, win32_show how)
         window->minimised = how == win32_show::minimised;
 }
 
-bool win32_window_minimised(const win32_window* window)
-{
-    return alive(window) && window->minimised;
-}
+bool win32_window_minimised(const win32_window* window) { return alive(window) && window->minimised; }
 
-win32_window* win32_get_foreground_window()
-{
-    return win32_state().foreground;
-}
+win32_window* win32_get_foreground_window() { return win32_state().foreground; }
 
 bool win32_set_foreground_window(win32_window* window)
 {
@@ -204,7 +191,4 @@ intptr_t win32_default_window_proc(win32_window* window, uint32_t id, uintptr_t 
     return 0;
 }
 
-int win32_system_menu_openings()
-{
-    return win32_state().system_menu_openings;
-}
+int win32_system_menu_openings() { return win32_state().system_menu_openings; }

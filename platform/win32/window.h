@@ -14,22 +14,22 @@ using win32_instance = const void*;
 // Messages. The values are this layer's own.
 enum win32_message_id : uint32_t {
     MSG_NONE = 0,
-    MSG_DESTROY = 1,       // the window is being destroyed
-    MSG_CLOSE = 2,         // the user asked to close the window
+    MSG_DESTROY = 1,  // the window is being destroyed
+    MSG_CLOSE = 2,    // the user asked to close the window
     MSG_PAINT = 3,
     MSG_ERASE_BACKGROUND = 4,
-    MSG_ACTIVATE_APP = 5,  // wparam 1: the application becomes active, 0: inactive
-    MSG_SYSTEM_COMMAND = 6,// wparam: the command
-    MSG_KEY_DOWN = 7,      // wparam: key code
+    MSG_ACTIVATE_APP = 5,    // wparam 1: the application becomes active, 0: inactive
+    MSG_SYSTEM_COMMAND = 6,  // wparam: the command
+    MSG_KEY_DOWN = 7,        // wparam: key code
     MSG_KEY_UP = 8,
-    MSG_SYSTEM_KEY_DOWN = 9, // Alt held, or F10
+    MSG_SYSTEM_KEY_DOWN = 9,  // Alt held, or F10
     MSG_SYSTEM_KEY_UP = 10,
-    MSG_QUIT = 11,         // wparam: the code of win32_post_quit_message
+    MSG_QUIT = 11,  // wparam: the code of win32_post_quit_message
 };
 
 // System commands of MSG_SYSTEM_COMMAND.
 constexpr uintptr_t SYSCOMMAND_CLOSE = 0xF060;
-constexpr uintptr_t SYSCOMMAND_KEY_MENU = 0xF100; // Alt or F10 released alone: open the system menu
+constexpr uintptr_t SYSCOMMAND_KEY_MENU = 0xF100;  // Alt or F10 released alone: open the system menu
 
 struct win32_message {
     win32_window* window = nullptr;
@@ -38,8 +38,7 @@ struct win32_message {
     intptr_t lparam = 0;
 };
 
-using win32_window_proc = intptr_t (*)(win32_window* window, uint32_t id, uintptr_t wparam,
-                                       intptr_t lparam);
+using win32_window_proc = intptr_t (*)(win32_window* window, uint32_t id, uintptr_t wparam, intptr_t lparam);
 
 // Class styles.
 constexpr uint32_t CLASS_HORIZONTAL_REDRAW = 0x0002;
@@ -51,7 +50,7 @@ struct win32_window_class {
     uint32_t style = 0;
     win32_window_proc proc = nullptr;
     win32_instance instance = nullptr;
-    int icon = 0;            // icon resource number, 0: none
+    int icon = 0;  // icon resource number, 0: none
     bool has_cursor = false;
     int background_brush = 0;
     const char* menu = nullptr;
@@ -106,8 +105,7 @@ bool win32_post_message(win32_window* window, uint32_t id, uintptr_t wparam, int
 void win32_post_quit_message(int code);
 // The default handling: MSG_CLOSE destroys the window, the key-menu
 // command opens the system menu, everything else is ignored (0).
-intptr_t win32_default_window_proc(win32_window* window, uint32_t id, uintptr_t wparam,
-                                   intptr_t lparam);
+intptr_t win32_default_window_proc(win32_window* window, uint32_t id, uintptr_t wparam, intptr_t lparam);
 
 // ---- Test views ---------------------------------------------------------------
 

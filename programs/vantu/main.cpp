@@ -30,6 +30,7 @@ int main()
     }
     int status = emu::emu_main();
     // A screenshot or sound file that could not be written fails the run.
-    if (!pc_machine_shutdown() && status == 0) status = 1;
+    if (!pc_machine_shutdown() && status == 0)
+        status = 1;
     return status;
 }

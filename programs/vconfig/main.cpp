@@ -18,13 +18,16 @@ namespace {
 std::shared_ptr<host_backend> text_host()
 {
     const char* headless = std::getenv("VURDA_HEADLESS");
-    if (headless && std::strcmp(headless, "1") == 0) return host_create_from_environment();
+    if (headless && std::strcmp(headless, "1") == 0)
+        return host_create_from_environment();
     if (::isatty(STDOUT_FILENO) && ::isatty(STDIN_FILENO)) {
         // The text screen goes to the terminal; no window is needed.
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if (!(display && *display) && !(wayland && *wayland)) ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-        if (auto sdl = host_create_sdl()) return sdl;
+        if (!(display && *display) && !(wayland && *wayland))
+            ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        if (auto sdl = host_create_sdl())
+            return sdl;
     }
     return host_create_from_environment();
 }
@@ -39,6 +42,7 @@ int main(int argc, char** argv)
     sound_kit_bind_host(&pc_host());
     int status = setup_main(argc, argv);
     sound_kit_bind_host(nullptr);
-    if (!pc_machine_shutdown() && status == 0) status = 1;
+    if (!pc_machine_shutdown() && status == 0)
+        status = 1;
     return status;
 }

@@ -11,8 +11,8 @@
 
 int main(int argc, char** argv)
 {
-    platform_game = {vurda_init, vurda_deinit, game_state_step, game_state_shell, vidsys_lock_page,
-                     vidsys_unlock_page};
+    platform_game = {vurda_init,       vurda_deinit,     game_state_step,
+                     game_state_shell, vidsys_lock_page, vidsys_unlock_page};
     // The sound kit plays through the machine's host (a window's audio
     // device, or headless a null sink or VURDA_AUDIO_WAV).
     sound_kit_bind_host(&pc_host());

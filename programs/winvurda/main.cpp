@@ -26,7 +26,7 @@ std::string command_line_of(int argc, char** argv)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

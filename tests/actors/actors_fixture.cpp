@@ -59,10 +59,7 @@ const object_ops target_ops = {
 
 }  // namespace
 
-void press(int action, bool down)
-{
-    key_state_table[key_bindings[action]] = down ? KEY_STATE_DOWN : 0;
-}
+void press(int action, bool down) { key_state_table[key_bindings[action]] = down ? KEY_STATE_DOWN : 0; }
 
 void release_all_keys()
 {

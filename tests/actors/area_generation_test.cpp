@@ -50,8 +50,8 @@ protected:
 
     // A box room seen from inside, without the walls of its open sides,
     // with extra faces (risers, lintels, floor pieces) on its box planes.
-    room* make_room(const char* name, vec3 low, vec3 high, unsigned open,
-                    const std::vector<quad>& extra = {}, bool whole_floor = true)
+    room* make_room(const char* name, vec3 low, vec3 high, unsigned open, const std::vector<quad>& extra = {},
+                    bool whole_floor = true)
     {
         vrx_object o;
         o.name = name;
@@ -181,7 +181,7 @@ TEST_F(area_generation, a_hole_in_the_floor_is_widened_by_each_planes_dilation)
     EXPECT_EQ(east_of_origin(a, 16), 1);
     for (int k = 17; k <= 30; ++k)
         EXPECT_EQ(east_of_origin(a, k), 0) << "k = " << k;
-    EXPECT_EQ(east_of_origin(a, 31), 1);   // x 506.65, 4 cells past the hole
+    EXPECT_EQ(east_of_origin(a, 31), 1);  // x 506.65, 4 cells past the hole
 }
 
 TEST_F(area_generation, a_low_ceiling_stops_the_fill)
@@ -204,8 +204,8 @@ TEST_F(area_generation, the_fill_crosses_into_listed_rooms_only)
     link_east_west(west, east);
     mapman_area* both = generate("TWO", {302.5f, 1, 0}, {west, east});
     ASSERT_NE(both, nullptr);
-    EXPECT_EQ(east_of_origin(both, 17), 7);   // x = 305.05, the east room
-    EXPECT_EQ(east_of_origin(both, 46), 1);   // 0.6 from the east wall
+    EXPECT_EQ(east_of_origin(both, 17), 7);  // x = 305.05, the east room
+    EXPECT_EQ(east_of_origin(both, 46), 1);  // 0.6 from the east wall
     // The east room's bounds of plane 0 start at its first column.
     EXPECT_EQ(both->room_lo_cell[1][0][0], both->org_cell[0] + 17);
     EXPECT_FLOAT_EQ(both->room_lo_point[1][0].x, 305.05f);
@@ -373,7 +373,7 @@ TEST_F(area_index, generation_shows_its_progress_on_the_game_screen)
         flips += call.find("flip") != std::string::npos && call.rfind("set_graphics", 0) != 0 ? 1 : 0;
     }
     EXPECT_EQ(modes_set, 1);
-    EXPECT_GT(flips, 7);   // a line per plane at least
+    EXPECT_GT(flips, 7);  // a line per plane at least
     // The progress line is blank again at the end.
     const uint8_t black = uint8_t(vidman_rgb_to_pixel(0, 0, 0));
     for (int x = 0; x < 320; ++x)

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int TOP = 1;   // the prop's upper part
+constexpr int TOP = 1;  // the prop's upper part
 
 class attacks : public actors_test {
 protected:

@@ -37,13 +37,14 @@ protected:
     }
     bat2* make_bat(const std::string& extra = "", const std::string& list = BAT_LIST)
     {
-        return reinterpret_cast<bat2*>(make("CONTROLLER_TYPE BAT2\nFOLLOW_TARGET_LIST POSTA, POSTB:POSTC\n" +
-                                            extra + list));
+        return reinterpret_cast<bat2*>(
+            make("CONTROLLER_TYPE BAT2\nFOLLOW_TARGET_LIST POSTA, POSTB:POSTC\n" + extra + list));
     }
     std::string last(const creature_actor* a) { return a->sent.empty() ? "" : a->sent.back(); }
     void hit(bat2* b, const char* position, const char* impulse)
     {
-        send_controller(&b->base, std::string("CONTENTS GET_HIT\nPOSITION ") + position + "\nIMPULSE " + impulse);
+        send_controller(&b->base,
+                        std::string("CONTENTS GET_HIT\nPOSITION ") + position + "\nIMPULSE " + impulse);
     }
 };
 
@@ -62,28 +63,31 @@ TEST_F(bat2_test, the_follow_list_splits_at_blanks_commas_and_colons)
 TEST_F(bat2_test, creation_errors_are_fatal_with_their_messages)
 {
     const std::string list = "BAT_MESSAGE_LIST {\n}\n";
-    const std::string hits = "BAT_MESSAGE_LIST {\n  NUM_HIT_ANIMS 2\n" + messages("HIT0_MESSAGES", "H") + "}\n";
+    const std::string hits =
+        "BAT_MESSAGE_LIST {\n  NUM_HIT_ANIMS 2\n" + messages("HIT0_MESSAGES", "H") + "}\n";
     struct row {
         std::string lines;
         const char* message;
     } rows[] = {
         {list, "batai: FOLLOW_TARGET_LIST is NULL"},
         {"FOLLOW_TARGET_LIST ,:  ,\n" + list, "batai: FOLLOW_TARGET_LIST is NULL"},
-        {"FOLLOW_TARGET_LIST A B C D E F G H I J K\n" + list, "batai: FOLLOW_TARGET_LIST has more than 10 names"},
+        {"FOLLOW_TARGET_LIST A B C D E F G H I J K\n" + list,
+         "batai: FOLLOW_TARGET_LIST has more than 10 names"},
         {"FOLLOW_TARGET_LIST ANAMEOFSIXTEENCH\n" + list,
          "batai: FOLLOW_TARGET_LIST name longer than 15 characters"},
-        {"FOLLOW_TARGET_LIST A\nBAT_MESSAGE_LIST {\n  NUM_HIT_ANIMS 6\n}\n", "landai: Increase MAX_HIT_ANIMS!\n"},
+        {"FOLLOW_TARGET_LIST A\nBAT_MESSAGE_LIST {\n  NUM_HIT_ANIMS 6\n}\n",
+         "landai: Increase MAX_HIT_ANIMS!\n"},
         {"FOLLOW_TARGET_LIST A\n" + hits, "landai: Hit anim 1 is missing!\n"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.lines);
         EXPECT_FATAL(make("CONTROLLER_TYPE BAT2\n" + r.lines), r.message);
     }
-    auto* b = reinterpret_cast<bat2*>(
-        make("CONTROLLER_TYPE BAT2\nFOLLOW_TARGET_LIST A\nCHANGE_INTERVAL 0\nBAT_MESSAGE_LIST {\n"
-             "  NUM_HIT_ANIMS 5.9\n" +
-             messages("HIT0_MESSAGES", "H") + messages("HIT1_MESSAGES", "H") + messages("HIT2_MESSAGES", "H") +
-             messages("HIT3_MESSAGES", "H") + messages("HIT4_MESSAGES", "H") + "}\n"));
+    auto* b = reinterpret_cast<bat2*>(make(
+        "CONTROLLER_TYPE BAT2\nFOLLOW_TARGET_LIST A\nCHANGE_INTERVAL 0\nBAT_MESSAGE_LIST {\n"
+        "  NUM_HIT_ANIMS 5.9\n" +
+        messages("HIT0_MESSAGES", "H") + messages("HIT1_MESSAGES", "H") + messages("HIT2_MESSAGES", "H") +
+        messages("HIT3_MESSAGES", "H") + messages("HIT4_MESSAGES", "H") + "}\n"));
     EXPECT_EQ(b->hit_count, 5);
     EXPECT_GE(b->change_interval, 0.11f);
     EXPECT_LE(b->change_interval, 0.31f);
@@ -147,7 +151,7 @@ TEST_F(bat2_test, a_harmless_bat_never_attacks)
 
 TEST_F(bat2_test, the_attack_bites_only_when_facing_the_touched_player)
 {
-    make_player({0, 5, -0.5f});   // in front: the bat faces -z
+    make_player({0, 5, -0.5f});  // in front: the bat faces -z
     std::strcpy(current_player->base.id, "PLAYER");
     bat2* b = make_bat();
     creature_actor* a = make_creature({0, 5, 0});
@@ -159,7 +163,7 @@ TEST_F(bat2_test, the_attack_bites_only_when_facing_the_touched_player)
     EXPECT_LE(b->bites_left, 7);
     a->phys.touched[0] = player_as_object(current_player);
     a->phys.touched_count = 1;
-    a->orient.yaw.value = PI;   // its back to the player
+    a->orient.yaw.value = PI;  // its back to the player
     b->yaw = PI;
     tick(&b->base, a);
     EXPECT_FLOAT_EQ(level_state.live.health, 1.0f);
@@ -182,9 +186,10 @@ TEST_F(bat2_test, touching_walls_for_over_two_seconds_backtracks_and_an_empty_tr
     tick(&b->base, a);
     ASSERT_EQ(b->state, BAT2_ATTACK);
     touch(&a->phys, {1, 0, 0});
-    ASSERT_TRUE(tick_until(&b->base, a, [&] { return b->state == BAT2_BACKTRACK_ENTRY; }, 300));
+    ASSERT_TRUE(tick_until(
+        &b->base, a, [&] { return b->state == BAT2_BACKTRACK_ENTRY; }, 300));
     EXPECT_GT(b->stuck_time, 2.0f);
-    EXPECT_EQ(b->trail_count, 1);   // the bat has not moved: one point
+    EXPECT_EQ(b->trail_count, 1);  // the bat has not moved: one point
     untouch(&a->phys);
     a->phys.position = {7, 5, 0};
     tick(&b->base, a);
@@ -216,7 +221,7 @@ TEST_F(bat2_test, blows_are_ignored_unless_complete_and_their_strength_follows_d
     bat2* b = make_bat();
     creature_actor* a = make_creature({0, 5, 0});
     hit(b, "0 5 -1", "0 0 1");
-    EXPECT_NE(b->state, BAT2_HIT_ENTRY);   // before the first tick
+    EXPECT_NE(b->state, BAT2_HIT_ENTRY);  // before the first tick
     tick(&b->base, a);
     send_controller(&b->base, "CONTENTS GET_HIT\nPOSITION 0 5 -1");
     send_controller(&b->base, "CONTENTS GET_DIZZY\nPOSITION 0 5 -1\nIMPULSE 1 0 0");
@@ -226,9 +231,9 @@ TEST_F(bat2_test, blows_are_ignored_unless_complete_and_their_strength_follows_d
         const char* impulse;
         float strength;
     } rows[] = {
-        {"0 5 -1", "1 0 0", 1.0f},   // from in front, level
-        {"0 5 -1", "0 1 0", 0.5f},   // from in front, straight up
-        {"1 5 0", "1 0 0", 0.6f},    // from the side, level
+        {"0 5 -1", "1 0 0", 1.0f},  // from in front, level
+        {"0 5 -1", "0 1 0", 0.5f},  // from in front, straight up
+        {"1 5 0", "1 0 0", 0.6f},   // from the side, level
     };
     for (const row& r : rows) {
         hit(b, r.position, r.impulse);
@@ -241,18 +246,19 @@ TEST_F(bat2_test, hits_play_their_animation_and_kill_the_bat_once)
 {
     target_object* cage = make_target({9, 9, 9});
     std::strcpy(cage->base.id, "CAGE");
-    bat2* b = make_bat("INIT_HEALTH 1\nDIE_TIME 2\nPREDEATH_ACTIONS {\n  ? {\n    TYPE OBJECT\n    TARGETS {\n      ? CAGE\n    }\n"
+    bat2* b = make_bat("INIT_HEALTH 1\nDIE_TIME 2\nPREDEATH_ACTIONS {\n  ? {\n    TYPE OBJECT\n    TARGETS "
+                       "{\n      ? CAGE\n    }\n"
                        "    ACTION {\n      TYPE DISABLE\n    }\n  }\n}\n");
     creature_actor* a = make_creature({0, 5, 0});
     tick(&b->base, a);
-    hit(b, "1 5 0", "1 0 0");   // 0.6: the light animation
+    hit(b, "1 5 0", "1 0 0");  // 0.6: the light animation
     tick(&b->base, a);
     EXPECT_EQ(last(a), "HIT_LIGHT");
     a->anims.mode = 1;
     tick(&b->base, a);
     EXPECT_FLOAT_EQ(b->health, 0.4f);
     EXPECT_EQ(b->state, BAT2_LURK_ENTRY);
-    hit(b, "0 5 -1", "1 0 0");   // 1.0: the hard one, and death
+    hit(b, "0 5 -1", "1 0 0");  // 1.0: the hard one, and death
     tick(&b->base, a);
     EXPECT_EQ(last(a), "HIT_HARD");
     a->anims.mode = 1;

@@ -34,7 +34,7 @@ TEST_F(cobra_test, the_spring_pulls_back_only_beyond_about_0_447_units)
 
 TEST_F(cobra_test, it_faces_a_player_at_the_activation_distance_and_turns_home_beyond)
 {
-    make_player({2, 0.5f, 0});   // +x: a quarter turn from the default heading
+    make_player({2, 0.5f, 0});  // +x: a quarter turn from the default heading
     cobra* c = make_cobra();
     creature_actor* a = make_creature({0, 0.5f, 0});
     tick(&c->base, a);

@@ -24,10 +24,10 @@ class controller_table : public actors_test {};
 
 TEST_F(controller_table, holds_the_22_types_in_their_order)
 {
-    const char* names[] = {"NULL", "FROG", "FISH", "SPIDER", "BUBBLE", "PLATFORM", "CATAPULT",
-                           "PLAYER_RELATIVE", "SKULL", "SHARK", "LEGS", "DEMO", "DEMO2",
-                           "TARGETED_LAND", "BAT", "DAGGER", "BULLET", "RAT", "COBRA", "BAT2",
-                           "FIRE_BALL", "LAND"};
+    const char* names[] = {
+        "NULL",   "FROG",  "FISH",  "SPIDER", "BUBBLE",    "PLATFORM",      "CATAPULT", "PLAYER_RELATIVE",
+        "SKULL",  "SHARK", "LEGS",  "DEMO",   "DEMO2",     "TARGETED_LAND", "BAT",      "DAGGER",
+        "BULLET", "RAT",   "COBRA", "BAT2",   "FIRE_BALL", "LAND"};
     ASSERT_EQ(std::size(names), size_t(CONTROLLER_TYPE_COUNT));
     for (int i = 0; i < CONTROLLER_TYPE_COUNT; ++i) {
         EXPECT_STREQ(controller_type_table[i].name, names[i]) << i;
@@ -38,9 +38,9 @@ TEST_F(controller_table, holds_the_22_types_in_their_order)
 TEST_F(controller_table, absent_string_and_record_forms_find_the_type)
 {
     const char* forms[] = {
-        "ID ROCK",                        // absent: NULL
-        "CONTROLLER_TYPE NULL",           // the type's parameters are the object's
-        "CONTROLLER_TYPE {\nTYPE NULL\n}", // a record with its TYPE
+        "ID ROCK",                          // absent: NULL
+        "CONTROLLER_TYPE NULL",             // the type's parameters are the object's
+        "CONTROLLER_TYPE {\nTYPE NULL\n}",  // a record with its TYPE
     };
     for (const char* form : forms) {
         SCOPED_TRACE(form);

@@ -153,11 +153,11 @@ TEST_F(creatures, shark_circles_and_strokes_in_a_quarter_of_the_steps)
     shark_brain brain;
     shark_brain_init(&brain);
     creature_body b({0, 1, 0}, room_);
-    crt_srand(2);   // first draw 908: a stroke
+    crt_srand(2);  // first draw 908: a stroke
     motion_input in = ask(&brain.base, b);
     EXPECT_EQ(in.turn, -1.0f);
     EXPECT_EQ(in.jump1, 1);
-    crt_srand(1);   // first draw 16838: no stroke
+    crt_srand(1);  // first draw 16838: no stroke
     EXPECT_EQ(ask(&brain.base, b).jump1, 0);
     int strokes = 0;
     for (int i = 0; i < 4000; ++i)
@@ -197,9 +197,9 @@ TEST_F(creatures, seeker_walks_to_its_target_and_stands_without_one)
     std::strcpy(t->base.id, "MARKER");
     in = ask(&brain.base, b);
     EXPECT_EQ(in.forward, 1.0f);
-    EXPECT_NEAR(in.turn, 1.0f, 1e-5f);   // a quarter turn to the right (+x), clamped
+    EXPECT_NEAR(in.turn, 1.0f, 1e-5f);  // a quarter turn to the right (+x), clamped
 
-    t->base.position = {0, 5, 0};        // straight above: stand
+    t->base.position = {0, 5, 0};  // straight above: stand
     in = ask(&brain.base, b);
     EXPECT_EQ(in.forward, 0.0f);
 }
@@ -209,7 +209,7 @@ TEST_F(creatures, frog_keeps_its_mode_until_at_rest)
     frog_brain brain;
     frog_brain_init(&brain);
     creature_body b({0, 0.25f, 0}, room_);
-    b.phys().velocity = {0, 0.5f, 0};   // in mid-air
+    b.phys().velocity = {0, 0.5f, 0};  // in mid-air
     brain.mode = FROG_TURNING_RIGHT;
     for (int i = 0; i < 50; ++i) {
         motion_input in = ask(&brain.base, b, 1.0f);
@@ -217,20 +217,20 @@ TEST_F(creatures, frog_keeps_its_mode_until_at_rest)
         EXPECT_EQ(in.jump1 + in.jump2, 0);
     }
     b.phys().velocity = {0, 0, 0};
-    crt_srand(2);                       // 908: 1.0 > 3 x 0.028, a big jump
+    crt_srand(2);  // 908: 1.0 > 3 x 0.028, a big jump
     motion_input in = ask(&brain.base, b, 1.0f);
     EXPECT_EQ(in.jump2, 1);
     EXPECT_EQ(brain.mode, FROG_JUMPING);
-    EXPECT_NEAR(b.phys().velocity.z, -2.0f, 1e-5f);   // facing -z
+    EXPECT_NEAR(b.phys().velocity.z, -2.0f, 1e-5f);  // facing -z
 }
 
 TEST_F(creatures, spider_without_ground_ahead_creeps_in_move_phase_1)
 {
     spider_brain brain;
     spider_brain_init(&brain);
-    creature_body b({0, 5, 0}, room_);   // far above the floor
+    creature_body b({0, 5, 0}, room_);  // far above the floor
     brain.move_phase = 1;
-    brain.move_timer = 100;              // would switch to phase 0 without the rule
+    brain.move_timer = 100;  // would switch to phase 0 without the rule
     brain.move_phase = 0;
     for (int i = 0; i < 100; ++i) {
         motion_input in = ask(&brain.base, b);
@@ -264,7 +264,7 @@ TEST_F(creatures, platform_lifts_between_heights_4_and_22)
         float y, vy;
         float new_y, new_vy, force;
     } cases[] = {
-        {2, -1, 4, 0, 500},   // below 4: lifted at once
+        {2, -1, 4, 0, 500},  // below 4: lifted at once
         {10, 0.5f, 10, 0.5f, 200},
         {10, -0.5f, 10, -0.5f, 0},
         {23, 1, 3, 1, 0},
@@ -318,8 +318,8 @@ TEST_F(creatures, fire_ball_waits_out_its_follow_delay_then_homes_in)
         tick(c, b);
     b.phys().velocity = {0, 0, 6};
     controller_output out = tick(c, b);
-    EXPECT_NEAR(out.force.x, 4 * 2, 1e-4f);        // ACCELLERATION x MASS toward the goal
-    EXPECT_NEAR(vec3_length(b.phys().velocity), 3, 1e-4f);   // held at MAX_SPEED
+    EXPECT_NEAR(out.force.x, 4 * 2, 1e-4f);                 // ACCELLERATION x MASS toward the goal
+    EXPECT_NEAR(vec3_length(b.phys().velocity), 3, 1e-4f);  // held at MAX_SPEED
     mem_free(c);
 }
 
@@ -328,7 +328,8 @@ TEST_F(creatures, dagger_sticks_at_its_first_contact_and_keeps_growing)
     for (const char* time : {"1", "0"}) {
         SCOPED_TRACE(time);
         controller* c = make(std::string("CONTROLLER_TYPE DAGGER\nRADIUS_START 0.1\nRADIUS_END 0.3\n"
-                                         "RADIUS_TIME ") + time);
+                                         "RADIUS_TIME ") +
+                             time);
         creature_body b({0, 3, 0}, room_);
         b.phys().velocity = {1, 0, 0};
         tick(c, b, 0.25f);
@@ -353,17 +354,17 @@ TEST_F(creatures, bat_hangs_flies_its_waypoints_and_goes_home_without_a_target)
                          "ATTACK_PASS 2\nTARGET NOBODY");
     auto* bat = reinterpret_cast<bat_controller*>(c);
     creature_body b({0, 5.2f, 0}, room_, 0);
-    tick(c, b);                               // at TARGET_0: starts waiting
+    tick(c, b);  // at TARGET_0: starts waiting
     EXPECT_EQ(bat->state, BAT_WAITING);
     tick(c, b, 0.1f);
-    EXPECT_NEAR(b.orient.pitch.value, -HALF_PI, 1e-5f);   // hanging
-    tick(c, b, 0.5f);                         // countdown 0: an attack pass
+    EXPECT_NEAR(b.orient.pitch.value, -HALF_PI, 1e-5f);  // hanging
+    tick(c, b, 0.5f);                                    // countdown 0: an attack pass
     EXPECT_EQ(bat->state, BAT_ATTACKING);
     EXPECT_EQ(bat->waypoint, 1);
-    tick(c, b);                               // no object NOBODY: back to waiting
+    tick(c, b);  // no object NOBODY: back to waiting
     EXPECT_EQ(bat->state, BAT_WAITING);
     tick(c, b);
-    EXPECT_EQ(bat->state, BAT_FLYING);        // countdown reloaded to ATTACK_PASS
+    EXPECT_EQ(bat->state, BAT_FLYING);  // countdown reloaded to ATTACK_PASS
     EXPECT_EQ(bat->waypoint, 0);
     b.phys().position = {0, 2, 0};
     controller_output out = tick(c, b, 0.5f);  // first second: it drops from the perch
@@ -371,7 +372,7 @@ TEST_F(creatures, bat_hangs_flies_its_waypoints_and_goes_home_without_a_target)
     EXPECT_EQ(out.force.y, 0.0f);
     out = tick(c, b, 0.6f);
     EXPECT_EQ(b.phys().flags & GRAVITY_AFFECTED, 0u);
-    EXPECT_GT(out.force.y, 0.0f);             // up toward TARGET_0
+    EXPECT_GT(out.force.y, 0.0f);  // up toward TARGET_0
     mem_free(c);
 }
 

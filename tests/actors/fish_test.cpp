@@ -82,7 +82,7 @@ TEST_F(fish_test, a_harmless_fish_never_stalks_or_attacks_a_swimming_player)
         if (i == 400)
             untouch(&a->phys);
         if (i == 700)
-            a->phys.position.x = 20;   // out of bounds
+            a->phys.position.x = 20;  // out of bounds
         if (i == 800)
             a->phys.position = {0, 3, 0};
         tick(&f->base, a);
@@ -109,9 +109,11 @@ TEST_F(fish_test, stalking_time_adds_up_across_detours_and_ends_in_an_attack_aft
         tick(&f->base, a);
     untouch(&a->phys);
     a->phys.position = {2, 3, 2};
-    ASSERT_TRUE(tick_until(&f->base, a, [&] { return f->state == FISH_STALK; }, 100));
+    ASSERT_TRUE(tick_until(
+        &f->base, a, [&] { return f->state == FISH_STALK; }, 100));
     EXPECT_GT(f->attack_wait, 4.0f);
-    EXPECT_TRUE(tick_until(&f->base, a, [&] { return f->state == FISH_ATTACK; }, 250));
+    EXPECT_TRUE(tick_until(
+        &f->base, a, [&] { return f->state == FISH_ATTACK; }, 250));
     EXPECT_NEAR(f->attack_wait, 6.0f, 0.02f);
 }
 
@@ -122,14 +124,16 @@ TEST_F(fish_test, an_attack_run_ending_on_a_wall_comes_back_aiming_at_the_near_p
     creature_actor* a = make_creature({0, 3, 0});
     tick(&f->base, a);
     a->phys.position = {2, 3, 2};
-    ASSERT_TRUE(tick_until(&f->base, a, [&] { return f->state == FISH_ATTACK; }, 700));
+    ASSERT_TRUE(tick_until(
+        &f->base, a, [&] { return f->state == FISH_ATTACK; }, 700));
     EXPECT_EQ(f->close_pass, 0);
     touch(&a->phys, {1, 0, 0});
     tick(&f->base, a);
     EXPECT_EQ(f->state, FISH_AVOID_WALL);
     EXPECT_EQ(f->hit_in_attack, 1);
     untouch(&a->phys);
-    ASSERT_TRUE(tick_until(&f->base, a, [&] { return f->state == FISH_ATTACK; }, 100));
+    ASSERT_TRUE(tick_until(
+        &f->base, a, [&] { return f->state == FISH_ATTACK; }, 100));
     EXPECT_EQ(f->close_pass, 1);
     // The player leaving the water ends the attack.
     current_player->motion.current_mode = 1;

@@ -81,7 +81,7 @@ TEST_F(inventory, the_same_kind_counts_up_and_an_eleventh_kind_is_not_filed)
     extra->owner = &owner->base;
     inventory_pickup(extra);
     EXPECT_EQ(slot_count("EXTRA"), -1);
-    EXPECT_EQ(owner->base.enabled, 0);   // still taken out of play
+    EXPECT_EQ(owner->base.enabled, 0);  // still taken out of play
     EXPECT_EQ(inventory_has_item(item_name_hash("ITEM3"), 2), 1);
     EXPECT_EQ(inventory_has_item(item_name_hash("ITEM3"), 3), 0);
     EXPECT_EQ(inventory_has_item(item_name_hash("EXTRA"), 0), 0);
@@ -115,13 +115,13 @@ TEST_F(inventory, consuming_takes_one_and_an_emptied_slot_keeps_its_kind)
     const int id = item_name_hash("KEY");
     inventory_consume(id);
     EXPECT_EQ(slot_count("KEY"), 0);
-    EXPECT_EQ(inventory_has_item(id, 0), 1);   // once held
+    EXPECT_EQ(inventory_has_item(id, 0), 1);  // once held
     EXPECT_EQ(inventory_has_item(id, 1), 0);
-    inventory_consume(id);                      // none left: nothing changes
+    inventory_consume(id);  // none left: nothing changes
     EXPECT_EQ(slot_count("KEY"), 0);
     inventory_consume(item_name_hash("NOTHING"));
     inventory_pickup(key);
-    EXPECT_EQ(slot_count("KEY"), 1);             // the same slot again
+    EXPECT_EQ(slot_count("KEY"), 1);  // the same slot again
     EXPECT_EQ(inventory_slots[0].item, key);
 }
 
@@ -153,7 +153,7 @@ TEST_F(inventory, the_torch_lights_the_default_light_and_the_first_held_object_i
     pickup_def* lamp = item("LAMP");
     lamp->held_object = &second->base;
     inventory_pickup(lamp);
-    EXPECT_EQ(second->base.enabled, 0);   // only the first in a level
+    EXPECT_EQ(second->base.enabled, 0);  // only the first in a level
     render_default_light = saved;
 }
 

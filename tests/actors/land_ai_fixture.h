@@ -21,14 +21,13 @@ struct land_creature {
     moving_body mover;
     body bdy;
     Geom_Anim_List anims;
-    std::vector<std::string> sent;   // NAME of each animation message, in order
+    std::vector<std::string> sent;  // NAME of each animation message, in order
 };
 
 // The attribute lines of a creature: the version, the extra controller
 // attributes, and a LANDAI_MESSAGE_LIST holding one message (NAME = the
 // list's key) for each of the lists named, plus extra list lines.
-std::string land_creature_lines(const std::string& extra = "",
-                                const std::vector<std::string>& lists = {},
+std::string land_creature_lines(const std::string& extra = "", const std::vector<std::string>& lists = {},
                                 const std::string& extra_list_lines = "");
 // The lists every creature needs.
 const std::vector<std::string>& required_lists();

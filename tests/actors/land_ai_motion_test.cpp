@@ -48,7 +48,8 @@ protected:
 TEST_F(land_ai_motion, weighted_lists_send_in_proportion)
 {
     make("  LOOK_MESSAGES {\n" + entry("A", "WEIGHT 1\nPLAY_IN_ORDER FALSE") +
-         entry("B", "WEIGHT 2\nPLAY_IN_ORDER FALSE") + entry("C", "WEIGHT 3.7\nPLAY_IN_ORDER FALSE") + "  }\n");
+         entry("B", "WEIGHT 2\nPLAY_IN_ORDER FALSE") + entry("C", "WEIGHT 3.7\nPLAY_IN_ORDER FALSE") +
+         "  }\n");
     std::map<std::string, int> counts;
     for (const std::string& name : send_look(6000))
         counts[name] += 1;
@@ -107,11 +108,11 @@ TEST_F(land_ai_motion, the_drive_pushes_forward_and_only_one_drift_back)
         float wish;
         vec3 force;
     } cases[] = {
-        {{0, 0, 0}, 1, {0, 0, -L}},              // from rest: full push along the facing (-z)
-        {{0, 0, -2.5f}, 1, {0, 0, 0}},           // at speed: nothing more
-        {{1, 0, 0}, 1, {-k, 0, -L + 0}},         // drift toward +S: pushed back
-        {{-1, 0, 0}, 1, {0, 0, -L}},             // drift toward -S: left alone
-        {{0, 0, 0}, 0, {0, 0, 0}},               // no wish: no force at all
+        {{0, 0, 0}, 1, {0, 0, -L}},       // from rest: full push along the facing (-z)
+        {{0, 0, -2.5f}, 1, {0, 0, 0}},    // at speed: nothing more
+        {{1, 0, 0}, 1, {-k, 0, -L + 0}},  // drift toward +S: pushed back
+        {{-1, 0, 0}, 1, {0, 0, -L}},      // drift toward -S: left alone
+        {{0, 0, 0}, 0, {0, 0, 0}},        // no wish: no force at all
     };
     for (const drive_case& d : cases) {
         p.velocity = d.velocity;
@@ -153,15 +154,15 @@ TEST_F(land_ai_motion, a_walker_turns_toward_its_target_at_its_yaw_velocity)
     c_->yaw = 0;
     c_->gait_kind = ANIM_WALK0;
     c_->gait_request = GAIT_WALK;
-    c_->target = vadd(p.position, vec3{10, 0, 0});   // a quarter turn to the right
+    c_->target = vadd(p.position, vec3{10, 0, 0});  // a quarter turn to the right
     struct turn_case {
         float time_in_kind;
         int may_turn;
         float yaw;
     } cases[] = {
-        {0.0f, 1, 0.0f},                       // just started walking: not yet
-        {0.2f, 0, 0.0f},                       // turning not allowed
-        {0.2f, 1, 160 * 0.01f * PI / 180},     // YAW_VELOCITY degrees a second
+        {0.0f, 1, 0.0f},                    // just started walking: not yet
+        {0.2f, 0, 0.0f},                    // turning not allowed
+        {0.2f, 1, 160 * 0.01f * PI / 180},  // YAW_VELOCITY degrees a second
     };
     for (const turn_case& t : cases) {
         c_->yaw = 0;
@@ -193,7 +194,7 @@ TEST_F(land_ai_motion, gait_transitions_follow_the_animation_modes)
         {ANIM_WALK1, GAIT_STOP, 4, ANIM_LWLK2STD, 0},
         {ANIM_WALK2, GAIT_STOP, 6, ANIM_STAND, 0},
         {ANIM_WALK0, GAIT_RUN, 5, ANIM_RUN0, 3.0f},
-        {ANIM_WALK0, GAIT_RUN, 4, ANIM_WALK0, 2.5f},   // no LDWLK2RUN list: walks on
+        {ANIM_WALK0, GAIT_RUN, 4, ANIM_WALK0, 2.5f},  // no LDWLK2RUN list: walks on
         {ANIM_WALK3, GAIT_WALK, 2, ANIM_WALK3, 2.5f},
         {ANIM_RUN0, GAIT_WALK, 7, ANIM_LRUN2WLK, 3.0f},
         {ANIM_RUN1, GAIT_WALK, 5, ANIM_FRUN2WLK, 3.0f},

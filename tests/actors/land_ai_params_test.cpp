@@ -21,13 +21,11 @@ constexpr float DEG = 0.0174533f;
 
 std::string punch(const std::string& body)
 {
-    return "    ? {\n      ANIM_MESSAGES {\n        ? {\n          NAME P\n        }\n      }\n" + body + "\n    }\n";
+    return "    ? {\n      ANIM_MESSAGES {\n        ? {\n          NAME P\n        }\n      }\n" + body +
+           "\n    }\n";
 }
 
-std::string punches(const std::string& entries)
-{
-    return "  PUNCHES {\n" + entries + "  }\n";
-}
+std::string punches(const std::string& entries) { return "  PUNCHES {\n" + entries + "  }\n"; }
 
 class land_ai_params : public land_ai_test {
 protected:
@@ -87,7 +85,7 @@ TEST_F(land_ai_params, attributes_override_and_derive)
     EXPECT_FLOAT_EQ(c_->p.walk_to_run_max_velocity, 3.3f);
     EXPECT_EQ(c_->invulnerable, 1);
     EXPECT_EQ(c_->p.instant_turning_frames, 4);
-    EXPECT_EQ(c_->p.draw_map, 0);   // AI_DEBUG wins
+    EXPECT_EQ(c_->p.draw_map, 0);  // AI_DEBUG wins
     EXPECT_EQ(c_->p.behavior, BEHAVIOR_HESITANT);
 }
 
@@ -103,7 +101,8 @@ TEST_F(land_ai_params, bad_files_stop_the_level_with_the_reason)
         {"LANDAI_MESSAGE_LIST {\n}\n", "landai: LAND_AI_VERSION not found, please update your OAT file.\n"
                                        "Need version 2.600000.\n"},
         {"LAND_AI_VERSION 2.6001\n" + ok.substr(ok.find('\n') + 1),
-         "landai: LAND_AI_VERSION is invalid, please update your OAT file.\nNeed version 2.600000, found version "
+         "landai: LAND_AI_VERSION is invalid, please update your OAT file.\nNeed version 2.600000, found "
+         "version "
          "2.600100.\n"},
         {"LAND_AI_VERSION 2.6\n", "landai: Need LANDI_MESSAGE_LIST"},
         {land_creature_lines("", {"WALK0_MESSAGES", "WALK1_MESSAGES", "WALK2_MESSAGES", "WALK3_MESSAGES"}),
@@ -122,7 +121,8 @@ TEST_F(land_ai_params, bad_files_stop_the_level_with_the_reason)
         {land_creature_lines("", required_lists(), punches(punch("MAX_HEALTH 1.2"))),
          "landai: MIN_HEALTH and MAX_HEALTH must range from 0-1\n"},
         {land_creature_lines("", required_lists(),
-                             "  STUNS {\n" + punch("") + punch("") + punch("") + punch("") + punch("") + "  }\n"),
+                             "  STUNS {\n" + punch("") + punch("") + punch("") + punch("") + punch("") +
+                                 "  }\n"),
          "landai: Increase MAX_STUNS!\n"},
     };
     for (const bad_case& bad : cases)
@@ -132,10 +132,10 @@ TEST_F(land_ai_params, bad_files_stop_the_level_with_the_reason)
 TEST_F(land_ai_params, limits_that_still_pass)
 {
     c_ = build("LAND_AI_VERSION 2.60005\n" +
-               land_creature_lines("", required_lists(),
-                                   "  JUMP_PART ABCDEFGHIJK B C D\n  BITE_PART JAW\n" +
-                                       punches(punch("MIN_HEALTH -0.5") + punch("") + punch("") + punch("") +
-                                               punch("")))
+               land_creature_lines(
+                   "", required_lists(),
+                   "  JUMP_PART ABCDEFGHIJK B C D\n  BITE_PART JAW\n" +
+                       punches(punch("MIN_HEALTH -0.5") + punch("") + punch("") + punch("") + punch("")))
                    .substr(20));
     EXPECT_EQ(c_->p.jump_part.count, 4);
     EXPECT_STREQ(c_->p.jump_part.names[0], "ABCDEFGHIJK");
@@ -147,12 +147,12 @@ TEST_F(land_ai_params, limits_that_still_pass)
 
 TEST_F(land_ai_params, punches_are_held_in_reverse_file_order)
 {
-    c_ = build(land_creature_lines("PUNCH_YAW_TOL 12.9",
-                                   required_lists(),
-                                   punches(punch("WEIGHT 0.5\nINIT_DIST 0.7") + punch("WEIGHT 2.9\nYAW_TOL 45.8")) +
-                                       "  STUNS {\n" + punch("") + punch("") + "  }\n  DAMAGE_THRESHOLD 0.3\n"));
+    c_ = build(
+        land_creature_lines("PUNCH_YAW_TOL 12.9", required_lists(),
+                            punches(punch("WEIGHT 0.5\nINIT_DIST 0.7") + punch("WEIGHT 2.9\nYAW_TOL 45.8")) +
+                                "  STUNS {\n" + punch("") + punch("") + "  }\n  DAMAGE_THRESHOLD 0.3\n"));
     ASSERT_EQ(c_->punch_count, 2);
-    EXPECT_EQ(c_->punches[0].weight, 2);   // the second in the file
+    EXPECT_EQ(c_->punches[0].weight, 2);  // the second in the file
     EXPECT_NEAR(c_->punches[0].yaw_tol, 45 * DEG, 1e-6f);
     EXPECT_FLOAT_EQ(c_->punches[0].init_dist, 0.2f);
     EXPECT_EQ(c_->punches[1].weight, 1);
@@ -170,7 +170,8 @@ TEST_F(land_ai_params, behaviour_words_are_exact)
         uint8_t behavior;
     } cases[] = {{"SCARED", BEHAVIOR_SCARED}, {"HESITANT", BEHAVIOR_HESITANT}, {"BRAVE", BEHAVIOR_NORMAL}};
     for (const word_case& w : cases) {
-        landai_controller* c = build(land_creature_lines(std::string("BEHAVIOR ") + w.word, required_lists()));
+        landai_controller* c =
+            build(land_creature_lines(std::string("BEHAVIOR ") + w.word, required_lists()));
         EXPECT_EQ(c->p.behavior, w.behavior) << w.word;
         landai_destroy(&c->base);
         mem_free(c);

@@ -26,18 +26,17 @@ constexpr int DEAD = ENTER_DIE ^ 1;
 constexpr int LURKING = ENTER_LURKING ^ 1;
 constexpr int FALLING = ENTER_FALLING ^ 1;
 
-std::string one(const std::string& name)
-{
-    return "    ? {\n      NAME " + name + "\n    }\n";
-}
+std::string one(const std::string& name) { return "    ? {\n      NAME " + name + "\n    }\n"; }
 
 std::string list(const std::string& key, const std::string& name)
 {
     return "  " + key + " {\n" + one(name) + "  }\n";
 }
 
-const std::string PUNCH_LIST = "  PUNCHES {\n    ? {\n      ANIM_MESSAGES {\n" + one("PUNCH") + "      }\n    }\n  }\n";
-const std::string STUN_LIST = "  STUNS {\n    ? {\n      ANIM_MESSAGES {\n" + one("STUN") + "      }\n    }\n  }\n";
+const std::string PUNCH_LIST =
+    "  PUNCHES {\n    ? {\n      ANIM_MESSAGES {\n" + one("PUNCH") + "      }\n    }\n  }\n";
+const std::string STUN_LIST =
+    "  STUNS {\n    ? {\n      ANIM_MESSAGES {\n" + one("STUN") + "      }\n    }\n  }\n";
 
 class land_ai_states : public land_ai_test {
 protected:
@@ -49,11 +48,13 @@ protected:
         load_area();
     }
     // A creature that lurks, chases and punches.
-    void make(const std::string& extra, const std::string& lists = "", vec3 at = {0, 0.5f, -6}, float yaw = PI)
+    void make(const std::string& extra, const std::string& lists = "", vec3 at = {0, 0.5f, -6},
+              float yaw = PI)
     {
         std::vector<std::string> keys = required_lists();
         keys.push_back("DEATH_MESSAGES");
-        make_creature(land_creature_lines("RANDOM_DODGE FALSE\nDODGE FALSE\n" + extra, keys, PUNCH_LIST + STUN_LIST + lists),
+        make_creature(land_creature_lines("RANDOM_DODGE FALSE\nDODGE FALSE\n" + extra, keys,
+                                          PUNCH_LIST + STUN_LIST + lists),
                       at, yaw);
     }
     // A horizontal blow from straight ahead: damage 1.
@@ -61,8 +62,8 @@ protected:
     {
         const vec3 p = creature_.mover.phys.position;
         const float yaw = creature_.orient.yaw.value;
-        send("CONTENTS GET_HIT\nPOSITION " + std::to_string(p.x + std::sin(yaw)) + " " + std::to_string(p.y) + " " +
-             std::to_string(p.z - std::cos(yaw)) + "\nIMPULSE 1 0 0");
+        send("CONTENTS GET_HIT\nPOSITION " + std::to_string(p.x + std::sin(yaw)) + " " + std::to_string(p.y) +
+             " " + std::to_string(p.z - std::cos(yaw)) + "\nIMPULSE 1 0 0");
     }
     int sent_count(const std::string& name) const
     {
@@ -119,7 +120,7 @@ TEST_F(land_ai_states, the_sleep_animation_must_report_known_modes)
 TEST_F(land_ai_states, a_hit_stuns_and_the_stun_ends_walking)
 {
     make("");
-    hero_at({8, 4, 8});   // out of reach: the creature lurks
+    hero_at({8, 4, 8});  // out of reach: the creature lurks
     frames(1);
     hit_from_ahead();
     substep();

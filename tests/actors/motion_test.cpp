@@ -59,12 +59,12 @@ TEST(motion_axis, force_along_an_axis_is_clamped_to_the_demand_side)
         vec3 desired;
         float force;
     } cases[] = {
-        {{0, 0, 0}, {1, 0, 0}, 3500.0f},             // full demand, at rest
+        {{0, 0, 0}, {1, 0, 0}, 3500.0f},  // full demand, at rest
         {{2, 0, 0}, {1, 0, 0}, 3500.0f - 1555.5556f},
-        {{9, 0, 0}, {1, 0, 0}, 0.0f},                // faster than asked: no braking
+        {{9, 0, 0}, {1, 0, 0}, 0.0f},  // faster than asked: no braking
         {{0, 0, 0}, {-0.5f, 0, 0}, -1750.0f},
         {{-9, 0, 0}, {-1, 0, 0}, 0.0f},
-        {{3, 0, 0}, {0.005f, 0, 0}, 0.0f},           // no demand along the axis
+        {{3, 0, 0}, {0.005f, 0, 0}, 0.0f},  // no demand along the axis
     };
     for (const axis_case& c : cases)
         EXPECT_NEAR(motion_axis_force({1, 0, 0}, c.velocity, c.desired), c.force, 0.01f);
@@ -74,7 +74,7 @@ TEST_F(motion, steering_gives_less_control_in_the_air)
 {
     ASSERT_TRUE(phys_on_ground(&phys()));
     controller_output ground = run({.forward = 1});
-    EXPECT_NEAR(ground.force.z, -3500.0f, 0.5f);   // facing -z
+    EXPECT_NEAR(ground.force.z, -3500.0f, 0.5f);  // facing -z
     EXPECT_NEAR(ground.force.x, 0.0f, 0.5f);
 
     phys().ground_contact = nullptr;
@@ -96,11 +96,11 @@ TEST_F(motion, a_held_jump_does_not_repeat_and_floats_while_held)
     ASSERT_GT(weight, 0.0f);
     controller_output held = run({.jump1 = 1});
     EXPECT_EQ(held.impulse.y, 0.0f);
-    EXPECT_NEAR(held.force.y, 0.7f * weight, 0.01f);   // the float
+    EXPECT_NEAR(held.force.y, 0.7f * weight, 0.01f);  // the float
     for (int i = 0; i < 60; ++i)
         held = run({.jump1 = 1});
     EXPECT_EQ(held.impulse.y, 0.0f);
-    EXPECT_NEAR(held.force.y, 0.0f, 0.01f);   // the float ran out
+    EXPECT_NEAR(held.force.y, 0.0f, 0.01f);  // the float ran out
     run({});
     controller_output again = run({.jump1 = 1});
     EXPECT_NEAR(again.impulse.y, 300.0f, 0.01f);
@@ -172,7 +172,7 @@ TEST_F(rope_motion, pulling_back_lets_go_of_a_climbed_rope_away_from_it)
     EXPECT_EQ(rope_top_flag, 0);
     run({.forward = -1, .jump1 = 1});
     EXPECT_EQ(p_->motion.rope_climb.rope_state, ROPE_LETTING_GO);
-    run({});   // back to the ground mode: the rope is let go
+    run({});  // back to the ground mode: the rope is let go
     EXPECT_EQ(p_->motion.current_mode, MOTION_GROUND);
     EXPECT_EQ(phys().rope, nullptr);
     EXPECT_GE(phys().velocity.x, 1.0f - 1e-5f);
@@ -193,11 +193,11 @@ TEST_F(rope_motion, a_jump_from_a_hanging_rope_lets_go_outwards)
     phys().position = {0, 4.5f, 0};
     hold({-5, 5, 0}, {5, 5, 0}, 0, MOTION_ROPE_OTHER);
     run({.jump1 = 1});
-    EXPECT_EQ(p_->motion.current_mode, MOTION_ROPE_OTHER);   // the request takes effect next
+    EXPECT_EQ(p_->motion.current_mode, MOTION_ROPE_OTHER);  // the request takes effect next
     run({});
     EXPECT_EQ(p_->motion.current_mode, MOTION_GROUND);
     EXPECT_EQ(phys().rope, nullptr);
-    EXPECT_NEAR(phys().velocity.y, -1.0f, 1e-4f);   // one unit away from the axis above
+    EXPECT_NEAR(phys().velocity.y, -1.0f, 1e-4f);  // one unit away from the axis above
 }
 
 TEST_F(motion, a_stun_lasts_three_seconds_and_a_kick_restarts_it)

@@ -86,7 +86,7 @@ TEST(map_line_blocked, gives_back_the_first_blocked_cell_of_the_walk)
 {
     test_area t(20, 10);
     t.block(5, 0, 5, 9);
-    pmap_set_cell(t.area.map, 12, 3, 2);   // free for planes up to 2 only
+    pmap_set_cell(t.area.map, 12, 3, 2);  // free for planes up to 2 only
     struct line_case {
         int x0, y0, x1, y1, m;
         int blocked, hx, hy;
@@ -118,11 +118,11 @@ TEST(map_line_blocked, gives_back_the_first_blocked_cell_of_the_walk)
 TEST(map_find_path, a_wall_gains_one_detour_on_the_nearer_side)
 {
     test_area t(40, 40);
-    t.block(20, 5, 20, 34);   // free at y 4 (16 steps up) and y 35 (15 steps down)
+    t.block(20, 5, 20, 34);  // free at y 4 (16 steps up) and y 35 (15 steps down)
     EXPECT_EQ(as_pairs(t.path(10, 20, 30, 20, false)), (pairs{{10, 20}, {20, 35}, {30, 20}}));
 
     test_area even(40, 40);
-    even.block(20, 4, 20, 35);   // 16 steps either way: the side of increasing t
+    even.block(20, 4, 20, 35);  // 16 steps either way: the side of increasing t
     EXPECT_EQ(as_pairs(even.path(10, 20, 30, 20, false)), (pairs{{10, 20}, {20, 36}, {30, 20}}));
 }
 
@@ -136,8 +136,8 @@ TEST(map_find_path, simplification_merges_runs_and_takes_shortcuts)
     EXPECT_EQ(simple.back(), (std::pair{30, 20}));
     // Every leg of the simplified path is free.
     for (size_t i = 1; i < simple.size(); ++i)
-        EXPECT_EQ(map_line_blocked(t.area.map, 1, simple[i - 1].first, simple[i - 1].second,
-                                   simple[i].first, simple[i].second, nullptr, nullptr),
+        EXPECT_EQ(map_line_blocked(t.area.map, 1, simple[i - 1].first, simple[i - 1].second, simple[i].first,
+                                   simple[i].second, nullptr, nullptr),
                   0);
 
     // Start and end in one cell: the cell twice, kept by simplification.
@@ -149,11 +149,11 @@ TEST(map_find_path, fails_on_blocked_ends_outside_points_a_full_path_and_long_se
 {
     test_area t(40, 40);
     t.block(20, 5, 20, 34);
-    EXPECT_TRUE(t.path(10, 20, 20, 20, false).empty());    // end blocked
-    EXPECT_TRUE(t.path(20, 20, 10, 20, false).empty());    // start blocked
-    EXPECT_TRUE(t.path(10, 20, 40, 20, false).empty());    // end outside
-    EXPECT_TRUE(t.path(-1, 20, 10, 20, false).empty());    // start outside
-    EXPECT_TRUE(t.path(10, 20, 30, 20, false, 2).empty()); // three points do not fit in two
+    EXPECT_TRUE(t.path(10, 20, 20, 20, false).empty());     // end blocked
+    EXPECT_TRUE(t.path(20, 20, 10, 20, false).empty());     // start blocked
+    EXPECT_TRUE(t.path(10, 20, 40, 20, false).empty());     // end outside
+    EXPECT_TRUE(t.path(-1, 20, 10, 20, false).empty());     // start outside
+    EXPECT_TRUE(t.path(10, 20, 30, 20, false, 2).empty());  // three points do not fit in two
     EXPECT_EQ(t.path(10, 20, 30, 20, false, 3).size(), 3u);
 
     // A row of posts 20 cells apart, 31 cells long, each passed by one
@@ -208,7 +208,7 @@ TEST_F(map_cells, points_round_to_cells_and_search_nearby_free_cells)
     const vec3 margins{0.1f, 0.1f, 0.1f};
     vec3 far_left{-1, 0.5f, 0.6f};
     EXPECT_EQ(map_point_to_cell(&t.area, 1, &far_left, cell, &margins, 1, nullptr, nullptr), 1);
-    vec3 beyond{-1.65f, 0.5f, 0.6f};   // 11 cells left of the map
+    vec3 beyond{-1.65f, 0.5f, 0.6f};  // 11 cells left of the map
     EXPECT_EQ(map_point_to_cell(&t.area, 1, &beyond, cell, nullptr, 1, nullptr, nullptr), 1);
 }
 
@@ -231,7 +231,7 @@ TEST(map_blocked_near, looks_at_the_first_spiral_cells_only)
 {
     test_area t(40, 40);
     const int32_t c[2] = {10, 10};
-    t.block(12, 10, 12, 10);   // squared distance 4
+    t.block(12, 10, 12, 10);  // squared distance 4
     EXPECT_EQ(map_blocked_near(&t.area, 1, c, spiral_count_within(2)), 0);
     EXPECT_EQ(map_blocked_near(&t.area, 1, c, spiral_count_within(4)), 1);
     // Cells outside the map are skipped.
@@ -291,12 +291,12 @@ TEST(map_mark_disc, marks_and_clears_the_cells_of_a_disc)
     };
     map_mark_disc(t.area.map, 5, 5, 0.15f, 1);
     EXPECT_EQ(marked(), 1);
-    map_mark_disc(t.area.map, 5, 5, 0.3f, 1);   // squared distances 0, 1, 2
+    map_mark_disc(t.area.map, 5, 5, 0.3f, 1);  // squared distances 0, 1, 2
     EXPECT_EQ(marked(), 9);
     EXPECT_EQ(pmap_get_cell(t.area.map, 4, 4), 3 | PMAP_OCCUPIED);
-    map_mark_disc(t.area.map, 0, 0, 0.3f, 1);   // clipped at the corner
+    map_mark_disc(t.area.map, 0, 0, 0.3f, 1);  // clipped at the corner
     EXPECT_EQ(marked(), 13);
-    map_mark_disc(t.area.map, 5, 5, 100.0f, 0); // at most the whole table
+    map_mark_disc(t.area.map, 5, 5, 100.0f, 0);  // at most the whole table
     map_mark_disc(t.area.map, 0, 0, 0.3f, 0);
     EXPECT_EQ(marked(), 0);
     EXPECT_EQ(pmap_get_cell(t.area.map, 4, 4), 3);

@@ -51,11 +51,11 @@ protected:
 TEST_F(player, is_built_from_its_attribute_file)
 {
     EXPECT_EQ(current_player, p_);
-    EXPECT_EQ(phys().surface_friction_factor, 1.3f);   // the file says 7
+    EXPECT_EQ(phys().surface_friction_factor, 1.3f);  // the file says 7
     EXPECT_EQ(phys().mass, 50.0f);
     EXPECT_EQ(p_->mover.ctrl, &p_->runner.base);
     EXPECT_EQ(phys().orient, &p_->orient);
-    EXPECT_EQ(p_->main_body, nullptr);   // BODY NULL
+    EXPECT_EQ(p_->main_body, nullptr);  // BODY NULL
     EXPECT_EQ(p_->arms, nullptr);
     EXPECT_EQ(p_->stars, nullptr);
     for (int s : p_->sounds)
@@ -91,9 +91,9 @@ TEST_F(player, keys_become_the_motion_demand)
         int action;
         motion_input expected;
     } cases[] = {
-        {ACTION_MOVE_FORWARD, {.forward = 1}},   {ACTION_MOVE_BACKWARD, {.forward = -1}},
-        {ACTION_ROTATE_RIGHT, {.turn = 1}},      {ACTION_ROTATE_LEFT, {.turn = -1}},
-        {ACTION_SLIDE_LEFT, {.strafe = 1}},      {ACTION_SLIDE_RIGHT, {.strafe = -1}},
+        {ACTION_MOVE_FORWARD, {.forward = 1}}, {ACTION_MOVE_BACKWARD, {.forward = -1}},
+        {ACTION_ROTATE_RIGHT, {.turn = 1}},    {ACTION_ROTATE_LEFT, {.turn = -1}},
+        {ACTION_SLIDE_LEFT, {.strafe = 1}},    {ACTION_SLIDE_RIGHT, {.strafe = -1}},
         {ACTION_JUMP_SWIM, {.jump1 = 1}},
     };
     for (const key_case& c : cases) {
@@ -116,7 +116,7 @@ TEST_F(player, walks_forward_on_the_floor_while_the_key_is_held)
     tick(10);
     press(ACTION_MOVE_FORWARD);
     tick(100);
-    EXPECT_LT(phys().position.z, -1.0f);            // facing -z
+    EXPECT_LT(phys().position.z, -1.0f);  // facing -z
     EXPECT_NEAR(phys().position.x, 0.0f, 0.01f);
     EXPECT_NEAR(phys().position.y, 0.5f, 0.05f);
     EXPECT_TRUE(phys_on_ground(&phys()));
@@ -135,9 +135,8 @@ TEST_F(player, landing_damage_follows_the_speed_lost)
         float damage;
         bool stunned;
     } cases[] = {
-        {9.0f, false, 0, 0.0f, false},    {10.0f, false, 0, 0.0f, false},
-        {12.0f, false, 0, 0.12f, false},  {13.0f, false, 0, 0.13f, false},
-        {14.0f, false, 0, 0.14f, true},   {14.0f, true, 0, 0.0f, false},
+        {9.0f, false, 0, 0.0f, false},   {10.0f, false, 0, 0.0f, false}, {12.0f, false, 0, 0.12f, false},
+        {13.0f, false, 0, 0.13f, false}, {14.0f, false, 0, 0.14f, true}, {14.0f, true, 0, 0.0f, false},
         {12.0f, false, 1, 0.0f, false},
     };
     for (const landing_case& c : cases) {
@@ -201,7 +200,7 @@ TEST_F(player, moves_cost_energy_and_need_more_than_a_tenth)
     EXPECT_EQ(player_attack.kind, ATTACK_PUNCH);
     EXPECT_NEAR(level_state.live.energy, 0.9f, 1e-5f);
     EXPECT_EQ(level_state.live.weapon_mode, 1);
-    tick(3);   // held: no repeat
+    tick(3);  // held: no repeat
     EXPECT_NEAR(level_state.live.energy, 0.9f, 1e-5f);
 
     press(ACTION_PUNCH, false);
@@ -220,7 +219,7 @@ TEST_F(player, a_punch_pressed_in_the_recovery_of_a_punch_is_the_second_punch)
     press(ACTION_PUNCH);
     tick();
     press(ACTION_PUNCH, false);
-    tick(6);   // released: the wind-up ends after 0.05 s
+    tick(6);  // released: the wind-up ends after 0.05 s
     ASSERT_EQ(player_attack.phase, 2);
     press(ACTION_PUNCH);
     tick();
@@ -249,7 +248,7 @@ TEST_F(player, kicks_choose_their_kind_from_the_turn_keys_and_the_ground)
         {true, 0, -1, ATTACK_AIR_KICK, 1},
         {true, -0.5f, -1, ATTACK_STOMP, 1},
     };
-    tick(2);   // the motion is in its ground mode
+    tick(2);  // the motion is in its ground mode
     for (const kick_case& c : cases) {
         SCOPED_TRACE(c.kind);
         release_all_keys();
@@ -284,12 +283,12 @@ TEST_F(player, a_health_pickup_is_refused_at_full_health)
     EXPECT_EQ(level_state.live.score, 0);
     level_state.live.health = 0.9f;
     EXPECT_EQ(player_receive(p_, &potion), 1);
-    EXPECT_EQ(level_state.live.health, 1.0f);   // capped
+    EXPECT_EQ(level_state.live.health, 1.0f);  // capped
     EXPECT_EQ(level_state.live.score, 10);
     pickup_def coin{};
     std::strcpy(coin.name, "COIN");
     coin.sound = -1;
-    EXPECT_EQ(player_receive(p_, &coin), 1);   // no health: always taken
+    EXPECT_EQ(player_receive(p_, &coin), 1);  // no health: always taken
 }
 
 TEST_F(player, the_last_treasure_of_the_level_shows_the_text_once)
@@ -308,7 +307,7 @@ TEST_F(player, the_last_treasure_of_the_level_shows_the_text_once)
     EXPECT_STREQ(world_screen_text(), "100% TREASURES!");
     EXPECT_EQ(world_screen_text_time(), 2.0f);
     world_show_text("", 0);
-    player_receive(p_, &gem);   // beyond the count
+    player_receive(p_, &gem);  // beyond the count
     EXPECT_STREQ(world_screen_text(), "");
     EXPECT_EQ(level_state.live.treasures_found, 3);
 }

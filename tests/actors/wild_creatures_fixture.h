@@ -20,7 +20,7 @@ struct creature_actor {
     phys_object phys;
     body shape;
     Geom_Anim_List anims;
-    std::vector<std::string> sent;   // CONTENTS of the BODY_ANIM messages it got
+    std::vector<std::string> sent;  // CONTENTS of the BODY_ANIM messages it got
     bool has_anims = true;
 };
 

@@ -33,7 +33,8 @@ void audio_test::SetUp()
     write("TUNE1.XMI", xmidi_bytes(tune));
     tune.notes[1].key = 67;
     write("TUNE2.XMI", xmidi_bytes(tune));
-    write("MENU.OAT", "CURSOR_SOUND {\r\n  SOUND CLICK.WAV\r\n}\r\nBUZZ_SOUND {\r\n  SOUND HUM.WAV\r\n  SOUND_VOLUME 0.5\r\n}\r\n");
+    write("MENU.OAT", "CURSOR_SOUND {\r\n  SOUND CLICK.WAV\r\n}\r\nBUZZ_SOUND {\r\n  SOUND HUM.WAV\r\n  "
+                      "SOUND_VOLUME 0.5\r\n}\r\n");
 
     loose_file_mode = 1;
     search_path_default();
@@ -79,7 +80,4 @@ int audio_test::kit_volume(int index)
     return AIL_sample_volume(static_cast<HSAMPLE>(sound_table[index].handle));
 }
 
-int audio_test::kit_pan(int index)
-{
-    return AIL_sample_pan(static_cast<HSAMPLE>(sound_table[index].handle));
-}
+int audio_test::kit_pan(int index) { return AIL_sample_pan(static_cast<HSAMPLE>(sound_table[index].handle)); }

@@ -52,7 +52,7 @@ TEST_F(audio_test, register_and_unregister)
     sound_unregister(a);
     EXPECT_EQ(sound_table[a].play_state, SOUND_FREE);
     EXPECT_NE(sound_table[b].data, nullptr);
-    sound_unregister(a);   // already free: nothing
+    sound_unregister(a);  // already free: nothing
     sound_unregister(-1);
     // The freed entry is taken again.
     EXPECT_EQ(add("CLICK.WAV", {0, 0, 0}, 0), a);
@@ -117,12 +117,8 @@ TEST_F(audio_test, distance_volume_and_pan)
     // Volume 127 × (1 - d²/R²); pan from the sideways component, scaled
     // down within 3 units.
     const row rows[] = {
-        {{0, 0, 0}, 10, 127, 64},
-        {{1.5f, 0, 0}, 10, 124, 95},
-        {{-1.5f, 0, 0}, 10, 124, 32},
-        {{5, 0, 0}, 10, 95, 127},
-        {{0, 0, -5}, 10, 95, 64},
-        {{-10, 0, 0}, 20, 95, 1},
+        {{0, 0, 0}, 10, 127, 64}, {{1.5f, 0, 0}, 10, 124, 95}, {{-1.5f, 0, 0}, 10, 124, 32},
+        {{5, 0, 0}, 10, 95, 127}, {{0, 0, -5}, 10, 95, 64},    {{-10, 0, 0}, 20, 95, 1},
         {{3, 0, 4}, 10, 95, 101},
     };
     for (const row& r : rows) {
@@ -137,7 +133,7 @@ TEST_F(audio_test, distance_volume_and_pan)
     // Moving the sound (or the player) moves its volume at the next update.
     const int s = add("HUM.WAV", {0, 0, 0}, 0, 10);
     sound_play(s);
-    EXPECT_EQ(kit_volume(s), 0);   // positional sounds start silent
+    EXPECT_EQ(kit_volume(s), 0);  // positional sounds start silent
     const vec3 left_of_player = {-5, 0, 0};
     sound_set_position(s, &left_of_player);
     frame(0.05f);
@@ -350,9 +346,8 @@ TEST_F(audio_test, stop_pause_and_resume_everything)
 
 TEST_F(audio_test, sound_lists_from_attributes)
 {
-    write("NOISY.OAT",
-          "SOUND CLICK.WAV\r\nSOUNDS {\r\n  ? {\r\n    SOUND HUM.WAV\r\n  }\r\n"
-          "  ? {\r\n    SOUND NULL\r\n  }\r\n}\r\n");
+    write("NOISY.OAT", "SOUND CLICK.WAV\r\nSOUNDS {\r\n  ? {\r\n    SOUND HUM.WAV\r\n  }\r\n"
+                       "  ? {\r\n    SOUND NULL\r\n  }\r\n}\r\n");
     oat_scope scope;
     oat_init(&scope);
     oat_load(&scope, "NOISY");

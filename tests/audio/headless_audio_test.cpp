@@ -17,11 +17,13 @@ namespace {
 int loudest(const std::vector<char>& wav, double from, double to)
 {
     int peak = 0;
-    for (std::size_t frame = static_cast<std::size_t>(from * 22050); frame < static_cast<std::size_t>(to * 22050); ++frame) {
+    for (std::size_t frame = static_cast<std::size_t>(from * 22050);
+         frame < static_cast<std::size_t>(to * 22050); ++frame) {
         const std::size_t at = 44 + frame * 4;
         if (at + 1 >= wav.size())
             break;
-        const int v = static_cast<int16_t>(static_cast<uint8_t>(wav[at]) | static_cast<uint8_t>(wav[at + 1]) << 8);
+        const int v =
+            static_cast<int16_t>(static_cast<uint8_t>(wav[at]) | static_cast<uint8_t>(wav[at + 1]) << 8);
         peak = std::max(peak, std::abs(v));
     }
     return peak;
@@ -62,6 +64,6 @@ TEST_F(audio_test, headless_sound_lands_in_the_wav_file_at_its_time)
     EXPECT_EQ(loudest(wav, 0.0, 0.49), 0);
     EXPECT_EQ(loudest(wav, 0.52, 2.48), 8000);  // the hum at full volume
     EXPECT_EQ(loudest(wav, 2.52, 2.79), 0);
-    EXPECT_GT(loudest(wav, 2.82, 3.0), 500);    // the tune's first note
+    EXPECT_GT(loudest(wav, 2.82, 3.0), 500);  // the tune's first note
     audio_init();
 }

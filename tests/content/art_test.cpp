@@ -72,7 +72,8 @@ TEST_F(art_test, models_load_with_their_parts_and_bones)
         expect_loads(c.name, [&] { instance = model_get_instance(c.name, 0.05f); });
         ASSERT_NE(instance, nullptr);
         EXPECT_EQ(instance->mdl->type, c.type);
-        EXPECT_EQ(c.type == model_type::rigid ? instance->mdl->part_count : instance->mdl->bone_count(), c.parts);
+        EXPECT_EQ(c.type == model_type::rigid ? instance->mdl->part_count : instance->mdl->bone_count(),
+                  c.parts);
         model_instance_free(instance);
     }
 }
@@ -143,7 +144,8 @@ TEST_F(art_test, glyph_sets_hold_every_glyph_the_text_routines_cut)
         std::set<std::string> seen;
         for (int k = 0; k < s.count; ++k) {
             const int code = s.first_code + k;
-            const bool letter_or_digit = s.first_code == 0 ? true : (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z');
+            const bool letter_or_digit =
+                s.first_code == 0 ? true : (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z');
             if (!letter_or_digit)
                 continue;
             const std::string glyph = cell(b, s.step * k, s.w, s.h);
@@ -155,4 +157,4 @@ TEST_F(art_test, glyph_sets_hold_every_glyph_the_text_routines_cut)
     EXPECT_EQ(cell(bitmaps_[0], 0, 8, 8).find('#'), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -89,8 +89,8 @@ std::vector<level_room_line> content_test::level_rooms()
         char keyword[300], name[300], l[6][300];
         float x, y, z;
         if (std::sscanf(line, "%299s %299s %f %f %f %299s %299s %299s %299s %299s %299s", keyword, name, &x,
-                        &y, &z, l[0], l[1], l[2], l[3], l[4], l[5]) == 11
-            && strcasecmp(keyword, "ROOM") == 0) {
+                        &y, &z, l[0], l[1], l[2], l[3], l[4], l[5]) == 11 &&
+            strcasecmp(keyword, "ROOM") == 0) {
             level_room_line r{name, {x, y, z}, {}};
             for (int s = 0; s < 6; ++s)
                 r.links[s] = l[s];

@@ -29,7 +29,7 @@ void use_palette_bgr(const uint8_t (*palette)[3]);
 struct level_room_line {
     std::string name;
     vec3 origin;
-    std::string links[6]; // N S E W U D; "NULL" for none
+    std::string links[6];  // N S E W U D; "NULL" for none
 };
 
 class content_test : public ::testing::Test {
@@ -43,8 +43,7 @@ protected:
     std::string resource_text(const std::string& name);
 
     // Runs fn; a fatal exit inside it fails the test with its message.
-    template <typename Fn>
-    void expect_loads(const std::string& what, Fn&& fn)
+    template <typename Fn> void expect_loads(const std::string& what, Fn&& fn)
     {
         exit_trap trap;
         try {

@@ -39,13 +39,14 @@ const char* const extralink_route_codes[30] = {
 bool read_placement(const char* text, vec3* position, std::string* file)
 {
     text += std::strspn(text, " \t");
-    for (const char* letter = "OBJECT"; *letter && std::toupper(static_cast<unsigned char>(*text)) == *letter; ++letter)
+    for (const char* letter = "OBJECT"; *letter && std::toupper(static_cast<unsigned char>(*text)) == *letter;
+         ++letter)
         ++text;
     float v[15];
     char name[256];
-    const int read = std::sscanf(text, "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %255s", &v[0], &v[1], &v[2],
-                                 &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13],
-                                 &v[14], name);
+    const int read =
+        std::sscanf(text, "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %255s", &v[0], &v[1], &v[2], &v[3],
+                    &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13], &v[14], name);
     *position = {v[0], v[1], v[2]};
     if (file)
         *file = read == 16 ? name : "";
@@ -117,7 +118,8 @@ protected:
     // the model it shows loads.
     void check_object(const loaded_room& r, const vec3& position, oat_scope* attributes)
     {
-        const vec3 p{position.x + r.line.origin.x, position.y + r.line.origin.y, position.z + r.line.origin.z};
+        const vec3 p{position.x + r.line.origin.x, position.y + r.line.origin.y,
+                     position.z + r.line.origin.z};
         for (int a = 0; a < 3; ++a) {
             EXPECT_GE(axis_of(p, a), axis_of(r.low, a));
             EXPECT_LE(axis_of(p, a), axis_of(r.high, a));
@@ -139,8 +141,8 @@ protected:
 TEST_F(level_test, palette_and_textures_load_with_whole_mip_chains)
 {
     EXPECT_GE(level_textures.count, 16);
-    for (const char* name : {"STONE", "BRICK", "WOOD", "METAL", "GRASS", "SAND", "ROOF", "LAVA", "WATER1",
-                             "WATER2", "WATER3"})
+    for (const char* name :
+         {"STONE", "BRICK", "WOOD", "METAL", "GRASS", "SAND", "ROOF", "LAVA", "WATER1", "WATER2", "WATER3"})
         EXPECT_GE(texture_find(name), 0) << name;
     size_t total = 0;
     for (int i = 0; i < level_textures.count; ++i) {
@@ -196,7 +198,8 @@ TEST_F(level_test, rooms_meet_their_linked_neighbours_through_portals_on_the_sha
             const int axis = side_axis[s];
             const float face = axis_of(side_high[s] ? r.high : r.low, axis);
             const float other = axis_of(side_high[s] ? n->low : n->high, axis);
-            EXPECT_NEAR(face, other, 0.01f) << "the box of " << link << " does not touch side " << side_letters[s];
+            EXPECT_NEAR(face, other, 0.01f)
+                << "the box of " << link << " does not touch side " << side_letters[s];
             ASSERT_NE(portal, nullptr) << "link " << side_letters[s] << " without a portal";
             EXPECT_GE(portal->count, 3);
             for (int v = 0; v < portal->count; ++v) {
@@ -222,10 +225,12 @@ TEST_F(level_test, room_boxes_do_not_overlap)
             if (&a == &b)
                 continue;
             for (int i = 0; i < 8; ++i) {
-                const vec3 c{i & 1 ? a.high.x : a.low.x, i & 2 ? a.high.y : a.low.y, i & 4 ? a.high.z : a.low.z};
+                const vec3 c{i & 1 ? a.high.x : a.low.x, i & 2 ? a.high.y : a.low.y,
+                             i & 4 ? a.high.z : a.low.z};
                 bool inside = true;
                 for (int k = 0; k < 3; ++k)
-                    inside = inside && axis_of(b.low, k) < axis_of(c, k) - 0.1f && axis_of(b.high, k) > axis_of(c, k) + 0.1f;
+                    inside = inside && axis_of(b.low, k) < axis_of(c, k) - 0.1f &&
+                             axis_of(b.high, k) > axis_of(c, k) + 0.1f;
                 EXPECT_FALSE(inside) << a.line.name << " and " << b.line.name << " intersect";
             }
         }
@@ -252,8 +257,9 @@ TEST_F(level_test, the_level_has_its_required_rooms)
 
 TEST_F(level_test, room_files_hold_known_commands_valid_extra_links_and_objects)
 {
-    static const std::set<std::string> commands = {"PHYSICS", "EXTRALINK", "INNERLINK", "KLUDGELINK", "OBJECT",
-                                                   "CHANGE_BOUNDS", "SOUND", "SOUND_ATTRIBUTE"};
+    static const std::set<std::string> commands = {"PHYSICS",    "EXTRALINK",      "INNERLINK",
+                                                   "KLUDGELINK", "OBJECT",         "CHANGE_BOUNDS",
+                                                   "SOUND",      "SOUND_ATTRIBUTE"};
     load_rooms();
     int extra_links = 0;
     for (loaded_room& r : rooms_) {
@@ -316,13 +322,14 @@ TEST_F(level_test, surfaces_cover_the_texture_map_and_the_map_names_known_textur
     std::istringstream sat(resource_text(std::string(DEMO_LEVEL) + ".sat"));
     std::string line;
     while (std::getline(sat, line)) {
-        ASSERT_FALSE(line.find_first_not_of(" \t\r") == std::string::npos) << "blank line in the surface file";
+        ASSERT_FALSE(line.find_first_not_of(" \t\r") == std::string::npos)
+            << "blank line in the surface file";
         if (line[0] == '#')
             continue;
         char name[256], collide[256], sound[256], movie[256];
         float statf, kinf, health, volume;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%255s %f %f %255s %f %255s %f %255s", name, &statf, &kinf, collide,
-                              &health, sound, &volume, movie),
+        ASSERT_EQ(std::sscanf(line.c_str(), "%255s %f %f %255s %f %255s %f %255s", name, &statf, &kinf,
+                              collide, &health, sound, &volume, movie),
                   8)
             << line;
         EXPECT_GE(statf, 0);
@@ -384,4 +391,4 @@ TEST_F(level_test, every_texture_a_mesh_names_is_in_the_level)
     }
 }
 
-} // namespace
+}  // namespace

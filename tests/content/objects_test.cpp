@@ -52,7 +52,8 @@ TEST_F(level_objects, every_object_is_made_and_ticks_and_every_class_is_there)
         r->sound = -1;
         r->physics = new room_physics;
         room_physics_init(r->physics);
-        expect_loads(line.name + " mesh", [&] { room_mesh_get(&r->box_min, &r->box_max, r->name, &r->origin); });
+        expect_loads(line.name + " mesh",
+                     [&] { room_mesh_get(&r->box_min, &r->box_max, r->name, &r->origin); });
         *tail = r;
         tail = &r->next;
     }

@@ -32,8 +32,8 @@ TEST(content_build, same_sources_give_identical_assets_and_archives)
         fs::create_directories(main_dir);
         fs::create_directories(world_dir);
         ASSERT_EQ(run(std::string(VURDA_CONTENT_TOOL) + " main " + main_dir.string()), 0);
-        ASSERT_EQ(run(std::string(VURDA_CONTENT_TOOL) + " world " + world_src + " " + DEMO_LEVEL + " "
-                      + world_dir.string()),
+        ASSERT_EQ(run(std::string(VURDA_CONTENT_TOOL) + " world " + world_src + " " + DEMO_LEVEL + " " +
+                      world_dir.string()),
                   0);
     }
     int files = 0;
@@ -48,8 +48,9 @@ TEST(content_build, same_sources_give_identical_assets_and_archives)
     }
     EXPECT_GE(files, 30);
     for (const char* archive : {"one.wpr", "two.wpr"})
-        ASSERT_EQ(run(std::string(VURDA_PACK_TOOL) + " create " + (root / archive).string() + pack_inputs), 0);
+        ASSERT_EQ(run(std::string(VURDA_PACK_TOOL) + " create " + (root / archive).string() + pack_inputs),
+                  0);
     EXPECT_EQ(bytes_of(root / "one.wpr"), bytes_of(root / "two.wpr"));
 }
 
-} // namespace
+}  // namespace

@@ -57,7 +57,9 @@ protected:
         room* r = room_list;
         for (const level_room_line& line : lines) {
             for (int s = 0; s < ROOM_SIDES; ++s)
-                r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0 ? nullptr : room_by_name(line.links[s].c_str());
+                r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0
+                                  ? nullptr
+                                  : room_by_name(line.links[s].c_str());
             r = r->next;
         }
     }
@@ -80,7 +82,8 @@ TEST_F(room_load_test, every_room_file_loads_through_the_room_reader)
         auto* o = static_cast<object_base*>(n->data);
         ++objects;
         if (o->ops->get_body)
-            bodies[reinterpret_cast<body_object*>(o)->bdy.instance->mdl->name] = reinterpret_cast<body_object*>(o);
+            bodies[reinterpret_cast<body_object*>(o)->bdy.instance->mdl->name] =
+                reinterpret_cast<body_object*>(o);
         ASSERT_NE(o->room, nullptr);
     }
     EXPECT_GE(objects, 6);

@@ -74,12 +74,11 @@ TEST(content_sounds, music_plays_through_the_synthesizer)
         int seconds = 0, clipped = 0;
         while (AIL_sequence_status(q) == AIL_STATUS_PLAYING && seconds < 60) {
             sound_kit_mix(second.data(), 22050);
-            const int loudest = std::abs(*std::max_element(second.begin(), second.end(), [](int16_t a, int16_t b) {
-                return std::abs(a) < std::abs(b);
-            }));
-            clipped += static_cast<int>(std::count_if(second.begin(), second.end(), [](int16_t v) {
-                return v == 32767 || v == -32768;
-            }));
+            const int loudest =
+                std::abs(*std::max_element(second.begin(), second.end(),
+                                           [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); }));
+            clipped += static_cast<int>(std::count_if(second.begin(), second.end(),
+                                                      [](int16_t v) { return v == 32767 || v == -32768; }));
             if (AIL_sequence_status(q) == AIL_STATUS_PLAYING) {
                 EXPECT_GT(loudest, 1000) << m.name << " second " << seconds;
             }

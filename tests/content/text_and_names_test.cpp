@@ -49,7 +49,8 @@ TEST(content_sources, every_text_file_is_non_empty_with_cr_lf_line_ends)
         std::ifstream in(p, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(text.empty());
-        EXPECT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << "last line ends without CR LF";
+        EXPECT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+            << "last line ends without CR LF";
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
                 ADD_FAILURE() << "LF without CR at byte " << i;
@@ -74,8 +75,9 @@ TEST(content_sources, dos_name_rule)
         const char* name;
         bool dos;
     } cases[] = {
-        {"HALL.RAT", true}, {"level001.txl", true}, {"abc", true}, {"CRITTERZ.KIP", true},
-        {"level001m.pal", false}, {"HALL.RATS", false}, {".RAT", false}, {"A.B.C", false}, {"A B.RAT", false},
+        {"HALL.RAT", true},     {"level001.txl", true},   {"abc", true},
+        {"CRITTERZ.KIP", true}, {"level001m.pal", false}, {"HALL.RATS", false},
+        {".RAT", false},        {"A.B.C", false},         {"A B.RAT", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(is_dos_name(c.name), c.dos) << c.name;
@@ -84,9 +86,9 @@ TEST(content_sources, dos_name_rule)
 TEST(content_archives, main_archive_holds_the_hud_art_and_the_shared_objects)
 {
     const std::set<std::string> names = upper_names(archive_members("main.wpr"));
-    for (const char* art : {"ABC", "ABC24", "ICONFNT2", "BACKTILE", "SCOREFR", "TFRAME", "HEALTHFR", "LUNG0",
-                            "LUNG1", "LUNG2", "LUNG3", "CHECK", "LEFTFR", "TOPFR", "CORNFR", "HEALTH2", "PBAR",
-                            "HAT", "STAR"})
+    for (const char* art :
+         {"ABC", "ABC24", "ICONFNT2", "BACKTILE", "SCOREFR", "TFRAME", "HEALTHFR", "LUNG0", "LUNG1", "LUNG2",
+          "LUNG3", "CHECK", "LEFTFR", "TOPFR", "CORNFR", "HEALTH2", "PBAR", "HAT", "STAR"})
         EXPECT_EQ(names.count(std::string(art) + ".BMP"), 1u) << art;
     EXPECT_EQ(names.count("CRATE.OAT"), 1u);
     EXPECT_EQ(names.count("CRATE.VRX"), 1u);
@@ -95,9 +97,9 @@ TEST(content_archives, main_archive_holds_the_hud_art_and_the_shared_objects)
 TEST(content_archives, world_archive_holds_the_level_its_rooms_textures_and_models)
 {
     const std::set<std::string> names = upper_names(archive_members("world0.wpr"));
-    for (const char* member : {"WORLD0.LEV", "WORLD0.SAT", "WORLD0.TSM", "MAPPAL.PAL", "LEVEL001.TXL",
-                               "WORLD0.TAN", "LIFT.VRX", "LIFT.OAT", "CRITTER.VRX", "CRITTER.OAT",
-                               "CRITTERZ.KIP", "CRITIDLE.KIP", "CRITWALK.KIP"})
+    for (const char* member :
+         {"WORLD0.LEV", "WORLD0.SAT", "WORLD0.TSM", "MAPPAL.PAL", "LEVEL001.TXL", "WORLD0.TAN", "LIFT.VRX",
+          "LIFT.OAT", "CRITTER.VRX", "CRITTER.OAT", "CRITTERZ.KIP", "CRITIDLE.KIP", "CRITWALK.KIP"})
         EXPECT_EQ(names.count(member), 1u) << member;
     // Every source of the world's folder is packed.
     for (const auto& entry : fs::directory_iterator(content_source_dir() + "/" + DEMO_WORLD)) {
@@ -118,4 +120,4 @@ TEST(content_archives, world_list_names_the_world_archive)
     EXPECT_TRUE(fs::exists(content_data_dir() + "/" + base + ".wpr"));
 }
 
-} // namespace
+}  // namespace

@@ -97,4 +97,4 @@ TEST(exit_status, fatal_ends_the_process_non_zero_and_quit_with_zero)
     EXPECT_EXIT(shutdown_exit("bye"), ::testing::ExitedWithCode(0), "bye");
 }
 
-} // namespace
+}  // namespace

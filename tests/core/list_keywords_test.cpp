@@ -30,10 +30,10 @@ TEST(lists, push_append_remove_free)
     EXPECT_EQ(values(list), (std::vector<int>{4, 2, 1, 3}));
     list_remove(&list, &a);
     list_remove(&list, &d);
-    list_remove(&list, &a); // absent: nothing
+    list_remove(&list, &a);  // absent: nothing
     EXPECT_EQ(values(list), (std::vector<int>{2, 3}));
     list_push(&list, &c);
-    list_remove(&list, &c); // the first one only
+    list_remove(&list, &c);  // the first one only
     EXPECT_EQ(values(list), (std::vector<int>{2, 3}));
     list_free(&list);
     EXPECT_EQ(list, nullptr);
@@ -67,4 +67,4 @@ TEST(keywords, unknown_words_are_fatal)
     EXPECT_FATAL(enum_lookup(empty, "LOOP", "Loop_Type"), "ERROR: \"LOOP\" is not a valid Loop_Type");
 }
 
-} // namespace
+}  // namespace

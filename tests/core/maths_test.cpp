@@ -110,11 +110,11 @@ TEST(transforms, product_applies_the_left_matrix_first)
     mat34_translate(move, {1, 0, 0});
     const mat34 turn = rotated({0, 0, pi / 2});
     mat34 both;
-    mat34_mul(both, move, turn); // move, then turn
+    mat34_mul(both, move, turn);  // move, then turn
     vec3 out;
     mat34_transform_point(out, {0, 0, 0}, both);
     expect_vec(out, 0, 1, 0);
-    mat34_mul(both, turn, move); // turn, then move
+    mat34_mul(both, turn, move);  // turn, then move
     mat34_transform_point(out, {1, 0, 0}, both);
     expect_vec(out, 1, 1, 0);
 }
@@ -141,7 +141,7 @@ TEST(transforms, inverses_undo_the_transform)
 TEST(transforms, singular_matrix_is_not_inverted)
 {
     mat34 m = mat34_identity;
-    m.m[1][0] = m.m[1][1] = m.m[1][2] = 0; // a zero row
+    m.m[1][0] = m.m[1][1] = m.m[1][2] = 0;  // a zero row
     mat34 out;
     std::memset(&out, 0x5A, sizeof out);
     const mat34 before = out;
@@ -221,7 +221,7 @@ TEST(matrices, invert_solve_and_columns)
         for (int j = 0; j < 3; ++j)
             EXPECT_NEAR(product.m[i][j], i == j ? 1 : 0, eps);
     vec3 x;
-    ASSERT_EQ(mat33_solve(x, m, {3, 4, 5}), 1); // m.(1,1,1) = (3,4,5)
+    ASSERT_EQ(mat33_solve(x, m, {3, 4, 5}), 1);  // m.(1,1,1) = (3,4,5)
     expect_vec(x, 1, 1, 1);
     const mat33 singular = {{{1, 2, 3}, {2, 4, 6}, {0, 0, 1}}};
     EXPECT_EQ(mat33_invert(inv, singular), 0);
@@ -251,7 +251,7 @@ TEST(matrices, invert_solve_and_columns)
 
 TEST(matrices, double_precision)
 {
-    const mat33d m = {{{4, 7, 2}, {3, 6, 1}, {2, 5, 3}}}; // det 9
+    const mat33d m = {{{4, 7, 2}, {3, 6, 1}, {2, 5, 3}}};  // det 9
     mat33d inv, product;
     ASSERT_EQ(mat33d_invert(inv, m), 1);
     EXPECT_NEAR(inv.m[0][0], 13.0 / 9.0, 1e-12);
@@ -259,7 +259,7 @@ TEST(matrices, double_precision)
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             EXPECT_NEAR(product.m[i][j], i == j ? 1 : 0, 1e-12);
-    const mat33d flat = {{{1, 0, 0}, {0, 1e-6, 0}, {0, 0, 1e-5}}}; // det 1e-11
+    const mat33d flat = {{{1, 0, 0}, {0, 1e-6, 0}, {0, 0, 1e-5}}};  // det 1e-11
     EXPECT_EQ(mat33d_invert(inv, flat), 0);
 }
 
@@ -292,7 +292,7 @@ TEST(fast_math, exact_powers_and_bounded_error)
 TEST(random, game_generator)
 {
     random_state = 0;
-    EXPECT_EQ(random_int(100), 0); // unseeded: always 0
+    EXPECT_EQ(random_int(100), 0);  // unseeded: always 0
     random_seed(1001);
     EXPECT_EQ(random_state, 1001u);
     // seed 1001 * 663608941 mod 2^32 = 2847586357; 2847586357 * 10 >> 32 = 6.
@@ -322,4 +322,4 @@ TEST(random, run_time_generator_sequence)
     EXPECT_EQ(crt_rand(), 16838);
 }
 
-} // namespace
+}  // namespace

@@ -85,7 +85,7 @@ TEST(stallocator, hands_out_consecutive_bytes_up_to_the_capacity)
     EXPECT_EQ(mark, 37u);
     stallocator_alloc(&s, 50);
     stallocator_set_mark(&s, mark);
-    EXPECT_EQ(stallocator_alloc(&s, 63), a + 37); // exactly the rest
+    EXPECT_EQ(stallocator_alloc(&s, 63), a + 37);  // exactly the rest
     EXPECT_EQ(s.used, 100u);
     stallocator_reset(&s);
     EXPECT_EQ(stallocator_alloc(&s, 1), a);
@@ -115,8 +115,8 @@ TEST(fpu, single_precision_rounds_x87_results_to_24_bits_until_restored)
     const long double wide = one / three;
     EXPECT_EQ(narrow, static_cast<long double>(1.0f / 3.0f));
     EXPECT_NE(wide, narrow);
-    EXPECT_EQ(fpu_saved_control & 0x0300, 0x0300); // the default: extended precision
+    EXPECT_EQ(fpu_saved_control & 0x0300, 0x0300);  // the default: extended precision
 }
 #endif
 
-} // namespace
+}  // namespace

@@ -41,8 +41,8 @@ TEST_F(attribute_files, values_are_typed_in_order)
     const struct {
         const char* text;
         oat_kind kind;
-        float x, y, z;      // Vector; x also Real and Boolean
-        const char* string; // String
+        float x, y, z;       // Vector; x also Real and Boolean
+        const char* string;  // String
     } cases[] = {
         {"1 2 3", OAT_VECTOR, 1, 2, 3, nullptr},
         {"1 2 3 4", OAT_VECTOR, 1, 2, 3, nullptr},
@@ -72,14 +72,9 @@ TEST_F(attribute_files, values_are_typed_in_order)
             EXPECT_FLOAT_EQ(v->vector.y, c.y) << c.text;
             EXPECT_FLOAT_EQ(v->vector.z, c.z) << c.text;
             break;
-        case OAT_REAL:
-            EXPECT_FLOAT_EQ(v->real, c.x) << c.text;
-            break;
-        case OAT_BOOLEAN:
-            EXPECT_EQ(v->boolean, static_cast<int>(c.x)) << c.text;
-            break;
-        default:
-            EXPECT_STREQ(v->text, c.string) << c.text;
+        case OAT_REAL: EXPECT_FLOAT_EQ(v->real, c.x) << c.text; break;
+        case OAT_BOOLEAN: EXPECT_EQ(v->boolean, static_cast<int>(c.x)) << c.text; break;
+        default: EXPECT_STREQ(v->text, c.string) << c.text;
         }
         oat_value_free(v);
     }
@@ -110,7 +105,7 @@ TEST_F(attribute_files, records_comments_and_the_end_of_the_file)
     EXPECT_FLOAT_EQ(oat_need_real(s, "ARM:LENGTH"), 3);
     EXPECT_EQ(oat_need_bool(s, "ARM:HAND:GRIP"), 1);
     EXPECT_FLOAT_EQ(oat_get_vector(s, "OFFSET", nullptr)->z, 3);
-    EXPECT_EQ(oat_field_kind(s, "AFTER"), OAT_NONE); // after the closing "}"
+    EXPECT_EQ(oat_field_kind(s, "AFTER"), OAT_NONE);  // after the closing "}"
     EXPECT_EQ(oat_field_kind(s, "LAST"), OAT_NONE);
     oat_scope* arm = oat_need_record(s, "ARM");
     EXPECT_STREQ(arm->file, "PLAYER.OAT");
@@ -179,8 +174,8 @@ TEST_F(attribute_files, basefile_is_read_in_place)
     write_file("T.OAT", crlf({"Y 0", "BASEFILE base", "X 5", "BASEFILE NULL", "W FALSE"}));
     scope_holder s;
     oat_load(s, "T");
-    EXPECT_FLOAT_EQ(oat_get_real(s, "X", 0), 5); // later lines override the base
-    EXPECT_FLOAT_EQ(oat_get_real(s, "Y", 0), 2); // the base overrides earlier lines
+    EXPECT_FLOAT_EQ(oat_get_real(s, "X", 0), 5);  // later lines override the base
+    EXPECT_FLOAT_EQ(oat_get_real(s, "Y", 0), 2);  // the base overrides earlier lines
     EXPECT_STREQ(oat_get_string(s, "Z", ""), "BASE");
     EXPECT_STREQ(oat_need_value(s, "Z")->file, "base.OAT");
     EXPECT_EQ(oat_get_bool(s, "W", 1), 0);
@@ -225,7 +220,7 @@ TEST_F(attribute_files, numbers_beyond_the_float_range_are_words)
     scope_holder s;
     oat_load(s, "N");
     EXPECT_EQ(oat_field_kind(s, "BIG"), OAT_STRING);
-    EXPECT_EQ(oat_field_kind(s, "VEC"), OAT_REAL); // the first two numbers; the third is no number
+    EXPECT_EQ(oat_field_kind(s, "VEC"), OAT_REAL);  // the first two numbers; the third is no number
     EXPECT_EQ(oat_field_kind(s, "TINY"), OAT_REAL);
     EXPECT_FLOAT_EQ(oat_get_real(s, "MAX", 0), 3.4e38f);
 }
@@ -307,7 +302,8 @@ TEST_F(attribute_files, input_beyond_the_buffers_is_fatal)
     write_file("T5.OAT", crlf({std::string(31, 'N') + " " + std::string(255, 's')}));
     scope_holder fits;
     oat_load(fits, "T5");
-    EXPECT_EQ(std::string(oat_get_string(fits, std::string(31, 'N').c_str(), nullptr)), std::string(255, 'S'));
+    EXPECT_EQ(std::string(oat_get_string(fits, std::string(31, 'N').c_str(), nullptr)),
+              std::string(255, 'S'));
 }
 
 TEST_F(attribute_files, getters_read_their_kind_or_the_default)
@@ -323,7 +319,7 @@ TEST_F(attribute_files, getters_read_their_kind_or_the_default)
     const char* text = "DEFAULT";
     EXPECT_EQ(oat_get_string(s, "MISSING", text), text);
     EXPECT_EQ(oat_get_list(s, "MISSING")->count, 0);
-    EXPECT_EQ(oat_get_list(s, "N"), oat_need_list(s, "N")); // built once, kept
+    EXPECT_EQ(oat_get_list(s, "N"), oat_need_list(s, "N"));  // built once, kept
     EXPECT_EQ(oat_need_list(s, "N")->count, 1);
     EXPECT_EQ(oat_field_kind(s, "V"), OAT_VECTOR);
     EXPECT_EQ(oat_field_kind(s, "N:X"), OAT_REAL);
@@ -341,16 +337,25 @@ TEST_F(attribute_files, getter_errors_name_the_file_and_line)
         std::function<void()> call;
         const char* message;
     } cases[] = {
-        {[&] { oat_need_real(s, "MISSING"); }, "ERROR: no value for field \"MISSING\"\nfile UNKNOWN -1\nfile T 0"},
-        {[&] { oat_get_string(s, "MISSING", nullptr); }, "ERROR: no value for field \"MISSING\"\nfile UNKNOWN -1\nfile T 0"},
-        {[&] { oat_get_vector(s, "N:V", nullptr); }, "ERROR: no value for field \"V\"\nfile UNKNOWN -1\nfile T.OAT 3"},
-        {[&] { oat_get_real(s, "S", 0); }, "ERROR: expecting field \"S\" to have type Real\nfile UNKNOWN -1\nfile T.OAT 2"},
-        {[&] { oat_get_bool(s, "R", 0); }, "ERROR: expecting field \"R\" to have type Boolean\nfile UNKNOWN -1\nfile T.OAT 1"},
-        {[&] { oat_get_list(s, "S"); }, "ERROR: expecting field \"S\" to have type OAT_Record\nfile UNKNOWN -1\nfile T.OAT 2"},
-        {[&] { oat_get_real(s, "S:X", 0); }, "ERROR: no OAT scope \"S\"\nfile UNKNOWN -1\nfile T 0\nfile T.OAT 2"},
+        {[&] { oat_need_real(s, "MISSING"); },
+         "ERROR: no value for field \"MISSING\"\nfile UNKNOWN -1\nfile T 0"},
+        {[&] { oat_get_string(s, "MISSING", nullptr); },
+         "ERROR: no value for field \"MISSING\"\nfile UNKNOWN -1\nfile T 0"},
+        {[&] { oat_get_vector(s, "N:V", nullptr); },
+         "ERROR: no value for field \"V\"\nfile UNKNOWN -1\nfile T.OAT 3"},
+        {[&] { oat_get_real(s, "S", 0); },
+         "ERROR: expecting field \"S\" to have type Real\nfile UNKNOWN -1\nfile T.OAT 2"},
+        {[&] { oat_get_bool(s, "R", 0); },
+         "ERROR: expecting field \"R\" to have type Boolean\nfile UNKNOWN -1\nfile T.OAT 1"},
+        {[&] { oat_get_list(s, "S"); },
+         "ERROR: expecting field \"S\" to have type OAT_Record\nfile UNKNOWN -1\nfile T.OAT 2"},
+        {[&] { oat_get_real(s, "S:X", 0); },
+         "ERROR: no OAT scope \"S\"\nfile UNKNOWN -1\nfile T 0\nfile T.OAT 2"},
         {[&] { oat_field_kind(s, "Z:X"); }, "ERROR: no OAT scope \"Z\"\nfile UNKNOWN -1\nfile T 0"},
-        {[&] { oat_value_string(oat_need_value(s, "R")); }, "ERROR: tried to read Real as String\nfile UNKNOWN -1\nfile T.OAT 1"},
-        {[&] { oat_value_list(oat_need_value(s, "S")); }, "ERROR: tried to read String as OAT_Record\nfile UNKNOWN -1\nfile T.OAT 2"},
+        {[&] { oat_value_string(oat_need_value(s, "R")); },
+         "ERROR: tried to read Real as String\nfile UNKNOWN -1\nfile T.OAT 1"},
+        {[&] { oat_value_list(oat_need_value(s, "S")); },
+         "ERROR: tried to read String as OAT_Record\nfile UNKNOWN -1\nfile T.OAT 2"},
     };
     for (const auto& c : cases)
         EXPECT_FATAL(c.call(), c.message);
@@ -364,11 +369,11 @@ TEST_F(attribute_files, building_copying_and_writing)
     oat_set_text(s, "inner:flag", "false");
     oat_set_text(s, "?", "anything");
     oat_value* old = oat_find(s, "SPEED");
-    oat_set_value(s, "SPEED", oat_parse_value("1 0 0", nullptr)); // the old value stays the caller's
+    oat_set_value(s, "SPEED", oat_parse_value("1 0 0", nullptr));  // the old value stays the caller's
     oat_value_free(old);
     oat_scope* copy = oat_copy(&s.s);
     oat_set_text(s, "INNER:FLAG", "TRUE");
-    EXPECT_EQ(oat_get_bool(copy, "INNER:FLAG", 1), 0); // deep
+    EXPECT_EQ(oat_get_bool(copy, "INNER:FLAG", 1), 0);  // deep
     EXPECT_EQ(oat_field_kind(copy, "SPEED"), OAT_VECTOR);
 
     char* text = nullptr;
@@ -376,10 +381,11 @@ TEST_F(attribute_files, building_copying_and_writing)
     FILE* out = open_memstream(&text, &size);
     oat_write(out, copy);
     std::fclose(out);
-    EXPECT_EQ(std::string(text), "{\n\t? ANYTHING\n\tINNER {\n\t\tFLAG false\n\t}\n\tSPEED 1.000000 0.000000 0.000000\n}\n");
+    EXPECT_EQ(std::string(text),
+              "{\n\t? ANYTHING\n\tINNER {\n\t\tFLAG false\n\t}\n\tSPEED 1.000000 0.000000 0.000000\n}\n");
     std::free(text);
     oat_free(copy);
     delete copy;
 }
 
-} // namespace
+}  // namespace

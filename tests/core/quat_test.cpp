@@ -12,10 +12,7 @@ constexpr float pi = std::numbers::pi_v<float>;
 constexpr float eps = 1e-5f;
 
 // The rotation by `angle` about the z axis.
-quat about_z(float angle)
-{
-    return {0, 0, std::sin(angle / 2), std::cos(angle / 2)};
-}
+quat about_z(float angle) { return {0, 0, std::sin(angle / 2), std::cos(angle / 2)}; }
 
 void expect_quat(const quat& q, const quat& e, float tolerance = eps)
 {
@@ -39,10 +36,10 @@ TEST(quaternions, from_rotation_rows)
         quat expected;
     } cases[] = {
         {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {0, 0, 0, 1}},
-        {{{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}, {0, 1, 0, 0}},           // pi about y
-        {{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, about_z(pi / 2)},         // x to y
-        {{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}, {1, 0, 0, 0}},           // pi about x
-        {{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}, {0, 0, 1, 0}},           // pi about z
+        {{{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}, {0, 1, 0, 0}},    // pi about y
+        {{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, about_z(pi / 2)},  // x to y
+        {{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}, {1, 0, 0, 0}},    // pi about x
+        {{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}, {0, 0, 1, 0}},    // pi about z
     };
     for (const auto& c : cases) {
         quat q;
@@ -54,7 +51,7 @@ TEST(quaternions, from_rotation_rows)
 TEST(quaternions, to_rotation_rows_in_both_conventions)
 {
     mat33 m;
-    quat_to_mat33(m, {0, 0, 0, 2}); // the length does not matter
+    quat_to_mat33(m, {0, 0, 0, 2});  // the length does not matter
     const float identity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     expect_rows(m.m, identity);
 
@@ -151,7 +148,7 @@ TEST(quaternions, squad_with_inner_points_on_the_ends_is_slerp)
     const quat q1 = about_z(0), q2 = about_z(pi / 2);
     squad_prep prep;
     quat_squad_prepare(prep, q1, q1, q2, q2);
-    EXPECT_NEAR(prep.pair[0].angle, pi / 4, eps); // the 4D angle is half the turn
+    EXPECT_NEAR(prep.pair[0].angle, pi / 4, eps);  // the 4D angle is half the turn
     EXPECT_NEAR(prep.pair[0].inv_sin, 1 / std::sin(pi / 4), 1e-4f);
     for (float t : {0.0f, 0.3f, 0.5f, 1.0f}) {
         quat q;
@@ -223,7 +220,7 @@ TEST(quaternions, turn_towards_is_bounded)
     const float turned[3][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}};
     const float(&rows)[3][3] = reinterpret_cast<const float(&)[3][3]>(out.m);
     expect_rows(rows, turned);
-    EXPECT_EQ(out.m[3][1], 7); // translation left as it was
+    EXPECT_EQ(out.m[3][1], 7);  // translation left as it was
 
     EXPECT_EQ(mat34_turn_towards(out, from, to, 0), 1);
     const float none[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -231,8 +228,8 @@ TEST(quaternions, turn_towards_is_bounded)
     EXPECT_EQ(out.m[3][1], 7);
 
     EXPECT_EQ(mat34_turn_towards(out, from, to, pi), 0);
-    EXPECT_EQ(out.m[3][0], 5); // within reach: `to` whole
+    EXPECT_EQ(out.m[3][0], 5);  // within reach: `to` whole
     EXPECT_NEAR(out.m[0][1], 1, eps);
 }
 
-} // namespace
+}  // namespace

@@ -32,10 +32,7 @@ bytes random_bytes(size_t n, unsigned seed)
     return out;
 }
 
-bytes text_bytes(const std::string& s)
-{
-    return bytes(s.begin(), s.end());
-}
+bytes text_bytes(const std::string& s) { return bytes(s.begin(), s.end()); }
 
 void make_archive(const char* path, const std::vector<wpr_member>& members)
 {
@@ -97,7 +94,7 @@ TEST_F(resources, archive_round_trip_through_zopen)
     }
     // Any last character, any case.
     EXPECT_EQ(read_resource("room1.rax"), members[0].data);
-    EXPECT_FALSE(file_exists("ROOM1.RA_")); // nothing made from a member
+    EXPECT_FALSE(file_exists("ROOM1.RA_"));  // nothing made from a member
 }
 
 TEST_F(resources, members_are_gzip_streams_of_bit_reversed_bytes)
@@ -123,7 +120,8 @@ TEST_F(resources, members_are_gzip_streams_of_bit_reversed_bytes)
     for (int e = 0; e < 2; ++e) {
         unsigned char entry[32];
         for (int i = 0; i < 32; ++i)
-            entry[i] = reversed(archive[64 + 32 * e + 31 - i]) ^ static_cast<unsigned char>(i) ^ WPR_ARCHIVE_KEY;
+            entry[i] =
+                reversed(archive[64 + 32 * e + 31 - i]) ^ static_cast<unsigned char>(i) ^ WPR_ARCHIVE_KEY;
         std::memcpy(&packed[e], entry + 20, 4);
         std::memcpy(&plain[e], entry + 24, 4);
         std::memcpy(&more[e], entry + 28, 4);
@@ -262,7 +260,7 @@ TEST_F(resources, plain_files_along_the_search_path)
     search_path_set_level("levels/one");
     EXPECT_STREQ(search_path, ".;;levels/one;");
     EXPECT_EQ(read_resource("ROOM.RAT"), text_bytes("room"));
-    EXPECT_TRUE(file_exists("ROOM.RA_")); // made in the current directory
+    EXPECT_TRUE(file_exists("ROOM.RA_"));  // made in the current directory
     EXPECT_EQ(zfilesize("room.rat"), 4);
     EXPECT_FATAL(zfilesize("NOPE.RAT"), "fn:NOPE.RAT");
     EXPECT_EQ(zopen("NOPE.RAT", "rb"), nullptr);
@@ -289,10 +287,7 @@ TEST_F(resources, loose_compressed_file_limits)
     EXPECT_FATAL(zopen("BIG.DAT", "rb"), "compr overf");
 }
 
-TEST_F(resources, writing_modes_are_fatal)
-{
-    EXPECT_FATAL(zopen("A.TXT", "wb"), "zopen with \"w\"");
-}
+TEST_F(resources, writing_modes_are_fatal) { EXPECT_FATAL(zopen("A.TXT", "wb"), "zopen with \"w\""); }
 
 TEST_F(resources, zread_clips_at_the_end)
 {
@@ -301,12 +296,12 @@ TEST_F(resources, zread_clips_at_the_end)
     zfile* f = zopen("TEN.BIN", "rb");
     char buffer[16] = {};
     EXPECT_EQ(zread(buffer, 4, 2, f), 2);
-    EXPECT_EQ(zread(buffer, 4, 2, f), 0); // 2 bytes left: no whole element
+    EXPECT_EQ(zread(buffer, 4, 2, f), 0);  // 2 bytes left: no whole element
     EXPECT_EQ(std::string(buffer, 2), "89");
     EXPECT_TRUE(zeof(f));
     EXPECT_EQ(zread(buffer, 1, 1, f), -1);
     zseek(f, 3, 0);
-    EXPECT_EQ(zread(buffer, 3, 5, f), 2); // 7 bytes: two whole elements
+    EXPECT_EQ(zread(buffer, 3, 5, f), 2);  // 7 bytes: two whole elements
     EXPECT_EQ(zread(buffer, 1, 1, f), -1);
     zseek(f, -4, 2);
     EXPECT_EQ(zread(buffer, 2, 1, f), 1);
@@ -314,7 +309,7 @@ TEST_F(resources, zread_clips_at_the_end)
     zseek(f, 1, 1);
     EXPECT_EQ(zread(buffer, 1, 1, f), 1);
     EXPECT_EQ(buffer[0], '9');
-    zseek(f, 0, 7); // unknown whence: nothing
+    zseek(f, 0, 7);  // unknown whence: nothing
     EXPECT_EQ(zread(buffer, 1, 1, f), -1);
     // Seeks outside the data read nothing.
     zseek(f, -5, 0);
@@ -340,13 +335,13 @@ TEST_F(resources, zgets_ends_lines_at_cr_only)
         ASSERT_NE(zgets(line, sizeof line, f), nullptr);
         EXPECT_STREQ(line, e);
     }
-    EXPECT_EQ(zgets(line, sizeof line, f), nullptr); // the final CR stepped past the end
+    EXPECT_EQ(zgets(line, sizeof line, f), nullptr);  // the final CR stepped past the end
     EXPECT_TRUE(zeof(f));
     zclose(f);
 
     f = zopen("LF.TXT", "rb");
     ASSERT_NE(zgets(line, 5, f), nullptr);
-    EXPECT_STREQ(line, "aa\nb"); // n - 1 bytes across the LF
+    EXPECT_STREQ(line, "aa\nb");  // n - 1 bytes across the LF
     ASSERT_NE(zgets(line, sizeof line, f), nullptr);
     EXPECT_STREQ(line, "b\ncc\n");
     zclose(f);
@@ -361,7 +356,7 @@ TEST_F(resources, loose_file_mode_reads_plain_streams)
     ASSERT_NE(f->stream, nullptr);
     char line[16];
     ASSERT_NE(zgets(line, sizeof line, f), nullptr);
-    EXPECT_STREQ(line, "a\n"); // stdio's line rules
+    EXPECT_STREQ(line, "a\n");  // stdio's line rules
     EXPECT_EQ(zfilesize("PLAIN.TXT"), 4);
     zclose(f);
     EXPECT_FALSE(file_exists("plain.tx_"));
@@ -380,7 +375,7 @@ TEST_F(resources, search_path_forms)
     data_path[254] = 0;
     const trapped_exit e = run_to_exit([] { search_path_set(); });
     EXPECT_EQ(e.message.rfind("search path longer than 255 characters: ", 0), 0u);
-    EXPECT_STREQ(search_path, ".;"); // unchanged
+    EXPECT_STREQ(search_path, ".;");  // unchanged
 }
 
 TEST_F(resources, search_path_next_skips_empty_elements)
@@ -389,11 +384,7 @@ TEST_F(resources, search_path_next_skips_empty_elements)
         const char* list;
         std::vector<std::string> elements;
     } cases[] = {
-        {".;", {"./"}},
-        {".;;LEV;DATA", {"./", "LEV/", "DATA/"}},
-        {";", {}},
-        {"", {}},
-        {"a", {"a/"}},
+        {".;", {"./"}}, {".;;LEV;DATA", {"./", "LEV/", "DATA/"}}, {";", {}}, {"", {}}, {"a", {"a/"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> got;
@@ -411,7 +402,7 @@ TEST_F(resources, names_are_found_without_regard_to_case)
     write_file("exact.txt", "lower");
     write_file("EXACT.TXT", "upper");
     EXPECT_EQ(dos_resolve_path("SUB/FILE.TXT"), "Sub/File.Txt");
-    EXPECT_EQ(dos_resolve_path("EXACT.TXT"), "EXACT.TXT"); // the exact name first
+    EXPECT_EQ(dos_resolve_path("EXACT.TXT"), "EXACT.TXT");  // the exact name first
     EXPECT_EQ(dos_resolve_path("exact.txt"), "exact.txt");
     EXPECT_EQ(dos_resolve_path("sub/none.txt"), "Sub/none.txt");
     FILE* f = file_open("sub/file.txt", "rb");
@@ -432,15 +423,15 @@ TEST_F(resources, movie_open_walks_the_path_and_keeps_the_file)
     char buffer[16] = {};
     EXPECT_EQ(::read(fd, buffer, sizeof buffer), 10);
     ::close(fd);
-    EXPECT_EQ(read_file("movies/INTRO.FLC").size(), 10u); // not truncated
+    EXPECT_EQ(read_file("movies/INTRO.FLC").size(), 10u);  // not truncated
     EXPECT_EQ(movie_open("NONE.FLC", DOS_O_BINARY), -1);
 }
 
 TEST_F(resources, archive_sounds_are_registered)
 {
-    make_archive("LEVEL.WPR", {{"STEP.WAV", text_bytes("RIFF")},
-                               {"ROOM.RAT", text_bytes("r")},
-                               {"tune.xmi", text_bytes("FORM")}});
+    make_archive(
+        "LEVEL.WPR",
+        {{"STEP.WAV", text_bytes("RIFF")}, {"ROOM.RAT", text_bytes("r")}, {"tune.xmi", text_bytes("FORM")}});
     level_archive = wpr_open("LEVEL.WPR");
     wpr_preload_sounds(level_archive);
     const auto& sounds = stand_in_core_calls.sounds;
@@ -483,4 +474,4 @@ TEST_F(resources, gzip_stream_at_an_offset)
     EXPECT_EQ(gzopen_at("NONE.BIN", "rb", 0), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,7 @@ void type_bytes(const std::vector<uint8_t>& bytes);
 // in; fails the test when it did not end through ExitProgram(1).
 std::string platform_fatal(const std::function<void()>& fn);
 
-#define EXPECT_PLATFORM_FATAL(statement, text) \
+#define EXPECT_PLATFORM_FATAL(statement, text)                                                               \
     EXPECT_EQ(platform_fatal([&] { statement; }), std::string(text))
 
 class DosMachine : public ::testing::Test {

@@ -43,7 +43,7 @@ run_result run_program(const std::function<void()>& setup, const std::string& ex
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
         machine_options options;
-        options.key_script = "5000 tap Enter\n"; // the key that ends the exit text
+        options.key_script = "5000 tap Enter\n";  // the key that ends the exit text
         start_machine(options);
         setup();
         char name[] = "vurda";
@@ -75,25 +75,24 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-std::string text_row(const run_result& r, int row)
-{
-    return r.text.substr(size_t(row) * 81, 80);
-}
+std::string text_row(const run_result& r, int row) { return r.text.substr(size_t(row) * 81, 80); }
 
 const std::string EXIT_TEXT = std::string("Thanks for playing") + '\0' + "Bye" + '\0';
 
 TEST(EntryTest, NormalQuitShowsTheExitTextAndEndsWithZero)
 {
-    const run_result r = run_program([] {
-        dos_game.step = [] {
-            if (dos_game.step_calls == 3)
-                shutdown_exit("");
-        };
-    }, EXIT_TEXT);
+    const run_result r = run_program(
+        [] {
+            dos_game.step = [] {
+                if (dos_game.step_calls == 3)
+                    shutdown_exit("");
+            };
+        },
+        EXIT_TEXT);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(contains(r.log, "CPU clock speed: ")) << r.log;
     EXPECT_TRUE(contains(r.log, "ExitProgram: 1\n")) << r.log;
-    EXPECT_EQ(r.calls, "1 2 3"); // shutdown_exit and the landing both shut down
+    EXPECT_EQ(r.calls, "1 2 3");  // shutdown_exit and the landing both shut down
     EXPECT_EQ(text_row(r, 0).substr(0, 19), "Thanks for playing ");
     EXPECT_EQ(text_row(r, 1).substr(0, 4), "Bye ");
 }
@@ -120,13 +119,15 @@ TEST(EntryTest, PlatformFatalReportGoesToLogAndScreen)
 
 TEST(EntryTest, SecondExitDuringTheShutDownEndsAtOnce)
 {
-    const run_result r = run_program([] {
-        dos_game.step = [] { shutdown_exit(""); };
-        dos_game.deinit = [] {
-            if (dos_game.deinit_calls == 2)
-                FatalErrorMessageBox("vurda_deinit", "failed again");
-        };
-    }, EXIT_TEXT);
+    const run_result r = run_program(
+        [] {
+            dos_game.step = [] { shutdown_exit(""); };
+            dos_game.deinit = [] {
+                if (dos_game.deinit_calls == 2)
+                    FatalErrorMessageBox("vurda_deinit", "failed again");
+            };
+        },
+        EXIT_TEXT);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.log, "vurda_deinit: failed again\n")) << r.log;
     EXPECT_FALSE(contains(r.text, "Thanks"));
@@ -184,4 +185,4 @@ TEST(EntryTest, ExitTextDescramblesByXorThenAddWithAKeyThatStepsEveryByte)
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0xE1, 0xF8, 0xC4, 0x80}));
 }
 
-} // namespace
+}  // namespace

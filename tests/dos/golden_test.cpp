@@ -119,4 +119,4 @@ TEST_F(GoldenTest, PatternMatchesTheGoldens)
     }
 }
 
-} // namespace
+}  // namespace

@@ -156,10 +156,10 @@ TEST_F(InputTest, LimitsMoveFivePercentTowardsTheCentre)
 TEST_F(InputTest, ActionKeys)
 {
     InitKeyboard();
-    key_bindings[ACTION_JUMP_SWIM] = 0x1E; // A instead of left Ctrl
+    key_bindings[ACTION_JUMP_SWIM] = 0x1E;  // A instead of left Ctrl
     type_bytes({0x1E, 0x9E, 0x1D});
     UpdateKeyboard();
-    EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM)); // the tap, once
+    EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM));  // the tap, once
     EXPECT_FALSE(input_action_down(ACTION_JUMP_SWIM));
     EXPECT_FALSE(input_action_hit(ACTION_JUMP_SWIM));
 
@@ -167,13 +167,13 @@ TEST_F(InputTest, ActionKeys)
     playback_requested = 1;
     EXPECT_TRUE(input_action_hit(ACTION_JUMP_SWIM));
     EXPECT_FALSE(input_action_hit(ACTION_JUMP_SWIM));
-    EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM)); // still held
-    type_bytes({0x9D, 0x1E});                         // Ctrl up, A down
+    EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM));  // still held
+    type_bytes({0x9D, 0x1E});                          // Ctrl up, A down
     UpdateKeyboard();
     EXPECT_FALSE(input_action_down(ACTION_JUMP_SWIM));
     EXPECT_FALSE(input_action_hit(ACTION_JUMP_SWIM));
     playback_requested = 0;
-    EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM)); // A, the player's own key
+    EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM));  // A, the player's own key
     EXPECT_FALSE(input_action_down(-1));
     EXPECT_FALSE(input_action_down(KEY_ACTIONS));
 }
@@ -187,16 +187,11 @@ TEST_F(InputTest, CalibratedJoystickStandsInForActions)
         bool on;
     };
     const stick_case cases[] = {
-        {{50, 500, 0, 0}, ACTION_ROTATE_LEFT, true},
-        {{50, 500, 0, 0}, ACTION_ROTATE_RIGHT, false},
-        {{950, 500, 0, 0}, ACTION_ROTATE_RIGHT, true},
-        {{500, 50, 0, 0}, ACTION_MOVE_FORWARD, true},
-        {{500, 950, 0, 0}, ACTION_MOVE_BACKWARD, true},
-        {{500, 500, 1, 0}, ACTION_JUMP_SWIM, true},
-        {{500, 500, 0, 1}, ACTION_PUNCH, true},
-        {{500, 500, 1, 0}, ACTION_KICK, false},
-        {{500, 500, 1, 1}, ACTION_KICK, true},
-        {{500, 500, 1, 1}, ACTION_LOOK_UP, false},
+        {{50, 500, 0, 0}, ACTION_ROTATE_LEFT, true},    {{50, 500, 0, 0}, ACTION_ROTATE_RIGHT, false},
+        {{950, 500, 0, 0}, ACTION_ROTATE_RIGHT, true},  {{500, 50, 0, 0}, ACTION_MOVE_FORWARD, true},
+        {{500, 950, 0, 0}, ACTION_MOVE_BACKWARD, true}, {{500, 500, 1, 0}, ACTION_JUMP_SWIM, true},
+        {{500, 500, 0, 1}, ACTION_PUNCH, true},         {{500, 500, 1, 0}, ACTION_KICK, false},
+        {{500, 500, 1, 1}, ACTION_KICK, true},          {{500, 500, 1, 1}, ACTION_LOOK_UP, false},
     };
     for (const stick_case& c : cases) {
         joystick = c.reading;
@@ -211,4 +206,4 @@ TEST_F(InputTest, CalibratedJoystickStandsInForActions)
     EXPECT_FALSE(input_action_down(ACTION_ROTATE_LEFT));
 }
 
-} // namespace
+}  // namespace

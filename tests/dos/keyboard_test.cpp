@@ -21,7 +21,7 @@ struct key_case {
     const char* name;
     std::vector<uint8_t> bytes;
     int code;
-    uint8_t state; // key_state_table entry after one UpdateKeyboard
+    uint8_t state;  // key_state_table entry after one UpdateKeyboard
 };
 
 TEST_F(KeyboardTest, ScanCodesReachTheKeyStateTable)
@@ -82,21 +82,21 @@ TEST_F(KeyboardTest, QueriesConsumeHits)
     type_bytes({0x1F});
     UpdateKeyboard();
     EXPECT_TRUE(KeyDownOrHit(0x1F, 0));
-    EXPECT_TRUE(KeyDownOrHit(0x1F, 0)); // still held
+    EXPECT_TRUE(KeyDownOrHit(0x1F, 0));  // still held
     type_bytes({0x9F});
     UpdateKeyboard();
     EXPECT_FALSE(KeyDownOrHit(0x1F, 0));
 
     type_bytes({0x20, 0xA0});
     UpdateKeyboard();
-    EXPECT_TRUE(KeyDownOrHit(0x20, 0)); // a short tap is seen once
+    EXPECT_TRUE(KeyDownOrHit(0x20, 0));  // a short tap is seen once
     EXPECT_FALSE(KeyDownOrHit(0x20, 0));
 
     type_bytes({0x21});
     UpdateKeyboard();
     KeyboardClearHits();
     EXPECT_EQ(key_state_table[0x21], KEY_STATE_DOWN);
-    EXPECT_TRUE(KeyIsDown(0x21 + 256)); // codes are taken modulo 256
+    EXPECT_TRUE(KeyIsDown(0x21 + 256));  // codes are taken modulo 256
 }
 
 TEST_F(KeyboardTest, FlushForgetsStatesAndWaitingEvents)
@@ -115,10 +115,10 @@ TEST_F(KeyboardTest, DeinitRestoresTheBiosHandler)
     UpdateKeyboard();
     EXPECT_EQ(key_state_table[0x1E], 0);
     InitKeyboard();
-    InitKeyboard(); // a second install changes nothing
+    InitKeyboard();  // a second install changes nothing
     type_bytes({0x30});
     UpdateKeyboard();
     EXPECT_TRUE(KeyIsDown(0x30));
 }
 
-} // namespace
+}  // namespace

@@ -63,7 +63,7 @@ TEST_F(PageTest, UnhideCopiesIntoTheOtherPagesWhenFlipping)
     const dos_page_layout& l = dos_video.layout;
     uint8_t* target = vidman_mode_info.target_page_ptr;
     target[5 * 640 + 7] = 0x77;
-    target[5 * 640 + 9] = 0x78; // outside the rectangle
+    target[5 * 640 + 9] = 0x78;  // outside the rectangle
     vidman_unhide_area(7, 5, 8, 5);
     for (int k = 0; k < l.page_count; ++k) {
         if (k == l.target)
@@ -193,21 +193,21 @@ TEST_F(PageTest, NothingHappensWithoutAMode)
     EXPECT_EQ(vidman_get_target_page(), nullptr);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 TEST_F(PageTest, ScreenshotOfTheDrawTarget)
 {
     temp_directory directory;
-    write_screenshot(); // without a mode: nothing
+    write_screenshot();  // without a mode: nothing
     EXPECT_EQ(read_file("drel0.bmp"), "");
     ASSERT_EQ(vidman_set_graphics(1, 320, 200, 2, 0, 1), 0);
     uint8_t* target = vidman_mode_info.target_page_ptr;
     const uint32_t red = vidman_rgb_to_pixel(255, 0, 0), blue = vidman_rgb_to_pixel(0, 0, 255);
-    target[0] = uint8_t(red);             // top left
+    target[0] = uint8_t(red);  // top left
     target[1] = uint8_t(red >> 8);
-    target[199 * 640] = uint8_t(blue);    // bottom left
+    target[199 * 640] = uint8_t(blue);  // bottom left
     target[199 * 640 + 1] = uint8_t(blue >> 8);
     write_screenshot();
     write_screenshot();
@@ -221,4 +221,4 @@ TEST_F(PageTest, ScreenshotOfTheDrawTarget)
     EXPECT_EQ(read_file("drel1.bmp"), bmp);
 }
 
-} // namespace
+}  // namespace

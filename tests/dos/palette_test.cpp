@@ -46,8 +46,8 @@ struct upload_case {
     const char* name;
     pc_card_config card;
     int use_vesa;
-    int dac_bits;      // DAC width after the upload
-    bool vesa_palette; // uploads through 4F09h
+    int dac_bits;       // DAC width after the upload
+    bool vesa_palette;  // uploads through 4F09h
 };
 
 pc_card_config card_with(bool dac_switchable, bool palette_function)
@@ -193,8 +193,7 @@ TEST_F(PaletteTest, ShadeTable16)
         const uint8_t* c = palette.data() + 3 * colour;
         EXPECT_EQ(shade_table16[colour * 256], vidman_rgb_to_pixel(c[0], c[1], c[2])) << colour;
         EXPECT_EQ(shade_table16[colour * 256 + 255],
-                  vidman_rgb_to_pixel((44 * c[0] + 128) >> 8, (44 * c[1] + 128) >> 8,
-                                      (44 * c[2] + 128) >> 8))
+                  vidman_rgb_to_pixel((44 * c[0] + 128) >> 8, (44 * c[1] + 128) >> 8, (44 * c[2] + 128) >> 8))
             << colour;
     }
     // Factors scale the top step: half red.
@@ -233,4 +232,4 @@ TEST_F(PaletteTest, InverseColormapAndGamePalette)
     EXPECT_EQ(vidman_rgb_to_pixel(255, 255, 255), 11u);
 }
 
-} // namespace
+}  // namespace

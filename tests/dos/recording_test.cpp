@@ -70,7 +70,7 @@ TEST_F(RecordingTest, PlaybackReproducesKeyStatesAndFrameTimes)
 
     PlaybackInit("demo.rec");
     EXPECT_EQ(record_mode, RECORD_PLAYBACK);
-    type_bytes({0x10}); // live keys other than Esc and Space do nothing
+    type_bytes({0x10});  // live keys other than Esc and Space do nothing
     for (size_t i = 0; i < std::size(FRAMES); ++i) {
         RecordPlaybackSetFrame(RecordPlaybackGetFrame() + 1);
         PlaybackStartFrame(RecordPlaybackGetFrame());
@@ -113,8 +113,16 @@ struct fault_case {
 TEST_F(RecordingTest, FaultsEndWithTheirReport)
 {
     auto start = [] { PlaybackStartFrame(1); };
-    auto keys = [] { PlaybackStartFrame(1); UpdateKeyboard(); };
-    auto end = [] { PlaybackStartFrame(1); UpdateKeyboard(); float t; PlaybackEndFrame(1, &t); };
+    auto keys = [] {
+        PlaybackStartFrame(1);
+        UpdateKeyboard();
+    };
+    auto end = [] {
+        PlaybackStartFrame(1);
+        UpdateKeyboard();
+        float t;
+        PlaybackEndFrame(1, &t);
+    };
     const std::string sf1("SF\x01\0\0\0", 6);
     const std::string uk0("UK\0\0\0\0", 6);
     const fault_case cases[] = {
@@ -161,8 +169,9 @@ TEST_F(RecordingTest, OneRecordingAtATime)
     EXPECT_PLATFORM_FATAL(PlaybackInit("missing.rec"), "PlaybackInit: Unable to open file 'missing.rec'");
     record("first.rec");
     PlaybackInit("first.rec");
-    EXPECT_PLATFORM_FATAL(RecordInit("second.rec"),
-                          "RecordInit: Record/playback already in effect: Call RecordPlaybackDeinit() first!");
+    EXPECT_PLATFORM_FATAL(
+        RecordInit("second.rec"),
+        "RecordInit: Record/playback already in effect: Call RecordPlaybackDeinit() first!");
     RecordPlaybackDeinit();
     RecordInit("second.rec");
     EXPECT_EQ(record_mode, RECORD_RECORDING);
@@ -215,4 +224,4 @@ TEST_F(RecordingTest, EventsAfterTheStopAreLive)
     EXPECT_TRUE(KeyIsDown(0x11));
 }
 
-} // namespace
+}  // namespace

@@ -37,7 +37,7 @@ TEST_F(TimerTest, ClockIsMeasuredAgainstTheIntervalTimer)
     timer_init();
     EXPECT_NEAR(timer_frequency(), 200e6, 200e6 * 0.001);
     const double measured = timer_frequency();
-    timer_init(); // once per run
+    timer_init();  // once per run
     EXPECT_EQ(timer_frequency(), measured);
 }
 
@@ -73,4 +73,4 @@ TEST_F(TimerTest, StampsPeekAndElapsed)
     EXPECT_NEAR(timer_frame_delta(), 0.02f, 0.001f);
 }
 
-} // namespace
+}  // namespace

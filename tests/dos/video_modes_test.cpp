@@ -27,17 +27,20 @@ struct vesa_case {
 TEST_F(VideoModeTest, VesaModesFillTheModeRecord)
 {
     const vesa_case cases[] = {
-        {"640x480x8 linear", pc_card_default(), 640, 480, 0, 0, 0x101, kind::linear, 1, 256, 0, 0, 0, 0, 0, 0},
-        {"640x480x8 flipping", pc_card_default(), 640, 480, 0, 1, 0x101, kind::flipping, 3, 256, 0, 0, 0, 0, 0, 0},
-        {"640x480x16 linear", pc_card_default(), 640, 480, 2, 0, 0x111, kind::linear, 1, 65536,
-         0xF80000, 0x07E000, 0x001F00, 16, 11, 5},
-        {"640x480x16 flipping", pc_card_default(), 640, 480, 2, 1, 0x111, kind::flipping, 3, 65536,
-         0xF80000, 0x07E000, 0x001F00, 16, 11, 5},
-        {"800x600x15", pc_card_default(), 800, 600, 1, 0, 0x113, kind::linear, 1, 32768,
-         0x7C0000, 0x03E000, 0x001F00, 15, 10, 5},
-        {"640x480x8 banked", pc_card_banked_only(), 640, 480, 0, 1, 0x101, kind::banked, 1, 256, 0, 0, 0, 0, 0, 0},
-        {"320x200x16 banked", pc_card_banked_only(), 320, 200, 2, 0, 0x10E, kind::banked, 1, 65536,
-         0xF80000, 0x07E000, 0x001F00, 16, 11, 5},
+        {"640x480x8 linear", pc_card_default(), 640, 480, 0, 0, 0x101, kind::linear, 1, 256, 0, 0, 0, 0, 0,
+         0},
+        {"640x480x8 flipping", pc_card_default(), 640, 480, 0, 1, 0x101, kind::flipping, 3, 256, 0, 0, 0, 0,
+         0, 0},
+        {"640x480x16 linear", pc_card_default(), 640, 480, 2, 0, 0x111, kind::linear, 1, 65536, 0xF80000,
+         0x07E000, 0x001F00, 16, 11, 5},
+        {"640x480x16 flipping", pc_card_default(), 640, 480, 2, 1, 0x111, kind::flipping, 3, 65536, 0xF80000,
+         0x07E000, 0x001F00, 16, 11, 5},
+        {"800x600x15", pc_card_default(), 800, 600, 1, 0, 0x113, kind::linear, 1, 32768, 0x7C0000, 0x03E000,
+         0x001F00, 15, 10, 5},
+        {"640x480x8 banked", pc_card_banked_only(), 640, 480, 0, 1, 0x101, kind::banked, 1, 256, 0, 0, 0, 0,
+         0, 0},
+        {"320x200x16 banked", pc_card_banked_only(), 320, 200, 2, 0, 0x10E, kind::banked, 1, 65536, 0xF80000,
+         0x07E000, 0x001F00, 16, 11, 5},
     };
     for (const vesa_case& c : cases) {
         machine_options options;
@@ -83,7 +86,7 @@ TEST_F(VideoModeTest, VesaModesFillTheModeRecord)
 
 TEST_F(VideoModeTest, Mode13h)
 {
-    EXPECT_EQ(vidman_set_graphics(0, 640, 480, 2, 1, 0), 0); // the other values are ignored
+    EXPECT_EQ(vidman_set_graphics(0, 640, 480, 2, 1, 0), 0);  // the other values are ignored
     const vidman_mode_record& m = vidman_mode_info;
     EXPECT_EQ(pc_video_get_state().mode, 0x13);
     EXPECT_EQ(m.width, 320);
@@ -140,7 +143,7 @@ TEST_F(VideoModeTest, RequestsThatFindNoModeLeaveThePreviousMode)
     pc_card_config small_memory = pc_card_default();
     small_memory.memory_bytes = 1u << 20;
     for (pc_vesa_mode& mode : small_memory.modes)
-        mode.image_pages = 5; // more pages than the memory holds
+        mode.image_pages = 5;  // more pages than the memory holds
     const refusal_case cases[] = {
         {"no VESA BIOS", pc_card_vga_only(), 640, 480, 0, 0},
         {"VBE 1.0", with_version(pc_card_default(), 0x100), 640, 480, 0, 0},
@@ -172,8 +175,8 @@ TEST_F(VideoModeTest, OldBiosVersions)
         bool found;
     };
     const version_case cases[] = {
-        {0x110, 0, true},  {0x110, 2, false}, {0x120, 2, true},
-        {0x101, 0, true},  {0x100, 0, false}, {0x200, 1, true},
+        {0x110, 0, true}, {0x110, 2, false}, {0x120, 2, true},
+        {0x101, 0, true}, {0x100, 0, false}, {0x200, 1, true},
     };
     for (const version_case& c : cases) {
         machine_options options;
@@ -193,7 +196,7 @@ TEST_F(VideoModeTest, BiosWithoutOptionalInformationStillOffersTheStandardModes)
     start_machine(options);
     EXPECT_EQ(vidman_set_graphics(1, 640, 480, 0, 0, 1), 0);
     EXPECT_EQ(pc_video_get_state().mode, 0x101);
-    EXPECT_NE(vidman_set_graphics(1, 320, 240, 0, 0, 1), 0); // not a standard mode
+    EXPECT_NE(vidman_set_graphics(1, 320, 240, 0, 0, 1), 0);  // not a standard mode
     // Only 0x100, 0x101 and 0x103 could be completed.
     EXPECT_EQ(vesa_listed_mode_count(), 3);
 }
@@ -227,15 +230,15 @@ TEST_F(VideoModeTest, ModesWithoutAWindowOrLinearBufferAreNeverListed)
         mode.windowed = mode.bits != 16;
     start_machine(options);
     EXPECT_NE(vidman_set_graphics(1, 640, 480, 2, 0, 1), 0);
-    EXPECT_EQ(vesa_listed_mode_count(), 14); // the 8- and 15-bit modes
+    EXPECT_EQ(vesa_listed_mode_count(), 14);  // the 8- and 15-bit modes
 }
 
 TEST_F(VideoModeTest, GeometryIsZeroWithoutAMode)
 {
     auto queries = [] {
-        return std::vector<int>{vidman_screen_width(), vidman_screen_height(), vidman_screen_colors(),
+        return std::vector<int>{vidman_screen_width(),    vidman_screen_height(),  vidman_screen_colors(),
                                 vidman_bytes_per_pixel(), vidman_bytes_per_line(), vidman_mode_set(),
-                                vidman_is_lowcolor(), vidman_is_hicolor()};
+                                vidman_is_lowcolor(),     vidman_is_hicolor()};
     };
     EXPECT_EQ(queries(), std::vector<int>(8, 0));
     EXPECT_EQ(vidman_get_target_page(), nullptr);
@@ -257,10 +260,10 @@ TEST_F(VideoModeTest, ClipRectangle)
     const vidman_rect previous = {5, 6, 7, 8};
     const clip_case cases[] = {
         {{10, 20, 30, 40}, {10, 20, 30, 40}},
-        {{30, 40, 10, 20}, {10, 20, 30, 40}},      // reversed corners
-        {{-50, -50, 10, 10}, {0, 0, 10, 10}},      // clamped
+        {{30, 40, 10, 20}, {10, 20, 30, 40}},  // reversed corners
+        {{-50, -50, 10, 10}, {0, 0, 10, 10}},  // clamped
         {{300, 150, 400, 300}, {300, 150, 319, 199}},
-        {{-50, -50, -1, -1}, previous},            // wholly off screen
+        {{-50, -50, -1, -1}, previous},  // wholly off screen
         {{320, 0, 400, 10}, previous},
         {{0, 200, 10, 300}, previous},
     };
@@ -283,7 +286,7 @@ TEST_F(VideoModeTest, OriginAndPixelAddress)
 {
     ASSERT_EQ(vidman_set_graphics(1, 640, 480, 2, 0, 1), 0);
     vidman_set_origin(10, 20);
-    vidman_set_origin(640, 5);   // x equal to the width: nothing
+    vidman_set_origin(640, 5);  // x equal to the width: nothing
     vidman_set_origin(5, -1);
     EXPECT_EQ(vidman_mode_info.origin_x, 10);
     EXPECT_EQ(vidman_mode_info.origin_y, 20);
@@ -309,4 +312,4 @@ TEST_F(VideoModeTest, RgbToPixelPacksTheChannels)
     }
 }
 
-} // namespace
+}  // namespace

@@ -10,9 +10,9 @@ using namespace display_test;
 TEST(Antic, JumpAndWaitLeavesBackgroundWithoutPlayers)
 {
     machine({0x42, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
-    reg(0xD01D, 2);    // players on, graphics as written
-    reg(0xD00D, 0xFF); // GRAFP0
-    reg(0xD000, 100);  // column 136
+    reg(0xD01D, 2);     // players on, graphics as written
+    reg(0xD00D, 0xFF);  // GRAFP0
+    reg(0xD000, 100);   // column 136
     reg(0xD012, 0x46);
     frame();
     EXPECT_EQ(pixel(0, 136), 0x46);   // over the mode-2 background (COLPF2)
@@ -31,7 +31,7 @@ TEST(Antic, WithoutDisplayListDmaOnlyTheBackgroundAndTheTimingGoOn)
         reg(0xD40E, 0x40);
         lines(0, 248);
         EXPECT_EQ(dlist_state.dlist_pointer, DLIST) << dmactl;
-        EXPECT_EQ(pixel(100, 200), 0x02) << dmactl; // window or border
+        EXPECT_EQ(pixel(100, 200), 0x02) << dmactl;  // window or border
         EXPECT_EQ(mem[0xD40B], 124);
         EXPECT_EQ(mem[0xD40F] & 0x40, 0x40);
         EXPECT_EQ(pending_interrupts, 0);
@@ -99,7 +99,7 @@ TEST(Antic, VerticalBlank)
     lines(0, 247);
     EXPECT_EQ(mem[0xD40F] & 0x40, 0);
     lines(248, 249);
-    EXPECT_EQ(mem[0xD40F] & 0x40, 0x40); // whatever NMIEN holds
+    EXPECT_EQ(mem[0xD40F] & 0x40, 0x40);  // whatever NMIEN holds
     EXPECT_EQ(pending_interrupts, 0);
     machine({0x41, DLIST & 0xFF, DLIST >> 8});
     reg(0xD40E, 0x40);
@@ -117,16 +117,17 @@ TEST(Antic, UndrawnFramesAdvanceLikeDrawnOnes)
     std::memset(frame_buffer, 0xAA, FRAME_SIZE);
     lines(0, 23);
     EXPECT_EQ(pending_interrupts, PENDING_NMI);
-    EXPECT_EQ(dlist_state.scan_address, SCREEN); // set by LMS; the renderers did not advance it
+    EXPECT_EQ(dlist_state.scan_address, SCREEN);  // set by LMS; the renderers did not advance it
     frame();
-    for (int i = 0; i < FRAME_SIZE; ++i) ASSERT_EQ(frame_buffer[i], 0xAA);
+    for (int i = 0; i < FRAME_SIZE; ++i)
+        ASSERT_EQ(frame_buffer[i], 0xAA);
 }
 
 TEST(Antic, LoadMemoryScanAndScanAdvance)
 {
     machine({0x42, SCREEN & 0xFF, SCREEN >> 8, 0x02, 0x41, DLIST & 0xFF, DLIST >> 8});
-    poke(CHARS + 8 * 1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}); // character 1 solid
-    poke(SCREEN + 40 + 3, {1});                                            // second line, column 3
+    poke(CHARS + 8 * 1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});  // character 1 solid
+    poke(SCREEN + 40 + 3, {1});                                             // second line, column 3
     frame();
     EXPECT_EQ(pixel(0, 32 + 3 * 8), 0x94);        // first line: spaces
     EXPECT_EQ(pixel(8, 32 + 3 * 8), hires_on());  // second line from SCREEN + 40
@@ -137,10 +138,12 @@ TEST(Antic, HorizontalScrollShowsTheZeroMargin)
 {
     machine({0x52, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
     poke(CHARS + 8 * 1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    for (int i = 0; i < 42; ++i) mem[SCREEN + i] = 1;
+    for (int i = 0; i < 42; ++i)
+        mem[SCREEN + i] = 1;
     reg(0xD404, 12);
     frame();
-    for (int x = 32; x < 40; ++x) EXPECT_EQ(pixel(0, x), 0) << x;
+    for (int x = 32; x < 40; ++x)
+        EXPECT_EQ(pixel(0, x), 0) << x;
     EXPECT_EQ(pixel(0, 40), hires_on());
     EXPECT_EQ(pixel(0, 351), hires_on());
 }
@@ -152,16 +155,20 @@ TEST(Antic, VerticalScrollSkipsTheTopRowsOfTheFirstLine)
     machine({0x62, SCREEN & 0xFF, SCREEN >> 8, 0x22, 0x02, 0x41, DLIST & 0xFF, DLIST >> 8});
     // Character 1: row r lights pixel r.
     poke(CHARS + 8, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    for (int line = 0; line < 3; ++line) mem[SCREEN + 40 * line] = 1;
+    for (int line = 0; line < 3; ++line)
+        mem[SCREEN + 40 * line] = 1;
     reg(0xD405, 3);
     frame();
     // First line: glyph rows 3 to 7 on frame rows 0 to 4.
-    for (int row = 0; row < 5; ++row) EXPECT_EQ(pixel(row, 32 + row + 3), hires_on()) << row;
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(pixel(row, 32 + row + 3), hires_on()) << row;
     // The middle line: all 8 rows.
-    for (int row = 5; row < 13; ++row) EXPECT_EQ(pixel(row, 32 + row - 5), hires_on()) << row;
+    for (int row = 5; row < 13; ++row)
+        EXPECT_EQ(pixel(row, 32 + row - 5), hires_on()) << row;
     // The ending line lasts 8 - 7 + 3 = 4 scanlines showing rows 0 to 3.
-    for (int row = 13; row < 17; ++row) EXPECT_EQ(pixel(row, 32 + row - 13), hires_on()) << row;
-    EXPECT_EQ(pixel(17, 32), 0x02); // the jump line
+    for (int row = 13; row < 17; ++row)
+        EXPECT_EQ(pixel(row, 32 + row - 13), hires_on()) << row;
+    EXPECT_EQ(pixel(17, 32), 0x02);  // the jump line
 }
 
 TEST(Antic, TimerIrqOnOddLines)

@@ -54,11 +54,13 @@ TEST(ChipHandlers, GractlLatchReleaseFreesTheTriggers)
 TEST(ChipHandlers, HitclrClearsEveryCollisionRegister)
 {
     emu_test::machine_fresh();
-    for (int i = 0; i < 16; ++i) reg_image_set(0xD000 + i, 0x0F);
+    for (int i = 0; i < 16; ++i)
+        reg_image_set(0xD000 + i, 0x0F);
     chip_regs.P2PL = 0x0B;
     chip_regs.M1PF = 0x03;
-    io_write(0xD0FE, 0); // a mirror of HITCLR
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(mem[0xD000 + i], 0) << i;
+    io_write(0xD0FE, 0);  // a mirror of HITCLR
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(mem[0xD000 + i], 0) << i;
     EXPECT_EQ(chip_regs.P2PL, 0);
     EXPECT_EQ(chip_regs.M1PF, 0);
 }
@@ -81,14 +83,14 @@ TEST(ChipHandlers, SmallerRegisters)
     io_write(0xD20A, 0);
     EXPECT_EQ(mem[0xD20F], 0xE0);
 
-    io_write(0xD20B, 0); // POTGO: the scan ends at line 228
+    io_write(0xD20B, 0);  // POTGO: the scan ends at line 228
     EXPECT_EQ(mem[0xD208], 0xFF);
     antic_scanline(228);
     EXPECT_EQ(mem[0xD208], 0x00);
 
     io_write(0xD302, 0x3C);
     EXPECT_EQ(mem[0xD306], 0x3C);
-    io_write(0xD301, 0x00); // ignored with the 10 KB OS
+    io_write(0xD301, 0x00);  // ignored with the 10 KB OS
     EXPECT_EQ(mem[0xD301], 0x00);
     EXPECT_EQ(attr[0xD800], ATTR_ROM);
 }
@@ -97,20 +99,21 @@ TEST(ChipHandlers, PortbSwitchesTheOsWithTheSixteenKilobyteOs)
 {
     emu_state_reset();
     emu_options.os_type = 0;
-    for (int i = 0; i < OS_IMAGE_SIZE; ++i) os_image[size_t(i)] = uint8_t(i >> 8);
+    for (int i = 0; i < OS_IMAGE_SIZE; ++i)
+        os_image[size_t(i)] = uint8_t(i >> 8);
     io_table_build();
-    io_write(0xD301, 0xFF); // OS on: ROM over $C000-$CFFF and $D800-$FFFF
+    io_write(0xD301, 0xFF);  // OS on: ROM over $C000-$CFFF and $D800-$FFFF
     EXPECT_EQ(attr[0xC000], ATTR_ROM);
     EXPECT_EQ(mem[0xD800], 0x18);
     EXPECT_EQ(mem[0xD301], 0xFF);
-    io_write(0xD301, 0xFE); // OS off: the RAM beneath comes back
+    io_write(0xD301, 0xFE);  // OS off: the RAM beneath comes back
     EXPECT_EQ(attr[0xC000], ATTR_RAM);
     EXPECT_EQ(mem[0xD800], 0x00);
-    io_write(0xD301, 0x7F); // OS on, self-test on
+    io_write(0xD301, 0x7F);  // OS on, self-test on
     EXPECT_EQ(mem[0xD800], 0x18);
     EXPECT_EQ(mem[0x5000], 0x10);
     EXPECT_EQ(attr[0x5000], ATTR_ROM);
-    io_write(0xD301, 0xFF); // self-test off
+    io_write(0xD301, 0xFF);  // self-test off
     EXPECT_EQ(mem[0x5000], 0x00);
     EXPECT_EQ(attr[0x5000], ATTR_RAM);
 }
@@ -137,7 +140,7 @@ TEST(ColdReset, ReloadsTheImagesAndResetsTheCpu)
     std::filesystem::current_path(here);
 
     EXPECT_EQ(mem[0x1234], ram[0x1234]);
-    EXPECT_EQ(mem[0xC000], 0xCD); // above the cleared 40 KB and the RAM image
+    EXPECT_EQ(mem[0xC000], 0xCD);  // above the cleared 40 KB and the RAM image
     EXPECT_EQ(cpu_regs.A, 0xFF);
     EXPECT_EQ(cpu_regs.S, 0xFF);
     EXPECT_EQ(cpu_regs.PC, mem_word(0xFFFC));
@@ -145,7 +148,7 @@ TEST(ColdReset, ReloadsTheImagesAndResetsTheCpu)
     EXPECT_EQ(mem[0xD010], 1);
     EXPECT_EQ(chip_regs.HPOSP0, 0);
     EXPECT_EQ(chip_regs.HPOSM0, 0);
-    EXPECT_EQ(chip_regs.DLISTL, 0x34);        // display-list state and pointers stay
+    EXPECT_EQ(chip_regs.DLISTL, 0x34);  // display-list state and pointers stay
     EXPECT_EQ(dlist_state.scan_address, 0x4321);
     EXPECT_EQ(random_index, 100);
     EXPECT_EQ(mem[0xD20E], 0xFF);

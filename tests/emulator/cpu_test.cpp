@@ -1,5 +1,7 @@
 // The 6502 on small assembled programs: one table of cases per
 // instruction group, each run from its label to `halt`.
+// Tables here are laid out by hand; the formatter leaves this file alone.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -32,16 +32,16 @@ struct program {
     void sta_x(int a) { code.insert(code.end(), {0x9D, uint8_t(a), uint8_t(a >> 8)}); }
     void request(int iocb, int command, int buffer, int length, int aux1 = 0)
     {
-        code.insert(code.end(), {0xA2, uint8_t(iocb * 16)}); // LDX
+        code.insert(code.end(), {0xA2, uint8_t(iocb * 16)});  // LDX
         lda(command), sta_x(ICCOM);
         lda(buffer & 0xFF), sta_x(ICBAL);
         lda(buffer >> 8), sta_x(ICBAL + 1);
         lda(length & 0xFF), sta_x(ICBLL);
         lda(length >> 8), sta_x(ICBLL + 1);
         lda(aux1), sta_x(ICAX1);
-        code.insert(code.end(), {0x20, uint8_t(CIOV), uint8_t(CIOV >> 8)});    // JSR CIOV
-        code.insert(code.end(), {0x8C, uint8_t(results), uint8_t(results >> 8)}); // STY
-        code.insert(code.end(), {0xBD, uint8_t(ICBLL), uint8_t(ICBLL >> 8)});   // LDA ICBLL,X
+        code.insert(code.end(), {0x20, uint8_t(CIOV), uint8_t(CIOV >> 8)});        // JSR CIOV
+        code.insert(code.end(), {0x8C, uint8_t(results), uint8_t(results >> 8)});  // STY
+        code.insert(code.end(), {0xBD, uint8_t(ICBLL), uint8_t(ICBLL >> 8)});      // LDA ICBLL,X
         code.insert(code.end(), {0x8D, uint8_t(results + 1), uint8_t(results >> 8)});
         results += 2;
     }
@@ -54,15 +54,13 @@ struct program {
     }
 };
 
-void put_text(int address, const std::string& text)
-{
-    std::copy(text.begin(), text.end(), mem + address);
-}
+void put_text(int address, const std::string& text) { std::copy(text.begin(), text.end(), mem + address); }
 
 std::string screen_codes(const std::string& text)
 {
     std::string codes;
-    for (char c : text) codes += char(c < 96 ? c - 32 : c);
+    for (char c : text)
+        codes += char(c < 96 ? c - 32 : c);
     return codes;
 }
 
@@ -72,31 +70,32 @@ bool screen_shows(const std::string& text)
     return std::search(mem + 0x3000, mem + 0x3400, codes.begin(), codes.end()) != mem + 0x3400;
 }
 
-} // namespace
+}  // namespace
 
 TEST(OurOs, CentralIoOnTheHostDevice)
 {
     emu_test::pc_headless();
     emu_test::machine_with_data_images(false);
-    emu_test::run_frames(2); // the OS starts and patches in H:
+    emu_test::run_frames(2);  // the OS starts and patches in H:
     std::filesystem::create_directory("cio");
     hdev_set_dir(0, "cio");
-    std::ofstream("cio/in.txt", std::ios::binary) << "AB\x9b" "CD";
+    std::ofstream("cio/in.txt", std::ios::binary) << "AB\x9b"
+                                                     "CD";
 
     put_text(0x3100, "H:OUT.TXT\x9b");
     put_text(0x3120, "HI\x9bXY");
     put_text(0x3140, "H2:IN.TXT\x9b");
     put_text(0x3160, "Q:NONE\x9b");
     program p;
-    p.request(2, 3, 0x3100, 0, 8);   // open for writing
-    p.request(2, 9, 0x3120, 10);     // put record: up to the end-of-line
-    p.request(2, 12, 0, 0);          // close
-    p.request(3, 3, 0x3140, 0, 4);   // open for reading (unit 2: the device's folder)
-    p.request(3, 5, 0x3200, 40);     // get record
-    p.request(3, 7, 0x3210, 10);     // get characters: the rest, then the end
+    p.request(2, 3, 0x3100, 0, 8);  // open for writing
+    p.request(2, 9, 0x3120, 10);    // put record: up to the end-of-line
+    p.request(2, 12, 0, 0);         // close
+    p.request(3, 3, 0x3140, 0, 4);  // open for reading (unit 2: the device's folder)
+    p.request(3, 5, 0x3200, 40);    // get record
+    p.request(3, 7, 0x3210, 10);    // get characters: the rest, then the end
     p.request(3, 12, 0, 0);
-    p.request(3, 7, 0x3220, 1);      // on a closed block
-    p.request(4, 3, 0x3160, 0, 4);   // no such device
+    p.request(3, 7, 0x3220, 1);     // on a closed block
+    p.request(4, 3, 0x3160, 0, 4);  // no such device
     p.run();
 
     const uint8_t expected[] = {1, 0, 1, 3, 1, 0, 1, 0, 1, 3, 136, 2, 1, 0, 133, 1, 130, 0};
@@ -131,6 +130,6 @@ TEST(DemoProgram, PlaysItsStartSweep)
     pokey_snd_fill(samples.data(), int(samples.size()));
     EXPECT_GT(std::count_if(samples.begin(), samples.end(), [](uint8_t v) { return v != 128; }), 500);
     emu_test::run_frames(30);
-    EXPECT_EQ(chip_regs.AUDC1, 0); // faded out
+    EXPECT_EQ(chip_regs.AUDC1, 0);  // faded out
     hdev_reset();
 }

@@ -49,8 +49,7 @@ const image_case image_cases[] = {
 };
 
 // The OS's serial routine called by a 6502 JSR through its trap.
-uint8_t serial_routine(int unit, uint8_t command, int sector, int buffer, int bytes,
-                       uint8_t device = 0x31)
+uint8_t serial_routine(int unit, uint8_t command, int sector, int buffer, int bytes, uint8_t device = 0x31)
 {
     mem[0x0300] = device;
     mem[0x0301] = uint8_t(unit);
@@ -83,7 +82,8 @@ std::vector<uint8_t> sio_exchange(const std::vector<uint8_t>& out, int ticks = 4
     for (int i = 0; i < ticks; ++i) {
         chip_regs.IRQST |= 0x20;
         serial_tick();
-        if (!(chip_regs.IRQST & 0x20)) in.push_back(mem[0xD20D]);
+        if (!(chip_regs.IRQST & 0x20))
+            in.push_back(mem[0xD20D]);
     }
     return in;
 }
@@ -93,7 +93,7 @@ std::vector<uint8_t> command_frame(uint8_t command, int sector, uint8_t drive_id
     return {drive_id, command, uint8_t(sector), uint8_t(sector >> 8), 0x5A};
 }
 
-} // namespace
+}  // namespace
 
 TEST(DiskDrives, GeometryOfTheFourImageSizes)
 {
@@ -200,7 +200,8 @@ TEST(SerialBus, WritesCollectTheSectorAfterTheCommand)
         std::vector<uint8_t> out = command_frame('W', w.sector);
         EXPECT_EQ(sio_exchange(out, 60), (std::vector<uint8_t>{'A', 'C'}));
         std::vector<uint8_t> data(size_t(w.data_bytes));
-        for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(0xC0 ^ i);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = uint8_t(0xC0 ^ i);
         // The command's checksum byte was data byte 0; the data follow,
         // then the data frame's own checksum (outside the data phase).
         data.push_back(sio_checksum(data.data(), w.data_bytes));
@@ -273,7 +274,7 @@ TEST(SerialRoutine, RefusesSectorsPastTheEndOfAShortImage)
 {
     emu_test::machine_fresh();
     std::vector<uint8_t> image = numbered_image({128, 720, true, 0});
-    image.resize(16 + 10 * 128 + 50); // cut inside sector 11
+    image.resize(16 + 10 * 128 + 50);  // cut inside sector 11
     write_file("short.atr", image);
     std::vector<uint8_t> full = numbered_image({128, 720, true, 0});
     drive_attach("short.atr", 0);

@@ -55,7 +55,8 @@ std::map<std::string, int> machine_with_program(const std::string& name)
 {
     const std::string base = std::string(EMU_TEST_ASM_DIR) + "/" + name;
     std::vector<uint8_t> image = read_file(base + ".bin");
-    if (image.size() != 0x10000) throw std::runtime_error("missing test program " + base + ".bin");
+    if (image.size() != 0x10000)
+        throw std::runtime_error("missing test program " + base + ".bin");
     emu_state_reset();
     std::memcpy(os_image.data(), image.data() + 0xD800, 0x2800);
     hw_init();
@@ -65,7 +66,8 @@ std::map<std::string, int> machine_with_program(const std::string& name)
     std::ifstream list(base + ".lbl");
     std::string al, address, label;
     while (list >> al >> address >> label) {
-        if (!label.empty() && label[0] == '.') label.erase(0, 1);
+        if (!label.empty() && label[0] == '.')
+            label.erase(0, 1);
         labels[label] = int(std::stoul(address, nullptr, 16));
     }
     return labels;
@@ -81,10 +83,7 @@ void cpu_run_from(int start, int stop, int budget)
     cpu_run();
 }
 
-uint8_t cpu_status()
-{
-    return cpu_status_pack(cpu_regs);
-}
+uint8_t cpu_status() { return cpu_status_pack(cpu_regs); }
 
 void pc_headless()
 {
@@ -110,7 +109,8 @@ void machine_with_data_images(bool demo_program)
     // The demo's disk in D1: and the data folder as the host device's.
     drive_attach(EMU_DATA_DIR "/d1.atr", 0);
     hdev_set_dir(0, EMU_DATA_DIR);
-    if (!demo_program) std::memset(mem, 0, RAM_IMAGE_SIZE);
+    if (!demo_program)
+        std::memset(mem, 0, RAM_IMAGE_SIZE);
     hw_init();
     cpu_regs.A = cpu_regs.X = cpu_regs.Y = cpu_regs.S = 0xFF;
     cpu_regs.PC = mem_word(0xFFFC);
@@ -135,10 +135,7 @@ void run_frames(int count)
     }
 }
 
-const uint8_t* last_frame()
-{
-    return drawn;
-}
+const uint8_t* last_frame() { return drawn; }
 
 std::vector<uint8_t> frame_rgb(const uint8_t* frame)
 {
@@ -152,10 +149,9 @@ std::vector<uint8_t> frame_rgb(const uint8_t* frame)
     return rgb;
 }
 
-std::string golden_compare(const std::string& name, const std::vector<uint8_t>& rgb, int width,
-                           int height)
+std::string golden_compare(const std::string& name, const std::vector<uint8_t>& rgb, int width, int height)
 {
     return golden_compare_in(VURDA_TEST_DATA_DIR, name, host_rgb_image{width, height, rgb});
 }
 
-} // namespace emu_test
+}  // namespace emu_test

@@ -50,7 +50,6 @@ std::vector<uint8_t> frame_rgb(const uint8_t* frame);
 // With VURDA_UPDATE_GOLDENS=1 in the environment the golden is written
 // instead (and the comparison passes). Returns an empty string on a
 // match, else what differs.
-std::string golden_compare(const std::string& name, const std::vector<uint8_t>& rgb, int width,
-                           int height);
+std::string golden_compare(const std::string& name, const std::vector<uint8_t>& rgb, int width, int height);
 
-} // namespace emu_test
+}  // namespace emu_test

@@ -27,7 +27,8 @@ void expect_golden(const char* name, const uint8_t* frame)
 
 void poke(int address, std::initializer_list<int> bytes)
 {
-    for (int b : bytes) mem[address++] = uint8_t(b);
+    for (int b : bytes)
+        mem[address++] = uint8_t(b);
 }
 
 // Our OS (for its character set) with no program; the display list and
@@ -47,8 +48,7 @@ void display_machine()
 }
 
 // A frame with `between` run before every scanline.
-template <typename Between>
-void draw_frame(Between between)
+template <typename Between> void draw_frame(Between between)
 {
     for (int line = 0; line <= LAST_SCANLINE; ++line) {
         between(line);
@@ -56,7 +56,7 @@ void draw_frame(Between between)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(Golden, DemoProgram)
 {
@@ -69,16 +69,16 @@ TEST(Golden, DemoProgramWithKeys)
 {
     emu_test::machine_with_data_images(true);
     emu_test::run_frames(20);
-    key_ring_put(0x4D); // Right
+    key_ring_put(0x4D);  // Right
     emu_test::run_frames(40);
     key_ring_put(0xCD);
-    key_ring_put(0x50); // Down
+    key_ring_put(0x50);  // Down
     emu_test::run_frames(30);
     key_ring_put(0xD0);
-    key_ring_put(0x1D); // fire: the next priority
+    key_ring_put(0x1D);  // fire: the next priority
     emu_test::run_frames(2);
     key_ring_put(0x9D);
-    key_ring_put(0x19); // OPTION: fifth player
+    key_ring_put(0x19);  // OPTION: fifth player
     emu_test::run_frames(2);
     key_ring_put(0x99);
     emu_test::run_frames(6);
@@ -96,29 +96,30 @@ TEST(Golden, EveryPlayfieldMode)
 {
     display_machine();
     // Characters 0-63 of the set, then map bytes.
-    for (int i = 0; i < 64; ++i) mem[0x2000 + i] = uint8_t(i + (i & 1) * 0x80);
-    for (int i = 0; i < 64; ++i) mem[0x2040 + i] = uint8_t(i | (i << 6));
-    for (int i = 0; i < 256; ++i) mem[0x2100 + i] = uint8_t(i * 7);
-    poke(0x1000, {0x70, 0x70, 0x70,
-                  0x42, 0x00, 0x20, 0x43, 0x00, 0x20, 0x44, 0x00, 0x20, 0x45, 0x00, 0x20,
-                  0x46, 0x40, 0x20, 0x47, 0x40, 0x20,
-                  0x48, 0x00, 0x21, 0x49, 0x00, 0x21, 0x4A, 0x00, 0x21, 0x4B, 0x00, 0x21,
-                  0x4B, 0x00, 0x21, 0x4C, 0x00, 0x21, 0x4C, 0x00, 0x21, 0x4D, 0x00, 0x21,
-                  0x4D, 0x00, 0x21, 0x4E, 0x00, 0x21, 0x4E, 0x00, 0x21, 0x4F, 0x00, 0x21,
-                  0x4F, 0x00, 0x21,
-                  0x30,
-                  0x52, 0x00, 0x20,          // horizontally scrolled text
-                  0x62, 0x00, 0x20, 0x22, 0x02, // vertically scrolled region
-                  0x20,
-                  0x52, 0x00, 0x20,          // wide lines follow in the frame loop
-                  0x44, 0x00, 0x20,
-                  0x41, 0x00, 0x10});
+    for (int i = 0; i < 64; ++i)
+        mem[0x2000 + i] = uint8_t(i + (i & 1) * 0x80);
+    for (int i = 0; i < 64; ++i)
+        mem[0x2040 + i] = uint8_t(i | (i << 6));
+    for (int i = 0; i < 256; ++i)
+        mem[0x2100 + i] = uint8_t(i * 7);
+    poke(0x1000,
+         {0x70, 0x70, 0x70, 0x42, 0x00, 0x20, 0x43, 0x00, 0x20, 0x44, 0x00, 0x20, 0x45,
+          0x00, 0x20, 0x46, 0x40, 0x20, 0x47, 0x40, 0x20, 0x48, 0x00, 0x21, 0x49, 0x00,
+          0x21, 0x4A, 0x00, 0x21, 0x4B, 0x00, 0x21, 0x4B, 0x00, 0x21, 0x4C, 0x00, 0x21,
+          0x4C, 0x00, 0x21, 0x4D, 0x00, 0x21, 0x4D, 0x00, 0x21, 0x4E, 0x00, 0x21, 0x4E,
+          0x00, 0x21, 0x4F, 0x00, 0x21, 0x4F, 0x00, 0x21, 0x30, 0x52, 0x00, 0x20,  // horizontally scrolled text
+          0x62, 0x00, 0x20, 0x22, 0x02,  // vertically scrolled region
+          0x20, 0x52, 0x00, 0x20,        // wide lines follow in the frame loop
+          0x44, 0x00, 0x20, 0x41, 0x00, 0x10});
     io_write(0xD404, 5);
     io_write(0xD405, 3);
     draw_frame([](int line) {
-        if (line == 8) io_write(0xD400, 0x22);
-        if (line == 200) io_write(0xD400, 0x23); // wide
-        if (line == 208) io_write(0xD400, 0x21); // narrow
+        if (line == 8)
+            io_write(0xD400, 0x22);
+        if (line == 200)
+            io_write(0xD400, 0x23);  // wide
+        if (line == 208)
+            io_write(0xD400, 0x21);  // narrow
     });
     expect_golden("every_mode", frame_buffer);
 }
@@ -126,12 +127,17 @@ TEST(Golden, EveryPlayfieldMode)
 TEST(Golden, GtiaModesAndPlayers)
 {
     display_machine();
-    for (int i = 0; i < 40 * 48; ++i) mem[0x2000 + i] = uint8_t((i * 13) ^ (i >> 3));
+    for (int i = 0; i < 40 * 48; ++i)
+        mem[0x2000 + i] = uint8_t((i * 13) ^ (i >> 3));
     std::vector<int> list = {0x70, 0x70, 0x70, 0x4F, 0x00, 0x20};
-    for (int i = 0; i < 119; ++i) list.push_back(0x0F);
-    for (int b : {0x42, 0x00, 0x24, 0x02, 0x02, 0x41, 0x00, 0x10}) list.push_back(b);
-    for (size_t i = 0; i < list.size(); ++i) mem[0x1000 + i] = uint8_t(list[i]);
-    for (int i = 0; i < 120; ++i) mem[0x2400 + i] = uint8_t(33 + i % 26);
+    for (int i = 0; i < 119; ++i)
+        list.push_back(0x0F);
+    for (int b : {0x42, 0x00, 0x24, 0x02, 0x02, 0x41, 0x00, 0x10})
+        list.push_back(b);
+    for (size_t i = 0; i < list.size(); ++i)
+        mem[0x1000 + i] = uint8_t(list[i]);
+    for (int i = 0; i < 120; ++i)
+        mem[0x2400 + i] = uint8_t(33 + i % 26);
     io_write(0xD01A, 0x34);
     // Players and missiles as written (no DMA): four players over the
     // lines, each of another size.
@@ -144,11 +150,13 @@ TEST(Golden, GtiaModesAndPlayers)
         io_write(0xD012 + n, colours[n]);
     }
     io_write(0xD011, 0xE4);
-    for (int m = 0; m < 4; ++m) io_write(0xD004 + m, uint8_t(80 + 30 * m));
+    for (int m = 0; m < 4; ++m)
+        io_write(0xD004 + m, uint8_t(80 + 30 * m));
     io_write(0xD00C, 0x1B);
     draw_frame([](int line) {
         const int prior[] = {0x41, 0x82, 0xC4, 0x48, 0x80, 0x11};
-        if (line >= 8 && (line - 8) % 40 == 0 && (line - 8) / 40 < 6) io_write(0xD01B, uint8_t(prior[(line - 8) / 40]));
+        if (line >= 8 && (line - 8) % 40 == 0 && (line - 8) / 40 < 6)
+            io_write(0xD01B, uint8_t(prior[(line - 8) / 40]));
     });
     expect_golden("gtia_modes", frame_buffer);
 }

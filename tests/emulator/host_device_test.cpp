@@ -73,11 +73,13 @@ protected:
     void TearDown() override { hdev_reset(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HostDevice, ReadsAFileByteForByteInBinary)
 {
-    write_file("game.dat", std::string("A\n\x9b" "Z", 4));
+    write_file("game.dat", std::string("A\n\x9b"
+                                       "Z",
+                                       4));
     EXPECT_EQ(open(1, "H:GAME.DAT", 4), 1);
     EXPECT_EQ(get_all(1), (std::vector<uint8_t>{'A', 0x0A, 0x9B, 'Z'}));
     // Past the end the status stays 136 with N set.
@@ -89,7 +91,8 @@ TEST_F(HostDevice, ReadsAFileByteForByteInBinary)
 TEST_F(HostDevice, WritesAFileThroughPut)
 {
     EXPECT_EQ(open(2, "H1:NOTES.TXT", 8), 1);
-    for (uint8_t c : {uint8_t('H'), uint8_t('I'), uint8_t(0x9B)}) EXPECT_EQ(call(PUT, c), 1);
+    for (uint8_t c : {uint8_t('H'), uint8_t('I'), uint8_t(0x9B)})
+        EXPECT_EQ(call(PUT, c), 1);
     EXPECT_EQ(call(CLOSE), 1);
     // Unit 1 has no folder of its own: it writes into the device's folder.
     EXPECT_EQ(read_text("notes.txt"), "HI\x9b");
@@ -99,12 +102,19 @@ TEST_F(HostDevice, ListsMatchingFilesAsLines)
 {
     std::filesystem::create_directories("listing/dir.dat");
     hdev_set_dir(0, "listing");
-    for (const char* name : {"b.dat", "a.dat", "c.txt", "game.dat"}) write_file(std::string("listing/") + name, "x");
+    for (const char* name : {"b.dat", "a.dat", "c.txt", "game.dat"})
+        write_file(std::string("listing/") + name, "x");
     EXPECT_EQ(open(3, "H:*.DAT", 6), 1);
     const std::vector<uint8_t> listing = get_all(3);
-    EXPECT_EQ(std::string(listing.begin(), listing.end()), "A.DAT\x9b" "B.DAT\x9b" "GAME.DAT\x9b");
+    EXPECT_EQ(std::string(listing.begin(), listing.end()), "A.DAT\x9b"
+                                                           "B.DAT\x9b"
+                                                           "GAME.DAT\x9b");
     EXPECT_EQ(open(3, "H:**", 7), 1);
-    EXPECT_EQ(get_all(3).size(), std::string("A.DAT\x9b" "B.DAT\x9b" "C.TXT\x9b" "GAME.DAT\x9b").size());
+    EXPECT_EQ(get_all(3).size(), std::string("A.DAT\x9b"
+                                             "B.DAT\x9b"
+                                             "C.TXT\x9b"
+                                             "GAME.DAT\x9b")
+                                     .size());
 }
 
 TEST_F(HostDevice, PatternMatch)
@@ -114,9 +124,15 @@ TEST_F(HostDevice, PatternMatch)
         bool match;
     };
     const match_case cases[] = {
-        {"*.dat", "GAME.DAT", true}, {"*.DAT", "game.dat", true}, {"*.DAT", "GAME.TXT", false},
-        {"G?ME.*", "GAME.DAT", true}, {"GAME.DA?", "GAME.DAT", true}, {"GAME", "GAME.DAT", false},
-        {"**", "ANY.THING", true}, {"*", "GAME", true}, {"A*", "BA", false},
+        {"*.dat", "GAME.DAT", true},
+        {"*.DAT", "game.dat", true},
+        {"*.DAT", "GAME.TXT", false},
+        {"G?ME.*", "GAME.DAT", true},
+        {"GAME.DA?", "GAME.DAT", true},
+        {"GAME", "GAME.DAT", false},
+        {"**", "ANY.THING", true},
+        {"*", "GAME", true},
+        {"A*", "BA", false},
     };
     for (const match_case& c : cases)
         EXPECT_EQ(hdev_pattern_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
@@ -164,11 +180,21 @@ TEST_F(HostDevice, NamesStayInTheDevicesFolder)
         uint8_t status;
     };
     const escape_case cases[] = {
-        {"H:..", 4, 170},          {"H:...", 4, 170},         {"H:../OUTSIDE.TXT", 4, 170},
-        {"H:..OUTSIDE.TXT", 4, 170}, {"H:/ETC/PASSWD", 4, 170}, {"H:.HIDDEN", 4, 170},
-        {"H:SUB", 4, 170},         {"H:", 8, 170},            {"H:*.TXT", 4, 170},
-        {"H:OS.OBJ", 8, 170},      {"H:M.BIN", 8, 170},       {"H:JOY.CFG", 8, 170},
-        {"H:..", 8, 170},          {"H:.NEW", 8, 170},        {"H:OS.OBJ", 4, 1},
+        {"H:..", 4, 170},
+        {"H:...", 4, 170},
+        {"H:../OUTSIDE.TXT", 4, 170},
+        {"H:..OUTSIDE.TXT", 4, 170},
+        {"H:/ETC/PASSWD", 4, 170},
+        {"H:.HIDDEN", 4, 170},
+        {"H:SUB", 4, 170},
+        {"H:", 8, 170},
+        {"H:*.TXT", 4, 170},
+        {"H:OS.OBJ", 8, 170},
+        {"H:M.BIN", 8, 170},
+        {"H:JOY.CFG", 8, 170},
+        {"H:..", 8, 170},
+        {"H:.NEW", 8, 170},
+        {"H:OS.OBJ", 4, 1},
     };
     for (const escape_case& c : cases) {
         EXPECT_EQ(open(1, c.name, c.mode), c.status) << c.name << " mode " << int(c.mode);

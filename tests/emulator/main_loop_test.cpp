@@ -20,7 +20,7 @@ std::map<std::string, int> start_at(const char* label)
     return labels;
 }
 
-} // namespace
+}  // namespace
 
 TEST(MainLoop, ALineWithoutWsyncRunsTwoSlicesOf42)
 {
@@ -44,7 +44,7 @@ TEST(MainLoop, RandomStepsThreeTimesPerLine)
 {
     start_at("count_loop");
     emu_scanline_step();
-    EXPECT_EQ(random_index, 3); // twice by the loop, once by the scanline step
+    EXPECT_EQ(random_index, 3);  // twice by the loop, once by the scanline step
 }
 
 TEST(MainLoop, MaskedIrqIsRetriedEveryLine)
@@ -54,10 +54,11 @@ TEST(MainLoop, MaskedIrqIsRetriedEveryLine)
     mem[0xFFFE] = uint8_t(labels["irq_counter"]);
     mem[0xFFFF] = uint8_t(labels["irq_counter"] >> 8);
     pending_interrupts = PENDING_IRQ;
-    for (int i = 0; i < 3; ++i) emu_scanline_step();
+    for (int i = 0; i < 3; ++i)
+        emu_scanline_step();
     EXPECT_EQ(mem[0x91], 0);
     EXPECT_EQ(pending_interrupts, PENDING_IRQ);
-    mem[0x81] = 1; // the program clears I
+    mem[0x81] = 1;  // the program clears I
     emu_scanline_step();
     emu_scanline_step();
     EXPECT_EQ(mem[0x91], 1);
@@ -80,7 +81,8 @@ TEST(MainLoop, AFrameHas313Lines)
 {
     start_at("count_loop");
     int lines = 1;
-    while (!emu_scanline_step()) ++lines;
+    while (!emu_scanline_step())
+        ++lines;
     EXPECT_EQ(lines, 313);
     EXPECT_EQ(scanline, LAST_SCANLINE);
 }

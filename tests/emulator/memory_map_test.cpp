@@ -13,12 +13,9 @@ using namespace emu;
 
 namespace {
 
-io_write_fn handler_at(int address)
-{
-    return io_write_table[address - IO_FIRST];
-}
+io_write_fn handler_at(int address) { return io_write_table[address - IO_FIRST]; }
 
-} // namespace
+}  // namespace
 
 TEST(MemoryMap, MirrorsReachTheSameHandler)
 {
@@ -28,18 +25,23 @@ TEST(MemoryMap, MirrorsReachTheSameHandler)
         io_write_fn handler;
     };
     const mirror_case cases[] = {
-        {0xD01F, 0xD0FF, gtia_write_consol}, {0xD000, 0xD0E0, gtia_write_hposp0},
-        {0xD200, 0xD2F0, pokey_write_audf1}, {0xD20E, 0xD21E, pokey_write_irqen},
-        {0xD301, 0xD3FD, portb_write},       {0xD303, 0xD3FF, pia_write_pbctl},
-        {0xD40A, 0xD4FA, antic_write_wsync}, {0xD40F, 0xD41F, antic_write_nmires},
-        {0xD100, 0xD100, emu_write_joystick_mode}, {0xD1FF, 0xD1FF, emu_write_pdvs},
+        {0xD01F, 0xD0FF, gtia_write_consol},
+        {0xD000, 0xD0E0, gtia_write_hposp0},
+        {0xD200, 0xD2F0, pokey_write_audf1},
+        {0xD20E, 0xD21E, pokey_write_irqen},
+        {0xD301, 0xD3FD, portb_write},
+        {0xD303, 0xD3FF, pia_write_pbctl},
+        {0xD40A, 0xD4FA, antic_write_wsync},
+        {0xD40F, 0xD41F, antic_write_nmires},
+        {0xD100, 0xD100, emu_write_joystick_mode},
+        {0xD1FF, 0xD1FF, emu_write_pdvs},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(handler_at(c.base), c.handler) << std::hex << c.base;
         EXPECT_EQ(handler_at(c.mirror), c.handler) << std::hex << c.mirror;
     }
-    for (int ignored : {0xD300, 0xD304, 0xD209, 0xD20C, 0xD401, 0xD406, 0xD408, 0xD40B, 0xD40C,
-                        0xD40D, 0xD101, 0xD1FE})
+    for (int ignored :
+         {0xD300, 0xD304, 0xD209, 0xD20C, 0xD401, 0xD406, 0xD408, 0xD40B, 0xD40C, 0xD40D, 0xD101, 0xD1FE})
         EXPECT_EQ(handler_at(ignored), io_write_ignore) << std::hex << ignored;
 }
 
@@ -68,20 +70,23 @@ TEST(MemoryMap, RegisterImagesGoToEveryMirror)
 {
     emu_test::machine_fresh();
     reg_image_set(0xD301, 0x5A);
-    for (int a = 0xD301; a < 0xD400; a += 4) EXPECT_EQ(mem[a], 0x5A) << std::hex << a;
+    for (int a = 0xD301; a < 0xD400; a += 4)
+        EXPECT_EQ(mem[a], 0x5A) << std::hex << a;
     EXPECT_EQ(mem[0xD300], 0xFF);
     reg_image_set(0xD010, 0);
-    for (int a = 0xD010; a < 0xD100; a += 32) EXPECT_EQ(mem[a], 0) << std::hex << a;
+    for (int a = 0xD010; a < 0xD100; a += 32)
+        EXPECT_EQ(mem[a], 0) << std::hex << a;
 }
 
 TEST(MemoryMap, ReadSideDefaults)
 {
     emu_test::machine_fresh();
     const std::pair<int, int> defaults[] = {
-        {0xD014, 1}, {0xD013, 0}, {0xD010, 1}, {0xD011, 1}, {0xD012, 1}, {0xD01F, 7},
+        {0xD014, 1},    {0xD013, 0},    {0xD010, 1},    {0xD011, 1},    {0xD012, 1},    {0xD01F, 7},
         {0xD20E, 0xFF}, {0xD300, 0xFF}, {0xD20F, 0xFF}, {0xD01D, 0x0F}, {0xD208, 0xFF}, {0xD40E, 0xFF},
     };
-    for (auto [address, value] : defaults) EXPECT_EQ(mem[address], value) << std::hex << address;
+    for (auto [address, value] : defaults)
+        EXPECT_EQ(mem[address], value) << std::hex << address;
     EXPECT_EQ(attr[0xD000], ATTR_IO);
     EXPECT_EQ(attr[0xD4FF], ATTR_IO);
     EXPECT_EQ(attr[0xD500], ATTR_ROM);
@@ -105,7 +110,7 @@ TEST(MemoryMap, RandomChangesOnlyAtItsSteps)
     EXPECT_EQ(mem[0xD20A], first);
     std::set<uint8_t> values(sequence.begin(), sequence.end());
     EXPECT_GT(values.size(), 250u);
-    EXPECT_EQ(mem[0xD21A], mem[0xD20A]); // mirrors follow
+    EXPECT_EQ(mem[0xD21A], mem[0xD20A]);  // mirrors follow
 }
 
 TEST(MemoryMap, RandomTableIsTheSameEveryRun)

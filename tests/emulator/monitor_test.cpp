@@ -27,18 +27,17 @@ std::string transcript;
 // A line typed at the console shows whole before the monitor reads it.
 int script_read()
 {
-    if (script_position >= script.size()) return -1;
+    if (script_position >= script.size())
+        return -1;
     if (script_position == 0 || script[script_position - 1] == '\n') {
         const size_t end = script.find('\n', script_position);
-        transcript += script.substr(script_position, end == std::string::npos ? end : end + 1 - script_position);
+        transcript +=
+            script.substr(script_position, end == std::string::npos ? end : end + 1 - script_position);
     }
     return uint8_t(script[script_position++]);
 }
 
-void transcript_write(const char* text)
-{
-    transcript += text;
-}
+void transcript_write(const char* text) { transcript += text; }
 
 // Runs one visit of the monitor on the input; returns what it showed.
 std::string dialogue(const std::string& input)
@@ -62,7 +61,7 @@ void machine_for_the_monitor()
     cpu_regs.S = 0xFF;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Monitor, ScriptedDialogueMatchesItsTranscript)
 {
@@ -70,39 +69,38 @@ TEST(Monitor, ScriptedDialogueMatchesItsTranscript)
     const uint8_t dlist[] = {0x70, 0xF0, 0x42, 0x00, 0x40, 0x02, 0x22, 0x41, 0x00, 0x30};
     std::copy(std::begin(dlist), std::end(dlist), mem + 0x3000);
     std::ofstream("seg.bin", std::ios::binary) << "\x11\x22\x33";
-    const std::string input =
-        "?\n"
-        "r a 12\n"
-        "r q 1\n"
-        ": 2000 a9 10 8d 00 d0 20 5c e4 4c 00 20\n"
-        "d 2000\n"
-        "m 1ffc\n"
-        "s 2000 2010 8d 00\n"
-        "s 2000 200b 20 00\n"
-        "s 2000 2001 01 02 03\n"
-        "a 2100\n"
-        "LDA #$10\n"
-        "JMP ($0200)\n"
-        "ASL\n"
-        "ASL A\n"
-        "BNE 10\n"
-        "BNE 2100\n"
-        "ROR $1234,X\n"
-        "LDX $80,Y\n"
-        "\n"
-        "d 2100 \n"
-        "p 12000\n"
-        "t\n"
-        "T 10 00\n"
-        "T 10 10\n"
-        "D 3000\n"
-        "c\n"
-        "L seg.bin 4000\n"
-        "L missing.bin 4000\n"
-        "m 4000\n"
-        "x\n";
+    const std::string input = "?\n"
+                              "r a 12\n"
+                              "r q 1\n"
+                              ": 2000 a9 10 8d 00 d0 20 5c e4 4c 00 20\n"
+                              "d 2000\n"
+                              "m 1ffc\n"
+                              "s 2000 2010 8d 00\n"
+                              "s 2000 200b 20 00\n"
+                              "s 2000 2001 01 02 03\n"
+                              "a 2100\n"
+                              "LDA #$10\n"
+                              "JMP ($0200)\n"
+                              "ASL\n"
+                              "ASL A\n"
+                              "BNE 10\n"
+                              "BNE 2100\n"
+                              "ROR $1234,X\n"
+                              "LDX $80,Y\n"
+                              "\n"
+                              "d 2100 \n"
+                              "p 12000\n"
+                              "t\n"
+                              "T 10 00\n"
+                              "T 10 10\n"
+                              "D 3000\n"
+                              "c\n"
+                              "L seg.bin 4000\n"
+                              "L missing.bin 4000\n"
+                              "m 4000\n"
+                              "x\n";
     const std::string shown = dialogue(input);
-    EXPECT_EQ(cpu_regs.A, 0x10); // the traced LDA #$10
+    EXPECT_EQ(cpu_regs.A, 0x10);  // the traced LDA #$10
     EXPECT_EQ(mem[0x4001], 0x22);
 
     const std::string golden = std::string(VURDA_TEST_DATA_DIR) + "/golden/monitor_dialogue.txt";
@@ -118,16 +116,23 @@ TEST(Monitor, AssemblerCases)
 {
     struct asm_case {
         const char* line;
-        std::vector<uint8_t> bytes; // empty: "Error"
+        std::vector<uint8_t> bytes;  // empty: "Error"
     };
     const asm_case cases[] = {
-        {"LDA #$10", {0xA9, 0x10}},       {"JMP ($0200)", {0x6C, 0x00, 0x02}},
-        {"ASL", {0x0A}},                  {"ASL A", {0x0A}},
-        {"LSR A", {0x4A}},                {"ASL $0A", {0x06, 0x0A}},
-        {"BNE 10", {}},                   {"BNE 5010", {0xD0, 0x0E}},
-        {"BIT 1234", {0x2C, 0x34, 0x12}}, {"LDA ($20,X)", {0xA1, 0x20}},
-        {"LDA ($20),Y", {0xB1, 0x20}},    {"STA 1234,Y", {0x99, 0x34, 0x12}},
-        {"LDA 12,X", {0xB5, 0x12}},       {"rts", {0x60}},
+        {"LDA #$10", {0xA9, 0x10}},
+        {"JMP ($0200)", {0x6C, 0x00, 0x02}},
+        {"ASL", {0x0A}},
+        {"ASL A", {0x0A}},
+        {"LSR A", {0x4A}},
+        {"ASL $0A", {0x06, 0x0A}},
+        {"BNE 10", {}},
+        {"BNE 5010", {0xD0, 0x0E}},
+        {"BIT 1234", {0x2C, 0x34, 0x12}},
+        {"LDA ($20,X)", {0xA1, 0x20}},
+        {"LDA ($20),Y", {0xB1, 0x20}},
+        {"STA 1234,Y", {0x99, 0x34, 0x12}},
+        {"LDA 12,X", {0xB5, 0x12}},
+        {"rts", {0x60}},
         {"XYZ", {}},
     };
     for (const asm_case& c : cases) {
@@ -210,7 +215,8 @@ TEST(Monitor, ThePcConsoleWritesToTheTextScreen)
     EXPECT_EQ(cursor[1], 1);
     // Past the last row the screen scrolls up.
     testing::internal::CaptureStdout();
-    for (int i = 0; i < 30; ++i) console.write("line\n");
+    for (int i = 0; i < 30; ++i)
+        console.write("line\n");
     console.write("end");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(cursor[1], 24);

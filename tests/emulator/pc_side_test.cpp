@@ -22,7 +22,8 @@ using namespace emu;
 TEST(Keyboard, HeldKeysGiveOnePressAndOneRelease)
 {
     emu_test::machine_fresh();
-    for (int i = 0; i < 5; ++i) key_ring_put(0x48); // typematic repeats
+    for (int i = 0; i < 5; ++i)
+        key_ring_put(0x48);  // typematic repeats
     key_ring_put(0xC8);
     EXPECT_EQ(key_ring.write_index, 2);
     EXPECT_EQ(key_ring.codes[0], 0x48);
@@ -32,7 +33,8 @@ TEST(Keyboard, HeldKeysGiveOnePressAndOneRelease)
 TEST(Keyboard, AFullRingDropsKeys)
 {
     emu_test::machine_fresh();
-    for (int i = 0; i < 200; ++i) key_ring_put(uint8_t(0x80 | (i & 0x7F)));
+    for (int i = 0; i < 200; ++i)
+        key_ring_put(uint8_t(0x80 | (i & 0x7F)));
     EXPECT_EQ(key_ring.write_index, KEY_RING_SIZE - 1);
     EXPECT_EQ(key_ring.read_index, 0);
     EXPECT_EQ(key_ring.codes[KEY_RING_SIZE - 2], 0x80 | 126);
@@ -45,10 +47,9 @@ TEST(Keyboard, KeyTable)
         int porta, trig0, consol, skstat_bit2;
     };
     const key_case cases[] = {
-        {0x48, 0xFE, 1, 7, 0}, {0x72, 0xFE, 1, 7, 0}, {0x50, 0xFD, 1, 7, 0},
-        {0x4B, 0xFB, 1, 7, 0}, {0x75, 0xFB, 1, 7, 0}, {0x4D, 0xF7, 1, 7, 0},
-        {0x77, 0xF7, 1, 7, 0}, {0x1D, 0xFF, 0, 7, 0}, {0x52, 0xFF, 0, 7, 0},
-        {0x61, 0xFF, 0, 7, 0}, {0x19, 0xFF, 1, 3, 0}, {0x3B, 0xFF, 1, 6, 0},
+        {0x48, 0xFE, 1, 7, 0}, {0x72, 0xFE, 1, 7, 0}, {0x50, 0xFD, 1, 7, 0}, {0x4B, 0xFB, 1, 7, 0},
+        {0x75, 0xFB, 1, 7, 0}, {0x4D, 0xF7, 1, 7, 0}, {0x77, 0xF7, 1, 7, 0}, {0x1D, 0xFF, 0, 7, 0},
+        {0x52, 0xFF, 0, 7, 0}, {0x61, 0xFF, 0, 7, 0}, {0x19, 0xFF, 1, 3, 0}, {0x3B, 0xFF, 1, 6, 0},
         {0x3C, 0xFF, 1, 5, 0}, {0x1E, 0xFF, 1, 7, 0},
     };
     for (const auto& c : cases) {
@@ -103,7 +104,7 @@ struct in_scratch_dir {
     ~in_scratch_dir() { std::filesystem::current_path(here); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(Joystick, NoDirectionBeforeCalibration)
 {
@@ -116,7 +117,7 @@ TEST(Joystick, NoDirectionBeforeCalibration)
     joystick.present = 1;
     joy_update();
     EXPECT_EQ(mem[0xD300], 0xFF);
-    EXPECT_EQ(mem[0xD010], 0); // the button still works
+    EXPECT_EQ(mem[0xD010], 0);  // the button still works
 }
 
 TEST(Joystick, CalibrationWritesJoyCfgAndDrivesPorta)
@@ -150,11 +151,11 @@ TEST(Joystick, CalibrationWritesJoyCfgAndDrivesPorta)
     EXPECT_EQ(down, j.down);
     EXPECT_EQ(ccx, cx);
     EXPECT_EQ(ccy, cy);
-    EXPECT_EQ(mem[0xD300], 0xFF); // centred
+    EXPECT_EQ(mem[0xD300], 0xFF);  // centred
 
     stick(-32768, 0, 0);
     joy_update();
-    EXPECT_EQ(mem[0xD300], 0xFB); // left
+    EXPECT_EQ(mem[0xD300], 0xFB);  // left
     // A joystick key held: the stick is ignored for that frame.
     key_ring_put(0x48);
     stick(32767, 0, 0);
@@ -162,7 +163,7 @@ TEST(Joystick, CalibrationWritesJoyCfgAndDrivesPorta)
     EXPECT_EQ(mem[0xD300], 0xFB);
     key_ring_put(0xC8);
     joy_update();
-    EXPECT_EQ(mem[0xD300], 0xF7); // right
+    EXPECT_EQ(mem[0xD300], 0xF7);  // right
 }
 
 TEST(Display, OpensMode13hWithThePaletteAndPresentsOnlyChanges)
@@ -188,7 +189,7 @@ TEST(Display, OpensMode13hWithThePaletteAndPresentsOnlyChanges)
     EXPECT_EQ(screen[319], 0x00);
     frame_buffers_swap();
     std::memcpy(frame_buffer, frame_buffers[frame_current ^ 1], FRAME_SIZE);
-    screen[0] = 0x55; // an identical frame writes nothing
+    screen[0] = 0x55;  // an identical frame writes nothing
     frame_present();
     EXPECT_EQ(screen[0], 0x55);
     display_close();
@@ -214,6 +215,6 @@ TEST(Pacing, EveryThirdFrameWaitsForATimerTick)
     }
     const double ticks = double(pc_time_ns() - start) / 54'925'494.0;
     EXPECT_GT(ticks, 9.5);
-    EXPECT_LT(ticks, 10.5); // 3 frames a tick: about 54.6 frames per second
+    EXPECT_LT(ticks, 10.5);  // 3 frames a tick: about 54.6 frames per second
     display_close();
 }

@@ -11,8 +11,10 @@ TEST(Playfield, NarrowLinesPaintTheirBorders)
     machine({0x42, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
     reg(0xD400, 0x21);
     frame();
-    for (int x : {32, 63, 320, 351}) EXPECT_EQ(pixel(0, x), 0x02) << x;
-    for (int x : {64, 319}) EXPECT_EQ(pixel(0, x), 0x94) << x;
+    for (int x : {32, 63, 320, 351})
+        EXPECT_EQ(pixel(0, x), 0x02) << x;
+    for (int x : {64, 319})
+        EXPECT_EQ(pixel(0, x), 0x94) << x;
     // Under a GTIA mode the border takes colour 0.
     reg(0xD01B, 0x40);
     frame();
@@ -24,23 +26,24 @@ TEST(Playfield, InverseCharactersWhateverChactlHolds)
     machine({0x42, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
     poke(CHARS + 8, {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0});
     poke(SCREEN, {1, 0x81});
-    reg(0xD401, 0x00); // CHACTL is ignored
+    reg(0xD401, 0x00);  // CHACTL is ignored
     frame();
     EXPECT_EQ(pixel(0, 32), hires_on());
     EXPECT_EQ(pixel(0, 36), 0x94);
-    EXPECT_EQ(pixel(0, 40), 0x94); // inverted
+    EXPECT_EQ(pixel(0, 40), 0x94);  // inverted
     EXPECT_EQ(pixel(0, 44), hires_on());
 }
 
 TEST(Playfield, ColourChangesReachTheTablesAtTheNextLineThatUsesThem)
 {
-    machine({0x42, SCREEN & 0xFF, SCREEN >> 8, 0x02, 0x44, SCREEN & 0xFF, SCREEN >> 8, 0x41,
-             DLIST & 0xFF, DLIST >> 8});
+    machine({0x42, SCREEN & 0xFF, SCREEN >> 8, 0x02, 0x44, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF,
+             DLIST >> 8});
     poke(CHARS + 8, {0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F});
-    for (int i = 0; i < 80; ++i) mem[SCREEN + i] = 1;
+    for (int i = 0; i < 80; ++i)
+        mem[SCREEN + i] = 1;
     lines(0, 15);
     EXPECT_EQ(pixel(0, 32), 0x94);
-    reg(0xD018, 0x36); // COLPF2 between the lines
+    reg(0xD018, 0x36);  // COLPF2 between the lines
     lines(16, 16);
     EXPECT_EQ(pixel(8, 32), 0x36);
     EXPECT_EQ(pixel(8, 36), 0x3E);
@@ -54,7 +57,7 @@ TEST(Playfield, ColourWritesMarkTheTablesOnlyOnChange)
 {
     emu_test::machine_fresh();
     colour_dirty = 0;
-    reg(0xD017, 0x00); // the value it already has
+    reg(0xD017, 0x00);  // the value it already has
     EXPECT_EQ(colour_dirty, 0);
     reg(0xD017, 0x0E);
     EXPECT_EQ(colour_dirty, DIRTY_COLPF1 | DIRTY_HIRES);
@@ -83,12 +86,14 @@ TEST(Playfield, DoubleHeightModesRenderEvenLinesAndCopyOdd)
 
 TEST(Playfield, TallBitmapModesDrawTheirFirstLineAndCopyTheRest)
 {
-    struct tall { int mode, height; };
+    struct tall {
+        int mode, height;
+    };
     for (tall t : {tall{8, 8}, tall{9, 4}, tall{10, 4}, tall{11, 2}, tall{13, 2}}) {
         machine({0x40 | t.mode, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
         mem[SCREEN] = 0x5A;
         lines(0, 8);
-        mem[SCREEN] = 0xA5; // a later change is not drawn inside the mode line
+        mem[SCREEN] = 0xA5;  // a later change is not drawn inside the mode line
         lines(9, 8 + t.height - 1);
         for (int row = 1; row < t.height; ++row)
             EXPECT_EQ(0, std::memcmp(frame_row(0), frame_row(row), FRAME_WIDTH)) << t.mode;
@@ -98,7 +103,12 @@ TEST(Playfield, TallBitmapModesDrawTheirFirstLineAndCopyTheRest)
 
 TEST(Playfield, BitmapDotColours)
 {
-    struct dots { int mode; uint8_t byte; int width; std::vector<uint8_t> colours; };
+    struct dots {
+        int mode;
+        uint8_t byte;
+        int width;
+        std::vector<uint8_t> colours;
+    };
     const dots cases[] = {
         {8, 0x1B, 8, {0x02, 0x46, 0x0E, 0x94}},
         {9, 0xA0, 4, {0x46, 0x02, 0x46, 0x02}},
@@ -135,7 +145,11 @@ TEST(Playfield, LargeCharactersTakeTheirColourFromTheCode)
 
 TEST(Playfield, GtiaModes)
 {
-    struct gtia_case { int prior; uint8_t byte; uint8_t left, right; };
+    struct gtia_case {
+        int prior;
+        uint8_t byte;
+        uint8_t left, right;
+    };
     const gtia_case cases[] = {
         {0x40, 0x3C, 0x03, 0x0C},  // 16 luminances of COLBK's hue
         {0x80, 0x48, 0x46, 0x02},  // nine colours: 4 COLPF0, 8 COLBK

@@ -29,7 +29,8 @@ void pokey_fresh(std::initializer_list<std::pair<int, int>> writes)
 {
     emu_test::pc_headless();
     pokey_snd_init(POKEY_INPUT_CLOCK, POKEY_OUTPUT_RATE, 1);
-    for (auto [reg, value] : writes) pokey_snd_write(reg, uint8_t(value), 0, 64);
+    for (auto [reg, value] : writes)
+        pokey_snd_write(reg, uint8_t(value), 0, 64);
 }
 
 // Samples between the first and the last rising edge, and their count.
@@ -37,8 +38,10 @@ double mean_period(const std::vector<uint8_t>& s)
 {
     std::vector<size_t> rises;
     for (size_t i = 1; i < s.size(); ++i)
-        if (s[i] > s[i - 1]) rises.push_back(i);
-    if (rises.size() < 2) return 0;
+        if (s[i] > s[i - 1])
+            rises.push_back(i);
+    if (rises.size() < 2)
+        return 0;
     return double(rises.back() - rises.front()) / double(rises.size() - 1);
 }
 
@@ -53,7 +56,7 @@ struct ScopedBlaster {
     ~ScopedBlaster() { unsetenv("BLASTER"); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(PokeySound, SilenceIs128)
 {
@@ -132,12 +135,17 @@ TEST(SoundBlaster, BlasterSettings)
         {"A220 I2 D1", true, 0x220, 9, 1, 0x71, 0x83},
         {"a240 i10 d3 h5 t6", true, 0x240, 10, 3, 0x72, 0x82},
         {"T6 A2E0 I15 D0", true, 0x2E0, 15, 0, 0x77, 0x87},
-        {"A220 I5 D5", false}, {"A220 I6 D1", false}, {"A300 I5 D1", false},
-        {"A220 D1", false},    {"", false},           {nullptr, false},
+        {"A220 I5 D5", false},
+        {"A220 I6 D1", false},
+        {"A300 I5 D1", false},
+        {"A220 D1", false},
+        {"", false},
+        {nullptr, false},
     };
     for (const blaster_case& c : cases) {
         EXPECT_EQ(sb_parse_blaster_text(c.text), c.ok) << (c.text ? c.text : "(unset)");
-        if (!c.ok) continue;
+        if (!c.ok)
+            continue;
         EXPECT_EQ(sb_state.port, c.port) << c.text;
         EXPECT_EQ(sb_state.irq, c.irq) << c.text;
         EXPECT_EQ(sb_state.dma, c.dma) << c.text;
@@ -151,10 +159,11 @@ namespace {
 uint8_t ramp_next = 0;
 void ramp_fill(uint8_t* buffer, int n)
 {
-    for (int i = 0; i < n; ++i) buffer[i] = ramp_next++;
+    for (int i = 0; i < n; ++i)
+        buffer[i] = ramp_next++;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SoundBlaster, ProgramsTheCardAndRefillsEachHalfInTurn)
 {
@@ -215,7 +224,8 @@ TEST(SoundGlue, PlaysThePokeyGeneratorThroughTheCard)
     pc_advance_time(300'000'000);
     std::vector<uint8_t> played = pc_sound_take_played();
     // What was filled before the tone began is silence; skip it.
-    played.erase(played.begin(), std::find_if(played.begin(), played.end(), [](uint8_t v) { return v != 128; }));
+    played.erase(played.begin(),
+                 std::find_if(played.begin(), played.end(), [](uint8_t v) { return v != 128; }));
     ASSERT_GT(played.size(), 3000u);
     EXPECT_TRUE(std::all_of(played.begin(), played.end(), [](uint8_t v) { return v == 98 || v == 158; }));
     EXPECT_NEAR(mean_period(played), 2.0 * 7168 / 84, 0.1);

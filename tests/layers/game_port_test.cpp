@@ -16,9 +16,12 @@ port_reading read_port()
     for (int loops = 0; loops < 0xFFFF; ++loops) {
         std::uint8_t v = inp(0x201);
         r.buttons = static_cast<std::uint8_t>(v >> 4);
-        if (v & 1) ++r.x_loops;
-        if (v & 2) ++r.y_loops;
-        if ((v & 3) == 0) break;
+        if (v & 1)
+            ++r.x_loops;
+        if (v & 2)
+            ++r.y_loops;
+        if ((v & 3) == 0)
+            break;
     }
     return r;
 }
@@ -29,7 +32,12 @@ class game_port_test : public pc_test {};
 
 TEST_F(game_port_test, axis_time_follows_the_stick_position)
 {
-    struct { int x, y; unsigned buttons; int x_loops, y_loops; std::uint8_t button_bits; } cases[] = {
+    struct {
+        int x, y;
+        unsigned buttons;
+        int x_loops, y_loops;
+        std::uint8_t button_bits;
+    } cases[] = {
         {-32768, 32767, 0, 24, 1124, 0xF},
         {0, 0, 1, 574, 574, 0xE},
         {32767, -32768, 3, 1124, 24, 0xC},

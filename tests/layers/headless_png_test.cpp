@@ -15,10 +15,12 @@ std::vector<std::uint8_t> read_png(const char* path, int& width, int& height)
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     std::vector<std::uint8_t> pixels;
-    if (!png_image_begin_read_from_file(&image, path)) return pixels;
+    if (!png_image_begin_read_from_file(&image, path))
+        return pixels;
     image.format = PNG_FORMAT_RGB;
     pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        pixels.clear();
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     return pixels;
@@ -43,7 +45,8 @@ TEST_F(headless_png_test, saves_an_8_bit_frame_through_the_dac)
     }
     std::uint8_t* screen = pc_linear_ptr(0xA0000, 64000);
     for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) screen[y * 320 + x] = static_cast<std::uint8_t>(x + y);
+        for (int x = 0; x < 320; ++x)
+            screen[y * 320 + x] = static_cast<std::uint8_t>(x + y);
     pc_advance_time(20'000'000);  // a vertical retrace presents the page
     ASSERT_TRUE(pc_host().save_png("frame8.png"));
 

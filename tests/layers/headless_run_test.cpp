@@ -26,15 +26,19 @@ public:
         for (const auto& [name, value] : settings) {
             const char* old = std::getenv(name);
             saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-            if (value) setenv(name, value, 1);
-            else unsetenv(name);
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
         }
     }
     ~environment_scope()
     {
         for (const auto& [name, old] : saved_) {
-            if (old) setenv(name.c_str(), old->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (old)
+                setenv(name.c_str(), old->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -45,9 +49,9 @@ private:
 // No display of any kind; the headless settings of a quiet test run.
 environment_scope no_display(const char* headless = nullptr, const char* screenshot = nullptr)
 {
-    return {{"DISPLAY", nullptr},          {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr},
-            {"VURDA_HEADLESS", headless},  {"VURDA_KEYS", nullptr},      {"VURDA_SCREENSHOT", screenshot},
-            {"VURDA_AUDIO_WAV", nullptr},  {"VURDA_VIRTUAL_CLOCK", "1"}, {"VURDA_JOYSTICK", nullptr}};
+    return {{"DISPLAY", nullptr},         {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr},
+            {"VURDA_HEADLESS", headless}, {"VURDA_KEYS", nullptr},      {"VURDA_SCREENSHOT", screenshot},
+            {"VURDA_AUDIO_WAV", nullptr}, {"VURDA_VIRTUAL_CLOCK", "1"}, {"VURDA_JOYSTICK", nullptr}};
 }
 
 void show_one_frame(host_backend& host)
@@ -66,10 +70,17 @@ void show_one_frame(host_backend& host)
 
 TEST(headless_decision, vurda_headless_takes_0_or_1_or_nothing)
 {
-    struct { const char* value; bool valid; host_display_request request; } cases[] = {
-        {"", true, host_display_request::automatic},  {"0", true, host_display_request::window},
-        {"1", true, host_display_request::headless},  {"yes", false, {}},
-        {"2", false, {}},                             {"true", false, {}},
+    struct {
+        const char* value;
+        bool valid;
+        host_display_request request;
+    } cases[] = {
+        {"", true, host_display_request::automatic},
+        {"0", true, host_display_request::window},
+        {"1", true, host_display_request::headless},
+        {"yes", false, {}},
+        {"2", false, {}},
+        {"true", false, {}},
         {" 1", false, {}},
     };
     for (const auto& c : cases) {
@@ -83,11 +94,16 @@ TEST(headless_decision, vurda_headless_takes_0_or_1_or_nothing)
 
 TEST(headless_decision, a_window_needs_a_display_and_a_driver_that_shows_it)
 {
-    struct { const char* display; const char* wayland; const char* driver; bool window; } cases[] = {
-        {nullptr, nullptr, nullptr, false},     {"", "", "", false},
-        {":0", nullptr, nullptr, true},         {nullptr, "wayland-0", nullptr, true},
-        {":0", nullptr, "offscreen", false},    {":0", nullptr, "dummy", false},
-        {":0", nullptr, "OFFSCREEN", false},    {nullptr, nullptr, "kmsdrm", true},
+    struct {
+        const char* display;
+        const char* wayland;
+        const char* driver;
+        bool window;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, false},  {"", "", "", false},
+        {":0", nullptr, nullptr, true},      {nullptr, "wayland-0", nullptr, true},
+        {":0", nullptr, "offscreen", false}, {":0", nullptr, "dummy", false},
+        {":0", nullptr, "OFFSCREEN", false}, {nullptr, nullptr, "kmsdrm", true},
         {":0", nullptr, "x11", true},
     };
     for (const auto& c : cases)
@@ -195,7 +211,8 @@ void start_scripted_machine(std::uint64_t grace_ns)
 void idle_for_ms(int ms)
 {
     const std::uint64_t until = pc_time_ns() + std::uint64_t(ms) * 1'000'000u;
-    while (pc_time_ns() < until) pc_idle();
+    while (pc_time_ns() < until)
+        pc_idle();
 }
 
 }  // namespace
@@ -209,7 +226,8 @@ TEST(headless_keys, a_program_waiting_for_keys_after_the_script_ends_is_stopped)
             idle_for_ms(5000);
             std::exit(0);
         },
-        ::testing::ExitedWithCode(3), "the key script has ended \\(or none was given\\), and the program still waits for keys");
+        ::testing::ExitedWithCode(3),
+        "the key script has ended \\(or none was given\\), and the program still waits for keys");
 
     // Within the grace, or without a handler of its own, the program runs on.
     start_scripted_machine(1'000'000'000);

@@ -16,8 +16,10 @@ TEST(key_script, lines_become_scan_code_bytes_at_their_times)
                                       events, error))
         << error;
     ASSERT_EQ(events.size(), 5u);
-    struct { std::uint64_t ms; std::vector<std::uint8_t> bytes; } expected[] = {
-        {10, {0x01, 0x81}}, {15, {0xE0, 0x1D}}, {15, {0xE0, 0x9D}}, {20, {0xE0, 0x2A}}, {30, {}}};
+    struct {
+        std::uint64_t ms;
+        std::vector<std::uint8_t> bytes;
+    } expected[] = {{10, {0x01, 0x81}}, {15, {0xE0, 0x1D}}, {15, {0xE0, 0x9D}}, {20, {0xE0, 0x2A}}, {30, {}}};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(events[i].time_ns, expected[i].ms * 1'000'000u) << i;
         EXPECT_EQ(events[i].bytes, expected[i].bytes) << i;
@@ -38,7 +40,10 @@ TEST(key_script, the_latest_time_is_kept_exactly)
 
 TEST(key_script, faults_name_their_line)
 {
-    struct { const char* script; const char* error; } cases[] = {
+    struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
         {"10 tap Nokey\n", "line 1: bad key 'Nokey'"},
         {"10 tap A\n5 tap B\n", "line 2: time goes backwards"},
         {"x tap A\n", "line 1: bad time 'x'"},
@@ -66,7 +71,8 @@ int next_sample = 0;
 
 void count_samples(void*, std::int16_t* samples, int frames)
 {
-    for (int i = 0; i < frames * 2; ++i) samples[i] = static_cast<std::int16_t>(next_sample++);
+    for (int i = 0; i < frames * 2; ++i)
+        samples[i] = static_cast<std::int16_t>(next_sample++);
 }
 
 }  // namespace
@@ -99,7 +105,8 @@ namespace {
 
 void silence(void*, std::int16_t* samples, int frames)
 {
-    for (int i = 0; i < frames; ++i) samples[i] = 0;
+    for (int i = 0; i < frames; ++i)
+        samples[i] = 0;
 }
 
 }  // namespace

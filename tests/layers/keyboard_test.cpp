@@ -19,7 +19,8 @@ void keyboard_irq()
     bool full = (inp(0x64) & 1) != 0;
     std::uint8_t byte = inp(0x60);
     received.push_back({byte, pc_time_ns(), full});
-    if (acknowledge) outp(0x20, 0x20);
+    if (acknowledge)
+        outp(0x20, 0x20);
 }
 
 class keyboard_test : public pc_test {
@@ -32,7 +33,8 @@ protected:
     std::vector<std::uint8_t> bytes() const
     {
         std::vector<std::uint8_t> out;
-        for (const received_byte& r : received) out.push_back(r.byte);
+        for (const received_byte& r : received)
+            out.push_back(r.byte);
         return out;
     }
 };
@@ -51,7 +53,8 @@ TEST_F(keyboard_test, script_reaches_irq1_handler_through_port_60h_at_its_times)
     EXPECT_GE(received[0].time_ns, 10'000'000u);
     EXPECT_GE(received[2].time_ns, 20'000'000u);
     EXPECT_GE(received[4].time_ns, 30'000'000u);
-    for (const received_byte& r : received) EXPECT_TRUE(r.status_full);
+    for (const received_byte& r : received)
+        EXPECT_TRUE(r.status_full);
     EXPECT_EQ(inp(0x64) & 1, 0);
     pc_set_vector(9, bios);
 }
@@ -93,8 +96,9 @@ TEST_F(keyboard_test, bios_keyboard_buffer_gives_characters_and_extended_keys)
     ASSERT_TRUE(pc_dpmi_real_mode_interrupt(0x16, regs));
     EXPECT_TRUE(regs.flags & PC_FLAG_ZERO);  // nothing typed yet
 
-    struct { std::uint16_t ax, expected; } reads[] = {
-        {0x0000, 0x1E61}, {0x0000, 0x3042}, {0x1000, 0x4BE0}, {0x0000, 0x4B00}};
+    struct {
+        std::uint16_t ax, expected;
+    } reads[] = {{0x0000, 0x1E61}, {0x0000, 0x3042}, {0x1000, 0x4BE0}, {0x0000, 0x4B00}};
     for (const auto& read : reads) {
         pc_real_mode_regs r;
         r.eax = read.ax;

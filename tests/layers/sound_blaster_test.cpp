@@ -19,7 +19,8 @@ void sound_irq()
     std::uint8_t low = inp(0x02);
     std::uint16_t address = static_cast<std::uint16_t>(low | (inp(0x02) << 8));
     dma_offsets.push_back(static_cast<std::uint16_t>(address - buffer_address));
-    if (irq_line >= 8) outp(0xA0, 0x20);
+    if (irq_line >= 8)
+        outp(0xA0, 0x20);
     outp(0x20, 0x20);
 }
 
@@ -43,8 +44,10 @@ protected:
         irq_line = irq;
         dma_offsets.clear();
         pc_set_vector(irq < 8 ? 8 + irq : 0x68 + irq, &sound_irq);
-        if (irq < 8) outp(0x21, static_cast<std::uint8_t>(inp(0x21) & ~(1u << irq)));
-        else outp(0xA1, static_cast<std::uint8_t>(inp(0xA1) & ~(1u << (irq - 8))));
+        if (irq < 8)
+            outp(0x21, static_cast<std::uint8_t>(inp(0x21) & ~(1u << irq)));
+        else
+            outp(0xA1, static_cast<std::uint8_t>(inp(0xA1) & ~(1u << (irq - 8))));
 
         outp(BASE + 6, 1);
         outp(BASE + 6, 0);
@@ -58,7 +61,8 @@ protected:
         std::uint32_t linear = segment * 16u;
         buffer_address = static_cast<std::uint16_t>(linear);
         std::uint8_t* buffer = pc_linear_ptr(linear, 512);
-        for (int i = 0; i < 512; ++i) buffer[i] = static_cast<std::uint8_t>(i * 7);
+        for (int i = 0; i < 512; ++i)
+            buffer[i] = static_cast<std::uint8_t>(i * 7);
         outp(0x0A, 1 | 4);
         outp(0x0C, 0);
         outp(0x0B, 1 | 0x58);

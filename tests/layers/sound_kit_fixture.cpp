@@ -62,7 +62,4 @@ std::vector<int16_t> sound_kit_test::pull(int frames)
     return out;
 }
 
-std::string wav16(const std::vector<int16_t>& values, int rate)
-{
-    return wav_bytes(rate, 16, 1, values);
-}
+std::string wav16(const std::vector<int16_t>& values, int rate) { return wav_bytes(rate, 16, 1, values); }

@@ -247,23 +247,32 @@ TEST_F(sound_kit_test, malformed_samples_are_refused)
     const damage cases[] = {
         {"not RIFF", [](std::string& b) { b[0] = 'X'; }, "not a RIFF WAVE file"},
         {"too short", [](std::string& b) { b.resize(10); }, "not a RIFF WAVE file"},
-        {"RIFF size past the end", [](std::string& b) { set_le32(b, 4, 1000); }, "RIFF size runs past the end of the file"},
-        {"data past the end", [](std::string& b) { set_le32(b, 40, 0x7FFFFFF0); }, "chunk 'data' runs past the end of the file"},
+        {"RIFF size past the end", [](std::string& b) { set_le32(b, 4, 1000); },
+         "RIFF size runs past the end of the file"},
+        {"data past the end", [](std::string& b) { set_le32(b, 40, 0x7FFFFFF0); },
+         "chunk 'data' runs past the end of the file"},
         {"format too short", [](std::string& b) { set_le32(b, 16, 8); }, "format chunk too short"},
         {"compressed", [](std::string& b) { set_le16(b, 20, 2); }, "not PCM data"},
         {"six channels", [](std::string& b) { set_le16(b, 22, 6); }, "only mono and stereo samples play"},
         {"24 bits", [](std::string& b) { set_le16(b, 34, 24); }, "only 8- and 16-bit samples play"},
         {"rate zero", [](std::string& b) { set_le32(b, 24, 0); }, "sample rate out of range"},
         {"block size", [](std::string& b) { set_le16(b, 32, 3); }, "block size does not match the format"},
-        {"no data", [](std::string& b) { b.resize(36); set_le32(b, 4, 28); }, "no data chunk"},
-        {"data first", [](std::string& b) { std::memcpy(&b[12], "data", 4); }, "data chunk before the format chunk"},
+        {"no data",
+         [](std::string& b) {
+             b.resize(36);
+             set_le32(b, 4, 28);
+         },
+         "no data chunk"},
+        {"data first", [](std::string& b) { std::memcpy(&b[12], "data", 4); },
+         "data chunk before the format chunk"},
     };
     for (const damage& d : cases) {
         std::string bytes = good;
         d.apply(bytes);
         wav_sound sound;
         std::string error;
-        EXPECT_FALSE(wav_parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), sound, error)) << d.what;
+        EXPECT_FALSE(wav_parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), sound, error))
+            << d.what;
         EXPECT_EQ(error, d.message) << d.what;
     }
 
@@ -330,7 +339,8 @@ TEST_F(sound_kit_test, extended_midi_reader)
         {"no events", no_events, "no 'EVNT' chunk"},
     };
     for (const damage& d : cases) {
-        EXPECT_FALSE(xmidi_read(reinterpret_cast<const uint8_t*>(d.bytes.data()), d.bytes.size(), 0, events, error))
+        EXPECT_FALSE(
+            xmidi_read(reinterpret_cast<const uint8_t*>(d.bytes.data()), d.bytes.size(), 0, events, error))
             << d.what;
         EXPECT_EQ(error, d.message) << d.what;
     }

@@ -41,8 +41,10 @@ protected:
 TEST_F(timer_test, irq0_comes_at_the_programmed_rate)
 {
     // 1,193,181.667 Hz / divisor, over 10 s of machine time.
-    struct { std::uint32_t divisor; int expected; } cases[] = {
-        {0, 182}, {65535, 182}, {11932, 999}, {1193, 10001}};
+    struct {
+        std::uint32_t divisor;
+        int expected;
+    } cases[] = {{0, 182}, {65535, 182}, {11932, 999}, {1193, 10001}};
     for (const auto& c : cases) {
         program(c.divisor);
         ticks = 0;
@@ -55,7 +57,8 @@ TEST_F(timer_test, idle_waits_for_the_next_tick)
 {
     program(11932);  // 10 ms
     std::uint64_t before = pc_time_ns();
-    while (ticks == 0) pc_idle();
+    while (ticks == 0)
+        pc_idle();
     // The tick arrives at the end of the period, not at some later poll.
     EXPECT_NEAR(static_cast<double>(last_tick_ns - before), 10'000'155.0, 3'000.0);
     EXPECT_LE(pc_time_ns() - last_tick_ns, 3'000u);

@@ -14,12 +14,19 @@ protected:
     {
         std::uint16_t segment = dos_block(256);
         pc_real_mode_regs regs = int10(0x4F01, 0, mode, 0, segment, 0);
-        if (result) *result = ax(regs);
+        if (result)
+            *result = ax(regs);
         const std::uint8_t* block = pc_linear_ptr(segment * 16u, 256);
         return std::vector<std::uint8_t>(block, block + 256);
     }
-    static std::uint32_t get16(const std::vector<std::uint8_t>& b, int at) { return b[at] | (b[at + 1] << 8); }
-    static std::uint32_t get32(const std::vector<std::uint8_t>& b, int at) { return get16(b, at) | (get16(b, at + 2) << 16); }
+    static std::uint32_t get16(const std::vector<std::uint8_t>& b, int at)
+    {
+        return b[at] | (b[at + 1] << 8);
+    }
+    static std::uint32_t get32(const std::vector<std::uint8_t>& b, int at)
+    {
+        return get16(b, at) | (get16(b, at + 2) << 16);
+    }
 
     // The modes the BIOS lists (4F00h with "VBE2").
     std::vector<std::uint16_t> listed_modes(std::uint16_t* version = nullptr)
@@ -29,9 +36,12 @@ protected:
         std::memcpy(block, "VBE2", 4);
         pc_real_mode_regs regs = int10(0x4F00, 0, 0, 0, segment, 0);
         std::vector<std::uint16_t> modes;
-        if (ax(regs) != 0x004F || std::memcmp(block, "VESA", 4) != 0) return modes;
-        if (version) *version = static_cast<std::uint16_t>(block[4] | (block[5] << 8));
-        std::uint32_t far = block[14] | (block[15] << 8) | (block[16] << 16) | (static_cast<std::uint32_t>(block[17]) << 24);
+        if (ax(regs) != 0x004F || std::memcmp(block, "VESA", 4) != 0)
+            return modes;
+        if (version)
+            *version = static_cast<std::uint16_t>(block[4] | (block[5] << 8));
+        std::uint32_t far =
+            block[14] | (block[15] << 8) | (block[16] << 16) | (static_cast<std::uint32_t>(block[17]) << 24);
         const std::uint8_t* list = pc_linear_ptr((far >> 16) * 16u + (far & 0xFFFF), 2);
         for (int i = 0; list[i * 2] != 0xFF || list[i * 2 + 1] != 0xFF; ++i)
             modes.push_back(static_cast<std::uint16_t>(list[i * 2] | (list[i * 2 + 1] << 8)));
@@ -46,11 +56,13 @@ TEST_F(video_test, dac_is_written_and_read_through_its_ports)
     start();
     int10(0x0013);
     outp(0x3C8, 5);
-    for (std::uint8_t v : {10, 20, 0xFF, 1, 2, 3}) outp(0x3C9, v);  // entries 5 and 6
+    for (std::uint8_t v : {10, 20, 0xFF, 1, 2, 3})
+        outp(0x3C9, v);  // entries 5 and 6
     outp(0x3C7, 5);
     EXPECT_EQ(inp(0x3C7) & 3, 3);
     std::vector<std::uint8_t> read;
-    for (int i = 0; i < 6; ++i) read.push_back(inp(0x3C9));
+    for (int i = 0; i < 6; ++i)
+        read.push_back(inp(0x3C9));
     EXPECT_EQ(read, (std::vector<std::uint8_t>{10, 20, 63, 1, 2, 3}));  // a 6-bit DAC
 
     // Switched to 8 bits, the entries keep their colour and take 8-bit values.
@@ -59,7 +71,8 @@ TEST_F(video_test, dac_is_written_and_read_through_its_ports)
     EXPECT_EQ((regs.ebx >> 8) & 0xFF, 8u);
     EXPECT_EQ(pc_video_get_state().dac[5][0], 40);
     outp(0x3C8, 7);
-    for (std::uint8_t v : {0xFF, 0x80, 0x01}) outp(0x3C9, v);
+    for (std::uint8_t v : {0xFF, 0x80, 0x01})
+        outp(0x3C9, v);
     EXPECT_EQ(pc_video_get_state().dac[7][0], 0xFF);
 
     // 4F09h takes {blue, green, red, 0} entries.
@@ -136,7 +149,8 @@ TEST_F(video_test, mode_information_describes_each_mode)
         std::vector<std::uint8_t> info = mode_info(c.mode, &result);
         SCOPED_TRACE(c.mode);
         EXPECT_EQ(result, 0x004F);
-        EXPECT_EQ(get16(info, 0), 0x009Fu);  // supported, optional info, BIOS output, colour, graphics, linear
+        EXPECT_EQ(get16(info, 0),
+                  0x009Fu);  // supported, optional info, BIOS output, colour, graphics, linear
         EXPECT_EQ(get16(info, 4), 64u);
         EXPECT_EQ(get16(info, 8), 0xA000u);
         EXPECT_EQ(get16(info, 16), c.bytes_per_line);
@@ -166,9 +180,9 @@ TEST_F(video_test, card_options_shape_what_the_bios_reports)
     EXPECT_EQ(listed_modes(&version).size(), 21u);
     EXPECT_EQ(version, 0x110);
     std::vector<std::uint8_t> info = mode_info(card.modes[1].number);
-    EXPECT_EQ(info[0] & 0x02, 0);             // no optional information
-    EXPECT_EQ(get16(info, 18), 0u);           // so no resolution either
-    EXPECT_EQ(get16(info, 16), 320u * 2);     // the window fields are there
+    EXPECT_EQ(info[0] & 0x02, 0);          // no optional information
+    EXPECT_EQ(get16(info, 18), 0u);        // so no resolution either
+    EXPECT_EQ(get16(info, 16), 320u * 2);  // the window fields are there
     EXPECT_EQ(ax(int10(0x4F02, card.modes[0].number)), 0x014F);
     EXPECT_EQ(ax(int10(0x4F02, card.modes[1].number)), 0x004F);
     EXPECT_EQ(ax(int10(0x4F08, 0x0800)), 0x014F);
@@ -240,7 +254,8 @@ TEST_F(video_test, bank_switching_moves_the_window_over_video_memory)
     const host_rgb_image& frame = pc_host().last_frame();
     const std::uint8_t blue_bright = pc_video_get_state().dac[9][2];
     EXPECT_EQ(blue_bright, 63);
-    for (int x : {0, 255, 256, 639}) EXPECT_EQ(frame.rgb[(102 * 640 + x) * 3 + 2], 0xFF) << x;
+    for (int x : {0, 255, 256, 639})
+        EXPECT_EQ(frame.rgb[(102 * 640 + x) * 3 + 2], 0xFF) << x;
 }
 
 TEST_F(video_test, linear_frame_buffer_and_display_start_flip_pages)

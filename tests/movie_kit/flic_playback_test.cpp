@@ -56,15 +56,20 @@ std::vector<flic_source_frame> test_frames(int width, int height, int count)
         auto& fr = frames[f];
         fr.palette = test_palette(f / 3);
         fr.pixels.resize(size_t(width) * height);
-        if (f > 0) fr.pixels = frames[f - 1].pixels;
+        if (f > 0)
+            fr.pixels = frames[f - 1].pixels;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 uint8_t& px = fr.pixels[size_t(y) * width + x];
-                if (f == 0) px = uint8_t((x / 8 + y / 5) & 0xFF);
-                else if (x >= f * 3 && x < f * 3 + 9 && y >= f && y < f + 6) px = uint8_t(200 + f);
-                else if ((next_value(seed) & 31) == 0) px = uint8_t(next_value(seed));
+                if (f == 0)
+                    px = uint8_t((x / 8 + y / 5) & 0xFF);
+                else if (x >= f * 3 && x < f * 3 + 9 && y >= f && y < f + 6)
+                    px = uint8_t(200 + f);
+                else if ((next_value(seed) & 31) == 0)
+                    px = uint8_t(next_value(seed));
             }
-        if (f % 4 == 3) std::fill(fr.pixels.end() - width, fr.pixels.end(), 0);
+        if (f % 4 == 3)
+            std::fill(fr.pixels.end() - width, fr.pixels.end(), 0);
     }
     return frames;
 }
@@ -104,12 +109,9 @@ TEST(FlicPlayback, EveryChunkKindDecodesToItsFrames)
     odd.kinds = {kind::byte_run};
     no_ring.ring_frame = false;
     std::vector<row> rows = {
-        {"byte runs, word deltas, 256 colours", 64, 40, {}},
-        {"line deltas, 64 colours, .FLI", 320, 200, fli},
-        {"copy and mixed deltas, stamp", 50, 30, stamped},
-        {"odd width: last-pixel codes", 33, 17, odd},
-        {"wide picture: many packets a line", 640, 12, {}},
-        {"no ring frame", 16, 16, no_ring},
+        {"byte runs, word deltas, 256 colours", 64, 40, {}}, {"line deltas, 64 colours, .FLI", 320, 200, fli},
+        {"copy and mixed deltas, stamp", 50, 30, stamped},   {"odd width: last-pixel codes", 33, 17, odd},
+        {"wide picture: many packets a line", 640, 12, {}},  {"no ring frame", 16, 16, no_ring},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -131,7 +133,8 @@ TEST(FlicPlayback, ChangedRectangleIsTheBoxOfTheDelta)
     auto frames = test_frames(40, 30, 1);
     frames.push_back(frames[0]);
     for (int y = 5; y < 9; ++y)
-        for (int x = 11; x < 17; ++x) frames[1].pixels[y * 40 + x] ^= 0x55;
+        for (int x = 11; x < 17; ++x)
+            frames[1].pixels[y * 40 + x] ^= 0x55;
     for (kind k : {kind::delta_flc, kind::delta_fli}) {
         flic_write_options options;
         options.kinds = {kind::byte_run, k};
@@ -183,8 +186,8 @@ TEST(FlicPlayback, DamagedMoviesAreRefusedAtOpen)
         return b;
     };
     size_t frame1 = 128;
-    size_t chunk1 = frame1 + 16;             // the palette chunk
-    size_t chunk2 = chunk1 + 6 + 4 + 768;    // the byte runs
+    size_t chunk1 = frame1 + 16;           // the palette chunk
+    size_t chunk2 = chunk1 + 6 + 4 + 768;  // the byte runs
     struct row {
         const char* name;
         std::vector<uint8_t> bytes;

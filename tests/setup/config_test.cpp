@@ -77,7 +77,8 @@ TEST_F(SetupConfig, AFileThatCannotBeWrittenIsLeftAsItWas)
 TEST_F(SetupConfig, LongLinesAndManyLinesAreKept)
 {
     std::string text = "L0\n" + std::string(700, 'K') + "\n";
-    for (int i = 0; i < 150; ++i) text += "X" + std::to_string(i) + "\n";
+    for (int i = 0; i < 150; ++i)
+        text += "X" + std::to_string(i) + "\n";
     write_text_file("vurda.cfg", text);
     ASSERT_TRUE(setup_read_config());
     ASSERT_TRUE(setup_write_config());

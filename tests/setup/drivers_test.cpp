@@ -34,7 +34,8 @@ protected:
 std::string names_and_flags()
 {
     std::string out;
-    for (const driver_choice& c : driver_choices) out += c.file->name + ":" + std::to_string(c.flags) + " ";
+    for (const driver_choice& c : driver_choices)
+        out += c.file->name + ":" + std::to_string(c.flags) + " ";
     return out;
 }
 
@@ -69,15 +70,15 @@ TEST_F(SetupDrivers, TypeDirectivesFollowBlaster)
         const char* blaster;
         const char* flags;
     } rows[] = {
-        {"A220 I5 D1 T3", "SB.DIG:0 SB.DIG:1 SB.DIG:1 "},
-        {"A220 I5 D1 T6", "SB.DIG:1 SB.DIG:0 SB.DIG:1 "},
-        {"A220 I5 D1", "SB.DIG:0 SB.DIG:1 SB.DIG:1 "},
-        {"A220 I5 D1 T4", "SB.DIG:1 SB.DIG:1 SB.DIG:0 "},
+        {"A220 I5 D1 T3", "SB.DIG:0 SB.DIG:1 SB.DIG:1 "}, {"A220 I5 D1 T6", "SB.DIG:1 SB.DIG:0 SB.DIG:1 "},
+        {"A220 I5 D1", "SB.DIG:0 SB.DIG:1 SB.DIG:1 "},    {"A220 I5 D1 T4", "SB.DIG:1 SB.DIG:1 SB.DIG:0 "},
         {nullptr, "SB.DIG:1 SB.DIG:1 SB.DIG:1 "},
     };
     for (const row& r : rows) {
-        if (r.blaster) ::setenv("BLASTER", r.blaster, 1);
-        else ::unsetenv("BLASTER");
+        if (r.blaster)
+            ::setenv("BLASTER", r.blaster, 1);
+        else
+            ::unsetenv("BLASTER");
         read_list(list);
         EXPECT_EQ(names_and_flags(), r.flags) << (r.blaster ? r.blaster : "no BLASTER");
     }
@@ -91,7 +92,8 @@ TEST_F(SetupDrivers, SectionsNamesHelpAndUnlistedFiles)
     write_text_file("notes.dig", "plain text, no driver");
     std::string list = "; comment\r\n.ND\r\n\r\n[SB16.DIG]\r\n.E BLASTER\r\n.NAME\r\nMy Card   \r\n"
                        ".SPECIAL_TEXT\r\n";
-    for (int i = 1; i <= 12; ++i) list += "line " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 12; ++i)
+        list += "line " + std::to_string(i) + "\r\n";
     list += ".END_SPECIAL_TEXT\r\n[ABSENT.DIG]\r\n.ND\r\n.HIGH_DMA_PAIRS\r\n[sb16.dig]\r\n.IOD\r\n.IOL";
     read_list(list);
     ASSERT_EQ(driver_choices.size(), 4u);
@@ -127,7 +129,8 @@ TEST_F(SetupDrivers, ConfigSysAndAutoexecSearches)
     config_sys_path = "CONFIG.TXT";
     autoexec_bat_path = "MISSING.TXT";
     write_text_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
-    read_list("[SB.DIG]\n.C ctsb16.sys\n[SB.DIG]\n.NC FILES=30\n[SB.DIG]\n.A SET\n[SB.DIG]\n.NA SET\n[SB.DIG]\n.C NOTHERE");
+    read_list("[SB.DIG]\n.C ctsb16.sys\n[SB.DIG]\n.NC FILES=30\n[SB.DIG]\n.A SET\n[SB.DIG]\n.NA "
+              "SET\n[SB.DIG]\n.C NOTHERE");
     EXPECT_EQ(names_and_flags(), "SB.DIG:0 SB.DIG:1 SB.DIG:1 SB.DIG:0 SB.DIG:1 ");
     config_sys_path = "C:\\CONFIG.SYS";
     autoexec_bat_path = "C:\\AUTOEXEC.BAT";
@@ -181,9 +184,11 @@ TEST_F(SetupDrivers, InstallationTestsAgainstTheSoundBlaster)
     };
     for (const row& r : rows) {
         AIL_set_preference(AIL_PREF_DETECT_HARDWARE, r.detect);
-        HDIGDRIVER driver = AIL_install_DIG_driver_image(r.image->data(), size(*r.image), r.use_given ? &r.given : nullptr);
+        HDIGDRIVER driver =
+            AIL_install_DIG_driver_image(r.image->data(), size(*r.image), r.use_given ? &r.given : nullptr);
         EXPECT_EQ(driver != nullptr, r.installs) << r.given.io_address << " " << r.given.irq;
-        if (!driver) continue;
+        if (!driver)
+            continue;
         const ail_io_parms io = AIL_DIG_driver_io(driver);
         EXPECT_EQ(io.io_address, r.found.io_address);
         EXPECT_EQ(io.irq, r.found.irq);

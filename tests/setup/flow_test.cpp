@@ -1,4 +1,6 @@
 // Whole runs of the setup, headless against the PC's Sound Blaster.
+// Tables here are laid out by hand; the formatter leaves this file alone.
+// clang-format off
 #include <cstdlib>
 #include <vector>
 

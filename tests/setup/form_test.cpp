@@ -12,7 +12,8 @@ namespace {
 
 std::string main_menu_text()
 {
-    return setup_text(55) + "[LJ][FD01" + setup_text(56) + "[LJ][FD02" + setup_text(57) + "[LJ][FD03" + setup_text(60);
+    return setup_text(55) + "[LJ][FD01" + setup_text(56) + "[LJ][FD02" + setup_text(57) + "[LJ][FD03" +
+           setup_text(60);
 }
 
 class SetupForm : public SetupScreen {};
@@ -56,7 +57,8 @@ TEST_F(SetupForm, TextFieldWithFlagsTargetsAndInputCells)
 {
     char value[5] = "220";
     form.fields[1].text = value;
-    form_layout(10, 5, "[LJ][FD01][NN][UC][HX][MD02][CR02]`I/O Address: [CH04]____H\n[LJ][FD02][BT04] `OK", 3);
+    form_layout(10, 5, "[LJ][FD01][NN][UC][HX][MD02][CR02]`I/O Address: [CH04]____H\n[LJ][FD02][BT04] `OK",
+                3);
     const form_field& f = form.fields[1];
     EXPECT_EQ(f.kind, FIELD_TEXT);
     EXPECT_EQ(f.width, 4);
@@ -68,7 +70,8 @@ TEST_F(SetupForm, TextFieldWithFlagsTargetsAndInputCells)
     EXPECT_EQ(f.edit_column, 26);
     EXPECT_EQ(f.end_column, 27);
     EXPECT_EQ(screen_row(5).substr(10, 18), "I/O Address: 220 H");
-    for (int column = 23; column <= 26; ++column) EXPECT_EQ(attribute_at(column, 5), 0x1E) << column;
+    for (int column = 23; column <= 26; ++column)
+        EXPECT_EQ(attribute_at(column, 5), 0x1E) << column;
     EXPECT_EQ(attribute_at(27, 5), 0x1F);
     // Style 3 given y = 5: the frame's top row is 4, with no separator.
     EXPECT_EQ(character_at(8, 4), 0xC9);
@@ -84,7 +87,8 @@ TEST_F(SetupForm, UnknownTagsAreHiddenAndDoNothing)
 
 TEST_F(SetupForm, ListBoxAreaIsTheRowsBetweenSeparatorAndBottom)
 {
-    form_layout(-1, 3, "[ES02]" + std::string(9, '\n') + form_list_box("Title") + setup_text(40) + setup_text(41), 3);
+    form_layout(
+        -1, 3, "[ES02]" + std::string(9, '\n') + form_list_box("Title") + setup_text(40) + setup_text(41), 3);
     EXPECT_TRUE(form.list_mode);
     EXPECT_EQ(form.x, 2);
     EXPECT_EQ(form.list.left, 3);
@@ -195,8 +199,10 @@ TEST_F(SetupKeys, ListMovesEndTheStepWithStateTwo)
 {
     keys("tap Down\ntap Down\ntap PgDn\ntap Down\ntap Home\ntap End\ntap Enter");
     std::vector<std::string> items;
-    for (int i = 0; i < 12; ++i) items.push_back("item " + std::to_string(i));
-    form_layout(-1, 3, "[ES02]" + std::string(9, '\n') + form_list_box("Title") + setup_text(40) + setup_text(41), 3);
+    for (int i = 0; i < 12; ++i)
+        items.push_back("item " + std::to_string(i));
+    form_layout(
+        -1, 3, "[ES02]" + std::string(9, '\n') + form_list_box("Title") + setup_text(40) + setup_text(41), 3);
     form.focus = 1;
     form.list.items = &items;
     form.list.count = 12;

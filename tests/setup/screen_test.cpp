@@ -34,7 +34,8 @@ TEST_F(SetupScreen, WindowFramesShadowsAndGivesBackWhatItCovered)
         EXPECT_EQ(attribute_at(15, row), 0x07) << row;
         EXPECT_EQ(character_at(15, row), 0xB0) << row;
     }
-    for (int column = 9; column <= 15; ++column) EXPECT_EQ(attribute_at(column, 9), 0x07) << column;
+    for (int column = 9; column <= 15; ++column)
+        EXPECT_EQ(attribute_at(column, 9), 0x07) << column;
     EXPECT_EQ(attribute_at(8, 9), 0x78);
     win_close();
     status_clock_update();
@@ -80,7 +81,8 @@ TEST_F(SetupScreen, PrintfConversions)
 TEST_F(SetupScreen, PutcWrapsAndScrollsTheWindow)
 {
     text_window w{5, 0, 0, 1, 0, 1, 0x1F, 1};
-    for (char c : std::string("abcdefgh")) win_putc(w, c);
+    for (char c : std::string("abcdefgh"))
+        win_putc(w, c);
     EXPECT_EQ(screen_row(0).substr(0, 6), "abcdef");
     EXPECT_EQ(screen_row(1).substr(0, 6), "gh    ");
     EXPECT_EQ(w.cursor_row, 1);
@@ -91,7 +93,8 @@ TEST_F(SetupScreen, ClockChangesOncePerSecondAndBlinksItsColon)
 {
     status_clock_update();
     // 1'800'000'000 s is Fri Jan 15 08:00:00 2027 UTC.
-    EXPECT_EQ(screen_row(0).substr(62, 17), "Fri Jan 15\xB0\xB0" "08:00");
+    EXPECT_EQ(screen_row(0).substr(62, 17), "Fri Jan 15\xB0\xB0"
+                                            "08:00");
     cell_put(74, 0, 'x', -1);
     status_clock_update();
     EXPECT_EQ(character_at(74, 0), 'x');

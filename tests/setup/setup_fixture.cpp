@@ -17,10 +17,7 @@
 
 namespace {
 
-std::time_t fixed_day()
-{
-    return 1'800'000'000 + static_cast<std::time_t>(pc_time_ns() / 1'000'000'000u);
-}
+std::time_t fixed_day() { return 1'800'000'000 + static_cast<std::time_t>(pc_time_ns() / 1'000'000'000u); }
 
 }  // namespace
 
@@ -32,7 +29,8 @@ void setup_machine_start(const setup_machine_options& options)
     int second = 1;
     std::istringstream lines(options.keys);
     for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) script += std::to_string(second++ * 1000) + " " + line + "\n";
+        if (!line.empty())
+            script += std::to_string(second++ * 1000) + " " + line + "\n";
     host_headless_options host;
     host.virtual_clock = true;
     host.key_script = script;
@@ -73,7 +71,8 @@ void setup_stop()
 std::string screen_row(int row)
 {
     std::string out;
-    for (int column = 0; column < SCREEN_COLUMNS; ++column) out += static_cast<char>(character_at(column, row));
+    for (int column = 0; column < SCREEN_COLUMNS; ++column)
+        out += static_cast<char>(character_at(column, row));
     return out;
 }
 
@@ -83,9 +82,12 @@ std::string screen_text()
     for (int row = 0; row < SCREEN_ROWS; ++row) {
         for (int column = 0; column < SCREEN_COLUMNS; ++column) {
             const int c = character_at(column, row);
-            if (c >= 0x80) out += cp437_utf8(uint8_t(c));
-            else if (c < 0x20 || c == 0x7F) out += '.';
-            else out += static_cast<char>(c);
+            if (c >= 0x80)
+                out += cp437_utf8(uint8_t(c));
+            else if (c < 0x20 || c == 0x7F)
+                out += '.';
+            else
+                out += static_cast<char>(c);
         }
         out += "\n";
     }
@@ -106,15 +108,9 @@ std::string screen_attributes()
     return out;
 }
 
-int attribute_at(int column, int row)
-{
-    return (cell_get(column, row) >> 8) & 0xFF;
-}
+int attribute_at(int column, int row) { return (cell_get(column, row) >> 8) & 0xFF; }
 
-int character_at(int column, int row)
-{
-    return cell_get(column, row) & 0xFF;
-}
+int character_at(int column, int row) { return cell_get(column, row) & 0xFF; }
 
 std::string read_text_file(const std::string& path)
 {
@@ -132,9 +128,11 @@ void write_text_file(const std::string& path, const std::string& text)
 void write_demo_drivers()
 {
     write_text_file("SB.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster", {0x220, 7, 1, -1}));
-    write_text_file("SB16.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster 16", {0x220, 5, 1, 5}));
+    write_text_file("SB16.DIG",
+                    driver_image_bytes(false, "Creative Labs Sound Blaster 16", {0x220, 5, 1, 5}));
     write_text_file("HOSTWAVE.DIG", driver_image_bytes(false, "Host digital audio", {}));
-    write_text_file("SBMIDI.MDI", driver_image_bytes(true, "Sound Blaster MIDI synthesizer", {0x220, -1, -1, -1}));
+    write_text_file("SBMIDI.MDI",
+                    driver_image_bytes(true, "Sound Blaster MIDI synthesizer", {0x220, -1, -1, -1}));
     write_text_file("HOSTSYN.MDI", driver_image_bytes(true, "Host wavetable synthesizer", {}));
     write_text_file("MSSDRVR0.LST", read_text_file(VURDA_SOURCE_DIR "/content/main/MSSDRVR0.LST"));
     write_text_file("MSSDRVR1.LST", read_text_file(VURDA_SOURCE_DIR "/content/main/MSSDRVR1.LST"));
@@ -149,7 +147,8 @@ void write_demo_drivers()
         return ::testing::AssertionSuccess();
     }
     const std::string golden = read_text_file(path);
-    if (golden == text) return ::testing::AssertionSuccess();
+    if (golden == text)
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "differs from golden/" << name << ":\n" << text;
 }
 

@@ -8,14 +8,12 @@ namespace {
 std::string list_texts()
 {
     std::string out;
-    for (const vmode_entry& e : vmode_list) out += vmode_item_text(e) + "\n";
+    for (const vmode_entry& e : vmode_list)
+        out += vmode_item_text(e) + "\n";
     return out;
 }
 
-void with_card(const pc_card_config& card, const std::string& keys = "")
-{
-    setup_start({card, keys});
-}
+void with_card(const pc_card_config& card, const std::string& keys = "") { setup_start({card, keys}); }
 
 class SetupVideo : public ::testing::Test {
 protected:
@@ -66,8 +64,7 @@ TEST_F(SetupVideo, FiltersDuplicatesVersionsAndTheCurrentEntry)
     pc_card_config card;
     card.vbe_version = 0x110;
     card.modes = {
-        {0x110, 640, 480, 16, true, true, 3, false},
-        {0x101, 640, 480, 8, true, true, 3, false},
+        {0x110, 640, 480, 16, true, true, 3, false}, {0x101, 640, 480, 8, true, true, 3, false},
         {0x150, 640, 480, 8, true, true, 3, false},   // the same mode again: one entry
         {0x105, 1024, 768, 8, true, true, 1, false},  // too large
         {0x112, 640, 480, 24, true, true, 1, false},  // 24 bits: not listed
@@ -77,13 +74,12 @@ TEST_F(SetupVideo, FiltersDuplicatesVersionsAndTheCurrentEntry)
     EXPECT_EQ(vbe_version(), 0x101);
     current_r_line = "R640x480x256 1\r\n";
     EXPECT_EQ(vmode_build_list(), 1);
-    EXPECT_EQ(list_texts(),
-              "VGA 320x200 - 256 colors\n"
-              "VBE 640x400 - 256 colors, bank switched\n"
-              "VBE 640x480 - 256 colors, linear framebuffer\n"
-              "VBE 640x480 - 256 colors, page flipped, linear framebuffer\n"
-              "VBE 640x480 - 65536 colors, linear framebuffer\n"
-              "VBE 640x480 - 65536 colors, page flipped, linear framebuffer\n");
+    EXPECT_EQ(list_texts(), "VGA 320x200 - 256 colors\n"
+                            "VBE 640x400 - 256 colors, bank switched\n"
+                            "VBE 640x480 - 256 colors, linear framebuffer\n"
+                            "VBE 640x480 - 256 colors, page flipped, linear framebuffer\n"
+                            "VBE 640x480 - 65536 colors, linear framebuffer\n"
+                            "VBE 640x480 - 65536 colors, page flipped, linear framebuffer\n");
     EXPECT_EQ(vmode_current, 3);
 }
 

@@ -1,5 +1,7 @@
 // The command line: switches, the world archive, the level name, cheats,
 // recordings and their bounds.
+// Tables here are laid out by hand; the formatter leaves this file alone.
+// clang-format off
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 // vurda.cfg: the reader's table of lines, its fatal lines, and the
 // writer's file.
+// Tables here are laid out by hand; the formatter leaves this file alone.
+// clang-format off
 #include <cstdio>
 #include <cstring>
 #include <filesystem>

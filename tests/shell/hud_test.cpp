@@ -33,7 +33,7 @@ int motion_mode_answer = 1;
 
 struct hud_case {
     const char* name;
-    int score, shown_score;   // shown: what the HUD drew last (-1: nothing yet)
+    int score, shown_score;  // shown: what the HUD drew last (-1: nothing yet)
     int lives;
     float health, energy, air;
     int found, total;
@@ -87,10 +87,7 @@ protected:
         std::filesystem::current_path(start_dir);
         fresh_video();
     }
-    static void fresh_video()
-    {
-        vidsys_reset();
-    }
+    static void fresh_video() { vidsys_reset(); }
     void start(const mode_case& mode)
     {
         loose_file_mode = 0;
@@ -209,4 +206,4 @@ TEST_F(Hud, AirSupply)
     EXPECT_EQ(level_state.live.air, 1.0f);
 }
 
-} // namespace
+}  // namespace

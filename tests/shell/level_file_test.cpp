@@ -129,7 +129,7 @@ TEST_F(LevelFile, PreLevelMoviesOnlyWhenMoviesAreOn)
 
 struct fatal_case {
     const char* file;
-    const char* text;   // null: no file
+    const char* text;  // null: no file
     const char* message;
 };
 
@@ -150,4 +150,4 @@ TEST_F(LevelFile, FatalLines)
     }
 }
 
-} // namespace
+}  // namespace

@@ -31,10 +31,7 @@
 namespace {
 
 int sounds_played[2];
-void count_sound(int index)
-{
-    ++sounds_played[index];
-}
+void count_sound(int index) { ++sounds_played[index]; }
 
 void set_script(const std::vector<const char*>& keys);
 
@@ -97,10 +94,7 @@ protected:
     exit_trap trap;
 };
 
-int closes(menu_item*)
-{
-    return 1;
-}
+int closes(menu_item*) { return 1; }
 
 menu_block three_lines()
 {
@@ -118,10 +112,9 @@ struct scripted_key {
     std::vector<uint8_t> make;
 };
 const scripted_key KEYS[] = {
-    {"Esc", {0x01}},        {"Enter", {0x1C}},      {"Space", {0x39}},
-    {"Y", {0x15}},          {"N", {0x31}},          {"J", {0x24}},
-    {"X", {0x2D}},          {"C", {0x2E}},          {"Up", {0xE0, 0x48}},
-    {"Down", {0xE0, 0x50}}, {"Left", {0xE0, 0x4B}}, {"Right", {0xE0, 0x4D}},
+    {"Esc", {0x01}},      {"Enter", {0x1C}},      {"Space", {0x39}},      {"Y", {0x15}},
+    {"N", {0x31}},        {"J", {0x24}},          {"X", {0x2D}},          {"C", {0x2E}},
+    {"Up", {0xE0, 0x48}}, {"Down", {0xE0, 0x50}}, {"Left", {0xE0, 0x4B}}, {"Right", {0xE0, 0x4D}},
 };
 
 void type_key(const char* name)
@@ -193,8 +186,7 @@ TEST_F(Menus, LinesWrapAndEscLeaves)
         SCOPED_TRACE(c.name);
         start(c.keys);
         menu_block menu = three_lines();
-        EXPECT_EQ(menu_open(&menu, nullptr, "TITLE", "FOOTER", feed_script, 1.0f, 1.0f, 0, 1),
-                  c.result);
+        EXPECT_EQ(menu_open(&menu, nullptr, "TITLE", "FOOTER", feed_script, 1.0f, 1.0f, 0, 1), c.result);
         EXPECT_EQ(menu_selection, c.result);
         TearDown();
     }
@@ -233,8 +225,7 @@ TEST_F(Menus, SlidersStayInRangeAndSwitchesToggle)
 TEST_F(Menus, ControlsBindFreeKeysAndBuzzOnTakenOnes)
 {
     // Line 7 is SLIDE LEFT (Z by default): X is taken, C is free.
-    start({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter", "X", "C", "Esc",
-           "Esc"});
+    start({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter", "X", "C", "Esc", "Esc"});
     menu_restore_keys(nullptr);
     menu_block* controls = menu_block_of(controls_menu_table(), 0);
     EXPECT_EQ(menu_open(controls, nullptr, nullptr, nullptr, feed_script, 0.5f, 0, 0, 1), -1);
@@ -356,4 +347,4 @@ TEST(MenuTables, KeyNamesByLanguage)
     EXPECT_STREQ(key_name(0, 100), "???");
 }
 
-} // namespace
+}  // namespace

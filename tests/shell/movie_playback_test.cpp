@@ -86,8 +86,8 @@ TEST_F(MoviePlayback, ScaleMapsFollowTheAccumulator)
     };
     const row rows[] = {
         {240, 200, {0, 1, 2, 4, 5, 6, 7, 8, 10, 11}},  // every sixth row dropped
-        {320, 640, {0, 0, 1, 1, 2, 2, 3, 3}},           // every pixel doubled
-        {200, 480, {0, 0, 1, 1, 1, 2, 2, 3, 3, 3}},     // runs of 2 and 3
+        {320, 640, {0, 0, 1, 1, 2, 2, 3, 3}},          // every pixel doubled
+        {200, 480, {0, 0, 1, 1, 1, 2, 2, 3, 3, 3}},    // runs of 2 and 3
         {320, 320, {0, 1, 2, 3}},
     };
     for (const row& r : rows) {
@@ -221,7 +221,7 @@ TEST_F(MoviePlayback, DemoWorldMoviesPlayToTheirEnd)
         double delay_and_fade;
     };
     const row rows[] = {
-        {"drelix.flm", 48, 2.0}, {"lvstart.flm", 30, 1.0}, {"lvend.flm", 30, 1.0},
+        {"drelix.flm", 48, 2.0},   {"lvstart.flm", 30, 1.0},  {"lvend.flm", 30, 1.0},
         {"vekdrown.flm", 30, 0.5}, {"vekfaint.flm", 30, 0.5}, {"final.flm", 60, 3.5},
     };
     const std::filesystem::path start_dir = std::filesystem::current_path();
@@ -280,4 +280,4 @@ TEST_F(MoviePlayback, CutScenesGiveTheGameItsModeAndViewBack)
     }
 }
 
-} // namespace
+}  // namespace

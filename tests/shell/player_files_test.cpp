@@ -27,9 +27,8 @@ protected:
     void SetUp() override
     {
         start_dir = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("vurda_profiles_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("vurda_profiles_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::current_path(dir);
@@ -119,7 +118,7 @@ TEST_F(ProfileFiles, PlayerFileFieldsSitAtTheirOffsets)
     for (int k = 0; k < KEY_ACTIONS; ++k)
         rec.key_bindings[size_t(k)] = 100 + k;
     rec.view_steps = 4;
-    rec.bytes[10] = 0xAB; // a byte no field covers
+    rec.bytes[10] = 0xAB;  // a byte no field covers
     const auto bytes = player_record_bytes(rec);
     ASSERT_EQ(bytes.size(), 1934u);
     const uint8_t* p = bytes.data();
@@ -258,4 +257,4 @@ TEST_F(ProfileFiles, TwentyWorldsAndBackFitTheTable)
     EXPECT_EQ(profile.totals.points, 100000) << "a result beyond 100 % counts as 100 %";
 }
 
-} // namespace
+}  // namespace

@@ -125,7 +125,8 @@ TEST_F(PlayerShell, WorldSelectAsksForTheBonusRoundOfADoneWorld)
         {"a world without mark starts at once", {"Enter", "Down", "Enter"}, "world1.wpr"},
         {"Esc goes back to the main menu", {"Enter", "Esc", "Enter", "Down", "Enter"}, "world1.wpr"},
         {"Esc in the question goes back to the select",
-         {"Enter", "Enter", "Esc", "Down", "Enter"}, "world1.wpr"},
+         {"Enter", "Enter", "Esc", "Down", "Enter"},
+         "world1.wpr"},
     };
     for (const flow& f : flows) {
         SCOPED_TRACE(f.name);
@@ -177,9 +178,10 @@ TEST_F(PlayerShell, PlayerMenuScrollsByPagesWithoutWrapping)
         {"two pages down show 16..25", {"PgDn", "PgDn", "Enter", "Enter"}, "P16"},
         {"up on the first line scrolls", {"PgDn", "PgDn", "Up", "Enter", "Enter"}, "P15"},
         {"up at the top stays", {"Up", "Up", "Enter", "Enter"}, "P01"},
-        {"down past the window scrolls", {"PgDn", "PgDn", "Down", "Down", "Down", "Down",
-                                          "Down", "Down", "Down", "Down", "Down", "Down",
-                                          "Enter", "Enter"}, "P25"},
+        {"down past the window scrolls",
+         {"PgDn", "PgDn", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
+          "Enter", "Enter"},
+         "P25"},
     };
     for (const flow& f : flows) {
         SCOPED_TRACE(f.name);
@@ -252,12 +254,10 @@ TEST_F(PlayerShell, CreditsAndQuestionsInEnglishAndGerman)
         EXPECT_EQ(shell_credits(nullptr), 0);
         EXPECT_EQ(golden_compare("shell_credits" + suffix, screen.frame()), "");
         const char* choices[] = {"HALLS/BONUS ROUND", "HALLS/BONUSRUNDE"};
-        EXPECT_EQ(question_box(menu_text("SELECT", "W[HLEN SIE"), choices[language], nullptr, 0.4f,
-                               0.8f),
-                  0);
+        EXPECT_EQ(question_box(menu_text("SELECT", "W[HLEN SIE"), choices[language], nullptr, 0.4f, 0.8f), 0);
         EXPECT_EQ(golden_compare("shell_bonus_question" + suffix, screen.frame()), "");
         screen.stop();
     }
 }
 
-} // namespace
+}  // namespace

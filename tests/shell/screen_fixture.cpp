@@ -45,9 +45,9 @@ void shell_screen::start(const screen_options& options)
     vidsys_reset();
     start_dir_ = fs::current_path();
     if (options.scratch_folder) {
-        scratch_ = fs::temp_directory_path() /
-                   ("vurda_shell_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        scratch_ =
+            fs::temp_directory_path() / ("vurda_shell_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
         for (const char* name : {"main.wpr", "world0.wpr"})
@@ -109,7 +109,4 @@ void shell_screen::stop()
         key_bindings[k] = default_key_bindings[0][k];
 }
 
-const host_rgb_image& shell_screen::frame() const
-{
-    return pc_host().last_frame();
-}
+const host_rgb_image& shell_screen::frame() const { return pc_host().last_frame(); }

@@ -11,7 +11,7 @@
 #include "platform/host/host.h"
 
 struct screen_options {
-    std::string key_script;   // host key script (times in ms)
+    std::string key_script;  // host key script (times in ms)
     int width = 320;
     int height = 200;
     // Run in a fresh folder of its own (player files are written there);

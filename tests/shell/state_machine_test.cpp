@@ -18,7 +18,7 @@ struct end_case {
     int leave;
     float timer;
     int found, total;
-    uint8_t state;   // after the tests (started from playing)
+    uint8_t state;  // after the tests (started from playing)
 };
 
 const end_case ends[] = {
@@ -163,4 +163,4 @@ TEST_F(FrameStep, FramesOnTimeForgetTheSlowTime)
     EXPECT_EQ(playback_pace(0.125f, recorded), 1);
 }
 
-} // namespace
+}  // namespace

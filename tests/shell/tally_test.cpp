@@ -166,8 +166,7 @@ TEST_F(TallyScreen, BonusRoundWithAllTreasures)
         level(12.0f, 5, 5, 0);
         level_tally(1);
         pc_advance_time(SCAN_OUT_NS);
-        EXPECT_EQ(golden_compare(std::string("tally_bonus_") + languages[language], screen.frame()),
-                  "");
+        EXPECT_EQ(golden_compare(std::string("tally_bonus_") + languages[language], screen.frame()), "");
         EXPECT_EQ(profile.record.world[0].completion, WORLD_BONUS_FOUND);
         EXPECT_EQ(profile.record.world[0].bonus_result, 100);
         EXPECT_EQ(profile.record.worlds_reached, 0) << "a bonus round opens no world";
@@ -175,4 +174,4 @@ TEST_F(TallyScreen, BonusRoundWithAllTreasures)
     }
 }
 
-} // namespace
+}  // namespace

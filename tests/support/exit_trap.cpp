@@ -4,12 +4,9 @@
 
 namespace {
 
-void throw_exit(int code, const char* message)
-{
-    throw trapped_exit{code, message ? message : ""};
-}
+void throw_exit(int code, const char* message) { throw trapped_exit{code, message ? message : ""}; }
 
-} // namespace
+}  // namespace
 
 exit_trap::exit_trap()
 {

@@ -44,8 +44,7 @@ public:
 
 // Runs fn and returns the exit it ended in; fails the test when it
 // returned normally.
-template <typename Fn>
-trapped_exit run_to_exit(Fn&& fn)
+template <typename Fn> trapped_exit run_to_exit(Fn&& fn)
 {
     exit_trap trap;
     [[maybe_unused]] exit_leaks_ignored leaks;
@@ -59,9 +58,9 @@ trapped_exit run_to_exit(Fn&& fn)
 }
 
 // Asserts that the statement ends in the fatal path with this message.
-#define EXPECT_FATAL(statement, text)                                       \
-    do {                                                                    \
-        trapped_exit exit_ = run_to_exit([&] { statement; });               \
-        EXPECT_EQ(exit_.code, 1);                                           \
-        EXPECT_EQ(exit_.message, std::string(text));                        \
+#define EXPECT_FATAL(statement, text)                                                                        \
+    do {                                                                                                     \
+        trapped_exit exit_ = run_to_exit([&] { statement; });                                                \
+        EXPECT_EQ(exit_.code, 1);                                                                            \
+        EXPECT_EQ(exit_.message, std::string(text));                                                         \
     } while (0)

@@ -10,10 +10,7 @@
 
 #include "tools/writers/flic_writer.h"
 
-inline int stripe(int x, int y, int f)
-{
-    return (x + 3 * y + f) % 251 + 1;
-}
+inline int stripe(int x, int y, int f) { return (x + 3 * y + f) % 251 + 1; }
 
 inline std::vector<flic_source_frame> striped_frames(int width, int height, int count)
 {

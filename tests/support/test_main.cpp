@@ -20,7 +20,8 @@ pid_t scratch_owner = 0;
 void remove_scratch_folder()
 {
     // A death test's forked child shares the folder: only the owner removes it.
-    if (scratch_folder.empty() || ::getpid() != scratch_owner) return;
+    if (scratch_folder.empty() || ::getpid() != scratch_owner)
+        return;
     std::error_code ignored;
     // Leave the folder before removing it; the start folder may be gone too.
     std::filesystem::current_path(std::filesystem::temp_directory_path(ignored), ignored);
@@ -32,7 +33,8 @@ bool enter_scratch_folder()
 {
     std::error_code error;
     std::string pattern = (std::filesystem::temp_directory_path(error) / "vurda-test.XXXXXX").string();
-    if (error || ::mkdtemp(pattern.data()) == nullptr) return false;
+    if (error || ::mkdtemp(pattern.data()) == nullptr)
+        return false;
     scratch_folder = pattern;
     scratch_owner = ::getpid();
     std::filesystem::current_path(scratch_folder, error);

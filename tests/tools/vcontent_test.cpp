@@ -37,10 +37,7 @@ std::string read_text(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write_text(const fs::path& p, const std::string& s)
-{
-    std::ofstream(p, std::ios::binary) << s;
-}
+void write_text(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
 // A copy of the demo world's sources to damage, and an empty output folder.
 class world_sources : public ::testing::Test {
@@ -87,7 +84,7 @@ TEST_F(world_sources, damaged_sources_are_refused_with_file_and_line)
     // Each case damages a fresh copy of the sources.
     const struct {
         const char* name;
-        bool cut_after; // cut the file after `from`, else replace it by `to`
+        bool cut_after;  // cut the file after `from`, else replace it by `to`
         const char* file;
         const char* from;
         const char* to;
@@ -97,7 +94,8 @@ TEST_F(world_sources, damaged_sources_are_refused_with_file_and_line)
          "src/world0.lev:13: the file ends early: the last line has no line end"},
         {"ROOM line without its links", false, "world0.lev",
          "ROOM FORGE    14   0   -7  NULL CORR1 NULL NULL NULL NULL", "ROOM FORGE    14   0   -7",
-         "src/world0.lev:7: a ROOM line wants a name, the origin x y z and six links: 'ROOM FORGE    14   0   -7'"},
+         "src/world0.lev:7: a ROOM line wants a name, the origin x y z and six links: 'ROOM FORGE    14   0  "
+         " -7'"},
         {"portal list cut inside a block", true, "HALL.POR", "WEST {\r\n", "",
          "src/HALL.POR:8: the file ends early: this block is not closed"},
         {"portal vertex not a number", false, "HALL.POR", "? 8 4 -2", "? 8 x\x01 -2",
@@ -136,4 +134,4 @@ TEST(vcontent_output, unwritable_output_is_one_message_and_no_partial_data)
     EXPECT_EQ(missing.errors.find('\n'), missing.errors.size() - 1) << missing.errors;
 }
 
-} // namespace
+}  // namespace

@@ -27,10 +27,7 @@ std::string read_text(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write_text(const fs::path& p, const std::string& s)
-{
-    std::ofstream(p, std::ios::binary) << s;
-}
+void write_text(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
 // Exit status of wprpack with the arguments; its standard output in *out.
 int wprpack(const std::string& args, std::string* out = nullptr)
@@ -143,7 +140,7 @@ TEST_F(packer, bad_inputs_fail_cleanly_and_leave_the_old_archive)
         "create OLD.WPR in/A.TXT in/MISSING.TXT",  // a missing file
         "create OLD.WPR in/A.TXT in/sub/a.txt",    // the same member name twice
         "create OLD.WPR in/B.TXT in/B.TXT",
-        "create in/sub in/A.TXT",                  // the archive path is a directory
+        "create in/sub in/A.TXT",  // the archive path is a directory
     };
     for (const char* args : cases) {
         EXPECT_EQ(wprpack(args), 1) << args;
@@ -166,4 +163,4 @@ TEST_F(packer, damaged_archives_are_reported)
     EXPECT_EQ(wprpack("extract SHORT.WPR out"), 1);
 }
 
-} // namespace
+}  // namespace

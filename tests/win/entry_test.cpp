@@ -22,18 +22,15 @@ namespace {
 
 struct run_result {
     int status;
-    std::string log;    // errfile.txt
-    std::string report; // what the child noted
+    std::string log;     // errfile.txt
+    std::string report;  // what the child noted
     std::string serial;
 };
 
 // Notes of the child, one per line, written to report.out at its end.
 std::string notes;
 
-void note(const std::string& line)
-{
-    notes += line + "\n";
-}
+void note(const std::string& line) { notes += line + "\n"; }
 
 std::string boxes()
 {
@@ -65,8 +62,8 @@ run_result run_program(const char* command_line, const std::function<void()>& se
         notes.clear();
         setup();
         const int status = WinMain(nullptr, nullptr, command_line, 0);
-        note("steps " + std::to_string(dos_game.step_calls) + " deinit "
-             + std::to_string(dos_game.deinit_calls));
+        note("steps " + std::to_string(dos_game.step_calls) + " deinit " +
+             std::to_string(dos_game.deinit_calls));
         write_file("report.out", notes + boxes());
         return status;
     });
@@ -119,9 +116,7 @@ TEST(Entry, LosingTheFocusPausesTheGame)
     static int idle_steps;
     idle_steps = 0;
     const run_result r = run_program("", [] {
-        platform_game.stop_sounds = [] {
-            note("stop sounds, title " + win32_get_window_text(main_window));
-        };
+        platform_game.stop_sounds = [] { note("stop sounds, title " + win32_get_window_text(main_window)); };
         dos_game.step = [] {
             if (dos_game.step_calls == 2) {
                 win32_set_focus(false);
@@ -133,8 +128,8 @@ TEST(Entry, LosingTheFocusPausesTheGame)
         win32_on_idle([] {
             // While paused no step runs; the cursor shows.
             if (++idle_steps == 5) {
-                note("paused steps " + std::to_string(dos_game.step_calls) + " cursor "
-                     + std::to_string(win32_show_cursor(false) + 1));
+                note("paused steps " + std::to_string(dos_game.step_calls) + " cursor " +
+                     std::to_string(win32_show_cursor(false) + 1));
                 win32_show_cursor(true);
                 win32_set_focus(true);
             }
@@ -150,7 +145,7 @@ TEST(Entry, AltAloneNeverOpensTheSystemMenu)
     const run_result r = run_program("", [] {
         dos_game.step = [] {
             if (dos_game.step_calls == 1) {
-                const uint8_t alt_tap[] = {0x38, 0xB8, 0x44, 0xC4}; // Alt, then F10
+                const uint8_t alt_tap[] = {0x38, 0xB8, 0x44, 0xC4};  // Alt, then F10
                 win32_feed_scancodes(alt_tap);
             } else if (dos_game.step_calls == 5) {
                 note("menus " + std::to_string(win32_system_menu_openings()));
@@ -200,10 +195,13 @@ TEST(Entry, TheSerialSwitchIsCaseSensitive)
 
 TEST(Entry, QuitWithAnEmptyMessageShowsTheExitText)
 {
-    const run_result r = run_program("-ds", [] {
-        exit_game.shutdown = [] {};
-        dos_game.step = [] { shutdown_exit(""); };
-    }, std::string("Thanks for playing") + '\0' + "Bye" + '\0');
+    const run_result r = run_program(
+        "-ds",
+        [] {
+            exit_game.shutdown = [] {};
+            dos_game.step = [] { shutdown_exit(""); };
+        },
+        std::string("Thanks for playing") + '\0' + "Bye" + '\0');
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(contains(r.serial, "WM_ACTIVATEAPP 1\n\rexit: \n\rwinvurda_deinit\n\r")) << r.serial;
     EXPECT_TRUE(contains(r.report, "box [Zandaroth] Thanks for playing\nBye\n\n")) << r.report;
@@ -226,4 +224,4 @@ TEST(Entry, SecondExitDuringTheShutDownEndsAtOnce)
     EXPECT_EQ(r.status, 3);
 }
 
-} // namespace
+}  // namespace

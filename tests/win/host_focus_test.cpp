@@ -54,8 +54,8 @@ TEST(HostFocus, FocusChangesBecomeActivationMessages)
     window_class.proc = record_proc;
     window_class.name = "FOCUS";
     ASSERT_TRUE(win32_register_class(window_class));
-    win32_window* window = win32_create_window(0, "FOCUS", "Game", STYLE_POPUP | STYLE_VISIBLE, 0,
-                                               0, 640, 480, nullptr);
+    win32_window* window =
+        win32_create_window(0, "FOCUS", "Game", STYLE_POPUP | STYLE_VISIBLE, 0, 0, 640, 480, nullptr);
     dispatch_all();
     host->has_focus = false;
     dispatch_all();
@@ -69,4 +69,4 @@ TEST(HostFocus, FocusChangesBecomeActivationMessages)
     win32_shutdown();
 }
 
-} // namespace
+}  // namespace

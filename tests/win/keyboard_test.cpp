@@ -12,10 +12,7 @@
 
 namespace {
 
-void type(const std::vector<uint8_t>& bytes)
-{
-    win32_feed_scancodes(bytes);
-}
+void type(const std::vector<uint8_t>& bytes) { win32_feed_scancodes(bytes); }
 
 class KeyboardTest : public WinLayer {
 protected:
@@ -30,7 +27,7 @@ struct key_case {
     const char* name;
     std::vector<uint8_t> bytes;
     int code;
-    uint8_t state; // key_state_table entry after one UpdateKeyboard
+    uint8_t state;  // key_state_table entry after one UpdateKeyboard
 };
 
 TEST_F(KeyboardTest, TransitionsReachTheKeyStateTable)
@@ -78,7 +75,7 @@ TEST_F(KeyboardTest, LostDeviceIsReacquiredAndForgetsHeldKeys)
     UpdateKeyboard();
     ASSERT_TRUE(KeyIsDown(0x1E));
     keydev_lose_input();
-    type({0x30}); // typed while the device has no input: never seen
+    type({0x30});  // typed while the device has no input: never seen
     UpdateKeyboard();
     EXPECT_FALSE(KeyIsDown(0x1E));
     EXPECT_FALSE(KeyIsDown(0x30));
@@ -94,7 +91,7 @@ TEST_F(KeyboardTest, SwitchingAwayMidPressLeavesNoKeyHeld)
     ASSERT_TRUE(KeyIsDown(0x11));
     win32_set_focus(false);
     UnacquireKeyboard();
-    type({0x91}); // released while another application has the keyboard
+    type({0x91});  // released while another application has the keyboard
     win32_set_focus(true);
     ReacquireKeyboard();
     UpdateKeyboard();
@@ -114,8 +111,7 @@ TEST_F(KeyboardTest, AnotherWindowKeepingTheForegroundEndsTheStart)
 {
     DeinitKeyboard();
     win32_set_focus(false);
-    EXPECT_PLATFORM_FATAL(InitKeyboard(),
-                          "AquireKeyboardRetry: Failed to acquire the keyboard!\n");
+    EXPECT_PLATFORM_FATAL(InitKeyboard(), "AquireKeyboardRetry: Failed to acquire the keyboard!\n");
 }
 
 TEST_F(KeyboardTest, DeviceErrorsAreFatal)
@@ -136,7 +132,7 @@ TEST(KeyboardSetUp, EachFailingStepHasItsMessage)
         {"keydev_set_cooperative_level", "InitDirectInput: Failed to set keyboard cooperative level!\n"},
         {"keydev_set_data_format", "InitDirectInput: Failed to set keyboard data format!\n"},
         {"keydev_set_buffer_size", "InitDirectInput: Failed to set keyboard buffer size!\n"},
-        {"keydev_acquire", ""}, // one failure is retried
+        {"keydev_acquire", ""},  // one failure is retried
     };
     for (const auto& c : cases) {
         start_windows();
@@ -165,7 +161,7 @@ TEST_F(KeyboardTest, RecordedFramesWriteTheirBatches)
 {
     temp_directory directory;
     RecordInit("keys.rec");
-    UpdateKeyboard(); // no transition: a header with count 0
+    UpdateKeyboard();  // no transition: a header with count 0
     type({0x1E, 0x9E});
     UpdateKeyboard();
     RecordPlaybackDeinit();
@@ -174,9 +170,9 @@ TEST_F(KeyboardTest, RecordedFramesWriteTheirBatches)
     EXPECT_EQ(file.substr(4, 6), std::string("UK\0\0\0\0", 6));
     EXPECT_EQ(file.substr(10, 2), "UK");
     EXPECT_EQ(uint8_t(file[12]), 2);
-    EXPECT_EQ(uint8_t(file[16]), 1);    // pressed
-    EXPECT_EQ(uint8_t(file[17]), 0x1E); // code
-    EXPECT_EQ(uint8_t(file[22]), 0);    // released
+    EXPECT_EQ(uint8_t(file[16]), 1);     // pressed
+    EXPECT_EQ(uint8_t(file[17]), 0x1E);  // code
+    EXPECT_EQ(uint8_t(file[22]), 0);     // released
 }
 
-} // namespace
+}  // namespace

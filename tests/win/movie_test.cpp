@@ -147,4 +147,4 @@ TEST_F(WinMovies, ACutSceneWaitsAQuarterOfASecondAfterItsMovie)
     vidsys_unlock_page();
 }
 
-} // namespace
+}  // namespace

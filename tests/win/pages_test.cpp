@@ -17,8 +17,7 @@ namespace {
 class PagesTest : public WinLayer {
 protected:
     // Draws a frame: pixel (x, y) = value(x, y), then shows it.
-    template <typename F>
-    void draw(F value)
+    template <typename F> void draw(F value)
     {
         vidman_start_render();
         uint8_t* page = vidman_get_target_page();
@@ -43,13 +42,11 @@ TEST_F(PagesTest, RectangleCopiesShowTheirBlockOnly)
     draw([](int, int) { return uint8_t(7); });
     const struct {
         int x0, y0, x1, y1;
-        int shown; // pixels of 7 on the screen afterwards
+        int shown;  // pixels of 7 on the screen afterwards
     } cases[] = {
-        {10, 10, 19, 19, 100},
-        {19, 19, 10, 10, 100},   // corners in any order
-        {-5, -5, 4, 4, 25},      // off the edge: clipped
-        {315, 195, 400, 300, 25},
-        {-20, -20, -1, -1, 0},   // wholly off screen: nothing
+        {10, 10, 19, 19, 100},    {19, 19, 10, 10, 100},  // corners in any order
+        {-5, -5, 4, 4, 25},                               // off the edge: clipped
+        {315, 195, 400, 300, 25}, {-20, -20, -1, -1, 0},  // wholly off screen: nothing
     };
     for (const auto& c : cases) {
         vidman_clear_screen(0, 1);
@@ -77,8 +74,8 @@ TEST_F(PagesTest, TheHostShowsThePresentedFrame)
 {
     vidman_set_graphics(0, 320, 200, 256, 0, 0);
     uint8_t palette[PALETTE_BYTES] = {};
-    palette[3 * 100 + 0] = 200; // entry 100: red 200
-    palette[3 * 101 + 2] = 150; // entry 101: blue 150
+    palette[3 * 100 + 0] = 200;  // entry 100: red 200
+    palette[3 * 101 + 2] = 150;  // entry 101: blue 150
     vidman_init_palette(palette, 255, 255, 255, 0.17f, 1, 1, 1, 1);
     draw([](int x, int) { return uint8_t(x < 160 ? 100 : 101); });
     vidman_page_flip(1, 0, 0, 0, 0);
@@ -115,7 +112,7 @@ TEST_F(PagesTest, ModeXClearsByFlippingAndNeverCopiesToTheScreen)
     vidman_set_graphics(1, 320, 240, COLOUR_CODE_256, 0, 1);
     ASSERT_EQ(win_video.mode_x, 1);
     draw([](int, int) { return uint8_t(3); });
-    vidman_unhide_area(0, 0, 9, 9); // nothing in mode X
+    vidman_unhide_area(0, 0, 9, 9);  // nothing in mode X
     EXPECT_EQ(count_of(surf_front_pixels(), 3), 0);
     vidman_page_flip(1, 0, 0, 0, 0);
     EXPECT_EQ(count_of(surf_front_pixels(), 3), 320 * 240);
@@ -155,16 +152,15 @@ TEST_F(PagesTest, SparePageWithoutItsLockIsFatal)
 {
     vidman_set_graphics(0, 320, 200, 256, 0, 0);
     win32_fail_call("surf_lock", SURF_ERR_GENERIC);
-    [[maybe_unused]] exit_leaks_ignored ended_program; // the record the fatal end leaves behind
-    EXPECT_PLATFORM_FATAL(vidman_allocate_spare_page(),
-                          "lock_spare_page: Lock (Spare) Failed (8A010001)");
+    [[maybe_unused]] exit_leaks_ignored ended_program;  // the record the fatal end leaves behind
+    EXPECT_PLATFORM_FATAL(vidman_allocate_spare_page(), "lock_spare_page: Lock (Spare) Failed (8A010001)");
 }
 
 TEST_F(PagesTest, CopyFailuresNameTheOperation)
 {
     vidman_set_graphics(1, 640, 480, COLOUR_CODE_256, 1, 1);
     const struct {
-        int after; // copies that succeed first
+        int after;  // copies that succeed first
         const char* message;
     } cases[] = {
         {0, "vidman_page_flip: Blt (Attached) Failed (8A010001)"},
@@ -207,8 +203,7 @@ TEST_F(PagesTest, LostSurfacesAreRestoredAndClearedBeforeTheNextFrame)
     vidman_page_flip(1, 0, 0, 0, 0);
     EXPECT_EQ(count_of(surf_front_pixels(), 4), 640 * 480);
     comm_close();
-    EXPECT_EQ(read_file("serial.out"),
-              "restore_lost_pages: Primary and/or virtual pages lost\n\r");
+    EXPECT_EQ(read_file("serial.out"), "restore_lost_pages: Primary and/or virtual pages lost\n\r");
 }
 
 TEST_F(PagesTest, LostVirtualSurfaceIsFatal)
@@ -226,4 +221,4 @@ TEST_F(PagesTest, RestoreFailureShowsItsCodeInDecimal)
     EXPECT_PLATFORM_FATAL(restore_lost_pages(), "vidman_restore: Restore (Primary) Failed (5)");
 }
 
-} // namespace
+}  // namespace

@@ -75,7 +75,7 @@ TEST_F(TimerTest, TheHostClockDrivesTheCounter)
     EXPECT_EQ(after - before, 2 * WIN32_COUNTER_RATE);
     timer_init();
     timer_stamp stamp = timer_make_stamp(after);
-    timer_wait(0.5f); // lets the virtual clock run
+    timer_wait(0.5f);  // lets the virtual clock run
     EXPECT_GE(timer_peek(&stamp), 0.5f);
 }
 
@@ -179,25 +179,25 @@ protected:
     }
     static win32_handle open(const char* name)
     {
-        return open_data_handle(name, FILE_ACCESS_READ, FILE_SHARE_READ, nullptr,
-                                FILE_OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, WIN32_INVALID_HANDLE);
+        return open_data_handle(name, FILE_ACCESS_READ, FILE_SHARE_READ, nullptr, FILE_OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, WIN32_INVALID_HANDLE);
     }
 };
 
 TEST_F(DataFileTest, FindsTheFileAlongTheSearchPath)
 {
     EXPECT_EQ(contents(open("INTRO.FLC")), "movie");
-    EXPECT_EQ(contents(open("intro.flc")), "movie"); // DOS names: any case
+    EXPECT_EQ(contents(open("intro.flc")), "movie");  // DOS names: any case
     EXPECT_EQ(contents(open("missing.flc")), "(invalid)");
 }
 
 TEST_F(DataFileTest, NamesThatLeaveTheFolderOpenNowhere)
 {
-    for (const char* name : {"../outside.flc", "..\\outside.flc", "second/../../outside.flc",
-                             "/etc/hostname", "C:\\outside.flc", ""}) {
+    for (const char* name : {"../outside.flc", "..\\outside.flc", "second/../../outside.flc", "/etc/hostname",
+                             "C:\\outside.flc", ""}) {
         EXPECT_EQ(contents(open(name)), "(invalid)") << name;
         EXPECT_EQ(win32_get_last_error(), WIN32_ERROR_BAD_PATH) << name;
     }
 }
 
-} // namespace
+}  // namespace

@@ -37,7 +37,7 @@ TEST_F(VideoTest, ModeFillsTheModeRecord)
     EXPECT_EQ(m.blue_shift, 5);
     EXPECT_EQ(m.target_page_ptr, nullptr);
     EXPECT_EQ(m.shade_floor, 0.17f);
-    EXPECT_EQ(win32_show_cursor(true), 0); // the mode hid it at exactly -1
+    EXPECT_EQ(win32_show_cursor(true), 0);  // the mode hid it at exactly -1
 }
 
 TEST_F(VideoTest, WithoutVesaTheVgaModeIsSet)
@@ -55,7 +55,7 @@ TEST_F(VideoTest, AskingTwiceForTheSameModeKeepsTheSurfaces)
     set_mode(640, 480, COLOUR_CODE_256, 0);
     EXPECT_EQ(win_video.primary, primary);
     EXPECT_EQ(win_video.virtual_page, virtual_page);
-    set_mode(640, 480, COLOUR_CODE_256, 1); // another flip wish: new surfaces
+    set_mode(640, 480, COLOUR_CODE_256, 1);  // another flip wish: new surfaces
     EXPECT_EQ(win_video.page_flipping, 1);
     set_mode(640, 480, COLOUR_CODE_64K, 1);
     EXPECT_EQ(vidman_mode_info.colours, 65536);
@@ -107,7 +107,7 @@ TEST_F(VideoTest, NestedRenderLocksNeedAsManyUnlocks)
     EXPECT_EQ(vidman_mode_info.target_page_ptr, page);
     vidman_end_render();
     EXPECT_EQ(vidman_mode_info.target_page_ptr, nullptr);
-    vidman_end_render(); // one too many changes nothing
+    vidman_end_render();  // one too many changes nothing
     EXPECT_PLATFORM_FATAL(vidman_get_target_page(),
                           "vidman_get_target_page: target_page_ptr == NULL: Cannot derive pointer "
                           "to unlocked surface!");
@@ -130,15 +130,14 @@ TEST_F(VideoTest, LockFailureNamesTheCaller)
 {
     set_mode(320, 200, COLOUR_CODE_256, 0);
     win32_fail_call("surf_lock", SURF_ERR_GENERIC);
-    EXPECT_PLATFORM_FATAL(vidman_start_render(),
-                          "vidman_start_render: Lock (Virtual) Failed (8A010001)");
+    EXPECT_PLATFORM_FATAL(vidman_start_render(), "vidman_start_render: Lock (Virtual) Failed (8A010001)");
 }
 
 TEST(VideoFailures, EachFailingCallOfTheModeSetHasItsMessage)
 {
     const struct {
         const char* call;
-        int after; // calls of it that succeed first
+        int after;  // calls of it that succeed first
         int flip;
         const char* message;
     } cases[] = {
@@ -222,9 +221,9 @@ TEST_F(VideoTest, ShutdownReleasesEverything)
     vidman_shutdown();
     EXPECT_FALSE(surf_view().exists);
     EXPECT_EQ(vidman_mode_info.mode_set, 0);
-    vidman_shutdown(); // twice is harmless
+    vidman_shutdown();  // twice is harmless
     // A spare page kept past the display's end is still freed safely.
     vidman_free_spare_page(spare);
 }
 
-} // namespace
+}  // namespace

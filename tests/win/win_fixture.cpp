@@ -55,10 +55,7 @@ void stop_windows()
     win32_shutdown();
 }
 
-host_backend& test_host()
-{
-    return win32_host();
-}
+host_backend& test_host() { return win32_host(); }
 
 std::string platform_fatal(const std::function<void()>& fn)
 {

@@ -29,7 +29,7 @@ host_backend& test_host();
 // fails the test when it did not end through ExitProgram(1).
 std::string platform_fatal(const std::function<void()>& fn);
 
-#define EXPECT_PLATFORM_FATAL(statement, text) \
+#define EXPECT_PLATFORM_FATAL(statement, text)                                                               \
     EXPECT_EQ(platform_fatal([&] { statement; }), std::string(text))
 
 class WinLayer : public ::testing::Test {

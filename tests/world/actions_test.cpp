@@ -52,7 +52,7 @@ TEST_F(actions, game_health_end_flic_and_triangle_effect)
     action_list* l = list("GAME_KINDS");
     action_list_fire(l);
     EXPECT_FLOAT_EQ(level_state.live.health, 0.75f);
-    EXPECT_EQ(leave_level_request, 1);   // CONTENTS defaults to END
+    EXPECT_EQ(leave_level_request, 1);  // CONTENTS defaults to END
     ASSERT_EQ(world_deps.cutscenes.size(), 1u);
     EXPECT_EQ(world_deps.cutscenes[0], "INTRO.FLC");
     action_list_free(l);
@@ -82,14 +82,14 @@ TEST_F(actions, delayed_action_checks_its_condition_at_fire_time_and_runs_when_d
     const int key = world_game.item_name_hash("KEY");
     world_deps.inventory[key] = 1;
     action_list_fire(l);
-    world_deps.inventory[key] = 0;   // the condition was tested already
+    world_deps.inventory[key] = 0;  // the condition was tested already
     events_advance(1.0f);
     EXPECT_EQ(level_state.live.score, 0);
     events_advance(0.5f);
     EXPECT_EQ(level_state.live.score, 5);
     events_advance(10.0f);
     EXPECT_EQ(level_state.live.score, 5);
-    action_list_fire(l);   // condition fails now: nothing is queued
+    action_list_fire(l);  // condition fails now: nothing is queued
     events_advance(2.0f);
     EXPECT_EQ(level_state.live.score, 5);
     // The list may be freed while its events still wait.
@@ -106,7 +106,7 @@ TEST_F(actions, object_action_applies_once_per_matching_target_entry)
     test_object* other = make_object("ID OTHER\nOBJECT_HEALTH 3");
     action_list* l = list("TARGETED");
     action_list_fire(l);
-    EXPECT_FLOAT_EQ(rock->base.object_health, 2.0f);   // ROCK is listed twice
+    EXPECT_FLOAT_EQ(rock->base.object_health, 2.0f);  // ROCK is listed twice
     EXPECT_FLOAT_EQ(other->base.object_health, 3.0f);
     action_list_free(l);
 }
@@ -121,7 +121,7 @@ TEST_F(actions, disable_and_fadeaway)
     EXPECT_EQ(active_objects.active[0], nullptr);
 
     action_list* fade = list("FADE_ROCK");
-    action_list_fire(fade);   // enables at once, disables 1 + 9 x 0.5 s later
+    action_list_fire(fade);  // enables at once, disables 1 + 9 x 0.5 s later
     EXPECT_EQ(rock->base.active, 1);
     for (int i = 0; i < 54; ++i)
         events_advance(0.1f);
@@ -163,7 +163,7 @@ TEST_F(actions, messages_to_objects)
         {"TARGET OBJECT\nCONTENTS DISABLE", 0, 0},
         {"TARGET OBJECT\nCONTENTS ENABLE", 1, 0},
         {"TARGET OBJECT\nCONTENTS SET_LIFETIME\nLIFETIME 4", 1, 4},
-        {"TARGET SOUND\nCONTENTS TURN_ON", 1, 4},   // no message operation: nothing
+        {"TARGET SOUND\nCONTENTS TURN_ON", 1, 4},  // no message operation: nothing
     };
     for (const auto& c : cases) {
         oat_scope* scope = scope_from_text(c.message);
@@ -216,9 +216,9 @@ TEST_F(event_queue_test, due_events_run_in_slot_order_and_free_their_slots)
     EXPECT_EQ(order_seen[0], 1);
     events_advance(0.6f);
     ASSERT_EQ(order_count, 3);
-    EXPECT_EQ(order_seen[1], 0);   // slot order, not due order
+    EXPECT_EQ(order_seen[1], 0);  // slot order, not due order
     EXPECT_EQ(order_seen[2], 2);
-    EXPECT_EQ(t->base.enabled, 0);   // level 0.0 disables; 0.09 does nothing
+    EXPECT_EQ(t->base.enabled, 0);  // level 0.0 disables; 0.09 does nothing
     EXPECT_EQ(event_alloc(), &event_queue[0]);
 }
 

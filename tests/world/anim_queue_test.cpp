@@ -41,10 +41,10 @@ protected:
 };
 
 struct value_case {
-    const char* line;      // KEY value
+    const char* line;  // KEY value
     float lowest, highest;
     int whole;
-    float low, high;       // the result lies in [low, high]
+    float low, high;  // the result lies in [low, high]
 };
 
 TEST_F(anim_queue, values_are_numbers_or_ranges_held_to_their_bounds)
@@ -52,7 +52,7 @@ TEST_F(anim_queue, values_are_numbers_or_ranges_held_to_their_bounds)
     const value_case cases[] = {
         {"FPS 15", -600, 600, 0, 15, 15},
         {"FPS [10 20]", -600, 600, 0, 10, 20},
-        {"FPS -15", -600, 600, 0, 0, 0},            // a negative single real counts as 0
+        {"FPS -15", -600, 600, 0, 0, 0},  // a negative single real counts as 0
         {"FPS [-15 -15]", -600, 600, 0, -15, -15},
         {"FPS [500, 700]", -600, 600, 0, 500, 600},
         {"FPS [20 10]", -600, 600, 0, 10, 20},
@@ -77,8 +77,10 @@ TEST_F(anim_queue, values_are_numbers_or_ranges_held_to_their_bounds)
 
 TEST_F(anim_queue, bad_values_are_fatal)
 {
-    EXPECT_FATAL(anim_value_read(scope_of("FPS 700"), "FPS", -600, 600, 0, 0), "ANIM: Value for FPS is out of range\n");
-    EXPECT_FATAL(anim_value_read(scope_of("FPS [1 2 3]"), "FPS", -600, 600, 0, 0), "ANIM: Invalid FPS: '[1 2 3]'\n");
+    EXPECT_FATAL(anim_value_read(scope_of("FPS 700"), "FPS", -600, 600, 0, 0),
+                 "ANIM: Value for FPS is out of range\n");
+    EXPECT_FATAL(anim_value_read(scope_of("FPS [1 2 3]"), "FPS", -600, 600, 0, 0),
+                 "ANIM: Invalid FPS: '[1 2 3]'\n");
     EXPECT_FATAL(anim_value_read(scope_of("FPS [1 FAST]"), "FPS", -600, 600, 0, 0),
                  "ANIM: Invalid FPS (scanf failed): '[1 FAST]'\n");
     EXPECT_FATAL(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 1e37f, 0), "ANIM: Need value: 'DELAY'\n");
@@ -115,14 +117,15 @@ TEST_F(anim_queue, entry_records_fill_loop_ranges_and_types)
     EXPECT_FLOAT_EQ(a.loop_end, 8.999f);
     EXPECT_FLOAT_EQ(a.fps, 30);
     const anim_queue_entry& b = list->queue[(list->head + 1) % MAX_ANIM_QUEUE];
-    EXPECT_EQ(b.play_type, ANIM_INDEF);        // LOCK turns TIMES into INDEF...
-    EXPECT_EQ(b.interrupt_type, ANIM_CUT);     // ...and INDEF yields to a successor
+    EXPECT_EQ(b.play_type, ANIM_INDEF);     // LOCK turns TIMES into INDEF...
+    EXPECT_EQ(b.interrupt_type, ANIM_CUT);  // ...and INDEF yields to a successor
     EXPECT_FLOAT_EQ(b.loop_end, 9.999f);
     const anim_queue_entry& c = list->queue[(list->head + 2) % MAX_ANIM_QUEUE];
-    EXPECT_EQ(c.repeat_value, 0);              // REPEAT_VALUE needs PLAY_TYPE
+    EXPECT_EQ(c.repeat_value, 0);  // REPEAT_VALUE needs PLAY_TYPE
     EXPECT_EQ(c.interrupt_type, ANIM_CUT);
-    EXPECT_EQ(c.animation, list->nodes);       // default: the first animation
-    EXPECT_FATAL(anim_message(list, "QUEUE_ADD", entry("ANIM ONE")), "ANIM: loop start is higher than loop end\n");
+    EXPECT_EQ(c.animation, list->nodes);  // default: the first animation
+    EXPECT_FATAL(anim_message(list, "QUEUE_ADD", entry("ANIM ONE")),
+                 "ANIM: loop start is higher than loop end\n");
     EXPECT_FATAL(anim_message(list, "QUEUE_ADD", entry("ANIM RUN")), "ANIM: Invalid animation: 'RUN'\n");
     free_list(list);
 }
@@ -145,9 +148,9 @@ TEST_F(anim_queue, inserted_records_keep_file_order_before_the_former_head)
     EXPECT_EQ(anim_list_get_mode(list, nullptr, nullptr), 4);
     anim_message(list, "QUEUE_INSERT", entry("ENTRY_NAME A") + entry("ENTRY_NAME B") + entry("ENTRY_NAME C"));
     EXPECT_EQ(queued(list), "A B C H");
-    EXPECT_EQ(anim_list_get_mode(list, nullptr, nullptr), 5);   // H left the head
+    EXPECT_EQ(anim_list_get_mode(list, nullptr, nullptr), 5);  // H left the head
     const anim_queue_entry& h = list->queue[(list->head + 3) % MAX_ANIM_QUEUE];
-    EXPECT_EQ(h.init_applied, 0);                                // it will enter again
+    EXPECT_EQ(h.init_applied, 0);  // it will enter again
     free_list(list);
 }
 
@@ -173,10 +176,10 @@ TEST_F(anim_queue, loop_wraps_with_the_overshoot_and_lock_holds_the_end)
 {
     Geom_Anim_List* list = anim_list("BODY_ANIM STAND WALK\nDEFAULT_ANIMATION_LIST {\n}");
     anim_message(list, "QUEUE_ADD", entry("ANIM WALK\nFPS 30"));
-    anim_sample s = tick(list, 0.1f, 10);   // frames 0..27 shown, entry at 30
+    anim_sample s = tick(list, 0.1f, 10);  // frames 0..27 shown, entry at 30
     EXPECT_NEAR(s.frame, 27, 1e-3);
     s = tick(list, 0.1f);
-    EXPECT_NEAR(s.frame, 0.001f, 1e-3);     // 30 wrapped: the overshoot past 29.999
+    EXPECT_NEAR(s.frame, 0.001f, 1e-3);  // 30 wrapped: the overshoot past 29.999
     EXPECT_EQ(head(list).has_looped, 1);
     anim_message(list, "QUEUE_ADD_CLEAR", entry("ANIM WALK\nFPS 30\nLOOP_TYPE LOCK"));
     s = tick(list, 0.1f, 12);
@@ -195,10 +198,10 @@ TEST_F(anim_queue, times_entries_play_their_passes_then_give_way)
     anim_sample s = tick(list, 0.5f, 4);
     EXPECT_EQ(std::string(s.node->name), "HOP");
     EXPECT_EQ(head(list).repeat_value, 1);
-    s = tick(list, 0.5f);                    // the second pass ends: clamped end frame
+    s = tick(list, 0.5f);  // the second pass ends: clamped end frame
     EXPECT_EQ(std::string(s.node->name), "HOP");
     EXPECT_FLOAT_EQ(s.frame, 9.999f);
-    s = tick(list, 0.5f);                    // spent: the default plays
+    s = tick(list, 0.5f);  // spent: the default plays
     EXPECT_EQ(queued(list), "IDLE");
     EXPECT_EQ(std::string(s.node->name), "STAND");
     // Without PLAY_DEFAULT_WHEN_DONE the body keeps the last pose.
@@ -214,7 +217,8 @@ TEST_F(anim_queue, times_entries_play_their_passes_then_give_way)
 TEST_F(anim_queue, a_delay_holds_the_previous_pose_and_never_plays)
 {
     Geom_Anim_List* list = anim_list("BODY_ANIM STAND WALK\nDEFAULT_ANIMATION_LIST {\n}");
-    anim_message(list, "QUEUE_ADD", entry("ANIM STAND\nFPS 0\nBEGIN_FRAME 12\nPLAY_TYPE SECONDS\nREPEAT_VALUE 0.1"));
+    anim_message(list, "QUEUE_ADD",
+                 entry("ANIM STAND\nFPS 0\nBEGIN_FRAME 12\nPLAY_TYPE SECONDS\nREPEAT_VALUE 0.1"));
     anim_sample s = tick(list, 0.1f);
     EXPECT_FLOAT_EQ(s.frame, 12);
     anim_message(list, "QUEUE_ADD",
@@ -233,18 +237,19 @@ TEST_F(anim_queue, a_delay_holds_the_previous_pose_and_never_plays)
 
 TEST_F(anim_queue, set_mode_pairs_report_the_furthest_frame_crossed)
 {
-    Geom_Anim_List* list = anim_list("BODY_ANIM STAND\nINITIAL_ANIMATION_MODE 7.8\nDEFAULT_ANIMATION_LIST {\n}");
+    Geom_Anim_List* list =
+        anim_list("BODY_ANIM STAND\nINITIAL_ANIMATION_MODE 7.8\nDEFAULT_ANIMATION_LIST {\n}");
     int changed = 0, set = 0;
     EXPECT_EQ(anim_list_get_mode(list, &changed, &set), 7);
     EXPECT_EQ(changed + set, 2);
     anim_message(list, "QUEUE_ADD", entry("FPS 30\nSET_MODE (5 2) (10 3) (20 9)"));
-    tick(list, 0.4f);                                  // 0 -> 12 passes 5 and 10
+    tick(list, 0.4f);  // 0 -> 12 passes 5 and 10
     EXPECT_EQ(anim_list_get_mode(list, &changed, &set), 3);
     EXPECT_EQ(changed, 1);
-    tick(list, 8.0f / 30);                             // 12 -> 20: ends exactly on 20
+    tick(list, 8.0f / 30);  // 12 -> 20: ends exactly on 20
     EXPECT_EQ(anim_list_get_mode(list, &changed, &set), 9);
     anim_list_set_mode(list, 1);
-    tick(list, 0);                                     // starting exactly on 20 reports nothing
+    tick(list, 0);  // starting exactly on 20 reports nothing
     EXPECT_EQ(anim_list_get_mode(list, &changed, &set), 1);
     EXPECT_EQ(set, 0);
     free_list(list);
@@ -260,8 +265,8 @@ struct pass_case {
 TEST_F(anim_queue, passing_a_frame_is_measured_from_the_step_start)
 {
     const pass_case cases[] = {
-        {0, 12, 30, 5, 5},    {0, 12, 30, 12, 12}, {5, 12, 30, 5, -1},  {28, 33, 30, 2, 4},
-        {12, 0, 30, 5, 5},    {3, 4, 30, 10, -1},  {29, 31, 30, 29.5f, 0.5f},
+        {0, 12, 30, 5, 5}, {0, 12, 30, 12, 12}, {5, 12, 30, 5, -1},        {28, 33, 30, 2, 4},
+        {12, 0, 30, 5, 5}, {3, 4, 30, 10, -1},  {29, 31, 30, 29.5f, 0.5f},
     };
     for (const pass_case& c : cases)
         EXPECT_FLOAT_EQ(Did_Pass_Frame(c.from, c.to, c.frames, c.target), c.distance)
@@ -277,10 +282,10 @@ TEST_F(anim_queue, plain_lists_fall_back_to_their_first_animation_looping)
     EXPECT_FLOAT_EQ(s.frame, 15);
     anim_message(list, "QUEUE_ADD", entry("ANIM STAND\nPLAY_TYPE TIMES\nREPEAT_VALUE 1"));
     EXPECT_EQ(list->queue_mode, 1);
-    s = tick(list, 1.1f);   // one pass of STAND runs out...
-    s = tick(list, 0.1f);   // ...shows its end frame...
+    s = tick(list, 1.1f);  // one pass of STAND runs out...
+    s = tick(list, 0.1f);  // ...shows its end frame...
     EXPECT_FLOAT_EQ(s.frame, 29.999f);
-    s = tick(list, 0.1f);   // ...and is spent: the fallback default, WALK looping and interruptible
+    s = tick(list, 0.1f);  // ...and is spent: the fallback default, WALK looping and interruptible
     EXPECT_EQ(std::string(s.node->name), "WALK");
     EXPECT_EQ(head(list).interrupt_type, ANIM_CUT);
     EXPECT_EQ(head(list).from_defaults, 1);
@@ -296,7 +301,7 @@ TEST_F(anim_queue, defaults_are_picked_by_weight_within_max_repeat)
     Geom_Anim_List* list = anim_list("BODY_ANIM STAND WALK\nDEFAULT_ANIMATION_LIST {\n" +
                                      entry("ANIM STAND\nENTRY_NAME S\nWEIGHT 5\nMAX_REPEAT 2\nDELAY 3") +
                                      entry("ANIM WALK\nENTRY_NAME W\nWEIGHT 1\nMAX_REPEAT 1") + "\n}");
-    EXPECT_EQ(list->defaults[0].delay, 0);   // a default never pauses
+    EXPECT_EQ(list->defaults[0].delay, 0);  // a default never pauses
     std::string picks;
     for (int i = 0; i < 200; ++i) {
         queue_reset(list);
@@ -320,7 +325,7 @@ TEST_F(anim_queue, blends_follow_a_smoothstep_over_three_tenths)
     anim_blend_state state;
     anim_blend_clear(&state);
     anim_blend_track(&state, {stand, 4}, 0.1f, 1);
-    EXPECT_EQ(anim_blend_weight(&state), 1.0f);   // nothing to blend from
+    EXPECT_EQ(anim_blend_weight(&state), 1.0f);  // nothing to blend from
     anim_blend_track(&state, {walk, 0}, 0.075f, 1);
     EXPECT_EQ(state.previous_node, stand);
     EXPECT_FLOAT_EQ(state.previous_frame, 4);
@@ -329,7 +334,7 @@ TEST_F(anim_queue, blends_follow_a_smoothstep_over_three_tenths)
     EXPECT_FLOAT_EQ(anim_blend_weight(&state), 0.5f);
     anim_blend_track(&state, {walk, 2}, 0.2f, 1);
     EXPECT_EQ(anim_blend_weight(&state), 1.0f);
-    anim_blend_track(&state, {stand, 0}, 0.01f, 0);   // SMOOTH_ANIMS FALSE switches at once
+    anim_blend_track(&state, {stand, 0}, 0.01f, 0);  // SMOOTH_ANIMS FALSE switches at once
     EXPECT_EQ(anim_blend_weight(&state), 1.0f);
     free_list(list);
 }
@@ -338,18 +343,19 @@ TEST_F(anim_queue, entry_sounds_start_on_their_frames_and_are_released)
 {
     body_deps_sound_on(1);
     Geom_Anim_List* list = anim_list("BODY_ANIM STAND\nDEFAULT_ANIMATION_LIST {\n}");
-    anim_message(list, "QUEUE_ADD",
-                 entry("FPS 30\nSOUND STEP\nSOUND_STARTFRAME 0\nANIM_SOUNDS {\n? {\nSOUND THUD\nSOUND_STARTFRAME "
-                       "6\n}\n}"));
+    anim_message(
+        list, "QUEUE_ADD",
+        entry("FPS 30\nSOUND STEP\nSOUND_STARTFRAME 0\nANIM_SOUNDS {\n? {\nSOUND THUD\nSOUND_STARTFRAME "
+              "6\n}\n}"));
     ASSERT_EQ(body_deps.registered.size(), 2u);
     EXPECT_EQ(body_deps.registered[0], "STEP");
-    tick(list, 0.1f);             // shows frame 0: frame 0 is never passed from below
-    tick(list, 0.1f);             // 3
+    tick(list, 0.1f);  // shows frame 0: frame 0 is never passed from below
+    tick(list, 0.1f);  // 3
     EXPECT_TRUE(body_deps.played.empty());
-    tick(list, 0.1f);             // 6
+    tick(list, 0.1f);  // 6
     ASSERT_EQ(body_deps.played.size(), 1u);
     EXPECT_EQ(body_deps.played[0], 1);
-    EXPECT_FALSE(body_deps.positioned.empty());   // sounds follow the body
+    EXPECT_FALSE(body_deps.positioned.empty());  // sounds follow the body
     body_deps.playing_sound = 1;
     anim_message(list, "QUEUE_CLEAR", "");
     EXPECT_EQ(body_deps.released_when_done, std::vector<int>{1});
@@ -370,7 +376,7 @@ TEST_F(anim_queue, default_sounds_are_released_when_the_defaults_change)
     ASSERT_EQ(head(list).from_defaults, 1);
     anim_message(list, "SET_DEFAULT", entry("SOUND BUZZ"));
     EXPECT_EQ(body_deps.unregistered, std::vector<int>{0});
-    EXPECT_EQ(head(list).sounds, nullptr);   // the queued copy forgot the released sound
+    EXPECT_EQ(head(list).sounds, nullptr);  // the queued copy forgot the released sound
     free_list(list);
     EXPECT_EQ(body_deps.unregistered, (std::vector<int>{0, 1}));
 }

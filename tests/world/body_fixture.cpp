@@ -31,10 +31,7 @@ mat34 moved(vec3 t)
     return m;
 }
 
-kip_key still(int frame, vec3 t)
-{
-    return {frame, t, kip_rotation_of(mat34_identity)};
-}
+kip_key still(int frame, vec3 t) { return {frame, t, kip_rotation_of(mat34_identity)}; }
 
 void write_assets(const std::string& dir)
 {

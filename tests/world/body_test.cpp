@@ -54,7 +54,7 @@ struct scale_case {
     const char* objstr;
     const char* extra;
     bool body_object_accepts;
-    float uniform;   // the body object's scale when accepted
+    float uniform;  // the body object's scale when accepted
 };
 
 TEST_F(bodies, only_edit_objects_take_non_uniform_scale)
@@ -73,7 +73,8 @@ TEST_F(bodies, only_edit_objects_take_non_uniform_scale)
         } else {
             trapped_exit e = run_to_exit([&] { prop(c.extra, c.objstr); });
             EXPECT_EQ(e.message.rfind("ERROR: NON-UNIFORM SCALE 2.000000 ", 0) == 0 ||
-                          e.message.rfind("ERROR: NON-UNIFORM SCALE 1.000000 2.000000 3.000000 for body PROP", 0) == 0,
+                          e.message.rfind("ERROR: NON-UNIFORM SCALE 1.000000 2.000000 3.000000 for body PROP",
+                                          0) == 0,
                       true)
                 << e.message;
         }
@@ -90,7 +91,7 @@ TEST_F(bodies, scale_messages_ramp_and_never_reach_zero)
 {
     body_object* o = prop();
     message(o, TARGET_BODY, "CONTENTS TARGET_SCALE\nSCALE 1 3 3\nPERIOD 1");
-    EXPECT_FLOAT_EQ(o->bdy.scale_ramp.target, 3.0f);   // ties go to the later component
+    EXPECT_FLOAT_EQ(o->bdy.scale_ramp.target, 3.0f);  // ties go to the later component
     body_update(&o->bdy, 0.5f, mat34_identity);
     EXPECT_FLOAT_EQ(drawn_scale(o->bdy), 2.0f);
     message(o, TARGET_BODY, "CONTENTS TARGET_SCALE\nSCALE -1 -2 0\nPERIOD 0");
@@ -101,18 +102,20 @@ TEST_F(bodies, scale_messages_ramp_and_never_reach_zero)
     message(o, TARGET_BODY, "CONTENTS TARGET_SCALE_DEPTH\nSCALE 0\nPERIOD 2");
     EXPECT_FLOAT_EQ(o->bdy.depth_ramp.target, 0.0f);
     message(o, TARGET_BODY, "CONTENTS MORPH_ADVANCE");
-    EXPECT_FATAL(message(o, TARGET_BODY, "CONTENTS GROW"), "ERROR: \"GROW\" is not a valid Body_Message_Type");
+    EXPECT_FATAL(message(o, TARGET_BODY, "CONTENTS GROW"),
+                 "ERROR: \"GROW\" is not a valid Body_Message_Type");
 }
 
 TEST_F(bodies, bulge_swells_then_shrinks_bones_below_the_depth)
 {
-    const float table[][2] = {{-1, 1}, {0, 1}, {0.5f, 1.4f}, {1, 1.8f}, {1.5f, 0.975f}, {2, 0.15f}, {5, 0.15f}};
+    const float table[][2] = {{-1, 1},        {0, 1},     {0.5f, 1.4f}, {1, 1.8f},
+                              {1.5f, 0.975f}, {2, 0.15f}, {5, 0.15f}};
     for (const auto& row : table)
         EXPECT_NEAR(bone_bulge_factor(row[0]), row[1], 1e-5f) << row[0];
     mat34 m;
-    bone_scale_bulge(&m, 2, std::bit_cast<int>(2.0f));   // the ramp at the model's depth
+    bone_scale_bulge(&m, 2, std::bit_cast<int>(2.0f));  // the ramp at the model's depth
     expect_matrix_near(m, mat34_identity);
-    bone_scale_bulge(&m, 3, std::bit_cast<int>(1.0f));   // two levels below it
+    bone_scale_bulge(&m, 3, std::bit_cast<int>(1.0f));  // two levels below it
     EXPECT_FLOAT_EQ(m.m[1][1], 0.15f);
     EXPECT_EQ(m.m[3][0], 0.0f);
     body_object* beast = prop("BODY BEAST\n");
@@ -149,7 +152,8 @@ TEST_F(bodies, subobjects_ride_on_their_part_unscaled)
 {
     body_object* carrier = prop("BODY_SUBOBJECT_BODY_PART top\nBODY_SUBOBJECTS {\n? {\n"
                                 "OBJSTR OBJECT 0 0.5 0  0 0 0  0 0 0  0 0 0  1 1 1\n"
-                                "OBJATTRIBS {\n" + std::string(PROP) + "BODY UnitCube\n}\n}\n}\n",
+                                "OBJATTRIBS {\n" +
+                                    std::string(PROP) + "BODY UnitCube\n}\n}\n}\n",
                                 "OBJECT 3 0 0  0 0 0  0 0 0  0 0 0  2 2 2");
     ASSERT_NE(carrier->bdy.subobjects, nullptr);
     auto* rider = static_cast<object_base*>(carrier->bdy.subobjects->data);
@@ -163,12 +167,13 @@ TEST_F(bodies, subobjects_ride_on_their_part_unscaled)
     expected.m[3][1] = 12;
     expect_matrix_near(*rider->parent_transform, expected);
     int visited = 0;
-    carrier->base.ops->for_each_child(&carrier->base, [](object_base*, void* n) { ++*static_cast<int*>(n); },
-                                      &visited);
+    carrier->base.ops->for_each_child(
+        &carrier->base, [](object_base*, void* n) { ++*static_cast<int*>(n); }, &visited);
     EXPECT_EQ(visited, 1);
-    EXPECT_FATAL(prop("BODY_SUBOBJECT_BODY_PART tail\nBODY_SUBOBJECTS {\n? {\nOBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 "
-                      "0 0  1 1 1\nOBJECT_TYPE BODY_OBJECT\n}\n}\n"),
-                 "ERROR: BODY_SUBOBJECT not placed into body");
+    EXPECT_FATAL(
+        prop("BODY_SUBOBJECT_BODY_PART tail\nBODY_SUBOBJECTS {\n? {\nOBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 "
+             "0 0  1 1 1\nOBJECT_TYPE BODY_OBJECT\n}\n}\n"),
+        "ERROR: BODY_SUBOBJECT not placed into body");
 }
 
 TEST_F(bodies, a_switch_of_animation_leaves_no_part_velocity)
@@ -176,7 +181,8 @@ TEST_F(bodies, a_switch_of_animation_leaves_no_part_velocity)
     body_object* beast = prop("BODY BEAST\nBODY_ANIM STAND WALK\nFORCE_BODY_COLLISION_INSTANCE TRUE\n");
     ASSERT_NE(beast->bdy.pose, nullptr);
     body_update(&beast->bdy, 0.1f, mat34_identity);
-    message(beast, TARGET_BODY_ANIM, "CONTENTS QUEUE_ADD\nANIMATION_LIST {\n? {\nANIM WALK\nBEGIN_FRAME 20\n}\n}");
+    message(beast, TARGET_BODY_ANIM,
+            "CONTENTS QUEUE_ADD\nANIMATION_LIST {\n? {\nANIM WALK\nBEGIN_FRAME 20\n}\n}");
     mat34 moved = mat34_identity;
     moved.m[3][0] = 4;
     body_update(&beast->bdy, 0.1f, moved);
@@ -224,9 +230,9 @@ TEST_F(bodies, contacts_come_from_the_pass_of_the_collide_mode)
 
 TEST_F(bodies, sphere_bodies_touch_in_both_passes_with_their_velocity)
 {
-    body_object* ball =
-        prop("BODY_SPHERE_COLLIDE TRUE\nRADIUS 1\nPATH {\nTYPE LINEAR\nAXIS 1 0 0\nPOSITION 0\nVELOCITY 2\n}\n");
-    body_object_update(ball, 0.25f);   // the path carries it 0.5 along x
+    body_object* ball = prop(
+        "BODY_SPHERE_COLLIDE TRUE\nRADIUS 1\nPATH {\nTYPE LINEAR\nAXIS 1 0 0\nPOSITION 0\nVELOCITY 2\n}\n");
+    body_object_update(ball, 0.25f);  // the path carries it 0.5 along x
     EXPECT_FLOAT_EQ(ball->velocity.x, 2.0f);
     phys_object mover{};
     shape_init_sphere(&mover.world_shape, {0.5f, 1.5f, 0}, 1);
@@ -250,7 +256,8 @@ TEST_F(bodies, sphere_bodies_touch_in_both_passes_with_their_velocity)
 
 TEST_F(bodies, edit_objects_stand_in_for_box_zones_and_are_reported)
 {
-    body_object* box = prop("ZONE ZONE BOX ( 0 0 0  2 4 6 )\nEDIT_OBJECT_NAME CRATEBOX\n", AT_ORIGIN, "EDIT_OBJECT");
+    body_object* box =
+        prop("ZONE ZONE BOX ( 0 0 0  2 4 6 )\nEDIT_OBJECT_NAME CRATEBOX\n", AT_ORIGIN, "EDIT_OBJECT");
     const mat34& w = box->bdy.world;
     EXPECT_FLOAT_EQ(w.m[3][0], 1);
     EXPECT_FLOAT_EQ(w.m[3][1], 2);
@@ -260,16 +267,18 @@ TEST_F(bodies, edit_objects_stand_in_for_box_zones_and_are_reported)
     EXPECT_FLOAT_EQ(w.m[2][2], 6);
     EXPECT_STREQ(reinterpret_cast<edit_object*>(box)->name, "CRATEBOX");
     EXPECT_EQ(world.edit_objects->data, box);
-    EXPECT_FATAL(prop("ZONE {\nTYPE ELLIPSOID\nCENTER 0 0 0\nRADIUS_VECTOR 1 2 3\n}\n", AT_ORIGIN, "EDIT_OBJECT"),
-                 "CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!");
+    EXPECT_FATAL(
+        prop("ZONE {\nTYPE ELLIPSOID\nCENTER 0 0 0\nRADIUS_VECTOR 1 2 3\n}\n", AT_ORIGIN, "EDIT_OBJECT"),
+        "CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!");
 
     prop("ID DOOR\n", "OBJECT 1 2 3  0 0 0  0 0.5 0  0 0 0  1 1 1", "EDIT_OBJECT");
     testing::internal::CaptureStdout();
     world_free_objects();
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("object DOOR room ROOMA :\nroom     OBJSTR object 1.00000 2.00000 3.00000  0 0 0  0.00000 "
-                       "0.50000 0.00000  0 0 0  1.0 1.0 1.0\n"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("object DOOR room ROOMA :\nroom     OBJSTR object 1.00000 2.00000 3.00000  0 0 0  0.00000 "
+                 "0.50000 0.00000  0 0 0  1.0 1.0 1.0\n"),
+        std::string::npos)
         << log;
     EXPECT_EQ(world.edit_objects, nullptr);
 }
@@ -286,7 +295,7 @@ int vertex_at(const model* m, const vec3& p)
 struct wave_case {
     const char* field;
     float dt;
-    vec3 point;        // model coordinates of a vertex of POND
+    vec3 point;  // model coordinates of a vertex of POND
     float height;
 };
 
@@ -317,8 +326,9 @@ TEST_F(bodies, height_fields_raise_the_source_by_the_wave)
         list_remove(&world.objects, pond);
         object_free_record(&pond->base);
     }
-    body_object* standing = prop("BODY POND\nBODY_HEIGHT_FIELD {\n" + common +
-                                 "TYPE SINN_SINN\nX_FREQ 1\nY_FREQ 1\nX_SPEED 1\nY_SPEED 1\nX_Y_BLEND 0\n}\n");
+    body_object* standing =
+        prop("BODY POND\nBODY_HEIGHT_FIELD {\n" + common +
+             "TYPE SINN_SINN\nX_FREQ 1\nY_FREQ 1\nX_SPEED 1\nY_SPEED 1\nX_Y_BLEND 0\n}\n");
     body_update(&standing->bdy, 1.5707964f, mat34_identity);
     EXPECT_NEAR(height_field_height_at(standing->bdy.field, {1, 0, 0}), 1, 1e-4f);
     EXPECT_NEAR(height_field_vertical_speed_at(standing->bdy.field, {1, 0, 0}), 0, 1e-4f);
@@ -326,16 +336,18 @@ TEST_F(bodies, height_fields_raise_the_source_by_the_wave)
 
 TEST_F(bodies, an_up_field_rises_and_drops_back_after_a_turn)
 {
-    body_object* up = prop("BODY POND\nBODY_HEIGHT_FIELD {\nTYPE up\nBODY PONDSRC\nRANGE_LOW 0.5\nRANGE_HIGH 2.5\n"
-                           "VELOCITY 1\n}\n");
+    body_object* up =
+        prop("BODY POND\nBODY_HEIGHT_FIELD {\nTYPE up\nBODY PONDSRC\nRANGE_LOW 0.5\nRANGE_HIGH 2.5\n"
+             "VELOCITY 1\n}\n");
     const int index = vertex_at(up->bdy.instance->mdl, {2, 0, 1});
     body_update(&up->bdy, 1, mat34_identity);
     EXPECT_NEAR(up->bdy.instance->mdl->vertices[index].rest.y, 1.5f, 1e-5f);
     EXPECT_NEAR(height_field_vertical_speed_at(up->bdy.field, {0, 0, 0}), 1, 1e-5f);
     body_update(&up->bdy, 6.2831853f - 1 + 0.25f, mat34_identity);
     EXPECT_NEAR(up->bdy.instance->mdl->vertices[index].rest.y, 0.75f, 1e-4f);
-    EXPECT_FATAL(prop("BODY POND\nBODY_HEIGHT_FIELD {\nTYPE WAVY\nBODY PONDSRC\nRANGE_LOW 0\nRANGE_HIGH 1\n}\n"),
-                 "ERROR: bad height field TYPE: \"WAVY\"");
+    EXPECT_FATAL(
+        prop("BODY POND\nBODY_HEIGHT_FIELD {\nTYPE WAVY\nBODY PONDSRC\nRANGE_LOW 0\nRANGE_HIGH 1\n}\n"),
+        "ERROR: bad height field TYPE: \"WAVY\"");
 }
 
 }  // namespace

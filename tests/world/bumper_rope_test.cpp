@@ -100,8 +100,8 @@ TEST_F(bumper_rope, bumpers_replace_the_normal_speed)
     for (const bump_case& c : cases) {
         calls.played.clear();
         calls.positions.clear();
-        object_base* b = make(std::string("OBJECT_TYPE BUMPER\nSHAPE SPHERE ( 0 0 0 1 )\n") +
-                                  c.setting + "\nSOUND BOING.WAV",
+        object_base* b = make(std::string("OBJECT_TYPE BUMPER\nSHAPE SPHERE ( 0 0 0 1 )\n") + c.setting +
+                                  "\nSOUND BOING.WAV",
                               {0, 2, 0});
         bumper_tick(b, 0.01f);
         phys_object p = body_at(1.5f, c.speed);
@@ -111,7 +111,7 @@ TEST_F(bumper_rope, bumpers_replace_the_normal_speed)
         EXPECT_EQ(calls.played.size(), c.plays ? 1u : 0u) << c.what;
         if (c.plays) {
             ASSERT_EQ(calls.positions.size(), 1u);
-            EXPECT_EQ(calls.positions[0].y, 2) << c.what;   // the bumper's centre
+            EXPECT_EQ(calls.positions[0].y, 2) << c.what;  // the bumper's centre
             EXPECT_EQ(calls.played[0], 7);
         }
     }
@@ -122,7 +122,7 @@ TEST_F(bumper_rope, a_bumper_that_moves_carries_its_speed_and_tells_the_player)
     object_base* b = make("OBJECT_TYPE BUMPER\nSHAPE SPHERE ( 0 0 0 1 )\nBUMPER_VELOCITY 0");
     bumper_tick(b, 0.01f);
     *b->parent_transform = mat34_identity;
-    b->parent_transform->m[3][0] = 0.05f;   // moved 0.05 towards the body in one tick
+    b->parent_transform->m[3][0] = 0.05f;  // moved 0.05 towards the body in one tick
     bumper_tick(b, 0.01f);
     phys_object p = body_at(1.5f, 0);
     bumper_touched(b, &p, &calls.player);
@@ -148,14 +148,12 @@ TEST_F(rope_grab, slow_players_grab_close_and_fast_ones_anywhere_in_reach)
     struct grab_case {
         const char* what;
         float distance;
-        float speed;     // towards the axis
+        float speed;  // towards the axis
         bool grabs;
     };
     const grab_case cases[] = {
-        {"slow and close", 0.8f, 0.125f, true},
-        {"slow and beyond 0.9 orbits", 1.0f, 0.1f, false},
-        {"fast anywhere in reach", 1.9f, 0.5f, true},
-        {"not approaching", 0.5f, 0.0f, false},
+        {"slow and close", 0.8f, 0.125f, true},           {"slow and beyond 0.9 orbits", 1.0f, 0.1f, false},
+        {"fast anywhere in reach", 1.9f, 0.5f, true},     {"not approaching", 0.5f, 0.0f, false},
         {"beyond the capture radius", 2.1f, 1.0f, false},
     };
     for (const grab_case& c : cases) {

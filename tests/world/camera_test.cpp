@@ -88,7 +88,7 @@ TEST_F(camera, looking_up_turns_the_pitch_at_pi_per_second)
     run(0.25f);
     EXPECT_NEAR(pitch(), PI / 2, 1e-3);
     press(ACTION_LOOK_UP, false);
-    camera_follow(DT);   // the hit of the press is read once more
+    camera_follow(DT);  // the hit of the press is read once more
     run(0.5f);
     EXPECT_NEAR(pitch(), 0, 0.04f);
 }

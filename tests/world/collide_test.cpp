@@ -40,7 +40,7 @@ TEST(collide_tri_circle, face_edge_and_corner_points)
         const char* what;
         float q[2];
         float r;
-        int linked_edge;       // -1 none; else the edge given a neighbour
+        int linked_edge;  // -1 none; else the edge given a neighbour
         bool hit;
         float point[2];
     };
@@ -234,7 +234,7 @@ TEST_F(collide, surfaces_fall_back_to_default)
     surface_type* lava = surface_by_name("lava");
     EXPECT_FLOAT_EQ(lava->health, 0.5f);
     EXPECT_STREQ(lava->death_movie, "DIELAVA");
-    EXPECT_EQ(lava->sound, -1);   // sound is off
+    EXPECT_EQ(lava->sound, -1);  // sound is off
     EXPECT_EQ(lava->collide, 1);
 }
 
@@ -256,9 +256,8 @@ protected:
 
 TEST_F(surface_files, a_blank_line_ends_the_file_and_later_names_win)
 {
-    write("LEVELX.SAT",
-          "#  comment\r\nDEFAULT 1 1 TRUE 0 NULL 1 NULL\r\nMUD 0.3 0.2 false 0 NULL 1 NULL\r\n"
-          "MUD 0.4 0.2 TRUE 0 NULL 1 NULL\r\n   \r\nLATE 1 1 TRUE 0 NULL 1 NULL\r\n");
+    write("LEVELX.SAT", "#  comment\r\nDEFAULT 1 1 TRUE 0 NULL 1 NULL\r\nMUD 0.3 0.2 false 0 NULL 1 NULL\r\n"
+                        "MUD 0.4 0.2 TRUE 0 NULL 1 NULL\r\n   \r\nLATE 1 1 TRUE 0 NULL 1 NULL\r\n");
     write("LEVELX.TSM", "DIRT MUD\r\n");
     surfaces_load("LEVELX");
     EXPECT_FLOAT_EQ(surface_by_name("MUD")->static_friction, 0.4f);
@@ -275,8 +274,9 @@ TEST_F(surface_files, bad_lines_are_fatal)
         const char* message;
     };
     const bad_case cases[] = {
-        {"DEFAULT 1 1 TRUE 0 NULL 1\r\n", "", "ERROR: bad surface definition "
-                                              "[name,statf,kinf,collide,healthp,soundname,soundvol]"},
+        {"DEFAULT 1 1 TRUE 0 NULL 1\r\n", "",
+         "ERROR: bad surface definition "
+         "[name,statf,kinf,collide,healthp,soundname,soundvol]"},
         {"DEFAULT -1 1 TRUE 0 NULL 1 NULL\r\n", "", "ERROR: friction coefficients must be non-negative"},
         {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "ROCK\r\n", "ERROR: bad texture to surface mapping"},
         {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "ROCK GLASS\r\n", "ERROR: surface \"GLASS\" not found"},

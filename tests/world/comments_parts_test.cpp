@@ -109,7 +109,7 @@ TEST_F(comments, the_first_room_places_the_start_point)
     vec3 offset{10, 0, -10};
     level_start_point = {};
     mesh_apply_comments(l.first, &offset, 0);
-    EXPECT_EQ(level_start_point.position.x, 0);   // not allowed: an unknown word
+    EXPECT_EQ(level_start_point.position.x, 0);  // not allowed: an unknown word
     mesh_apply_comments(l.first, &offset, 1);
     EXPECT_FLOAT_EQ(level_start_point.position.x, 11);
     EXPECT_FLOAT_EQ(level_start_point.position.z, -7);
@@ -225,7 +225,7 @@ protected:
         vec3 lo;
         vec3 hi;
         vec3 origin{0, 0, 0};
-        box_ = room_mesh_get(&lo, &hi, "ROOMX", &origin);   // 2 x 1 x 2, faces inwards
+        box_ = room_mesh_get(&lo, &hi, "ROOMX", &origin);  // 2 x 1 x 2, faces inwards
     }
     void TearDown() override
     {
@@ -239,7 +239,7 @@ protected:
 
 TEST_F(rigid_contacts, a_turning_part_gives_contacts_its_motion)
 {
-    mesh part = box_->body;   // shares the box's nodes
+    mesh part = box_->body;  // shares the box's nodes
     part.index = 0;
     part.sphere_centre = {0, 0.5f, 0};
     part.sphere_radius = 2;
@@ -249,7 +249,7 @@ TEST_F(rigid_contacts, a_turning_part_gives_contacts_its_motion)
     mat34_rotate_xyz(m, {0, 0.1f, 0});
     m.m[3][0] = 0.1f;
     collision_shape sphere;
-    shape_init_sphere(&sphere, {0.8f, 0.3f, 0}, 0.4f);   // near the floor and the east wall
+    shape_init_sphere(&sphere, {0.8f, 0.3f, 0}, 0.4f);  // near the floor and the east wall
     contact_list list{};
     collide_rigid_part(&list, &part, m, m0, &sphere, 0.1f);
     ASSERT_GE(list.count, 2);
@@ -262,8 +262,8 @@ TEST_F(rigid_contacts, a_turning_part_gives_contacts_its_motion)
     vec3 expected{w.y * dp.z - w.z * dp.y, w.z * dp.x - w.x * dp.z, w.x * dp.y - w.y * dp.x};
     EXPECT_NEAR(a.velocity.x - b.velocity.x, expected.x, 1e-3);
     EXPECT_NEAR(a.velocity.z - b.velocity.z, expected.z, 1e-3);
-    EXPECT_NEAR(a.normal_speed, a.normal.x * a.velocity.x + a.normal.y * a.velocity.y + a.normal.z * a.velocity.z,
-                1e-5);
+    EXPECT_NEAR(a.normal_speed,
+                a.normal.x * a.velocity.x + a.normal.y * a.velocity.y + a.normal.z * a.velocity.z, 1e-5);
     // A zero frame time leaves the contacts without speed.
     list.count = 0;
     collide_rigid_part(&list, &part, m, m0, &sphere, 0.0f);
@@ -312,7 +312,8 @@ class candidates : public world_test {};
 TEST_F(candidates, neighbours_come_nearest_first_after_inner_links)
 {
     room* r = add_room("MID", {-5, 0, -5}, {5, 5, 5});
-    const vec3 offsets[ROOM_SIDES] = {{0, 0, -10}, {0, 0, 10}, {10, 0, 0}, {-10, 0, 0}, {0, 5, 0}, {0, -5, 0}};
+    const vec3 offsets[ROOM_SIDES] = {{0, 0, -10}, {0, 0, 10}, {10, 0, 0},
+                                      {-10, 0, 0}, {0, 5, 0},  {0, -5, 0}};
     room* n[ROOM_SIDES];
     for (int i = 0; i < ROOM_SIDES; ++i) {
         const vec3& o = offsets[i];

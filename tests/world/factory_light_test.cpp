@@ -68,12 +68,12 @@ protected:
 TEST_F(factories_and_lights, a_factory_produces_once_past_its_delay_then_every_period)
 {
     object_base* f = spawn("FACTORY_CLOCK", {3, 0, 0});
-    f->ops->tick(f, 0.5f);   // reaching the delay exactly is not enough
+    f->ops->tick(f, 0.5f);  // reaching the delay exactly is not enough
     EXPECT_EQ(objects_with("PRODUCT"), 0);
     f->ops->tick(f, 0.01f);
     ASSERT_EQ(objects_with("PRODUCT"), 1);
     auto* made = static_cast<object_base*>(world.objects->data);
-    EXPECT_FLOAT_EQ(made->position.x, 3.0f);   // placed relative to the factory
+    EXPECT_FLOAT_EQ(made->position.x, 3.0f);  // placed relative to the factory
     EXPECT_FLOAT_EQ(made->position.y, 1.0f);
     EXPECT_EQ(made->owning_list, &world.objects);
     EXPECT_EQ(level_state.live.score, 1);
@@ -129,7 +129,7 @@ TEST_F(factories_and_lights, a_factory_that_is_off_keeps_its_clock_and_randomnes
     const int before = object_count();
     r->ops->tick(r, 400.0f);
     const int made = object_count() - before;
-    EXPECT_GT(made, 60);    // one due production in four
+    EXPECT_GT(made, 60);  // one due production in four
     EXPECT_LT(made, 140);
 }
 
@@ -146,14 +146,14 @@ TEST_F(factories_and_lights, a_linear_driver_integrates_impulses_forces_and_fric
     auto position = [&] { return reinterpret_cast<float*>(d + 1)[0]; };
     send(d, TARGET_DRIVER, "CONTENTS ADD_INPUT\nIMPULSE 3");
     d->ops->tick(d, 0.1f);
-    EXPECT_FLOAT_EQ(position(), 0.0f);          // has not moved yet
+    EXPECT_FLOAT_EQ(position(), 0.0f);  // has not moved yet
     EXPECT_NEAR(velocity(), 3.0f - 0.1f, 1e-5f);
     d->ops->tick(d, 0.1f);
     EXPECT_NEAR(position(), 0.29f, 1e-5f);
     // Friction stops it and never pushes it back.
     for (int i = 0; i < 40; ++i)
         d->ops->tick(d, 0.1f);
-    EXPECT_NEAR(velocity(), 0.0f, 0.0001f);   // friction rests below 0.0001
+    EXPECT_NEAR(velocity(), 0.0f, 0.0001f);  // friction rests below 0.0001
     EXPECT_GE(velocity(), 0.0f);
     // The range and the speed limit.
     send(d, TARGET_DRIVER, "CONTENTS ADD_INPUT\nIMPULSE 20\nFORCE 4");
@@ -163,7 +163,7 @@ TEST_F(factories_and_lights, a_linear_driver_integrates_impulses_forces_and_fric
         d->ops->tick(d, 0.1f);
     EXPECT_FLOAT_EQ(position(), 5.0f);
     EXPECT_FLOAT_EQ(velocity(), 0.0f);
-    EXPECT_FLOAT_EQ(d->position.x, 1.0f);   // it does not move in space
+    EXPECT_FLOAT_EQ(d->position.x, 1.0f);  // it does not move in space
 }
 
 // The intensity of the light a LIGHT feeds to the renderer, as the room's
@@ -171,7 +171,7 @@ TEST_F(factories_and_lights, a_linear_driver_integrates_impulses_forces_and_fric
 float lit(room* r, int index)
 {
     world_select_room_lights(r);
-    light_node* node = light_list_head()->prev;   // walking prev visits them in order
+    light_node* node = light_list_head()->prev;  // walking prev visits them in order
     for (int i = 0; i < index; ++i)
         node = node->prev;
     return node->intensity;
@@ -226,7 +226,8 @@ TEST_F(lights, a_fade_reaches_its_target_exactly_and_stops_there)
     send(lamp, TARGET_LIGHT, "CONTENTS TARGET_INTENSITY_FRACTION\nPERIOD 0\nINTENSITY_FRACTION 1");
     lamp->ops->tick(lamp, 0.1f);
     EXPECT_FLOAT_EQ(lit(room_list, 1), 40.0f);
-    EXPECT_FATAL(send(lamp, TARGET_LIGHT, "CONTENTS DIM"), "ERROR: \"DIM\" is not a valid Light_Message_Type");
+    EXPECT_FATAL(send(lamp, TARGET_LIGHT, "CONTENTS DIM"),
+                 "ERROR: \"DIM\" is not a valid Light_Message_Type");
     EXPECT_FATAL(spawn("ODD_LAMP"), "ERROR: bad light type");
 }
 
@@ -240,21 +241,21 @@ TEST_F(lights, a_flickering_light_stays_within_its_range_and_the_noise)
         candle->ops->tick(candle, 0.05f);
         steady->ops->tick(steady, 0.05f);
         world_select_room_lights(room_list);
-        const float factor = lit(room_list, 2) / 57.7f;   // the candle was activated first
+        const float factor = lit(room_list, 2) / 57.7f;  // the candle was activated first
         low = std::min(low, factor);
         high = std::max(high, factor);
         ASSERT_FLOAT_EQ(lit(room_list, 1), 57.7f);
     }
     EXPECT_GE(low, 0.2f - 0.1f - 1e-5f);
     EXPECT_LE(high, 0.9f + 0.1f + 1e-5f);
-    EXPECT_LT(low, 0.25f);    // it does swing through its range
+    EXPECT_LT(low, 0.25f);  // it does swing through its range
     EXPECT_GT(high, 0.85f);
 }
 
 TEST_F(lights, each_room_gets_the_lights_bound_to_it)
 {
-    object_base* lamp = active("LAMP");                 // in ROOMA, bound by standing there
-    object_base* spot = active("SPOT");                 // in ROOMA, bound to ROOMB
+    object_base* lamp = active("LAMP");                   // in ROOMA, bound by standing there
+    object_base* spot = active("SPOT");                   // in ROOMA, bound to ROOMB
     object_base* lost = active("LOST_LAMP", {60, 0, 0});  // names no room that exists
     world_select_room_lights(room_list);
     EXPECT_EQ(light_list_count(), 2);
@@ -262,7 +263,7 @@ TEST_F(lights, each_room_gets_the_lights_bound_to_it)
     EXPECT_EQ(light_list_count(), 3);
     // Most recently activated first, after the default light.
     EXPECT_EQ(light_list_head()->prev, render_default_light);
-    EXPECT_FLOAT_EQ(lit(room_b_, 1), 57.7f);   // the lost lamp
+    EXPECT_FLOAT_EQ(lit(room_b_, 1), 57.7f);  // the lost lamp
     // A light that is not active is not chosen.
     spot->ops->active_changed(spot, 0);
     world_select_room_lights(room_b_);
@@ -274,7 +275,7 @@ TEST_F(lights, each_room_gets_the_lights_bound_to_it)
     // Directions: a POINT light ignores LIGHT_DIR; others keep it unit.
     spot->ops->active_changed(spot, 1);
     world_select_room_lights(room_b_);
-    const light_node* spot_node = light_list_head()->prev->prev;   // just after the default
+    const light_node* spot_node = light_list_head()->prev->prev;  // just after the default
     EXPECT_FLOAT_EQ(spot_node->world_direction.z, 1.0f);
     EXPECT_EQ(spot_node->type, LIGHT_DIRECTIONAL);
     lamp->ops->active_changed(lamp, 1);

@@ -57,23 +57,23 @@ TEST_F(force_fields, each_type_and_effect_gives_its_force)
         float mass;
         vec3 expected;
     } cases[] = {
-        {"POINT", {2, 0, 0}, {}, 1, {4, 0, 0}},            // MAGNITUDE everywhere
+        {"POINT", {2, 0, 0}, {}, 1, {4, 0, 0}},  // MAGNITUDE everywhere
         {"POINT", {0, 8, 0}, {}, 1, {0, 4, 0}},
-        {"POINT_FALLOFF", {2, 0, 0}, {}, 1, {2, 0, 0}},    // MAGNITUDE / distance
-        {"POINT", {0.3f, 0, 0}, {}, 1, {0, 0, 0}},         // inside the core
-        {"POINT", {0, 0, 0}, {}, 1, {0, 0, 0}},            // at the centre
-        {"LINE", {2, 7, 0}, {}, 1, {4, 0, 0}},             // away from the line, not the point
+        {"POINT_FALLOFF", {2, 0, 0}, {}, 1, {2, 0, 0}},  // MAGNITUDE / distance
+        {"POINT", {0.3f, 0, 0}, {}, 1, {0, 0, 0}},       // inside the core
+        {"POINT", {0, 0, 0}, {}, 1, {0, 0, 0}},          // at the centre
+        {"LINE", {2, 7, 0}, {}, 1, {4, 0, 0}},           // away from the line, not the point
         {"LINE", {0, 7, 0.2f}, {}, 1, {0, 0, 0}},
-        {"SWIRL", {2, 0, 0}, {}, 1, {0, 0, -3}},           // +x side of a vertical axis: -z
+        {"SWIRL", {2, 0, 0}, {}, 1, {0, 0, -3}},  // +x side of a vertical axis: -z
         {"SWIRL", {0, 0, 5}, {}, 1, {3, 0, 0}},
-        {"SWIRL", {0, 5, 0}, {}, 1, {0, 0, 0}},            // on the axis
-        {"FADING_WIND", {5, 0, 0}, {}, 1, {0.5f, 0, 0}},   // half way to the radius
+        {"SWIRL", {0, 5, 0}, {}, 1, {0, 0, 0}},           // on the axis
+        {"FADING_WIND", {5, 0, 0}, {}, 1, {0.5f, 0, 0}},  // half way to the radius
         {"FADING_WIND", {0, 10, 0}, {}, 1, {0, 0, 0}},
         {"FADING_WIND", {0, 0, 30}, {}, 1, {0, 0, 0}},
-        {"HEAVY_WIND", {0, 0, 0}, {}, 3, {3, 0, 0}},       // acceleration x MASS
-        {"CURRENT", {0, 0, 0}, {5, 0, 0}, 2, {0, 0, 0}},   // already moving with it
+        {"HEAVY_WIND", {0, 0, 0}, {}, 3, {3, 0, 0}},      // acceleration x MASS
+        {"CURRENT", {0, 0, 0}, {5, 0, 0}, 2, {0, 0, 0}},  // already moving with it
         {"CURRENT", {0, 0, 0}, {0, 0, 0}, 2, {10, 0, 0}},
-        {"CURRENT", {0, 0, 0}, {5, 4, 0}, 2, {0, -2, 0}},  // across it a quarter as firmly
+        {"CURRENT", {0, 0, 0}, {5, 4, 0}, 2, {0, -2, 0}},      // across it a quarter as firmly
         {"STILL_WATER", {0, 0, 0}, {4, 0, 0}, 1, {-1, 0, 0}},  // no direction: all across
     };
     for (const auto& c : cases) {

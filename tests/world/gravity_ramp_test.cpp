@@ -48,18 +48,26 @@ TEST(gravity, central_fields_choose_their_attractor)
         vec3 accel;
         vec3 up;
     } cases[] = {
-        {"one attractor pulls whatever its radii", central({{{0, 0, 0}, 5, 100, 200}}), {0, 10, 0},
-         {0, -5, 0}, {0, 1, 0}},
-        {"a pushing attractor", central({{{0, 0, 0}, -5, 0, 1}}), {0, 10, 0}, {0, 5, 0},
-         {0, -1, 0}},
+        {"one attractor pulls whatever its radii",
+         central({{{0, 0, 0}, 5, 100, 200}}),
+         {0, 10, 0},
+         {0, -5, 0},
+         {0, 1, 0}},
+        {"a pushing attractor", central({{{0, 0, 0}, -5, 0, 1}}), {0, 10, 0}, {0, 5, 0}, {0, -1, 0}},
         {"the shell that holds the point wins",
-         central({{{20, 0, 0}, 5, 0, 5}, {{0, 0, 10}, 3, 0, 50}}), {0, 0, 0}, {0, 0, 3},
+         central({{{20, 0, 0}, 5, 0, 5}, {{0, 0, 10}, 3, 0, 50}}),
+         {0, 0, 0},
+         {0, 0, 3},
          {0, 0, -1}},
         {"the nearer shell wins when none holds the point",
-         central({{{0, 0, 20}, 4, 0, 5}, {{0, 0, -20}, 2, 0, 18}}), {0, 0, 0}, {0, 0, -2},
+         central({{{0, 0, 20}, 4, 0, 5}, {{0, 0, -20}, 2, 0, 18}}),
+         {0, 0, 0},
+         {0, 0, -2},
          {0, 0, 1}},
         {"among holding shells the point nearest to the inner radius",
-         central({{{0, 10, 0}, 1, 0, 50}, {{0, -10, 0}, 2, 9, 50}}), {0, 0, 0}, {0, -2, 0},
+         central({{{0, 10, 0}, 1, 0, 50}, {{0, -10, 0}, 2, 9, 50}}),
+         {0, 0, 0},
+         {0, -2, 0},
          {0, 1, 0}},
     };
     for (const auto& c : cases) {

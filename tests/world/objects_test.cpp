@@ -42,9 +42,8 @@ TEST_F(objects, placement_line_reads_numbers_angles_and_file)
 
 TEST_F(objects, spawn_applies_offset_and_extra_attribute_groups)
 {
-    object_base* o =
-        object_spawn("OBJECT 1 2 3  0 0 0  0 0 0  0 0 0  1 1 1 ROCK {ENABLED FALSE}  {LIFETIME 2}",
-                     {10, 0, 0});
+    object_base* o = object_spawn(
+        "OBJECT 1 2 3  0 0 0  0 0 0  0 0 0  1 1 1 ROCK {ENABLED FALSE}  {LIFETIME 2}", {10, 0, 0});
     EXPECT_EQ(o->ops, &test_object_ops);
     EXPECT_FLOAT_EQ(o->position.x, 11.0f);
     EXPECT_EQ(o->room, room_by_name("rooma"));
@@ -66,8 +65,7 @@ TEST_F(objects, bad_lines_are_fatal)
                  "ERROR: bad extra attributes");
     const std::string long_value =
         "1 2 3  0 0 0  0 0 0  0 0 0  1 1 1 ROCK {ID " + std::string(130, 'X') + "}";
-    EXPECT_FATAL(object_spawn(long_value.c_str(), {0, 0, 0}),
-                 "ERROR: extra attribute longer than 127 chars");
+    EXPECT_FATAL(object_spawn(long_value.c_str(), {0, 0, 0}), "ERROR: extra attribute longer than 127 chars");
     EXPECT_FATAL(object_spawn("OBJECT 1 2 3  0 0 0  0 0 0  0 0 0  1 1 1 ROCK", {500, 0, 0}),
                  "ERROR: object placed outside of rooms:\n"
                  "OBJECT 1 2 3  0 0 0  0 0 0  0 0 0  1 1 1 ROCK\n");

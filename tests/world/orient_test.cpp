@@ -15,7 +15,6 @@
 
 namespace {
 
-
 damped_angle free_angle(float value, float rate)
 {
     damped_angle a{};
@@ -126,7 +125,7 @@ TEST_F(orient, yaw_to_measures_from_the_flat_forward)
     EXPECT_NEAR(forward.x, 1, 1e-6);
     mat34 m;
     orient_to_matrix(&m, {1, 2, 3}, &f);
-    EXPECT_NEAR(m.m[2][0], -1, 1e-6);   // local z points backwards
+    EXPECT_NEAR(m.m[2][0], -1, 1e-6);  // local z points backwards
     EXPECT_EQ(m.m[3][1], 2);
 }
 

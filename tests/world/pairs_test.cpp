@@ -1,4 +1,6 @@
 // Collisions between pairs of moving objects.
+// Tables here are laid out by hand; the formatter leaves this file alone.
+// clang-format off
 #include <cmath>
 
 #include <gtest/gtest.h>

@@ -9,9 +9,7 @@
 #include "world/actions/message.h"
 #include "world/classes/path.h"
 
-
 namespace {
-
 
 class paths : public classes_test {
 protected:
@@ -50,11 +48,11 @@ protected:
 TEST_F(paths, a_stopping_path_ends_exactly_at_its_range_and_turns_itself_off)
 {
     make("SLIDE_STOP");
-    EXPECT_FLOAT_EQ(advance(1.0f).y, 4.0f);   // the axis is made unit
+    EXPECT_FLOAT_EQ(advance(1.0f).y, 4.0f);  // the axis is made unit
     EXPECT_FLOAT_EQ(advance(2.0f).y, 10.0f);
     EXPECT_EQ(path_->control.on, 0);
     send("CONTENTS TURN_ON");
-    EXPECT_FLOAT_EQ(advance(1.0f).y, 10.0f);   // clamped again
+    EXPECT_FLOAT_EQ(advance(1.0f).y, 10.0f);  // clamped again
     EXPECT_EQ(path_->control.on, 0);
     send("CONTENTS RESET");
     EXPECT_FLOAT_EQ(path_->parameter, 0.0f);
@@ -64,26 +62,26 @@ TEST_F(paths, a_stopping_path_ends_exactly_at_its_range_and_turns_itself_off)
 TEST_F(paths, bounce_reflects_and_reverses_and_wrap_comes_round)
 {
     make("SLIDE_BOUNCE");
-    EXPECT_FLOAT_EQ(advance(1.0f).x, 7.0f);   // 13 reflected from 10
+    EXPECT_FLOAT_EQ(advance(1.0f).x, 7.0f);  // 13 reflected from 10
     EXPECT_FLOAT_EQ(path_->control.direction, -1.0f);
     EXPECT_FLOAT_EQ(advance(1.0f).x, 3.0f);
-    EXPECT_FLOAT_EQ(advance(1.0f).x, 1.0f);   // -1 reflected from 0
+    EXPECT_FLOAT_EQ(advance(1.0f).x, 1.0f);  // -1 reflected from 0
     EXPECT_FLOAT_EQ(path_->control.direction, 1.0f);
     make("SLIDE_WRAP");
-    EXPECT_FLOAT_EQ(advance(1.0f).x, 5.0f);   // backward
-    EXPECT_FLOAT_EQ(advance(1.5f).x, 9.0f);   // -1 wraps to 9
+    EXPECT_FLOAT_EQ(advance(1.0f).x, 5.0f);  // backward
+    EXPECT_FLOAT_EQ(advance(1.5f).x, 9.0f);  // -1 wraps to 9
 }
 
 TEST_F(paths, oscillation_and_rotation_types_follow_their_parameter)
 {
-    make("SWING");   // PERIOD 2: pi per second
+    make("SWING");  // PERIOD 2: pi per second
     EXPECT_NEAR(path_->rate, PI, 1e-5f);
-    EXPECT_NEAR(advance(0.5f).y, 2.0f, 1e-5f);   // sin(pi/2) x AMPLITUDE
+    EXPECT_NEAR(advance(0.5f).y, 2.0f, 1e-5f);  // sin(pi/2) x AMPLITUDE
     EXPECT_NEAR(advance(0.5f).y, 0.0f, 1e-5f);
 
-    make("SPIN");   // with an OFFSET child in its turning frame
+    make("SPIN");  // with an OFFSET child in its turning frame
     EXPECT_NEAR(advance(0.0f).x, 1.0f, 1e-5f);
-    const vec3 turned = advance(1.0f);   // a quarter turn about y
+    const vec3 turned = advance(1.0f);  // a quarter turn about y
     EXPECT_NEAR(turned.x, 0.0f, 1e-5f);
     EXPECT_NEAR(std::fabs(turned.z), 1.0f, 1e-5f);
     EXPECT_NEAR(std::fabs(rotation_.y), std::sin(PI / 4), 1e-5f);
@@ -92,7 +90,7 @@ TEST_F(paths, oscillation_and_rotation_types_follow_their_parameter)
     EXPECT_FLOAT_EQ(advance(5.0f).z, 3.0f);
     EXPECT_NEAR(rotation_.z, std::sin(PI / 4), 1e-5f);
 
-    make("HOP");   // a hop of AMPLITUDE 1: 0 at phase 0 and 2 pi, 1 at pi
+    make("HOP");  // a hop of AMPLITUDE 1: 0 at phase 0 and 2 pi, 1 at pi
     EXPECT_NEAR(advance(0.0f).y, 0.0f, 1e-6f);
     EXPECT_NEAR(advance(1.0f).y, 1.0f, 1e-5f);
     EXPECT_NEAR(advance(0.5f).y, 0.75f, 1e-5f);
@@ -103,8 +101,8 @@ TEST_F(paths, a_rocking_swing_pauses_where_it_crosses_its_pause_angle)
 {
     make("ROCK");
     advance(0.0f);
-    EXPECT_NEAR(rotation_.z, std::sin(0.25f), 1e-5f);   // CENTER 0.5 about z
-    advance(0.6f);   // 0.5 + sin(0.6) = 1.06: crosses 1.0
+    EXPECT_NEAR(rotation_.z, std::sin(0.25f), 1e-5f);  // CENTER 0.5 about z
+    advance(0.6f);                                     // 0.5 + sin(0.6) = 1.06: crosses 1.0
     EXPECT_FLOAT_EQ(path_->pause_timer, 2.0f);
     const float held = path_->parameter;
     advance(1.5f);
@@ -123,11 +121,8 @@ TEST_F(paths, a_conveyor_goes_round_both_ends_of_its_loop)
         float travel;
         vec3 expected;
     } cases[] = {
-        {0, {0, 0, -1}},
-        {PI, {0, 0, 1}},
-        {10, {10, 0, 1}},
-        {PI, {10, 0, -1}},
-        {10, {0, 0, -1}},   // 2 pi + 20: back at the start
+        {0, {0, 0, -1}},   {PI, {0, 0, 1}},  {10, {10, 0, 1}},
+        {PI, {10, 0, -1}}, {10, {0, 0, -1}},  // 2 pi + 20: back at the start
     };
     for (const auto& c : cases) {
         const vec3 p = advance(c.travel);
@@ -145,9 +140,9 @@ TEST_F(paths, path_level_picks_one_link_and_reset_reaches_down_the_chain)
     send("CONTENTS TURN_OFF\nPATH_LEVEL 1");
     const vec3 p = advance(1.0f);
     EXPECT_FLOAT_EQ(p.x, 3.0f);
-    EXPECT_FLOAT_EQ(p.y, 2.0f);   // only the child stopped
+    EXPECT_FLOAT_EQ(p.y, 2.0f);  // only the child stopped
     EXPECT_FLOAT_EQ(p.z, 3.0f);
-    send("CONTENTS DIR_REVERSE");   // every link
+    send("CONTENTS DIR_REVERSE");  // every link
     EXPECT_FLOAT_EQ(path_->control.direction, -1.0f);
     EXPECT_FLOAT_EQ(path_->child->control.direction, -1.0f);
     send("CONTENTS RESET\nPATH_LEVEL 1");
@@ -156,7 +151,7 @@ TEST_F(paths, path_level_picks_one_link_and_reset_reaches_down_the_chain)
     EXPECT_FLOAT_EQ(path_->child->child->parameter, 0.0f);
     EXPECT_EQ(path_->child->control.on, 1);
     EXPECT_FLOAT_EQ(path_->child->child->control.direction, 1.0f);
-    send("CONTENTS DIR_BACKWARD\nPATH_LEVEL 7");   // beyond the chain: nobody
+    send("CONTENTS DIR_BACKWARD\nPATH_LEVEL 7");  // beyond the chain: nobody
     EXPECT_FLOAT_EQ(path_->child->control.direction, 1.0f);
     EXPECT_FATAL(send("CONTENTS JUMP"), "ERROR: \"JUMP\" is not a valid Path_Message_Type");
 }
@@ -164,16 +159,16 @@ TEST_F(paths, path_level_picks_one_link_and_reset_reaches_down_the_chain)
 TEST_F(paths, sounds_start_at_the_turning_points_and_stop_when_off)
 {
     make("SWING");
-    ASSERT_EQ(world_deps.registered.size(), 3u);   // SWISH, UP, DOWN with flags 1
+    ASSERT_EQ(world_deps.registered.size(), 3u);  // SWISH, UP, DOWN with flags 1
     EXPECT_EQ(world_deps.registered[0].flags, 0x01);
     world_deps.played.clear();
-    advance(0.25f);   // phase pi/4: no turn
-    EXPECT_EQ(world_deps.played, std::vector<int>{0});   // the first link's sounds each tick
+    advance(0.25f);                                     // phase pi/4: no turn
+    EXPECT_EQ(world_deps.played, std::vector<int>{0});  // the first link's sounds each tick
     world_deps.played.clear();
-    advance(0.5f);    // 3 pi/4: into the upper half
+    advance(0.5f);  // 3 pi/4: into the upper half
     EXPECT_EQ(world_deps.played, (std::vector<int>{0, 1, 0}));
     world_deps.played.clear();
-    advance(1.0f);    // 7 pi/4: out of it
+    advance(1.0f);  // 7 pi/4: out of it
     EXPECT_EQ(world_deps.played, (std::vector<int>{0, 2, 0}));
     send("CONTENTS TURN_OFF");
     world_deps_sound_table[0].play_state = SOUND_PLAYING;

@@ -41,7 +41,8 @@ protected:
         clump_registry_clear();
         model_cache_reset();
         calls = {};
-        world_install_game_hooks({.player_request_mode = [](int mode) { calls.requested_modes.push_back(mode); }});
+        world_install_game_hooks(
+            {.player_request_mode = [](int mode) { calls.requested_modes.push_back(mode); }});
         room_ = add_room("ROOMA", {0, 0, 0}, {0, 0, 0});
         room_load_geometry(room_, {0, 0, 0});
         world.substep_count = 0;
@@ -175,16 +176,16 @@ TEST_F(physics, a_body_is_placed_in_its_room_or_the_level_ends)
 
 TEST_F(physics, params_read_their_attributes_and_surface)
 {
-    oat_scope* scope = scope_from_text(
-        "MASS 2\nRADIUS 0.25\nBOUNCE_FACTOR 0.3\nAIR_RESISTANCE_FACTOR 0.1\n"
-        "SURFACE_FRICTION_FACTOR 1\nGRAVITY_ACCEL_FACTOR 1\nGRAVITY_AFFECTED TRUE\n"
-        "COLLIDE_WITH_ENV TRUE\nCOLLIDE_WITH_OBJ FALSE\nCOLLIDE_WITH_OTHER TRUE\n"
-        "SKINNY_OBJECT TRUE\nCOLLIDE_SURFACE ice");
+    oat_scope* scope =
+        scope_from_text("MASS 2\nRADIUS 0.25\nBOUNCE_FACTOR 0.3\nAIR_RESISTANCE_FACTOR 0.1\n"
+                        "SURFACE_FRICTION_FACTOR 1\nGRAVITY_ACCEL_FACTOR 1\nGRAVITY_AFFECTED TRUE\n"
+                        "COLLIDE_WITH_ENV TRUE\nCOLLIDE_WITH_OBJ FALSE\nCOLLIDE_WITH_OTHER TRUE\n"
+                        "SKINNY_OBJECT TRUE\nCOLLIDE_SURFACE ice");
     phys_params p;
     phys_params_read(&p, scope);
     scope_delete(scope);
-    EXPECT_EQ(p.flags, GRAVITY_AFFECTED | COLLIDE_WITH_ENV | COLLIDE_WITH_OTHER |
-                           PENETRATE_PENALTY | SKINNY_OBJECT | SPHERE_PUNCHABLE);
+    EXPECT_EQ(p.flags, GRAVITY_AFFECTED | COLLIDE_WITH_ENV | COLLIDE_WITH_OTHER | PENETRATE_PENALTY |
+                           SKINNY_OBJECT | SPHERE_PUNCHABLE);
     EXPECT_EQ(p.shape.kind, SHAPE_SPHERE);
     EXPECT_FLOAT_EQ(p.shape.sphere.radius, 0.25f);
     ASSERT_NE(p.collide_surface, nullptr);
@@ -249,8 +250,18 @@ void turning_floor_contacts(object_base*, contact_list* list, phys_object* body,
 TEST_F(physics, a_support_that_turns_turns_the_body)
 {
     static const object_ops turning_ops = {
-        [](object_base*, float) {}, nullptr, nullptr, nullptr, turning_floor_contacts,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        [](object_base*, float) {},
+        nullptr,
+        nullptr,
+        nullptr,
+        turning_floor_contacts,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     object_base floor{};
     floor.ops = &turning_ops;
@@ -286,7 +297,7 @@ TEST_F(physics, a_rope_without_gravity_holds_the_body_level)
 TEST_F(physics, a_rope_swings_the_body_round_its_axis_and_lets_go_past_its_end)
 {
     phys_params p = ball_params(0, 1);
-    p.flags = COLLIDE_WITH_ENV;   // no gravity: a swing round a vertical rope
+    p.flags = COLLIDE_WITH_ENV;  // no gravity: a swing round a vertical rope
     moving_body* b = make_ball({1, 5, 0}, {0, 0, 3}, p);
     rope_record rope;
     rope_init(&rope, nullptr, {0, 9, 0}, {0, 1, 0}, 1.0f, 2.0f, 0, 0, 0, 0);

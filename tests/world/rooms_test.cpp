@@ -93,7 +93,7 @@ TEST_F(rooms, room_files_run_commands_last_first_and_place_objects)
     EXPECT_FLOAT_EQ(a_->physics->gravity.pull.y, -1.0f);
     EXPECT_FLOAT_EQ(a_->physics->air_friction, 0.0f);
     EXPECT_EQ(a_->innerlink_mask, 1 << SIDE_E);
-    EXPECT_EQ(a_->extralink_mask, 1 << 13);   // EU
+    EXPECT_EQ(a_->extralink_mask, 1 << 13);  // EU
     // The earlier SOUND of the file stays: CAVE at 0.5, cut at once.
     ASSERT_EQ(stand_in_core_calls.sounds.size(), 2u);
     EXPECT_EQ(stand_in_core_calls.sounds[1].file_name, "CAVE");
@@ -138,7 +138,7 @@ TEST_F(rooms, room_files_run_commands_last_first_and_place_objects)
 TEST_F(rooms, find_and_by_name)
 {
     EXPECT_EQ(room_find({0, 5, 0}), a_);
-    EXPECT_EQ(room_find({10, 5, 0}), a_);   // the shared face: the earlier room
+    EXPECT_EQ(room_find({10, 5, 0}), a_);  // the shared face: the earlier room
     EXPECT_EQ(room_find({10.01f, 5, 0}), b_);
     EXPECT_EQ(room_find({20, 10, 0}), b_);
     EXPECT_EQ(room_find({20, 10.5f, 0}), c_);
@@ -154,13 +154,13 @@ TEST_F(rooms, step_follows_at_most_one_link_per_axis)
         vec3 point;
         room* expected;
     } cases[] = {
-        {a_, {13, 5, 0}, b_},     // beyond E with a link
-        {a_, {-13, 5, 0}, a_},    // beyond W without a link
-        {a_, {5, 5, 12}, a_},     // beyond S without a link
-        {b_, {20, 12, 0}, c_},    // beyond U
-        {a_, {13, 12, 0}, c_},    // E then U from the room reached
-        {c_, {5, 5, 0}, b_},      // no W link from ROOMC: x stays; then D
-        {a_, {33, 5, 0}, b_},     // two rooms over: one link per call
+        {a_, {13, 5, 0}, b_},   // beyond E with a link
+        {a_, {-13, 5, 0}, a_},  // beyond W without a link
+        {a_, {5, 5, 12}, a_},   // beyond S without a link
+        {b_, {20, 12, 0}, c_},  // beyond U
+        {a_, {13, 12, 0}, c_},  // E then U from the room reached
+        {c_, {5, 5, 0}, b_},    // no W link from ROOMC: x stays; then D
+        {a_, {33, 5, 0}, b_},   // two rooms over: one link per call
     };
     for (const auto& c : cases)
         EXPECT_EQ(room_step(c.from, c.point), c.expected)
@@ -170,7 +170,7 @@ TEST_F(rooms, step_follows_at_most_one_link_per_axis)
 
 TEST_F(rooms, overlap_is_reported_and_duplicates_are_fatal)
 {
-    room* d = make("ROOMD", {5, 2, 3});   // the same box as ROOMA
+    room* d = make("ROOMD", {5, 2, 3});  // the same box as ROOMA
     testing::internal::CaptureStdout();
     room_load(d);
     std::string out = testing::internal::GetCapturedStdout();

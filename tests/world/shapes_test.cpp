@@ -102,8 +102,7 @@ TEST(sphere_hit_sphere, touching_at_exactly_the_sum_of_radii_is_no_contact)
 
 TEST(sphere_hit_sphere_scaled, skinny_objects_count_horizontal_distance_double)
 {
-    collision_shape a = sphere({0, 0, 0}, 1), side = sphere({1.5f, 0, 0}, 1),
-                    above = sphere({0, 1.5f, 0}, 1);
+    collision_shape a = sphere({0, 0, 0}, 1), side = sphere({1.5f, 0, 0}, 1), above = sphere({0, 1.5f, 0}, 1);
     vec3 n;
     float depth;
     EXPECT_EQ(sphere_hit_sphere_scaled(&n, &depth, &a, &side, 0, 0.5f, 2.0f), 0);
@@ -121,7 +120,7 @@ TEST(sphere_hit_triangle, regions_of_the_inner_side_edges_and_corners)
         float radius;
         uint8_t edge_flags;
         int hit;
-        vec3 normal;   // with flag 1
+        vec3 normal;  // with flag 1
     } cases[] = {
         {"over the inside", {0.2f, 0.5f, 0.2f}, 1, 0, 1, {0, 1, 0}},
         {"below the plane", {0.2f, -0.1f, 0.2f}, 1, 0, 0, {}},

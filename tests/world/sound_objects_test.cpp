@@ -22,7 +22,6 @@
 #include "world/physics/shape.h"
 #include "world/world.h"
 
-
 namespace {
 
 class sound_objects : public classes_test {
@@ -85,12 +84,12 @@ TEST_F(sound_objects, point_sounds_register_looping_or_once_and_restart_in_range
     EXPECT_EQ(world_deps.sound_starts, 1);
     send(hum, TARGET_SOUND, "CONTENTS TURN_OFF");
     EXPECT_EQ(world_deps.stopped, std::vector<int>{0});
-    hum->ops->tick(hum, 0.01f);   // switched off: not restarted
+    hum->ops->tick(hum, 0.01f);  // switched off: not restarted
     EXPECT_EQ(world_deps.sound_starts, 1);
     send(hum, TARGET_SOUND, "CONTENTS SET_VOLUME\nSOUND_VOLUME 0.5");
     send(hum, TARGET_SOUND, "CONTENTS SET_VOLUME");
     EXPECT_EQ(world_deps.volumes, (std::vector<std::pair<int, float>>{{0, 0.5f}, {0, 1.0f}}));
-    send(hum, TARGET_LIGHT, "CONTENTS TURN_ON");   // not for a sound: ignored
+    send(hum, TARGET_LIGHT, "CONTENTS TURN_ON");  // not for a sound: ignored
     EXPECT_FATAL(send(hum, TARGET_SOUND, "CONTENTS LOUDER"),
                  "ERROR: \"LOUDER\" is not a valid Sound_Message_Type");
     // A one-shot sound that has played switches its object off.
@@ -126,15 +125,15 @@ TEST_F(sound_objects, a_counter_fires_the_actions_whose_threshold_it_reaches)
     send(tally, TARGET_COUNTER, "CONTENTS ADD\nVALUE 1");
     EXPECT_EQ(score(), 1);
     send(tally, TARGET_COUNTER, "CONTENTS ADD\nVALUE 2");
-    EXPECT_EQ(score(), 11);   // the conditional entry needs a KEY
+    EXPECT_EQ(score(), 11);  // the conditional entry needs a KEY
     send(tally, TARGET_COUNTER, "CONTENTS SET\nVALUE 1");
     EXPECT_EQ(score(), 12);
     world_deps.inventory[world_game.item_name_hash("KEY")] = 1;
-    send(tally, TARGET_COUNTER, "CONTENTS ADD\nVALUE 2.9");   // trunc(3.9) = 3
+    send(tally, TARGET_COUNTER, "CONTENTS ADD\nVALUE 2.9");  // trunc(3.9) = 3
     EXPECT_EQ(score(), 122);
-    send(tally, TARGET_COUNTER, "CONTENTS XOR\nVALUE 2.7");   // 3 ^ 2 = 1
+    send(tally, TARGET_COUNTER, "CONTENTS XOR\nVALUE 2.7");  // 3 ^ 2 = 1
     EXPECT_EQ(score(), 123);
-    send(tally, TARGET_COUNTER, "CONTENTS OR\nVALUE 2");       // 1 | 2 = 3
+    send(tally, TARGET_COUNTER, "CONTENTS OR\nVALUE 2");  // 1 | 2 = 3
     EXPECT_EQ(score(), 233);
     send(tally, TARGET_COUNTER, "CONTENTS ADD\nVALUE -1e30");  // held to the int range
     EXPECT_EQ(score(), 233);
@@ -157,7 +156,8 @@ TEST_F(sound_objects, a_counter_holds_fifty_actions_at_most)
     oat_load(&scope, "COUNT51");
     object_placement placement{};
     placement_matrix(&placement.transform, &placement);
-    EXPECT_FATAL(object_create_by_type(&placement, &scope), "ERROR: COUNTER_ACTION with more than 50 ACTIONS");
+    EXPECT_FATAL(object_create_by_type(&placement, &scope),
+                 "ERROR: COUNTER_ACTION with more than 50 ACTIONS");
     oat_free(&scope);
     std::remove("COUNT51.OAT");
 }
@@ -169,7 +169,7 @@ TEST_F(sound_objects, a_touch_sensor_fires_once_and_then_switches_itself_off)
     shape_init_sphere(&player->phys.world_shape, {20, 0, 0}, 0.5f);
     plate->ops->touched(plate, &player->phys, &player->base);
     EXPECT_EQ(score(), 0);
-    shape_init_sphere(&player->phys.world_shape, {14.5f, 0, 0}, 0.5f);   // the second shape
+    shape_init_sphere(&player->phys.world_shape, {14.5f, 0, 0}, 0.5f);  // the second shape
     plate->ops->touched(plate, &player->phys, &player->base);
     EXPECT_EQ(score(), 1);
     EXPECT_FALSE(plate->enabled);

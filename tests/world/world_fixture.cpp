@@ -44,7 +44,7 @@ void test_destroy(object_base* o)
 }
 
 // The entry the test class borrows, and what it held.
-constexpr int BORROWED_ENTRY = 3;    // EDIT (EDIT_OBJECT keeps its own entry)
+constexpr int BORROWED_ENTRY = 3;  // EDIT (EDIT_OBJECT keeps its own entry)
 object_type_entry saved_entry;
 
 std::vector<room*> made_rooms;
@@ -52,13 +52,13 @@ std::vector<room*> made_rooms;
 }  // namespace
 
 const object_ops test_object_ops = {
-    test_tick, test_draw, nullptr, nullptr, nullptr, test_touched, nullptr,
-    nullptr, nullptr, nullptr, nullptr, test_active_changed,
+    test_tick, test_draw, nullptr, nullptr, nullptr, test_touched,
+    nullptr,   nullptr,   nullptr, nullptr, nullptr, test_active_changed,
 };
 
 const object_ops test_collider_ops = {
-    test_tick, test_draw, test_get_phys, nullptr, test_find_contacts, test_touched, nullptr,
-    nullptr, nullptr, nullptr, nullptr, test_active_changed,
+    test_tick, test_draw, test_get_phys, nullptr, test_find_contacts,  test_touched, nullptr,
+    nullptr,   nullptr,   nullptr,       nullptr, test_active_changed,
 };
 
 object_base* test_object_create(const object_placement* placement, oat_scope* scope)
@@ -174,10 +174,18 @@ test_object* world_test::make_object(const std::string& attributes, vec3 positio
 stand_in_player* world_test::make_player(vec3 position)
 {
     static const object_ops player_ops = {
-        [](object_base*, float) {}, nullptr, [](object_base* o) {
-            return &reinterpret_cast<stand_in_player*>(o)->phys;
-        },
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        [](object_base*, float) {},
+        nullptr,
+        [](object_base* o) { return &reinterpret_cast<stand_in_player*>(o)->phys; },
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     auto* p = static_cast<stand_in_player*>(object_alloc_record(sizeof(stand_in_player)));
     p->base.ops = &player_ops;

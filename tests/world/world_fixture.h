@@ -23,8 +23,8 @@ struct test_object {
     int draws;
     int touches;
     int active_changes;
-    float seen_lifetime;   // LIFETIME when the last tick ran
-    vec3 scale;            // of its placement
+    float seen_lifetime;  // LIFETIME when the last tick ran
+    vec3 scale;           // of its placement
 };
 
 extern int test_objects_destroyed;

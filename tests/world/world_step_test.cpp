@@ -105,13 +105,13 @@ TEST_F(world_step_test, harm_to_zero_dies_once_in_the_next_tick_pass)
     message_init_target(&m, harm);
     object_handle_message(o, &m);
     EXPECT_EQ(o->object_health, 0.0f);
-    EXPECT_EQ(level_state.live.score, 1000);   // DAMAGED_ACTIONS
+    EXPECT_EQ(level_state.live.score, 1000);  // DAMAGED_ACTIONS
     tick_objects(0.01f);
     EXPECT_EQ(o->object_health, -1.0f);
-    EXPECT_EQ(level_state.live.score, 1001);   // DIE_ACTIONS
+    EXPECT_EQ(level_state.live.score, 1001);  // DIE_ACTIONS
     tick_objects(0.01f);
     EXPECT_EQ(level_state.live.score, 1001);
-    object_handle_message(o, &m);   // -1.0: no further damage, actions still fire
+    object_handle_message(o, &m);  // -1.0: no further damage, actions still fire
     EXPECT_EQ(o->object_health, -1.0f);
     EXPECT_EQ(level_state.live.score, 2001);
     message_free(&m);
@@ -150,11 +150,11 @@ TEST_F(world_step_test, activation_follows_the_rooms_drawn_and_the_camera)
     EXPECT_EQ(far->ticks, 0);
     EXPECT_EQ(far->base.active, 0);
     EXPECT_EQ(watcher->active, 0);
-    EXPECT_EQ(player->base.active, 1);   // always in range; its room joins the set
+    EXPECT_EQ(player->base.active, 1);  // always in range; its room joins the set
     EXPECT_EQ(active_room_count, 2);
     EXPECT_EQ(active_rooms[1], b_);
 
-    camera_room = c_;   // WATCHER names ROOMC among its additional rooms
+    camera_room = c_;  // WATCHER names ROOMC among its additional rooms
     show_rooms({b_});
     world_step(0.01f);
     EXPECT_EQ(watcher->active, 1);
@@ -180,7 +180,7 @@ TEST_F(world_step_test, disable_and_destroy_leave_holes_that_enable_and_rebuild_
     EXPECT_EQ(active_objects.colliders[1], nullptr);
     EXPECT_EQ(active_objects.active_count, 3);
     test_object* d = make_object("COLLIDER TRUE");
-    object_set_in_range(&d->base, 1);   // becomes active between rebuilds
+    object_set_in_range(&d->base, 1);  // becomes active between rebuilds
     EXPECT_EQ(active_index(&d->base), 1);
     object_set_enabled(&b->base, 1);
     EXPECT_EQ(active_index(&b->base), 3);
@@ -247,7 +247,7 @@ TEST_F(world_step_test, player_interactions_hand_results_to_the_player_when_it_c
 
 TEST_F(world_step_test, frame_dt_table)
 {
-    test_object* t = make_object("COLLIDER TRUE\nRADIUS 1");   // speed scale 50
+    test_object* t = make_object("COLLIDER TRUE\nRADIUS 1");  // speed scale 50
     objects_activate();
     struct {
         float measured;
@@ -255,13 +255,12 @@ TEST_F(world_step_test, frame_dt_table)
         int speed_cheat;
         float expected;
     } cases[] = {
-        {0.3f, 0, 0, 0.2f},              // at rest: f = 0.1, limit 1.0 capped at 0.2
-        {0.004f, 0, 0, 1.0f / 120},      // floor
-        {0.05f, 0, 0, 0.05f},
-        {0.3f, 100, 0, 0.1f},            // 100 x RADIUS per second: f = 1
-        {0.3f, 20, 0, 1.0f / 5},         // f = 0.5: limit 0.2
-        {0.3f, 30, 0, 1.0f / 7},         // f = 0.7
-        {0.05f, 0, 1, 0.1f},             // speed cheat doubles
+        {0.3f, 0, 0, 0.2f},                                // at rest: f = 0.1, limit 1.0 capped at 0.2
+        {0.004f, 0, 0, 1.0f / 120},                        // floor
+        {0.05f, 0, 0, 0.05f},       {0.3f, 100, 0, 0.1f},  // 100 x RADIUS per second: f = 1
+        {0.3f, 20, 0, 1.0f / 5},                           // f = 0.5: limit 0.2
+        {0.3f, 30, 0, 1.0f / 7},                           // f = 0.7
+        {0.05f, 0, 1, 0.1f},                               // speed cheat doubles
         {0.05f, 100, 1, 0.1f},
     };
     for (const auto& c : cases) {

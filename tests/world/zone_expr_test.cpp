@@ -59,23 +59,23 @@ struct point_case {
 TEST_F(zone_expr, solids_hold_their_boundaries_and_not_a_cone_apex)
 {
     const point_case cases[] = {
-        {"LINE_BOX", {2, 2, 2}, 1},          // a corner
-        {"LINE_BOX", {0, 1, 1}, 1},          // a face
+        {"LINE_BOX", {2, 2, 2}, 1},  // a corner
+        {"LINE_BOX", {0, 1, 1}, 1},  // a face
         {"LINE_BOX", {2.001f, 1, 1}, 0},
-        {"RECORD_BOX", {0, 0, 0}, 1},        // corners in either order
+        {"RECORD_BOX", {0, 0, 0}, 1},  // corners in either order
         {"RECORD_BOX", {-0.01f, 1, 1}, 0},
-        {"BALL", {2, 0, 0}, 1},              // on the surface
+        {"BALL", {2, 0, 0}, 1},  // on the surface
         {"BALL", {0, 1, 0}, 1},
         {"BALL", {1.5f, 0.8f, 0}, 0},
-        {"CONE", {0, 0, 0}, 0},              // the apex
-        {"CONE", {0, 0, 0.009f}, 0},         // within 0.01 of it
+        {"CONE", {0, 0, 0}, 0},       // the apex
+        {"CONE", {0, 0, 0.009f}, 0},  // within 0.01 of it
         {"CONE", {0, 0, 0.011f}, 1},
-        {"CONE", {0, 0, 4}, 1},              // the end of the axis
+        {"CONE", {0, 0, 4}, 1},  // the end of the axis
         {"CONE", {0, 0, 4.01f}, 0},
-        {"CONE", {0, 0, -1}, 0},             // behind the apex
-        {"CONE", {1, 0, 2}, 1},              // inside the half angle 0.5
+        {"CONE", {0, 0, -1}, 0},  // behind the apex
+        {"CONE", {1, 0, 2}, 1},   // inside the half angle 0.5
         {"CONE", {1.2f, 0, 2}, 0},
-        {"NARROW_CONE", {0, 0, 3}, 1},       // on the axis for any angle
+        {"NARROW_CONE", {0, 0, 3}, 1},  // on the axis for any angle
         {"NARROW_CONE", {0.01f, 0, 3}, 0},
     };
     for (const point_case& c : cases) {
@@ -106,19 +106,19 @@ TEST_F(zone_expr, a_box_from_either_corner_order_is_the_same_box)
 TEST_F(zone_expr, operators_combine_their_sides)
 {
     const point_case cases[] = {
-        {"UNION_CONE_BOX", {0, 0, 0}, 1},     // in the box
-        {"UNION_CONE_BOX", {8, 0, 0}, 1},     // in the cone
+        {"UNION_CONE_BOX", {0, 0, 0}, 1},  // in the box
+        {"UNION_CONE_BOX", {8, 0, 0}, 1},  // in the cone
         {"UNION_CONE_BOX", {4, 0, 0}, 0},
         {"BOTH", {3, 3, 3}, 1},
         {"BOTH", {1, 1, 1}, 0},
         {"BOTH", {5, 5, 5}, 0},
         {"HOLLOW", {3.5f, 3.5f, 3.5f}, 1},
-        {"HOLLOW", {0, 0, 0}, 0},             // cut out by the inner box
-        {"HOLLOW", {3, 0, 0}, 0},             // and by the ball
-        {"HOLLOW", {5, 0, 0}, 0},             // outside the outer box
-        {"OUTSIDE", {0, 0, 0}, 1},            // MINUS without LHS: everywhere...
+        {"HOLLOW", {0, 0, 0}, 0},   // cut out by the inner box
+        {"HOLLOW", {3, 0, 0}, 0},   // and by the ball
+        {"HOLLOW", {5, 0, 0}, 0},   // outside the outer box
+        {"OUTSIDE", {0, 0, 0}, 1},  // MINUS without LHS: everywhere...
         {"OUTSIDE", {100, -50, 7}, 1},
-        {"OUTSIDE", {3, 1, 1}, 0},            // ...but inside RHS
+        {"OUTSIDE", {3, 1, 1}, 0},  // ...but inside RHS
     };
     for (const point_case& c : cases)
         EXPECT_EQ(zone_expr_contains(tree(c.zone), c.point), c.inside)
@@ -131,8 +131,8 @@ TEST_F(zone_expr, reference_point_follows_the_left_side_down_to_a_leaf)
         const char* zone;
         vec3 expected;
     } cases[] = {
-        {"UNION_CONE_BOX", {7, 0, 0}},   // the cone's apex
-        {"OUTSIDE", {3, 1, 1}},          // no LHS: the centre of RHS
+        {"UNION_CONE_BOX", {7, 0, 0}},  // the cone's apex
+        {"OUTSIDE", {3, 1, 1}},         // no LHS: the centre of RHS
         {"HOLLOW", {0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -151,7 +151,7 @@ TEST_F(zone_expr, baking_moves_the_parsed_shapes_and_placing_moves_the_world_one
     zone_expression* t = tree("AROUND", moved);
     EXPECT_TRUE(zone_expr_contains(t, {5, 0, 0}));
     EXPECT_FALSE(zone_expr_contains(t, {0, 0, 0}));
-    zone_expr_place(t, moved);   // the owner moved as well
+    zone_expr_place(t, moved);  // the owner moved as well
     EXPECT_TRUE(zone_expr_contains(t, {10, 0, 0}));
     EXPECT_FALSE(zone_expr_contains(t, {5, 0, 0}));
     // A cone moves its apex and turns its axis.

@@ -68,7 +68,7 @@ protected:
 TEST_F(zones, entering_runs_enter_then_inside_and_leaving_runs_exit_then_outside)
 {
     object_base* zone = spawn("ACTIONS_AT_ORIGIN");
-    ASSERT_EQ(world_deps.registered.size(), 2u);   // SPLASH, DRIP
+    ASSERT_EQ(world_deps.registered.size(), 2u);  // SPLASH, DRIP
     step(zone, player_, OUT, OUT);
     EXPECT_EQ(score(), 0);
     step(zone, player_, OUT, IN);
@@ -76,7 +76,7 @@ TEST_F(zones, entering_runs_enter_then_inside_and_leaving_runs_exit_then_outside
     ASSERT_EQ(world_deps.played, std::vector<int>{0});
     ASSERT_EQ(world_deps.positioned.size(), 1u);
     EXPECT_EQ(world_deps.positioned[0].second.x, IN.x);
-    step(zone, player_, IN, IN_TOO);   // staying inside enters nothing
+    step(zone, player_, IN, IN_TOO);  // staying inside enters nothing
     EXPECT_EQ(score(), 1);
     step(zone, player_, IN_TOO, OUT);
     EXPECT_EQ(score(), 101);
@@ -108,7 +108,7 @@ TEST_F(zones, only_the_player_or_the_listed_activators_count)
     auto* rock1 = reinterpret_cast<test_object*>(spawn("ROCK1", OUT));
     auto* rock2 = reinterpret_cast<test_object*>(spawn("ROCK2", OUT));
     step(anyone, rock1, OUT, IN);
-    EXPECT_EQ(score(), 0);   // an empty list means the player only
+    EXPECT_EQ(score(), 0);  // an empty list means the player only
     step(rocks, rock2, OUT, IN);
     EXPECT_EQ(score(), 0);
     step(rocks, player_, OUT, IN);
@@ -127,12 +127,12 @@ TEST_F(zones, an_inventory_condition_is_needed_on_entry_and_consumed)
     EXPECT_EQ(world_deps.inventory[key], 1);
     EXPECT_EQ(world_deps.played.size(), 1u);
     step(zone, player_, IN, OUT);
-    step(zone, player_, OUT, IN);   // one key is not enough
+    step(zone, player_, OUT, IN);  // one key is not enough
     EXPECT_EQ(score(), 1);
     EXPECT_EQ(world_deps.inventory[key], 1);
     EXPECT_EQ(world_deps.played.size(), 1u);
     world_deps.inventory[key] = 2;
-    step(zone, player_, IN, IN_TOO);   // not entered again while inside
+    step(zone, player_, IN, IN_TOO);  // not entered again while inside
     EXPECT_EQ(score(), 1);
     step(zone, player_, IN_TOO, OUT);
     step(zone, player_, OUT, IN);
@@ -265,8 +265,8 @@ TEST_F(zones, water_surface_and_lift_zones_push_their_activators)
     rock->phys.room = room_list;
     ASSERT_GT(weight(rock->phys), 0.0f);
     step(water, rock, IN, IN);
-    EXPECT_FLOAT_EQ(rock->phys.force_accum.y, weight(rock->phys));   // weightless; at rest, no drag
-    EXPECT_TRUE(world_deps.motion_modes.empty());        // a rock does not swim
+    EXPECT_FLOAT_EQ(rock->phys.force_accum.y, weight(rock->phys));  // weightless; at rest, no drag
+    EXPECT_TRUE(world_deps.motion_modes.empty());                   // a rock does not swim
 
     object_base* surface = spawn("SURFACE");
     player_->phys.velocity = {0, 0, 2};
@@ -287,7 +287,7 @@ TEST_F(zones, weapon_zone_arms_the_player_inside_and_disarms_on_exit)
     EXPECT_EQ(level_state.live.weapon_mode, 3);
     EXPECT_FLOAT_EQ(level_state.live.weapon_timer, 0.001f);
     level_state.live.weapon_timer = 0.5f;
-    step(zone, player_, IN, IN);   // already armed: the timer runs on
+    step(zone, player_, IN, IN);  // already armed: the timer runs on
     EXPECT_FLOAT_EQ(level_state.live.weapon_timer, 0.5f);
     step(zone, player_, IN, OUT);
     EXPECT_EQ(level_state.live.weapon_mode, 0);
@@ -303,10 +303,10 @@ TEST_F(zones, a_power_up_lasts_fifteen_seconds_and_only_then_fires_again)
     EXPECT_EQ(world_deps.played.size(), 1u);
     EXPECT_FLOAT_EQ(vidsys.hue_blue, 0.0f);
     step(zone, player_, IN, OUT);
-    step(zone, player_, OUT, IN);   // still powered up
+    step(zone, player_, OUT, IN);  // still powered up
     EXPECT_EQ(world_deps.cutscenes.size(), 1u);
     events_advance(9.5f);
-    EXPECT_NEAR(vidsys.hue_red, 0.92f, 1e-5f);   // the third fade step
+    EXPECT_NEAR(vidsys.hue_red, 0.92f, 1e-5f);  // the third fade step
     EXPECT_NEAR(vidsys.hue_blue, 0.6f, 1e-5f);
     events_advance(5.0f);
     EXPECT_FLOAT_EQ(level_state.live.power_time, 15.0f);
@@ -350,7 +350,7 @@ TEST_F(zones, a_death_zone_ends_the_players_life_and_tells_others_to_die)
     level_state.live.health = 0.7f;
     step(death, player_, OUT, IN);
     EXPECT_FLOAT_EQ(level_state.live.health, 0.0f);
-    EXPECT_EQ(current_player, reinterpret_cast<player_object*>(player_));   // the player stays
+    EXPECT_EQ(current_player, reinterpret_cast<player_object*>(player_));  // the player stays
     object_base* rocks = spawn("DEATH");
     auto* rock = reinterpret_cast<test_object*>(spawn("ROCK1", OUT));
     step(rocks, rock, OUT, IN);
@@ -376,7 +376,7 @@ TEST_F(zones, a_linkmask_zone_lends_its_links_to_the_camera_room_while_the_playe
     step(zone, player_, OUT, OUT);
     EXPECT_EQ(room_list->frame_link_mask, 0);
     step(zone, player_, OUT, IN);
-    EXPECT_EQ(room_list->frame_link_mask, 0b000111);   // every letter counts: N, S and E of NORTH_EAST
+    EXPECT_EQ(room_list->frame_link_mask, 0b000111);  // every letter counts: N, S and E of NORTH_EAST
     ASSERT_NE(room_list->frame_kludge_links, nullptr);
     EXPECT_STREQ(static_cast<room*>(room_list->frame_kludge_links->data)->name, "ROOMK");
     zone->destroy(zone);
@@ -406,7 +406,7 @@ TEST_F(zones, force_playpen_and_damage_zones_act_on_what_is_inside_or_outside)
 
     object_base* pen = spawn("PEN", {5, 0, 0});
     step(pen, player_, {5, 0, 0}, {5, 0, 0});
-    EXPECT_FLOAT_EQ(player_->phys.velocity.x, 0.0f);   // inside: left alone
+    EXPECT_FLOAT_EQ(player_->phys.velocity.x, 0.0f);  // inside: left alone
     step(pen, player_, {5, 0, 0}, {5, 0, 10});
     EXPECT_NEAR(player_->phys.velocity.z, -2.0f, 1e-5f);
     EXPECT_NEAR(player_->phys.velocity.x, 0.0f, 1e-5f);
@@ -424,17 +424,17 @@ TEST_F(zones, up_from_surface_turns_a_character_towards_its_motion)
     orient_reset(&frame);
     frame.up_fun = nullptr;
     player_->phys.orient = &frame;
-    player_->phys.velocity = {2, 0, 0};   // a quarter turn from its facing (-z)
+    player_->phys.velocity = {2, 0, 0};  // a quarter turn from its facing (-z)
     world.view_turn_rate = 6.2831855f;
     render_camera.angles.x = 0.4f;
     step(zone, player_, OUT, IN);
     EXPECT_NEAR(world.view_turn_rate, 1.88496f, 1e-5f);
-    EXPECT_NEAR(frame.yaw.value, 0.25f * 1.5707964f, 1e-5f);   // a quarter of the turn
+    EXPECT_NEAR(frame.yaw.value, 0.25f * 1.5707964f, 1e-5f);  // a quarter of the turn
     EXPECT_FLOAT_EQ(render_camera.angles.x, 0.0f);
-    player_->phys.velocity = {0.5f, 0, 0};   // too slow to turn
+    player_->phys.velocity = {0.5f, 0, 0};  // too slow to turn
     step(zone, player_, IN, IN);
     EXPECT_NEAR(frame.yaw.value, 0.25f * 1.5707964f, 1e-5f);
-    player_->phys.orient = nullptr;         // a body without a frame is left alone
+    player_->phys.orient = nullptr;  // a body without a frame is left alone
     step(zone, player_, IN, IN);
     player_->phys.orient = &frame;
     step(zone, player_, IN, OUT);

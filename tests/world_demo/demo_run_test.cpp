@@ -65,7 +65,8 @@ body_object* find_body(const char* model_name)
 // The BODY_ANIM message a zone's action would send.
 void send_walk(body_object* creature)
 {
-    std::string text = "CONTENTS QUEUE_ADD_CLEAR\nANIMATION_LIST {\n? {\nANIM CRITWALK\nENTRY_NAME WALK\n}\n}\n";
+    std::string text =
+        "CONTENTS QUEUE_ADD_CLEAR\nANIMATION_LIST {\n? {\nANIM CRITWALK\nENTRY_NAME WALK\n}\n}\n";
     oat_scope scope;
     oat_init(&scope);
     zfile* file = zfile_from_stream(fmemopen(text.data(), text.size(), "r"));
@@ -107,7 +108,8 @@ TEST(WorldDemo, CreatureWalksLiftMovesAndWaterWaves)
             const float t = float(frame) * FRAME_DT;
             // The creature walks towards the vault's east door; the lift
             // rises 5 units and comes down again every 4 seconds.
-            set_parent_translation(creature, {0, 0, -3.0f + 1.1f * std::fmax(t - float(WALK_FRAME) * FRAME_DT, 0.0f)});
+            set_parent_translation(creature,
+                                   {0, 0, -3.0f + 1.1f * std::fmax(t - float(WALK_FRAME) * FRAME_DT, 0.0f)});
             set_parent_translation(lift, {0, 2.5f * (1 - std::cos(t * 1.5707964f)), 0});
             if (frame == WALK_FRAME)
                 send_walk(creature);
@@ -124,7 +126,8 @@ TEST(WorldDemo, CreatureWalksLiftMovesAndWaterWaves)
             }
             if (next_golden < std::size(golden_frames) && frame == golden_frames[next_golden]) {
                 demo_present();
-                const std::string name = std::string(scenes[frame / SCENE_FRAMES].name) + "_" + std::to_string(frame);
+                const std::string name =
+                    std::string(scenes[frame / SCENE_FRAMES].name) + "_" + std::to_string(frame);
                 EXPECT_EQ(golden_compare(name, pc_host().last_frame()), "") << name;
                 ++next_golden;
             }

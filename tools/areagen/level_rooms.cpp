@@ -65,8 +65,9 @@ void load_rooms_of(const std::vector<room_line>& lines)
     room* r = room_list;
     for (const room_line& line : lines) {
         for (int s = 0; s < ROOM_SIDES; ++s)
-            r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0 ? nullptr
-                                                                         : room_by_name(line.links[s].c_str());
+            r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0
+                              ? nullptr
+                              : room_by_name(line.links[s].c_str());
         r = r->next;
     }
 }

@@ -1,6 +1,8 @@
 // Shared pieces of the demo world's asset generators: tileable value
 // noise (hashed lattice, so every run draws the same art), colour helpers
 // and the entry points of each generator.
+// Tables here are laid out by hand; the formatter leaves this file alone.
+// clang-format off
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,8 @@
 
 namespace {
 
-void save(const std::string& dir, const std::string& name, const bmp_picture& p, const palette_colours& palette)
+void save(const std::string& dir, const std::string& name, const bmp_picture& p,
+          const palette_colours& palette)
 {
     asset_file_write(dir + "/" + name + ".BMP", bmp_bytes(p, palette));
 }
@@ -107,7 +108,8 @@ bmp_picture lung(float level)
     bmp_picture p(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            const float dx = (static_cast<float>(x) - 17.0f) / 12.0f, dy = (static_cast<float>(y) - 17.0f) / 14.0f;
+            const float dx = (static_cast<float>(x) - 17.0f) / 12.0f,
+                        dy = (static_cast<float>(y) - 17.0f) / 14.0f;
             const float r = dx * dx + dy * dy;
             if (x >= 26 && y < 14) {
                 // the windpipe
@@ -119,9 +121,9 @@ bmp_picture lung(float level)
                 continue;
             const bool rim = r > 0.8f;
             const bool full = static_cast<float>(31 - y) / 30.0f < level;
-            p.at(x, y) = rim ? ramp_index(RAMP_BRICK, 6)
-                             : full ? ramp_index(RAMP_SKIN, static_cast<int>(14 - r * 5))
-                                    : ramp_index(RAMP_GREY, 3);
+            p.at(x, y) = rim    ? ramp_index(RAMP_BRICK, 6)
+                         : full ? ramp_index(RAMP_SKIN, static_cast<int>(14 - r * 5))
+                                : ramp_index(RAMP_GREY, 3);
         }
     return p;
 }
@@ -132,7 +134,7 @@ bmp_picture hat()
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x) {
             const bool brim = y >= 12 && y <= 14 && x >= 1 && x <= 22;
-            const int half = (y * 7) / 12;   // the crown widens downwards
+            const int half = (y * 7) / 12;  // the crown widens downwards
             const bool crown = y < 12 && std::abs(x - 12) <= half && y >= 1;
             const bool band = y >= 9 && y < 12 && crown;
             if (brim)
@@ -152,7 +154,8 @@ bmp_picture star()
         for (int x = 0; x < 16; ++x) {
             const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 8.0f;
             const float a = std::atan2(dy, dx) + PI / 2;
-            const float spoke = std::fabs(std::fmod(a * 5 / (2 * PI) + 10.0f, 1.0f) - 0.5f) * 2; // 1 at points
+            const float spoke =
+                std::fabs(std::fmod(a * 5 / (2 * PI) + 10.0f, 1.0f) - 0.5f) * 2;  // 1 at points
             const float radius = 3.2f + 4.3f * std::pow(1 - spoke, 1.5f);
             const float d = std::sqrt(dx * dx + dy * dy);
             if (d <= radius)
@@ -182,25 +185,29 @@ bmp_picture bar_fill(int ramp)
     return tile(56, 6, [ramp](int, int y) { return ramp_index(ramp, y == 0 ? 15 : 13 - 2 * y); });
 }
 
-} // namespace
+}  // namespace
 
 void write_hud_art(const std::string& dir, const palette_colours& palette)
 {
     save(dir, "abc", small_glyphs(), palette);
     save(dir, "abc24", large_glyphs(), palette);
     save(dir, "iconfnt2", digit_glyphs(), palette);
-    save(dir, "backtile", tile(32, 32, [](int x, int y) {
-             const bool joint = y % 16 == 0 || (x + (y / 16) * 8) % 16 == 0;
-             return ramp_index(RAMP_SLATE, joint ? 3 : 6 + static_cast<int>(tile_noise(7, x / 4.0f, y / 4.0f, 8) * 4));
-         }), palette);
+    save(dir, "backtile",
+         tile(32, 32,
+              [](int x, int y) {
+                  const bool joint = y % 16 == 0 || (x + (y / 16) * 8) % 16 == 0;
+                  return ramp_index(
+                      RAMP_SLATE, joint ? 3 : 6 + static_cast<int>(tile_noise(7, x / 4.0f, y / 4.0f, 8) * 4));
+              }),
+         palette);
     save(dir, "scorefr", frame(88, 12, RAMP_METAL, 2, 2, 86, 10), palette);
     save(dir, "tframe", treasure_frame(), palette);
     save(dir, "healthfr", frame(72, 12, RAMP_METAL, 8, 2, 66, 10), palette);
     for (int k = 0; k < 4; ++k)
         save(dir, "lung" + std::to_string(k), lung(static_cast<float>(3 - k) / 3.0f), palette);
-    save(dir, "check", tile(32, 32, [](int x, int y) {
-             return ramp_index(RAMP_GREY, ((x / 8) + (y / 8)) % 2 ? 3 : 5);
-         }), palette);
+    save(dir, "check",
+         tile(32, 32, [](int x, int y) { return ramp_index(RAMP_GREY, ((x / 8) + (y / 8)) % 2 ? 3 : 5); }),
+         palette);
     save(dir, "leftfr", frame(8, 32, RAMP_METAL, 0, 0, 0, 0), palette);
     save(dir, "topfr", frame(32, 8, RAMP_METAL, 0, 0, 0, 0), palette);
     save(dir, "cornfr", frame(8, 8, RAMP_GOLD, 3, 3, 5, 5), palette);

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 mat34 translation(vec3 t)
 {
     mat34 m = mat34_identity;
@@ -103,12 +102,12 @@ const vec3 right_shoulder{0.5f, 1.4f, 0};
 
 // One bone's keys: its rest place turned by the pose at each frame.
 struct brute_pose {
-    float body_y = 0;      // the body's lift
-    float body_x = 0;      // the body's lean forward (about x)
-    float head_y = 0;      // the head's turn
-    float leg_l = 0;       // leg swings about x
+    float body_y = 0;  // the body's lift
+    float body_x = 0;  // the body's lean forward (about x)
+    float head_y = 0;  // the head's turn
+    float leg_l = 0;   // leg swings about x
     float leg_r = 0;
-    float arm_l = 0;       // arm swings about x (pi/2: straight ahead)
+    float arm_l = 0;  // arm swings about x (pi/2: straight ahead)
     float arm_r = 0;
 };
 
@@ -125,11 +124,12 @@ void write_brute_anim(const std::string& path, int frames, const std::vector<int
         arml.push_back(key(f, rotation(p.arm_l, 0, left_shoulder)));
         armr.push_back(key(f, rotation(p.arm_r, 0, right_shoulder)));
     }
-    kip_write(path, frames,
-              {{"body", body}, {"head", head}, {"legl", legl}, {"legr", legr}, {"arml", arml}, {"armr", armr}});
+    kip_write(
+        path, frames,
+        {{"body", body}, {"head", head}, {"legl", legl}, {"legr", legr}, {"arml", arml}, {"armr", armr}});
 }
 
-} // namespace
+}  // namespace
 
 void write_crate(const std::string& dir)
 {
@@ -147,8 +147,7 @@ void write_lift(const std::string& dir)
         box("raill", {-0.08f, 0, -1.4f}, {0.08f, 1.0f, 1.4f}, "METAL"),
         box("railr", {-0.08f, 0, -1.4f}, {0.08f, 1.0f, 1.4f}, "METAL"),
     };
-    m.root = {0, mat34_identity,
-              {{1, translation({-1.4f, 0, 0}), {}}, {2, translation({1.4f, 0, 0}), {}}}};
+    m.root = {0, mat34_identity, {{1, translation({-1.4f, 0, 0}), {}}, {2, translation({1.4f, 0, 0}), {}}}};
     vrx_write_model(dir + "/LIFT.vrx", m);
 }
 
@@ -166,8 +165,10 @@ void write_critter(const std::string& dir)
     }
     vrx_model m;
     m.objects = {body, head, legl, legr};
-    m.root = {0, mat34_identity,
-              {{1, translation(head_rest), {}}, {2, translation(left_hip), {}}, {3, translation(right_hip), {}}}};
+    m.root = {
+        0,
+        mat34_identity,
+        {{1, translation(head_rest), {}}, {2, translation(left_hip), {}}, {3, translation(right_hip), {}}}};
     vrx_write_model(dir + "/CRITTER.vrx", m);
 
     // Bind pose: frame 0 of the model's name with Z appended.
@@ -220,7 +221,8 @@ void write_water(const std::string& dir)
             for (int x = 0; x <= CELLS; ++x) {
                 const float px = -8 + SIZE * static_cast<float>(x);
                 const float pz = -8 + SIZE * static_cast<float>(z);
-                grid.vertices.push_back({{px, 0, pz}, static_cast<float>(x) * 0.5f, static_cast<float>(z) * 0.5f});
+                grid.vertices.push_back(
+                    {{px, 0, pz}, static_cast<float>(x) * 0.5f, static_cast<float>(z) * 0.5f});
             }
         // Counter-clockwise seen from above.
         for (int z = 0; z < CELLS; ++z)
@@ -296,7 +298,8 @@ void write_brute(const std::string& dir)
     }
     vrx_model m;
     m.objects = {body, head, legl, legr, arml, armr};
-    m.root = {0, mat34_identity,
+    m.root = {0,
+              mat34_identity,
               {{1, translation(head_rest), {}},
                {2, translation(left_hip), {}},
                {3, translation(right_hip), {}},
@@ -329,7 +332,10 @@ void write_brute(const std::string& dir)
     write_brute_anim(dir + "/BRUPUNCH.KIP", 20, {0, 5, 8, 12, 19}, [&](float t) {
         brute_pose p;
         const float f = t * 20;
-        p.arm_r = f < 5 ? -0.6f * f / 5 : f < 8 ? -0.6f + 2.2f * (f - 5) / 3 : f < 12 ? 1.6f : 1.6f * (19 - f) / 7;
+        p.arm_r = f < 5    ? -0.6f * f / 5
+                  : f < 8  ? -0.6f + 2.2f * (f - 5) / 3
+                  : f < 12 ? 1.6f
+                           : 1.6f * (19 - f) / 7;
         p.body_x = f < 8 ? 0 : f < 12 ? 0.15f : 0.15f * (19 - f) / 7;
         return p;
     });

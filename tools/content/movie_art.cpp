@@ -18,12 +18,14 @@ struct movie_canvas {
     std::vector<uint8_t> px = std::vector<uint8_t>(size_t(MOVIE_W) * MOVIE_H, 0);
     void put(int x, int y, uint8_t c)
     {
-        if (x >= 0 && y >= 0 && x < MOVIE_W && y < MOVIE_H) px[size_t(y) * MOVIE_W + x] = c;
+        if (x >= 0 && y >= 0 && x < MOVIE_W && y < MOVIE_H)
+            px[size_t(y) * MOVIE_W + x] = c;
     }
     void box(int x0, int y0, int w, int h, uint8_t c)
     {
         for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) put(x, y, c);
+            for (int x = x0; x < x0 + w; ++x)
+                put(x, y, c);
     }
 };
 
@@ -47,8 +49,7 @@ void draw_text(movie_canvas& c, int x, int y, int size, const std::string& text,
         }
     }
 }
-void draw_centred(movie_canvas& c, int y, int size, const std::string& text, uint8_t colour,
-                  uint8_t shadow)
+void draw_centred(movie_canvas& c, int y, int size, const std::string& text, uint8_t colour, uint8_t shadow)
 {
     draw_text(c, (MOVIE_W - text_width(text, size)) / 2, y, size, text, colour, shadow);
 }
@@ -113,7 +114,8 @@ void paint_intro(movie_canvas& c, int f, int n)
     for (int y = -40; y <= 40; ++y)
         for (int x = -40; x <= 40; ++x) {
             int d = x * x + y * y;
-            if (d <= 1600) c.put(160 + x, sun_y + y, ramp_index(RAMP_GOLD, 15 - d / 160));
+            if (d <= 1600)
+                c.put(160 + x, sun_y + y, ramp_index(RAMP_GOLD, 15 - d / 160));
         }
     for (int x = 0; x < MOVIE_W; ++x) {  // hills
         int top = 150 + int(12 * std::sin(x * 0.03f) + 6 * std::sin(x * 0.11f + 1.0f));
@@ -121,7 +123,8 @@ void paint_intro(movie_canvas& c, int f, int n)
     }
     int drop = std::max(0, 40 - f * 2);  // the title falls into place
     draw_centred(c, 40 - drop, 7, "VURDA", ramp_index(RAMP_GOLD, 14), ramp_index(RAMP_WOOD, 2));
-    if (f > n / 2) draw_centred(c, 112, 2, "THE DEMO WORLD", ramp_index(RAMP_GREY, 15), ramp_index(RAMP_GREY, 2));
+    if (f > n / 2)
+        draw_centred(c, 112, 2, "THE DEMO WORLD", ramp_index(RAMP_GREY, 15), ramp_index(RAMP_GREY, 2));
 }
 
 void paint_level_start(movie_canvas& c, int f, int n)
@@ -135,7 +138,8 @@ void paint_level_start(movie_canvas& c, int f, int n)
     }
     int size = 1 + std::min(f, 12) / 3;
     draw_centred(c, 90 - size * 3, size, "WORLD 0", ramp_index(RAMP_GOLD, 15), ramp_index(RAMP_GREY, 0));
-    if (f > n / 3) draw_centred(c, 140, 2, "THE HALLS", ramp_index(RAMP_GREY, 14), ramp_index(RAMP_GREY, 0));
+    if (f > n / 3)
+        draw_centred(c, 140, 2, "THE HALLS", ramp_index(RAMP_GREY, 14), ramp_index(RAMP_GREY, 0));
 }
 
 void paint_level_end(movie_canvas& c, int f, int n)
@@ -147,7 +151,8 @@ void paint_level_end(movie_canvas& c, int f, int n)
         c.box(int(h % MOVIE_W), y, 2, 2, ramp_index(RAMP_GOLD, 10 + int(h % 6)));
     }
     draw_centred(c, 70, 4, "LEVEL DONE", ramp_index(RAMP_GOLD, 15), ramp_index(RAMP_TEAL, 0));
-    if (f > n / 2) draw_centred(c, 120, 2, "WELL PLAYED", ramp_index(RAMP_GREY, 15), ramp_index(RAMP_TEAL, 0));
+    if (f > n / 2)
+        draw_centred(c, 120, 2, "WELL PLAYED", ramp_index(RAMP_GREY, 15), ramp_index(RAMP_TEAL, 0));
 }
 
 void paint_final(movie_canvas& c, int f, int n)
@@ -156,7 +161,8 @@ void paint_final(movie_canvas& c, int f, int n)
     for (int burst = 0; burst < 4; ++burst) {  // fireworks, one after another
         int start = burst * n / 5;
         int age = f - start;
-        if (age < 0 || age > 20) continue;
+        if (age < 0 || age > 20)
+            continue;
         uint32_t h = hash(uint32_t(burst) + 99u);
         int cx = 60 + int(h % 200), cy = 40 + int((h >> 8) % 60);
         int ramp = burst % 2 ? RAMP_LAVA : RAMP_GOLD;
@@ -200,11 +206,8 @@ void paint_faint(movie_canvas& c, int f, int n)
 std::vector<demo_movie> demo_movies()
 {
     return {
-        {"INTRO.FLC", make_movie(48, paint_intro)},
-        {"LVSTART.FLC", make_movie(30, paint_level_start)},
-        {"LVEND.FLC", make_movie(30, paint_level_end)},
-        {"FINAL.FLC", make_movie(60, paint_final)},
-        {"DROWN.FLC", make_movie(30, paint_drown)},
-        {"FAINT.FLC", make_movie(30, paint_faint)},
+        {"INTRO.FLC", make_movie(48, paint_intro)},     {"LVSTART.FLC", make_movie(30, paint_level_start)},
+        {"LVEND.FLC", make_movie(30, paint_level_end)}, {"FINAL.FLC", make_movie(60, paint_final)},
+        {"DROWN.FLC", make_movie(30, paint_drown)},     {"FAINT.FLC", make_movie(30, paint_faint)},
     };
 }

@@ -6,8 +6,8 @@ namespace {
 
 float lattice(uint32_t seed, int x, int y)
 {
-    uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u
-                 ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
+    uint32_t h =
+        seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -20,7 +20,7 @@ int wrap(int v, int period) { return ((v % period) + period) % period; }
 
 float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
-} // namespace
+}  // namespace
 
 float tile_noise(uint32_t seed, float x, float y, int period)
 {
@@ -38,7 +38,9 @@ float tile_fractal(uint32_t seed, float x, float y, int period, int octaves)
 {
     float sum = 0, weight = 1, total = 0, f = 1;
     for (int o = 0; o < octaves; ++o) {
-        sum += tile_noise(seed + static_cast<uint32_t>(o) * 101u, x * f, y * f, period * static_cast<int>(f)) * weight;
+        sum +=
+            tile_noise(seed + static_cast<uint32_t>(o) * 101u, x * f, y * f, period * static_cast<int>(f)) *
+            weight;
         total += weight;
         weight *= 0.5f;
         f *= 2;

@@ -10,27 +10,27 @@ namespace {
 
 // The bright end of every ramp, in demo_ramp order.
 constexpr rgbf ramp_hues[16] = {
-    {232, 232, 232}, // grey
-    {196, 186, 166}, // stone
-    {190, 84, 60},   // brick
-    {172, 116, 62},  // wood
-    {232, 204, 140}, // sand
-    {96, 176, 64},   // grass
-    {140, 156, 72},  // moss
-    {64, 132, 214},  // water
-    {84, 196, 204},  // teal
-    {255, 136, 32},  // lava
-    {255, 216, 72},  // gold
-    {152, 166, 188}, // metal
-    {104, 112, 146}, // slate
-    {204, 150, 108}, // skin
-    {162, 92, 196},  // purple
-    {232, 64, 204},  // key ramp (its last entry is the colour key)
+    {232, 232, 232},  // grey
+    {196, 186, 166},  // stone
+    {190, 84, 60},    // brick
+    {172, 116, 62},   // wood
+    {232, 204, 140},  // sand
+    {96, 176, 64},    // grass
+    {140, 156, 72},   // moss
+    {64, 132, 214},   // water
+    {84, 196, 204},   // teal
+    {255, 136, 32},   // lava
+    {255, 216, 72},   // gold
+    {152, 166, 188},  // metal
+    {104, 112, 146},  // slate
+    {204, 150, 108},  // skin
+    {162, 92, 196},   // purple
+    {232, 64, 204},   // key ramp (its last entry is the colour key)
 };
 
 uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
-} // namespace
+}  // namespace
 
 palette_colours demo_palette()
 {
@@ -38,7 +38,8 @@ palette_colours demo_palette()
     for (int ramp = 0; ramp < 16; ++ramp)
         for (int shade = 0; shade < 16; ++shade) {
             // Ramp 0 starts at true black; the others one step above it.
-            const float t = ramp == 0 ? static_cast<float>(shade) / 15.0f : static_cast<float>(shade + 1) / 16.0f;
+            const float t =
+                ramp == 0 ? static_cast<float>(shade) / 15.0f : static_cast<float>(shade + 1) / 16.0f;
             rgbf c = scale(ramp_hues[ramp], std::pow(t, 0.85f));
             if (t > 0.75f)
                 c = mix(c, {255, 255, 255}, (t - 0.75f) * 0.5f);

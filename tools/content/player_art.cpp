@@ -11,7 +11,6 @@
 
 namespace {
 
-
 mat34 place(vec3 t, float about_x = 0, float about_y = 0, float about_z = 0)
 {
     const float cx = std::cos(about_x), sx = std::sin(about_x);
@@ -19,9 +18,18 @@ mat34 place(vec3 t, float about_x = 0, float about_y = 0, float about_z = 0)
     const float cz = std::cos(about_z), sz = std::sin(about_z);
     // Rows are the images of the axes: about z, then x, then y.
     mat34 rz = mat34_identity, rx = mat34_identity, ry = mat34_identity;
-    rz.m[0][0] = cz; rz.m[0][1] = sz; rz.m[1][0] = -sz; rz.m[1][1] = cz;
-    rx.m[1][1] = cx; rx.m[1][2] = sx; rx.m[2][1] = -sx; rx.m[2][2] = cx;
-    ry.m[0][0] = cy; ry.m[0][2] = -sy; ry.m[2][0] = sy; ry.m[2][2] = cy;
+    rz.m[0][0] = cz;
+    rz.m[0][1] = sz;
+    rz.m[1][0] = -sz;
+    rz.m[1][1] = cz;
+    rx.m[1][1] = cx;
+    rx.m[1][2] = sx;
+    rx.m[2][1] = -sx;
+    rx.m[2][2] = cx;
+    ry.m[0][0] = cy;
+    ry.m[0][2] = -sy;
+    ry.m[2][0] = sy;
+    ry.m[2][2] = cy;
     mat34 a, m;
     mat34_mul(a, rz, rx);
     mat34_mul(m, a, ry);
@@ -200,17 +208,23 @@ void write_body(const std::string& dir)
     m.objects = {limb("hips", {-0.25f, -0.12f, -0.15f}, {0.25f, 0.12f, 0.15f}, "SKIN", true),
                  limb("legl", {-0.09f, -0.6f, -0.09f}, {0.09f, 0, 0.09f}, "SKIN", false),
                  limb("legr", {-0.09f, -0.6f, -0.09f}, {0.09f, 0, 0.09f}, "SKIN", false)};
-    m.root = {0, place(body_bones[0].rest),
+    m.root = {0,
+              place(body_bones[0].rest),
               {{1, place(body_bones[1].rest), {}}, {2, place(body_bones[2].rest), {}}}};
     vrx_write_model(dir + "/PLBODY.vrx", m);
     write_rest(dir, "PLBODYZ", body_bones);
     write_anim(dir, "PLWALK", body_bones, 40, 5, walk);
-    write_anim(dir, "PLLAND", body_bones, 10, 3,
-               [](const std::string& b, float t) { return b == "hips" ? bone_pose{0, 0, {0, -0.1f * (1 - t), 0}} : bone_pose{}; });
-    write_anim(dir, "PLSTOPL", body_bones, 10, 3, [](const std::string& b, float t) { return stop_from(b, t, 1); });
-    write_anim(dir, "PLSTOPR", body_bones, 10, 3, [](const std::string& b, float t) { return stop_from(b, t, -1); });
-    write_anim(dir, "PLSTEPR", body_bones, 20, 5, [](const std::string& b, float t) { return step_to(b, t, -1); });
-    write_anim(dir, "PLSTEPL", body_bones, 20, 5, [](const std::string& b, float t) { return step_to(b, t, 1); });
+    write_anim(dir, "PLLAND", body_bones, 10, 3, [](const std::string& b, float t) {
+        return b == "hips" ? bone_pose{0, 0, {0, -0.1f * (1 - t), 0}} : bone_pose{};
+    });
+    write_anim(dir, "PLSTOPL", body_bones, 10, 3,
+               [](const std::string& b, float t) { return stop_from(b, t, 1); });
+    write_anim(dir, "PLSTOPR", body_bones, 10, 3,
+               [](const std::string& b, float t) { return stop_from(b, t, -1); });
+    write_anim(dir, "PLSTEPR", body_bones, 20, 5,
+               [](const std::string& b, float t) { return step_to(b, t, -1); });
+    write_anim(dir, "PLSTEPL", body_bones, 20, 5,
+               [](const std::string& b, float t) { return step_to(b, t, 1); });
     write_anim(dir, "PLFALL", body_bones, 24, 6, tucked);
     write_anim(dir, "PLCLIMB", body_bones, 30, 5, climb);
     write_anim(dir, "PLKICK", body_bones, 25, 5,
@@ -231,13 +245,15 @@ void write_arms(const std::string& dir)
     m.objects = {limb("chest", {-0.15f, -0.05f, -0.05f}, {0.15f, 0.05f, 0.05f}, "SKIN", true),
                  limb("arml", {-0.05f, -0.05f, -0.5f}, {0.05f, 0.05f, 0}, "SKIN", false),
                  limb("armr", {-0.05f, -0.05f, -0.5f}, {0.05f, 0.05f, 0}, "SKIN", false)};
-    m.root = {0, place(arm_bones[0].rest),
-              {{1, place(arm_bones[1].rest), {}}, {2, place(arm_bones[2].rest), {}}}};
+    m.root = {
+        0, place(arm_bones[0].rest), {{1, place(arm_bones[1].rest), {}}, {2, place(arm_bones[2].rest), {}}}};
     vrx_write_model(dir + "/PLARMS.vrx", m);
     write_rest(dir, "PLARMSZ", arm_bones);
     write_anim(dir, "PLACLIMB", arm_bones, 30, 5, arms_climb);
-    write_anim(dir, "PLAHNGX", arm_bones, 30, 10, [](const std::string& b, float t) { return arms_hang(b, t, 0.5f); });
-    write_anim(dir, "PLAHNGL", arm_bones, 30, 10, [](const std::string& b, float t) { return arms_hang(b, t, 0.1f); });
+    write_anim(dir, "PLAHNGX", arm_bones, 30, 10,
+               [](const std::string& b, float t) { return arms_hang(b, t, 0.5f); });
+    write_anim(dir, "PLAHNGL", arm_bones, 30, 10,
+               [](const std::string& b, float t) { return arms_hang(b, t, 0.1f); });
     write_rest(dir, "PLAIDLE", arm_bones);
     write_anim(dir, "PLASWIM", arm_bones, 20, 4, arms_swim);
     write_anim(dir, "PLAPNCH", arm_bones, 25, 5,
@@ -258,7 +274,8 @@ void write_stars(const std::string& dir)
     m.root = {0, place({0, 0.45f, -0.3f}), {}};
     for (int i = 0; i < 5; ++i) {
         const float a = 2 * PI * static_cast<float>(i) / 5;
-        vrx_object star = limb("star" + std::to_string(i), {-0.04f, -0.04f, -0.04f}, {0.04f, 0.04f, 0.04f}, "GOLD", false);
+        vrx_object star =
+            limb("star" + std::to_string(i), {-0.04f, -0.04f, -0.04f}, {0.04f, 0.04f, 0.04f}, "GOLD", false);
         m.objects.push_back(star);
         m.root.children.push_back({i + 1, place({0.25f * std::cos(a), 0, 0.25f * std::sin(a)}), {}});
     }
@@ -266,8 +283,9 @@ void write_stars(const std::string& dir)
     std::vector<kip_part_keys> rest;
     rest.push_back({"ring", {key(0, place({0, 0.45f, -0.3f}))}});
     std::vector<kip_part_keys> spin;
-    spin.push_back({"ring", {key(0, place({0, 0.45f, -0.3f})), key(10, place({0, 0.45f, -0.3f}, 0, PI)),
-                             key(19, place({0, 0.45f, -0.3f}, 0, 2 * PI * 19 / 20))}});
+    spin.push_back({"ring",
+                    {key(0, place({0, 0.45f, -0.3f})), key(10, place({0, 0.45f, -0.3f}, 0, PI)),
+                     key(19, place({0, 0.45f, -0.3f}, 0, 2 * PI * 19 / 20))}});
     for (int i = 0; i < 5; ++i) {
         const float a = 2 * PI * static_cast<float>(i) / 5;
         const std::string name = "star" + std::to_string(i);

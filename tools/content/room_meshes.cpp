@@ -30,13 +30,13 @@ bool read_float(const std::string& word, float& value)
 
 struct room_style {
     const char* name;
-    vec3 low, high;            // the box, relative to the room's origin
+    vec3 low, high;  // the box, relative to the room's origin
     const char* floor;
     const char* walls;
     const char* ceiling;
-    float water = NAN;         // walls below this height (relative) show water
+    float water = NAN;  // walls below this height (relative) show water
     const char* below = nullptr;
-    vec3 camera{NAN, NAN, NAN}; // start point (relative) and heading
+    vec3 camera{NAN, NAN, NAN};  // start point (relative) and heading
     float heading = 0;
 };
 
@@ -86,13 +86,13 @@ std::vector<level_room> read_level(const std::string& path)
         vec3 origin{};
         words >> keyword;
         if (upper(keyword) != "ROOM")
-            continue; // the game's other level settings
-        if (!(words >> name >> origin.x >> origin.y >> origin.z >> links[0] >> links[1] >> links[2] >> links[3]
-                    >> links[4] >> links[5])
-            || (words >> extra))
+            continue;  // the game's other level settings
+        if (!(words >> name >> origin.x >> origin.y >> origin.z >> links[0] >> links[1] >> links[2] >>
+              links[3] >> links[4] >> links[5]) ||
+            (words >> extra))
             throw source_fault(path, line.number,
-                               "a ROOM line wants a name, the origin x y z and six links: '"
-                                   + source_printable(line.text) + "'");
+                               "a ROOM line wants a name, the origin x y z and six links: '" +
+                                   source_printable(line.text) + "'");
         rooms.push_back({upper(name), origin});
     }
     if (rooms.empty())
@@ -122,7 +122,8 @@ std::map<int, std::vector<vec3>> read_portals(const std::string& path, const vec
             vec3 p{};
             std::string extra;
             if (!(words >> p.y >> p.z) || !read_float(value, p.x) || (words >> extra))
-                throw source_fault(path, source.number, "a portal vertex wants x y z: '" + source_printable(line) + "'");
+                throw source_fault(path, source.number,
+                                   "a portal vertex wants x y z: '" + source_printable(line) + "'");
             portals[side].push_back(p);
         } else {
             for (int s = 0; s < 6; ++s)
@@ -161,8 +162,8 @@ public:
             rect hole{1e9f, -1e9f, 1e9f, -1e9f};
             for (const vec3& p : *portal) {
                 if (std::fabs(at(p, axis) - level) > 0.01f)
-                    throw std::runtime_error(std::string(style_.name) + ": portal " + side_names[side]
-                                             + " is not on the room's face");
+                    throw std::runtime_error(std::string(style_.name) + ": portal " + side_names[side] +
+                                             " is not on the room's face");
                 hole = {std::min(hole.a0, at(p, ua)), std::max(hole.a1, at(p, ua)),
                         std::min(hole.b0, at(p, va)), std::max(hole.b1, at(p, va))};
             }
@@ -207,7 +208,8 @@ public:
 
     std::string text() const
     {
-        std::string head = "# room " + std::string(style_.name) + ", made by vcontent from the level's sources\r\n";
+        std::string head =
+            "# room " + std::string(style_.name) + ", made by vcontent from the level's sources\r\n";
         if (!std::isnan(style_.camera.x)) {
             char line[160];
             std::snprintf(line, sizeof line, "##CAMERA %g %g %g %g\r\n", style_.camera.x, style_.camera.y,
@@ -253,8 +255,8 @@ private:
         const int ua = (q.axis + 1) % 3, va = (q.axis + 2) % 3;
         const rect& r = q.r;
         // Edge e runs from corner e to the next; along_a: a runs, b is fixed.
-        const outline_point corners[4] = {{r.a0, r.b0, true}, {r.a1, r.b0, true}, {r.a1, r.b1, true},
-                                          {r.a0, r.b1, true}};
+        const outline_point corners[4] = {
+            {r.a0, r.b0, true}, {r.a1, r.b0, true}, {r.a1, r.b1, true}, {r.a0, r.b1, true}};
         std::vector<outline_point> points;
         for (int e = 0; e < 4; ++e) {
             const outline_point& from = corners[e];
@@ -271,9 +273,9 @@ private:
                     const float line = along_a ? from.b : from.a;
                     const float lo = std::min(along_a ? from.a : from.b, along_a ? to.a : to.b);
                     const float hi = std::max(along_a ? from.a : from.b, along_a ? to.a : to.b);
-                    if (std::fabs(fixed - line) <= on_line && run > lo + on_line && run < hi - on_line
-                        && std::none_of(splits.begin(), splits.end(),
-                                        [&](float s) { return std::fabs(s - run) <= on_line; }))
+                    if (std::fabs(fixed - line) <= on_line && run > lo + on_line && run < hi - on_line &&
+                        std::none_of(splits.begin(), splits.end(),
+                                     [&](float s) { return std::fabs(s - run) <= on_line; }))
                         splits.push_back(run);
                 }
             const bool rising = (along_a ? to.a - from.a : to.b - from.b) > 0;
@@ -332,7 +334,7 @@ private:
             index.push_back(add_vertex(q.axis, face_point(q.axis, q.level, p.a, p.b)));
         // (a, b) runs counter-clockwise seen from the +axis side, as the
         // axes (ua, va, axis) are right-handed: front faces +axis.
-        const bool front_positive = q.high == 0; // the low face looks up the axis
+        const bool front_positive = q.high == 0;  // the low face looks up the axis
         auto triangle = [&](int a, int b, int c) {
             if (front_positive)
                 object_.triangles.push_back({{a, b, c}, mat});
@@ -348,8 +350,8 @@ private:
                 triangle(index[apex], index[(apex + k) % n], index[(apex + k + 1) % n]);
             return;
         }
-        const int centre = add_vertex(q.axis, face_point(q.axis, q.level, (q.r.a0 + q.r.a1) / 2,
-                                                         (q.r.b0 + q.r.b1) / 2));
+        const int centre =
+            add_vertex(q.axis, face_point(q.axis, q.level, (q.r.a0 + q.r.a1) / 2, (q.r.b0 + q.r.b1) / 2));
         for (int k = 0; k < n; ++k)
             triangle(centre, index[k], index[(k + 1) % n]);
     }
@@ -360,7 +362,7 @@ private:
     std::vector<quad> quads_;
 };
 
-} // namespace
+}  // namespace
 
 void write_room_meshes(const std::string& source_dir, const std::string& level, const std::string& out_dir)
 {

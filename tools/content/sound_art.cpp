@@ -104,7 +104,8 @@ signal punch()
     const signal crack = filtered_noise(0.22, 13, 0.6);
     return make(0.22, [&](double t, int i) {
         const double body = std::sin(2 * PI * (120 - 200 * t) * t);
-        return (0.8 * crack[static_cast<std::size_t>(i)] * envelope(t, 0.001, 0.015) + body * envelope(t, 0.003, 0.05));
+        return (0.8 * crack[static_cast<std::size_t>(i)] * envelope(t, 0.001, 0.015) +
+                body * envelope(t, 0.003, 0.05));
     });
 }
 
@@ -126,7 +127,8 @@ signal chime(const std::vector<double>& notes, double step)
             if (t < start)
                 continue;
             const double u = t - start;
-            v += (std::sin(2 * PI * notes[n] * u) + 0.3 * std::sin(2 * PI * 3 * notes[n] * u)) * envelope(u, 0.004, 0.12);
+            v += (std::sin(2 * PI * notes[n] * u) + 0.3 * std::sin(2 * PI * 3 * notes[n] * u)) *
+                 envelope(u, 0.004, 0.12);
         }
         return v;
     });
@@ -137,7 +139,8 @@ signal growl(uint32_t seed, double pitch, double seconds)
     const signal rasp = filtered_noise(seconds, seed, 0.3);
     return make(seconds, [&](double t, int i) {
         const double f = pitch * (1 + 0.15 * std::sin(2 * PI * 7 * t));
-        const double voice = std::sin(2 * PI * f * t) + 0.6 * std::sin(4 * PI * f * t) + 0.3 * std::sin(6 * PI * f * t);
+        const double voice =
+            std::sin(2 * PI * f * t) + 0.6 * std::sin(4 * PI * f * t) + 0.3 * std::sin(6 * PI * f * t);
         const double shape = std::sin(PI * std::min(1.0, t / seconds));
         return (voice * (0.6 + 0.4 * rasp[static_cast<std::size_t>(i)])) * shape;
     });
@@ -215,8 +218,9 @@ struct composer {
 
     void note(double at_beat, double beats, uint8_t channel, int key, int velocity)
     {
-        song.notes.push_back({static_cast<uint32_t>(at_beat * beat), static_cast<uint32_t>(beats * beat * 0.95),
-                              channel, static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)});
+        song.notes.push_back({static_cast<uint32_t>(at_beat * beat),
+                              static_cast<uint32_t>(beats * beat * 0.95), channel, static_cast<uint8_t>(key),
+                              static_cast<uint8_t>(velocity)});
     }
     void chord(double at_beat, double beats, uint8_t channel, std::initializer_list<int> keys, int velocity)
     {
@@ -343,9 +347,12 @@ void write_sound_setup(const std::string& out)
     asset_file_write(out + "/HOSTWAVE.DIG", driver_image_bytes(false, "Host digital audio", none));
     asset_file_write(out + "/HOSTSYN.MDI", driver_image_bytes(true, "Host wavetable synthesizer", none));
     // Drivers of the PC's Sound Blaster (an 8-bit card: the SB16 driver finds no 16-bit channel).
-    asset_file_write(out + "/SB.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster", {0x220, 7, 1, -1}));
-    asset_file_write(out + "/SB16.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster 16", {0x220, 5, 1, 5}));
-    asset_file_write(out + "/SBMIDI.MDI", driver_image_bytes(true, "Sound Blaster MIDI synthesizer", {0x220, -1, -1, -1}));
+    asset_file_write(out + "/SB.DIG",
+                     driver_image_bytes(false, "Creative Labs Sound Blaster", {0x220, 7, 1, -1}));
+    asset_file_write(out + "/SB16.DIG",
+                     driver_image_bytes(false, "Creative Labs Sound Blaster 16", {0x220, 5, 1, 5}));
+    asset_file_write(out + "/SBMIDI.MDI",
+                     driver_image_bytes(true, "Sound Blaster MIDI synthesizer", {0x220, -1, -1, -1}));
     asset_file_write(out + "/DIG.INI", driver_ini_text("Host digital audio", "HOSTWAVE.DIG", none));
     asset_file_write(out + "/MDI.INI", driver_ini_text("Host wavetable synthesizer", "HOSTSYN.MDI", none));
     asset_file_write(out + "/ow.wav", wav_bytes(RATE, 16, 1, to_pcm(hurt(), 0.7)));

@@ -14,7 +14,7 @@ std::string strip(const std::string& line)
     return line.substr(first, line.find_last_not_of(blanks) - first + 1);
 }
 
-} // namespace
+}  // namespace
 
 source_fault::source_fault(const std::string& path, int line, const std::string& what)
     : std::runtime_error(source_printable(path) + (line > 0 ? ":" + std::to_string(line) : "") + ": " + what)
@@ -43,7 +43,7 @@ std::vector<source_line> source_read(const std::string& path, bool required)
         throw source_fault(path, 0, "cannot read the file");
 
     std::vector<source_line> lines;
-    std::vector<int> open_blocks; // line numbers of the blocks not yet closed
+    std::vector<int> open_blocks;  // line numbers of the blocks not yet closed
     size_t start = 0;
     for (int number = 1; start < whole.size(); ++number) {
         const size_t end = whole.find('\n', start);

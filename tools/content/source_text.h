@@ -7,8 +7,8 @@
 #include <vector>
 
 struct source_line {
-    int number;       // 1-based
-    std::string text; // without its line end and surrounding blanks
+    int number;        // 1-based
+    std::string text;  // without its line end and surrounding blanks
 };
 
 // "FILE:LINE: what" (LINE 0: "FILE: what").

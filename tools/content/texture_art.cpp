@@ -64,8 +64,10 @@ uint8_t wood(int x, int y)
     const int plank = x / 16;
     if (x % 16 == 0)
         return shade(RAMP_WOOD, 0.15f);
-    const float grain = std::sin((static_cast<float>(y) / SIDE * 2 * PI) * 3 + noise(31 + plank, x, y, 4) * 6 + plank);
-    return shade(RAMP_WOOD, 0.55f + 0.2f * grain + 0.1f * noise(37, x, y, 16) - 0.05f * static_cast<float>(plank % 2));
+    const float grain =
+        std::sin((static_cast<float>(y) / SIDE * 2 * PI) * 3 + noise(31 + plank, x, y, 4) * 6 + plank);
+    return shade(RAMP_WOOD,
+                 0.55f + 0.2f * grain + 0.1f * noise(37, x, y, 16) - 0.05f * static_cast<float>(plank % 2));
 }
 
 uint8_t metal(int x, int y)
@@ -124,8 +126,8 @@ texel_fn water(int frame)
     return [frame](int x, int y) {
         const float phase = static_cast<float>(frame) * 2 * PI / 3;
         const float u = static_cast<float>(x) / SIDE * 2 * PI, v = static_cast<float>(y) / SIDE * 2 * PI;
-        const float w = std::sin(u * 2 + v + phase) + std::sin(v * 3 - u + phase) * 0.6f
-                        + noise(91, x, y, 8) * 0.8f;
+        const float w =
+            std::sin(u * 2 + v + phase) + std::sin(v * 3 - u + phase) * 0.6f + noise(91, x, y, 8) * 0.8f;
         const float b = 0.45f + 0.12f * w;
         return w > 1.5f ? shade(RAMP_TEAL, b + 0.1f) : shade(RAMP_WATER, b);
     };
@@ -204,21 +206,17 @@ uint8_t gold(int x, int y)
     return shade(RAMP_GOLD, 0.45f + 0.4f * n + (std::abs(x - y) < 3 ? 0.15f : 0.0f));
 }
 
-} // namespace
+}  // namespace
 
 std::vector<txl_texture> demo_textures(const palette_colours&)
 {
     return {
-        make("STONE", stone), make("BRICK", brick), make("WOOD", wood), make("METAL", metal),
-        make("GRASS", grass), make("SAND", sand), make("ROOF", roof), make("LAVA", lava),
-        make("WATER1", water(0)), make("WATER2", water(1)), make("WATER3", water(2)),
-        make("TILES", tiles), make("CRATE", crate), make("MOSS", moss), make("DIRT", dirt),
-        make("PLATE", plate), make("MARBLE", marble), make("SKIN", skin), make("PANEL", panel),
-        make("GOLD", gold),
+        make("STONE", stone),     make("BRICK", brick),     make("WOOD", wood),       make("METAL", metal),
+        make("GRASS", grass),     make("SAND", sand),       make("ROOF", roof),       make("LAVA", lava),
+        make("WATER1", water(0)), make("WATER2", water(1)), make("WATER3", water(2)), make("TILES", tiles),
+        make("CRATE", crate),     make("MOSS", moss),       make("DIRT", dirt),       make("PLATE", plate),
+        make("MARBLE", marble),   make("SKIN", skin),       make("PANEL", panel),     make("GOLD", gold),
     };
 }
 
-std::vector<tan_animation> demo_texture_animations()
-{
-    return {{{"WATER1", "WATER2", "WATER3"}, 0.25f}};
-}
+std::vector<tan_animation> demo_texture_animations() { return {{{"WATER1", "WATER2", "WATER3"}, 0.25f}}; }

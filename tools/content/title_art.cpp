@@ -52,13 +52,13 @@ bmp_picture title_picture(int w, int h, const std::string& subtitle)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float u = static_cast<float>(x) / fw, v = static_cast<float>(y) / fh;
-            const float ridge = 0.62f + 0.08f * std::sin(u * 9.0f) +
-                                0.05f * tile_fractal(11, u * 16.0f, 0.0f, 16, 3);
+            const float ridge =
+                0.62f + 0.08f * std::sin(u * 9.0f) + 0.05f * tile_fractal(11, u * 16.0f, 0.0f, 16, 3);
             if (v < ridge) {
                 // sky: purple at the top to gold at the horizon
                 const int shade = static_cast<int>(v / ridge * 10.0f);
-                p.at(x, y) = v / ridge < 0.55f ? ramp_index(RAMP_PURPLE, 2 + shade)
-                                               : ramp_index(RAMP_GOLD, 3 + shade);
+                p.at(x, y) =
+                    v / ridge < 0.55f ? ramp_index(RAMP_PURPLE, 2 + shade) : ramp_index(RAMP_GOLD, 3 + shade);
             } else {
                 const float n = tile_fractal(23, u * 32.0f, v * 32.0f, 32, 3);
                 p.at(x, y) = ramp_index(RAMP_MOSS, 2 + static_cast<int>(n * 5.0f));
@@ -83,7 +83,7 @@ bmp_picture logo(const std::string& subtitle)
     return p;
 }
 
-} // namespace
+}  // namespace
 
 void write_title_art(const std::string& dir, const palette_colours& palette)
 {

@@ -115,7 +115,7 @@ void write_movies(const std::string& out)
         stage_file(out + "/" + movie.name, std::string(movie.bytes.begin(), movie.bytes.end()));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

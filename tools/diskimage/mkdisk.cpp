@@ -21,9 +21,11 @@ int main(int argc, char** argv)
         for (int i = 2; i < argc; ++i) {
             const std::string arg = argv[i];
             const size_t eq = arg.find('=');
-            if (eq == std::string::npos || eq == 0) throw std::runtime_error(arg + ": not NAME=FILE");
+            if (eq == std::string::npos || eq == 0)
+                throw std::runtime_error(arg + ": not NAME=FILE");
             std::ifstream in(arg.substr(eq + 1), std::ios::binary);
-            if (!in) throw std::runtime_error(arg.substr(eq + 1) + ": cannot be read");
+            if (!in)
+                throw std::runtime_error(arg.substr(eq + 1) + ": cannot be read");
             files.push_back({arg.substr(0, eq), {std::istreambuf_iterator<char>(in), {}}});
         }
         const std::vector<uint8_t> image = disk_image_with_files(files);
@@ -32,7 +34,8 @@ int main(int argc, char** argv)
         {
             std::ofstream out(temporary, std::ios::binary);
             out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-            if (!out.flush()) throw std::runtime_error(temporary + ": cannot be written");
+            if (!out.flush())
+                throw std::runtime_error(temporary + ": cannot be written");
         }
         std::filesystem::rename(temporary, output);
     } catch (const std::exception& e) {

@@ -126,7 +126,7 @@ int extract(const char* archive, const char* dir)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

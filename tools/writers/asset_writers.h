@@ -28,9 +28,9 @@ void pal_write(const std::string& path, const palette_colours& colours);
 // ---- Texture list (.txl) --------------------------------------------------
 
 struct txl_texture {
-    std::string name;            // at most 8 characters
-    int log2_side;               // the texture is 2^log2_side texels square
-    std::vector<uint8_t> texels; // the top level, row by row (texel (u, v) at v * side + u)
+    std::string name;             // at most 8 characters
+    int log2_side;                // the texture is 2^log2_side texels square
+    std::vector<uint8_t> texels;  // the top level, row by row (texel (u, v) at v * side + u)
 };
 
 // The whole mip chain of a texture: the top level followed by each
@@ -46,7 +46,7 @@ void txl_write(const std::string& path, const std::vector<txl_texture>& textures
 // ---- Texture animations (.tan) --------------------------------------------
 
 struct tan_animation {
-    std::vector<std::string> frames; // texture names; the first is the animated slot
+    std::vector<std::string> frames;  // texture names; the first is the animated slot
     float seconds_per_frame;
 };
 
@@ -56,12 +56,12 @@ void tan_write(const std::string& path, const std::vector<tan_animation>& animat
 // ---- Model files (.vrx) ---------------------------------------------------
 
 struct vrx_material {
-    std::string texture;         // empty: untextured, drawn in `colour`
-    vec3 colour{1, 1, 1};        // components 0..1
+    std::string texture;   // empty: untextured, drawn in `colour`
+    vec3 colour{1, 1, 1};  // components 0..1
     float ambient = 0.2f;
     float diffuse = 0.8f;
     float opacity = 1.0f;
-    bool smooth = false;         // vertex lighting
+    bool smooth = false;  // vertex lighting
 };
 
 struct vrx_vertex {
@@ -71,8 +71,8 @@ struct vrx_vertex {
 };
 
 struct vrx_triangle {
-    int v[3];                    // 0-based indices into the object's vertices
-    int material = 0;            // index into the object's materials
+    int v[3];          // 0-based indices into the object's vertices
+    int material = 0;  // index into the object's materials
 };
 
 // One object: its triangles are grouped by plane, every triangle in the
@@ -110,8 +110,7 @@ void vrx_add_quad(vrx_object& o, vec3 p0, vec3 p1, vec3 p2, vec3 p3, vec3 facing
                   float uv_scale = 4.0f);
 // A box from low to high with cells x cells quads on each face, looking
 // inwards (a room) or outwards (a solid part).
-vrx_object vrx_box(const std::string& name, vec3 low, vec3 high, int cells, bool inward,
-                   int material = 0);
+vrx_object vrx_box(const std::string& name, vec3 low, vec3 high, int cells, bool inward, int material = 0);
 
 // A room: one object placed once.
 std::string vrx_room_text(const vrx_object& room);
@@ -128,12 +127,12 @@ void vrx_write_model(const std::string& path, const vrx_model& model);
 struct kip_key {
     int frame;
     vec3 position;
-    quat rotation;               // as the file stores it (see kip_rotation_of)
+    quat rotation;  // as the file stores it (see kip_rotation_of)
 };
 
 struct kip_part_keys {
     std::string name;
-    std::vector<kip_key> keys;   // frames increasing; positions and rotations keyed together
+    std::vector<kip_key> keys;  // frames increasing; positions and rotations keyed together
 };
 
 // The file quaternion whose sampled matrix has the rotation rows of m.

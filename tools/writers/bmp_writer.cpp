@@ -5,9 +5,9 @@
 namespace {
 
 constexpr uint32_t FILE_HEADER_SIZE = 14;
-constexpr uint32_t PIXELS_PER_METRE = 2835; // 72 dots per inch
+constexpr uint32_t PIXELS_PER_METRE = 2835;  // 72 dots per inch
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> bmp_file_bytes(const bmp_image& image)
 {
@@ -21,7 +21,7 @@ std::vector<uint8_t> bmp_file_bytes(const bmp_image& image)
     append_le32(out, image.info_size);
     append_le32(out, uint32_t(image.width));
     append_le32(out, uint32_t(image.height));
-    append_le16(out, 1); // planes
+    append_le16(out, 1);  // planes
     append_le16(out, image.bits);
     append_le32(out, image.compression);
     append_le32(out, uint32_t(image.pixels.size()));

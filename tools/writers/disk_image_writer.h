@@ -9,10 +9,10 @@
 #include <vector>
 
 struct disk_image_format {
-    int sector_size = 128; // 128 or 256
+    int sector_size = 128;  // 128 or 256
     int sectors = 720;
     bool header = true;
-    int boot_area = 384;   // double density: bytes of sectors 1 to 3 (384 or 768)
+    int boot_area = 384;  // double density: bytes of sectors 1 to 3 (384 or 768)
 };
 
 // A blank image of the format.
@@ -23,8 +23,8 @@ long disk_image_sector_offset(const disk_image_format& format, int sector);
 int disk_image_sector_bytes(const disk_image_format& format, int sector);
 
 // Puts bytes (at most the sector's size) into a sector of the image.
-void disk_image_put_sector(std::vector<uint8_t>& image, const disk_image_format& format,
-                           int sector, const std::vector<uint8_t>& bytes);
+void disk_image_put_sector(std::vector<uint8_t>& image, const disk_image_format& format, int sector,
+                           const std::vector<uint8_t>& bytes);
 
 // The demo disk's directory, in sector 1: "VD", a file count, then per
 // file 16 bytes: first sector (16-bit little-endian), length in bytes

@@ -12,15 +12,12 @@ namespace {
 constexpr uint16_t MAGIC_FLI = 0xAF11;
 constexpr uint16_t MAGIC_FLC = 0xAF12;
 constexpr uint16_t FRAME_CHUNK = 0xF1FA;
-constexpr uint16_t COLOR_256 = 4, DELTA_FLC = 7, COLOR_64 = 11, DELTA_FLI = 12, BLACK = 13,
-                   BYTE_RUN = 15, COPY = 16, PSTAMP = 18;
+constexpr uint16_t COLOR_256 = 4, DELTA_FLC = 7, COLOR_64 = 11, DELTA_FLI = 12, BLACK = 13, BYTE_RUN = 15,
+                   COPY = 16, PSTAMP = 18;
 
 using bytes = std::vector<uint8_t>;
 
-void patch32(bytes& out, size_t at, uint32_t v)
-{
-    put_le32(&out[at], v);
-}
+void patch32(bytes& out, size_t at, uint32_t v) { put_le32(&out[at], v); }
 
 // A chunk: size and type, then the payload (padded to an even size).
 void put_chunk(bytes& out, uint16_t type, const bytes& payload)
@@ -29,16 +26,18 @@ void put_chunk(bytes& out, uint16_t type, const bytes& payload)
     append_le32(out, uint32_t(size));
     append_le16(out, type);
     out.insert(out.end(), payload.begin(), payload.end());
-    if (payload.size() & 1) out.push_back(0);
+    if (payload.size() & 1)
+        out.push_back(0);
 }
 
 bytes encode_colors(const std::array<uint8_t, 768>& palette, bool six_bit)
 {
     bytes out;
-    append_le16(out, 1);     // one packet:
-    out.push_back(0);  // skip none
-    out.push_back(0);  // 256 entries
-    for (uint8_t v : palette) out.push_back(six_bit ? uint8_t(v >> 2) : v);
+    append_le16(out, 1);  // one packet:
+    out.push_back(0);     // skip none
+    out.push_back(0);     // 256 entries
+    for (uint8_t v : palette)
+        out.push_back(six_bit ? uint8_t(v >> 2) : v);
     return out;
 }
 
@@ -50,7 +49,8 @@ void encode_byte_run_line(bytes& out, const uint8_t* row, int width)
     int x = 0;
     while (x < width) {
         int run = 1;
-        while (x + run < width && run < 127 && row[x + run] == row[x]) ++run;
+        while (x + run < width && run < 127 && row[x + run] == row[x])
+            ++run;
         if (run >= 3) {
             line.push_back(uint8_t(run));
             line.push_back(row[x]);
@@ -58,7 +58,8 @@ void encode_byte_run_line(bytes& out, const uint8_t* row, int width)
         } else {
             int start = x, n = 0;
             while (x < width && n < 127) {
-                if (x + 2 < width && row[x] == row[x + 1] && row[x] == row[x + 2]) break;
+                if (x + 2 < width && row[x] == row[x + 1] && row[x] == row[x + 2])
+                    break;
                 ++x;
                 ++n;
             }
@@ -74,7 +75,8 @@ void encode_byte_run_line(bytes& out, const uint8_t* row, int width)
 bytes encode_byte_run(const uint8_t* pixels, int width, int height)
 {
     bytes out;
-    for (int y = 0; y < height; ++y) encode_byte_run_line(out, pixels + y * width, width);
+    for (int y = 0; y < height; ++y)
+        encode_byte_run_line(out, pixels + y * width, width);
     return out;
 }
 
@@ -84,9 +86,11 @@ bytes encode_delta_fli(const uint8_t* prev, const uint8_t* cur, int width, int h
 {
     auto same = [&](int y) { return std::equal(cur + y * width, cur + (y + 1) * width, prev + y * width); };
     int y0 = 0;
-    while (y0 < height && same(y0)) ++y0;
+    while (y0 < height && same(y0))
+        ++y0;
     int y1 = height - 1;
-    while (y1 >= y0 && same(y1)) --y1;
+    while (y1 >= y0 && same(y1))
+        --y1;
     bytes out;
     if (y0 > y1) {  // nothing changed
         append_le16(out, 0);
@@ -101,10 +105,13 @@ bytes encode_delta_fli(const uint8_t* prev, const uint8_t* cur, int width, int h
         bytes line;
         int packets = 0, x = 0, last = 0;
         while (true) {
-            while (x < width && c[x] == p[x]) ++x;
-            if (x >= width) break;
+            while (x < width && c[x] == p[x])
+                ++x;
+            if (x >= width)
+                break;
             int start = x;
-            while (x < width && x - start < 127 && c[x] != p[x]) ++x;
+            while (x < width && x - start < 127 && c[x] != p[x])
+                ++x;
             // gaps wider than a skip byte become empty packets
             while (start - last > 255) {
                 line.push_back(255);
@@ -159,15 +166,19 @@ bytes encode_delta_flc(const uint8_t* prev, const uint8_t* cur, int width, int h
             append_le16(body, unsigned(0x10000 - n));
             skip -= n;
         }
-        if ((width & 1) && c[width - 1] != p[width - 1]) append_le16(body, 0x8000u | c[width - 1]);
+        if ((width & 1) && c[width - 1] != p[width - 1])
+            append_le16(body, 0x8000u | c[width - 1]);
         bytes line;
         int packets = 0, w = 0, last = 0;
         auto pair_same = [&](int i) { return c[2 * i] == p[2 * i] && c[2 * i + 1] == p[2 * i + 1]; };
         while (true) {
-            while (w < pairs && pair_same(w)) ++w;
-            if (w >= pairs) break;
+            while (w < pairs && pair_same(w))
+                ++w;
+            if (w >= pairs)
+                break;
             int start = w;
-            while (w < pairs && w - start < 127 && !pair_same(w)) ++w;
+            while (w < pairs && w - start < 127 && !pair_same(w))
+                ++w;
             while (2 * (start - last) > 255) {  // empty packets across wide gaps
                 int step = 127;
                 line.push_back(uint8_t(2 * step));
@@ -201,12 +212,12 @@ bytes encode_delta_flc(const uint8_t* prev, const uint8_t* cur, int width, int h
     return out;
 }
 
-bytes encode_frame(const flic_source_frame* prev, const flic_source_frame& cur, int width,
-                   int height, flic_chunk_kind kind, const flic_write_options& options,
-                   bool stamp)
+bytes encode_frame(const flic_source_frame* prev, const flic_source_frame& cur, int width, int height,
+                   flic_chunk_kind kind, const flic_write_options& options, bool stamp)
 {
     std::vector<std::pair<uint16_t, bytes>> chunks;
-    if (stamp) chunks.push_back({PSTAMP, bytes{100, 0, 63, 0, 1, 0}});
+    if (stamp)
+        chunks.push_back({PSTAMP, bytes{100, 0, 63, 0, 1, 0}});
     if (!prev || prev->palette != cur.palette)
         chunks.push_back({options.six_bit_palette ? COLOR_64 : COLOR_256,
                           encode_colors(cur.palette, options.six_bit_palette)});
@@ -234,7 +245,8 @@ bytes encode_frame(const flic_source_frame* prev, const flic_source_frame& cur, 
     case flic_chunk_kind::automatic: break;
     }
     bytes payload;
-    for (auto& [type, data] : chunks) put_chunk(payload, type, data);
+    for (auto& [type, data] : chunks)
+        put_chunk(payload, type, data);
     bytes out;
     append_le32(out, uint32_t(16 + payload.size()));
     append_le16(out, FRAME_CHUNK);
@@ -252,7 +264,8 @@ bytes encode_frame(const flic_source_frame* prev, const flic_source_frame& cur, 
 bytes flic_encode(int width, int height, const std::vector<flic_source_frame>& frames,
                   const flic_write_options& options)
 {
-    if (frames.empty() || frames.size() > 0xFFFF) throw std::invalid_argument("1 to 65535 frames");
+    if (frames.empty() || frames.size() > 0xFFFF)
+        throw std::invalid_argument("1 to 65535 frames");
     if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
         throw std::invalid_argument("bad picture size");
     for (const auto& f : frames)
@@ -263,9 +276,10 @@ bytes flic_encode(int width, int height, const std::vector<flic_source_frame>& f
     size_t second_frame = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         flic_chunk_kind kind = i < options.kinds.size() ? options.kinds[i] : flic_chunk_kind::automatic;
-        if (i == 1) second_frame = out.size();
-        bytes frame = encode_frame(i ? &frames[i - 1] : nullptr, frames[i], width, height, kind,
-                                   options, options.postage_stamp && i == 0);
+        if (i == 1)
+            second_frame = out.size();
+        bytes frame = encode_frame(i ? &frames[i - 1] : nullptr, frames[i], width, height, kind, options,
+                                   options.postage_stamp && i == 0);
         out.insert(out.end(), frame.begin(), frame.end());
     }
     if (options.ring_frame) {
@@ -293,7 +307,8 @@ bytes flic_encode(int width, int height, const std::vector<flic_source_frame>& f
 bool flic_write_file(const std::string& path, const bytes& data)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
     ok = std::fclose(f) == 0 && ok;
     return ok;

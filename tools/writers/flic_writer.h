@@ -22,11 +22,11 @@ struct flic_source_frame {
 };
 
 struct flic_write_options {
-    bool fli = false;             // .FLI header (speed in 1/70 s) instead of .FLC
-    uint32_t frame_ms = 70;       // time per frame
-    bool six_bit_palette = false; // COLOR_64 chunks instead of COLOR_256
-    bool postage_stamp = false;   // a small stamp chunk in the first frame
-    bool ring_frame = true;       // the frame that leads from the last back to the first
+    bool fli = false;                    // .FLI header (speed in 1/70 s) instead of .FLC
+    uint32_t frame_ms = 70;              // time per frame
+    bool six_bit_palette = false;        // COLOR_64 chunks instead of COLOR_256
+    bool postage_stamp = false;          // a small stamp chunk in the first frame
+    bool ring_frame = true;              // the frame that leads from the last back to the first
     std::vector<flic_chunk_kind> kinds;  // per frame; missing entries are automatic
 };
 

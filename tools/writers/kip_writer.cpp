@@ -27,7 +27,8 @@ quat kip_rotation_of(const mat34& m)
     // quaternion's row-vector matrix.
     mat33 t;
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) t.m[r][c] = m.m[c][r];
+        for (int c = 0; c < 3; ++c)
+            t.m[r][c] = m.m[c][r];
     quat q;
     quat_from_mat33(q, t);
     return q;
@@ -35,7 +36,8 @@ quat kip_rotation_of(const mat34& m)
 
 std::string kip_text(int frames, const std::vector<kip_part_keys>& parts)
 {
-    std::string out = "frames " + std::to_string(frames) + "\r\nparts " + std::to_string(parts.size()) + "\r\n";
+    std::string out =
+        "frames " + std::to_string(frames) + "\r\nparts " + std::to_string(parts.size()) + "\r\n";
     int number = 0;
     for (const kip_part_keys& part : parts) {
         out += std::to_string(number++) + " " + part.name + "\r\n";
@@ -54,7 +56,8 @@ std::string kip_text(int frames, const std::vector<kip_part_keys>& parts)
         std::vector<quat> q;
         for (const kip_key& k : keys) {
             quat r = k.rotation;
-            if (!q.empty() && qdot(q.back(), r) < 0) r = {-r.x, -r.y, -r.z, -r.w};
+            if (!q.empty() && qdot(q.back(), r) < 0)
+                r = {-r.x, -r.y, -r.z, -r.w};
             q.push_back(r);
         }
         out += "rot " + std::to_string(keys.size()) + "\r\n";

@@ -20,7 +20,8 @@ std::string format(const char* fmt, double a, double b, double c)
 std::string pal_text(const palette_colours& colours)
 {
     std::string out = "PAL 256\r\n";
-    for (const rgb_colour& c : colours) out += format("%.0f %.0f %.0f\r\n", c.r, c.g, c.b);
+    for (const rgb_colour& c : colours)
+        out += format("%.0f %.0f %.0f\r\n", c.r, c.g, c.b);
     return out;
 }
 
@@ -65,8 +66,8 @@ std::vector<uint8_t> txl_mip_chain(const txl_texture& texture, const palette_col
                         sum[1] += c.g;
                         sum[2] += c.b;
                     }
-                next[v * half + u] = palette_nearest(palette, (sum[0] + 2) / 4, (sum[1] + 2) / 4,
-                                                     (sum[2] + 2) / 4);
+                next[v * half + u] =
+                    palette_nearest(palette, (sum[0] + 2) / 4, (sum[1] + 2) / 4, (sum[2] + 2) / 4);
             }
         chain.insert(chain.end(), next.begin(), next.end());
         level = std::move(next);
@@ -79,7 +80,8 @@ std::string txl_bytes(const std::vector<txl_texture>& textures, const palette_co
 {
     std::string out;
     for (const txl_texture& t : textures) {
-        if (t.name.size() > 8) graceful_exitf("ERROR: texture name %s is longer than 8", t.name.c_str());
+        if (t.name.size() > 8)
+            graceful_exitf("ERROR: texture name %s is longer than 8", t.name.c_str());
         char name[8] = {};
         std::memcpy(name, t.name.data(), t.name.size());
         out.append(name, 8);
@@ -101,7 +103,8 @@ std::string tan_text(const std::vector<tan_animation>& animations)
 {
     std::string out;
     for (const tan_animation& a : animations) {
-        for (const std::string& frame : a.frames) out += frame + " ";
+        for (const std::string& frame : a.frames)
+            out += frame + " ";
         char speed[64];
         std::snprintf(speed, sizeof speed, "ASPEED%.9g\r\n", static_cast<double>(a.seconds_per_frame));
         out += speed;

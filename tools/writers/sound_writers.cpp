@@ -93,7 +93,8 @@ std::string xmidi_bytes(const xmidi_song& song)
         events.push_back({n.start, bytes});
         end = std::max(end, n.start + n.duration);
     }
-    std::stable_sort(events.begin(), events.end(), [](const timed& a, const timed& b) { return a.time < b.time; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const timed& a, const timed& b) { return a.time < b.time; });
 
     std::string evnt;
     uint32_t now = 0;
@@ -144,18 +145,31 @@ std::string driver_image_bytes(bool midi, const std::string& device_name, const 
     return out;
 }
 
-std::string driver_ini_text(const std::string& device_name, const std::string& driver_file, const driver_io& io)
+std::string driver_ini_text(const std::string& device_name, const std::string& driver_file,
+                            const driver_io& io)
 {
     char address[16];
     if (io.io_address == -1)
         std::snprintf(address, sizeof address, "-1");
     else
-        std::snprintf(address, sizeof address, "%Xh", static_cast<unsigned>(static_cast<uint16_t>(io.io_address)));
+        std::snprintf(address, sizeof address, "%Xh",
+                      static_cast<unsigned>(static_cast<uint16_t>(io.io_address)));
     return ";\r\n;Sound driver settings\r\n;\r\n\r\n"
-           "DEVICE      " + device_name + "\r\n"
-           "DRIVER      " + driver_file + "\r\n"
-           "IO_ADDR     " + address + "\r\n"
-           "IRQ         " + std::to_string(io.irq) + "\r\n"
-           "DMA_8_BIT   " + std::to_string(io.dma_8_bit) + "\r\n"
-           "DMA_16_BIT  " + std::to_string(io.dma_16_bit) + "\r\n";
+           "DEVICE      " +
+           device_name +
+           "\r\n"
+           "DRIVER      " +
+           driver_file +
+           "\r\n"
+           "IO_ADDR     " +
+           address +
+           "\r\n"
+           "IRQ         " +
+           std::to_string(io.irq) +
+           "\r\n"
+           "DMA_8_BIT   " +
+           std::to_string(io.dma_8_bit) +
+           "\r\n"
+           "DMA_16_BIT  " +
+           std::to_string(io.dma_16_bit) + "\r\n";
 }

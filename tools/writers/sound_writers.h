@@ -20,16 +20,16 @@ constexpr uint32_t XMIDI_SONG_TICKS_PER_SECOND = 120;
 struct xmidi_note {
     uint32_t start;
     uint32_t duration;
-    uint8_t channel;   // 0..15 (9: percussion)
+    uint8_t channel;  // 0..15 (9: percussion)
     uint8_t key;
     uint8_t velocity;  // 1..127
 };
 
 struct xmidi_channel_setup {
     uint8_t channel;
-    uint8_t program;   // instrument 0..127
-    uint8_t volume;    // controller 7, 0..127
-    uint8_t pan;       // controller 10, 0..127
+    uint8_t program;  // instrument 0..127
+    uint8_t volume;   // controller 7, 0..127
+    uint8_t pan;      // controller 10, 0..127
 };
 
 struct xmidi_song {
@@ -52,4 +52,5 @@ struct driver_io {
 // and names its device.
 std::string driver_image_bytes(bool midi, const std::string& device_name, const driver_io& io);
 // The settings file naming a driver, lines ended by CR LF.
-std::string driver_ini_text(const std::string& device_name, const std::string& driver_file, const driver_io& io);
+std::string driver_ini_text(const std::string& device_name, const std::string& driver_file,
+                            const driver_io& io);

@@ -35,7 +35,8 @@ int face_vertex(vrx_object& o, const vec3& p, const vec3& facing, float uv_scale
 void vrx_add_quad(vrx_object& o, vec3 p0, vec3 p1, vec3 p2, vec3 p3, vec3 facing, int material,
                   float uv_scale)
 {
-    if (dot(cross(sub(p1, p0), sub(p2, p0)), facing) < 0) std::swap(p1, p3);
+    if (dot(cross(sub(p1, p0), sub(p2, p0)), facing) < 0)
+        std::swap(p1, p3);
     int i0 = face_vertex(o, p0, facing, uv_scale), i1 = face_vertex(o, p1, facing, uv_scale);
     int i2 = face_vertex(o, p2, facing, uv_scale), i3 = face_vertex(o, p3, facing, uv_scale);
     o.triangles.push_back({{i0, i1, i2}, material});
@@ -63,8 +64,8 @@ vrx_object vrx_box(const std::string& name, vec3 low, vec3 high, int cells, bool
             };
             for (int i = 0; i < cells; ++i)
                 for (int j = 0; j < cells; ++j)
-                    vrx_add_quad(o, point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1), facing,
-                                 material);
+                    vrx_add_quad(o, point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1),
+                                 facing, material);
         }
     return o;
 }

@@ -34,7 +34,7 @@ struct plane_record {
     vec3 normal;
     vec3 point;
     float distance;
-    std::vector<int> along;      // triangles facing along the normal
+    std::vector<int> along;  // triangles facing along the normal
     std::vector<int> against;
 };
 
@@ -50,8 +50,8 @@ vec3 triangle_normal(const vrx_object& o, const vrx_triangle& t)
 
 bool close(const vec3& a, const vec3& b)
 {
-    return std::fabs(a.x - b.x) < PLANE_MATCH && std::fabs(a.y - b.y) < PLANE_MATCH
-        && std::fabs(a.z - b.z) < PLANE_MATCH;
+    return std::fabs(a.x - b.x) < PLANE_MATCH && std::fabs(a.y - b.y) < PLANE_MATCH &&
+           std::fabs(a.z - b.z) < PLANE_MATCH;
 }
 
 // Triangles grouped by plane, each facing list cut into records of at
@@ -93,9 +93,11 @@ std::vector<plane_record> planes_of(const vrx_object& o)
                                  (g.against.size() + TRIANGLES_PER_LIST - 1) / TRIANGLES_PER_LIST);
         for (size_t c = 0; c < chunks; ++c) {
             plane_record r{g.normal, g.point, g.distance, {}, {}};
-            for (size_t i = c * TRIANGLES_PER_LIST; i < g.along.size() && i < (c + 1) * TRIANGLES_PER_LIST; ++i)
+            for (size_t i = c * TRIANGLES_PER_LIST; i < g.along.size() && i < (c + 1) * TRIANGLES_PER_LIST;
+                 ++i)
                 r.along.push_back(g.along[i]);
-            for (size_t i = c * TRIANGLES_PER_LIST; i < g.against.size() && i < (c + 1) * TRIANGLES_PER_LIST; ++i)
+            for (size_t i = c * TRIANGLES_PER_LIST; i < g.against.size() && i < (c + 1) * TRIANGLES_PER_LIST;
+                 ++i)
                 r.against.push_back(g.against[i]);
             records.push_back(std::move(r));
         }
@@ -107,8 +109,10 @@ std::string material_lines(const vrx_material& m)
 {
     std::string out = "surface " + num(m.ambient) + " " + num(m.diffuse) + " 0\r\n";
     out += "opacity " + num(m.opacity) + "\r\n";
-    if (m.texture.empty()) out += "color " + vec(m.colour) + "\r\n";
-    else out += "texture " + m.texture + "\r\n";
+    if (m.texture.empty())
+        out += "color " + vec(m.colour) + "\r\n";
+    else
+        out += "texture " + m.texture + "\r\n";
     out += std::string("lightsampling ") + (m.smooth ? "VERTEX" : "FACET") + "\r\n";
     return out;
 }
@@ -125,11 +129,14 @@ std::string object_text(const vrx_object& o)
     float radius = 0;
     if (!o.vertices.empty()) {
         centre = {(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f};
-        for (const vrx_vertex& v : o.vertices) radius = std::fmax(radius, vec3_length(sub(v.position, centre)));
+        for (const vrx_vertex& v : o.vertices)
+            radius = std::fmax(radius, vec3_length(sub(v.position, centre)));
     }
     std::string out = "objectbegin " + o.name + " " + vec(centre) + " " + num(radius);
-    if (o.fuse_source) out += " FuseSource";
-    if (o.fuse_target) out += " FuseTarget";
+    if (o.fuse_source)
+        out += " FuseSource";
+    if (o.fuse_target)
+        out += " FuseTarget";
     out += "\r\n";
     for (const vrx_vertex& v : o.vertices)
         out += "vertex " + vec(v.position) + " uv " + num(v.u) + " " + num(v.v) + "\r\n";
@@ -149,7 +156,8 @@ std::string object_text(const vrx_object& o)
     for (size_t p = 0, at = 0; p < planes.size(); ++p)
         for (size_t list = 0; list < 2; ++list) {
             size_t n = list == 0 ? planes[p].along.size() : planes[p].against.size();
-            for (size_t i = 0; i < n; ++i, ++at) next[at] = i + 1 < n ? static_cast<int>(at) + 2 : 0;
+            for (size_t i = 0; i < n; ++i, ++at)
+                next[at] = i + 1 < n ? static_cast<int>(at) + 2 : 0;
         }
     int current_material = -1;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -160,8 +168,8 @@ std::string object_text(const vrx_object& o)
             out += material_lines(o.materials[t.material]);
             current_material = t.material;
         }
-        out += "triangle " + std::to_string(t.v[0] + 1) + " " + std::to_string(t.v[1] + 1) + " "
-             + std::to_string(t.v[2] + 1) + " " + std::to_string(next[i]) + "\r\n";
+        out += "triangle " + std::to_string(t.v[0] + 1) + " " + std::to_string(t.v[1] + 1) + " " +
+               std::to_string(t.v[2] + 1) + " " + std::to_string(next[i]) + "\r\n";
     }
 
     // A chain: each plane's child is the next plane, on the side where the
@@ -174,12 +182,13 @@ std::string object_text(const vrx_object& o)
             for (int list = 0; list < 2; ++list)
                 for (int ti : list == 0 ? planes[q].along : planes[q].against)
                     for (int k : o.triangles[ti].v)
-                        if (dot(r.normal, o.vertices[k].position) - r.distance > SIDE_EPSILON) in_front = true;
+                        if (dot(r.normal, o.vertices[k].position) - r.distance > SIDE_EPSILON)
+                            in_front = true;
         int f = in_front ? child : 0;
         int b = in_front ? 0 : child;
-        out += "plane " + vec(r.normal) + " " + vec(r.point) + " " + std::to_string(f) + " "
-             + std::to_string(b) + " " + std::to_string(first_against[p]) + " "
-             + std::to_string(first_along[p]) + (p == 0 ? " root" : "") + "\r\n";
+        out += "plane " + vec(r.normal) + " " + vec(r.point) + " " + std::to_string(f) + " " +
+               std::to_string(b) + " " + std::to_string(first_against[p]) + " " +
+               std::to_string(first_along[p]) + (p == 0 ? " root" : "") + "\r\n";
     }
     out += "objectend\r\n";
     return out;
@@ -191,9 +200,11 @@ std::string part_text(const vrx_model& model, const vrx_part& part)
         graceful_exitf("ERROR: a part names object %d", part.object);
     std::string out = "transformbegin\r\ntransform";
     for (const auto& row : part.transform.m)
-        for (float v : row) out += " " + num(v);
+        for (float v : row)
+            out += " " + num(v);
     out += "\r\nclumpbegin\r\nobject " + model.objects[part.object].name + "\r\n";
-    for (const vrx_part& child : part.children) out += part_text(model, child);
+    for (const vrx_part& child : part.children)
+        out += part_text(model, child);
     out += "clumpend\r\ntransformend\r\n";
     return out;
 }
@@ -213,7 +224,8 @@ void vrx_write_room(const std::string& path, const vrx_object& room)
 std::string vrx_model_text(const vrx_model& model)
 {
     std::string out;
-    for (const vrx_object& o : model.objects) out += object_text(o);
+    for (const vrx_object& o : model.objects)
+        out += object_text(o);
     out += "clumpbegin\r\n" + part_text(model, model.root) + "clumpend\r\nmodelend\r\n";
     return out;
 }

@@ -13,14 +13,14 @@ struct object_base;
 
 // Common head of every action record.
 struct action {
-    void (*destroy)(action* self);   // frees its condition, its data and the record
+    void (*destroy)(action* self);  // frees its condition, its data and the record
     void (*fire)(action* self);
-    inv_condition* condition;        // null when none
+    inv_condition* condition;  // null when none
 };
 
 // Null stands for an empty list.
 struct action_list {
-    std::vector<action*> actions;    // file order
+    std::vector<action*> actions;  // file order
 };
 
 // The inner action of a delayed action, shared with the events that will
@@ -32,7 +32,7 @@ struct delayed_action_shared {
 
 // Common head of every object action.
 struct object_action {
-    void (*destroy)(object_action* self);   // may be empty
+    void (*destroy)(object_action* self);  // may be empty
     void (*apply)(object_action* self, object_base* target);
 };
 

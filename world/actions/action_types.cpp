@@ -15,8 +15,7 @@
 namespace {
 
 // Frees the condition and the record; T is the record's own type.
-template <typename T>
-void destroy_plain(action* self)
+template <typename T> void destroy_plain(action* self)
 {
     inv_condition_free(self->condition);
     delete static_cast<T*>(self);

@@ -22,8 +22,8 @@ enum message_target : uint8_t {
 };
 
 struct object_message {
-    uint8_t kind;          // message_target
-    oat_scope* params;     // owned deep copy
+    uint8_t kind;       // message_target
+    oat_scope* params;  // owned deep copy
 };
 
 void message_init(object_message* message, int kind, const oat_scope* scope);

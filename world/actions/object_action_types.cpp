@@ -28,7 +28,7 @@ object_action* enable_create(oat_scope*) { return new enable_action{{enable_dest
 object_action* disable_create(oat_scope*) { return new enable_action{{enable_destroy, enable_apply}, 0}; }
 
 struct message_action : object_action {
-    std::vector<object_message> messages;   // file order
+    std::vector<object_message> messages;  // file order
 };
 
 void message_apply(object_action* self, object_base* target)
@@ -74,8 +74,8 @@ void fadeaway_apply(object_action* self, object_base* target)
         event->target = target;
         event->elapsed = 0;
         event->due = a->start_delay + std::fabs(a->step) * static_cast<float>(i);
-        event->params.level = a->step > 0 ? 0.9f - 0.1f * static_cast<float>(i)
-                                          : 0.09f + 0.1f * static_cast<float>(i);
+        event->params.level =
+            a->step > 0 ? 0.9f - 0.1f * static_cast<float>(i) : 0.09f + 0.1f * static_cast<float>(i);
     }
 }
 

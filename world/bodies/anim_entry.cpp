@@ -38,8 +38,7 @@ bool token_number(const std::string& token, float* out)
 }
 
 // Splits text at the separators; every piece must be a number.
-template <typename Separator>
-std::vector<std::string> split(const char* text, Separator is_separator)
+template <typename Separator> std::vector<std::string> split(const char* text, Separator is_separator)
 {
     std::vector<std::string> pieces;
     std::string piece;
@@ -63,10 +62,7 @@ int last_frame_of(const anim_queue_entry* entry)
 }
 
 // A uniform draw in 0..32767 from the generator kept apart from random_int.
-float anim_random_unit()
-{
-    return float(crt_rand()) / 32767.0f;
-}
+float anim_random_unit() { return float(crt_rand()) / 32767.0f; }
 
 void copy_entry_name(anim_queue_entry* entry, const char* name)
 {
@@ -75,10 +71,7 @@ void copy_entry_name(anim_queue_entry* entry, const char* name)
     std::strcpy(entry->entry_name, name);
 }
 
-float hold(float v, float low, float high)
-{
-    return v < low ? low : (v > high ? high : v);
-}
+float hold(float v, float low, float high) { return v < low ? low : (v > high ? high : v); }
 
 }  // namespace
 
@@ -197,16 +190,19 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "FPS") != OAT_NONE)
         e->fps = anim_value_read(record, "FPS", -600, 600, 0, 0);
     if (oat_field_kind(record, "LOOP_TYPE") != OAT_NONE)
-        e->loop_type = uint8_t(enum_lookup(Loop_Type, oat_get_string(record, "LOOP_TYPE", nullptr), "Loop_Type"));
+        e->loop_type =
+            uint8_t(enum_lookup(Loop_Type, oat_get_string(record, "LOOP_TYPE", nullptr), "Loop_Type"));
     if (oat_field_kind(record, "INTERRUPT_TYPE") != OAT_NONE)
         e->interrupt_type = uint8_t(
             enum_lookup(Interrupt_Type, oat_get_string(record, "INTERRUPT_TYPE", nullptr), "Interrupt_Type"));
     if (oat_field_kind(record, "PLAY_TYPE") != OAT_NONE) {
-        e->play_type = uint8_t(enum_lookup(Play_Type, oat_get_string(record, "PLAY_TYPE", nullptr), "Play_Type"));
+        e->play_type =
+            uint8_t(enum_lookup(Play_Type, oat_get_string(record, "PLAY_TYPE", nullptr), "Play_Type"));
         if (e->play_type == ANIM_INDEF)
             e->repeat_value = 0;
         else
-            e->repeat_value = anim_value_read(record, "REPEAT_VALUE", 0, 1e37f, 0, e->play_type == ANIM_TIMES);
+            e->repeat_value =
+                anim_value_read(record, "REPEAT_VALUE", 0, 1e37f, 0, e->play_type == ANIM_TIMES);
     }
     if (oat_field_kind(record, "DELAY") != OAT_NONE)
         e->delay = anim_value_read(record, "DELAY", 0, 1e37f, 0, 0);

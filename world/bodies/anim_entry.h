@@ -29,11 +29,11 @@ constexpr uint8_t ANIM_SYNC = 2;
 constexpr int MAX_SET_MODE_ENTRIES = 20;
 // The INIT_MODE and EXIT_MODE of an entry that has none.
 constexpr int ANIM_MODE_UNSET = INT_MIN;
-constexpr int ANIM_ENTRY_NAME_LEN = 16;   // 15 characters and the terminator
+constexpr int ANIM_ENTRY_NAME_LEN = 16;  // 15 characters and the terminator
 
 // A sound an entry starts when its playback passes the start frame.
 struct anim_sound {
-    int index;             // sound index, -1 none
+    int index;  // sound index, -1 none
     int start_frame;
     float random_exclude;  // SOUND_RANDOM_EXCLUDE: chance 0..1 that it plays
 };
@@ -44,22 +44,22 @@ struct set_mode_pair {
 };
 
 struct anim_queue_entry {
-    int from_defaults;     // a copy of a default entry: shares its actions and sounds
+    int from_defaults;  // a copy of a default entry: shares its actions and sounds
     char entry_name[ANIM_ENTRY_NAME_LEN];
     anim_node* animation;
     float frame;
     float previous_frame;  // frame at the start of the last step
     float loop_start;
     float loop_end;
-    int has_looped;        // 1 once playing inside the loop range
-    float delay;           // above 0: a pause that plays no animation
+    int has_looped;  // 1 once playing inside the loop range
+    float delay;     // above 0: a pause that plays no animation
     uint8_t loop_type;
     uint8_t play_type;
     uint8_t interrupt_type;
-    float fps;             // negative plays backwards
-    float repeat_value;    // passes left (TIMES) or seconds left (SECONDS)
+    float fps;           // negative plays backwards
+    float repeat_value;  // passes left (TIMES) or seconds left (SECONDS)
     int play_default_when_done;
-    int max_repeat;        // default entries: most picks in a row (0 no limit)
+    int max_repeat;  // default entries: most picks in a row (0 no limit)
     int set_mode_count;
     int init_mode;
     int exit_mode;
@@ -67,7 +67,7 @@ struct anim_queue_entry {
     int exit_applied;
     set_mode_pair set_modes[MAX_SET_MODE_ENTRIES / 2];
     int sound_count;
-    anim_sound* sounds;    // kept in the list's sound arrays; may be null
+    anim_sound* sounds;  // kept in the list's sound arrays; may be null
     action_list* enter_actions;
     int actions_fired;
     int weight;

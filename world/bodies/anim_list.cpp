@@ -17,25 +17,13 @@ namespace {
 
 constexpr float FRAME_MARGIN = 0.001f;
 
-bool queue_empty(const Geom_Anim_List* list)
-{
-    return list->head == list->tail;
-}
+bool queue_empty(const Geom_Anim_List* list) { return list->head == list->tail; }
 
-anim_queue_entry* head_entry(Geom_Anim_List* list)
-{
-    return &list->queue[list->head];
-}
+anim_queue_entry* head_entry(Geom_Anim_List* list) { return &list->queue[list->head]; }
 
-bool another_follows(const Geom_Anim_List* list)
-{
-    return queue_count(list) > 1;
-}
+bool another_follows(const Geom_Anim_List* list) { return queue_count(list) > 1; }
 
-float hold(float v, float low, float high)
-{
-    return v < low ? low : (v > high ? high : v);
-}
+float hold(float v, float low, float high) { return v < low ? low : (v > high ? high : v); }
 
 // The frame clamped into the loop range after a loop, else into the animation.
 void clamp_frame(anim_queue_entry* e, float end_frame)
@@ -263,7 +251,8 @@ void Extended_Geom_Anim_List_tick(const vec3& position, Geom_Anim_List* list, fl
     }
     if (!(e->frame >= 0 && e->frame < float(last_frame)))
         graceful_exitf("ANIM: invalid frame %f (loop_start: %f loop_end: %f has_looped: %i maxframes: %i)\n",
-                       double(e->frame), double(e->loop_start), double(e->loop_end), e->has_looped, last_frame);
+                       double(e->frame), double(e->loop_start), double(e->loop_end), e->has_looped,
+                       last_frame);
     list->current = e->animation;
     list->frame = e->frame;
     apply_set_modes(list, e, dt);

@@ -18,9 +18,9 @@ struct oat_list;
 struct oat_scope;
 struct object_message;
 
-constexpr int MAX_ANIM_QUEUE = 10;      // ring slots; one stays free
+constexpr int MAX_ANIM_QUEUE = 10;  // ring slots; one stays free
 constexpr int MAX_DEFAULT_ANIMS = 10;
-constexpr int ANIM_NAME_LEN = 16;       // 15 characters and the terminator
+constexpr int ANIM_NAME_LEN = 16;  // 15 characters and the terminator
 // Seconds over which a change of animation is blended.
 constexpr float ANIM_BLEND_TIME = 0.3f;
 
@@ -39,10 +39,10 @@ enum body_anim_message : int {
 // One animation of the list, in BODY_ANIM order.
 struct anim_node {
     char name[ANIM_NAME_LEN];
-    int last_frame;        // the file's frame count minus 1; frames run over [0, last_frame)
-    kip_anim* animation;   // owned by the animation cache
+    int last_frame;       // the file's frame count minus 1; frames run over [0, last_frame)
+    kip_anim* animation;  // owned by the animation cache
     anim_node* next;
-    float rate;            // frames per second of plain playback; the entries' default FPS
+    float rate;  // frames per second of plain playback; the entries' default FPS
 };
 
 // What a tick shows: a null node means no animation this tick.
@@ -55,10 +55,10 @@ struct Geom_Anim_List {
     anim_node* nodes;
     anim_node* current;
     float frame;
-    int queue_mode;        // 0 plain playback, 1 queue playback
-    int wrap;              // plain playback wraps at the end
-    int next;              // plain playback moves on to the next animation at the end
-    int clamp;             // plain playback holds the end frame
+    int queue_mode;  // 0 plain playback, 1 queue playback
+    int wrap;        // plain playback wraps at the end
+    int next;        // plain playback moves on to the next animation at the end
+    int clamp;       // plain playback holds the end frame
     anim_queue_entry queue[MAX_ANIM_QUEUE];
     int head;
     int tail;
@@ -79,7 +79,7 @@ struct anim_blend_state {
     float previous_frame;
     anim_node* current_node;
     float current_frame;
-    float clock;           // 1e37 when smoothing is off
+    float clock;  // 1e37 when smoothing is off
 };
 
 void Geom_Anim_List_init(oat_scope* scope, Geom_Anim_List* list);

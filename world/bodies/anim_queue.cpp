@@ -10,25 +10,13 @@
 
 namespace {
 
-int ring_next(int i)
-{
-    return (i + 1) % MAX_ANIM_QUEUE;
-}
+int ring_next(int i) { return (i + 1) % MAX_ANIM_QUEUE; }
 
-int ring_previous(int i)
-{
-    return (i + MAX_ANIM_QUEUE - 1) % MAX_ANIM_QUEUE;
-}
+int ring_previous(int i) { return (i + MAX_ANIM_QUEUE - 1) % MAX_ANIM_QUEUE; }
 
-bool ring_full(const Geom_Anim_List* list)
-{
-    return ring_next(list->tail) == list->head;
-}
+bool ring_full(const Geom_Anim_List* list) { return ring_next(list->tail) == list->head; }
 
-bool ring_empty(const Geom_Anim_List* list)
-{
-    return list->head == list->tail;
-}
+bool ring_empty(const Geom_Anim_List* list) { return list->head == list->tail; }
 
 void write_mode(Geom_Anim_List* list, int mode)
 {
@@ -38,10 +26,7 @@ void write_mode(Geom_Anim_List* list, int mode)
     list->mode_set = 1;
 }
 
-oat_scope* record_at(oat_list* records, int i)
-{
-    return oat_value_record(records->entries[i].value);
-}
+oat_scope* record_at(oat_list* records, int i) { return oat_value_record(records->entries[i].value); }
 
 // A queued copy of a default entry shares the default's actions and
 // sounds; before those go, the copies forget them.
@@ -62,7 +47,8 @@ void forget_shared(Geom_Anim_List* list, const anim_queue_entry& def)
 
 bool named_entry_queued(Geom_Anim_List* list, oat_scope* record, const char* key)
 {
-    return oat_field_kind(record, key) != OAT_NONE && queue_find_entry(list, oat_get_string(record, key, nullptr));
+    return oat_field_kind(record, key) != OAT_NONE &&
+           queue_find_entry(list, oat_get_string(record, key, nullptr));
 }
 
 void set_defaults(Geom_Anim_List* list, oat_list* records)
@@ -171,7 +157,8 @@ void queue_pick_default(Geom_Anim_List* list)
                     break;
             }
             const anim_queue_entry& d = list->defaults[pick];
-            if (!(d.animation == list->last_default && d.max_repeat != 0 && d.max_repeat <= list->repeat_count))
+            if (!(d.animation == list->last_default && d.max_repeat != 0 &&
+                  d.max_repeat <= list->repeat_count))
                 break;
         }
     }
@@ -263,9 +250,7 @@ anim_node* Pick_Random_Anim(Geom_Anim_List* list)
 void anim_queue_message(Geom_Anim_List* list, int type, oat_list* records)
 {
     switch (type) {
-    case QUEUE_ADD_CLEAR:
-        queue_reset(list);
-        [[fallthrough]];
+    case QUEUE_ADD_CLEAR: queue_reset(list); [[fallthrough]];
     case QUEUE_ADD:
         for (int i = records->count - 1; i >= 0; --i)
             queue_add(list, record_at(records, i));
@@ -286,23 +271,14 @@ void anim_queue_message(Geom_Anim_List* list, int type, oat_list* records)
                 queue_entry_read(list, record, &target, 0, 0);
         }
         break;
-    case QUEUE_ADD_RANDOM:
-        Add_Random_Entry(list, records);
-        break;
-    case QUEUE_CLEAR:
-        queue_reset(list);
-        break;
+    case QUEUE_ADD_RANDOM: Add_Random_Entry(list, records); break;
+    case QUEUE_CLEAR: queue_reset(list); break;
     case QUEUE_CLEAR_DEFAULT:
         queue_reset(list);
         queue_pick_default(list);
         break;
-    case QUEUE_INSERT:
-        Queue_Insert(list, records);
-        break;
-    case SET_DEFAULT:
-        set_defaults(list, records);
-        break;
-    default:
-        break;
+    case QUEUE_INSERT: Queue_Insert(list, records); break;
+    case SET_DEFAULT: set_defaults(list, records); break;
+    default: break;
     }
 }

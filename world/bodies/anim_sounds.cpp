@@ -19,15 +19,9 @@ namespace {
 // Flags of an animation sound: set at start, no restart while playing.
 constexpr int ANIM_SOUND_FLAGS = SOUND_SET_AT_START | SOUND_NO_RESTART;
 
-bool sound_on()
-{
-    return world_sound_hooks.enabled && world_sound_hooks.enabled();
-}
+bool sound_on() { return world_sound_hooks.enabled && world_sound_hooks.enabled(); }
 
-bool sounds_held_back()
-{
-    return world_sound_hooks.blocked && world_sound_hooks.blocked();
-}
+bool sounds_held_back() { return world_sound_hooks.blocked && world_sound_hooks.blocked(); }
 
 bool playing(int index)
 {

@@ -29,20 +29,11 @@ constexpr float NONUNIFORM_TOLERANCE = 0.0001f;
 // the current ones.
 constexpr float FIRST_POSE_DT = 1.0f / 30.0f;
 
-float drawn_scale(const ramp& r)
-{
-    return r.current > BODY_MIN_SCALE ? r.current : BODY_MIN_SCALE;
-}
+float drawn_scale(const ramp& r) { return r.current > BODY_MIN_SCALE ? r.current : BODY_MIN_SCALE; }
 
-void rebuild_scaled_local(body* b)
-{
-    mat34_scale(b->scaled_local, drawn_scale(b->scale_ramp), b->local);
-}
+void rebuild_scaled_local(body* b) { mat34_scale(b->scaled_local, drawn_scale(b->scale_ramp), b->local); }
 
-bool differ(float a, float b)
-{
-    return std::fabs(a - b) >= NONUNIFORM_TOLERANCE;
-}
+bool differ(float a, float b) { return std::fabs(a - b) >= NONUNIFORM_TOLERANCE; }
 
 uint8_t read_sprite_mode(oat_scope* scope)
 {
@@ -105,15 +96,16 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
     const int mesh_collide = oat_need_bool(scope, "BODY_COLLIDE");
     const int bounds_collide = oat_need_bool(scope, "BODY_BOUNDS_COLLIDE");
     if (mesh_collide && bounds_collide)
-        graceful_exit("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE BODY_COLLIDE");
+        graceful_exit(
+            "ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE BODY_COLLIDE");
     const vec3* body_scale = oat_get_vector(scope, "BODY_SCALE", &vec3_one);
     const vec3 s{placement_scale.x * body_scale->x, placement_scale.y * body_scale->y,
                  placement_scale.z * body_scale->z};
     const vec3 rotation = *oat_get_vector(scope, "BODY_ROTATION", &vec3_zero);
     const vec3 offset = *oat_get_vector(scope, "BODY_OFFSET", &vec3_zero);
     if (!body_nonuniform_scale_allowed && (differ(s.x, s.y) || differ(s.x, s.z) || differ(s.y, s.z)))
-        graceful_exitf("ERROR: NON-UNIFORM SCALE %f %f %f for body %s\n", double(s.x), double(s.y), double(s.z),
-                       model_name);
+        graceful_exitf("ERROR: NON-UNIFORM SCALE %f %f %f for body %s\n", double(s.x), double(s.y),
+                       double(s.z), model_name);
     vec3 axis_scale = vec3_one;
     if (body_nonuniform_scale_allowed) {
         ramp_set(&b->scale_ramp, 1.0f);
@@ -131,7 +123,8 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
         b->anims = new Geom_Anim_List;
         Geom_Anim_List_init(scope, b->anims);
     }
-    b->collide_mode = mesh_collide ? BODY_COLLIDE_MESH : (bounds_collide ? BODY_COLLIDE_BOUNDS : BODY_COLLIDE_NONE);
+    b->collide_mode =
+        mesh_collide ? BODY_COLLIDE_MESH : (bounds_collide ? BODY_COLLIDE_BOUNDS : BODY_COLLIDE_NONE);
     anim_blend_clear(&b->blend);
 
     mat34_mul(b->world, b->scaled_local, parent);
@@ -157,7 +150,8 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
     if (oat_field_kind(scope, "MORPH_KEYS") != OAT_NONE)
         graceful_exit("ERROR: morphing is not implimented");
     if (oat_field_kind(scope, "BODY_HEIGHT_FIELD") != OAT_NONE)
-        b->field = height_field_create(oat_need_record(scope, "BODY_HEIGHT_FIELD"), b->instance, fuse_tolerance);
+        b->field =
+            height_field_create(oat_need_record(scope, "BODY_HEIGHT_FIELD"), b->instance, fuse_tolerance);
     ramp_set(&b->depth_ramp, float(model_hierarchy_depth(b->instance)));
 
     model_instance_set_matrix(b->instance, &b->world);
@@ -290,8 +284,9 @@ void body_for_each_subobject(body* b, void (*fn)(object_base* object, void* data
 void body_handle_message(body* b, const object_message* message)
 {
     oat_scope* params = message->params;
-    switch (enum_lookup(Body_Message_Type, oat_get_string(params, "CONTENTS", nullptr), "Body_Message_Type")) {
-    case 1: {   // TARGET_SCALE
+    switch (
+        enum_lookup(Body_Message_Type, oat_get_string(params, "CONTENTS", nullptr), "Body_Message_Type")) {
+    case 1: {  // TARGET_SCALE
         const vec3 s = *oat_get_vector(params, "SCALE", nullptr);
         const float largest = (s.x > s.y && s.x > s.z) ? s.x : (s.y > s.z ? s.y : s.z);
         ramp_to(&b->scale_ramp, largest, oat_need_real(params, "PERIOD"));
@@ -300,10 +295,10 @@ void body_handle_message(body* b, const object_message* message)
             rebuild_scaled_local(b);
         break;
     }
-    case 2:     // TARGET_SCALE_DEPTH
+    case 2:  // TARGET_SCALE_DEPTH
         ramp_to(&b->depth_ramp, oat_need_real(params, "SCALE"), oat_need_real(params, "PERIOD"));
         break;
-    default:    // MORPH_ADVANCE
+    default:  // MORPH_ADVANCE
         break;
     }
 }

@@ -23,7 +23,7 @@ struct phys_object;
 
 // Flag bits.
 constexpr uint32_t BODY_VISIBLE = 1u << 0;
-constexpr uint32_t BODY_TICKED_MOVER = 1u << 1;   // updated every substep
+constexpr uint32_t BODY_TICKED_MOVER = 1u << 1;  // updated every substep
 constexpr uint32_t BODY_SMOOTH_ANIMS = 1u << 2;
 constexpr uint32_t BODY_BULGE = 1u << 3;
 constexpr uint32_t BODY_POSE_FORCED = 1u << 4;
@@ -35,8 +35,8 @@ constexpr uint8_t BODY_COLLIDE_BOUNDS = 2;
 
 // Sprite modes.
 constexpr uint8_t SPRITE_OFF = 0;
-constexpr uint8_t SPRITE_ON = 1;       // faces the camera fully
-constexpr uint8_t SPRITE_Y_AXIS = 2;   // turns about the vertical only
+constexpr uint8_t SPRITE_ON = 1;      // faces the camera fully
+constexpr uint8_t SPRITE_Y_AXIS = 2;  // turns about the vertical only
 
 constexpr int BODY_PART_NAME_LEN = 32;
 // The smallest scale a body is drawn and placed at.
@@ -44,20 +44,20 @@ constexpr float BODY_MIN_SCALE = 0.001f;
 
 struct body {
     model_instance* instance;
-    model_pose* pose;                  // only when colliding, carrying or forced
-    part_properties* properties;       // exactly when there is a pose
-    mat34 scaled_local;                // local transform times the uniform scale
-    mat34 world;                       // scaled local, then the parent transform
-    Geom_Anim_List* anims;             // exactly when the scope has BODY_ANIM
+    model_pose* pose;             // only when colliding, carrying or forced
+    part_properties* properties;  // exactly when there is a pose
+    mat34 scaled_local;           // local transform times the uniform scale
+    mat34 world;                  // scaled local, then the parent transform
+    Geom_Anim_List* anims;        // exactly when the scope has BODY_ANIM
     anim_blend_state blend;
     uint8_t collide_mode;
-    list_node* subobjects;             // most recently linked first
-    char subobject_part[BODY_PART_NAME_LEN];   // empty: the model's first part
+    list_node* subobjects;                    // most recently linked first
+    char subobject_part[BODY_PART_NAME_LEN];  // empty: the model's first part
     uint8_t sprite_mode;
     height_field* field;
-    ramp depth_ramp;                   // bone depth of the grow-and-shrink effect
-    ramp scale_ramp;                   // uniform scale
-    mat34 local;                       // from scale, rotation and offset
+    ramp depth_ramp;  // bone depth of the grow-and-shrink effect
+    ramp scale_ramp;  // uniform scale
+    mat34 local;      // from scale, rotation and offset
     uint32_t flags;
 };
 

@@ -22,15 +22,9 @@
 
 namespace {
 
-body_object* as_body_object(object_base* object)
-{
-    return reinterpret_cast<body_object*>(object);
-}
+body_object* as_body_object(object_base* object) { return reinterpret_cast<body_object*>(object); }
 
-vec3 world_position(const body& b)
-{
-    return {b.world.m[3][0], b.world.m[3][1], b.world.m[3][2]};
-}
+vec3 world_position(const body& b) { return {b.world.m[3][0], b.world.m[3][1], b.world.m[3][2]}; }
 
 void body_object_tick(object_base* self, float dt)
 {
@@ -47,10 +41,7 @@ void body_object_draw(object_base* self)
     body_draw(&o->bdy);
 }
 
-body* body_object_get_body(object_base* self)
-{
-    return &as_body_object(self)->bdy;
-}
+body* body_object_get_body(object_base* self) { return &as_body_object(self)->bdy; }
 
 void body_object_find_contacts(object_base* self, contact_list* contacts, phys_object* mover, int world_pass)
 {
@@ -103,15 +94,12 @@ void body_object_message(object_base* self, const object_message* message)
         if (o->mover)
             path_message(o->mover, message);
         break;
-    case TARGET_BODY:
-        body_handle_message(&o->bdy, message);
-        break;
+    case TARGET_BODY: body_handle_message(&o->bdy, message); break;
     case TARGET_BODY_ANIM:
         if (o->bdy.anims)
             body_anim_handle_message(o->bdy.anims, message);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -159,7 +147,8 @@ void body_object_init(body_object* o, const object_placement* placement, oat_sco
     const int bounds = oat_need_bool(scope, "BODY_BOUNDS_COLLIDE");
     o->sphere_collide = oat_need_bool(scope, "BODY_SPHERE_COLLIDE");
     if (mesh + bounds + o->sphere_collide > 1)
-        graceful_exit("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE BODY_COLLIDE");
+        graceful_exit(
+            "ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE BODY_COLLIDE");
     if (o->sphere_collide) {
         const char* surface = oat_get_string(scope, "BODY_SPHERE_COLLIDE_SURFACE", "NULL");
         if (strcasecmp(surface, "NULL") != 0)

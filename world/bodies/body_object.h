@@ -19,10 +19,10 @@ struct surface_type;
 struct body_object {
     object_base base;
     body bdy;
-    mat34 placement_transform;   // placement angles and position, scale 1
-    mat34 world_transform;       // placement transform, then the parent transform
-    path* mover;                 // PATH, may be null
-    vec3 velocity;               // displacement over the last update / its dt
+    mat34 placement_transform;  // placement angles and position, scale 1
+    mat34 world_transform;      // placement transform, then the parent transform
+    path* mover;                // PATH, may be null
+    vec3 velocity;              // displacement over the last update / its dt
     pickup_def* pickup;
     float radius;
     int sphere_collide;
@@ -34,8 +34,8 @@ constexpr int EDIT_OBJECT_NAME_LEN = 32;
 struct edit_object {
     body_object object;
     char name[EDIT_OBJECT_NAME_LEN];
-    scale_rot_pos placement_record;   // scale (1, 1, 1), placement angles and position
-    scale_rot_pos body_record;        // placement scale x BODY_SCALE, BODY_ROTATION, BODY_OFFSET
+    scale_rot_pos placement_record;  // scale (1, 1, 1), placement angles and position
+    scale_rot_pos body_record;       // placement scale x BODY_SCALE, BODY_ROTATION, BODY_OFFSET
 };
 
 // Constructor of BODY_OBJECT (also OBJECT_TYPE BODY).

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // SIN_SIN, SINN_SINN and Atten_Sin_Sin share one record; UP uses phase_x
 // as its level and x_speed as its VELOCITY.
 struct sine_wave : height_wave {
@@ -21,13 +20,10 @@ struct sine_wave : height_wave {
     float y_freq;
     float x_speed;
     float y_speed;
-    float weight;    // 1 - X_Y_BLEND, held within [0, 1]
+    float weight;  // 1 - X_Y_BLEND, held within [0, 1]
 };
 
-const sine_wave& as_sine(const height_wave* w)
-{
-    return *static_cast<const sine_wave*>(w);
-}
+const sine_wave& as_sine(const height_wave* w) { return *static_cast<const sine_wave*>(w); }
 
 void advance_phases(height_wave* w, float dt)
 {
@@ -83,15 +79,9 @@ void up_advance(height_wave* w, float dt)
     s->phase_x = fmod_positive(s->phase_x + s->x_speed * dt, TWO_PI);
 }
 
-float up_height(const height_wave* w, float, float)
-{
-    return as_sine(w).phase_x;
-}
+float up_height(const height_wave* w, float, float) { return as_sine(w).phase_x; }
 
-float up_speed(const height_wave* w, float, float)
-{
-    return as_sine(w).x_speed;
-}
+float up_speed(const height_wave* w, float, float) { return as_sine(w).x_speed; }
 
 float blend_weight(oat_scope* record)
 {
@@ -140,10 +130,7 @@ float wave_height(const void* wave, float u, float v)
     return w->height(w, u, v);
 }
 
-float span_or_one(float span)
-{
-    return span > 0 ? span : 1.0f;
-}
+float span_or_one(float span) { return span > 0 ? span : 1.0f; }
 
 }  // namespace
 

@@ -16,12 +16,12 @@ struct height_wave {
 };
 
 struct height_field {
-    height_wave* wave;         // owned
-    mat34 transform;           // model coordinates to the field's unit coordinates
+    height_wave* wave;  // owned
+    mat34 transform;    // model coordinates to the field's unit coordinates
     mat34 inverse;
-    float offset;              // RANGE_LOW
-    float scale;               // (RANGE_HIGH - RANGE_LOW) / 2
-    model_instance* source;    // the undeformed source model, owned
+    float offset;            // RANGE_LOW
+    float scale;             // (RANGE_HIGH - RANGE_LOW) / 2
+    model_instance* source;  // the undeformed source model, owned
 };
 
 // From a BODY_HEIGHT_FIELD record, over the body's model.

@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr float DEFAULT_DAMPENING = 25.132742f;   // 8 pi
+constexpr float DEFAULT_DAMPENING = 25.132742f;  // 8 pi
 constexpr float SNAP_DISTANCE = 0.01f;
 constexpr float NEAR_DISTANCE = 0.25f;
 constexpr float NEAR_GAIN = 2.0f * 400.0f;
-constexpr float REVERSAL_RATE = 2.5132741232f;    // 0.8 pi per second
+constexpr float REVERSAL_RATE = 2.5132741232f;  // 0.8 pi per second
 
 struct up_fun_entry {
     const char* name;
@@ -35,8 +35,7 @@ const up_fun_entry up_funs[] = {
 
 vec3 column(const mat33& m, int c) { return {m.m[0][c], m.m[1][c], m.m[2][c]}; }
 
-void angle_init(damped_angle* a, float value, float rate, float acceleration, float lowest,
-                float highest)
+void angle_init(damped_angle* a, float value, float rate, float acceleration, float lowest, float highest)
 {
     *a = damped_angle{};
     a->value = value;
@@ -63,10 +62,7 @@ void vec3_rotate_in_plane(vec3* out, const vec3& a, const vec3& b, float angle)
     *out = vadd(vscale(a, std::cos(angle)), vscale(b, std::sin(angle)));
 }
 
-void up_fun_gravity(vec3* out, const phys_object* body, const orient_frame*)
-{
-    phys_gravity_up(out, body);
-}
+void up_fun_gravity(vec3* out, const phys_object* body, const orient_frame*) { phys_gravity_up(out, body); }
 
 void up_fun_viewer(vec3* out, const phys_object*, const orient_frame*)
 {
@@ -102,10 +98,9 @@ void orient_init(orient_frame* frame, const object_placement* placement, oat_sco
         graceful_exit("ERROR: bad UP_FUN");
     float yaw_acc = oat_get_real(scope, "YAW_DAMPENING", DEFAULT_DAMPENING);
     float pitch_acc = oat_get_real(scope, "PITCH_DAMPENING", DEFAULT_DAMPENING);
-    angle_init(&frame->yaw, -placement->angles.y, -placement->angular_velocity.y, yaw_acc,
-               -4 * PI, 4 * PI);
-    angle_init(&frame->pitch, placement->angles.x, placement->angular_velocity.x, pitch_acc,
-               -HALF_PI, HALF_PI);
+    angle_init(&frame->yaw, -placement->angles.y, -placement->angular_velocity.y, yaw_acc, -4 * PI, 4 * PI);
+    angle_init(&frame->pitch, placement->angles.x, placement->angular_velocity.x, pitch_acc, -HALF_PI,
+               HALF_PI);
 }
 
 void orient_reset(orient_frame* frame)
@@ -170,8 +165,7 @@ void damped_angle_step(damped_angle* angle, float dt)
         rate = -angle->rate_limit;
     // Braking never turns the angle round: a sign change of a sizable
     // rate stops it instead.
-    if (std::fabs(rate) >= REVERSAL_RATE * dt && sign_of(rate) == -sign_of(old_rate) &&
-        old_rate != 0)
+    if (std::fabs(rate) >= REVERSAL_RATE * dt && sign_of(rate) == -sign_of(old_rate) && old_rate != 0)
         rate = 0;
     angle->rate = rate;
     angle->value += rate * dt;

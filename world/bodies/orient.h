@@ -14,12 +14,12 @@ struct phys_object;
 
 // An angle driven towards a target or by an angular acceleration.
 struct damped_angle {
-    float value;           // radians
-    float rate;            // radians per second
-    float input_a;         // angular acceleration for the next step
-    float input_b;         // the same; wins over input_a
-    float* target;         // target angle, null when none; cleared when reached
-    float acceleration;    // used to speed up and to brake
+    float value;         // radians
+    float rate;          // radians per second
+    float input_a;       // angular acceleration for the next step
+    float input_b;       // the same; wins over input_a
+    float* target;       // target angle, null when none; cleared when reached
+    float acceleration;  // used to speed up and to brake
     float rate_limit;
     float lowest;
     float highest;
@@ -29,10 +29,10 @@ struct damped_angle {
 using orient_up_fn = void (*)(vec3* out, const phys_object* body, const orient_frame* frame);
 
 struct orient_frame {
-    mat33 up_frame;        // columns: local x, up, local z
-    orient_up_fn up_fun;   // null: the up axis stays
-    damped_angle yaw;      // about up; 0 faces -z, positive turns towards +x
-    damped_angle pitch;    // of the facing towards up
+    mat33 up_frame;       // columns: local x, up, local z
+    orient_up_fn up_fun;  // null: the up axis stays
+    damped_angle yaw;     // about up; 0 faces -z, positive turns towards +x
+    damped_angle pitch;   // of the facing towards up
 };
 
 // The up functions of UP_FUN.

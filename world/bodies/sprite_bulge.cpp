@@ -12,10 +12,7 @@ namespace {
 
 constexpr float MIN_FORWARD_SQ = 0.001f;
 
-vec3 row(const mat34& m, int i)
-{
-    return {m.m[i][0], m.m[i][1], m.m[i][2]};
-}
+vec3 row(const mat34& m, int i) { return {m.m[i][0], m.m[i][1], m.m[i][2]}; }
 
 void set_row(mat34& m, int i, const vec3& v)
 {

@@ -26,11 +26,15 @@ constexpr float FALL_LOOK_TIME = 0.7f;
 constexpr float ROPE_LOOK_TIME = 0.5f;
 constexpr float STUN_SWING = PI / 16;
 
-enum : int { MODE_GROUND = 1, MODE_SUBMERGED = 2, MODE_SURFACE = 3, MODE_ROPE_VERTICAL = 4,
-             MODE_STUNNED = 6 };
+enum : int {
+    MODE_GROUND = 1,
+    MODE_SUBMERGED = 2,
+    MODE_SURFACE = 3,
+    MODE_ROPE_VERTICAL = 4,
+    MODE_STUNNED = 6
+};
 
-float target_pitch(const camera_player_state& p, float old_pitch, bool on_ground, bool on_rope,
-                   float dt)
+float target_pitch(const camera_player_state& p, float old_pitch, bool on_ground, bool on_rope, float dt)
 {
     const phys_object* f = p.phys;
     const orient_frame* o = p.orient;
@@ -70,8 +74,7 @@ float target_pitch(const camera_player_state& p, float old_pitch, bool on_ground
     }
     if (p.motion_mode == MODE_GROUND && on_ground)
         return 0;
-    if (p.motion_mode == MODE_GROUND && (f->flags & GRAVITY_AFFECTED) &&
-        world.air_time > FALL_LOOK_TIME)
+    if (p.motion_mode == MODE_GROUND && (f->flags & GRAVITY_AFFECTED) && world.air_time > FALL_LOOK_TIME)
         return p.move_phase != 0 && p.move_kind == 2 ? 0.0f : -HALF_PI;
     return 0;
 }
@@ -206,7 +209,7 @@ void camera_follow(float dt)
     mat34 parent = mat34_identity;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-            parent.m[row][col] = o->up_frame.m[col][row];   // row i: the image of axis i
+            parent.m[row][col] = o->up_frame.m[col][row];  // row i: the image of axis i
     float yaw = o->yaw.value;
 
     vec3 c0{o->up_frame.m[0][0], o->up_frame.m[1][0], o->up_frame.m[2][0]};
@@ -240,8 +243,8 @@ void camera_follow(float dt)
     if (!mat34_invert(world.camera_to_world, render_eye_matrix))
         world.camera_to_world = mat34_identity;
     render_camera_to_world = world.camera_to_world;
-    int kind = p.motion_mode == MODE_SUBMERGED                          ? 1
-               : p.motion_mode == MODE_STUNNED && p.stun_time < 1.8f    ? 2
-                                                                        : 0;
+    int kind = p.motion_mode == MODE_SUBMERGED                       ? 1
+               : p.motion_mode == MODE_STUNNED && p.stun_time < 1.8f ? 2
+                                                                     : 0;
     fov_wobble_update(dt, kind);
 }

@@ -27,7 +27,7 @@ struct oscillator {
 struct wobble_state {
     oscillator water;
     oscillator stun;
-    ramp weight[3];   // normal, water, stun
+    ramp weight[3];  // normal, water, stun
 } wobble;
 
 float smooth(float w) { return 3 * w * w - 2 * w * w * w; }

@@ -4,7 +4,7 @@
 
 #include "shell/audio.h"
 
-constexpr int ZONE_SOUND_FLAGS = SOUND_NON_POSITIONAL;   // zones, pickups, sensors, factories
+constexpr int ZONE_SOUND_FLAGS = SOUND_NON_POSITIONAL;  // zones, pickups, sensors, factories
 constexpr int POINT_SOUND_LOOP_FLAGS =
     SOUND_SET_AT_START | SOUND_LOOP | SOUND_RESTART_IN_RANGE | SOUND_NO_RESTART;
 constexpr int POINT_SOUND_ONCE_FLAGS = SOUND_SET_AT_START | SOUND_NO_RESTART | SOUND_AUTODISABLE;

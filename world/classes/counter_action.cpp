@@ -27,7 +27,6 @@ struct counter_action {
 
 counter_action* as_counter(object_base* o) { return reinterpret_cast<counter_action*>(o); }
 
-
 void counter_tick(object_base* self, float) { object_move(self, as_counter(self)->position); }
 
 void counter_message(object_base* self, const object_message* message)
@@ -40,13 +39,13 @@ void counter_message(object_base* self, const object_message* message)
                                  "Counter_Message_Type");
     const float value = oat_need_real(params, "VALUE");
     switch (kind) {
-    case 0:   // XOR
+    case 0:  // XOR
         c->value ^= truncate_to_int(value);
         break;
-    case 1:   // OR
+    case 1:  // OR
         c->value |= truncate_to_int(value);
         break;
-    case 2:   // ADD, the sum taken in floating point
+    case 2:  // ADD, the sum taken in floating point
         c->value = truncate_to_int(static_cast<float>(c->value) + value);
         break;
     default:  // SET
@@ -68,8 +67,8 @@ void counter_free(object_base* self)
 }
 
 const object_ops counter_ops = {
-    counter_tick, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr,      nullptr, nullptr, counter_message, nullptr,
+    counter_tick, nullptr, nullptr, nullptr, nullptr,         nullptr,
+    nullptr,      nullptr, nullptr, nullptr, counter_message, nullptr,
 };
 
 }  // namespace

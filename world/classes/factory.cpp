@@ -27,15 +27,15 @@ enum factory_message_type { PRODUCE, TURN_ON, TURN_OFF };
 
 struct factory {
     object_base base;
-    object_placement product_placement;   // FACTORY_PRODUCT
-    oat_scope* product_attributes;        // FACTORY_PRODUCT_ATTRIBS, owned copy
-    char* product_text;                   // FACTORY_PRODUCT, for error messages
-    vec3 offset;                          // the factory's placement position
+    object_placement product_placement;  // FACTORY_PRODUCT
+    oat_scope* product_attributes;       // FACTORY_PRODUCT_ATTRIBS, owned copy
+    char* product_text;                  // FACTORY_PRODUCT, for error messages
+    vec3 offset;                         // the factory's placement position
     vec3 scale_low;
     vec3 scale_high;
     float period;
     int randomness;
-    float timer;                          // seconds to the next production
+    float timer;  // seconds to the next production
     int sound;
     int on;
     action_list* actions;
@@ -98,12 +98,8 @@ void factory_message(object_base* self, const object_message* message)
         if (f->on)
             produce(f);
         break;
-    case TURN_ON:
-        f->on = 1;
-        break;
-    default:
-        f->on = 0;
-        break;
+    case TURN_ON: f->on = 1; break;
+    default: f->on = 0; break;
     }
 }
 
@@ -123,8 +119,8 @@ void factory_free(object_base* self)
 }
 
 const object_ops factory_ops = {
-    factory_tick, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr,      nullptr, nullptr, factory_message, nullptr,
+    factory_tick, nullptr, nullptr, nullptr, nullptr,         nullptr,
+    nullptr,      nullptr, nullptr, nullptr, factory_message, nullptr,
 };
 
 }  // namespace

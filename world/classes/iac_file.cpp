@@ -23,7 +23,7 @@ const char* next_word(const char* p, char* word)
         ++p;
     int n = 0;
     while (*p && !std::isspace(static_cast<unsigned char>(*p)))
-        word[n++] = *p++;   // a word is never longer than the line
+        word[n++] = *p++;  // a word is never longer than the line
     word[n] = '\0';
     return p;
 }

@@ -15,10 +15,7 @@
 
 namespace {
 
-intelligent_actor* as_actor(object_base* object)
-{
-    return reinterpret_cast<intelligent_actor*>(object);
-}
+intelligent_actor* as_actor(object_base* object) { return reinterpret_cast<intelligent_actor*>(object); }
 
 mat34 actor_matrix(const intelligent_actor* actor)
 {
@@ -47,24 +44,11 @@ void for_each_child_op(object_base* self, object_child_fn fn, void* data)
     body_for_each_subobject(&as_actor(self)->bdy, fn, data);
 }
 
-void message_op(object_base* self, const object_message* message)
-{
-    actor_message(as_actor(self), message);
-}
+void message_op(object_base* self, const object_message* message) { actor_message(as_actor(self), message); }
 
 const object_ops actor_ops = {
-    tick_op,
-    draw_op,
-    get_phys_op,
-    get_body_op,
-    find_contacts_op,
-    nullptr,
-    interact_op,
-    nullptr,
-    nullptr,
-    for_each_child_op,
-    message_op,
-    nullptr,
+    tick_op,     draw_op, get_phys_op, get_body_op,       find_contacts_op, nullptr,
+    interact_op, nullptr, nullptr,     for_each_child_op, message_op,       nullptr,
 };
 
 }  // namespace
@@ -113,9 +97,7 @@ pickup_def* actor_interact(intelligent_actor* actor, phys_object* player_phys)
 void actor_message(intelligent_actor* actor, const object_message* message)
 {
     switch (message->kind) {
-    case TARGET_BODY:
-        body_handle_message(&actor->bdy, message);
-        break;
+    case TARGET_BODY: body_handle_message(&actor->bdy, message); break;
     case TARGET_BODY_ANIM:
         if (actor->bdy.anims)
             body_anim_handle_message(actor->bdy.anims, message);
@@ -131,8 +113,7 @@ void actor_message(intelligent_actor* actor, const object_message* message)
             phys_set_position(&actor->mover.phys, *oat_get_vector(params, "POSITION", nullptr));
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -18,9 +18,9 @@ struct intelligent_actor {
     object_base base;
     body bdy;
     orient_frame orientation;
-    moving_body mover;           // mover.ctrl is the controller below
-    controller* ctrl;            // never null once built
-    pickup_def* pickup;          // CAN_PICKUP TRUE
+    moving_body mover;   // mover.ctrl is the controller below
+    controller* ctrl;    // never null once built
+    pickup_def* pickup;  // CAN_PICKUP TRUE
 };
 
 // Constructor of INTELLIGENT_ACTOR.

@@ -30,7 +30,7 @@ enum light_message_type { SET_INTENSITY_FRACTION, TARGET_INTENSITY_FRACTION };
 enum intensity_controller_type { CONTROLLER_NONE, CONTROLLER_FLICKER };
 
 struct light_flicker {
-    void (*destroy)(light_flicker* self);   // always null
+    void (*destroy)(light_flicker* self);  // always null
     float (*evaluate)(light_flicker* self, float dt);
     float value;
     float speed;
@@ -49,16 +49,16 @@ struct light_links {
 struct light_object {
     object_base base;
     vec3 local_position;
-    vec3 direction;                 // unit; unused by POINT lights
-    float fraction;                 // INTENSITY_FRACTION
+    vec3 direction;  // unit; unused by POINT lights
+    float fraction;  // INTENSITY_FRACTION
     int fading;
     float fade_target;
-    float fade_rate;                // fraction per second
-    light_flicker* controller;      // null when none
-    float intensity;                // LIGHT_INTENSITY
-    light_links links;              // on the light list while active
-    light_node* light;              // owned
-    int affected_count;             // -1 when no AFFECTED_ROOMS were found
+    float fade_rate;            // fraction per second
+    light_flicker* controller;  // null when none
+    float intensity;            // LIGHT_INTENSITY
+    light_links links;          // on the light list while active
+    light_node* light;          // owned
+    int affected_count;         // -1 when no AFFECTED_ROOMS were found
     room* affected_rooms[MAX_AFFECTED_ROOMS];
     light_object* self;
 };
@@ -121,7 +121,8 @@ light_flicker* controller_read(oat_scope* scope)
 
 int light_type_read(oat_scope* scope)
 {
-    static constexpr const char* names[] = {"POINT", "DIRECTIONAL", "PLANAR", "PLANAR_FILL", "INFINITE_DIRECTIONAL"};
+    static constexpr const char* names[] = {"POINT", "DIRECTIONAL", "PLANAR", "PLANAR_FILL",
+                                            "INFINITE_DIRECTIONAL"};
     const char* text = oat_get_string(scope, "LIGHT_TYPE", "POINT");
     for (int i = 0; i < 5; ++i)
         if (std::strcmp(text, names[i]) == 0)
@@ -193,7 +194,7 @@ void light_message(object_base* self, const object_message* message)
     }
     const float period = oat_need_real(params, "PERIOD");
     l->fade_target = oat_need_real(params, "INTENSITY_FRACTION");
-    if (period <= 0.0f) {   // no time to fade: there at once
+    if (period <= 0.0f) {  // no time to fade: there at once
         l->fraction = l->fade_target;
         l->fading = 0;
         return;
@@ -210,7 +211,7 @@ void light_active_changed(object_base* self, int active)
         return;
     }
     if (links->next != links)
-        return;   // already on the list
+        return;  // already on the list
     links->prev = &light_list;
     links->next = light_list.next;
     light_list.next->prev = links;
@@ -229,8 +230,8 @@ void light_free(object_base* self)
 }
 
 const object_ops light_ops = {
-    light_tick, light_draw, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr,    nullptr,    nullptr, light_message, light_active_changed,
+    light_tick, light_draw, nullptr, nullptr, nullptr,       nullptr,
+    nullptr,    nullptr,    nullptr, nullptr, light_message, light_active_changed,
 };
 
 }  // namespace

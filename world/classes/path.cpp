@@ -323,7 +323,8 @@ void path_init(path* p, oat_scope* r)
     path_control& c = p->initial_control;
     c.on = oat_get_bool(r, "ON", 1);
     const char* direction = oat_get_string(r, "DIRECTION", "FORWARD");
-    c.direction = std::strcmp(direction, "FORWARD") == 0 || std::strcmp(direction, "FORWARDS") == 0 ? 1.0f : -1.0f;
+    c.direction =
+        std::strcmp(direction, "FORWARD") == 0 || std::strcmp(direction, "FORWARDS") == 0 ? 1.0f : -1.0f;
     c.range_low = oat_get_real(r, "RANGE_LOW", 0.0f);
     c.range_high = oat_get_real(r, "RANGE_HIGH", TWO_PI);
     const bool mode = oat_find(r, "PLAY_MODE") != nullptr;
@@ -332,16 +333,20 @@ void path_init(path* p, oat_scope* r)
         graceful_exit("ERROR: can't use PLAY_MODE and END_STOP at the same time");
     c.play_mode = PATH_WRAP;
     if (mode)
-        c.play_mode = static_cast<uint8_t>(enum_lookup(Path_Play_Mode, oat_get_string(r, "PLAY_MODE", nullptr), "Path_Play_Mode"));
+        c.play_mode = static_cast<uint8_t>(
+            enum_lookup(Path_Play_Mode, oat_get_string(r, "PLAY_MODE", nullptr), "Path_Play_Mode"));
     else if (end_stop)
         c.play_mode = oat_need_bool(r, "END_STOP") ? PATH_STOP : PATH_WRAP;
     p->control = c;
     if (oat_find(r, "CHILD"))
         p->child = path_create(oat_need_record(r, "CHILD"));
     upcall_sound_list_parse(&p->sounds, r, "SOUND", "SOUNDS", PATH_SOUND_FLAGS);
-    upcall_sound_list_parse(&p->reverse_sounds, r, "PATH_REVERSE_SOUND", "PATH_REVERSE_SOUNDS", PATH_SOUND_FLAGS);
-    upcall_sound_list_parse(&p->forward_sounds, r, "PATH_FORWARD_SOUND", "PATH_FORWARD_SOUNDS", PATH_SOUND_FLAGS);
-    upcall_sound_list_parse(&p->backward_sounds, r, "PATH_BACKWARD_SOUND", "PATH_BACKWARD_SOUNDS", PATH_SOUND_FLAGS);
+    upcall_sound_list_parse(&p->reverse_sounds, r, "PATH_REVERSE_SOUND", "PATH_REVERSE_SOUNDS",
+                            PATH_SOUND_FLAGS);
+    upcall_sound_list_parse(&p->forward_sounds, r, "PATH_FORWARD_SOUND", "PATH_FORWARD_SOUNDS",
+                            PATH_SOUND_FLAGS);
+    upcall_sound_list_parse(&p->backward_sounds, r, "PATH_BACKWARD_SOUND", "PATH_BACKWARD_SOUNDS",
+                            PATH_SOUND_FLAGS);
 }
 
 void save_initial_outputs(path* p)
@@ -355,24 +360,12 @@ void save_initial_outputs(path* p)
 void apply(path* p, int contents)
 {
     switch (contents) {
-    case TURN_ON:
-        p->control.on = 1;
-        break;
-    case TURN_OFF:
-        p->control.on = 0;
-        break;
-    case RESET:
-        path_reset(p);
-        break;
-    case DIR_FORWARD:
-        p->control.direction = 1.0f;
-        break;
-    case DIR_BACKWARD:
-        p->control.direction = -1.0f;
-        break;
-    default:
-        p->control.direction = -p->control.direction;
-        break;
+    case TURN_ON: p->control.on = 1; break;
+    case TURN_OFF: p->control.on = 0; break;
+    case RESET: path_reset(p); break;
+    case DIR_FORWARD: p->control.direction = 1.0f; break;
+    case DIR_BACKWARD: p->control.direction = -1.0f; break;
+    default: p->control.direction = -p->control.direction; break;
     }
 }
 
@@ -388,14 +381,9 @@ float path_advance(float value, float rate, float dt, path_control* c)
         const float span = c->range_high - c->range_low;
         return span > 0.0f ? fmod_positive(n - c->range_low, span) + c->range_low : c->range_low;
     }
-    case PATH_STOP:
-        c->on = 0;
-        return n < c->range_low ? c->range_low : c->range_high;
-    case PATH_BOUNCE:
-        c->direction = -c->direction;
-        return reflect_into_range(n, c->range_low, c->range_high);
-    default:
-        return n;
+    case PATH_STOP: c->on = 0; return n < c->range_low ? c->range_low : c->range_high;
+    case PATH_BOUNCE: c->direction = -c->direction; return reflect_into_range(n, c->range_low, c->range_high);
+    default: return n;
     }
 }
 

@@ -23,20 +23,20 @@ enum path_play_mode : uint8_t {
 // The control block path_advance reads and changes.
 struct path_control {
     int on;
-    float direction;     // +1 or -1, multiplies the rate
+    float direction;  // +1 or -1, multiplies the rate
     float range_low;
     float range_high;
     uint8_t play_mode;
 };
 
 struct path {
-    void (*destroy)(path* self);          // frees the sound lists and the CHILD chain
-    vec3 position;                        // last output of this link
+    void (*destroy)(path* self);  // frees the sound lists and the CHILD chain
+    vec3 position;                // last output of this link
     quat rotation;
     vec3 initial_position;
     quat initial_rotation;
     path_control control;
-    path_control initial_control;         // as read; restored by RESET
+    path_control initial_control;  // as read; restored by RESET
     void (*evaluate)(path* self, vec3* position, quat* rotation, float dt);
     void (*reset)(path* self);
     path* child;
@@ -45,21 +45,21 @@ struct path {
     sound_list forward_sounds;
     sound_list backward_sounds;
     // Type data; each type uses its own part of it.
-    float parameter;                      // angle, phase or distance
+    float parameter;  // angle, phase or distance
     float initial_parameter;
-    float rate;                           // per second
+    float rate;  // per second
     vec3 axis;
     float amplitude;
-    float centre_angle;                   // ROCKING_ROTATION
+    float centre_angle;  // ROCKING_ROTATION
     float pause_delay;
     float pause_angle;
     float pause_timer;
-    vec3 offset;                          // OFFSET
+    vec3 offset;  // OFFSET
     float offset_angle;
-    float bounce_a;                       // BOUNCE: a t^2 + b t
+    float bounce_a;  // BOUNCE: a t^2 + b t
     float bounce_b;
     float previous_phase;
-    vec3 centre_a;                        // SIMPLE_CONVEYOR
+    vec3 centre_a;  // SIMPLE_CONVEYOR
     vec3 length_dir;
     vec3 side_dir;
     float length;

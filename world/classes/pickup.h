@@ -11,31 +11,31 @@ struct object_base;
 constexpr int PICKUP_NAME_MAX = 31;
 
 enum iac_action_type : int {
-    IAC_PLAYFLIC = 0,    // play the movie once the inventory holds count of the item
-    IAC_TRANSFORM = 1,   // a known word that is not accepted
+    IAC_PLAYFLIC = 0,   // play the movie once the inventory holds count of the item
+    IAC_TRANSFORM = 1,  // a known word that is not accepted
 };
 
 struct iac_action {
     int type;
     int count;
-    char* movie_name;   // owned
+    char* movie_name;  // owned
     iac_action* next;
 };
 
 struct pickup_def {
-    char name[PICKUP_NAME_MAX + 1];   // INV_ITEM_NAME
-    int merge_id;                     // INV_ITEM_MERGE_NAME's hash, 0 when empty
-    int id;                           // the name's hash
-    int incremental_icon;             // INV_ICON_TYPE INCREMENTAL
-    object_base* held_object;         // HOLD_REP_OBJECT, enabled once when taken
+    char name[PICKUP_NAME_MAX + 1];  // INV_ITEM_NAME
+    int merge_id;                    // INV_ITEM_MERGE_NAME's hash, 0 when empty
+    int id;                          // the name's hash
+    int incremental_icon;            // INV_ICON_TYPE INCREMENTAL
+    object_base* held_object;        // HOLD_REP_OBJECT, enabled once when taken
     object_base* owner;
     int no_held_object;
-    bitmap_list* icon;                // INV_ICON
-    iac_action* inventory_actions;    // INV_ACTION_FILE, in file order
-    int sound;                        // SOUND, played when taken
-    action_list* pickup_actions;      // PICKUP_ACTIONS
-    int points;                       // POINTS
-    float health;                     // HEALTH
+    bitmap_list* icon;              // INV_ICON
+    iac_action* inventory_actions;  // INV_ACTION_FILE, in file order
+    int sound;                      // SOUND, played when taken
+    action_list* pickup_actions;    // PICKUP_ACTIONS
+    int points;                     // POINTS
+    float health;                   // HEALTH
 };
 
 // The owner's pickup definition, or null when CAN_PICKUP is not TRUE.

@@ -23,7 +23,7 @@ struct point_sound {
     int sound;
     int loop;
     vec3 local_position;
-    int on;               // ON, TURN_ON, TURN_OFF: an OFF sound is silent
+    int on;  // ON, TURN_ON, TURN_OFF: an OFF sound is silent
     vec3 world_position;
 };
 
@@ -71,12 +71,12 @@ void point_sound_message(object_base* self, const object_message* message)
     point_sound* p = as_point(self);
     const char* contents = oat_get_string(message->params, "CONTENTS", nullptr);
     switch (enum_lookup(Sound_Message_Type, contents, "Sound_Message_Type")) {
-    case 0:   // TURN_ON
+    case 0:  // TURN_ON
         p->on = 1;
         if (self->active)
             upcall_sound_play(p->sound);
         break;
-    case 1:   // TURN_OFF
+    case 1:  // TURN_OFF
         p->on = 0;
         upcall_sound_stop(p->sound);
         break;
@@ -95,8 +95,18 @@ void point_sound_free(object_base* self)
 }
 
 const object_ops point_sound_ops = {
-    point_sound_tick, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr,          nullptr, nullptr, point_sound_message, point_sound_active_changed,
+    point_sound_tick,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    point_sound_message,
+    point_sound_active_changed,
 };
 
 }  // namespace
@@ -109,7 +119,8 @@ object_base* point_sound_create(const object_placement* placement, oat_scope* sc
     p->base.parent_transform = object_copy_parent_transform();
     p->local_position = placement->position;
     p->loop = oat_get_bool(scope, "LOOP", 1);
-    p->sound = sound_from_attributes(scope, "SOUND", p->loop ? POINT_SOUND_LOOP_FLAGS : POINT_SOUND_ONCE_FLAGS);
+    p->sound =
+        sound_from_attributes(scope, "SOUND", p->loop ? POINT_SOUND_LOOP_FLAGS : POINT_SOUND_ONCE_FLAGS);
     p->on = oat_get_bool(scope, "ON", 1);
     mat34_transform_point(p->world_position, p->local_position, *p->base.parent_transform);
     object_place(&p->base, p->world_position);

@@ -25,7 +25,7 @@ constexpr uint8_t FACE_HITS_ONLY = 2;
 struct touch_sensor {
     object_base base;
     int count;
-    collision_shape* shapes;   // placed; in file order
+    collision_shape* shapes;  // placed; in file order
     vec3 previous_centre;
     vec3 velocity;
     action_list* trigger_actions;
@@ -95,8 +95,8 @@ void sensor_free(object_base* self)
 }
 
 const object_ops sensor_ops = {
-    sensor_tick, nullptr, nullptr, nullptr, nullptr, sensor_touched, nullptr,
-    nullptr,     nullptr, nullptr, nullptr, nullptr,
+    sensor_tick, nullptr, nullptr, nullptr, nullptr, sensor_touched,
+    nullptr,     nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 }  // namespace

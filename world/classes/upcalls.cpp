@@ -39,7 +39,10 @@ void upcall_sound_start(int index)
         world_sound_hooks.start_slot(slot);
 }
 void upcall_sound_stop(int index) { world_sound_stop(index); }
-void upcall_sound_set_position(int index, const vec3& position) { world_sound_set_position(index, &position); }
+void upcall_sound_set_position(int index, const vec3& position)
+{
+    world_sound_set_position(index, &position);
+}
 void upcall_sound_set_volume(int index, float volume)
 {
     if (index >= 0 && world_sound_hooks.set_volume)
@@ -55,8 +58,8 @@ void upcall_sound_unregister(int index)
         world_sound_hooks.unregister(index);
 }
 
-void upcall_sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key,
-                             const char* list_key, int flags)
+void upcall_sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
+                             int flags)
 {
     *list = sound_list{0, nullptr};
     if (world_sound_hooks.list_parse)

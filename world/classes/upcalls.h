@@ -43,8 +43,8 @@ void upcall_sound_set_volume(int index, float volume);
 int upcall_sound_is_playing(int index);
 void upcall_sound_unregister(int index);
 // An empty list when no audio manager is installed.
-void upcall_sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key,
-                             const char* list_key, int flags);
+void upcall_sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
+                             int flags);
 // Unregisters the list's sounds and frees its index array.
 void upcall_sound_list_release(sound_list* list);
 // Frees the index array only.

@@ -56,10 +56,7 @@ int side_of(char letter)
 
 }  // namespace
 
-float dist_squared(const vec3& a, const vec3& b)
-{
-    return vlength_sq(vsub(a, b));
-}
+float dist_squared(const vec3& a, const vec3& b) { return vlength_sq(vsub(a, b)); }
 
 int world_candidate_rooms(room* r, const vec3& eye, room* out[MAX_CANDIDATE_ROOMS])
 {

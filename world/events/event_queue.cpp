@@ -41,8 +41,7 @@ void run(queued_event& e)
         if (world_sound_hooks.start_slot)
             world_sound_hooks.start_slot(static_cast<sound_slot*>(e.target));
         break;
-    default:
-        graceful_exitf("unknown event:%d", e.type);
+    default: graceful_exitf("unknown event:%d", e.type);
     }
 }
 
@@ -64,8 +63,8 @@ queued_event* event_alloc()
     }
     for (int line = 0; line < max_events / 10; ++line) {
         const queued_event* e = &event_queue[line * 10];
-        std::printf("EVENT:%d %d %d %d %d %d %d %d %d %d\n", e[0].type, e[1].type, e[2].type,
-                    e[3].type, e[4].type, e[5].type, e[6].type, e[7].type, e[8].type, e[9].type);
+        std::printf("EVENT:%d %d %d %d %d %d %d %d %d %d\n", e[0].type, e[1].type, e[2].type, e[3].type,
+                    e[4].type, e[5].type, e[6].type, e[7].type, e[8].type, e[9].type);
     }
     graceful_exit("raise max_events");
 }

@@ -14,17 +14,17 @@ enum event_type : int {
 };
 
 struct queued_event {
-    void (*done)(queued_event* event);   // after the event ran; may be empty
+    void (*done)(queued_event* event);  // after the event ran; may be empty
     int type;
     union {
-        float hue[3];                    // palette hue: red, green, blue factors
-        float level;                     // fade step
+        float hue[3];  // palette hue: red, green, blue factors
+        float level;   // fade step
         unsigned char bytes[40];
     } params;
-    float due;                           // seconds after queueing
+    float due;  // seconds after queueing
     float elapsed;
-    void* target;                        // fade step: the object; fire action: the shared
-                                         // record; start sound: the sound slot
+    void* target;  // fade step: the object; fire action: the shared
+                   // record; start sound: the sound slot
 };
 
 extern queued_event event_queue[max_events];

@@ -45,8 +45,7 @@ void list_clear_entries(object_base** entries, int count, object_base* object)
 
 bool room_is_active(const room* r)
 {
-    return std::find(active_rooms, active_rooms + active_room_count, r) !=
-           active_rooms + active_room_count;
+    return std::find(active_rooms, active_rooms + active_room_count, r) != active_rooms + active_room_count;
 }
 
 bool in_additional_rooms(const object_base* object, const room* r)
@@ -104,8 +103,8 @@ void objects_activate()
         auto* object = static_cast<object_base*>(node->data);
         if (object->is_subobject)
             continue;
-        int in_range = object == player || in_additional_rooms(object, camera_room) ||
-                       room_is_active(object->room);
+        int in_range =
+            object == player || in_additional_rooms(object, camera_room) || room_is_active(object->room);
         object_set_in_range(object, in_range);
     }
     rebuilding = false;
@@ -126,8 +125,7 @@ void objects_activate()
     for (int i = 0; i < count; ++i)
         if (active_objects.active[i]->ops->find_contacts)
             active_objects.colliders[colliders++] = active_objects.active[i];
-    std::fill(active_objects.colliders + colliders, active_objects.colliders + MAX_ACTIVE_OBJECTS,
-              nullptr);
+    std::fill(active_objects.colliders + colliders, active_objects.colliders + MAX_ACTIVE_OBJECTS, nullptr);
     active_objects.collider_count = colliders;
 }
 

@@ -20,7 +20,7 @@ constexpr int MAX_ACTIVE_ROOMS = MAX_RENDERED_ROOMS + 1;
 struct active_objects_record {
     object_base* active[MAX_ACTIVE_OBJECTS];
     int active_count;
-    object_base* colliders[MAX_ACTIVE_OBJECTS];   // the active objects with find_contacts
+    object_base* colliders[MAX_ACTIVE_OBJECTS];  // the active objects with find_contacts
     int collider_count;
 };
 

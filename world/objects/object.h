@@ -16,7 +16,7 @@ struct phys_object;
 struct player_object;
 struct room;
 
-constexpr int OBJECT_ID_LEN = 16;          // 15 characters and the terminator
+constexpr int OBJECT_ID_LEN = 16;  // 15 characters and the terminator
 constexpr int MAX_ADDITIONAL_ROOMS = 32;
 
 struct object_base;
@@ -33,8 +33,7 @@ struct object_ops {
     void (*find_contacts)(object_base* self, contact_list* contacts, phys_object* mover, int flag);
     void (*touched)(object_base* self, phys_object* other_phys, object_base* other);
     // A nonzero result (a pickup definition) goes to the player's receive.
-    void* (*interact_with_player)(object_base* self, phys_object* player_phys,
-                                  player_object* player);
+    void* (*interact_with_player)(object_base* self, phys_object* player_phys, player_object* player);
     void (*receive)(object_base* self, void* value);
     void (*enabled_changed)(object_base* self, int enabled);
     void (*for_each_child)(object_base* self, object_child_fn fn, void* data);
@@ -45,27 +44,27 @@ struct object_ops {
 struct object_base {
     // Frees the class's own data, then calls object_base_free.
     void (*destroy)(object_base* self);
-    list_node** owning_list;     // the list that holds the object
-    list_node** sub_list;        // the carrying body's sub-object list, else null
+    list_node** owning_list;  // the list that holds the object
+    list_node** sub_list;     // the carrying body's sub-object list, else null
     int is_subobject;
-    char id[OBJECT_ID_LEN];      // ID; empty when absent
-    float lifetime;              // LIFETIME: seconds left; 0 (either sign) unlimited
+    char id[OBJECT_ID_LEN];  // ID; empty when absent
+    float lifetime;          // LIFETIME: seconds left; 0 (either sign) unlimited
     int substep_tick;
-    int is_enemy;                // IS_ENEMY
-    int is_treasure;             // IS_TREASURE
-    int enabled;                 // ENABLED
+    int is_enemy;     // IS_ENEMY
+    int is_treasure;  // IS_TREASURE
+    int enabled;      // ENABLED
     int in_range;
-    int active;                  // enabled and in range
-    mat34* parent_transform;     // own copy of the carrier's transform; null when not carried
+    int active;               // enabled and in range
+    mat34* parent_transform;  // own copy of the carrier's transform; null when not carried
     const object_ops* ops;
     vec3 position;
     struct room* room;
     int additional_room_count;
-    struct room* additional_active_rooms[MAX_ADDITIONAL_ROOMS];   // ADDITIONAL_ACTIVE_ROOMS
-    action_list* death_actions;  // DEATH_ACTIONS: fired on destruction
-    action_list* die_actions;    // DIE_ACTIONS: fired when told to die
-    action_list* damaged_actions;  // DAMAGED_ACTIONS: fired after every hit
-    float object_health;         // OBJECT_HEALTH; -1.0 cannot be harmed
+    struct room* additional_active_rooms[MAX_ADDITIONAL_ROOMS];  // ADDITIONAL_ACTIVE_ROOMS
+    action_list* death_actions;                                  // DEATH_ACTIONS: fired on destruction
+    action_list* die_actions;                                    // DIE_ACTIONS: fired when told to die
+    action_list* damaged_actions;                                // DAMAGED_ACTIONS: fired after every hit
+    float object_health;                                         // OBJECT_HEALTH; -1.0 cannot be harmed
 };
 
 // Object_Message_Type: CONTENTS of a message whose target is OBJECT.

@@ -83,9 +83,6 @@ void object_read_frame_tick(object_base* object, oat_scope* scope)
 
 mat34* object_copy_parent_transform() { return new mat34(*current_parent_transform); }
 
-void* object_alloc_record(size_t size)
-{
-    return mem_calloc(1, size);
-}
+void* object_alloc_record(size_t size) { return mem_calloc(1, size); }
 
 void object_free_record(object_base* object) { mem_free(object); }

@@ -18,21 +18,11 @@ void object_handle_message(object_base* object, const object_message* message)
     oat_scope* params = message->params;
     const char* contents = oat_get_string(params, "CONTENTS", nullptr);
     switch (enum_lookup(Object_Message_Type, contents, "Object_Message_Type")) {
-    case OBJECT_ENABLE:
-        object_set_enabled(object, 1);
-        break;
-    case OBJECT_DISABLE:
-        object_set_enabled(object, 0);
-        break;
-    case OBJECT_DIE:
-        object_die(object);
-        break;
-    case OBJECT_SET_LIFETIME:
-        object->lifetime = oat_need_real(params, "LIFETIME");
-        break;
-    case OBJECT_HARM:
-        object_harm(object, oat_need_real(params, "DAMAGE"));
-        break;
+    case OBJECT_ENABLE: object_set_enabled(object, 1); break;
+    case OBJECT_DISABLE: object_set_enabled(object, 0); break;
+    case OBJECT_DIE: object_die(object); break;
+    case OBJECT_SET_LIFETIME: object->lifetime = oat_need_real(params, "LIFETIME"); break;
+    case OBJECT_HARM: object_harm(object, oat_need_real(params, "DAMAGE")); break;
     }
 }
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // Passes over leading blanks and the letters of OBJECT (either case).
@@ -81,7 +80,7 @@ void apply_extra_attributes(oat_scope* scope, const char* text)
             ++p;
         p = read_group_part(p, value, true);
         oat_set_text(scope, name.c_str(), value.c_str());
-        ++p;   // the closing brace
+        ++p;  // the closing brace
         while (*p && is_blank(*p))
             ++p;
     }

@@ -11,10 +11,10 @@ struct object_base;
 struct object_placement {
     vec3 position;
     vec3 velocity;
-    vec3 angles;             // radians about x, y, z; reduced by fmod(2 pi), sign kept
+    vec3 angles;  // radians about x, y, z; reduced by fmod(2 pi), sign kept
     vec3 angular_velocity;
     vec3 scale;
-    mat34 transform;         // identity rotation, translation = position
+    mat34 transform;  // identity rotation, translation = position
 };
 
 // Longest name and value text of one extra attribute group {NAME value}.

@@ -6,5 +6,5 @@
 
 // velocity = (p1 - p0) / dt when dt > 0.0001, else zero; the angular
 // velocity that turns q0 into q1 in dt.
-void pose_velocity(vec3* velocity, vec3* angular_velocity, const vec3& p0, const vec3& p1,
-                   const quat& q0, const quat& q1, float dt);
+void pose_velocity(vec3* velocity, vec3* angular_velocity, const vec3& p0, const vec3& p1, const quat& q0,
+                   const quat& q1, float dt);

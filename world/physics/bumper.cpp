@@ -21,7 +21,7 @@ enum class bumper_mode : uint8_t { factor = 0, velocity = 1 };
 
 struct bumper_object {
     object_base base;
-    collision_shape shape;      // in the parent's frame
+    collision_shape shape;  // in the parent's frame
     float value;
     bumper_mode mode;
     vec3 last_centre;

@@ -54,8 +54,7 @@ bool collide_tri_circle(float out[2], const collide_tri* tri, const float q[2], 
             foot[k][1] = e.start[1] + a * e.dir[1];
         }
     }
-    if (side[0] == edge_side::inside && side[1] == edge_side::inside &&
-        side[2] == edge_side::inside) {
+    if (side[0] == edge_side::inside && side[1] == edge_side::inside && side[2] == edge_side::inside) {
         out[0] = q[0];
         out[1] = q[1];
         return true;
@@ -117,8 +116,7 @@ void collide_sphere_node(contact_list* list, const bsp_node* node, const collisi
         contact* k = contact_append(list);
         if (!k)
             return;
-        vec3 p = vadd(node->frame_origin, vadd(vscale(node->frame_u, p2[0]),
-                                               vscale(node->frame_v, p2[1])));
+        vec3 p = vadd(node->frame_origin, vadd(vscale(node->frame_u, p2[0]), vscale(node->frame_v, p2[1])));
         vec3 d = vsub(c, p);
         float len = vec3_length(d);
         // The point lies on a plane the centre is off, so len > 0.

@@ -44,8 +44,7 @@ const std::vector<skinned_part>& parts_of(const model* m)
     for (const model_bone& bone : m->bones) {
         skinned_part part{bone.index, bone.sphere_centre, bone.sphere_radius, {}};
         for (const bone_triangle& t : bone.triangles) {
-            const skinned_vertex* v[3] = {t.corners[0].vertex, t.corners[1].vertex,
-                                          t.corners[2].vertex};
+            const skinned_vertex* v[3] = {t.corners[0].vertex, t.corners[1].vertex, t.corners[2].vertex};
             if (!owns(bone, v[0]) || !owns(bone, v[1]) || !owns(bone, v[2]))
                 continue;
             part.faces.push_back({{v[0]->rest, v[1]->rest, v[2]->rest}, COLLIDE_FACE_ON});
@@ -91,13 +90,12 @@ bool within_bounds(const mat34& m, const vec3& centre, float radius, const colli
 }
 
 // Takes the contacts from first on from part space to the world.
-void contacts_to_world(contact_list* list, int first, const mat34& m, const mat34& m0, float dt,
-                       int part, bool spin)
+void contacts_to_world(contact_list* list, int first, const mat34& m, const mat34& m0, float dt, int part,
+                       bool spin)
 {
     vec3 linear;
     vec3 omega;
-    pose_velocity(&linear, &omega, translation(m0), translation(m), rotation_of(m0),
-                  rotation_of(m), dt);
+    pose_velocity(&linear, &omega, translation(m0), translation(m), rotation_of(m0), rotation_of(m), dt);
     for (int i = first; i < list->count; ++i) {
         contact& c = list->contacts[i];
         vec3 rotated;
@@ -144,9 +142,8 @@ int collide_part_faces(contact_list* list, const skinned_part& part, const colli
 }
 
 // The skinned part's contacts; returns the index of the first one added.
-int collide_skinned_part(contact_list* list, const skinned_part& part, const mat34& m,
-                         const mat34& m0, const part_properties* parts,
-                         const collision_shape* sphere, float dt)
+int collide_skinned_part(contact_list* list, const skinned_part& part, const mat34& m, const mat34& m0,
+                         const part_properties* parts, const collision_shape* sphere, float dt)
 {
     int first = list->count;
     if (!within_bounds(m, part.centre, part.radius, sphere))
@@ -159,8 +156,7 @@ int collide_skinned_part(contact_list* list, const skinned_part& part, const mat
     if (collide_part_faces(list, part, &local) == 0)
         return first;
     contacts_to_world(list, first, m, m0, dt, part.index, false);
-    surface_type* surface =
-        parts && part.index < parts->count ? parts->entries[part.index].surface : nullptr;
+    surface_type* surface = parts && part.index < parts->count ? parts->entries[part.index].surface : nullptr;
     for (int i = first; i < list->count; ++i)
         list->contacts[i].surface = surface;
     return first;
@@ -261,10 +257,7 @@ void bone_contacts(contact_list* list, const model_pose* pose, const part_proper
 
 }  // namespace
 
-void collide_models_reset()
-{
-    skinned_parts.clear();
-}
+void collide_models_reset() { skinned_parts.clear(); }
 
 void collide_rigid_part(contact_list* list, const mesh* part, const mat34& m, const mat34& m0,
                         const collision_shape* sphere, float dt)
@@ -291,19 +284,18 @@ void collide_model_parts(contact_list* list, const model_pose* pose, const part_
     if (m->type == model_type::rigid) {
         for (const mesh& part : m->parts)
             if (part_collides(parts, part.index) && pose_has(pose, part.index))
-                collide_rigid_part(list, &part, pose->current[part.index],
-                                   pose->previous[part.index], sphere, pose->frame_time);
+                collide_rigid_part(list, &part, pose->current[part.index], pose->previous[part.index], sphere,
+                                   pose->frame_time);
         return;
     }
     for (const skinned_part& part : parts_of(m))
         if (part_collides(parts, part.index) && pose_has(pose, part.index))
-            collide_skinned_part(list, part, pose->current[part.index],
-                                 pose->previous[part.index], parts, sphere, pose->frame_time);
+            collide_skinned_part(list, part, pose->current[part.index], pose->previous[part.index], parts,
+                                 sphere, pose->frame_time);
 }
 
-void collide_heightfield_parts(contact_list* list, const model_pose* pose,
-                               const part_properties* parts, const phys_object* body,
-                               const height_field_motion* field)
+void collide_heightfield_parts(contact_list* list, const model_pose* pose, const part_properties* parts,
+                               const phys_object* body, const height_field_motion* field)
 {
     const model* m = pose->mdl;
     if (m->type != model_type::skinned)

@@ -36,9 +36,8 @@ struct height_field_motion {
 
 void collide_model_parts(contact_list* list, const model_pose* pose, const part_properties* parts,
                          const phys_object* body);
-void collide_heightfield_parts(contact_list* list, const model_pose* pose,
-                               const part_properties* parts, const phys_object* body,
-                               const height_field_motion* field);
+void collide_heightfield_parts(contact_list* list, const model_pose* pose, const part_properties* parts,
+                               const phys_object* body, const height_field_motion* field);
 void collide_model_bounds(contact_list* list, const model_pose* pose, const part_properties* parts,
                           const phys_object* body);
 void collide_rigid_part(contact_list* list, const mesh* part, const mat34& m, const mat34& m0,

@@ -39,8 +39,7 @@ bool exchange(vec3& ua, vec3& ub, const vec3& n, float ma, float mb, float ea, f
 
 }  // namespace
 
-void bounce_speeds(float* new_a, float* new_b, float sa, float sb, float ma, float mb, float ea,
-                   float eb)
+void bounce_speeds(float* new_a, float* new_b, float sa, float sb, float ma, float mb, float ea, float eb)
 {
     float total = ma + mb;
     // Two bodies of no mass share the mean speed.
@@ -73,8 +72,7 @@ int spheres_collide(object_base* a, object_base* b, phys_object* pa, phys_object
     if (vlength_sq(n) <= 0)
         n = {0, 1, 0};
     vec3_normalize(n);
-    if (!exchange(pa->velocity, pb->velocity, n, pa->mass, pb->mass, pa->bounce_factor,
-                  pb->bounce_factor))
+    if (!exchange(pa->velocity, pb->velocity, n, pa->mass, pb->mass, pa->bounce_factor, pb->bounce_factor))
         return 1;
     note_touch(pa, b);
     note_touch(pb, a);
@@ -101,8 +99,7 @@ int phys_collide_body(object_base* a, object_base* b, phys_object* pa, phys_obje
         int k = c.part;
         float part_mass = part_mass_share(parts, k) * pb->mass;
         vec3 part_velocity = vec3_zero;
-        if (k >= 0 && k < pose->current.count() && k < pose->previous.count() &&
-            pose->frame_time > 0)
+        if (k >= 0 && k < pose->current.count() && k < pose->previous.count() && pose->frame_time > 0)
             model_pose_part_velocity(&part_velocity, pose, k);
         vec3 n = vneg(c.normal);
         vec3 va = pa->velocity;
@@ -111,8 +108,7 @@ int phys_collide_body(object_base* a, object_base* b, phys_object* pa, phys_obje
             continue;
         pa->velocity = va;
         if (pb->mass != 0)
-            pb->velocity = vadd(pb->velocity,
-                                vscale(vsub(vp, part_velocity), part_mass / pb->mass));
+            pb->velocity = vadd(pb->velocity, vscale(vsub(vp, part_velocity), part_mass / pb->mass));
         float p = PENALTY_STIFFNESS * c.depth;
         if (pa->flags & PENETRATE_PENALTY)
             pa->force_accum = vadd(pa->force_accum, vscale(c.normal, p));

@@ -13,5 +13,4 @@ int spheres_collide(object_base* a, object_base* b, phys_object* pa, phys_object
 int phys_collide_body(object_base* a, object_base* b, phys_object* pa, phys_object* pb);
 // The one-dimensional exchange of two speeds along a normal, each side
 // with its own bounce factor.
-void bounce_speeds(float* new_a, float* new_b, float sa, float sb, float ma, float mb, float ea,
-                   float eb);
+void bounce_speeds(float* new_a, float* new_b, float sa, float sb, float ma, float mb, float ea, float eb);

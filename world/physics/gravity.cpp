@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // The attractor whose shell holds the point or lies nearest to it.
 const gravity_attractor& nearest_attractor(const gravity_field* field, const vec3& p)
 {

@@ -16,7 +16,7 @@ enum gravity_kind : uint8_t {
 
 struct gravity_attractor {
     vec3 position;
-    float strength;        // > 0 pulls towards the attractor, < 0 pushes away
+    float strength;  // > 0 pulls towards the attractor, < 0 pushes away
     float inner_radius;
     float outer_radius;
 };
@@ -26,7 +26,7 @@ struct gravity_field {
     // uniform
     vec3 up;
     vec3 pull;
-    float strength;        // along pull; never negative once set
+    float strength;  // along pull; never negative once set
     // central, in the order added
     int count;
     gravity_attractor attractors[MAX_ATTRACTORS];

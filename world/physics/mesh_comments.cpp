@@ -15,12 +15,11 @@ start_point_record level_start_point;
 
 namespace {
 
-
 struct comment_state {
     int collide = 1;
     uint8_t reflection_kind = 0;
     float reflection_value = 1.0f;
-    int ref_map_fields = 0;   // fields the last REF_MAP needed; 0 before the first
+    int ref_map_fields = 0;  // fields the last REF_MAP needed; 0 before the first
 };
 
 void read_camera(const char* text, const vec3* offset)

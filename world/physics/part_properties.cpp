@@ -79,10 +79,7 @@ part_properties* part_properties_create(const model_pose* pose, oat_list* list)
     return parts;
 }
 
-void part_properties_free(part_properties* parts)
-{
-    delete parts;
-}
+void part_properties_free(part_properties* parts) { delete parts; }
 
 float part_mass_share(const part_properties* parts, int k)
 {

@@ -11,16 +11,16 @@ struct oat_scope;
 struct surface_type;
 
 enum part_flag : uint8_t {
-    PART_COLLISION = 1 << 0,   // COLLISION
-    PART_DAMAGABLE = 1 << 1,   // DAMAGABLE
+    PART_COLLISION = 1 << 0,  // COLLISION
+    PART_DAMAGABLE = 1 << 1,  // DAMAGABLE
 };
 
 struct part_property {
     uint8_t flags;
-    surface_type* surface;      // COLLISION_SURFACE, null when none
-    float damage_to_attacker;   // DAMAGE_TO_ATTACKER
-    float mass_share;           // the same key; 1 / n when absent
-    float bounds_scale;         // PART_BOUNDS_SCALE
+    surface_type* surface;     // COLLISION_SURFACE, null when none
+    float damage_to_attacker;  // DAMAGE_TO_ATTACKER
+    float mass_share;          // the same key; 1 / n when absent
+    float bounds_scale;        // PART_BOUNDS_SCALE
 };
 
 // One entry per part index of the pose.

@@ -25,12 +25,9 @@ struct flag_attribute {
 };
 
 constexpr flag_attribute flag_attributes[] = {
-    {"GRAVITY_AFFECTED", GRAVITY_AFFECTED, 1, 0},
-    {"COLLIDE_WITH_ENV", COLLIDE_WITH_ENV, 1, 0},
-    {"COLLIDE_WITH_OBJ", COLLIDE_WITH_OBJ, 1, 0},
-    {"COLLIDE_WITH_OTHER", COLLIDE_WITH_OTHER, 1, 0},
-    {"PENETRATE_PENALTY", PENETRATE_PENALTY, 0, 1},
-    {"SKINNY_OBJECT", SKINNY_OBJECT, 0, 0},
+    {"GRAVITY_AFFECTED", GRAVITY_AFFECTED, 1, 0},   {"COLLIDE_WITH_ENV", COLLIDE_WITH_ENV, 1, 0},
+    {"COLLIDE_WITH_OBJ", COLLIDE_WITH_OBJ, 1, 0},   {"COLLIDE_WITH_OTHER", COLLIDE_WITH_OTHER, 1, 0},
+    {"PENETRATE_PENALTY", PENETRATE_PENALTY, 0, 1}, {"SKINNY_OBJECT", SKINNY_OBJECT, 0, 0},
     {"SPHERE_PUNCHABLE", SPHERE_PUNCHABLE, 0, 1},
 };
 
@@ -94,8 +91,7 @@ void phys_params_read(phys_params* params, oat_scope* scope)
     char default_shape[64];
     std::snprintf(default_shape, sizeof default_shape, "SPHERE ( 0 0 0 %f )", params->radius);
     shape_parse(&params->shape, oat_get_string(scope, "SHAPE", default_shape));
-    params->collide_surface =
-        surface_by_name(oat_value_string(oat_need_value(scope, "COLLIDE_SURFACE")));
+    params->collide_surface = surface_by_name(oat_value_string(oat_need_value(scope, "COLLIDE_SURFACE")));
 }
 
 void phys_init(phys_object* body, const vec3& position, const vec3& velocity, orient_frame* orient,
@@ -156,15 +152,9 @@ void phys_set_position(phys_object* body, const vec3& position)
     save_previous(body);
 }
 
-void phys_surfaces_load(const char* level_name)
-{
-    surfaces_load(level_name);
-}
+void phys_surfaces_load(const char* level_name) { surfaces_load(level_name); }
 
-void phys_surfaces_free()
-{
-    surfaces_free();
-}
+void phys_surfaces_free() { surfaces_free(); }
 
 void phys_gravity_up(vec3* out, const phys_object* body)
 {

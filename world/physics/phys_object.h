@@ -52,13 +52,13 @@ struct phys_object {
     float gravity_accel_factor;
     uint32_t flags;
     float radius;
-    float max_speed;          // radius x 0.5 x 100; the world's speed scale
-    collision_shape shape;    // local
-    orient_frame* orient;     // may be null
+    float max_speed;        // radius x 0.5 x 100; the world's speed scale
+    collision_shape shape;  // local
+    orient_frame* orient;   // may be null
     vec3 force_accum;
     vec3 impulse_accum;
     struct room* room;
-    rope_record* rope;        // null when none is held
+    rope_record* rope;  // null when none is held
     surface_type* collide_surface;
     contact_list contacts;
     int touched_count;
@@ -81,6 +81,6 @@ struct phys_object {
 // How an owner lays out a body that a controller drives: the controller
 // pointer immediately followed by the phys_object.
 struct moving_body {
-    controller* ctrl;         // may be null
+    controller* ctrl;  // may be null
     phys_object phys;
 };

@@ -19,7 +19,6 @@
 #include "core/vector_ops.h"
 #include "world/world.h"
 
-
 namespace {
 
 constexpr float DEFAULT_STATIC_FRICTION = 0.7f;
@@ -49,8 +48,8 @@ bool satisfies_all(const vec3& v, const contact_list* list)
 
 // Keeps the candidate when it satisfies every contact and is strictly
 // nearer to wanted than the best so far.
-void consider(const vec3& candidate, const vec3& wanted, const contact_list* list, vec3& best,
-              float& best_sq, bool& found)
+void consider(const vec3& candidate, const vec3& wanted, const contact_list* list, vec3& best, float& best_sq,
+              bool& found)
 {
     float sq = vlength_sq(vsub(candidate, wanted));
     if (sq < best_sq && satisfies_all(candidate, list)) {
@@ -78,8 +77,7 @@ vec3 air_drag(const phys_object* body, const room_physics* physics)
     return vscale(body->velocity, -m / s);
 }
 
-bool static_friction_holds(const vec3& normal, const vec3& env_force, const vec3& wanted_force,
-                           float mu_s)
+bool static_friction_holds(const vec3& normal, const vec3& env_force, const vec3& wanted_force, float mu_s)
 {
     float n = mu_s * vdot(env_force, normal);
     return n * n >= vlength_sq(wanted_force);
@@ -212,9 +210,10 @@ void phys_find_contacts(contact_list* contacts, phys_object* body)
     const vec3& p = body->position;
     const float radius = body->radius;
     const bool reaches[ROOM_SIDES] = {
-        p.z - radius < r->box_min.z, p.z + radius > r->box_max.z,
-        p.x + radius > r->box_max.x, p.x - radius < r->box_min.x,
-        p.y + radius > r->box_max.y, p.y - radius < r->box_min.y,
+        p.z - radius<r->box_min.z, p.z + radius> r->box_max.z,
+        p.x + radius > r->box_max.x,
+        p.x - radius<r->box_min.x, p.y + radius> r->box_max.y,
+        p.y - radius < r->box_min.y,
     };
     for (int side = 0; side < ROOM_SIDES; ++side)
         if (r->links[side] && reaches[side])
@@ -277,8 +276,7 @@ void phys_move(phys_object* body, controller_output* control, const room_physics
 
     // A body of no mass takes no impulse and no force.
     const float inv_mass = body->mass != 0 ? 1.0f / body->mass : 0.0f;
-    body->velocity = vadd(body->velocity,
-                          vscale(vadd(control->impulse, body->impulse_accum), inv_mass));
+    body->velocity = vadd(body->velocity, vscale(vadd(control->impulse, body->impulse_accum), inv_mass));
     clamp_speed(body->velocity, body->max_speed);
     const vec3 velocity = body->velocity;
 
@@ -344,14 +342,12 @@ void phys_move(phys_object* body, controller_output* control, const room_physics
         if (body->surface_friction_factor > 0) {
             vec3 rel = vsub(next, support->velocity);
             if (std::fabs(rel.x) < 0.05f && std::fabs(rel.y) < 0.05f && std::fabs(rel.z) < 0.05f)
-                stuck = static_friction_holds(support->normal, env_force,
-                                              vscale(a_eff, body->mass), mu_s);
+                stuck = static_friction_holds(support->normal, env_force, vscale(a_eff, body->mass), mu_s);
             if (stuck)
                 next = support->velocity;
             else
-                body->force_accum = vadd(body->force_accum,
-                                         kinetic_friction(support->normal, env_force, next,
-                                                          support->velocity, mu_k));
+                body->force_accum = vadd(body->force_accum, kinetic_friction(support->normal, env_force, next,
+                                                                             support->velocity, mu_k));
         }
     }
 

@@ -20,17 +20,17 @@ struct surface_type;
 
 // The attributes of a body as read from its scope.
 struct phys_params {
-    collision_shape shape;        // SHAPE, default a sphere of RADIUS
-    float mass;                   // MASS
-    float radius;                 // RADIUS
-    float bounce_factor;          // BOUNCE_FACTOR
-    float air_resistance_factor;  // AIR_RESISTANCE_FACTOR
+    collision_shape shape;          // SHAPE, default a sphere of RADIUS
+    float mass;                     // MASS
+    float radius;                   // RADIUS
+    float bounce_factor;            // BOUNCE_FACTOR
+    float air_resistance_factor;    // AIR_RESISTANCE_FACTOR
     float surface_friction_factor;  // SURFACE_FRICTION_FACTOR
-    float gravity_accel_factor;   // GRAVITY_ACCEL_FACTOR
-    uint32_t flags;               // phys_flag bits
-    int make_sound;               // MAKE_SOUND
-    sound_list scrape_sounds;     // SCRAPE_SOUND / SCRAPE_SOUNDS
-    sound_list fly_sounds;        // FLY_SOUND / FLY_SOUNDS
+    float gravity_accel_factor;     // GRAVITY_ACCEL_FACTOR
+    uint32_t flags;                 // phys_flag bits
+    int make_sound;                 // MAKE_SOUND
+    sound_list scrape_sounds;       // SCRAPE_SOUND / SCRAPE_SOUNDS
+    sound_list fly_sounds;          // FLY_SOUND / FLY_SOUNDS
     surface_type* collide_surface;  // COLLIDE_SURFACE
 };
 
@@ -64,8 +64,8 @@ void phys_find_contacts(contact_list* contacts, phys_object* body);
 void phys_nearest_free_point(vec3* out, const vec3& wanted, const contact_list* contacts);
 
 void rope_init(rope_record* rope, object_base* owner, const vec3& end_a, const vec3& end_b,
-               float orbit_radius, float capture_radius, int vertical, int no_gravity,
-               float along_damping, float across_damping);
+               float orbit_radius, float capture_radius, int vertical, int no_gravity, float along_damping,
+               float across_damping);
 // Fires the rope's exit actions and clears the body's rope.
 void rope_release(rope_record* rope, phys_object* body);
 

@@ -7,7 +7,7 @@ struct room;
 
 struct ray_record {
     vec3 point;
-    room* rm;     // the room that holds the point, null when none
+    room* rm;  // the room that holds the point, null when none
 };
 
 void ray_init(ray_record* ray, const vec3& point);

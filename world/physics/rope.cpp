@@ -15,10 +15,10 @@ void do_nothing(rope_record*) {}
 
 // Where the body lies against the rope.
 struct rope_geometry {
-    float s;        // distance along the rope from end_a
-    vec3 r;         // offset from the axis line
-    float rho;      // |r|
-    vec3 r_hat;     // r / rho; zero on the axis
+    float s;     // distance along the rope from end_a
+    vec3 r;      // offset from the axis line
+    float rho;   // |r|
+    vec3 r_hat;  // r / rho; zero on the axis
 };
 
 rope_geometry measure(const rope_record* rope, const phys_object* body)
@@ -46,8 +46,8 @@ void add_rope_contact(phys_object* body, rope_record* rope, const vec3& normal)
 }  // namespace
 
 void rope_init(rope_record* rope, object_base* owner, const vec3& end_a, const vec3& end_b,
-               float orbit_radius, float capture_radius, int vertical, int no_gravity,
-               float along_damping, float across_damping)
+               float orbit_radius, float capture_radius, int vertical, int no_gravity, float along_damping,
+               float across_damping)
 {
     *rope = rope_record{};
     rope->destroy = do_nothing;

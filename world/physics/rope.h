@@ -10,19 +10,19 @@ struct phys_object;
 struct contact_list;
 
 struct rope_record {
-    void (*destroy)(rope_record* self);   // does nothing
-    object_base* owner;                   // the ROPE object
-    vec3 velocity;                        // of end_a; the ROPE's tick updates it
+    void (*destroy)(rope_record* self);  // does nothing
+    object_base* owner;                  // the ROPE object
+    vec3 velocity;                       // of end_a; the ROPE's tick updates it
     vec3 end_a;
-    vec3 axis;                            // unit, end_a towards the second end
+    vec3 axis;  // unit, end_a towards the second end
     float length;
-    float orbit_radius;                   // ROPE_ORBIT_RADIUS
-    float capture_radius;                 // ROPE_CAPTURE_RADIUS
-    int vertical;                         // ROPE_VERTICLE: the far end stops the holder
-    int no_gravity;                       // ROPE_NO_GRAVITY
-    float along_damping;                  // ROPE_ALONG_DAMPENING
-    float across_damping;                 // ROPE_ACROSS_DAMPENING
-    surface_type surface;                 // frictionless, silent
+    float orbit_radius;    // ROPE_ORBIT_RADIUS
+    float capture_radius;  // ROPE_CAPTURE_RADIUS
+    int vertical;          // ROPE_VERTICLE: the far end stops the holder
+    int no_gravity;        // ROPE_NO_GRAVITY
+    float along_damping;   // ROPE_ALONG_DAMPENING
+    float across_damping;  // ROPE_ACROSS_DAMPENING
+    surface_type surface;  // frictionless, silent
 };
 
 // Asks the player's motion for ground mode when the body has left the

@@ -41,8 +41,8 @@ void read_quad(collision_shape* shape, const char* numbers)
     scan_floats(numbers, f, 12, &got);
     if (got != 12)
         graceful_exit("ERROR: bad quad string");
-    shape_init_quad(shape, {f[0], f[1], f[2]}, {f[3], f[4], f[5]}, {f[6], f[7], f[8]},
-                    {f[9], f[10], f[11]}, 0);
+    shape_init_quad(shape, {f[0], f[1], f[2]}, {f[3], f[4], f[5]}, {f[6], f[7], f[8]}, {f[9], f[10], f[11]},
+                    0);
 }
 
 struct shape_type_entry {

@@ -25,9 +25,8 @@ int sphere_hit_sphere(vec3* normal, const collision_shape* a, const collision_sh
     return 1;
 }
 
-int sphere_hit_sphere_scaled(vec3* normal, float* depth, const collision_shape* a,
-                             const collision_shape* b, int flag, float normal_factor,
-                             float distance_factor)
+int sphere_hit_sphere_scaled(vec3* normal, float* depth, const collision_shape* a, const collision_shape* b,
+                             int flag, float normal_factor, float distance_factor)
 {
     vec3 d = vsub(b->sphere.centre, a->sphere.centre);
     d.x *= distance_factor;
@@ -48,8 +47,7 @@ int sphere_hit_sphere_scaled(vec3* normal, float* depth, const collision_shape* 
 // Edge i runs from vertex i to vertex (i + 1) mod 3. D is measured so that
 // it is positive on the triangle's inner side in the frame that
 // sphere_hit_triangle builds (there the vertices run clockwise).
-int circle_hit_triangle_2d(float point[2], float radius, const float centre[2],
-                           const float vertices[3][2])
+int circle_hit_triangle_2d(float point[2], float radius, const float centre[2], const float vertices[3][2])
 {
     const float qx = centre[0];
     const float qy = centre[1];
@@ -178,8 +176,7 @@ int sphere_hit_triangle(vec3* point, vec3* normal, const collision_shape* sphere
     return 1;
 }
 
-int sphere_hit_quad(vec3* normal, const collision_shape* sphere, const collision_shape* quad,
-                    int flag)
+int sphere_hit_quad(vec3* normal, const collision_shape* sphere, const collision_shape* quad, int flag)
 {
     const vec3* p = quad->quad.p;
     // The diagonal p0-p2 is inside the quad: it never gives an edge contact.
@@ -213,14 +210,10 @@ int shapes_intersect(vec3* normal, const collision_shape* a, const collision_sha
 {
     if (a->kind == SHAPE_SPHERE) {
         switch (b->kind) {
-        case SHAPE_SPHERE:
-            return sphere_hit_sphere(normal, a, b, flag);
-        case SHAPE_TRIANGLE:
-            return sphere_hit_triangle(nullptr, normal, a, b, flag);
-        case SHAPE_QUAD:
-            return sphere_hit_quad(normal, a, b, flag);
-        default:
-            return 0;
+        case SHAPE_SPHERE: return sphere_hit_sphere(normal, a, b, flag);
+        case SHAPE_TRIANGLE: return sphere_hit_triangle(nullptr, normal, a, b, flag);
+        case SHAPE_QUAD: return sphere_hit_quad(normal, a, b, flag);
+        default: return 0;
         }
     }
     if (b->kind == SHAPE_SPHERE) {
@@ -243,8 +236,7 @@ void capsule_init(capsule* cap, const vec3& centre, float half_height, float rad
     cap->radius = radius;
 }
 
-int capsule_hit_sphere(float* depth, vec3* normal, const capsule* cap, const vec3& centre,
-                       float radius)
+int capsule_hit_sphere(float* depth, vec3* normal, const capsule* cap, const vec3& centre, float radius)
 {
     float dy = centre.y - cap->bottom.y;
     vec3 v;

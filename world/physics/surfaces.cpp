@@ -80,8 +80,7 @@ zfile* open_or_default(const char* path, const char* fallback)
 
 // Reads lines until a blank one; calls the handler for every line that
 // is not a comment.
-template <typename Handler>
-void read_lines(zfile* f, Handler handle)
+template <typename Handler> void read_lines(zfile* f, Handler handle)
 {
     char line[LINE_LENGTH];
     while (zgets(line, sizeof line, f)) {
@@ -103,8 +102,8 @@ void read_surface(const char* line)
     float kin_f;
     float health;
     float volume;
-    int got = std::sscanf(line, "%255s %f %f %255s %f %255s %f %255s", name, &stat_f, &kin_f,
-                          collide, &health, sound_name, &volume, movie);
+    int got = std::sscanf(line, "%255s %f %f %255s %f %255s %f %255s", name, &stat_f, &kin_f, collide,
+                          &health, sound_name, &volume, movie);
     if (got < 8)
         graceful_exit("ERROR: bad surface definition "
                       "[name,statf,kinf,collide,healthp,soundname,soundvol]");
@@ -121,8 +120,8 @@ void read_surface(const char* line)
     if (sound_name[0] && sound_upper != "NULL" && world_sound_hooks.register_file) {
         vec3 origin{0, 0, 0};
         if (health > 0)
-            s->sound = world_sound_hooks.register_file(sound_name, &origin, SOUND_NO_RESTART,
-                                                       volume, 0.0f, 0.7f);
+            s->sound =
+                world_sound_hooks.register_file(sound_name, &origin, SOUND_NO_RESTART, volume, 0.0f, 0.7f);
         else
             s->sound = world_sound_hooks.register_file(
                 sound_name, &origin, SOUND_OVERRIDE | SOUND_NON_POSITIONAL, volume, 0.0f, 10.0f);

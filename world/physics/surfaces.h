@@ -11,10 +11,10 @@ struct clump_element;
 struct surface_type {
     float static_friction;
     float kinetic_friction;
-    float health;             // health per second the player loses on it
-    char* death_movie;        // owned; "NULL" for none, null on a rope's surface
-    int sound;                // sound index, -1 none
-    int collide;              // the collide word was TRUE
+    float health;       // health per second the player loses on it
+    char* death_movie;  // owned; "NULL" for none, null on a rope's surface
+    int sound;          // sound index, -1 none
+    int collide;        // the collide word was TRUE
 };
 
 // NAME.sat, then NAME.tsm (each falling back to vurda.sat / vurda.tsm).
@@ -30,7 +30,7 @@ surface_type* surface_by_name(const char* name);
 // Where a room mesh's CAMERA comment puts the player at the level start.
 struct start_point_record {
     vec3 position;
-    vec3 angles;   // (0, heading, 0)
+    vec3 angles;  // (0, heading, 0)
 };
 extern start_point_record level_start_point;
 

@@ -20,8 +20,8 @@ const char* const extralink_codes[30] = {
 room* room_find(const vec3& p)
 {
     for (room* r = room_list; r; r = r->next) {
-        if (p.x >= r->box_min.x && p.x <= r->box_max.x && p.y >= r->box_min.y &&
-            p.y <= r->box_max.y && p.z >= r->box_min.z && p.z <= r->box_max.z)
+        if (p.x >= r->box_min.x && p.x <= r->box_max.x && p.y >= r->box_min.y && p.y <= r->box_max.y &&
+            p.z >= r->box_min.z && p.z <= r->box_max.z)
             return r;
     }
     return nullptr;

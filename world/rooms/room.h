@@ -26,21 +26,21 @@ struct room {
     vec3 box_max;
     vec3 box_min;
     vec3 centre;
-    vec3 origin;                 // room files place their objects relative to it
+    vec3 origin;  // room files place their objects relative to it
     vec3 draw_box_max;
     vec3 draw_box_min;
     vec3 scale;
-    room_mesh* mesh;             // the room's static geometry
-    room* links[ROOM_SIDES];     // N S E W U D: towards -z, +z, +x, -x, +y, -y
-    int innerlink_mask;          // bits 0..5 in side order
-    int extralink_mask;          // bits 0..29, the EXTRALINK codes
-    list_node* kludge_links;     // extra room records drawn with this room
-    int frame_link_mask;         // neighbours hidden this frame
+    room_mesh* mesh;                // the room's static geometry
+    room* links[ROOM_SIDES];        // N S E W U D: towards -z, +z, +x, -x, +y, -y
+    int innerlink_mask;             // bits 0..5 in side order
+    int extralink_mask;             // bits 0..29, the EXTRALINK codes
+    list_node* kludge_links;        // extra room records drawn with this room
+    int frame_link_mask;            // neighbours hidden this frame
     list_node* frame_kludge_links;  // borrowed from a LINKMASK_ZONE for this frame
-    int sound;                   // music slot; -1 none, -2 silence
+    int sound;                      // music slot; -1 none, -2 silence
     uint8_t flags;
     room_physics* physics;
-    room* next;                  // next room of the room list
+    room* next;  // next room of the room list
     room_portal* portals[ROOM_SIDES];
 };
 

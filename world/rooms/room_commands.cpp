@@ -9,7 +9,7 @@
 
 #include "core/exit.h"
 #include "core/memory.h"
-#include "shell/audio.h" // the sound flag bits
+#include "shell/audio.h"  // the sound flag bits
 #include "world/sound/sound_hooks.h"
 #include "world/objects/object.h"
 #include "world/objects/placement.h"
@@ -18,7 +18,6 @@
 #include "world/text_numbers.h"
 #include "core/vector_ops.h"
 #include "world/world.h"
-
 
 namespace {
 
@@ -44,8 +43,7 @@ void physics_gravity(room* r, const char* args)
         float f[7];
         if (!numbers_after(args, 2, f, 7))
             graceful_exit("ERROR: bad GRAVITY NORMAL command");
-        gravity_set_uniform(&r->physics->gravity, {f[0], f[1], f[2]}, {f[3], f[4], f[5]},
-                            f[6] * 0.5f);
+        gravity_set_uniform(&r->physics->gravity, {f[0], f[1], f[2]}, {f[3], f[4], f[5]}, f[6] * 0.5f);
     } else if (kind == "CENTRAL") {
         float f[6];
         if (!numbers_after(args, 2, f, 6))
@@ -142,10 +140,10 @@ void command_sound(room* r, const char* args)
         r->sound = -2;
         return;
     }
-    r->sound = world_sound_hooks.register_file
-        ? world_sound_hooks.register_file(name.c_str(), &vec3_zero, ROOM_MUSIC_FLAGS, volume, 0.0f,
-                                          10.0f)
-        : -1;
+    r->sound =
+        world_sound_hooks.register_file
+            ? world_sound_hooks.register_file(name.c_str(), &vec3_zero, ROOM_MUSIC_FLAGS, volume, 0.0f, 10.0f)
+            : -1;
     // Full volume in 0.5 s, both ways.
     if (r->sound >= 0 && world_sound_hooks.set_timing)
         world_sound_hooks.set_timing(r->sound, MUSIC_START_DELAY, 1.0f / MUSIC_FADE_TIME,
@@ -164,8 +162,7 @@ void room_kludge_link(list_node** list, const char* args)
     if (!numbers_after(scan_word(args, &name), 0, f, 3) || name.empty())
         graceful_exit("ERROR: bad kludge link");
     if (name.size() > ROOM_NAME_LEN)
-        graceful_exitf("ERROR: kludge room name longer than %d chars: \"%s\"", ROOM_NAME_LEN,
-                       name.c_str());
+        graceful_exitf("ERROR: kludge room name longer than %d chars: \"%s\"", ROOM_NAME_LEN, name.c_str());
     auto* kludge = static_cast<room*>(mem_calloc(1, sizeof(room)));
     if (!kludge)
         graceful_exit("room mem err");
@@ -176,12 +173,8 @@ void room_kludge_link(list_node** list, const char* args)
 }
 
 const room_command RAT_COMMANDS[ROOM_COMMAND_COUNT] = {
-    {"PHYSICS", command_physics},
-    {"EXTRALINK", command_extralink},
-    {"INNERLINK", command_innerlink},
-    {"KLUDGELINK", command_kludgelink},
-    {"OBJECT", command_object},
-    {"CHANGE_BOUNDS", command_change_bounds},
-    {"SOUND", command_sound},
-    {"SOUND_ATTRIBUTE", command_sound_attribute},
+    {"PHYSICS", command_physics},     {"EXTRALINK", command_extralink},
+    {"INNERLINK", command_innerlink}, {"KLUDGELINK", command_kludgelink},
+    {"OBJECT", command_object},       {"CHANGE_BOUNDS", command_change_bounds},
+    {"SOUND", command_sound},         {"SOUND_ATTRIBUTE", command_sound_attribute},
 };

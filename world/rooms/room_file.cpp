@@ -20,9 +20,8 @@ namespace {
 
 bool corner_inside(const vec3& c, const room* other)
 {
-    return other->box_min.x < c.x - 0.1f && other->box_max.x > c.x + 0.1f &&
-           other->box_min.y < c.y - 0.1f && other->box_max.y > c.y + 0.1f &&
-           other->box_min.z < c.z - 0.1f && other->box_max.z > c.z + 0.1f;
+    return other->box_min.x < c.x - 0.1f && other->box_max.x > c.x + 0.1f && other->box_min.y < c.y - 0.1f &&
+           other->box_max.y > c.y + 0.1f && other->box_min.z < c.z - 0.1f && other->box_max.z > c.z + 0.1f;
 }
 
 void report_overlaps(const room* r)
@@ -35,10 +34,9 @@ void report_overlaps(const room* r)
                 continue;
             std::printf("ERROR: rooms %s ( %f %f %f  %f %f %f ) \n\tand %s ( %f %f %f  %f %f %f ) "
                         "intersect\n",
-                        r->name, r->box_min.x, r->box_min.y, r->box_min.z, r->box_max.x,
-                        r->box_max.y, r->box_max.z, other->name, other->box_min.x,
-                        other->box_min.y, other->box_min.z, other->box_max.x, other->box_max.y,
-                        other->box_max.z);
+                        r->name, r->box_min.x, r->box_min.y, r->box_min.z, r->box_max.x, r->box_max.y,
+                        r->box_max.z, other->name, other->box_min.x, other->box_min.y, other->box_min.z,
+                        other->box_max.x, other->box_max.y, other->box_max.z);
         }
     }
 }

@@ -28,8 +28,7 @@ constexpr flag_key flag_keys[] = {
 
 int sound_from_attributes(oat_scope* scope, const char* key, int default_flags)
 {
-    if (!world_sound_hooks.enabled || !world_sound_hooks.enabled() ||
-        !world_sound_hooks.register_desc)
+    if (!world_sound_hooks.enabled || !world_sound_hooks.enabled() || !world_sound_hooks.register_desc)
         return -1;
     const char* name = oat_get_string(scope, key, "NULL");
     if (std::strcmp(name, "NULL") == 0)

@@ -22,8 +22,8 @@ struct world_sound_hooks_record {
     // The slot's play state and start delay (0 for an index of no slot).
     int (*play_state)(int index) = nullptr;
     float (*start_delay)(int index) = nullptr;
-    void (*list_parse)(sound_list* list, oat_scope* scope, const char* single_key,
-                       const char* list_key, int flags) = nullptr;
+    void (*list_parse)(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
+                       int flags) = nullptr;
     // Frees the index array that list_parse made.
     void (*list_free)(sound_list* list) = nullptr;
     // Nonzero while the audio manager starts no new sounds (the level's
@@ -35,8 +35,7 @@ struct world_sound_hooks_record {
     void (*release_when_done)(int index) = nullptr;
     void (*unregister)(int index) = nullptr;
     // The start delay and fade rates (volume per second) of a registered sound.
-    void (*set_timing)(int index, float start_delay, float fade_in_rate,
-                       float fade_out_rate) = nullptr;
+    void (*set_timing)(int index, float start_delay, float fade_in_rate, float fade_out_rate) = nullptr;
     // Starts a table entry now (its delayed start came due in the event queue).
     void (*start_slot)(sound_slot* slot) = nullptr;
     // The table entry of a registered sound (null for an index of no slot).

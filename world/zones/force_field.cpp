@@ -21,21 +21,19 @@ constexpr float ACROSS_DRAG = 0.25f;
 vec3 effect_of(const force_field* field, const vec3& v, const phys_object* phys)
 {
     switch (field->effect) {
-    case EFFECT_ACCELERATION:
-        return vscale(v, phys->mass);
+    case EFFECT_ACCELERATION: return vscale(v, phys->mass);
     case EFFECT_VELOCITY: {
         const vec3 d = vsub(v, phys->velocity);
         const float scale = phys->mass * field->drag_factor;
         const float length_sq = vlength_sq(v);
-        if (length_sq <= 0.0f)   // no direction: all of it is across
+        if (length_sq <= 0.0f)  // no direction: all of it is across
             return vscale(d, ACROSS_DRAG * scale);
         const vec3 unit = vscale(v, 1.0f / std::sqrt(length_sq));
         const vec3 along = vscale(unit, vdot(d, unit));
         const vec3 across = vsub(d, along);
         return vscale(vadd(along, vscale(across, ACROSS_DRAG)), scale);
     }
-    default:
-        return v;
+    default: return v;
     }
 }
 
@@ -203,8 +201,7 @@ force_field* force_field_create(oat_scope* record, const mat34& placement)
 
 void force_field_free(force_field* field) { mem_free(field); }
 
-void force_field_eval(const force_field* field, vec3 out[2], const phys_object* phys,
-                      const mat34& transform)
+void force_field_eval(const force_field* field, vec3 out[2], const phys_object* phys, const mat34& transform)
 {
     field->evaluate(field, out, phys, transform);
 }

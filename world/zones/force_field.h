@@ -23,17 +23,17 @@ using force_field_fn = void (*)(const force_field* field, vec3 out[2], const phy
                                 const mat34& transform);
 
 struct force_field {
-    void (*destroy)(force_field* self);   // always null: the owner frees the record
+    void (*destroy)(force_field* self);  // always null: the owner frees the record
     force_field_fn evaluate;
     int sphere_falloff;
-    vec3 falloff_centre;                  // through the placement
+    vec3 falloff_centre;  // through the placement
     float falloff_radius;
     uint8_t effect;
-    float drag_factor;                    // VELOCITY only
+    float drag_factor;  // VELOCITY only
     // Type data (what the type reads; the rest stays zero).
-    vec3 direction;                       // DIRECTIONAL, rotated by the placement
-    vec3 position;                        // through the placement
-    vec3 axis;                            // rotated by the placement, not normalised
+    vec3 direction;  // DIRECTIONAL, rotated by the placement
+    vec3 position;   // through the placement
+    vec3 axis;       // rotated by the placement, not normalised
     float magnitude;
     int falloff;
 };
@@ -42,5 +42,4 @@ struct force_field {
 force_field* force_field_create(oat_scope* record, const mat34& placement);
 void force_field_free(force_field* field);
 // The field's force on the body, its geometry moved by the transform.
-void force_field_eval(const force_field* field, vec3 out[2], const phys_object* phys,
-                      const mat34& transform);
+void force_field_eval(const force_field* field, vec3 out[2], const phys_object* phys, const mat34& transform);

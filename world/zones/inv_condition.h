@@ -5,9 +5,9 @@
 struct oat_scope;
 
 struct inv_condition {
-    int item_id;     // item_name_hash of the item name
+    int item_id;  // item_name_hash of the item name
     int count;
-    int delete_flag; // INV_DELETE: one of the item is taken
+    int delete_flag;  // INV_DELETE: one of the item is taken
 };
 
 // INV_CONDITION ("NULL": none, gives null) and INV_DELETE.

@@ -25,8 +25,8 @@ constexpr float LIFT_PER_DEPTH = 2.5f;
 
 struct normal_water {
     object_base base;
-    zone_shape boxes[WATER_BOXES];   // baked with the placement
-    int use[WATER_BOXES];            // USE_COLOR, USE_UNDERWATER, USE_SURFACE, USE_BOYANCY
+    zone_shape boxes[WATER_BOXES];  // baked with the placement
+    int use[WATER_BOXES];           // USE_COLOR, USE_UNDERWATER, USE_SURFACE, USE_BOYANCY
     id_list* activators;
 };
 
@@ -95,8 +95,8 @@ void normal_water_free(object_base* self)
 }
 
 const object_ops normal_water_ops = {
-    normal_water_tick, nullptr, nullptr, nullptr, nullptr, normal_water_touched, nullptr,
-    nullptr,           nullptr, nullptr, nullptr, nullptr,
+    normal_water_tick, nullptr, nullptr, nullptr, nullptr, normal_water_touched,
+    nullptr,           nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 }  // namespace

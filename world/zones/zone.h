@@ -25,14 +25,14 @@ struct zone_object {
     zone_callback exit;
     zone_callback outside;
     zone_expression* expression[2];
-    int current;                    // index of the current expression
+    int current;  // index of the current expression
     sound_list enter_sounds;
     float enter_trigger_speed;
     sound_list exit_sounds;
     float exit_trigger_speed;
-    inv_condition* condition;       // null when none
+    inv_condition* condition;         // null when none
     surface_type* surface_condition;  // null when none
-    id_list* activators;            // empty: the player only
+    id_list* activators;              // empty: the player only
 };
 
 // Allocates a zone record of the class's size and runs zone_init.

@@ -49,14 +49,9 @@ constexpr float FACE_MOTION_SHARE = 0.25f;
 
 bool is_player(const phys_object* phys) { return phys && phys == upcall_player_phys(); }
 
-template <typename T>
-T* as(zone_object* zone)
-{
-    return reinterpret_cast<T*>(zone);
-}
+template <typename T> T* as(zone_object* zone) { return reinterpret_cast<T*>(zone); }
 
-template <typename T>
-T* make(const object_placement* placement, oat_scope* scope)
+template <typename T> T* make(const object_placement* placement, oat_scope* scope)
 {
     return reinterpret_cast<T*>(zone_create(sizeof(T), placement, scope));
 }
@@ -69,7 +64,7 @@ struct flag_zone {
     char enable_id[OBJECT_ID_LEN];
     char disable_id[OBJECT_ID_LEN];
     int reached;
-    vec3 position;    // POSITION through the placement
+    vec3 position;  // POSITION through the placement
     float direction;
 };
 
@@ -140,7 +135,7 @@ void weapon_off(zone_object*, phys_object* phys, object_base*)
 // start only once it has run out. The last step of the tint's fade ends it.
 struct power_zone {
     zone_object zone;
-    char* flic;       // "NULL": none
+    char* flic;  // "NULL": none
     int sound;
 };
 
@@ -233,7 +228,7 @@ void music_change(zone_object* zone, phys_object* phys, object_base*)
 struct linkmask_zone {
     zone_object zone;
     int link_mask;
-    list_node* kludge_links;   // owned; the camera's room borrows it
+    list_node* kludge_links;  // owned; the camera's room borrows it
 };
 
 void link_mask(zone_object* zone, phys_object* phys, object_base*)
@@ -385,10 +380,7 @@ void damage(zone_object* zone, phys_object*, object_base* object)
 
 }  // namespace
 
-void zone_set_hue(float red, float green, float blue)
-{
-    vidsys_set_palette_hue(red, green, blue, 0, 0, 1);
-}
+void zone_set_hue(float red, float green, float blue) { vidsys_set_palette_hue(red, green, blue, 0, 0, 1); }
 
 // Under water a body weighs nothing and is slowed; the player swims.
 void zone_underwater(phys_object* phys)

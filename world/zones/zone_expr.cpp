@@ -54,8 +54,7 @@ zone_expression* make_operator(oat_value* value)
     return &node->head;
 }
 
-template <typename Fn>
-void for_each_leaf(zone_expression* node, Fn&& fn)
+template <typename Fn> void for_each_leaf(zone_expression* node, Fn&& fn)
 {
     if (node->type == ZE_ZONE) {
         fn(reinterpret_cast<zone_expression_zone*>(node));
@@ -72,14 +71,12 @@ void for_each_leaf(zone_expression* node, Fn&& fn)
 zone_expression* zone_expr_parse(oat_value* value)
 {
     switch (oat_value_kind(value)) {
-    case OAT_STRING:
-        return make_leaf(value);
+    case OAT_STRING: return make_leaf(value);
     case OAT_RECORD:
         if (oat_find(oat_value_record(value), "OP"))
             return make_operator(value);
         return make_leaf(value);
-    default:
-        oat_error("ERROR: bad zone expression", nullptr, value);
+    default: oat_error("ERROR: bad zone expression", nullptr, value);
     }
 }
 
@@ -99,12 +96,9 @@ int zone_expr_contains(const zone_expression* node, const vec3& point)
     const int in_rhs = zone_expr_contains(op->rhs, point);
     const int in_lhs = op->op == ZE_COMPLEMENT ? 1 : zone_expr_contains(op->lhs, point);
     switch (op->op) {
-    case ZE_UNION:
-        return in_lhs || in_rhs;
-    case ZE_INTERSECTION:
-        return in_lhs && in_rhs;
-    default:
-        return in_lhs && !in_rhs;
+    case ZE_UNION: return in_lhs || in_rhs;
+    case ZE_INTERSECTION: return in_lhs && in_rhs;
+    default: return in_lhs && !in_rhs;
     }
 }
 

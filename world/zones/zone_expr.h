@@ -18,25 +18,25 @@ enum zone_expr_op : uint8_t {
     ZE_UNION = 0,
     ZE_INTERSECTION = 1,
     ZE_MINUS = 2,
-    ZE_COMPLEMENT = 3,   // MINUS without LHS: everywhere but inside RHS
+    ZE_COMPLEMENT = 3,  // MINUS without LHS: everywhere but inside RHS
 };
 
 struct zone_expression {
-    void (*destroy)(zone_expression* self);   // frees what the node owns, not the node
+    void (*destroy)(zone_expression* self);  // frees what the node owns, not the node
     uint8_t type;
 };
 
 struct zone_expression_op {
     zone_expression head;
     uint8_t op;
-    zone_expression* lhs;   // null for ZE_COMPLEMENT
+    zone_expression* lhs;  // null for ZE_COMPLEMENT
     zone_expression* rhs;
 };
 
 struct zone_expression_zone {
     zone_expression head;
     zone_shape base;
-    zone_shape world;       // set by zone_expr_place
+    zone_shape world;  // set by zone_expr_place
 };
 
 // A new tree from a string (one box) or a record (a leaf solid, or an

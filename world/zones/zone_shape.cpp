@@ -33,17 +33,14 @@ void parse_box_string(zone_shape* shape, oat_value* value)
     const char* text = oat_value_string(value);
     float v[6];
     int end = -1;
-    int read = std::sscanf(text, " ZONE BOX ( %f %f %f %f %f %f ) %n", &v[0], &v[1], &v[2], &v[3],
-                           &v[4], &v[5], &end);
+    int read = std::sscanf(text, " ZONE BOX ( %f %f %f %f %f %f ) %n", &v[0], &v[1], &v[2], &v[3], &v[4],
+                           &v[5], &end);
     if (read != 6 || end < 0)
         bad_value("ERROR: bad zone string", value);
     zone_shape_box(shape, {v[0], v[1], v[2]}, {v[3], v[4], v[5]});
 }
 
-const vec3& need_vector(oat_scope* scope, const char* name)
-{
-    return *oat_get_vector(scope, name, nullptr);
-}
+const vec3& need_vector(oat_scope* scope, const char* name) { return *oat_get_vector(scope, name, nullptr); }
 
 void parse_record(zone_shape* shape, oat_value* value)
 {
@@ -108,8 +105,8 @@ int zone_shape_contains(const zone_shape* shape, const vec3& point)
         const float s = vdot(d, c.axis);
         if (s < 0.0f || s > c.length)
             return 0;
-        const double m = static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y +
-                         static_cast<double>(d.z) * d.z;
+        const double m =
+            static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y + static_cast<double>(d.z) * d.z;
         if (m < CONE_APEX_GUARD)
             return 0;
         return s / std::sqrt(m) >= c.cos_half_angle;
@@ -166,13 +163,8 @@ void zone_box_bounds(const zone_shape* shape, vec3* out_min, vec3* out_max)
 void zone_parse(zone_shape* shape, oat_value* value)
 {
     switch (oat_value_kind(value)) {
-    case OAT_STRING:
-        parse_box_string(shape, value);
-        return;
-    case OAT_RECORD:
-        parse_record(shape, value);
-        return;
-    default:
-        bad_value("ERROR: bad zone expression", value);
+    case OAT_STRING: parse_box_string(shape, value); return;
+    case OAT_RECORD: parse_record(shape, value); return;
+    default: bad_value("ERROR: bad zone expression", value);
     }
 }

@@ -17,7 +17,7 @@ enum zone_shape_type : uint8_t {
 
 struct zone_cone {
     vec3 apex;
-    vec3 axis;          // unit when built; not renormalised when moved
+    vec3 axis;  // unit when built; not renormalised when moved
     float length;
     float cos_half_angle;
 };

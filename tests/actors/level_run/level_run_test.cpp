@@ -139,7 +139,7 @@ protected:
 
     void finish()
     {
-        record_mode = 2;   // no level-end dump
+        record_mode = 2;  // no level-end dump
         world_free_objects();
         record_mode = 0;
         demo_level_end();
@@ -168,12 +168,13 @@ TEST_F(player_level_run, the_player_walks_turns_jumps_and_strikes_in_the_hall)
         size_t next_golden = 0;
         float highest = 0, lowest = 1e9f, start_z = 0;
         bool punched = false, kicked = false;
-        std::vector<int> walk_steps;   // frames of the footsteps while walking
+        std::vector<int> walk_steps;  // frames of the footsteps while walking
         for (int n = 0; n < 130; ++n) {
             const size_t plays = world_deps.played.size();
             frame(script, n);
             for (size_t i = plays; i < world_deps.played.size(); ++i)
-                if ((world_deps.played[i] == left_step || world_deps.played[i] == right_step) && n >= 15 && n < 60)
+                if ((world_deps.played[i] == left_step || world_deps.played[i] == right_step) && n >= 15 &&
+                    n < 60)
                     walk_steps.push_back(n);
             const vec3 at = p->mover.phys.position;
             ASSERT_FALSE(std::isnan(at.x) || std::isnan(at.y) || std::isnan(at.z)) << n;
@@ -191,10 +192,10 @@ TEST_F(player_level_run, the_player_walks_turns_jumps_and_strikes_in_the_hall)
             }
         }
         const vec3 end = p->mover.phys.position;
-        EXPECT_LT(end.z, start_z - 3.0f);            // walked north
-        EXPECT_GT(p->orient.yaw.value, 0.3f);        // turned right
-        EXPECT_NEAR(lowest, 0.9f, 0.1f);             // stood on the floor
-        EXPECT_GT(highest, lowest + 0.8f);           // and jumped
+        EXPECT_LT(end.z, start_z - 3.0f);      // walked north
+        EXPECT_GT(p->orient.yaw.value, 0.3f);  // turned right
+        EXPECT_NEAR(lowest, 0.9f, 0.1f);       // stood on the floor
+        EXPECT_GT(highest, lowest + 0.8f);     // and jumped
         EXPECT_TRUE(punched);
         EXPECT_TRUE(kicked);
         EXPECT_NEAR(level_state.live.energy, 0.8f, 1e-5f);
@@ -235,8 +236,8 @@ TEST_F(player_level_run, the_player_climbs_the_hall_rope_and_lets_go)
             }
         }
         EXPECT_TRUE(held);
-        EXPECT_GT(highest, 3.0f);                      // climbed
-        EXPECT_EQ(p->motion.current_mode, MOTION_GROUND);   // let go
+        EXPECT_GT(highest, 3.0f);                          // climbed
+        EXPECT_EQ(p->motion.current_mode, MOTION_GROUND);  // let go
         EXPECT_EQ(p->mover.phys.rope, nullptr);
         EXPECT_NEAR(p->mover.phys.position.y, 0.9f, 0.1f);  // and came down
         finish();
@@ -251,7 +252,7 @@ TEST_F(player_level_run, the_player_drops_into_the_pool_and_swims)
     // up and north.
     const std::vector<key_span> script = {
         {ACTION_MOVE_BACKWARD, 35, 62}, {ACTION_JUMP_SWIM, 65, 67}, {ACTION_JUMP_SWIM, 75, 77},
-        {ACTION_JUMP_SWIM, 85, 87}, {ACTION_JUMP_SWIM, 95, 97},
+        {ACTION_JUMP_SWIM, 85, 87},     {ACTION_JUMP_SWIM, 95, 97},
     };
     constexpr int golden_frames[] = {30, 80};
     exit_trap trap;
@@ -265,7 +266,8 @@ TEST_F(player_level_run, the_player_drops_into_the_pool_and_swims)
             frame(script, n);
             const int mode = p->motion.current_mode;
             in_water |= mode == MOTION_SUBMERGED || mode == MOTION_WATER_SURFACE;
-            stroked |= (mode == MOTION_SUBMERGED || mode == MOTION_WATER_SURFACE) && p->runner.float_timer > 0;
+            stroked |=
+                (mode == MOTION_SUBMERGED || mode == MOTION_WATER_SURFACE) && p->runner.float_timer > 0;
             if (next_golden < std::size(golden_frames) && n == golden_frames[next_golden]) {
                 ++next_golden;
                 compare_golden("pool" + std::to_string(n));
@@ -273,8 +275,8 @@ TEST_F(player_level_run, the_player_drops_into_the_pool_and_swims)
         }
         EXPECT_TRUE(in_water);
         EXPECT_TRUE(stroked);
-        EXPECT_LT(p->mover.phys.position.z, 29.0f);   // swam north
-        EXPECT_LT(p->mover.phys.position.y, 0.5f);    // in the water
+        EXPECT_LT(p->mover.phys.position.z, 29.0f);  // swam north
+        EXPECT_LT(p->mover.phys.position.y, 0.5f);   // in the water
         finish();
     } catch (const trapped_exit& e) {
         ADD_FAILURE() << "ended in the fatal path: " << e.message;
@@ -286,8 +288,8 @@ struct creature_track {
     const char* id;
     bool seen = false;
     vec3 start{};
-    float farthest = 0;   // from where it started
-    float highest = 0;    // above where it started
+    float farthest = 0;  // from where it started
+    float highest = 0;   // above where it started
 };
 
 object_base* object_by_id(const char* id)
@@ -323,7 +325,7 @@ struct leg {
     vec3 position;
     float yaw;
     std::vector<key_span> keys;
-    const char* near = nullptr;   // the position is relative to this creature's
+    const char* near = nullptr;  // the position is relative to this creature's
 };
 
 TEST_F(player_level_run, the_player_goes_round_the_level_for_3000_frames_among_its_creatures)
@@ -336,19 +338,31 @@ TEST_F(player_level_run, the_player_goes_round_the_level_for_3000_frames_among_i
         // West: the sign, the corridor's spider, the vault's power-up.
         {450, {-5, 1.8f, 0}, -HALF_PI, {{ACTION_MOVE_FORWARD, 20, 400}, {ACTION_ROTATE_RIGHT, 260, 275}}},
         // East through the weapon corridor into the shaft and onto its sensor.
-        {950, {10, 1.8f, 0}, HALF_PI, {{ACTION_MOVE_FORWARD, 10, 200}, {ACTION_ROTATE_LEFT, 200, 215},
-                                        {ACTION_MOVE_FORWARD, 215, 300}}},
+        {950,
+         {10, 1.8f, 0},
+         HALF_PI,
+         {{ACTION_MOVE_FORWARD, 10, 200}, {ACTION_ROTATE_LEFT, 200, 215}, {ACTION_MOVE_FORWARD, 215, 300}}},
         // Up in the loft, beside the hole down the shaft, where the bat
         // swoops at the player.
         {1300, {29, 25.8f, 5}, -HALF_PI, {{ACTION_MOVE_FORWARD, 200, 260}, {ACTION_PUNCH, 300, 303}}},
         // South from the hall past the checkpoint to the pool, and a swim
         // above the shark and the driftwood.
-        {1800, {0, 1.8f, 4}, PI, {{ACTION_MOVE_FORWARD, 10, 400}, {ACTION_JUMP_SWIM, 420, 422},
-                                   {ACTION_JUMP_SWIM, 440, 442}, {ACTION_ROTATE_LEFT, 460, 480}}},
+        {1800,
+         {0, 1.8f, 4},
+         PI,
+         {{ACTION_MOVE_FORWARD, 10, 400},
+          {ACTION_JUMP_SWIM, 420, 422},
+          {ACTION_JUMP_SWIM, 440, 442},
+          {ACTION_ROTATE_LEFT, 460, 480}}},
         // Back in the hall: a climb of the rope, then a walk about.
-        {2400, {-5, 1.0f, 6}, 0, {{ACTION_MOVE_FORWARD, 10, 200}, {ACTION_MOVE_BACKWARD, 220, 226},
-                                   {ACTION_JUMP_SWIM, 222, 225}, {ACTION_ROTATE_RIGHT, 300, 330},
-                                   {ACTION_MOVE_FORWARD, 330, 600}}},
+        {2400,
+         {-5, 1.0f, 6},
+         0,
+         {{ACTION_MOVE_FORWARD, 10, 200},
+          {ACTION_MOVE_BACKWARD, 220, 226},
+          {ACTION_JUMP_SWIM, 222, 225},
+          {ACTION_ROTATE_RIGHT, 300, 330},
+          {ACTION_MOVE_FORWARD, 330, 600}}},
     };
     creature_track creatures[] = {{"FROG"},  {"GEM"},       {"SPIDER"}, {"BAT"},
                                   {"SHARK"}, {"DRIFTWOOD"}, {"HUNTER"}, {"PACER"}};
@@ -384,7 +398,8 @@ TEST_F(player_level_run, the_player_goes_round_the_level_for_3000_frames_among_i
             if (object_base* bat = object_by_id("BAT"); bat && n >= 1300 && n < 1800)
                 bat_nearest = std::fmin(bat_nearest, vec3_length(vsub(bat->position, at)));
         }
-        for (const char* name : {"HALL", "GARDEN", "CORR3", "VAULT", "CORR1", "SHAFT", "LOFT", "CORR2", "POOL"})
+        for (const char* name :
+             {"HALL", "GARDEN", "CORR3", "VAULT", "CORR1", "SHAFT", "LOFT", "CORR2", "POOL"})
             EXPECT_EQ(rooms.count(name), 1u) << name;
         for (const creature_track& t : creatures)
             EXPECT_TRUE(t.seen) << t.id;
@@ -392,19 +407,19 @@ TEST_F(player_level_run, the_player_goes_round_the_level_for_3000_frames_among_i
         const creature_track &frog = creatures[0], &gem = creatures[1], &spider = creatures[2],
                              &bat = creatures[3], &shark = creatures[4], &drift = creatures[5],
                              &hunter = creatures[6], &pacer = creatures[7];
-        EXPECT_GT(frog.highest, 0.1f);      // hopped
+        EXPECT_GT(frog.highest, 0.1f);  // hopped
         EXPECT_GT(frog.farthest, 0.5f);
-        EXPECT_GT(gem.highest, 0.1f);       // hopped before it was taken
+        EXPECT_GT(gem.highest, 0.1f);  // hopped before it was taken
         ASSERT_NE(object_by_id("GEM"), nullptr);
-        EXPECT_EQ(object_by_id("GEM")->enabled, 0);   // taken
+        EXPECT_EQ(object_by_id("GEM")->enabled, 0);  // taken
         EXPECT_EQ(level_state.live.score, 100);
-        EXPECT_GT(spider.farthest, 0.5f);   // crept about
-        EXPECT_GT(bat.farthest, 2.0f);      // left its perch
-        EXPECT_LT(bat_nearest, 2.0f);       // and swooped at the player
-        EXPECT_GT(shark.farthest, 1.0f);    // circled
-        EXPECT_GT(drift.farthest, 0.05f);   // drifted
-        EXPECT_GT(hunter.farthest, 1.0f);   // went after the frog
-        EXPECT_GT(pacer.farthest, 0.5f);    // paced round
+        EXPECT_GT(spider.farthest, 0.5f);  // crept about
+        EXPECT_GT(bat.farthest, 2.0f);     // left its perch
+        EXPECT_LT(bat_nearest, 2.0f);      // and swooped at the player
+        EXPECT_GT(shark.farthest, 1.0f);   // circled
+        EXPECT_GT(drift.farthest, 0.05f);  // drifted
+        EXPECT_GT(hunter.farthest, 1.0f);  // went after the frog
+        EXPECT_GT(pacer.farthest, 0.5f);   // paced round
         finish();
     } catch (const trapped_exit& e) {
         ADD_FAILURE() << "ended in the fatal path: " << e.message;
@@ -417,11 +432,11 @@ TEST_F(player_level_run, each_creature_is_seen_where_it_lives)
 {
     struct sighting {
         const char* id;
-        vec3 from;        // the player's place, relative to the creature
+        vec3 from;  // the player's place, relative to the creature
         int frames;
-        bool moves;       // by then
+        bool moves;  // by then
     } sightings[] = {
-        {"FROG", {0, 0.6f, 2.5f}, 300, true},  {"GEM", {2, 0.6f, 2}, 90, true},
+        {"FROG", {0, 0.6f, 2.5f}, 300, true}, {"GEM", {2, 0.6f, 2}, 90, true},
         {"SPIDER", {3, 0.65f, 0}, 90, true},  {"BAT", {8, -4.6f, 8}, 288, true},
         {"SHARK", {0, 0.5f, 5}, 15, true},    {"DRIFTWOOD", {0, 0.5f, 4}, 45, true},
     };

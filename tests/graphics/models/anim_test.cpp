@@ -13,8 +13,9 @@ protected:
     void write_walk()
     {
         kip_write("walk.KIP", 31,
-                  {{"body", {{0, v3(0, 0, 0), kip_rotation_of(mat34_identity)},
-                             {10, v3(10, 0, 0), kip_rotation_of(rotation_y(QUARTER))}}}});
+                  {{"body",
+                    {{0, v3(0, 0, 0), kip_rotation_of(mat34_identity)},
+                     {10, v3(10, 0, 0), kip_rotation_of(rotation_y(QUARTER))}}}});
     }
 };
 
@@ -25,8 +26,12 @@ TEST_F(anim_test, samples_hold_before_and_after_the_keys_and_interpolate_between
     kip_anim* kip = anim_get(&last, "walk");
     ASSERT_NE(kip, nullptr);
     EXPECT_EQ(last, 30);
-    struct sample { float frame; float x; float angle; } samples[] = {
-        {-1, 0, 0}, {0, 0, 0}, {2.5f, 2.5f, QUARTER * 0.25f}, {5, 5, QUARTER * 0.5f},
+    struct sample {
+        float frame;
+        float x;
+        float angle;
+    } samples[] = {
+        {-1, 0, 0},        {0, 0, 0},         {2.5f, 2.5f, QUARTER * 0.25f}, {5, 5, QUARTER * 0.5f},
         {10, 10, QUARTER}, {15, 10, QUARTER},
     };
     for (const sample& s : samples) {
@@ -91,17 +96,22 @@ TEST_F(anim_test, malformed_files_stop_the_load)
 {
     const char* key = "0 : 0 0 0 , 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n";
     const char* rot = "0 : 0 0 0 1 , 0 0\r\n0 0 0 1\r\n0 0 0 1\r\n";
-    struct bad_file { const char* name; std::string text; const char* message; } files[] = {
+    struct bad_file {
+        const char* name;
+        std::string text;
+        const char* message;
+    } files[] = {
         {"bad1", "frames 10\r\n", "ERROR: file bad1.KIP is not formatted correctly"},
         {"bad2", "frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n0 : 1 2\r\n",
          "ERROR: file bad2.KIP is not formatted correctly"},
-        {"bad3", "frames 10\r\nparts 1\r\n0 body\r\npos 0\r\n", "ERROR: file bad3, part body has no pos keys\n"},
+        {"bad3", "frames 10\r\nparts 1\r\n0 body\r\npos 0\r\n",
+         "ERROR: file bad3, part body has no pos keys\n"},
         {"bad4", std::string("frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n") + key + "rot 0\r\n",
          "ERROR: file bad4, part body has no rot keys\n"},
         {"bad5",
-         std::string("frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n") + key
-             + "rot 2\r\n0 : 0 0 0 1 , 0 0\r\n0 0 0 1\r\n0 0 0 1\r\n"
-               "5 : 0 0.0998749 0 -0.995 , 0 0\r\n0 0 0 1\r\n0 0 0 1\r\n",
+         std::string("frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n") + key +
+             "rot 2\r\n0 : 0 0 0 1 , 0 0\r\n0 0 0 1\r\n0 0 0 1\r\n"
+             "5 : 0 0.0998749 0 -0.995 , 0 0\r\n0 0 0 1\r\n0 0 0 1\r\n",
          "ERROR: file bad5 part body has degenerate rote"},
         {"bad6", std::string("frames 10\r\nparts 1\r\n0 body\r\npos 2\r\n") + key + key + "rot 1\r\n" + rot,
          "ERROR: file bad6, part body has key frames out of order"},

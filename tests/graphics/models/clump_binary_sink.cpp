@@ -11,7 +11,8 @@ namespace {
 std::string little_endian(uint64_t bits, int n)
 {
     std::string out;
-    for (int i = 0; i < n; ++i) out += static_cast<char>(bits >> (8 * i) & 0xFF);
+    for (int i = 0; i < n; ++i)
+        out += static_cast<char>(bits >> (8 * i) & 0xFF);
     return out;
 }
 

@@ -12,7 +12,8 @@ public:
     explicit list_positions(const clump_element* list)
     {
         int n = 0;
-        for (const clump_element* e = list; e; e = e->next) at_[e] = n++;
+        for (const clump_element* e = list; e; e = e->next)
+            at_[e] = n++;
     }
     int of(const void* e) const
     {
@@ -82,7 +83,8 @@ void compare(const clump_element* a, const clump_element* b, const list_position
     }
     case clump_kind::quadric: {
         auto *x = clump_as<clump_quadric>(a), *y = clump_as<clump_quadric>(b);
-        for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(x->coefficients[i], y->coefficients[i]);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_DOUBLE_EQ(x->coefficients[i], y->coefficients[i]);
         EXPECT_FLOAT_EQ(x->opacity, y->opacity);
         EXPECT_EQ(x->colour, y->colour);
         break;
@@ -100,7 +102,8 @@ void compare(const clump_element* a, const clump_element* b, const list_position
         break;
     case clump_kind::triangle: {
         auto *x = clump_as<clump_triangle>(a), *y = clump_as<clump_triangle>(b);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(pa.of(x->vertices[k]), pb.of(y->vertices[k]));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(pa.of(x->vertices[k]), pb.of(y->vertices[k]));
         EXPECT_EQ(pa.of(x->next_in_plane), pb.of(y->next_in_plane));
         EXPECT_EQ(x->textured, y->textured);
         EXPECT_EQ(x->colour, y->colour);
@@ -113,9 +116,7 @@ void compare(const clump_element* a, const clump_element* b, const list_position
         EXPECT_FLOAT_EQ(x->diffuse, y->diffuse);
         break;
     }
-    case clump_kind::word:
-        EXPECT_STREQ(clump_as<clump_word>(a)->text, clump_as<clump_word>(b)->text);
-        break;
+    case clump_kind::word: EXPECT_STREQ(clump_as<clump_word>(a)->text, clump_as<clump_word>(b)->text); break;
     default: break;
     }
 }
@@ -131,7 +132,8 @@ void expect_same_records(const clump_element* expected, const clump_element* act
         SCOPED_TRACE("record " + std::to_string(n));
         ASSERT_EQ(a->kind, b->kind);
         compare(a, b, pa, pb);
-        if (::testing::Test::HasFailure()) return;
+        if (::testing::Test::HasFailure())
+            return;
     }
     EXPECT_EQ(a, nullptr) << "records missing after record " << n;
     EXPECT_EQ(b, nullptr) << "records added after record " << n;

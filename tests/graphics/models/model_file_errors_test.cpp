@@ -1,5 +1,7 @@
 // Every fatal message of the model file reader, the mesh compile, the
 // remeshing and the clump hierarchy, each reached by a small file.
+// Tables here are laid out by hand; the formatter leaves this file alone.
+// clang-format off
 #include <cmath>
 #include <cstdio>
 

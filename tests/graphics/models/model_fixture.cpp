@@ -1,7 +1,6 @@
 #include "tests/graphics/models/model_fixture.h"
 
-void add_quad(vrx_object& o, vec3 p0, vec3 p1, vec3 p2, vec3 p3, vec3 facing, int material,
-              float uv_scale)
+void add_quad(vrx_object& o, vec3 p0, vec3 p1, vec3 p2, vec3 p3, vec3 facing, int material, float uv_scale)
 {
     vrx_add_quad(o, p0, p1, p2, p3, facing, material, uv_scale);
 }

@@ -77,12 +77,12 @@ inline void expect_matrix_near(const mat34& actual, const mat34& expected, float
 }
 
 // The records of one kind in an element list, in list order.
-template <typename T>
-std::vector<T*> clump_records(clump_element* list, clump_kind kind)
+template <typename T> std::vector<T*> clump_records(clump_element* list, clump_kind kind)
 {
     std::vector<T*> out;
     for (clump_element* e = list; e; e = e->next)
-        if (e->kind == kind) out.push_back(clump_as<T>(e));
+        if (e->kind == kind)
+            out.push_back(clump_as<T>(e));
     return out;
 }
 

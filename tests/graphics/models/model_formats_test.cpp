@@ -20,21 +20,19 @@ const char* const demo_models[] = {"CRATE", "CRITTER", "LIFT", "HALL", "POOL", "
 
 std::string demo_model_text(const std::string& name)
 {
-    std::ifstream in(std::string(VURDA_SOURCE_DIR) + "/fuzz/vrx/corpus/" + name + ".vrx",
-                     std::ios::binary);
+    std::ifstream in(std::string(VURDA_SOURCE_DIR) + "/fuzz/vrx/corpus/" + name + ".vrx", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
 // One object: a triangle in a plane list and the root plane.
-const char* const small_model =
-    "objectbegin part 0 0 0 1\r\n"
-    "vertex 0 0 0\r\nvertex 1 0 0\r\nvertex 0 1 0\r\n"
-    "triangle 1 2 3 0\r\n"
-    "plane 0 0 1 0 0 0 0 0 0 1 root\r\n"
-    "objectend\r\n"
-    "clumpbegin\r\nobject part\r\nclumpend\r\n";
+const char* const small_model = "objectbegin part 0 0 0 1\r\n"
+                                "vertex 0 0 0\r\nvertex 1 0 0\r\nvertex 0 1 0\r\n"
+                                "triangle 1 2 3 0\r\n"
+                                "plane 0 0 1 0 0 0 0 0 0 1 root\r\n"
+                                "objectend\r\n"
+                                "clumpbegin\r\nobject part\r\nclumpend\r\n";
 
 class model_formats_test : public model_test {
 protected:
@@ -67,8 +65,11 @@ TEST_F(model_formats_test, the_extension_chooses_the_reader)
     std::string older = small_model;
     older.replace(older.find("triangle 1 2 3 0"), 16, "Triangle 1 2 3");
     const std::string rwx = "ModelBegin\r\n" + older + "ModelEnd\r\n";
-    const std::string mnt = older;   // ends at the end of the file
-    struct { const char* file; std::string bytes; } cases[] = {
+    const std::string mnt = older;  // ends at the end of the file
+    struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
         {"ONE.vrx", std::string(small_model) + "modelend\r\n"},
         {"TWO.BV", binary},
         {"THREE.Rwx", rwx},
@@ -109,22 +110,21 @@ TEST_F(model_formats_test, the_writer_states_each_triangle_material)
     txl_write("matlv.txl", {{"ROCK", 0, {5}}, {"MOSS", 0, {9}}}, palette);
     textures_read("matlv");
     vidsys_set_palette(&level_palette[0][0], 0);
-    clump_header* h = read_file("MAT.vrx",
-                                "objectbegin part 0 0 0 1\r\n"
-                                "vertex 0 0 0\r\nvertex 1 0 0\r\nvertex 0 1 0\r\n"
-                                "texture moss\r\ntriangle 1 2 3 2\r\n"
-                                "opacity 0.5\r\ncolor 0 1 0\r\ntriangle 1 2 3 3\r\n"
-                                "togglerefraction\r\nmaterialbegin\r\ncolor 1 0 0\r\n"
-                                "triangle 1 2 3 4\r\nmaterialend\r\n"
-                                "texture rock\r\ntexture NULL\r\ntriangle 3 2 1 0\r\n"
-                                "plane 0 0 1 0 0 0 0 0 0 1 root\r\nobjectend\r\n"
-                                "clumpbegin\r\nclumpend\r\nmodelend\r\n");
+    clump_header* h = read_file("MAT.vrx", "objectbegin part 0 0 0 1\r\n"
+                                           "vertex 0 0 0\r\nvertex 1 0 0\r\nvertex 0 1 0\r\n"
+                                           "texture moss\r\ntriangle 1 2 3 2\r\n"
+                                           "opacity 0.5\r\ncolor 0 1 0\r\ntriangle 1 2 3 3\r\n"
+                                           "togglerefraction\r\nmaterialbegin\r\ncolor 1 0 0\r\n"
+                                           "triangle 1 2 3 4\r\nmaterialend\r\n"
+                                           "texture rock\r\ntexture NULL\r\ntriangle 3 2 1 0\r\n"
+                                           "plane 0 0 1 0 0 0 0 0 0 1 root\r\nobjectend\r\n"
+                                           "clumpbegin\r\nclumpend\r\nmodelend\r\n");
     auto t = clump_records<clump_triangle>(h, clump_kind::triangle);
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[0]->texture_index, 1);
     EXPECT_EQ(t[1]->colour, 9);
     EXPECT_EQ(t[2]->colour, 5);
-    EXPECT_TRUE(t[3]->textured);   // a texture name, then none: still textured
+    EXPECT_TRUE(t[3]->textured);  // a texture name, then none: still textured
     EXPECT_EQ(t[3]->texture_index, 0);
     expect_same_records(h, read_back(h, "MATW"));
 }
@@ -151,15 +151,18 @@ TEST_F(model_formats_test, a_damaged_binary_file_is_refused)
     const size_t name_at = good.find(name);
     ASSERT_NE(name_at, std::string::npos);
     auto with_name_length = [&](int length) {
-        return good.substr(0, name_at) + binary_int(VRX_TOKEN_NONE) + binary_int(length)
-             + good.substr(name_at + 8);
+        return good.substr(0, name_at) + binary_int(VRX_TOKEN_NONE) + binary_int(length) +
+               good.substr(name_at + 8);
     };
     const size_t rest = good.size() - (name_at + 8);
     ASSERT_LT(rest, 259u);
     std::string not_a_number = good;
     // The first float after the name is the centre's x.
     not_a_number.replace(name_at + name.size(), 4, binary_float(std::numeric_limits<float>::quiet_NaN()));
-    struct { const char* what; std::string bytes; } cases[] = {
+    struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
         {"cut inside a float", good.substr(0, name_at + name.size() + 2)},
         {"cut before modelend", good.substr(0, good.size() - 4)},
         {"a name longer than a line", with_name_length(260) + std::string(300, 'x')},
@@ -182,8 +185,8 @@ TEST_F(model_formats_test, a_damaged_binary_file_is_refused)
 
 TEST_F(model_formats_test, rwx_quads_prototypes_colours_and_textures)
 {
-    clump_header* h = read_file("SHAPES.rwx",
-                                "ModelBegin\r\nClumpBegin\r\n"
+    clump_header* h =
+        read_file("SHAPES.rwx", "ModelBegin\r\nClumpBegin\r\n"
                                 "ProtoBegin square\r\n"
                                 "Vertex 0 0 0\r\nVertex 1 0 0\r\nVertex 1 1 0\r\nVertex 0 1 0\r\n"
                                 "Color 0 0 0\r\nQuad 1 2 3 4\r\nProtoEnd\r\n"
@@ -198,8 +201,9 @@ TEST_F(model_formats_test, rwx_quads_prototypes_colours_and_textures)
     ASSERT_EQ(t.size(), 3u);
     const int quad[2][3] = {{0, 1, 2}, {0, 2, 3}};
     for (int i = 0; i < 2; ++i)
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(t[i]->vertices[k], v[quad[i][k]]);
-    EXPECT_EQ(t[2]->vertices[0], v[6]);   // counted within the clump
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(t[i]->vertices[k], v[quad[i][k]]);
+    EXPECT_EQ(t[2]->vertices[0], v[6]);  // counted within the clump
     EXPECT_EQ(t[2]->next_in_plane, nullptr);
 
     auto proto = clump_records<clump_object_begin>(h, clump_kind::object_begin);
@@ -233,7 +237,8 @@ TEST_F(model_formats_test, what_the_older_formats_refuse)
     EXPECT_FATAL(clump_file_read("QUAD.rwx"), "ERROR\nTriangle with bad indicies.\n (line 6 of QUAD.rwx)\n");
     // Only the .mnt variant may end without modelend.
     asset_file_write("OPEN.rwx", start + "ClumpEnd\r\n");
-    EXPECT_FATAL(clump_file_read("OPEN.rwx"), "ERROR\nClump subcommand not supported   (line 6 of OPEN.rwx)\n");
+    EXPECT_FATAL(clump_file_read("OPEN.rwx"),
+                 "ERROR\nClump subcommand not supported   (line 6 of OPEN.rwx)\n");
     asset_file_write("OPEN.mnt", start + "Triangle 1 2 3\r\n");
     EXPECT_FATAL(clump_file_read("OPEN.mnt"),
                  "ERROR\nObject or clump not closed before modelend.\n (line 6 of OPEN.mnt)\n");

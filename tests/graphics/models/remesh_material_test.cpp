@@ -16,7 +16,8 @@ protected:
         std::vector<int> counts;
         for (const bsp_node& node : m.nodes)
             for (auto* list : {&node.polygons_along, &node.polygons_against})
-                for (const mesh_polygon& p : *list) counts.push_back(p.vertex_count());
+                for (const mesh_polygon& p : *list)
+                    counts.push_back(p.vertex_count());
         return counts;
     }
 
@@ -71,7 +72,7 @@ TEST_F(remesh_test, triangles_whose_mappings_differ_stay_apart)
     textures_read("maplvl");
     vrx_object o = flat("mapped");
     o.materials[0].texture = "ROCK";
-    o.vertices = {{v3(0, 0, 0), 0, 0}, {v3(1, 0, 0), 0.25f, 0}, {v3(1, 1, 0), 0.25f, 0.25f},
+    o.vertices = {{v3(0, 0, 0), 0, 0},     {v3(1, 0, 0), 0.25f, 0},  {v3(1, 1, 0), 0.25f, 0.25f},
                   {v3(0, 1, 0), 0, 0.25f}, {v3(0, 0, 0), 0.001f, 0}, {v3(1, 1, 0), 0.251f, 0.25f}};
     o.triangles = {{{0, 1, 2}}, {{0, 2, 3}}};
     EXPECT_EQ(polygons_of(o), (std::vector<int>{4}));
@@ -95,7 +96,11 @@ clump_triangle triangle(float opacity, float ambient, int flags, int collide)
 
 TEST(material_test, built_from_a_triangle_record)
 {
-    struct row { clump_triangle t; float opacity; int flags; } rows[] = {
+    struct row {
+        clump_triangle t;
+        float opacity;
+        int flags;
+    } rows[] = {
         {triangle(0.995f, 0.2f, TRIANGLE_INITIAL, 0), 1.0f, MATERIAL_DRAWN},
         {triangle(0.99f, 0.2f, TRIANGLE_INITIAL, 1), 0.99f, MATERIAL_DRAWN | MATERIAL_COLLIDABLE},
         {triangle(0.5f, -1.0f, TRIANGLE_VERTEX_LIGHTING | TRIANGLE_REFRACTION, 0), 0.5f,

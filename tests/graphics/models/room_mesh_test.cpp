@@ -43,11 +43,13 @@ TEST_F(room_mesh_test, box_room_has_one_node_and_one_polygon_per_face)
     EXPECT_EQ(m.vertex_count(), 8);
     for (const bsp_node& node : m.nodes) {
         ASSERT_EQ(node.polygons_along.size() + node.polygons_against.size(), 1u);
-        const mesh_polygon& p = node.polygons_along.empty() ? node.polygons_against[0] : node.polygons_along[0];
+        const mesh_polygon& p =
+            node.polygons_along.empty() ? node.polygons_against[0] : node.polygons_along[0];
         EXPECT_EQ(p.vertex_count(), 4);
         EXPECT_EQ(node.collide_along.count + node.collide_against.count, 2);
         // Inward faces: every other vertex of the room lies on the side the polygon faces.
-        vec3 facing = node.polygons_along.empty() ? v3(-node.normal.x, -node.normal.y, -node.normal.z) : node.normal;
+        vec3 facing =
+            node.polygons_along.empty() ? v3(-node.normal.x, -node.normal.y, -node.normal.z) : node.normal;
         for (const mesh_vertex& v : m.vertices)
             EXPECT_GE(dot(facing, v.position) - dot(facing, p.vertices[0]->position), -1e-4f);
     }
@@ -118,7 +120,8 @@ TEST_F(room_mesh_test, collision_triangles_have_their_inside_on_the_negative_sid
 TEST_F(room_mesh_test, textured_polygons_map_their_vertices_to_their_texture_coordinates)
 {
     palette_colours palette{};
-    for (int i = 0; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), 0, 0};
+    for (int i = 0; i < 256; ++i)
+        palette[i] = {static_cast<uint8_t>(i), 0, 0};
     pal_write("roomlvlm.pal", palette);
     txl_write("roomlvl.txl", {{"STONE", 2, std::vector<uint8_t>(16, 7)}}, palette);
     textures_read("roomlvl");
@@ -164,7 +167,8 @@ TEST_F(room_mesh_test, a_grid_room_merges_each_face_into_one_polygon)
     EXPECT_EQ(m.node_count(), 6);
     for (const bsp_node& node : m.nodes) {
         ASSERT_EQ(node.polygons_along.size() + node.polygons_against.size(), 1u);
-        const mesh_polygon& p = node.polygons_along.empty() ? node.polygons_against[0] : node.polygons_along[0];
+        const mesh_polygon& p =
+            node.polygons_along.empty() ? node.polygons_against[0] : node.polygons_along[0];
         // The outer boundary of a 4 x 4 grid keeps its 16 boundary vertices.
         EXPECT_EQ(p.vertex_count(), 16);
         EXPECT_EQ(node.collide_along.count + node.collide_against.count, 32);

@@ -106,7 +106,8 @@ TEST_F(skinned_model_test, close_vertices_of_a_bone_weld_and_degenerate_triangle
     vrx_object upper;
     upper.name = "upper";
     upper.fuse_source = true;
-    upper.vertices = {{v3(0, 0, 0)}, {v3(1, 0, 0)}, {v3(0, 0, -1)}, {v3(0.002f, 0.002f, 0.002f)}, {v3(1, 0, -1)}};
+    upper.vertices = {
+        {v3(0, 0, 0)}, {v3(1, 0, 0)}, {v3(0, 0, -1)}, {v3(0.002f, 0.002f, 0.002f)}, {v3(1, 0, -1)}};
     upper.triangles = {{{0, 1, 2}}, {{3, 4, 1}}};
     vrx_object lower;
     lower.name = "lower";

@@ -10,7 +10,8 @@ namespace {
 palette_colours grey_palette()
 {
     palette_colours p{};
-    for (int i = 0; i < 256; ++i) p[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i)};
+    for (int i = 0; i < 256; ++i)
+        p[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i)};
     return p;
 }
 
@@ -32,12 +33,12 @@ protected:
 TEST_F(texture_test, palette_and_textures_load_with_their_mip_chains)
 {
     txl_texture wall = texture("WALL", 2, 10);
-    wall.texels[15] = 255;   // the only key texel is the last of the top level
+    wall.texels[15] = 255;  // the only key texel is the last of the top level
     txl_texture floor = texture("FLOOR", 1, 20);
     write_level("lvl1", {wall, floor});
     textures_read("lvl1");
 
-    EXPECT_EQ(level_palette[3][0], 252);   // stored blue, green, red
+    EXPECT_EQ(level_palette[3][0], 252);  // stored blue, green, red
     EXPECT_EQ(level_palette[3][2], 3);
     ASSERT_EQ(level_textures.count, 2);
     EXPECT_EQ(level_textures.names[0], "WALL");
@@ -65,7 +66,7 @@ TEST_F(texture_test, mip_levels_average_in_rgb_and_take_the_nearest_entry)
     p[1] = {200, 0, 0};
     p[2] = {100, 0, 0};
     p[3] = {0, 0, 200};
-    txl_texture t{"MIX", 1, {1, 1, 0, 0}};   // average (100, 0, 0)
+    txl_texture t{"MIX", 1, {1, 1, 0, 0}};  // average (100, 0, 0)
     EXPECT_EQ(txl_mip_chain(t, p), (std::vector<uint8_t>{1, 1, 0, 0, 2}));
     EXPECT_EQ(palette_nearest(p, 0, 0, 180), 3);
 }
@@ -78,8 +79,8 @@ TEST_F(texture_test, a_texture_list_holds_at_most_299_textures)
     EXPECT_EQ(level_textures.count, 299);
     many.push_back(texture("LAST", 0, 1));
     write_level("lvl300", many);
-    std::string expected = "ERROR\nTexture overflow (line " + std::to_string(vrx.line_number) + " of "
-                         + vrx.message_name + ")\n";
+    std::string expected = "ERROR\nTexture overflow (line " + std::to_string(vrx.line_number) + " of " +
+                           vrx.message_name + ")\n";
     EXPECT_FATAL(textures_read("lvl300"), expected);
 }
 
@@ -100,7 +101,8 @@ TEST_F(texture_test, palette_and_list_failures_are_fatal)
     // before the block for all of them (here 299 x 22 MB) is made.
     pal_write("bigm.pal", grey_palette());
     std::string big;
-    for (int i = 0; i < 299; ++i) big += std::string("BIG\0\0\0\0\0", 8) + std::string("\x0c\0\0\0", 4);
+    for (int i = 0; i < 299; ++i)
+        big += std::string("BIG\0\0\0\0\0", 8) + std::string("\x0c\0\0\0", 4);
     asset_file_write("big.txl", big);
     EXPECT_FATAL(textures_read("big"), "ERROR: texture BIG in big.txl is cut short");
     pal_write("hugem.pal", grey_palette());
@@ -128,7 +130,10 @@ TEST_F(texture_anim_test, frames_advance_wrap_and_run_backwards)
 {
     tan_write("anim.tan", {{{"A", "B", "C"}, 0.25f}});
     ASSERT_EQ(tan_load("anim"), 1);
-    struct step { float dt; int frame; } steps[] = {
+    struct step {
+        float dt;
+        int frame;
+    } steps[] = {
         {0.0f, 0}, {0.25f, 1}, {0.25f, 2}, {0.25f, 0}, {-0.125f, 2},
     };
     for (const step& s : steps) {
@@ -140,28 +145,28 @@ TEST_F(texture_anim_test, frames_advance_wrap_and_run_backwards)
     texture_set_clear(&set);
     texture_set_add(&set, 0);
     texture_set_add(&set, 3);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(texture_set_has(&set, i));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(texture_set_has(&set, i));
     EXPECT_FALSE(texture_set_has(&set, 4));
 }
 
 TEST_F(texture_anim_test, lines_are_read_as_the_format_says)
 {
-    asset_file_write("anim.tan",
-                     "# comment A B ASPEED1\r\n"
-                     " A C ASPEED1\r\n"
-                     "1 A D ASPEED1\r\n"
-                     "A B U+1.5 V-2 ASPEED0.5\r\n"
-                     "B \\\r\nC D ASPEED1\r\n"
-                     "D C\r\n"
-                     "C D ASPEED0\r\n"
-                     "A C ASPEED1\r\n");
+    asset_file_write("anim.tan", "# comment A B ASPEED1\r\n"
+                                 " A C ASPEED1\r\n"
+                                 "1 A D ASPEED1\r\n"
+                                 "A B U+1.5 V-2 ASPEED0.5\r\n"
+                                 "B \\\r\nC D ASPEED1\r\n"
+                                 "D C\r\n"
+                                 "C D ASPEED0\r\n"
+                                 "A C ASPEED1\r\n");
     ASSERT_EQ(tan_load("anim"), 1);
-    ASSERT_NE(texture_anims[0], nullptr);   // the later A line replaced the first
+    ASSERT_NE(texture_anims[0], nullptr);  // the later A line replaced the first
     EXPECT_EQ(texture_anims[0]->frames, (std::vector<int>{0, 2}));
-    ASSERT_NE(texture_anims[1], nullptr);   // continued over two lines
+    ASSERT_NE(texture_anims[1], nullptr);  // continued over two lines
     EXPECT_EQ(texture_anims[1]->frames, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(texture_anims[2], nullptr);   // ASPEED 0
-    EXPECT_EQ(texture_anims[3], nullptr);   // no ASPEED
+    EXPECT_EQ(texture_anims[2], nullptr);  // ASPEED 0
+    EXPECT_EQ(texture_anims[3], nullptr);  // no ASPEED
     EXPECT_EQ(tan_load("noanim"), 0);
 }
 

@@ -21,26 +21,25 @@ protected:
 
 TEST_F(vrx_reader_test, vertices_comments_and_materials_read_as_the_format_says)
 {
-    clump_header* h = read("reader1",
-                           "  ## NOCOLLIDE\r\n"
-                           "objectbegin Box 0 0 0 1 fusetarget FuseSource\r\n"
-                           "vertex 0 0 0 uv 3.5 0.5 # a comment after the numbers\r\n"
-                           "vertex 1 0 0 uv 3.2 -0.5\r\n"
-                           "vertex 0 1 0 uv 4.7 0.5\r\n"
-                           "opacity 1.0\r\n"
-                           "materialbegin\r\n"
-                           "opacity -2\r\n"
-                           "surface 0.25 0.5 0.75\r\n"
-                           "lightsampling vertex\r\n"
-                           "togglerefraction\r\n"
-                           "bumpmap NULL\r\n"
-                           "triangle 1 2 3 0\r\n"
-                           "materialend\r\n"
-                           "triangle 3 2 1 0\r\n"
-                           "plane 0 0 1 0 0 0 0 0 2 1 ROOT\r\n"
-                           "objectend\r\n"
-                           "objectbegin box 0 0 0 1\r\nobjectend\r\n"
-                           "clumpbegin\r\nobject BOX\r\nclumpend\r\nmodelend\r\n");
+    clump_header* h = read("reader1", "  ## NOCOLLIDE\r\n"
+                                      "objectbegin Box 0 0 0 1 fusetarget FuseSource\r\n"
+                                      "vertex 0 0 0 uv 3.5 0.5 # a comment after the numbers\r\n"
+                                      "vertex 1 0 0 uv 3.2 -0.5\r\n"
+                                      "vertex 0 1 0 uv 4.7 0.5\r\n"
+                                      "opacity 1.0\r\n"
+                                      "materialbegin\r\n"
+                                      "opacity -2\r\n"
+                                      "surface 0.25 0.5 0.75\r\n"
+                                      "lightsampling vertex\r\n"
+                                      "togglerefraction\r\n"
+                                      "bumpmap NULL\r\n"
+                                      "triangle 1 2 3 0\r\n"
+                                      "materialend\r\n"
+                                      "triangle 3 2 1 0\r\n"
+                                      "plane 0 0 1 0 0 0 0 0 2 1 ROOT\r\n"
+                                      "objectend\r\n"
+                                      "objectbegin box 0 0 0 1\r\nobjectend\r\n"
+                                      "clumpbegin\r\nobject BOX\r\nclumpend\r\nmodelend\r\n");
     auto words = clump_records<clump_word>(h, clump_kind::word);
     ASSERT_EQ(words.size(), 1u);
     EXPECT_STREQ(words[0]->text, "  ## NOCOLLIDE\r\n");
@@ -49,11 +48,11 @@ TEST_F(vrx_reader_test, vertices_comments_and_materials_read_as_the_format_says)
     EXPECT_EQ(objects[0]->fuse_flags, FUSE_SOURCE | FUSE_TARGET);
     auto refs = clump_records<clump_object_ref>(h, clump_kind::object_ref);
     ASSERT_EQ(refs.size(), 1u);
-    EXPECT_EQ(refs[0]->object, objects[0]);   // the first of two equal names
+    EXPECT_EQ(refs[0]->object, objects[0]);  // the first of two equal names
 
     auto v = clump_records<clump_vertex>(h, clump_kind::vertex);
     ASSERT_EQ(v.size(), 3u);
-    EXPECT_FLOAT_EQ(v[0]->u, 0.5f);    // u shifted by floor(3.2), v by floor(-0.5)
+    EXPECT_FLOAT_EQ(v[0]->u, 0.5f);  // u shifted by floor(3.2), v by floor(-0.5)
     EXPECT_FLOAT_EQ(v[0]->v, 1.5f);
     EXPECT_NEAR(v[1]->u, 0.2f, 1e-5f);
     EXPECT_FLOAT_EQ(v[1]->v, 0.5f);
@@ -69,7 +68,7 @@ TEST_F(vrx_reader_test, vertices_comments_and_materials_read_as_the_format_says)
     EXPECT_FLOAT_EQ(t[0]->ambient, 0.25f);
     EXPECT_FLOAT_EQ(t[0]->diffuse, 0.5f);
     EXPECT_EQ(t[0]->flags, TRIANGLE_INITIAL | TRIANGLE_VERTEX_LIGHTING | TRIANGLE_REFRACTION);
-    EXPECT_FLOAT_EQ(t[1]->opacity, 0.9999f);   // back to the outer slot
+    EXPECT_FLOAT_EQ(t[1]->opacity, 0.9999f);  // back to the outer slot
     EXPECT_FLOAT_EQ(t[1]->diffuse, 1.0f);
     EXPECT_EQ(t[1]->flags, TRIANGLE_INITIAL);
 
@@ -133,7 +132,8 @@ TEST_F(vrx_reader_test, what_the_writer_writes_reads_back)
     int listed = 0;
     for (clump_plane* p : planes)
         for (clump_triangle* list : {p->list_along, p->list_against})
-            for (clump_triangle* x = list; x; x = x->next_in_plane) ++listed;
+            for (clump_triangle* x = list; x; x = x->next_in_plane)
+                ++listed;
     EXPECT_EQ(listed, 13);
     auto transforms = clump_records<clump_transform>(h, clump_kind::transform);
     ASSERT_EQ(transforms.size(), 2u);

@@ -28,10 +28,7 @@ material textured_material(int texture)
     return m;
 }
 
-vec3 sub(vec3 a, vec3 b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
+vec3 sub(vec3 a, vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // A box as a BSP chain: one node per face, its polygon facing the viewer
 // side of the node's plane (inside for a room, outside for a solid).
@@ -47,7 +44,8 @@ void build_box(mesh& m, vec3 lo, vec3 hi, bool room, int texture, int skip = 0)
         v.position = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
         m.vertices.push_back(v);
     }
-    const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                             {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
     const vec3 outward[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
     m.nodes.clear();
     m.nodes.reserve(6);
@@ -167,7 +165,7 @@ TEST_F(FrameTest, ModelAcrossAPortalIsGraftedIntoBothRooms)
     ASSERT_EQ(render_room_entry_count(), 2);
     vec3 lo, hi;
     ASSERT_GT(bsp_graft_bounds(0, &lo, &hi), 0);
-    EXPECT_LE(hi.z, 5.001f);   // eye z of a's far side (world z -5)
+    EXPECT_LE(hi.z, 5.001f);  // eye z of a's far side (world z -5)
     EXPECT_GE(lo.z, 3.999f);
     ASSERT_GT(bsp_graft_bounds(1, &lo, &hi), 0);
     EXPECT_GE(lo.z, 4.999f);
@@ -181,9 +179,9 @@ TEST_F(FrameTest, ModelAcrossAPortalIsGraftedIntoBothRooms)
     }
     EXPECT_EQ(gaps, 0);
     EXPECT_EQ(overdraw, 0);
-    EXPECT_EQ(f.at8(45, 60), 30);   // the crate left of the middle (x is mirrored looking north)
+    EXPECT_EQ(f.at8(45, 60), 30);  // the crate left of the middle (x is mirrored looking north)
     EXPECT_EQ(f.at8(60, 60), 30);
-    EXPECT_EQ(f.at8(80, 60), 20);   // the far wall
+    EXPECT_EQ(f.at8(80, 60), 20);  // the far wall
     EXPECT_EQ(f.at8(2, 2), 20);
 }
 
@@ -199,7 +197,7 @@ TEST_F(FrameTest, CandidateTwiceIsDrawnOnceAndEmptyFramesDrawNothing)
 
 TEST_F(FrameTest, CrateBehindTheEyeIsNotGrafted)
 {
-    draw({&a, &b}, {0, 0, 4});   // the crate is behind the eye in room a
+    draw({&a, &b}, {0, 0, 4});  // the crate is behind the eye in room a
     vec3 lo, hi;
     EXPECT_EQ(bsp_graft_bounds(0, &lo, &hi), 0);
     EXPECT_EQ(bsp_graft_bounds(1, &lo, &hi), 0);
@@ -208,10 +206,10 @@ TEST_F(FrameTest, CrateBehindTheEyeIsNotGrafted)
 TEST_F(FrameTest, RoomIndexOfPointsAndSpheres)
 {
     draw({&a, &b}, {0, 0, -5}, false);
-    EXPECT_EQ(room_index_of_point({0, 0, -5}), 0);    // on both boxes: the earlier entry
+    EXPECT_EQ(room_index_of_point({0, 0, -5}), 0);  // on both boxes: the earlier entry
     EXPECT_EQ(room_index_of_point({0, 0, -10}), 1);
-    EXPECT_EQ(room_index_of_point({100, 0, 0}), 0);   // in none: the first
-    EXPECT_EQ(room_index_of_sphere({0, 0, -15.5f}, 1), 1);   // touches b within its radius
+    EXPECT_EQ(room_index_of_point({100, 0, 0}), 0);         // in none: the first
+    EXPECT_EQ(room_index_of_sphere({0, 0, -15.5f}, 1), 1);  // touches b within its radius
     EXPECT_EQ(point_in_box({0, 0, 0}, {1, 1, 1}, {1, 0.5f, 0}), 1);
     EXPECT_EQ(sphere_in_box({0, 0, 0}, {1, 1, 1}, {2, 0.5f, 0.5f}, 0.99f), 0);
 }
@@ -223,10 +221,10 @@ TEST_F(FrameTest, RoomIndexOfPointsAndSpheres)
 TEST_F(FrameTest, TranslucentAndUntexturedWalls)
 {
     mesh& body = mesh_b.body;
-    material& far_wall = body.nodes[4].polygons_along[0].mat;   // b's north wall (z = -15)
+    material& far_wall = body.nodes[4].polygons_along[0].mat;  // b's north wall (z = -15)
     far_wall.opacity = 0.5f;
     draw({&a, &b}, {0, 0, 0}, false);
-    EXPECT_EQ(translucent_queue_count(), 2);   // a clipped quad: a fan of two or more
+    EXPECT_EQ(translucent_queue_count(), 2);  // a clipped quad: a fan of two or more
     far_wall.opacity = 1.0f;
     far_wall.flags &= ~MATERIAL_TEXTURED;
     far_wall.texture = -1;
@@ -234,7 +232,7 @@ TEST_F(FrameTest, TranslucentAndUntexturedWalls)
     f.fill(0);
     draw({&a, &b}, {0, 0, 0}, false);
     EXPECT_EQ(translucent_queue_count(), 0);
-    EXPECT_EQ(f.at8(80, 60), 0);   // nothing drawn where the far wall is
+    EXPECT_EQ(f.at8(80, 60), 0);  // nothing drawn where the far wall is
     EXPECT_EQ(f.at8(2, 60), 20);
 }
 
@@ -257,15 +255,9 @@ namespace {
 std::vector<room*> drawn_rooms;
 int lights_asked;
 
-void clear_drawn()
-{
-    drawn_rooms.clear();
-}
+void clear_drawn() { drawn_rooms.clear(); }
 
-void add_drawn(room* r)
-{
-    drawn_rooms.push_back(r);
-}
+void add_drawn(room* r) { drawn_rooms.push_back(r); }
 
 void count_light_selection(room*)
 {

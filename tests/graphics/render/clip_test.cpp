@@ -15,7 +15,7 @@ int keep(int count, clip_vertex* v, void*)
     return 7;
 }
 
-const clip_plane x_max_1{{-1, 0, 0}, -1};   // inside when x <= 1
+const clip_plane x_max_1{{-1, 0, 0}, -1};  // inside when x <= 1
 
 }  // namespace
 
@@ -85,10 +85,7 @@ int keep_corners(int count, bone_corner* c)
     return 1;
 }
 
-void record_fan(const bone_corner* t[3])
-{
-    fans.push_back({t[0]->vertex, t[1]->vertex, t[2]->vertex});
-}
+void record_fan(const bone_corner* t[3]) { fans.push_back({t[0]->vertex, t[1]->vertex, t[2]->vertex}); }
 
 }  // namespace
 
@@ -108,7 +105,7 @@ TEST(ClipCorners, InterpolatesTextureAndNormal)
     bone_corner c[3] = {{&v[0], 0, 0}, {&v[1], 1, 0}, {&v[2], 0, 1}};
     ASSERT_EQ(clip_polygon_uv(3, c, keep_corners, 1, &x_max_1), 1);
     ASSERT_EQ(corner_result.size(), 4u);
-    const bone_corner& a = corner_result[1];   // on edge 0-1 at x = 1
+    const bone_corner& a = corner_result[1];  // on edge 0-1 at x = 1
     EXPECT_FLOAT_EQ(a.vertex->eye.x, 1);
     EXPECT_FLOAT_EQ(a.u, 1.0f / 3);
     ASSERT_NE(a.vertex->normal, nullptr);
@@ -116,7 +113,7 @@ TEST(ClipCorners, InterpolatesTextureAndNormal)
                           a.vertex->normal->eye.z * a.vertex->normal->eye.z);
     EXPECT_NEAR(len, 1, 1e-6);
     EXPECT_EQ(a.vertex->projected, nullptr);
-    EXPECT_EQ(corner_result[2].vertex->normal, nullptr);   // edge 1-2: vertex 2 has none
+    EXPECT_EQ(corner_result[2].vertex->normal, nullptr);  // edge 1-2: vertex 2 has none
     EXPECT_FLOAT_EQ(corner_result[2].v, 2.0f / 3);
 
     fans.clear();

@@ -38,4 +38,3 @@ void use_texture(int index, const test_texture& t, bool keyed)
     current_material.diffuse = 0.0f;
     current_material.smooth = 0;
 }
-

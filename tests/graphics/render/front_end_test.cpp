@@ -49,7 +49,7 @@ TEST(FrontEnd, ZBufferIsClearedWhenTheViewChangesSize)
     f.begin();
     zbuffer_data()[5] = 1234;
     f.begin();
-    EXPECT_EQ(zbuffer_data()[5], 1234);   // same size: kept
+    EXPECT_EQ(zbuffer_data()[5], 1234);  // same size: kept
     render_target smaller{pixels.data(), 160, 160, 100, 1};
     render_set_target(&smaller);
     raster_begin_frame();

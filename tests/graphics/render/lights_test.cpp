@@ -18,10 +18,7 @@ room_light make_light(int type, float intensity, vec3 pos, vec3 dir)
     return {type, intensity, {pos.x, pos.y, pos.z}, {dir.x, dir.y, dir.z}};
 }
 
-int shade_of(float sum)
-{
-    return light_shade_of_sum(sum);
-}
+int shade_of(float sum) { return light_shade_of_sum(sum); }
 
 }  // namespace
 
@@ -47,12 +44,14 @@ TEST_F(LightsTest, LightTypesFollowTheirFormulas)
         {"planar from behind", make_light(LIGHT_PLANAR, 10, {0, 0, 2}, {0, 0, 1}), 0, 0},
         {"planar fill either way", make_light(LIGHT_PLANAR_FILL, 10, {0, 0, 2}, {0, 0, 1}), 0, 0.25f},
         {"infinite directional", make_light(LIGHT_INFINITE_DIRECTIONAL, 10, {0, 0, 0}, {0, 0, -1}), 0, 0.5f},
-        {"infinite directional from behind", make_light(LIGHT_INFINITE_DIRECTIONAL, 10, {0, 0, 0}, {0, 0, 1}), 0, 0},
+        {"infinite directional from behind", make_light(LIGHT_INFINITE_DIRECTIONAL, 10, {0, 0, 0}, {0, 0, 1}),
+         0, 0},
     };
     for (const auto& c : cases) {
         lights_set_current(1, &c.light);
         float sum = light_sum_at_point({0, 0, 0}, {0, 0, 1}, c.ambient, 1.0f);
-        EXPECT_NEAR(sum, c.ambient + (c.light.intensity < 0 ? -c.sum : c.sum), 1e-3f * std::fabs(c.sum) + 1e-9f)
+        EXPECT_NEAR(sum, c.ambient + (c.light.intensity < 0 ? -c.sum : c.sum),
+                    1e-3f * std::fabs(c.sum) + 1e-9f)
             << c.what;
         // The per-block evaluation of a surface agrees with the per-point one.
         polygon_lights pl;
@@ -89,7 +88,7 @@ TEST_F(LightsTest, RoomTakesTheFirstEightLightsOfNoteInOrder)
         nodes.push_back(n);
         light_list_add(n);
     }
-    light_list_add(nodes[0]);   // already in: no second entry
+    light_list_add(nodes[0]);  // already in: no second entry
     EXPECT_EQ(light_list_count(), 11);
     room_light out[MAX_ROOM_LIGHTS];
     ASSERT_EQ(room_collect_lights(out, light_list_head()), 8);

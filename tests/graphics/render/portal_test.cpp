@@ -85,9 +85,9 @@ TEST_F(PortalTest, PortalNarrowsTheViewToItsWindow)
     EXPECT_EQ(render_frustum.portal_depth, 1);
     EXPECT_EQ(render_frustum.plane_count, 5);
     EXPECT_TRUE(inside_current({0, 0, -10}));
-    EXPECT_TRUE(inside_current({1.8f, 0, -9.9f}));    // just inside the window's wedge
-    EXPECT_FALSE(inside_current({4, 0, -10}));        // beside the window
-    EXPECT_FALSE(inside_current({0, 2.5f, -10}));     // above it
+    EXPECT_TRUE(inside_current({1.8f, 0, -9.9f}));  // just inside the window's wedge
+    EXPECT_FALSE(inside_current({4, 0, -10}));      // beside the window
+    EXPECT_FALSE(inside_current({0, 2.5f, -10}));   // above it
 }
 
 TEST_F(PortalTest, EitherWindingNarrowsTheSameWay)
@@ -109,26 +109,26 @@ TEST_F(PortalTest, RoomSeenOnlyBehindAWallIsHidden)
 
 TEST_F(PortalTest, CameraRoomAndPortallessSides)
 {
-    render_eye_matrix = mat34_identity;   // looking south, away from b: a's box is partly behind
+    render_eye_matrix = mat34_identity;  // looking south, away from b: a's box is partly behind
     EXPECT_EQ(room_visible(&a), 1);
     EXPECT_EQ(render_frustum.portal_depth, 0);
     render_eye_matrix = looking_north();
-    EXPECT_EQ(room_visible(&b), 1);   // no portal on that side: the base frustum
+    EXPECT_EQ(room_visible(&b), 1);  // no portal on that side: the base frustum
     EXPECT_EQ(render_frustum.portal_depth, 0);
     render_eye_matrix = mat34_identity;
-    EXPECT_EQ(room_visible(&b), 0);   // box wholly behind the eye
+    EXPECT_EQ(room_visible(&b), 0);  // box wholly behind the eye
 }
 
 TEST_F(PortalTest, ExtraLinkNarrowsTwice)
 {
-    a.extralink_mask = 1;   // NN: north, then north again
+    a.extralink_mask = 1;  // NN: north, then north again
     a.portals[SIDE_N] = window({{-2, -1, -5}, {2, -1, -5}, {2, 1, -5}, {-2, 1, -5}});
     b.portals[SIDE_N] = window({{0, -1, -15}, {3, -1, -15}, {3, 1, -15}, {0, 1, -15}});
     ASSERT_EQ(room_visible(&c), 1);
     EXPECT_EQ(render_frustum.portal_depth, 2);
     EXPECT_TRUE(inside_current({1, 0, -20}));
-    EXPECT_FALSE(inside_current({-1, 0, -20}));   // left of the second window
-    EXPECT_FALSE(inside_current({5, 0, -20}));    // beyond the first window's wedge
+    EXPECT_FALSE(inside_current({-1, 0, -20}));  // left of the second window
+    EXPECT_FALSE(inside_current({5, 0, -20}));   // beyond the first window's wedge
 
     // With the first window out of view the room is hidden.
     a.portals[SIDE_N] = window({{15, -1, -5}, {17, -1, -5}, {17, 1, -5}, {15, 1, -5}});
@@ -137,7 +137,7 @@ TEST_F(PortalTest, ExtraLinkNarrowsTwice)
 
 TEST_F(PortalTest, BadExtraLinkIsFatal)
 {
-    a.extralink_mask = 1 << 5;   // SS: a has no south neighbour
+    a.extralink_mask = 1 << 5;  // SS: a has no south neighbour
     EXPECT_FATAL(room_visible(&c), "bad extralink SS in ROOMA");
 }
 
@@ -146,7 +146,7 @@ TEST_F(PortalTest, FiveVertexPortalGivesItsBoundingRectangle)
     a.portals[SIDE_N] = window({{-1, -1, -5}, {1, -1, -5}, {1.5f, 0, -5}, {1, 1, -5}, {-1, 1, -5}});
     ASSERT_EQ(room_visible(&b), 1);
     EXPECT_EQ(render_frustum.plane_count, 5);
-    EXPECT_TRUE(inside_current({2.9f, 0.1f, -10}));    // inside the rectangle's wedge
+    EXPECT_TRUE(inside_current({2.9f, 0.1f, -10}));  // inside the rectangle's wedge
     EXPECT_FALSE(inside_current({3.2f, 0, -10}));
 }
 
@@ -156,7 +156,8 @@ TEST_F(PortalTest, PortalThroughTheEyeKeepsTheWholeView)
     ASSERT_EQ(room_visible(&b), 1);
     EXPECT_EQ(render_frustum.portal_depth, 0);
     for (int i = 0; i < render_frustum.plane_count; ++i)
-        for (float v : {render_frustum.planes[i].n[0], render_frustum.planes[i].n[1], render_frustum.planes[i].n[2], render_frustum.planes[i].d})
+        for (float v : {render_frustum.planes[i].n[0], render_frustum.planes[i].n[1],
+                        render_frustum.planes[i].n[2], render_frustum.planes[i].d})
             EXPECT_TRUE(std::isfinite(v));
 }
 
@@ -170,7 +171,7 @@ TEST_F(PortalTest, PortalReachingTheScreenEdgeEndsThere)
     EXPECT_EQ(render_frustum.portal_depth, 1);
     EXPECT_TRUE(inside_current({-9.99f, 0, -10}));     // just inside the screen
     EXPECT_FALSE(inside_current({-10.005f, 0, -10}));  // just beyond it, inside the opened edge
-    EXPECT_FALSE(inside_current({2.5f, 0, -10}));       // beside the window on screen
+    EXPECT_FALSE(inside_current({2.5f, 0, -10}));      // beside the window on screen
 }
 
 TEST_F(PortalTest, PortalVertexCounts)
@@ -188,7 +189,7 @@ TEST(Frustum, SphereSides)
     frustum_use_base();
     EXPECT_EQ(sphere_frustum_side({0, 0, 10}, 1), 0);
     EXPECT_EQ(sphere_frustum_side({0, 0, -10}, 1), 1);
-    EXPECT_EQ(sphere_frustum_side({0, 0, 1.08f}, 1), 2);   // touches the near plane from inside
+    EXPECT_EQ(sphere_frustum_side({0, 0, 1.08f}, 1), 2);  // touches the near plane from inside
     EXPECT_EQ(sphere_outside_frustum({0, 0, -10}, 1), 1);
     plane_axes_record r;
     plane_axes(&r, {0, 0, 1}, 2);

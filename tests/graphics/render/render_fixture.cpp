@@ -37,20 +37,11 @@ uint16_t test_frame::at16(int x, int y) const
     return v;
 }
 
-uint16_t test_frame::z_at(int x, int y) const
-{
-    return zbuffer_data()[static_cast<size_t>(y) * width + x];
-}
+uint16_t test_frame::z_at(int x, int y) const { return zbuffer_data()[static_cast<size_t>(y) * width + x]; }
 
-void test_frame::begin()
-{
-    raster_begin_frame();
-}
+void test_frame::begin() { raster_begin_frame(); }
 
-void test_frame::fill(uint8_t value)
-{
-    std::memset(pixels.data(), value, pixels.size());
-}
+void test_frame::fill(uint8_t value) { std::memset(pixels.data(), value, pixels.size()); }
 
 void identity_shade_tables()
 {
@@ -61,8 +52,7 @@ void identity_shade_tables()
         }
 }
 
-void set_polygon_state(const vec3& n, float dist, const vec3& o, const vec3& u, const vec3& v,
-                       float ambient)
+void set_polygon_state(const vec3& n, float dist, const vec3& o, const vec3& u, const vec3& v, float ambient)
 {
     polygon_state& p = current_polygon;
     p.normal[0] = n.x;
@@ -172,7 +162,7 @@ std::vector<int> span_coverage(int width, int height)
 
 namespace {
 room* fixture_camera_room = nullptr;
-} // namespace
+}  // namespace
 
 void set_camera_room(room* r)
 {

@@ -24,7 +24,7 @@ struct skinned_fixture {
     {
         mdl.type = model_type::skinned;
         mdl.vertices.resize(8);
-        const vec3 pos[8] = {{-1, 1, 5}, {-1, -1, 5}, {1, -1, 5}, {1, 1, 5},
+        const vec3 pos[8] = {{-1, 1, 5},     {-1, -1, 5}, {1, -1, 5}, {1, 1, 5},
                              {-1, -1.5f, 6}, {-1, -3, 6}, {1, -3, 6}, {1, -1.5f, 6}};
         for (int i = 0; i < 8; ++i) {
             mdl.vertices[i] = {};
@@ -105,7 +105,7 @@ TEST_F(SkinnedTest, BonesInsideDrawWithDepth)
 
 TEST_F(SkinnedTest, EverythingOutsideDrawsAndMovesNothing)
 {
-    s.inst.world.m[3][2] = -50;   // behind the eye
+    s.inst.world.m[3][2] = -50;  // behind the eye
     for (skinned_vertex& v : s.mdl.vertices)
         v.eye = {99, 99, 99};
     skinned_model_draw(&s.inst);
@@ -146,7 +146,7 @@ TEST_F(SkinnedTest, BackFacesAndEdgeOnTrianglesAreNotDrawn)
 // view is drawn, nothing is written outside the frame.
 TEST_F(SkinnedTest, CrossingBoneIsClipped)
 {
-    s.inst.world.m[3][0] = 4.5f;   // the root quad crosses the right edge of the view
+    s.inst.world.m[3][0] = 4.5f;  // the root quad crosses the right edge of the view
     skinned_model_draw(&s.inst);
     int drawn = count_value(f, 40);
     EXPECT_GT(drawn, 0);

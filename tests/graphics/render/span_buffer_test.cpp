@@ -27,14 +27,17 @@ vec3 rotate(const mat34& m, vec3 p)
 // sharing their edges, cover every pixel of the view exactly once.
 TEST(SpanBuffer, ClosedRoomCoversEveryPixelOnce)
 {
-    const vec3 orientations[] = {{0, 0, 0}, {0.3f, 0.2f, 0.1f}, {1.0f, -0.5f, 0.7f}, {2.5f, 1.2f, -0.4f},
+    const vec3 orientations[] = {{0, 0, 0},
+                                 {0.3f, 0.2f, 0.1f},
+                                 {1.0f, -0.5f, 0.7f},
+                                 {2.5f, 1.2f, -0.4f},
                                  {0.78539816f, 0.78539816f, 0}};
     const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
                              {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     for (int bpp : {1, 2}) {
         for (const vec3& angles : orientations) {
-            SCOPED_TRACE(::testing::Message() << "bpp " << bpp << " angles " << angles.x << " "
-                                              << angles.y << " " << angles.z);
+            SCOPED_TRACE(::testing::Message()
+                         << "bpp " << bpp << " angles " << angles.x << " " << angles.y << " " << angles.z);
             test_frame f(160, 120, bpp);
             f.fill(0);
             f.begin();
@@ -89,8 +92,8 @@ TEST(SpanBuffer, EarlierSurfaceHidesLaterOne)
     add_screen_polygon(a, first);
     add_screen_polygon(b, second);
     spanbuf_flush();
-    EXPECT_EQ(f.at8(25, 25), 1);   // both cover it
-    EXPECT_EQ(f.at8(35, 35), 2);   // only the second
+    EXPECT_EQ(f.at8(25, 25), 1);  // both cover it
+    EXPECT_EQ(f.at8(35, 35), 2);  // only the second
     EXPECT_EQ(f.at8(12, 12), 1);
     std::vector<int> cover = span_coverage(f.width, f.height);
     EXPECT_EQ(cover[25 * 64 + 25], 1);
@@ -110,13 +113,13 @@ TEST(SpanBuffer, EdgeRoundingAndSharedEdges)
     span_edge* slot = nullptr;
     add_screen_polygon(left, t, {nullptr, nullptr, &slot, nullptr});
     add_screen_polygon(right, t, {&slot, nullptr, nullptr, nullptr});
-    EXPECT_EQ(spanbuf_get_stats().edges, 7);   // the shared edge is made once
+    EXPECT_EQ(spanbuf_get_stats().edges, 7);  // the shared edge is made once
     spanbuf_scan();
     span_surface* s = spanbuf_surfaces();
     int rows = 0;
     for (surface_span* sp = s[0].spans; sp; sp = sp->next, ++rows) {
         EXPECT_EQ(sp->x_start, 11);
-        EXPECT_EQ(sp->x_end, 21);   // x 20.5: column 21 belongs to the right polygon
+        EXPECT_EQ(sp->x_end, 21);  // x 20.5: column 21 belongs to the right polygon
     }
     EXPECT_EQ(rows, 10);
     for (surface_span* sp = s[1].spans; sp; sp = sp->next) {
@@ -130,8 +133,8 @@ TEST(SpanBuffer, PolygonBetweenRowsTakesASurfaceButNoSpans)
     test_frame f(64, 48, 1);
     f.begin();
     test_texture t = flat_texture(3);
-    std::vector<projected_vertex> thin = {screen_vertex(16, 1), screen_vertex(16, 15),
-                                          screen_vertex(400, 15), screen_vertex(400, 1)};
+    std::vector<projected_vertex> thin = {screen_vertex(16, 1), screen_vertex(16, 15), screen_vertex(400, 15),
+                                          screen_vertex(400, 1)};
     add_screen_polygon(thin, t);
     spanbuf_scan();
     EXPECT_EQ(spanbuf_surface_count(), 1);

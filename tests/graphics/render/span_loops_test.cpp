@@ -25,9 +25,15 @@ TEST(SpanLoops, TexturedQuadMatchesReferenceRenderer)
         vec3 origin, u_axis, v_axis;
     } cases[] = {
         // Floor-like plane receding from z = 1.5 to z = 6.
-        {{{-2, -1, 1.5f}, {2, -1, 1.5f}, {2, -1, 6}, {-2, -1, 6}}, {-2, -1, 1.5f}, {0.25f, 0, 0}, {0, 0, 0.25f}},
+        {{{-2, -1, 1.5f}, {2, -1, 1.5f}, {2, -1, 6}, {-2, -1, 6}},
+         {-2, -1, 1.5f},
+         {0.25f, 0, 0},
+         {0, 0, 0.25f}},
         // Wall turned about the y axis.
-        {{{-1.5f, -1, 2}, {-1.5f, 1, 2}, {1.5f, 1, 4}, {1.5f, -1, 4}}, {-1.5f, -1, 2}, {0.2773501f, 0, 0.1849001f}, {0, 0.5f, 0}},
+        {{{-1.5f, -1, 2}, {-1.5f, 1, 2}, {1.5f, 1, 4}, {1.5f, -1, 4}},
+         {-1.5f, -1, 2},
+         {0.2773501f, 0, 0.1849001f},
+         {0, 0.5f, 0}},
     };
     for (int bpp : {1, 2}) {
         for (const quad_case& c : cases) {
@@ -54,9 +60,11 @@ TEST(SpanLoops, TexturedQuadMatchesReferenceRenderer)
                 for (int x = 0; x < f.width; ++x) {
                     if (!cover[static_cast<size_t>(y) * f.width + x])
                         continue;
-                    double r[3] = {(x - v.x_centre) / double(v.x_scale), (y - v.y_centre) / double(v.y_scale), 1.0};
+                    double r[3] = {(x - v.x_centre) / double(v.x_scale), (y - v.y_centre) / double(v.y_scale),
+                                   1.0};
                     double t = ps.dist / (ps.normal[0] * r[0] + ps.normal[1] * r[1] + ps.normal[2] * r[2]);
-                    double d[3] = {t * r[0] - ps.tex_origin[0], t * r[1] - ps.tex_origin[1], t * r[2] - ps.tex_origin[2]};
+                    double d[3] = {t * r[0] - ps.tex_origin[0], t * r[1] - ps.tex_origin[1],
+                                   t * r[2] - ps.tex_origin[2]};
                     double su = d[0] * ps.tex_u[0] + d[1] * ps.tex_u[1] + d[2] * ps.tex_u[2];
                     double sv = d[0] * ps.tex_v[0] + d[1] * ps.tex_v[1] + d[2] * ps.tex_v[2];
                     int ru = static_cast<int>(std::floor(16 * su)) & 15;
@@ -121,11 +129,10 @@ TEST(SurfaceGradients, MipLevelChoice)
         int log2_size;
         int m;
     } cases[] = {
-        {1.0f, 8, 0},     {0.25f, 8, 0},   // one texel per pixel or magnified: the largest level
-        {0.25f, 6, 2},    {1.0f, 6, 2},    // a 64-texel texture never goes below index 2
-        {8.0f, 6, 3},                      // M = 3: the 32-texel level
-        {2.0f, 8, 1},     {4.0f, 4, 4},
-        {1024.0f, 8, 8},  {300.0f, 8, 8},  // M above 8 is clamped: the 1x1 level
+        {1.0f, 8, 0},  {0.25f, 8, 0},  // one texel per pixel or magnified: the largest level
+        {0.25f, 6, 2}, {1.0f, 6, 2},   // a 64-texel texture never goes below index 2
+        {8.0f, 6, 3},                  // M = 3: the 32-texel level
+        {2.0f, 8, 1},  {4.0f, 4, 4},  {1024.0f, 8, 8}, {300.0f, 8, 8},  // M above 8 is clamped: the 1x1 level
     };
     for (const auto& c : cases) {
         float footprint = 65536.0f * c.texels_per_pixel * c.texels_per_pixel;

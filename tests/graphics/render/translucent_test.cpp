@@ -34,8 +34,8 @@ TEST(Translucent, Tables)
     uint8_t palette[256 * 4];
     test_palette(palette);
     translucent_tables_build(palette, nullptr);
-    EXPECT_EQ(translucent_tint_table()[0], 1);     // nearest to (80, 80, 110)
-    EXPECT_EQ(translucent_tint_table()[2], 255);   // equally near: the last wins
+    EXPECT_EQ(translucent_tint_table()[0], 1);    // nearest to (80, 80, 110)
+    EXPECT_EQ(translucent_tint_table()[2], 255);  // equally near: the last wins
     const uint8_t* fade = translucent_fade_table();
     for (int j = 0; j <= 8; ++j)
         EXPECT_EQ(fade[j], 179);
@@ -69,16 +69,18 @@ TEST(Translucent, TintsOnlyWhatPassesTheDepthTest)
         for (int x = 0; x < 32; ++x)
             zbuffer_data()[y * 64 + x] = near_z;
     // A triangle at depth 3 over the whole view: tints the right half only.
-    projected_vertex a = screen_vertex(-8, -8, 3), b = screen_vertex(-8, 2000, 3), c = screen_vertex(2000, -8, 3);
+    projected_vertex a = screen_vertex(-8, -8, 3), b = screen_vertex(-8, 2000, 3),
+                     c = screen_vertex(2000, -8, 3);
     translucent_triangle_draw(triangle(&a, &b, &c));
     EXPECT_EQ(f.at8(10, 5), 0);
     EXPECT_EQ(f.at8(40, 5), 1);
-    EXPECT_EQ(f.z_at(40, 5), 0);   // depth is not written
+    EXPECT_EQ(f.z_at(40, 5), 0);  // depth is not written
     // Clockwise: nothing changes.
     translucent_triangle_draw(triangle(&a, &c, &b));
     EXPECT_EQ(f.at8(40, 5), 1);
     // At exactly the stored depth it tints; twice over, twice tinted.
-    projected_vertex n0 = screen_vertex(-8, -8, 2), n1 = screen_vertex(-8, 2000, 2), n2 = screen_vertex(2000, -8, 2);
+    projected_vertex n0 = screen_vertex(-8, -8, 2), n1 = screen_vertex(-8, 2000, 2),
+                     n2 = screen_vertex(2000, -8, 2);
     translucent_triangle_draw(triangle(&n0, &n1, &n2));
     EXPECT_EQ(f.at8(10, 5), 1);
     EXPECT_EQ(f.at8(40, 5), translucent_tint_table()[1]);
@@ -100,7 +102,8 @@ TEST(Translucent, SixteenBitIgnoresDistance)
             f.pixels[i] = 0xFF;
             f.pixels[i + 1] = 0xFF;
         }
-        projected_vertex a = screen_vertex(-8, -8, z), b = screen_vertex(-8, 600, z), c = screen_vertex(600, -8, z);
+        projected_vertex a = screen_vertex(-8, -8, z), b = screen_vertex(-8, 600, z),
+                         c = screen_vertex(600, -8, z);
         translucent_triangle_draw(triangle(&a, &b, &c));
         EXPECT_EQ(f.at16(3, 3), (21 << 11) | (44 << 5) | 31) << z;
     }

@@ -33,10 +33,7 @@ int count_value(const test_frame& f, uint8_t value)
 }
 
 // Deterministic jitter in 1/16 pixels.
-int32_t jitter(int i, int j)
-{
-    return static_cast<int32_t>((i * 37 + j * 91) % 23) - 11;
-}
+int32_t jitter(int i, int j) { return static_cast<int32_t>((i * 37 + j * 91) % 23) - 11; }
 
 }  // namespace
 
@@ -93,28 +90,30 @@ TEST(TriangleRaster, WindingFlatTrianglesAndDepth)
     test_frame f(64, 48, 1);
     f.fill(0);
     f.begin();
-    projected_vertex a = screen_vertex(16, 16, 2), b = screen_vertex(16, 400, 2), c = screen_vertex(500, 16, 2);
+    projected_vertex a = screen_vertex(16, 16, 2), b = screen_vertex(16, 400, 2),
+                     c = screen_vertex(500, 16, 2);
     projected_vertex far_a = screen_vertex(16, 16, 4), far_b = screen_vertex(16, 400, 4),
                      far_c = screen_vertex(500, 16, 4);
     for (projected_vertex* p : {&a, &b, &c, &far_a, &far_b, &far_c})
         p->shade = 0;
 
-    raster_shaded_triangle(shaded(&a, &c, &b, 5));   // clockwise: nothing
+    raster_shaded_triangle(shaded(&a, &c, &b, 5));  // clockwise: nothing
     EXPECT_EQ(count_value(f, 5), 0);
     projected_vertex r0 = screen_vertex(16, 32), r1 = screen_vertex(300, 32), r2 = screen_vertex(600, 32);
-    raster_shaded_triangle(shaded(&r0, &r1, &r2, 5));   // one row: nothing
+    raster_shaded_triangle(shaded(&r0, &r1, &r2, 5));  // one row: nothing
     EXPECT_EQ(count_value(f, 5), 0);
 
     raster_shaded_triangle(shaded(&a, &b, &c, 5));
     int drawn = count_value(f, 5);
     EXPECT_GT(drawn, 100);
     EXPECT_EQ(f.z_at(2, 2), static_cast<uint16_t>(static_cast<uint32_t>(238435456.0 / 2 + 0.5) >> 16));
-    raster_shaded_triangle(shaded(&a, &b, &c, 6));   // equal depth passes
+    raster_shaded_triangle(shaded(&a, &b, &c, 6));  // equal depth passes
     EXPECT_EQ(count_value(f, 6), drawn);
-    raster_shaded_triangle(shaded(&far_a, &far_b, &far_c, 7));   // behind: hidden
+    raster_shaded_triangle(shaded(&far_a, &far_b, &far_c, 7));  // behind: hidden
     EXPECT_EQ(count_value(f, 7), 0);
     // Vertices at the clamped left bound start their spans at column 0.
-    projected_vertex l0 = screen_vertex(-8, 16, 1), l1 = screen_vertex(-8, 200, 1), l2 = screen_vertex(100, 16, 1);
+    projected_vertex l0 = screen_vertex(-8, 16, 1), l1 = screen_vertex(-8, 200, 1),
+                     l2 = screen_vertex(100, 16, 1);
     raster_shaded_triangle(shaded(&l0, &l1, &l2, 8));
     EXPECT_EQ(f.at8(0, 5), 8);
 }
@@ -136,8 +135,8 @@ TEST(TriangleRaster, TexturesWrapAndColourKeySkipsPixels)
     t.texture = {tex.pixels.data(), 64, 6, RASTER_TEXTURE_KEYED};
     raster_textured_triangle(t);
     EXPECT_EQ(f.at8(20, 1), 20);
-    EXPECT_EQ(f.at8(84, 1), 20);     // wrapped
-    EXPECT_EQ(f.at8(4, 1), 0);       // key texel: pixel and depth untouched
+    EXPECT_EQ(f.at8(84, 1), 20);  // wrapped
+    EXPECT_EQ(f.at8(4, 1), 0);    // key texel: pixel and depth untouched
     EXPECT_EQ(f.z_at(4, 1), 0);
     EXPECT_EQ(f.at8(68, 1), 0);
     EXPECT_NE(f.z_at(20, 1), 0);
@@ -167,7 +166,8 @@ TEST(TriangleRaster, DepthIsUnsignedAndSaturates)
                  {0.01f, 0xFFFF}};
     uint16_t last = 0;
     for (const auto& c : cases) {
-        projected_vertex a = screen_vertex(0, 0, c.z), b = screen_vertex(0, 400, c.z), d = screen_vertex(400, 0, c.z);
+        projected_vertex a = screen_vertex(0, 0, c.z), b = screen_vertex(0, 400, c.z),
+                         d = screen_vertex(400, 0, c.z);
         raster_shaded_triangle(shaded(&a, &b, &d, 1));
         EXPECT_EQ(f.z_at(3, 3), c.expected) << c.z;
         EXPECT_GT(f.z_at(3, 3), last);

@@ -100,9 +100,9 @@ placement read_placement(const char* text)
 {
     float v[15] = {};
     char name[64] = "";
-    const int got = std::sscanf(text, "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %63s", &v[0], &v[1], &v[2],
-                                &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13],
-                                &v[14], name);
+    const int got =
+        std::sscanf(text, "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %63s", &v[0], &v[1], &v[2], &v[3],
+                    &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13], &v[14], name);
     if (got < 15)
         graceful_exitf("render_world: bad placement \"%s\"", text);
     return {{v[0], v[1], v[2]}, {v[6], v[7], v[8]}, {v[12], v[13], v[14]}, name};
@@ -118,8 +118,10 @@ void place_body(room* r, const placement& p, const char* body)
     if (!instance)
         graceful_exitf("render_world: body %s did not load", body);
     mat34 world;
-    mat34_from_scale_rot_pos(world, {p.scale, p.angles, {p.position.x + r->origin.x, p.position.y + r->origin.y,
-                                                         p.position.z + r->origin.z}});
+    mat34_from_scale_rot_pos(
+        world, {p.scale,
+                p.angles,
+                {p.position.x + r->origin.x, p.position.y + r->origin.y, p.position.z + r->origin.z}});
     instance->world = world;
     if (strcasecmp(body, "CRITTER") == 0) {
         int last_frame = 0;
@@ -229,8 +231,9 @@ void load_rooms()
     room* r = room_list;
     for (const room_line& line : lines) {
         for (int s = 0; s < ROOM_SIDES; ++s)
-            r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0 ? nullptr
-                                                                         : room_by_name(line.links[s].c_str());
+            r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0
+                              ? nullptr
+                              : room_by_name(line.links[s].c_str());
         r = r->next;
     }
     rooms_loaded = 0;
@@ -487,22 +490,10 @@ void demo_present()
     pc_video_present();
 }
 
-unsigned char* demo_page()
-{
-    return vidman_get_target_page();
-}
+unsigned char* demo_page() { return vidman_get_target_page(); }
 
-int demo_page_bytes()
-{
-    return vidman_mode_info.page_size;
-}
+int demo_page_bytes() { return vidman_mode_info.page_size; }
 
-const std::vector<demo_placed>& demo_instances()
-{
-    return placed;
-}
+const std::vector<demo_placed>& demo_instances() { return placed; }
 
-int demo_room_count()
-{
-    return rooms_loaded;
-}
+int demo_room_count() { return rooms_loaded; }

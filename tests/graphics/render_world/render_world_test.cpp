@@ -62,8 +62,7 @@ protected:
     void TearDown() override { demo_machine_stop(); }
 
     // Runs fn with the level started in the mode; a fatal exit fails the test.
-    template <typename Fn>
-    void with_level(const mode_case& mode, Fn&& fn)
+    template <typename Fn> void with_level(const mode_case& mode, Fn&& fn)
     {
         exit_trap trap;
         try {
@@ -88,20 +87,13 @@ TEST_F(RenderWorld, LevelHoldsItsRoomsAndBodies)
             model_type type;
         };
         const expected bodies[] = {
-            {"CRATE", "HALL", model_type::rigid},
-            {"CRATE", "HALL", model_type::rigid},
-            {"FROG", "GARDEN", model_type::rigid},
-            {"GEM", "GARDEN", model_type::rigid},
-            {"SPIDER", "GARDEN", model_type::rigid},
-            {"LIFT", "SHAFT", model_type::rigid},
-            {"BAT", "LOFT", model_type::rigid},
-            {"CRATE", "LOFT", model_type::rigid},
-            {"WATER", "POOL", model_type::skinned},
-            {"SHARK", "POOL", model_type::rigid},
-            {"DRIFT", "POOL", model_type::rigid},
-            {"SPIDER", "CORR3", model_type::rigid},
-            {"CRITTER", "VAULT", model_type::skinned},
-            {"SPIDER", "VAULT", model_type::rigid},
+            {"CRATE", "HALL", model_type::rigid},      {"CRATE", "HALL", model_type::rigid},
+            {"FROG", "GARDEN", model_type::rigid},     {"GEM", "GARDEN", model_type::rigid},
+            {"SPIDER", "GARDEN", model_type::rigid},   {"LIFT", "SHAFT", model_type::rigid},
+            {"BAT", "LOFT", model_type::rigid},        {"CRATE", "LOFT", model_type::rigid},
+            {"WATER", "POOL", model_type::skinned},    {"SHARK", "POOL", model_type::rigid},
+            {"DRIFT", "POOL", model_type::rigid},      {"SPIDER", "CORR3", model_type::rigid},
+            {"CRITTER", "VAULT", model_type::skinned}, {"SPIDER", "VAULT", model_type::rigid},
         };
         const auto& placed = demo_instances();
         ASSERT_EQ(placed.size(), std::size(bodies));
@@ -138,8 +130,8 @@ TEST_F(RenderWorld, FramesMatchTheGoldens)
                 EXPECT_EQ(drops.projections + drops.vertex_shades + drops.translucent + drops.polygons, 0);
                 EXPECT_EQ(bsp_dropped_meshes(), 0);
                 int first = -1;
-                EXPECT_EQ(uncovered_pixels(mode, first), 0u) << "first uncovered pixel (" << first % mode.width << ", "
-                                         << first / mode.width << ")";
+                EXPECT_EQ(uncovered_pixels(mode, first), 0u)
+                    << "first uncovered pixel (" << first % mode.width << ", " << first / mode.width << ")";
 
                 demo_present();
                 const host_rgb_image& shown = pc_host().last_frame();
@@ -166,8 +158,9 @@ TEST_F(RenderWorld, CameraPathFramesAreCovered)
                 clear_zbuffer(mode);
                 demo_draw(demo_camera_path(f, PATH_FRAMES));
                 int first = -1;
-                EXPECT_EQ(uncovered_pixels(mode, first), 0u) << mode.name << " frame " << f << ": first uncovered pixel ("
-                                         << first % mode.width << ", " << first / mode.width << ")";
+                EXPECT_EQ(uncovered_pixels(mode, first), 0u)
+                    << mode.name << " frame " << f << ": first uncovered pixel (" << first % mode.width
+                    << ", " << first / mode.width << ")";
             }
         });
     }

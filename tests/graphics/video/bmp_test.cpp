@@ -22,10 +22,7 @@
 
 namespace {
 
-int cell(int r, int g, int b)
-{
-    return (r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3);
-}
+int cell(int r, int g, int b) { return (r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3); }
 
 // An inverse map that tells the cell it was read at.
 void inverse_map_of_cells()
@@ -131,14 +128,12 @@ TEST_F(BmpLoad, TwentyFourBitInEightAndSixteenBitModes)
     write_test_bmp("TRUE", f);
     bitmap_ptr b8(load_bitmap("TRUE", 0, 1, 0, 0));
     EXPECT_EQ(bitmap_row8(b8.get(), 0),
-              (std::vector<int>{inverse_colormap[cell(255, 0, 0)], 255,
-                                inverse_colormap[cell(255, 255, 255)],
+              (std::vector<int>{inverse_colormap[cell(255, 0, 0)], 255, inverse_colormap[cell(255, 255, 255)],
                                 inverse_colormap[cell(200, 100, 8)]}));
 
     set_test_mode(32, 16, COLOUR_CODE_64K);
     bitmap_ptr b16(load_bitmap("TRUE", 0, 1, 0, 0));
-    EXPECT_EQ(bitmap_row16(b16.get(), 0),
-              (std::vector<int>{0xF800, 0, 0xFFFF, (25 << 11) | (25 << 5) | 1}));
+    EXPECT_EQ(bitmap_row16(b16.get(), 0), (std::vector<int>{0xF800, 0, 0xFFFF, (25 << 11) | (25 << 5) | 1}));
     bitmap_ptr opaque(load_bitmap("TRUE", 0, 0, 0, 0));
     EXPECT_EQ(bitmap_row16(opaque.get(), 0)[1], 0);
 
@@ -167,8 +162,7 @@ TEST(BmpSavedTables, ConvertForTheGameModeWhileTheTitleIsUp)
     f.pixels = {0, 0, 255, /**/ 0, 0, 0, /**/ 255, 255, 255, /**/ 8, 100, 200};
     write_test_bmp("SAVED", f);
     bitmap_ptr game(load_bitmap("SAVED", 0, 1, 0, 1));
-    EXPECT_EQ(bitmap_row16(game.get(), 0),
-              (std::vector<int>{0xF800, 0, 0xFFFF, (25 << 11) | (25 << 5) | 1}));
+    EXPECT_EQ(bitmap_row16(game.get(), 0), (std::vector<int>{0xF800, 0, 0xFFFF, (25 << 11) | (25 << 5) | 1}));
     bitmap_ptr now(load_bitmap("SAVED", 0, 1, 0, 0));
     EXPECT_EQ(bitmap_row8(now.get(), 0)[1], 255);
     EXPECT_EQ(bitmap_row8(now.get(), 0)[0], inverse_colormap[cell(255, 0, 0)]);
@@ -184,7 +178,7 @@ TEST(BmpSavedTables, UseTheSavedInverseMapInEightBitModes)
         bgr[size_t(3 * i + 1)] = uint8_t(255 - i);
         bgr[size_t(3 * i + 2)] = uint8_t(i * 3);
     }
-    vidsys_set_palette(bgr.data(), 1); // no mode yet: only the saved tables
+    vidsys_set_palette(bgr.data(), 1);  // no mode yet: only the saved tables
     vidsys_init_screen(320, 200, 256, 0);
     vidsys_set_graphics(0, 0);
     inverse_map_of_cells();
@@ -196,9 +190,8 @@ TEST(BmpSavedTables, UseTheSavedInverseMapInEightBitModes)
     write_test_bmp("SAVED8", f);
     bitmap_ptr b(load_bitmap("SAVED8", 0, 0, 0, 1));
     const uint8_t* saved = vidsys_saved_inverse_colormap();
-    EXPECT_EQ(bitmap_row8(b.get(), 0),
-              (std::vector<int>{saved[cell(30, 20, 10)], saved[cell(50, 100, 200)], saved[0],
-                                saved[cell(255, 255, 255)]}));
+    EXPECT_EQ(bitmap_row8(b.get(), 0), (std::vector<int>{saved[cell(30, 20, 10)], saved[cell(50, 100, 200)],
+                                                         saved[0], saved[cell(255, 255, 255)]}));
     EXPECT_NE(bitmap_row8(b.get(), 0)[0], inverse_colormap[cell(30, 20, 10)]);
 }
 
@@ -235,9 +228,8 @@ TEST_F(BmpLoad, DitheringRunsSerpentine)
 
 TEST(Dither, DampingTableKeepsItsFixedPoints)
 {
-    const int fixed[][2] = {{0, 0},    {1, 1},    {4, 4},     {5, 4},     {10, 8},
-                            {20, 15},  {45, 32},  {64, 44},   {100, 66},  {128, 83},
-                            {160, 101}, {200, 124}, {255, 155}};
+    const int fixed[][2] = {{0, 0},   {1, 1},    {4, 4},    {5, 4},     {10, 8},    {20, 15},  {45, 32},
+                            {64, 44}, {100, 66}, {128, 83}, {160, 101}, {200, 124}, {255, 155}};
     for (const auto& p : fixed) {
         EXPECT_EQ(dither_damping(p[0]), p[1]) << p[0];
         EXPECT_EQ(dither_damping(-p[0]), -p[1]) << -p[0];
@@ -250,10 +242,10 @@ TEST(BmpPalette, SixteenColoursAndTwentyFourBit)
 {
     write_test_bmp("PAL16", sixteen_colours());
     uint8_t* p = load_palette("PAL16");
-    EXPECT_EQ(p[0], 0);   // blue of entry 0
-    EXPECT_EQ(p[1], 255); // green
+    EXPECT_EQ(p[0], 0);    // blue of entry 0
+    EXPECT_EQ(p[1], 255);  // green
     EXPECT_EQ(p[3 * 2], 2);
-    EXPECT_EQ(p[3 * 2 + 2], 32); // red of entry 2
+    EXPECT_EQ(p[3 * 2 + 2], 32);  // red of entry 2
     for (int i = 3 * 16; i < BMP_PALETTE_BYTES; ++i)
         ASSERT_EQ(p[i], 0) << i;
     mem_free(p);
@@ -352,8 +344,7 @@ TEST_F(BmpLoad, ShortAndMissingFiles)
 
     EXPECT_FATAL(load_bitmap("NOSUCH", 0, 0, 0, 0),
                  "Fatal error: load_bitmap: Could not open file 'NOSUCH.BMP'!\n");
-    EXPECT_FATAL(load_palette("NOSUCH"),
-                 "Fatal error: load_palette: Could not open file 'NOSUCH.BMP'!\n");
+    EXPECT_FATAL(load_palette("NOSUCH"), "Fatal error: load_palette: Could not open file 'NOSUCH.BMP'!\n");
 }
 
-} // namespace
+}  // namespace

@@ -6,7 +6,6 @@
 
 #include "tools/writers/bmp_writer.h"
 
-
 void write_test_file(const std::string& name, const std::vector<uint8_t>& bytes)
 {
     std::string packed = name + ".BM_";

@@ -9,15 +9,15 @@
 
 struct test_bmp {
     int width = 0;
-    int height = 0; // rows stored bottom first; a negative field is written as given
+    int height = 0;  // rows stored bottom first; a negative field is written as given
     int bits = 8;
     uint32_t colours_used = 0;
-    std::vector<std::array<uint8_t, 3>> table; // {red, green, blue}
-    std::vector<uint8_t> pixels;               // the row bytes exactly as stored
+    std::vector<std::array<uint8_t, 3>> table;  // {red, green, blue}
+    std::vector<uint8_t> pixels;                // the row bytes exactly as stored
     uint32_t compression = 0;
     uint32_t info_size = 40;
-    int32_t pixel_offset = -1; // -1: right after the colour table
-    int32_t height_field = 0;  // 0: height
+    int32_t pixel_offset = -1;  // -1: right after the colour table
+    int32_t height_field = 0;   // 0: height
 };
 
 // Writes "<name>.BMP" in the current directory and removes the packed copy

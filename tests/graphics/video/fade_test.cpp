@@ -14,10 +14,7 @@
 namespace {
 
 // What the hardware receives for a white channel at intensity i.
-int uploaded(int intensity)
-{
-    return (255 * intensity + 128) >> 8;
-}
+int uploaded(int intensity) { return (255 * intensity + 128) >> 8; }
 
 class PaletteFade : public ::testing::Test {
 protected:
@@ -74,7 +71,7 @@ TEST(PaletteFadeNoMode, DoesNothing)
 struct high_colour_case {
     const char* name;
     int direction;
-    std::vector<int> reds; // red field of a white pixel at every shown step
+    std::vector<int> reds;  // red field of a white pixel at every shown step
 };
 
 TEST(HighColourFade, StepsFollowTheClockThroughTheTranslationTable)
@@ -87,7 +84,7 @@ TEST(HighColourFade, StepsFollowTheClockThroughTheTranslationTable)
     for (const high_colour_case& c : cases) {
         set_test_mode(8, 4, COLOUR_CODE_64K);
         fill_target(0xFFFF);
-        video_clock_set_steps(0.0, 0.1); // every shown step takes 0.1 s
+        video_clock_set_steps(0.0, 0.1);  // every shown step takes 0.1 s
         vidsys_fade(0.5f, c.direction);
         std::vector<int> fields;
         for (int red : video_stand_in_state.flip_red)
@@ -100,4 +97,4 @@ TEST(HighColourFade, StepsFollowTheClockThroughTheTranslationTable)
     }
 }
 
-} // namespace
+}  // namespace

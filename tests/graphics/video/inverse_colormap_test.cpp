@@ -83,11 +83,11 @@ TEST(InverseColormap, MatchesThePlainSearchForColoursAtCellCentres)
     for (int i = 4; i < 256; i += 8)
         grey.push_back({i, i, i});
     std::vector<colour> repeated = centred_palette(7, 64);
-    repeated.insert(repeated.begin() + 10, repeated[10]); // a duplicate pair
-    repeated.push_back(repeated[0]);                      // a duplicate far apart
+    repeated.insert(repeated.begin() + 10, repeated[10]);  // a duplicate pair
+    repeated.push_back(repeated[0]);                       // a duplicate far apart
     const std::vector<std::vector<colour>> palettes = {
-        centred_palette(1, 256), centred_palette(2, 256), centred_palette(3, 16), grey,
-        repeated, {{100 | 4, 48 | 4, 200 | 4}},
+        centred_palette(1, 256),      centred_palette(2, 256), centred_palette(3, 16), grey, repeated,
+        {{100 | 4, 48 | 4, 200 | 4}},
     };
     for (size_t i = 0; i < palettes.size(); ++i)
         EXPECT_EQ(built_map(palettes[i]), reference_map(palettes[i])) << "palette " << i;
@@ -122,4 +122,4 @@ TEST(InverseColormap, ExactCellCentresMapToThemselves)
         EXPECT_EQ(map[size_t((p[i].r >> 3) * 1024 + (p[i].g >> 3) * 32 + (p[i].b >> 3))], i);
 }
 
-} // namespace
+}  // namespace

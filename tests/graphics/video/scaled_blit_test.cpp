@@ -25,7 +25,7 @@ struct column_case {
     int source_width;
     float scale;
     int mirror;
-    std::vector<int> columns; // source column of each drawn column
+    std::vector<int> columns;  // source column of each drawn column
 };
 
 class ScaledBlit : public ::testing::Test {
@@ -36,15 +36,9 @@ protected:
 TEST_F(ScaledBlit, ColumnStepsShrinkStretchAndMirror)
 {
     const column_case cases[] = {
-        {4, 0.5f, 0, {0, 2}},
-        {5, 0.6f, 0, {0, 2, 4}},
-        {6, 4.0f / 6.0f, 0, {0, 2, 3, 5}},
-        {1, 5.0f, 0, {0, 0, 0, 0, 0}},
-        {2, 2.5f, 0, {0, 0, 1, 1, 1}},
-        {3, 2.0f, 0, {0, 0, 1, 1, 2, 2}},
-        {4, 1.0f, 0, {0, 1, 2, 3}},
-        {4, -0.5f, 0, {0, 2}},
-        {4, 0.5f, 1, {3, 1}},
+        {4, 0.5f, 0, {0, 2}},          {5, 0.6f, 0, {0, 2, 4}},       {6, 4.0f / 6.0f, 0, {0, 2, 3, 5}},
+        {1, 5.0f, 0, {0, 0, 0, 0, 0}}, {2, 2.5f, 0, {0, 0, 1, 1, 1}}, {3, 2.0f, 0, {0, 0, 1, 1, 2, 2}},
+        {4, 1.0f, 0, {0, 1, 2, 3}},    {4, -0.5f, 0, {0, 2}},         {4, 0.5f, 1, {3, 1}},
         {2, 2.5f, 1, {1, 1, 0, 0, 0}},
     };
     for (const column_case& c : cases) {
@@ -134,11 +128,9 @@ TEST_F(ScaledBlit, ClippingKeepsTheSourceInPlace)
         draw_scaled_bitmap(b.get(), nullptr, c.x, c.y, 1.0f, 0, 1.0f, 0, 0, 0);
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x) {
-                const bool inside_clip =
-                    x >= c.clip.x0 && x <= c.clip.x1 && y >= c.clip.y0 && y <= c.clip.y1;
+                const bool inside_clip = x >= c.clip.x0 && x <= c.clip.x1 && y >= c.clip.y0 && y <= c.clip.y1;
                 const bool on_picture = x >= c.x && x < c.x + 4 && y >= c.y && y < c.y + 4;
-                const int expected =
-                    inside_clip && on_picture ? 10 * (y - c.y) + (x - c.x) : 200;
+                const int expected = inside_clip && on_picture ? 10 * (y - c.y) + (x - c.x) : 200;
                 ASSERT_EQ(pixel8(x, y), expected) << c.name << " at " << x << "," << y;
             }
     }
@@ -169,7 +161,7 @@ TEST_F(ScaledBlit, ShadingIn8BitGoesThroughTheShadeTable)
         shade_table[i] = uint8_t((i >> 8) * 3 + (i & 0xFF));
     struct shade_case {
         float intensity;
-        int darkness; // 0: copied unchanged
+        int darkness;  // 0: copied unchanged
     };
     const shade_case cases[] = {{1.0f, 0}, {0.0f, 255}, {0.5f, 127}, {-3.0f, 255}, {7.0f, 0}};
     bitmap_ptr b = make_bitmap8(3, 1, {0, 5, 255});
@@ -228,16 +220,16 @@ TEST_F(ScaledBlit, OversizeAndEmptyDrawsAreDropped)
     fill_target(200);
     bitmap_ptr b = make_bitmap8(1, 1, {9});
     // 5,121 columns is one more than the step tables hold.
-    draw_scaled_pixels(b->pixels, 1, 1, -5000, 0, 120, 0, vidman_mode_info.target_page_ptr, 64, 1,
-                       0, 0, 63, 47, 1.0f, 0, 0, 0);
+    draw_scaled_pixels(b->pixels, 1, 1, -5000, 0, 120, 0, vidman_mode_info.target_page_ptr, 64, 1, 0, 0, 63,
+                       47, 1.0f, 0, 0, 0);
     EXPECT_EQ(pixel8(0, 0), 200);
-    draw_scaled_pixels(b->pixels, 1, 1, -5000, 0, 119, 0, vidman_mode_info.target_page_ptr, 64, 1,
-                       0, 0, 63, 47, 1.0f, 0, 0, 0);
+    draw_scaled_pixels(b->pixels, 1, 1, -5000, 0, 119, 0, vidman_mode_info.target_page_ptr, 64, 1, 0, 0, 63,
+                       47, 1.0f, 0, 0, 0);
     EXPECT_EQ(pixel8(0, 0), 9);
     // A source without pixels draws nothing.
     fill_target(200);
-    draw_scaled_pixels(b->pixels, 0, 1, 0, 0, 3, 3, vidman_mode_info.target_page_ptr, 64, 1, 0, 0,
-                       63, 47, 1.0f, 0, 0, 0);
+    draw_scaled_pixels(b->pixels, 0, 1, 0, 0, 3, 3, vidman_mode_info.target_page_ptr, 64, 1, 0, 0, 63, 47,
+                       1.0f, 0, 0, 0);
     EXPECT_EQ(pixel8(0, 0), 200);
     bitmap empty{4, 4, nullptr};
     EXPECT_EQ(draw_scaled_bitmap(&empty, nullptr, 0, 0, 1.0f, 0, 1.0f, 0, 0, 0), 0);
@@ -253,4 +245,4 @@ TEST_F(ScaledBlit, UnlockedPageIsFatal)
     EXPECT_FATAL(erase_rect(nullptr, 0, 0, 1, 1, 0), "erase_rect: target page is not locked!\n");
 }
 
-} // namespace
+}  // namespace

@@ -93,8 +93,7 @@ protected:
 };
 
 // 24-bit art: fn(x, y) gives {red, green, blue} with y counted from the top.
-template <typename Fn>
-void write_art(const std::string& name, int width, int height, Fn fn)
+template <typename Fn> void write_art(const std::string& name, int width, int height, Fn fn)
 {
     test_bmp f;
     f.width = width;
@@ -198,11 +197,10 @@ TEST_F(ScreenComposition, MatchesTheGoldens)
         draw_scaled_bitmap(ball, nullptr, 4, 4, 1.0f, 1, 1.0f, 0, 0, 1);
         draw_scaled_bitmap(ball, nullptr, 4 + bw + 4, 4, 2.0f, 1, 1.0f, 1, 0, 1);
         draw_scaled_bitmap(ball, nullptr, 4, 4 + 2 * bh, 1.5f, 1, 0.35f, 0, 1, 1);
-        draw_scaled_bitmap(ball, nullptr, -bw / 2, vh - bh / 2, 1.0f, 1, 1.0f, 0, 0, 1); // clipped
+        draw_scaled_bitmap(ball, nullptr, -bw / 2, vh - bh / 2, 1.0f, 1, 1.0f, 0, 0, 1);  // clipped
         draw_scaled_bitmap(ramp, nullptr, vw / 2, 4, 1.0f, 1, 1.0f, 0, 0, 0);
         draw_scaled_bitmap(ramp, nullptr, vw / 2, 4 + vh / 6, 0.5f, 1, 0.6f, 0, 0, 0);
-        draw_tiled_bitmap(logo, nullptr, vw / 2, vh / 2, vw / 3, vh / 4, 5, 3, 0, 1.0f, 1, 1.0f, 0,
-                          0, 0);
+        draw_tiled_bitmap(logo, nullptr, vw / 2, vh / 2, vw / 3, vh / 4, 5, 3, 0, 1.0f, 1, 1.0f, 0, 0, 0);
         // A framed panel inside the view, a little faded.
         const int px = vw / 2 + vw / 12, py = vh - vh / 5;
         erase_rect(nullptr, px, py, px + vw / 4, py + vh / 10,
@@ -210,8 +208,7 @@ TEST_F(ScreenComposition, MatchesTheGoldens)
         draw_scaled_bitmap(logo, nullptr, px + 2, py + 2, 0.75f, 1, 0.5f, 0, 0, 0);
         vidsys_clip_to_view(0);
         const int vx = vidsys_get_view_x(), vy = vidsys_get_view_y();
-        vidsys_draw_frame(vx + px, vy + py, vx + px + vw / 4, vy + py + vh / 10, vw / 4 + 1,
-                          vh / 10 + 1);
+        vidsys_draw_frame(vx + px, vy + py, vx + px + vw / 4, vy + py + vh / 10, vw / 4 + 1, vh / 10 + 1);
         vidsys_unlock_page();
         vidsys_present(1);
         pc_video_present();
@@ -263,4 +260,4 @@ TEST_F(Screen, TitleSets640x480WhenTheCardHasIt)
     EXPECT_EQ(vidman_bytes_per_pixel(), 1);
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,7 @@ struct phase_case {
     int offset;
     int anchored;
     int origin_x;
-    std::vector<int> row; // drawn pixels from the rectangle's left edge
+    std::vector<int> row;  // drawn pixels from the rectangle's left edge
 };
 
 TEST_F(Tiling, HorizontalPhase)
@@ -28,20 +28,15 @@ TEST_F(Tiling, HorizontalPhase)
     // One row whose pixels are their own column numbers.
     bitmap_ptr tile = make_bitmap8(4, 1, {0, 1, 2, 3});
     const phase_case cases[] = {
-        {5, 0, 1, 0, {1, 2, 3, 0, 1, 2}},
-        {5, 0, 0, 0, {0, 1, 2, 3, 0, 1}},
-        {5, 1, 1, 0, {2, 3, 0, 1, 2, 3}},
-        {5, 1, 0, 0, {1, 2, 3, 0, 1, 2}},
-        {5, -1, 0, 0, {3, 0, 1, 2, 3, 0}},
-        {5, -6, 1, 0, {3, 0, 1, 2, 3, 0}},
-        {0, 0, 1, 5, {1, 2, 3, 0, 1, 2}},
-        {1, 0, 0, 5, {0, 1, 2, 3, 0, 1}},
+        {5, 0, 1, 0, {1, 2, 3, 0, 1, 2}},  {5, 0, 0, 0, {0, 1, 2, 3, 0, 1}},
+        {5, 1, 1, 0, {2, 3, 0, 1, 2, 3}},  {5, 1, 0, 0, {1, 2, 3, 0, 1, 2}},
+        {5, -1, 0, 0, {3, 0, 1, 2, 3, 0}}, {5, -6, 1, 0, {3, 0, 1, 2, 3, 0}},
+        {0, 0, 1, 5, {1, 2, 3, 0, 1, 2}},  {1, 0, 0, 5, {0, 1, 2, 3, 0, 1}},
     };
     for (const phase_case& c : cases) {
         fill_target(200);
         vidman_mode_info.origin_x = c.origin_x;
-        draw_tiled_bitmap(tile.get(), nullptr, c.x, 2, 6, 1, c.offset, 0, c.anchored, 1.0f, 0,
-                          1.0f, 0, 0, 0);
+        draw_tiled_bitmap(tile.get(), nullptr, c.x, 2, 6, 1, c.offset, 0, c.anchored, 1.0f, 0, 1.0f, 0, 0, 0);
         const int left = c.x + c.origin_x;
         EXPECT_EQ(target_row(2, left, left + 5), c.row)
             << "x " << c.x << " offset " << c.offset << " anchored " << c.anchored;
@@ -92,8 +87,7 @@ TEST_F(Tiling, EraseRectOrdersCornersAndClips)
     struct erase_case {
         int x0, y0, x1, y1;
     };
-    for (const erase_case& c : {erase_case{2, 3, 5, 6}, erase_case{5, 6, 2, 3},
-                                erase_case{5, 3, 2, 6}}) {
+    for (const erase_case& c : {erase_case{2, 3, 5, 6}, erase_case{5, 6, 2, 3}, erase_case{5, 3, 2, 6}}) {
         fill_target(0);
         erase_rect(nullptr, c.x0, c.y0, c.x1, c.y1, 9);
         int filled = 0;
@@ -110,7 +104,7 @@ TEST_F(Tiling, EraseRectOrdersCornersAndClips)
     EXPECT_EQ(pixel8(60, 40), 4);
     EXPECT_EQ(pixel8(63, 47), 4);
     EXPECT_EQ(pixel8(59, 40), 0);
-    erase_rect(nullptr, 10, 10, 20, 20, 4); // wholly outside the clip
+    erase_rect(nullptr, 10, 10, 20, 20, 4);  // wholly outside the clip
 }
 
 TEST(Tiling16, EraseRectWritesSixteenBitValues)
@@ -120,4 +114,4 @@ TEST(Tiling16, EraseRectWritesSixteenBitValues)
     EXPECT_EQ(target_row(1, 0, 3), (std::vector<int>{0, 0xBEEF, 0xBEEF, 0}));
 }
 
-} // namespace
+}  // namespace

@@ -6,10 +6,7 @@
 #include "platform/common/vidman.h"
 #include "tests/support/fake_platform/fake_platform.h"
 
-void reset_vidsys()
-{
-    vidsys_reset();
-}
+void reset_vidsys() { vidsys_reset(); }
 
 void set_test_mode(int width, int height, int colour_code)
 {
@@ -41,8 +38,7 @@ uint8_t pixel8(int x, int y)
 uint16_t pixel16(int x, int y)
 {
     uint16_t p;
-    std::memcpy(&p, vidman_mode_info.target_page_ptr + y * vidman_mode_info.bytes_per_line + 2 * x,
-                2);
+    std::memcpy(&p, vidman_mode_info.target_page_ptr + y * vidman_mode_info.bytes_per_line + 2 * x, 2);
     return p;
 }
 

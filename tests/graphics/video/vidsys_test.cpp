@@ -165,12 +165,11 @@ TEST_F(VidsysView, StepsOnA480LineScreen)
     struct step_case {
         int step;
         int changed;
-        int height; // 480: full screen
+        int height;  // 480: full screen
     };
     const step_case steps[] = {
-        {1, 1, 480}, {-1, 1, 310}, {-1, 1, 250}, {-1, 1, 190}, {-1, 1, 130}, {-1, 0, 130},
-        {1, 1, 190}, {1, 1, 250},  {1, 1, 310},  {1, 1, 480},  {1, 0, 480},  {0, 0, 480},
-        {-1, 1, 310},
+        {1, 1, 480}, {-1, 1, 310}, {-1, 1, 250}, {-1, 1, 190}, {-1, 1, 130}, {-1, 0, 130}, {1, 1, 190},
+        {1, 1, 250}, {1, 1, 310},  {1, 1, 480},  {1, 0, 480},  {0, 0, 480},  {-1, 1, 310},
     };
     for (const step_case& s : steps) {
         EXPECT_EQ(vidsys_resize_view(0, s.step), s.changed) << "step " << s.step;
@@ -253,7 +252,7 @@ TEST(VidsysBorder, TilesTheBandsAndFramesTheView)
     forgotten = 0;
     vidsys_hud = {.forget_drawn_values = [] { ++forgotten; }};
 
-    vidsys_default_view(); // 205 x 128 at (56, 36)
+    vidsys_default_view();  // 205 x 128 at (56, 36)
     vidsys_lock_page();
     vidsys_draw_border();
     EXPECT_EQ(forgotten, 1);
@@ -261,11 +260,10 @@ TEST(VidsysBorder, TilesTheBandsAndFramesTheView)
         int x, y, value;
     };
     const probe probes[] = {
-        {0, 0, 5},     {55, 20, 5},   {319, 199, 5}, {100, 10, 5}, {100, 190, 5},
-        {100, 35, 6},  {100, 34, 6},  {100, 164, 6}, {100, 165, 6}, {55, 100, 7},
-        {54, 100, 7},  {261, 100, 7}, {262, 100, 7}, {54, 34, 8},  {261, 34, 8},
-        {261, 164, 8}, {54, 164, 8},  {56, 36, 0},   {260, 163, 0}, {150, 100, 0},
-        {263, 100, 5}, {53, 100, 5},
+        {0, 0, 5},     {55, 20, 5},   {319, 199, 5}, {100, 10, 5},  {100, 190, 5}, {100, 35, 6},
+        {100, 34, 6},  {100, 164, 6}, {100, 165, 6}, {55, 100, 7},  {54, 100, 7},  {261, 100, 7},
+        {262, 100, 7}, {54, 34, 8},   {261, 34, 8},  {261, 164, 8}, {54, 164, 8},  {56, 36, 0},
+        {260, 163, 0}, {150, 100, 0}, {263, 100, 5}, {53, 100, 5},
     };
     for (const probe& p : probes)
         EXPECT_EQ(pixel8(p.x, p.y), p.value) << p.x << "," << p.y;
@@ -314,16 +312,14 @@ TEST(VidsysTitle, EndingRestoresTheLevelTablesFromTheSavedCopies)
     const std::vector<uint8_t> level_shade(shade_table, shade_table + SHADE_TABLE_SIZE);
 
     vidsys_start_title_screen(test_palette_bgr(13).data());
-    ASSERT_NE(std::vector<uint8_t>(inverse_colormap, inverse_colormap + INVERSE_COLORMAP_SIZE),
-              level_map);
+    ASSERT_NE(std::vector<uint8_t>(inverse_colormap, inverse_colormap + INVERSE_COLORMAP_SIZE), level_map);
     shade_table[77] ^= 0xFF;
     video_stand_in_state.log.clear();
     vidsys_end_title_screen();
     EXPECT_EQ(video_stand_in_state.log[0], "clear_screen 1 1");
     EXPECT_EQ(video_stand_in_state.log[1], "set_graphics 1 640x480 code 2 flip 0 flag 1 = 0");
-    EXPECT_EQ(std::vector<uint8_t>(inverse_colormap, inverse_colormap + INVERSE_COLORMAP_SIZE),
-              level_map);
+    EXPECT_EQ(std::vector<uint8_t>(inverse_colormap, inverse_colormap + INVERSE_COLORMAP_SIZE), level_map);
     EXPECT_EQ(std::vector<uint8_t>(shade_table, shade_table + SHADE_TABLE_SIZE), level_shade);
 }
 
-} // namespace
+}  // namespace

@@ -5,12 +5,6 @@
 
 audio_devices_stand_in audio_devices_stand_in_state;
 
-audio_driver_source platform_audio_driver_source()
-{
-    return audio_devices_stand_in_state.source;
-}
+audio_driver_source platform_audio_driver_source() { return audio_devices_stand_in_state.source; }
 
-void reaquire()
-{
-    ++audio_devices_stand_in_state.reaquire_calls;
-}
+void reaquire() { ++audio_devices_stand_in_state.reaquire_calls; }

@@ -24,7 +24,7 @@ std::string report_text(const char* place, const char* format, va_list args)
     return std::string(place) + ": " + text;
 }
 
-} // namespace
+}  // namespace
 
 // Through the fatal path, so that a test's exit hook sees "place: message".
 void FatalErrorMessageBox(const char* place, const char* format, ...)

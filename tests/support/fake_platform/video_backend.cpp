@@ -17,8 +17,7 @@ namespace {
 
 video_stand_in& st = video_stand_in_state;
 
-void log_line(const char* format, int a = 0, int b = 0, int c = 0, int d = 0, int e = 0,
-              int f = 0, int g = 0)
+void log_line(const char* format, int a = 0, int b = 0, int c = 0, int d = 0, int e = 0, int f = 0, int g = 0)
 {
     char text[160];
     std::snprintf(text, sizeof text, format, a, b, c, d, e, f, g);
@@ -53,17 +52,16 @@ void fill_mode(int width, int height, int colour_code)
     vidman_reset_view_state();
 }
 
-} // namespace
+}  // namespace
 
-int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, int page_flip,
-                        int flag)
+int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, int page_flip, int flag)
 {
     bool ok = !use_vesa;
     if (use_vesa)
         for (const auto& m : st.vesa_modes)
             ok = ok || (m.width == width && m.height == height && m.colour_code == colour_code);
-    log_line("set_graphics %d %dx%d code %d flip %d flag %d = %d", use_vesa, width, height,
-             colour_code, page_flip, flag, ok ? 0 : 1);
+    log_line("set_graphics %d %dx%d code %d flip %d flag %d = %d", use_vesa, width, height, colour_code,
+             page_flip, flag, ok ? 0 : 1);
     if (!ok)
         return 1;
     if (use_vesa)
@@ -101,15 +99,9 @@ void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1)
     video_clock_flip();
 }
 
-void vidman_unhide_area(int x0, int y0, int x1, int y1)
-{
-    log_line("unhide %d,%d-%d,%d", x0, y0, x1, y1);
-}
+void vidman_unhide_area(int x0, int y0, int x1, int y1) { log_line("unhide %d,%d-%d,%d", x0, y0, x1, y1); }
 
-uint8_t* vidman_get_target_page()
-{
-    return vidman_mode_info.target_page_ptr;
-}
+uint8_t* vidman_get_target_page() { return vidman_mode_info.target_page_ptr; }
 
 void vidman_start_render() {}
 void vidman_end_render() {}
@@ -143,15 +135,9 @@ void vidman_copy_spare_to_target_page(spare_page page)
 uint8_t* vidman_get_spare_page_ptr(spare_page page) { return page->pixels.data(); }
 int vidman_get_spare_page_pitch(spare_page page) { return page->pitch; }
 
-void set_hardware_palette(const uint8_t* palette, int)
-{
-    st.palette_uploads.push_back(palette[3]);
-}
+void set_hardware_palette(const uint8_t* palette, int) { st.palette_uploads.push_back(palette[3]); }
 
-vidman_palette_range vidman_reserve_palette_entries(uint8_t*, int, int)
-{
-    return {0, PALETTE_ENTRIES - 1};
-}
+vidman_palette_range vidman_reserve_palette_entries(uint8_t*, int, int) { return {0, PALETTE_ENTRIES - 1}; }
 
 void video_stand_in_reset()
 {

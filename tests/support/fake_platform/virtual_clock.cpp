@@ -16,10 +16,7 @@ struct clock_state {
 };
 clock_state clock_now;
 
-uint64_t ticks(double seconds)
-{
-    return uint64_t(std::llround(seconds * TICKS_PER_SECOND));
-}
+uint64_t ticks(double seconds) { return uint64_t(std::llround(seconds * TICKS_PER_SECOND)); }
 
 uint64_t read_and_step()
 {
@@ -28,27 +25,15 @@ uint64_t read_and_step()
     return t;
 }
 
-float seconds_since(uint64_t from, uint64_t to)
-{
-    return float(double(to - from) / TICKS_PER_SECOND);
-}
+float seconds_since(uint64_t from, uint64_t to) { return float(double(to - from) / TICKS_PER_SECOND); }
 
-} // namespace
+}  // namespace
 
-void video_clock_reset()
-{
-    clock_now = {};
-}
+void video_clock_reset() { clock_now = {}; }
 
-void video_clock_flip()
-{
-    clock_now.now += ticks(clock_now.per_flip);
-}
+void video_clock_flip() { clock_now.now += ticks(clock_now.per_flip); }
 
-double video_clock_now()
-{
-    return double(clock_now.now) / TICKS_PER_SECOND;
-}
+double video_clock_now() { return double(clock_now.now) / TICKS_PER_SECOND; }
 
 void video_clock_set_steps(double per_read, double per_flip)
 {
@@ -56,17 +41,11 @@ void video_clock_set_steps(double per_read, double per_flip)
     clock_now.per_flip = per_flip;
 }
 
-double video_clock_waited()
-{
-    return clock_now.waited;
-}
+double video_clock_waited() { return clock_now.waited; }
 
 void timer_init() {}
 
-float timer_frame_delta()
-{
-    return 0.0f;
-}
+float timer_frame_delta() { return 0.0f; }
 
 float timer_elapsed(timer_stamp* stamp)
 {
@@ -89,12 +68,6 @@ void timer_wait(float seconds)
     }
 }
 
-uint64_t timer_read_tsc()
-{
-    return read_and_step();
-}
+uint64_t timer_read_tsc() { return read_and_step(); }
 
-double timer_frequency()
-{
-    return TICKS_PER_SECOND;
-}
+double timer_frequency() { return TICKS_PER_SECOND; }

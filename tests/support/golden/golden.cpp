@@ -27,10 +27,9 @@ bool read_png(const std::string& path, host_rgb_image& image)
     return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
 }
 
-} // namespace
+}  // namespace
 
-std::string golden_compare_in(const std::string& dir, const std::string& name,
-                              const host_rgb_image& image)
+std::string golden_compare_in(const std::string& dir, const std::string& name, const host_rgb_image& image)
 {
     const std::string path = dir + "/golden/" + name + ".png";
     if (updating_goldens()) {

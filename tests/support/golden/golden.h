@@ -9,8 +9,7 @@
 
 // "" when the image matches <dir>/golden/<name>.png (or was written as the
 // new golden), else a description of the first difference.
-std::string golden_compare_in(const std::string& dir, const std::string& name,
-                              const host_rgb_image& image);
+std::string golden_compare_in(const std::string& dir, const std::string& name, const host_rgb_image& image);
 
 #ifdef VURDA_TEST_DATA_DIR
 // The same for the calling test binary's own folder.

@@ -43,9 +43,9 @@ constexpr int GOLDEN_FRAMES[] = {1, 100, 200, 300, 400, 500, 599};
 struct ball_object {
     object_base base;
     controller ctrl;
-    moving_body body;   // the controller pointer then the body
+    moving_body body;  // the controller pointer then the body
     orient_frame orient;
-    float heading;      // yaw target: along the velocity
+    float heading;  // yaw target: along the velocity
     float time;
 };
 
@@ -86,8 +86,18 @@ void props_draw(object_base*)
 
 const object_ops ball_ops = {ball_tick, nullptr, ball_phys, nullptr, nullptr, nullptr,
                              nullptr,   nullptr, nullptr,   nullptr, nullptr, nullptr};
-const object_ops props_ops = {[](object_base*, float) {}, props_draw, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const object_ops props_ops = {[](object_base*, float) {},
+                              props_draw,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr};
 
 int ball_state(camera_player_state* out)
 {
@@ -191,7 +201,7 @@ TEST_F(level_run, a_ball_rolls_round_the_hall_with_the_camera_on_it)
         // The ball stays on the floor (y = 0), inside the level.
         EXPECT_GT(lowest, 0.4f);
         EXPECT_NE(room_find(the_ball->body.phys.position), nullptr);
-        record_mode = 2;   // no level-end dump
+        record_mode = 2;  // no level-end dump
         world_free_objects();
         record_mode = 0;
         demo_level_end();

@@ -10,15 +10,9 @@ stand_in_calls stand_in_core_calls;
 
 namespace {
 
-void shutdown()
-{
-    ++stand_in_core_calls.vurda_deinit;
-}
+void shutdown() { ++stand_in_core_calls.vurda_deinit; }
 
-void room_debug_dump()
-{
-    ++stand_in_core_calls.room_debug_dump;
-}
+void room_debug_dump() { ++stand_in_core_calls.room_debug_dump; }
 
 void level_end_if_active()
 {
@@ -29,16 +23,15 @@ void level_end_if_active()
 
 void install()
 {
-    exit_game = {.room_debug_dump = room_debug_dump,
-                 .level_end_if_active = level_end_if_active,
-                 .shutdown = shutdown};
+    exit_game = {
+        .room_debug_dump = room_debug_dump, .level_end_if_active = level_end_if_active, .shutdown = shutdown};
     wpr_sounds = {.sound_register = stand_in_sound_register};
 }
 
 // Installed as soon as a test links the record.
 const bool installed = (install(), true);
 
-} // namespace
+}  // namespace
 
 void stand_in_core_reset()
 {

@@ -21,7 +21,7 @@ struct stand_in_calls {
     int vurda_deinit = 0;
     int room_debug_dump = 0;
     int level_end_if_active = 0;
-    std::vector<stand_in_sound> sounds; // sound_register, in call order
+    std::vector<stand_in_sound> sounds;  // sound_register, in call order
     // Run inside level_end_if_active when set (a test ends the program
     // from inside the normal exit with it).
     void (*level_end_action)() = nullptr;

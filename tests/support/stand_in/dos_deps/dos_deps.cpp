@@ -29,10 +29,7 @@ void step()
         dos_game.step();
 }
 
-void back_to_shell()
-{
-    ++dos_game.shell_calls;
-}
+void back_to_shell() { ++dos_game.shell_calls; }
 
 uint8_t* lock_page()
 {
@@ -40,12 +37,9 @@ uint8_t* lock_page()
     return nullptr;
 }
 
-void unlock_page()
-{
-    ++dos_game.unlock_calls;
-}
+void unlock_page() { ++dos_game.unlock_calls; }
 
-} // namespace
+}  // namespace
 
 void dos_game_reset()
 {

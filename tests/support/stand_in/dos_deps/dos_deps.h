@@ -7,9 +7,9 @@
 #include <functional>
 
 struct dos_game_stand_in {
-    std::function<int(int, char**)> init;   // null: returns 1
-    std::function<void()> step;             // null: does nothing
-    std::function<void()> deinit;           // null: does nothing
+    std::function<int(int, char**)> init;  // null: returns 1
+    std::function<void()> step;            // null: does nothing
+    std::function<void()> deinit;          // null: does nothing
     int init_calls = 0;
     int step_calls = 0;
     int deinit_calls = 0;

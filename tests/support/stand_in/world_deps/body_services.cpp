@@ -37,7 +37,9 @@ void body_deps_reset()
     world_sound_hooks.unregister = [](int index) { body_deps.unregistered.push_back(index); };
     world_sound_hooks.set_position = [](int index, const vec3*) { body_deps.positioned.push_back(index); };
     world_sound_hooks.is_playing = [](int index) { return int(index == body_deps.playing_sound); };
-    world_sound_hooks.play_state = [](int index) { return int(index == body_deps.playing_sound ? SOUND_PLAYING : 0); };
+    world_sound_hooks.play_state = [](int index) {
+        return int(index == body_deps.playing_sound ? SOUND_PLAYING : 0);
+    };
     world_sound_hooks.release_when_done = [](int index) { body_deps.released_when_done.push_back(index); };
 }
 

@@ -10,10 +10,10 @@
 
 struct body_deps_record {
     // answers
-    int next_sound = 0;                  // index the next registration gets
-    int playing_sound = -1;              // the sound that plays
+    int next_sound = 0;      // index the next registration gets
+    int playing_sound = -1;  // the sound that plays
     // calls
-    std::vector<std::string> registered; // SOUND texts, in call order
+    std::vector<std::string> registered;  // SOUND texts, in call order
     std::vector<int> played;
     std::vector<int> stopped;
     std::vector<int> unregistered;

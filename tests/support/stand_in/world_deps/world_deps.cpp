@@ -146,8 +146,7 @@ void music_request(int index)
     world_deps.next_music = index;
 }
 
-void list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
-                int flags)
+void list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key, int flags)
 {
     std::vector<int> indices;
     const int single = world_deps_sound_reader(scope, single_key, flags);
@@ -155,7 +154,8 @@ void list_parse(sound_list* list, oat_scope* scope, const char* single_key, cons
         indices.push_back(single);
     oat_list* entries = oat_get_list(scope, list_key);
     for (int i = entries->count - 1; i >= 0; --i)
-        indices.push_back(world_deps_sound_reader(oat_value_record(entries->entries[i].value), "SOUND", flags));
+        indices.push_back(
+            world_deps_sound_reader(oat_value_record(entries->entries[i].value), "SOUND", flags));
     list->count = static_cast<int>(indices.size());
     list->indices = nullptr;
     if (!indices.empty()) {
@@ -164,7 +164,7 @@ void list_parse(sound_list* list, oat_scope* scope, const char* single_key, cons
     }
 }
 
-} // namespace
+}  // namespace
 
 sound_slot world_deps_sound_table[MAX_SOUNDS];
 int (*world_deps_sound_reader)(oat_scope* scope, const char* key, int flags) = nullptr;
@@ -187,7 +187,9 @@ void world_deps_install_audio_manager()
     world_sound_hooks.play_delayed = play_delayed;
     world_sound_hooks.stop = stop;
     world_sound_hooks.set_position = set_position;
-    world_sound_hooks.play_state = [](int i) { return static_cast<int>(world_deps_sound_table[i].play_state); };
+    world_sound_hooks.play_state = [](int i) {
+        return static_cast<int>(world_deps_sound_table[i].play_state);
+    };
     world_sound_hooks.start_delay = [](int i) { return world_deps_sound_table[i].start_delay; };
     world_sound_hooks.list_parse = list_parse;
     world_sound_hooks.list_free = [](sound_list* list) { mem_free(list->indices); };

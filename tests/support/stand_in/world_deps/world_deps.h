@@ -22,14 +22,14 @@ struct room;
 
 struct world_deps_record {
     // answers
-    std::map<int, int> inventory;                          // item id -> count
+    std::map<int, int> inventory;  // item id -> count
     int move_phase = 0;
     float player_yaw = 0;
     // calls
     int attack_updates = 0;
     std::vector<std::string> cutscenes;
-    std::vector<int> consumed;                             // item ids
-    std::vector<void*> received;                           // player_receive values
+    std::vector<int> consumed;    // item ids
+    std::vector<void*> received;  // player_receive values
     int sound_starts = 0;
     struct sound_timing {
         int index;
@@ -39,18 +39,18 @@ struct world_deps_record {
     };
     std::vector<sound_timing> sound_timings;
     // the audio manager
-    std::vector<sound_slot> registered;                    // sound_register_desc, index order
+    std::vector<sound_slot> registered;  // sound_register_desc, index order
     std::vector<int> unregistered;
-    std::vector<int> played;                               // sound_play and sound_play_delayed
+    std::vector<int> played;  // sound_play and sound_play_delayed
     std::vector<int> stopped;
     std::vector<std::pair<int, vec3>> positioned;
     std::vector<std::pair<int, float>> volumes;
-    std::vector<int> playing;                              // indices sound_is_playing reports
-    std::vector<int> motion_modes;                         // modes the player was asked for
+    std::vector<int> playing;       // indices sound_is_playing reports
+    std::vector<int> motion_modes;  // modes the player was asked for
     int level_active = 1;
     int sound_enabled = 1;
-    int current_music = -1;                                // music_request stops it
-    int next_music = -1;                                   // music_request sets it
+    int current_music = -1;  // music_request stops it
+    int next_music = -1;     // music_request sets it
 };
 
 extern world_deps_record world_deps;
@@ -79,4 +79,3 @@ extern sound_slot world_deps_sound_table[MAX_SOUNDS];
 // The stand-in's list_parse registers the single key and every entry
 // of the list key through this (the world's sound definition reader).
 extern int (*world_deps_sound_reader)(oat_scope* scope, const char* key, int flags);
-
