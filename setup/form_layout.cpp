@@ -162,7 +162,7 @@ void apply_tag(std::size_t at, int line_index)
         w.attribute = scheme.normal;
         break;
     case tag_code('F', 'L'):
-        if (f && form.style != 5 && nn < 64) {
+        if (f && form.style != 5 && nn >= 0 && nn < 64) {
             f->flag_index = nn;
             if (form_flag_states[static_cast<std::size_t>(nn)])
                 w.attribute = scheme.flagged;
