@@ -38,7 +38,7 @@ TEST_F(LightsTest, LightTypesFollowTheirFormulas)
         {"negative point darkens", make_light(LIGHT_POINT, -10, {0, 0, 2}, {0, 0, 0}), 0.5f, 0.25f},
         {"directional on its axis", make_light(LIGHT_DIRECTIONAL, 10, {0, 0, 2}, {0, 0, -1}), 0, 0.25f},
         {"directional 60 degrees off", make_light(LIGHT_DIRECTIONAL, 10, {0, 0, 2}, {s60, 0, -c60}), 0,
-         0.25f * std::pow(0.5f, 12)},
+         0.25f * std::pow(0.5f, 12.0f)},
         {"directional shining away", make_light(LIGHT_DIRECTIONAL, 10, {0, 0, 2}, {0, 0, 1}), 0, 0},
         {"planar facing", make_light(LIGHT_PLANAR, 10, {0, 0, 2}, {0, 0, -1}), 0, 0.25f},
         {"planar from behind", make_light(LIGHT_PLANAR, 10, {0, 0, 2}, {0, 0, 1}), 0, 0},
