@@ -37,10 +37,6 @@ std::string first_word(const char* text)
     return std::string(text, end);
 }
 
-struct zfile_closer {
-    void operator()(zfile* f) const { zclose(f); }
-};
-
 // Saves the current position and restores it when the read ends, also
 // when a fatal error unwinds through it.
 class position_scope {
@@ -159,7 +155,7 @@ void oat_read_file(oat_scope* scope, const char* name, const char* extension, in
         graceful_exitf("ERROR: file name is longer than 8 chars\"%s\"", name);
     const std::string file_name = std::string(name) + extension;
     open_file_mark mark(file_name);
-    std::unique_ptr<zfile, zfile_closer> file(zopen(file_name.c_str(), "r"));
+    zfile_ptr file(zopen(file_name.c_str(), "r"));
     if (!file) {
         if (required)
             graceful_exitf("ERROR: couldn't find file \"%s\"", file_name.c_str());

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,11 @@ int zseek(zfile* handle, int offset, int whence);
 char* zgets(char* buffer, int n, zfile* handle);
 int zeof(zfile* handle);
 int zclose(zfile* handle);
+// A zfile closed when it goes out of scope.
+struct zfile_closer {
+    void operator()(zfile* f) const { zclose(f); }
+};
+using zfile_ptr = std::unique_ptr<zfile, zfile_closer>;
 // The plain size of a resource: the archives' directories, else the
 // plain file along the search path; not found is fatal "fn:%s".
 int zfilesize(const char* name);

@@ -135,11 +135,6 @@ struct area_deleter {
 };
 using area_owner = std::unique_ptr<mapman_area, area_deleter>;
 
-struct zfile_closer {
-    zfile* f;
-    ~zfile_closer() { zclose(f); }
-};
-
 // Fills everything of the header after its version line; 0 when the area
 // names a room the level does not have.
 bool parse_header(header_parser& h, mapman_area* a, const char* name)
@@ -319,10 +314,10 @@ mapman_area* mapman_read_area(const char* name)
     std::vector<std::string> lines;
     {
         const std::string file = std::string(name) + ".hdr";
-        zfile_closer hdr{zopen(file.c_str(), "r")};
-        if (!hdr.f)
+        zfile_ptr hdr(zopen(file.c_str(), "r"));
+        if (!hdr.get())
             return nullptr;
-        lines = read_lines(hdr.f);
+        lines = read_lines(hdr.get());
     }
     header_parser h(std::move(lines));
     int32_t version = 0;
@@ -341,11 +336,11 @@ mapman_area* mapman_read_area(const char* name)
         return nullptr;
     area->map = alloc_pmap(size[0], size[1]);
     const std::string file = std::string(name) + ".map";
-    zfile_closer map_file{zopen(file.c_str(), "rb")};
-    if (!map_file.f)
+    zfile_ptr map_file(zopen(file.c_str(), "rb"));
+    if (!map_file.get())
         graceful_exitf("mra: Can't open file '%s'!", file.c_str());
     const int bytes = int(area->map->cells.size());
-    if (spool_fread(area->map->cells.data(), 1, bytes, map_file.f) != bytes)
+    if (spool_fread(area->map->cells.data(), 1, bytes, map_file.get()) != bytes)
         graceful_exit("mra: Can't read map data");
     return area.release();
 }

@@ -25,11 +25,6 @@ constexpr float ORIGIN_TOLERANCE = 0.0001f;
 
 std::vector<mapman_area*> areas;
 
-struct zfile_closer {
-    zfile* f;
-    ~zfile_closer() { zclose(f); }
-};
-
 // One line of the index, parsed.
 struct index_line {
     std::string name;
@@ -122,15 +117,15 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all)
 {
     char file[64];
     std::snprintf(file, sizeof file, "%s.idx", level_name);
-    zfile_closer index{zopen(file, "r")};
-    if (!index.f)
+    zfile_ptr index(zopen(file, "r"));
+    if (!index.get())
         return;
     map_offset_tables_init();
     mapman_free_areas();
 
     bool generated = false;
     char line[INDEX_LINE_SIZE];
-    while (zgets(line, INDEX_LINE_SIZE, index.f)) {
+    while (zgets(line, INDEX_LINE_SIZE, index.get())) {
         // A CR LF end counts as one character, as in the game's own reads.
         const size_t length = std::strlen(line);
         if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n')
