@@ -32,6 +32,14 @@ bool read_line(std::FILE* file, std::string& line)
     return !line.empty();
 }
 
+// Kept lines go back byte for byte, a NUL inside one included.
+void write_kept(std::FILE* file, const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), file);
+    if (line.back() != '\n')
+        std::fputc('\n', file);
+}
+
 bool valid_r_line(const std::string& line)
 {
     int width, height, colours, flip;
@@ -77,22 +85,17 @@ bool setup_write_config()
         std::fprintf(file, "R%ix%ix%i %i\n", mode.width, mode.height, mode.colours, mode.page_flip);
     } else if (valid_r_line(current_r_line)) {
         // A mode the list does not offer stays as the user's file has it.
-        std::fputs(current_r_line.c_str(), file);
-        if (current_r_line.back() != '\n')
-            std::fputc('\n', file);
+        write_kept(file, current_r_line);
     } else {
         std::fputs("R320x200x256 0\n", file);
     }
     if (setup_language == 0 || setup_language == 1) {
         std::fprintf(file, "L%d\n", setup_language);
     } else {
-        std::fputs(language_line.c_str(), file);
-        if (language_line.back() != '\n')
-            std::fputc('\n', file);
+        write_kept(file, language_line);
     }
     for (const std::string& line : config_lines)
-        if (!line.empty())
-            std::fputs(line.c_str(), file);
+        std::fwrite(line.data(), 1, line.size(), file);
     const bool written = !std::ferror(file);
     if (std::fclose(file) != 0 || !written || std::rename(CONFIG_NEW_NAME, CONFIG_NAME) != 0) {
         std::remove(CONFIG_NEW_NAME);

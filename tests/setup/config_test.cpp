@@ -84,3 +84,12 @@ TEST_F(SetupConfig, LongLinesAndManyLinesAreKept)
     ASSERT_TRUE(setup_write_config());
     EXPECT_EQ(read_text_file("vurda.cfg"), "R320x200x256 0\n" + text);
 }
+
+TEST_F(SetupConfig, LinesWithANulByteComeBackWhole)
+{
+    const std::string text = std::string("L0\nM9\0tail\nX", 12) + std::string(1, '\0') + "Y\n";
+    write_text_file("vurda.cfg", text);
+    ASSERT_TRUE(setup_read_config());
+    ASSERT_TRUE(setup_write_config());
+    EXPECT_EQ(read_text_file("vurda.cfg"), "R320x200x256 0\n" + text);
+}
