@@ -166,6 +166,12 @@ FILE* file_open(const char* name, const char* mode);
 int file_close(FILE* f);
 char* file_gets(char* buffer, int n, FILE* f);
 size_t file_read(void* buffer, size_t size, size_t count, FILE* f);
+// A stream of file_open closed when it goes out of scope, also when a
+// fatal error unwinds past it.
+struct file_closer {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using file_ptr = std::unique_ptr<FILE, file_closer>;
 
 // A path as written when it exists, else with each missing component
 // replaced by a case-blind match in its directory (the name as written

@@ -23,11 +23,6 @@ uint32_t get_u32(const unsigned char* at)
     return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
 
-struct file_closer {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using file_ptr = std::unique_ptr<FILE, file_closer>;
-
 bool fail(std::string* error, const std::string& text)
 {
     if (error)

@@ -76,7 +76,8 @@ void read_config_file()
     game_config.kept_lines.clear();
     movie_mode_set(0, 0, 1);
 
-    FILE* file = file_open(CONFIG_FILE_NAME, "r");
+    const file_ptr owned(file_open(CONFIG_FILE_NAME, "r"));
+    FILE* file = owned.get();
     if (!file)
         graceful_exit("read_config_file: VURDA.CFG configuration file not found!");
     bool mode_seen = false;
@@ -112,7 +113,6 @@ void read_config_file()
             break;
         }
     }
-    file_close(file);
     if (!mode_seen)
         graceful_exit("read_config_file: Outdated VURDA.CFG configuration file!\n");
     game_language = game_config.language;
