@@ -8,6 +8,7 @@
 #include "core/memory.h"
 #include "core/oat.h"
 #include "graphics/raster/raster_interface.h"
+#include "world/objects/placement.h"
 #include "world/physics/physics.h"
 #include "world/world.h"
 
@@ -22,9 +23,12 @@ body* creature_body(object_base* o) { return &as_creature(o)->bdy; }
 void creature_message(object_base* o, const object_message* message)
 {
     land_creature* cr = as_creature(o);
-    if (message->kind == TARGET_BODY_ANIM)
+    if (message->kind == TARGET_BODY_ANIM) {
         cr->sent.emplace_back(oat_get_string(message->params, "NAME", "?"));
-    else if (message->kind == TARGET_CONTROLLER && cr->mover.ctrl && cr->mover.ctrl->message)
+        // An entry that starts with a mode shows it at once.
+        if (oat_field_kind(message->params, "INIT_MODE") != OAT_NONE)
+            anim_list_set_mode(&cr->anims, static_cast<int>(oat_get_real(message->params, "INIT_MODE", 0)));
+    } else if (message->kind == TARGET_CONTROLLER && cr->mover.ctrl && cr->mover.ctrl->message)
         cr->mover.ctrl->message(cr->mover.ctrl, message);
 }
 
@@ -102,9 +106,11 @@ landai_controller* land_ai_test::make_creature(const std::string& lines, vec3 po
     oat_scope empty;
     oat_init(&empty);
     object_base_init(&creature_.base, &empty, &creature_ops);
+    // The frame an actor gets: its angles turn freely within their ranges.
+    object_placement placement{};
+    placement.angles.y = -yaw;
+    orient_init(&creature_.orient, &placement, &empty);
     oat_free(&empty);
-    orient_reset(&creature_.orient);
-    creature_.orient.yaw.value = yaw;
     phys_params params{};
     params.mass = 2;
     params.radius = 0.5f;

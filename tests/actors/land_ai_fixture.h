@@ -1,7 +1,8 @@
 // The land creature's test bench: one closed room, the hero standing in
 // it, and one creature driven by the LAND controller whose animation is a
 // bare animation list: the test scripts the animation modes, and every
-// animation message the creature sends is recorded by the NAME it carries.
+// animation message the creature sends is recorded by the NAME it carries
+// (a message with an INIT_MODE sets that mode at once).
 #pragma once
 
 #include <string>
