@@ -75,10 +75,10 @@ void content_test::TearDown()
     EXPECT_EQ(chdir(saved_dir_.c_str()), 0);
 }
 
-std::vector<level_room_line> content_test::level_rooms()
+std::vector<level_room_line> content_test::level_rooms(const std::string& level)
 {
     std::vector<level_room_line> rooms;
-    zfile* f = zopen((std::string(DEMO_LEVEL) + ".lev").c_str(), "r");
+    zfile* f = zopen((level + ".lev").c_str(), "r");
     EXPECT_NE(f, nullptr);
     if (!f)
         return rooms;

@@ -37,8 +37,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The ROOM lines of the level file, read as the level loader reads them.
-    std::vector<level_room_line> level_rooms();
+    // The ROOM lines of a level file, read as the level loader reads them.
+    std::vector<level_room_line> level_rooms(const std::string& level = DEMO_LEVEL);
     // Text of a resource as the archives give it.
     std::string resource_text(const std::string& name);
 

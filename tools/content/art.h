@@ -75,6 +75,8 @@ void write_water(const std::string& dir);
 void write_creatures(const std::string& dir);
 // The player's body, arms and dizzy stars with their animations.
 void write_player(const std::string& dir);
+// The caverns' door: a wooden slab that fills a corridor.
+void write_door(const std::string& dir);
 
 // The movies (320x200 FLIC files) by file name.
 struct demo_movie {

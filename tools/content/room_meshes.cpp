@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tools/content/art.h"
+#include "tools/content/room_style.h"
 #include "tools/content/source_text.h"
 
 namespace {
@@ -27,18 +28,6 @@ bool read_float(const std::string& word, float& value)
     std::string rest;
     return static_cast<bool>(in >> value) && !(in >> rest);
 }
-
-struct room_style {
-    const char* name;
-    vec3 low, high;  // the box, relative to the room's origin
-    const char* floor;
-    const char* walls;
-    const char* ceiling;
-    float water = NAN;  // walls below this height (relative) show water
-    const char* below = nullptr;
-    vec3 camera{NAN, NAN, NAN};  // start point (relative) and heading
-    float heading = 0;
-};
 
 const room_style room_styles[] = {
     {"HALL", {-8, 0, -8}, {8, 8, 8}, "MARBLE", "BRICK", "WOOD", NAN, nullptr, {0, 1.8f, 4}, 0},
@@ -369,6 +358,9 @@ void write_room_meshes(const std::string& source_dir, const std::string& level, 
     for (const level_room& lr : read_level(source_dir + "/" + level + ".lev")) {
         const room_style* style = nullptr;
         for (const room_style& s : room_styles)
+            if (lr.name == s.name)
+                style = &s;
+        for (const room_style& s : caverns_room_styles())
             if (lr.name == s.name)
                 style = &s;
         if (!style)

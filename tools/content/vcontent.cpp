@@ -106,6 +106,7 @@ void write_world(const std::string& source, const std::string& level, const std:
     write_brute(out);
     write_water(out);
     write_creatures(out);
+    write_door(out);
     write_world_sounds(out);
 }
 

@@ -1,0 +1,1 @@
+# The golden room has no portals.

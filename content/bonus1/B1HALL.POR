@@ -1,0 +1,7 @@
+# Portals of B1HALL, relative to the room's origin.
+SOUTH {
+  ? -2 0 8
+  ? 2 0 8
+  ? 2 4 8
+  ? -2 4 8
+}

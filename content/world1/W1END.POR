@@ -1,0 +1,7 @@
+# Portals of W1END, relative to the room's origin.
+SOUTH {
+  ? -2 0 8
+  ? 2 0 8
+  ? 2 4 8
+  ? -2 4 8
+}

@@ -1,0 +1,45 @@
+# World 1's level and the two bonus rounds played headless on the real
+# clock from the data as it ships, each by the level's name: world 1 and
+# bonus round 1 are walked about for some seconds and left through the
+# pause menu's QUIT; bonus round 0 is left alone until its time is up,
+# when the level ends by itself (tally, then the end of a game started
+# with a level's name). Run by ctest with -DVURDA=<program>
+# -DDATA=<data directory> -DWORK=<scratch directory>
+# -DWALK=<key script that walks and quits> -DIDLE=<key script that waits>.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(GLOB movies ${DATA}/*.FLC)
+foreach(path ${DATA}/main.wpr ${DATA}/world1.wpr ${DATA}/bonus0.wpr ${DATA}/bonus1.wpr ${DATA}/vurda.gam
+    ${DATA}/vurda.cfg ${movies})
+  file(COPY ${path} DESTINATION ${WORK})
+endforeach()
+
+function(play level keys)
+  file(REMOVE ${WORK}/errfile.txt)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_KEYS=${keys}
+      VURDA_SCREENSHOT=${WORK}/${level}.png ${VURDA} ${level}
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 240
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(log "")
+  if(EXISTS ${WORK}/errfile.txt)
+    file(READ ${WORK}/errfile.txt log)
+  endif()
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${level}: vurda ended with ${status}\n${err}\n${log}")
+  endif()
+  string(FIND "${log}" "shutdown_exit:" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${level}: the game did not end through its exit\n${out}\n${log}")
+  endif()
+  set(log "${log}" PARENT_SCOPE)
+endfunction()
+
+play(world1 ${WALK})
+string(FIND "${log}" "START LEVEL TEXT: world1" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "world1 did not start as an untimed level\n${log}")
+endif()
+play(bonus1 ${WALK})
+# No key but a late one that keeps the run going: only the timer can end
+# this level.
+play(bonus0 ${IDLE})

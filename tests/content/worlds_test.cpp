@@ -1,0 +1,284 @@
+// The second world and the two bonus rounds through the game's readers:
+// every room of each level made as the level start makes it, its room
+// file run by the world's room reader with its objects; the treasures the
+// tally counts; a portal for every link; and how each level ends: world
+// 1 when the player steps into its end room, a bonus round by its timer.
+// World 1's door opens when both of its buttons have been pressed.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <strings.h>
+
+#include "core/collision/shape.h"
+#include "core/list.h"
+#include "core/resource.h"
+#include "platform/common/recording.h"
+#include "tests/content/content_fixture.h"
+#include "tests/support/stand_in/world_deps/world_deps.h"
+#include "world/game_hooks.h"
+#include "world/level_state.h"
+#include "world/objects/activation.h"
+#include "world/objects/object.h"
+#include "world/physics/physics.h"
+#include "world/rooms/room.h"
+#include "world/world.h"
+
+namespace {
+
+struct level_case {
+    const char* level;
+    size_t rooms;
+    int treasures;
+    bool timed;  // a bonus round
+};
+
+void PrintTo(const level_case& c, std::ostream* out) { *out << c.level; }
+
+const level_case levels[] = {
+    {"world1", 6, 6, false},
+    {"bonus0", 1, 12, true},
+    {"bonus1", 2, 12, true},
+};
+
+class worlds_test : public content_test {
+protected:
+    void open_level_archive(const std::string& level)
+    {
+        wpr_close(level_archive);
+        level_archive = wpr_open((level + ".wpr").c_str());
+        ASSERT_GT(level_archive->count, 0) << level;
+    }
+
+    void TearDown() override
+    {
+        record_mode = 2;  // no level-end dump
+        world_free_objects();
+        record_mode = 0;
+        while (room_list) {
+            room* r = room_list;
+            room_list = r->next;
+            room_free(r);
+            delete r;
+        }
+        start_room = nullptr;
+        phys_surfaces_free();
+        world_deps_reset();
+        content_test::TearDown();
+    }
+
+    // The level's rooms as the level start makes them (records in file
+    // order with their geometry, then the links), and every room file
+    // read while the level counts as loading, so that treasures count.
+    void load_level(const std::string& level)
+    {
+        open_level_archive(level);
+        world_deps_reset();
+        world_deps.level_active = 0;
+        record_mode = 0;
+        world_clear();
+        expect_loads(level + "'s rooms", [&] {
+            phys_surfaces_load(level.c_str());
+            lines_ = level_rooms(level);
+            room** tail = &room_list;
+            for (const level_room_line& line : lines_) {
+                room* r = new room{};
+                std::snprintf(r->name, sizeof r->name, "%s", line.name.c_str());
+                r->sound = -1;
+                room_load_geometry(r, line.origin);
+                *tail = r;
+                tail = &r->next;
+            }
+            room* r = room_list;
+            for (const level_room_line& line : lines_) {
+                for (int s = 0; s < ROOM_SIDES; ++s)
+                    r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0
+                                      ? nullptr
+                                      : room_by_name(line.links[s].c_str());
+                r = r->next;
+            }
+            for (room* each = room_list; each; each = each->next)
+                room_load(each);
+        });
+        world_deps.level_active = 1;
+    }
+
+    static object_base* object_by_id(const char* id)
+    {
+        for (list_node* n = world.objects; n; n = n->next) {
+            auto* o = static_cast<object_base*>(n->data);
+            if (std::strcmp(o->id, id) == 0)
+                return o;
+        }
+        return nullptr;
+    }
+
+    // A player stand-in: an object whose physical body is a sphere of 0.5.
+    stand_in_player* make_player(vec3 position)
+    {
+        static const object_ops player_ops = {
+            [](object_base*, float) {},
+            nullptr,
+            [](object_base* o) { return &reinterpret_cast<stand_in_player*>(o)->phys; },
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+        };
+        auto* p = static_cast<stand_in_player*>(object_alloc_record(sizeof(stand_in_player)));
+        p->base.ops = &player_ops;
+        p->base.enabled = 1;
+        p->base.object_health = -1.0f;
+        p->base.destroy = [](object_base* o) {
+            list_remove(o->owning_list, o);
+            current_player = nullptr;
+        };
+        p->phys.max_speed = 50.0f;
+        object_place(&p->base, position);
+        p->base.owning_list = &world.objects;
+        list_push(&world.objects, &p->base);
+        current_player = reinterpret_cast<player_object*>(p);
+        move(p, position, position);
+        return p;
+    }
+
+    static void move(stand_in_player* p, vec3 from, vec3 to)
+    {
+        p->phys.old_position = from;
+        p->phys.position = to;
+        shape_init_sphere(&p->phys.world_shape, to, 0.5f);
+    }
+
+    // One substep of an object's contact with the player, as the world
+    // step gives it.
+    static void touch(object_base* o, stand_in_player* p)
+    {
+        world.substep_dt = 0.01f;
+        o->ops->tick(o, 0.01f);
+        o->ops->touched(o, &p->phys, &p->base);
+    }
+
+    // The level file's time limit; -1 without a TIMER line.
+    float level_timer(const std::string& level)
+    {
+        std::istringstream text(resource_text(level + ".lev"));
+        std::string line;
+        float timer = -1;
+        while (std::getline(text, line)) {
+            char keyword[300];
+            int seconds;
+            if (std::sscanf(line.c_str(), "%299s %d", keyword, &seconds) == 2 &&
+                strcasecmp(keyword, "TIMER") == 0)
+                timer = float(seconds);
+        }
+        return timer;
+    }
+
+    std::vector<level_room_line> lines_;
+};
+
+class each_level : public worlds_test, public ::testing::WithParamInterface<level_case> {};
+
+TEST_P(each_level, rooms_load_with_a_portal_for_every_link_and_their_treasures)
+{
+    const level_case& c = GetParam();
+    load_level(c.level);
+    ASSERT_EQ(lines_.size(), c.rooms);
+    for (room* r = room_list; r; r = r->next)
+        for (int s = 0; s < ROOM_SIDES; ++s) {
+            EXPECT_EQ(r->links[s] != nullptr, r->portals[s] != nullptr) << r->name << " side " << s;
+            if (r->links[s] && r->links[s]->links[s ^ 1] != r)
+                ADD_FAILURE() << r->links[s]->name << " does not link back to " << r->name;
+        }
+    int treasures = 0;
+    for (list_node* n = world.objects; n; n = n->next) {
+        auto* o = static_cast<object_base*>(n->data);
+        ASSERT_NE(o->room, nullptr) << "an object outside every room: " << o->id;
+        treasures += o->is_treasure;
+    }
+    EXPECT_EQ(treasures, c.treasures);
+    EXPECT_EQ(level_state.treasures_total, c.treasures);
+}
+
+TEST_P(each_level, the_level_can_end)
+{
+    const level_case& c = GetParam();
+    load_level(c.level);
+    const float timer = level_timer(c.level);
+    if (c.timed) {
+        // A bonus round ends when its time is up or every treasure is
+        // taken; its world's level (untimed) leads to it.
+        EXPECT_GT(timer, 0.0f);
+        return;
+    }
+    EXPECT_LT(timer, 0.0f);
+    object_base* end = object_by_id("LEVEL_END");
+    ASSERT_NE(end, nullptr);
+    stand_in_player* p = make_player({0, 1, 0});
+    const vec3 outside{end->position.x, 1, end->position.z + 6};
+    const vec3 inside{end->position.x, 1, end->position.z};
+    move(p, outside, outside);
+    touch(end, p);
+    EXPECT_EQ(leave_level_request, 0);
+    move(p, outside, inside);
+    touch(end, p);
+    EXPECT_EQ(leave_level_request, 1);
+    ASSERT_EQ(world_deps.cutscenes.size(), 1u);
+    // The attribute reader gives the name in upper case; resources are
+    // found without regard to case.
+    EXPECT_EQ(strcasecmp(world_deps.cutscenes[0].c_str(), "lvend.flm"), 0) << world_deps.cutscenes[0];
+    leave_level_request = 0;
+}
+
+// Every source of the level's folder is packed into its archive, whose
+// members all have DOS names.
+TEST_P(each_level, archive_holds_every_source_of_its_folder)
+{
+    const std::string level = GetParam().level;
+    auto upper = [](std::string n) {
+        std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::toupper(c); });
+        return n;
+    };
+    std::set<std::string> names;
+    for (const wpr_member& m : archive_members(level + ".wpr")) {
+        EXPECT_TRUE(is_dos_name(m.name)) << m.name;
+        names.insert(upper(m.name));
+    }
+    EXPECT_EQ(names.count(upper(level + ".lev")), 1u);
+    for (const auto& entry : std::filesystem::directory_iterator(content_source_dir() + "/" + level)) {
+        if (entry.path().filename() != "CMakeLists.txt") {
+            EXPECT_EQ(names.count(upper(entry.path().filename().string())), 1u) << entry.path();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(levels, each_level, ::testing::ValuesIn(levels),
+                         [](const auto& info) { return std::string(info.param.level); });
+
+TEST_F(worlds_test, world1_door_opens_when_both_buttons_are_pressed)
+{
+    load_level("world1");
+    object_base* door = object_by_id("CAVE_DOOR");
+    object_base* cave_button = object_by_id("CAVE_BUTTON");
+    object_base* lake_button = object_by_id("LAKE_BUTTON");
+    ASSERT_TRUE(door && cave_button && lake_button);
+    ASSERT_NE(door->ops->get_body, nullptr);
+    EXPECT_STREQ(door->room->name, "W1DOOR");
+    EXPECT_EQ(door->enabled, 1);
+    stand_in_player* p = make_player(cave_button->position);
+    touch(cave_button, p);
+    EXPECT_EQ(door->enabled, 1);
+    move(p, lake_button->position, lake_button->position);
+    touch(lake_button, p);
+    EXPECT_EQ(door->enabled, 0);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The world list the game ships, read by the shell: both worlds in order
+// with their titles and bonus rounds, and an archive in the data folder
+// for every level the list leads to.
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "shell/level.h"
+#include "shell/startup.h"
+#include "shell/world_list.h"
+#include "tests/support/exit_trap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShippedWorlds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        start_dir = fs::current_path();
+        fs::current_path(VURDA_SHELL_DATA_DIR);
+    }
+    void TearDown() override
+    {
+        // An empty world list again for the tests after these: read in a
+        // folder without one.
+        const fs::path empty = fs::temp_directory_path() / ("vurda_no_worlds_" + std::to_string(::getpid()));
+        fs::create_directories(empty);
+        fs::current_path(empty);
+        world_list_load();
+        fs::current_path(start_dir);
+        fs::remove_all(empty);
+    }
+    fs::path start_dir;
+    exit_trap trap;
+};
+
+TEST_F(ShippedWorlds, BothWorldsAreListedWithTheirBonusRounds)
+{
+    ASSERT_EQ(world_list_load(), 1);
+    ASSERT_EQ(world_count(), 2);
+    EXPECT_EQ(shell_mode, 1);
+    struct expected {
+        const char* base;
+        const char* title;
+        const char* bonus;
+    };
+    const expected worlds[] = {{"world0", "HALLS", "bonus0"}, {"world1", "CAVERNS", "bonus1"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        start_record rec{};
+        world_start_record(&rec, i);
+        EXPECT_STREQ(world_title(), worlds[i].title);
+        EXPECT_EQ(world_has_bonus(), 1);
+        EXPECT_STREQ(world_bonus_base(), worlds[i].bonus);
+        EXPECT_STREQ(rec.archive, (std::string(worlds[i].base) + ".wpr").c_str());
+        EXPECT_STREQ(rec.level, worlds[i].base);
+        EXPECT_TRUE(fs::exists(rec.archive)) << rec.archive;
+        world_bonus_start_record(&rec, i);
+        EXPECT_STREQ(rec.archive, (std::string(worlds[i].bonus) + ".wpr").c_str());
+        EXPECT_STREQ(rec.level, worlds[i].bonus);
+        EXPECT_TRUE(fs::exists(rec.archive)) << rec.archive;
+        EXPECT_EQ(world_current(), i);
+    }
+    // World 0 leads on to world 1, and world 1 is the last.
+    start_record rec{};
+    world_start_record(&rec, 0);
+    ASSERT_EQ(world_next(&rec), 1);
+    EXPECT_STREQ(rec.level, "world1");
+    EXPECT_EQ(world_next(&rec), 0);
+}
+
+}  // namespace
