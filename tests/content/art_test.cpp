@@ -61,10 +61,10 @@ TEST_F(art_test, models_load_with_their_parts_and_bones)
         model_type type;
         int parts;
     } cases[] = {
-        {"CRATE", model_type::rigid, 1},
-        {"LIFT", model_type::rigid, 3},
-        {"CRITTER", model_type::skinned, 4},
-        {"BRUTE", model_type::skinned, 6},
+        {"CRATE", model_type::rigid, 1},     {"LIFT", model_type::rigid, 3},
+        {"CRITTER", model_type::skinned, 4}, {"BRUTE", model_type::skinned, 6},
+        {"RAT", model_type::skinned, 5},     {"COBRA", model_type::skinned, 4},
+        {"BAT2", model_type::skinned, 4},    {"FISH", model_type::rigid, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +86,11 @@ TEST_F(art_test, creature_animations_have_a_track_per_bone_and_pose_the_model)
     } creatures[] = {
         {"CRITTER", {"CRITIDLE", "CRITWALK"}},
         {"BRUTE", {"BRUSTAND", "BRUWALK", "BRUPUNCH", "BRUSTUN", "BRUDIE", "BRUSLEEP", "BRUWAKE"}},
+        {"RAT",
+         {"RATWALK", "RATSNFL", "RATSNFR", "RATSNEND", "RATLEAP", "RATGLIDE", "RATLAND", "RATPAIN",
+          "RATDIE"}},
+        {"COBRA", {"COBSWAY", "COBSTRIK"}},
+        {"BAT2", {"B2FLY", "B2ATTACK", "B2BITE", "B2HIT", "B2TUMBLE"}},
     };
     for (const auto& creature : creatures) {
         model_instance* instance = nullptr;

@@ -71,6 +71,12 @@ protected:
 
     void TearDown() override
     {
+        free_rooms();
+        content_test::TearDown();
+    }
+
+    void free_rooms()
+    {
         for (auto& r : rooms_)
             for (room_portal*& p : r.record.portals)
                 if (p) {
@@ -78,13 +84,15 @@ protected:
                     mem_free(p);
                     p = nullptr;
                 }
-        content_test::TearDown();
+        rooms_.clear();
     }
 
-    // Every room of the level file with its mesh's box and its portals.
-    void load_rooms()
+    // Every room of a level file with its mesh's box and its portals (the
+    // rooms of the level loaded before are dropped).
+    void load_rooms(const std::string& level = DEMO_LEVEL)
     {
-        for (const level_room_line& line : level_rooms()) {
+        free_rooms();
+        for (const level_room_line& line : level_rooms(level)) {
             loaded_room r{line, {}, {}, {}};
             std::snprintf(r.record.name, sizeof r.record.name, "%s", line.name.c_str());
             r.record.origin = line.origin;
@@ -134,6 +142,11 @@ protected:
         ++objects_;
     }
 
+    void check_links();
+    void check_no_overlap();
+    void check_room_files(int& extra_links);
+    void check_start_camera();
+
     std::vector<loaded_room> rooms_;
     int objects_ = 0;
 };
@@ -178,10 +191,30 @@ TEST_F(level_test, water_cycles_through_its_three_frames)
     EXPECT_EQ(seen, (std::set<int>{texture_find("WATER1"), texture_find("WATER2"), texture_find("WATER3")}));
 }
 
+// The world's levels: its first, the depths and the spire.
+const char* const world0_levels[] = {"world0", "DEPTHS", "SPIRE"};
+
 TEST_F(level_test, rooms_meet_their_linked_neighbours_through_portals_on_the_shared_face)
 {
-    load_rooms();
-    ASSERT_GE(rooms_.size(), 8u);
+    for (const char* level : world0_levels) {
+        SCOPED_TRACE(level);
+        load_rooms(level);
+        ASSERT_GE(rooms_.size(), 4u);
+        check_links();
+    }
+}
+
+TEST_F(level_test, room_boxes_do_not_overlap)
+{
+    for (const char* level : world0_levels) {
+        SCOPED_TRACE(level);
+        load_rooms(level);
+        check_no_overlap();
+    }
+}
+
+void level_test::check_links()
+{
     for (loaded_room& r : rooms_) {
         SCOPED_TRACE(r.line.name);
         for (int s = 0; s < 6; ++s) {
@@ -217,9 +250,8 @@ TEST_F(level_test, rooms_meet_their_linked_neighbours_through_portals_on_the_sha
     }
 }
 
-TEST_F(level_test, room_boxes_do_not_overlap)
+void level_test::check_no_overlap()
 {
-    load_rooms();
     for (const loaded_room& a : rooms_)
         for (const loaded_room& b : rooms_) {
             if (&a == &b)
@@ -257,11 +289,21 @@ TEST_F(level_test, the_level_has_its_required_rooms)
 
 TEST_F(level_test, room_files_hold_known_commands_valid_extra_links_and_objects)
 {
+    int extra_links = 0;
+    for (const char* level : world0_levels) {
+        SCOPED_TRACE(level);
+        load_rooms(level);
+        check_room_files(extra_links);
+    }
+    EXPECT_GE(extra_links, 1);
+    EXPECT_GE(objects_, 4);
+}
+
+void level_test::check_room_files(int& extra_links)
+{
     static const std::set<std::string> commands = {"PHYSICS",    "EXTRALINK",      "INNERLINK",
                                                    "KLUDGELINK", "OBJECT",         "CHANGE_BOUNDS",
                                                    "SOUND",      "SOUND_ATTRIBUTE"};
-    load_rooms();
-    int extra_links = 0;
     for (loaded_room& r : rooms_) {
         SCOPED_TRACE(r.line.name);
         oat_scope scope;
@@ -310,8 +352,6 @@ TEST_F(level_test, room_files_hold_known_commands_valid_extra_links_and_objects)
         });
         oat_free(&scope);
     }
-    EXPECT_GE(extra_links, 1);
-    EXPECT_GE(objects_, 4);
 }
 
 TEST_F(level_test, surfaces_cover_the_texture_map_and_the_map_names_known_textures)
@@ -354,7 +394,15 @@ TEST_F(level_test, surfaces_cover_the_texture_map_and_the_map_names_known_textur
 
 TEST_F(level_test, the_first_room_places_the_start_camera_inside_itself)
 {
-    load_rooms();
+    for (const char* level : world0_levels) {
+        SCOPED_TRACE(level);
+        load_rooms(level);
+        check_start_camera();
+    }
+}
+
+void level_test::check_start_camera()
+{
     ASSERT_FALSE(rooms_.empty());
     const loaded_room& first = rooms_[0];
     std::istringstream text(resource_text(first.line.name + ".vrx"));
@@ -377,8 +425,9 @@ TEST_F(level_test, the_first_room_places_the_start_camera_inside_itself)
 TEST_F(level_test, every_texture_a_mesh_names_is_in_the_level)
 {
     std::vector<std::string> meshes = {"CRATE.vrx", "LIFT.vrx", "CRITTER.vrx"};
-    for (const level_room_line& r : level_rooms())
-        meshes.push_back(r.name + ".vrx");
+    for (const char* level : world0_levels)
+        for (const level_room_line& r : level_rooms(level))
+            meshes.push_back(r.name + ".vrx");
     for (const std::string& mesh : meshes) {
         std::istringstream text(resource_text(mesh));
         std::string line;

@@ -3,6 +3,7 @@
 // start does it.
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <strings.h>
 
@@ -28,6 +29,12 @@ class room_load_test : public content_test {
 protected:
     void TearDown() override
     {
+        free_level();
+        content_test::TearDown();
+    }
+
+    void free_level()
+    {
         world_free_objects();
         while (room_list) {
             room* r = room_list;
@@ -37,14 +44,13 @@ protected:
         }
         start_room = nullptr;
         phys_surfaces_free();
-        content_test::TearDown();
     }
 
     // The level's rooms as the level start makes them: records in file
     // order with their geometry, then the links.
-    void make_rooms()
+    void make_rooms(const std::string& level = DEMO_LEVEL)
     {
-        const std::vector<level_room_line> lines = level_rooms();
+        const std::vector<level_room_line> lines = level_rooms(level);
         room** tail = &room_list;
         for (const level_room_line& line : lines) {
             room* r = new room{};
@@ -101,6 +107,62 @@ TEST_F(room_load_test, every_room_file_loads_through_the_room_reader)
     const float before = bodies["WATER"]->bdy.instance->mdl->vertices[40].rest.y;
     body_object_update(bodies["WATER"], 0.3f);
     EXPECT_NE(bodies["WATER"]->bdy.instance->mdl->vertices[40].rest.y, before);
+}
+
+// The world's deeper levels: every room file loads, and each creature
+// and treasure stands in the room it was placed in.
+TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_treasures)
+{
+    const struct {
+        const char* level;
+        std::multiset<std::pair<std::string, std::string>> bodies;  // model, room
+    } levels[] = {
+        {"DEPTHS",
+         {{"FISH", "DLAKE"},
+          {"FISH", "DLAKE"},
+          {"FISH", "DLAKE"},
+          {"FISH", "DLAKE"},
+          {"RAT", "DNEST"},
+          {"RAT", "DNEST"},
+          {"RAT", "DNEST"},
+          {"BRUTE", "DLAIR"},
+          {"GEM", "DGATE"},
+          {"GEM", "DLAKE"},
+          {"GEM", "DNEST"},
+          {"GEM", "DLAIR"},
+          {"WATER", "DLAKE"}}},
+        {"SPIRE",
+         {{"BAT2", "STOWER"},
+          {"BAT2", "STOWER"},
+          {"COBRA", "SPIT"},
+          {"COBRA", "SPIT"},
+          {"GEM", "SBASE"},
+          {"GEM", "STOWER"},
+          {"GEM", "STOWER"},
+          {"GEM", "SSHRINE"}}},
+    };
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.level);
+        world_deps_reset();
+        record_mode = 0;
+        world_clear();
+        expect_loads(std::string(level.level) + "'s rooms", [&] {
+            phys_surfaces_load(level.level);
+            make_rooms(level.level);
+            for (room* r = room_list; r; r = r->next)
+                room_load(r);
+        });
+        std::multiset<std::pair<std::string, std::string>> bodies;
+        for (list_node* n = world.objects; n; n = n->next) {
+            auto* o = static_cast<object_base*>(n->data);
+            ASSERT_NE(o->room, nullptr);
+            const body* b = o->ops->get_body ? o->ops->get_body(o) : nullptr;
+            if (b && b->instance)
+                bodies.insert({b->instance->mdl->name, o->room->name});
+        }
+        EXPECT_EQ(bodies, level.bodies);
+        free_level();
+    }
 }
 
 }  // namespace

@@ -99,7 +99,9 @@ TEST(content_archives, world_archive_holds_the_level_its_rooms_textures_and_mode
     const std::set<std::string> names = upper_names(archive_members("world0.wpr"));
     for (const char* member :
          {"WORLD0.LEV", "WORLD0.SAT", "WORLD0.TSM", "MAPPAL.PAL", "LEVEL001.TXL", "WORLD0.TAN", "LIFT.VRX",
-          "LIFT.OAT", "CRITTER.VRX", "CRITTER.OAT", "CRITTERZ.KIP", "CRITIDLE.KIP", "CRITWALK.KIP"})
+          "LIFT.OAT", "CRITTER.VRX", "CRITTER.OAT", "CRITTERZ.KIP", "CRITIDLE.KIP", "CRITWALK.KIP",
+          // The world's second and third levels, and the second's path-finding area.
+          "DEPTHS.LEV", "DEPTHS.TAN", "DEEPS.HDR", "DEEPS.MAP", "SPIRE.LEV", "SPIRE.TAN"})
         EXPECT_EQ(names.count(member), 1u) << member;
     // Every source of the world's folder is packed.
     for (const auto& entry : fs::directory_iterator(content_source_dir() + "/" + DEMO_WORLD)) {

@@ -73,6 +73,12 @@ void write_brute(const std::string& dir);
 void write_water(const std::string& dir);
 // FROG, SPIDER, BAT, SHARK, GEM and DRIFT.
 void write_creatures(const std::string& dir);
+// The creatures of the deeper levels with their animations: the rat, the
+// cobra and the second bat (skinned), and the fish (rigid).
+void write_rat(const std::string& dir);
+void write_cobra(const std::string& dir);
+void write_bat2(const std::string& dir);
+void write_fish(const std::string& dir);
 // The player's body, arms and dizzy stars with their animations.
 void write_player(const std::string& dir);
 // The caverns' door: a wooden slab that fills a corridor.

@@ -40,6 +40,17 @@ const room_style room_styles[] = {
     {"POOL", {-8, -4, -8}, {8, 8, 8}, "SAND", "STONE", "STONE", -0.5f, "WATER1"},
     {"CORR3", {-6, 0, -2}, {6, 4, 2}, "WOOD", "PANEL", "WOOD"},
     {"VAULT", {-6, 0, -6}, {6, 6, 6}, "TILES", "MARBLE", "GOLD"},
+    // World 0, level 2: the depths.
+    {"DGATE", {-6, 0, -6}, {6, 6, 6}, "STONE", "BRICK", "STONE", NAN, nullptr, {0, 1.8f, 4}, 0},
+    {"DLAKE", {-8, -4, -8}, {8, 8, 8}, "SAND", "STONE", "ROOF", -0.5f, "WATER2"},
+    {"DTUNNEL", {-6, 0, -2}, {6, 4, 2}, "DIRT", "MOSS", "STONE"},
+    {"DNEST", {-6, 0, -6}, {6, 5, 6}, "SAND", "BRICK", "ROOF"},
+    {"DLAIR", {-6, 0, -6}, {6, 6, 6}, "TILES", "MARBLE", "STONE"},
+    // World 0, level 3: the spire.
+    {"SBASE", {-6, 0, -6}, {6, 6, 6}, "MARBLE", "STONE", "WOOD", NAN, nullptr, {0, 1.8f, 4}, 0},
+    {"STOWER", {-8, 0, -8}, {8, 16, 8}, "STONE", "BRICK", "ROOF"},
+    {"SPIT", {-6, 0, -2}, {6, 4, 2}, "SAND", "MOSS", "STONE"},
+    {"SSHRINE", {-6, 0, -6}, {6, 8, 6}, "TILES", "MARBLE", "GOLD"},
 };
 
 const char* const side_names[6] = {"NORTH", "SOUTH", "EAST", "WEST", "UP", "DOWN"};

@@ -1,6 +1,7 @@
 // vcontent: generates the demo world's binary assets.
 //   vcontent main OUTDIR                 HUD art, glyph sets, title art, crate, player
-//   vcontent world SRCDIR LEVEL OUTDIR   palette, textures, LEVEL's texture
+//   vcontent world SRCDIR LEVEL OUTDIR [LEVEL...]
+//                                        palette, textures, each LEVEL's texture
 //                                        animations and room meshes, the world's
 //                                        models, sounds and music
 //   vcontent sound-setup OUTDIR          the sound kit's drivers and settings files
@@ -75,7 +76,7 @@ void commit_staged_files()
 int usage()
 {
     std::fputs("usage: vcontent main OUTDIR\n"
-               "       vcontent world SRCDIR LEVEL OUTDIR\n"
+               "       vcontent world SRCDIR LEVEL OUTDIR [LEVEL...]\n"
                "       vcontent movies OUTDIR\n",
                stderr);
     return 2;
@@ -91,7 +92,7 @@ void write_main(const std::string& out)
     write_main_sounds(out);
 }
 
-void write_world(const std::string& source, const std::string& level, const std::string& out)
+void write_world(const std::string& source, const std::vector<std::string>& levels, const std::string& out)
 {
     const palette_colours palette = demo_palette();
     // Every level of the game reads its palette and texture list under
@@ -99,14 +100,20 @@ void write_world(const std::string& source, const std::string& level, const std:
     // animations go under the level's own name.
     pal_write(out + "/mappal.pal", palette);
     txl_write(out + "/level001.txl", demo_textures(palette), palette);
-    tan_write(out + "/" + level + ".tan", demo_texture_animations());
-    write_room_meshes(source, level, out);
+    for (const std::string& level : levels) {
+        tan_write(out + "/" + level + ".tan", demo_texture_animations());
+        write_room_meshes(source, level, out);
+    }
     write_lift(out);
     write_critter(out);
     write_brute(out);
     write_water(out);
     write_creatures(out);
     write_door(out);
+    write_rat(out);
+    write_cobra(out);
+    write_bat2(out);
+    write_fish(out);
     write_world_sounds(out);
 }
 
@@ -124,9 +131,11 @@ int main(int argc, char** argv)
     try {
         if (argc == 3 && std::strcmp(argv[1], "main") == 0)
             write_main(argv[2]);
-        else if (argc == 5 && std::strcmp(argv[1], "world") == 0)
-            write_world(argv[2], argv[3], argv[4]);
-        else if (argc == 3 && std::strcmp(argv[1], "sound-setup") == 0)
+        else if (argc >= 5 && std::strcmp(argv[1], "world") == 0) {
+            std::vector<std::string> levels{argv[3]};
+            levels.insert(levels.end(), argv + 5, argv + argc);
+            write_world(argv[2], levels, argv[4]);
+        } else if (argc == 3 && std::strcmp(argv[1], "sound-setup") == 0)
             write_sound_setup(argv[2]);
         else if (argc == 3 && std::strcmp(argv[1], "movies") == 0)
             write_movies(argv[2]);

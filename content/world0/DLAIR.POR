@@ -1,0 +1,7 @@
+# Portals of DLAIR, relative to the room's origin.
+NORTH {
+  ? -2 0 -6
+  ? 2 0 -6
+  ? 2 4 -6
+  ? -2 4 -6
+}

@@ -1,0 +1,7 @@
+# Portals of DLAKE, relative to the room's origin.
+SOUTH {
+  ? -2 0 8
+  ? 2 0 8
+  ? 2 4 8
+  ? -2 4 8
+}

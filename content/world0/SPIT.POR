@@ -1,0 +1,13 @@
+# Portals of SPIT, relative to the room's origin.
+EAST {
+  ? 6 0 -2
+  ? 6 4 -2
+  ? 6 4 2
+  ? 6 0 2
+}
+WEST {
+  ? -6 0 -2
+  ? -6 4 -2
+  ? -6 4 2
+  ? -6 0 2
+}

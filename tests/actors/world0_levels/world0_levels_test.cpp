@@ -1,0 +1,204 @@
+// The demo world's deeper levels, each started as the game starts a level
+// named on its command line (world archive and level name into the start
+// record, then the state machine's steps), played headless for a few
+// hundred frames with every creature ticking. Each placed creature is
+// driven by its own creature's controller, the treasures are counted, a
+// level with a land creature has its path-finding area, and the hero who
+// walks into the level's end zone ends the level.
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "actors/bat2.h"
+#include "actors/cobra.h"
+#include "actors/fish.h"
+#include "actors/land_ai.h"
+#include "actors/pathfind/mapman.h"
+#include "actors/rat.h"
+#include "core/list.h"
+#include "core/resource.h"
+#include "platform/dos/dos_timer.h"
+#include "platform/dos/dos_video.h"
+#include "platform/host/host.h"
+#include "platform/pc/machine.h"
+#include "shell/frame_clock.h"
+#include "shell/level.h"
+#include "shell/startup.h"
+#include "shell/state_machine.h"
+#include "tests/support/exit_trap.h"
+#include "world/classes/intelligent_actor.h"
+#include "world/game_hooks.h"
+#include "world/level_state.h"
+#include "world/objects/object.h"
+#include "world/physics/phys_object.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int PLAY_FRAMES = 300;
+constexpr float FRAME_TIME = 1.0f / 30;
+constexpr int STEP_LIMIT = 20;  // state machine steps until play begins
+
+using controller_tick = void (*)(controller*, controller_output*, phys_object*, float);
+
+// The creatures of a kind are the objects whose IDs begin with its prefix.
+struct creature_kind {
+    const char* id_prefix;
+    controller_tick tick;
+    int count;
+    bool moves;  // leaves its placement within the run
+};
+
+struct level_case {
+    const char* level;
+    std::vector<creature_kind> creatures;
+    int treasures;
+    int areas;
+    vec3 visit;       // where the hero stands for the second half of the run
+    vec3 before_end;  // a point beside the level's end zone
+    vec3 above_end;   // a point above it, from where the hero drops into it
+};
+
+const level_case levels[] = {
+    {"DEPTHS",
+     {{"FISH", fishai_tick, 4, true}, {"RAT", rat_tick, 3, true}, {"BRUTE", landai_update, 1, false}},
+     4,
+     1,
+     {19.5f, 1, 0},
+     {0, 1, 14},
+     {0, 4.5f, 17}},
+    {"SPIRE",
+     {{"BAT2", batai_tick, 2, true}, {"COBRA", cobra_tick, 2, false}},
+     4,
+     0,
+     {0, 1, -12},
+     {-26, 1, 0},
+     {-29, 5, 0}},
+};
+
+struct actor_seen {
+    intelligent_actor* actor;
+    vec3 start;
+};
+
+class world0_levels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host_headless_options host;
+        host.virtual_clock = true;
+        pc_machine_config config;
+        config.host = host_create_headless(host);
+        pc_machine_init(config);
+        dos_video_reset_for_test();
+        timer_reset_for_test();
+        start_directory_ = std::filesystem::current_path().string();
+        std::filesystem::current_path(VURDA_DEMO_DATA_DIR);
+        // Every frame takes a thirtieth of a second of game time.
+        frame_clock = {[] { return FRAME_TIME; }, [](float) {}};
+    }
+
+    void TearDown() override
+    {
+        frame_clock = {};
+        dos_video_reset_for_test();
+        timer_reset_for_test();
+        pc_machine_shutdown();
+        std::filesystem::current_path(start_directory_);
+    }
+
+    // The objects of a kind, each an actor whose controller must tick
+    // with the kind's own tick.
+    static std::vector<actor_seen> actors_of(const creature_kind& kind)
+    {
+        std::vector<actor_seen> found;
+        const std::string prefix = kind.id_prefix;
+        for (list_node* n = world.objects; n; n = n->next) {
+            auto* object = static_cast<object_base*>(n->data);
+            if (std::string(object->id).rfind(prefix, 0) != 0)
+                continue;
+            auto* actor = reinterpret_cast<intelligent_actor*>(object);
+            EXPECT_TRUE(actor->ctrl && actor->ctrl->tick == kind.tick)
+                << object->id << " is not driven by its creature's controller";
+            found.push_back({actor, actor->mover.phys.position});
+        }
+        return found;
+    }
+
+    static void hero_to(const vec3& position)
+    {
+        phys_object* hero = world_game.player_get_phys(current_player);
+        hero->position = position;
+        hero->velocity = {0, 0, 0};
+    }
+
+    std::string start_directory_;
+};
+
+TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at_its_end_zone)
+{
+    for (const level_case& c : levels) {
+        SCOPED_TRACE(c.level);
+        exit_trap trap;
+        try {
+            std::string archive_switch = "-Wworld0.wpr";
+            std::string level = c.level;
+            char* argv[] = {const_cast<char*>("vurda"), archive_switch.data(), level.data(), nullptr};
+            vurda_init(3, argv);
+            for (int i = 0; i < STEP_LIMIT && game_state != GAME_STATE_PLAYING; ++i)
+                game_state_step();
+            ASSERT_EQ(game_state, GAME_STATE_PLAYING);
+            EXPECT_STREQ(level_state.level_name, c.level);
+            EXPECT_EQ(level_state.treasures_total, c.treasures);
+            EXPECT_EQ(mapman_area_count(), c.areas);
+
+            std::vector<std::vector<actor_seen>> seen;
+            for (const creature_kind& kind : c.creatures) {
+                seen.push_back(actors_of(kind));
+                EXPECT_EQ(seen.back().size(), size_t(kind.count)) << kind.id_prefix;
+            }
+            // Half the run at the start, half where the creatures live.
+            for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
+                if (frame == PLAY_FRAMES / 2)
+                    hero_to(c.visit);
+                game_state_step();
+                ASSERT_EQ(game_state, GAME_STATE_PLAYING) << "frame " << frame;
+            }
+            EXPECT_NEAR(level_state.live.play_time, PLAY_FRAMES * FRAME_TIME, 0.5f);
+            for (size_t k = 0; k < c.creatures.size(); ++k) {
+                if (!c.creatures[k].moves)
+                    continue;
+                for (const actor_seen& s : seen[k]) {
+                    const vec3& now = s.actor->mover.phys.position;
+                    const float moved = std::hypot(now.x - s.start.x, now.z - s.start.z);
+                    EXPECT_GT(moved, 0.3f) << s.actor->base.id << " stayed where it was placed";
+                }
+            }
+
+            // The hero who drops into the end zone ends the level (a zone
+            // acts when the hero crosses into it).
+            EXPECT_EQ(leave_level_request, 0);
+            hero_to(c.before_end);
+            for (int frame = 0; frame < 30; ++frame)
+                game_state_step();
+            EXPECT_EQ(leave_level_request, 0);
+            hero_to(c.above_end);
+            for (int frame = 0; frame < 60 && !leave_level_request; ++frame)
+                game_state_step();
+            EXPECT_EQ(leave_level_request, 1);
+
+            leave_level_request = 0;
+            level_end();
+            vurda_deinit();
+            wpr_close(main_archive);
+            main_archive = nullptr;
+        } catch (const trapped_exit& e) {
+            ADD_FAILURE() << c.level << " ended in the fatal path: " << e.message;
+        }
+    }
+}
+
+}  // namespace
