@@ -85,6 +85,7 @@ void emu_state_reset()
         xram_main.assign(XRAM_BANK_SIZE, 0);
     }
     random_index = 0;
+    random_unpublished = false;
 
     cpu_regs = {};
     chip_regs_reset();

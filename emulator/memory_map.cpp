@@ -17,6 +17,7 @@ uint8_t attr[MEM_SIZE];
 io_write_fn io_write_table[IO_TABLE_SIZE];
 uint8_t random_table[RANDOM_TABLE_SIZE];
 int random_index = 0;
+bool random_unpublished = false;
 
 namespace {
 

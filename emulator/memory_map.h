@@ -25,6 +25,8 @@ extern io_write_fn io_write_table[IO_TABLE_SIZE];
 
 extern uint8_t random_table[RANDOM_TABLE_SIZE];
 extern int random_index;
+// RANDOM stepped since its value last reached memory.
+extern bool random_unpublished;
 
 // Dispatches a store to a chip register; any address outside
 // $D000-$D4FF is ignored (how stores to ROM vanish). mem is unchanged.
@@ -52,11 +54,31 @@ inline void reg_image_set(int address, uint8_t value)
         reg_image_store_mirrors(address, value);
 }
 
-// RANDOM ($D20A) takes the next byte of the random table.
+// RANDOM ($D20A) takes the next byte of the random table. It steps three
+// times a scanline but is seldom read, so its value (16 copies in the
+// page) reaches memory only when something may read it: random_publish.
 inline void random_step()
 {
-    reg_image_set(0xD20A, random_table[random_index]);
     random_index = (random_index + 1) & (RANDOM_TABLE_SIZE - 1);
+    random_unpublished = true;
+}
+
+// Writes RANDOM's current value to its address and mirrors. Called by
+// every reader of memory that can reach page $D2: the CPU's reads there,
+// the display's fetches there, the OS traps and the monitor.
+inline void random_publish()
+{
+    if (random_unpublished) {
+        random_unpublished = false;
+        reg_image_set(0xD20A, random_table[(random_index - 1) & (RANDOM_TABLE_SIZE - 1)]);
+    }
+}
+
+// Publishes RANDOM before a read at the address when it is one of its copies.
+inline void random_publish_for(int address)
+{
+    if ((address & 0xFF0F) == 0xD20A)
+        random_publish();
 }
 
 // Does nothing: the handler of unused register addresses.

@@ -51,11 +51,29 @@ template <cpu_mode M> inline int cpu_effective_address(cpu_live& r)
         return ((mem[p] | (mem[p + 1] << 8)) + r.y) & 0xFFFF;
     } else if constexpr (M == cpu_mode::indirect) {
         int p = cpu_fetch_word(r);
+        random_publish_for(p);
+        random_publish_for((p + 1) & 0xFFFF);
         return mem_word(p);
     } else {
         static_assert(M == cpu_mode::absolute, "mode has no effective address");
         return 0;
     }
+}
+
+// The page-zero modes of STA, STX and STY store without the attribute
+// test: page zero is always RAM.
+constexpr bool cpu_mode_is_zero_page(cpu_mode m)
+{
+    return m == cpu_mode::zero_page || m == cpu_mode::zero_page_x || m == cpu_mode::zero_page_y;
+}
+
+// A data read of the CPU; the modes that can reach the chips' pages see
+// RANDOM's current value.
+template <cpu_mode M> inline uint8_t cpu_read_at(int address)
+{
+    if constexpr (!cpu_mode_is_zero_page(M))
+        random_publish_for(address);
+    return mem[address];
 }
 
 // The operand value of a reading instruction.
@@ -64,14 +82,7 @@ template <cpu_mode M> inline uint8_t cpu_read_operand(cpu_live& r)
     if constexpr (M == cpu_mode::immediate)
         return cpu_fetch(r);
     else
-        return mem[cpu_effective_address<M>(r)];
-}
-
-// The page-zero modes of STA, STX and STY store without the attribute
-// test: page zero is always RAM.
-constexpr bool cpu_mode_is_zero_page(cpu_mode m)
-{
-    return m == cpu_mode::zero_page || m == cpu_mode::zero_page_x || m == cpu_mode::zero_page_y;
+        return cpu_read_at<M>(cpu_effective_address<M>(r));
 }
 
 }  // namespace emu

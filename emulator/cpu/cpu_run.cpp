@@ -127,7 +127,7 @@ template <cpu_mode M, alu::result (*F)(uint8_t, uint8_t)> inline void shift(cpu_
         apply(r, res);
     } else {
         int address = cpu_effective_address<M>(r);
-        alu::result res = F(mem[address], r.c);
+        alu::result res = F(cpu_read_at<M>(address), r.c);
         store(r, address, res.value);
         apply(r, res);
     }
@@ -222,7 +222,7 @@ template <int OPCODE> [[gnu::always_inline]] inline void execute(cpu_slice& r)
         shift<M, alu::ror>(r);
     } else if constexpr (e.op == O::INC || e.op == O::DEC) {
         int address = cpu_effective_address<M>(r);
-        auto value = uint8_t(mem[address] + (e.op == O::INC ? 1 : -1));
+        auto value = uint8_t(cpu_read_at<M>(address) + (e.op == O::INC ? 1 : -1));
         store(r, address, value);
         set_nz(r, value);
     } else if constexpr (e.op == O::INX) {
@@ -360,10 +360,35 @@ cpu_hook_fn cpu_undefined_hook = cpu_undefined_nothing;
 #define VANTU_CASE16(n) VANTU_CASE4(n) VANTU_CASE4(n + 4) VANTU_CASE4(n + 8) VANTU_CASE4(n + 12)
 #define VANTU_CASE64(n) VANTU_CASE16(n) VANTU_CASE16(n + 16) VANTU_CASE16(n + 32) VANTU_CASE16(n + 48)
 
+namespace {
+
+// A program waiting in a jump to itself (JMP *) spends whole slices there:
+// charge them as the loop below would, without loading the registers.
+bool idle_slice()
+{
+    const int pc = cpu_regs.PC;
+    int budget = cpu_budget;
+    if (budget <= 0 || pc == uint16_t(emu_options.break_address) || mem[pc] != 0x4C ||
+        mem[(pc + 1) & 0xFFFF] != (pc & 0xFF) || mem[(pc + 2) & 0xFFFF] != (pc >> 8) || (pc >> 8) == 0xD2)
+        return false;
+    budget -= cycle_table[0x4C];
+    if (budget > 0)
+        budget -= 3 * ((budget + 2) / 3);
+    cpu_budget = budget;
+    return true;
+}
+
+}  // namespace
+
 void cpu_run()
 {
+    if (idle_slice())
+        return;
     cpu_slice r = slice_load();
     while (r.budget > 0 && r.pc != r.stop) {
+        // Code running in page $D2 may read RANDOM as an operand byte.
+        if ((r.pc & 0xFF00) == 0xD200) [[unlikely]]
+            random_publish();
         uint8_t opcode = mem[r.pc++];
         r.budget -= cycle_table[opcode];
         switch (opcode) {

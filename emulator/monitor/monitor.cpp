@@ -187,6 +187,7 @@ void mon_help()
 
 void mon_command_loop()
 {
+    random_publish();  // the commands show and change memory as it stands
     mon_printf("                 Vantu!  Monitor\n");
     speed_line();
     mon_show_registers();

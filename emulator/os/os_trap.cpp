@@ -52,6 +52,7 @@ void os_trap_status(uint8_t status)
 
 void os_trap()
 {
+    random_publish();  // the routines read the program's memory
     const int escape_address = (cpu_regs.PC - 1) & 0xFFFF;
     const bool small_os = emu_options.os_type != 0;
     if (small_os)

@@ -148,14 +148,8 @@ void frame_present()
         // Most rows of most frames are unchanged.
         if (std::memcmp(now + offset, shown + offset, SCREEN_WIDTH) == 0)
             continue;
-        uint8_t* out = screen + y * SCREEN_WIDTH;
-        for (int x = 0; x < SCREEN_WIDTH; x += 4) {
-            uint32_t a, b;
-            std::memcpy(&a, now + offset + x, 4);
-            std::memcpy(&b, shown + offset + x, 4);
-            if (a != b)
-                std::memcpy(out + x, &a, 4);
-        }
+        // The screen holds the shown frame, so the whole row can go.
+        std::memcpy(screen + y * SCREEN_WIDTH, now + offset, SCREEN_WIDTH);
     }
 }
 

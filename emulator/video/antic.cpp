@@ -73,6 +73,30 @@ void fetch_instruction()
         d.dli_pending = 1;
 }
 
+// RANDOM reaches memory only when something may read it (see
+// random_publish); these are the display's reads of a line.
+inline bool reaches_page_d2(int first, int last) { return first <= 0xD2FF && last >= 0xD200; }
+
+void publish_random_for_display_list()
+{
+    const int p = dlist_state.dlist_pointer;
+    if (reaches_page_d2(p, p + 3))
+        random_publish();
+}
+
+// The playfield bytes of the line, the character set and the player and
+// missile memory, each taken at its widest.
+void publish_random_for_line_data()
+{
+    const chip_register_record& c = chip_regs;
+    const int scan = dlist_state.scan_address;
+    const int charset = (c.CHBASE & 0xFC) << 8;
+    const int objects = (c.PMBASE & 0xF8) << 8;
+    if (reaches_page_d2(scan - 2, scan + 50) || reaches_page_d2(charset, c.CHBASE * 256 + 1032) ||
+        reaches_page_d2(objects, objects + 0x800))
+        random_publish();
+}
+
 }  // namespace
 
 void dlist_state_reset()
@@ -120,14 +144,17 @@ void antic_scanline(int line)
         playfield_line_setup(row, background);
 
     if ((c.DMACTL & 0x20) && !d.jvb_wait && (c.DMACTL & 3)) {
-        if (d.fetch_next)
+        if (d.fetch_next) {
+            publish_random_for_display_list();
             fetch_instruction();
+        }
         if (d.lines_left == 1 && d.dli_pending) {
             pending_interrupts |= PENDING_NMI;
             c.NMIST |= 0x80;
             d.dli_pending = 0;
         }
         if (drawing) {
+            publish_random_for_line_data();
             antic_mode_line(row);
             if ((d.mode == 2 || d.mode == 3 || d.mode == 15) && !(c.PRIOR & 0xC0))
                 background = c.COLPF2;

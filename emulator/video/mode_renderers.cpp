@@ -145,7 +145,9 @@ void render_four_colour_text(int row, bool double_height)
     for (int i = 0; i < n; ++i, out += 8) {
         uint8_t k = scan_byte(address + i);
         uint8_t g = in_glyph ? mem[glyphs + (k & 0x7F) * 8] : 0;
-        std::memcpy(out, (k & 0x80) ? pf4_inverse_table[g] : pf4_table[g], 8);
+        const uint8_t(*table)[4] = (k & 0x80) ? pf4_inverse_table : pf4_table;
+        std::memcpy(out, table[g >> 4], 4);
+        std::memcpy(out + 4, table[g & 15], 4);
     }
     copy_from_line_buffer(row, LINE_MARGIN);
     if (dlist_state.lines_left == (double_height ? 2 : 1))
@@ -239,8 +241,11 @@ void render_four_colour_map(int row)
     const int n = window_width() / 8 + dlist_state.hscroll_extra;
     const int address = scrolled_start();
     uint8_t* out = line_buffer;
-    for (int i = 0; i < n; ++i, out += 8)
-        std::memcpy(out, pf4_table[scan_byte(address + i)], 8);
+    for (int i = 0; i < n; ++i, out += 8) {
+        const uint8_t b = scan_byte(address + i);
+        std::memcpy(out, pf4_table[b >> 4], 4);
+        std::memcpy(out + 4, pf4_table[b & 15], 4);
+    }
     copy_from_line_buffer(row, LINE_MARGIN);
     scan_advance(window_width() / 8, 8);
 }

@@ -22,8 +22,8 @@ uint8_t pair_table[256][4];
 uint8_t colour_lookup[16];
 
 uint8_t hires_table[16][4];
-uint8_t pf4_table[256][8];
-uint8_t pf4_inverse_table[256][8];
+uint8_t pf4_table[16][4];
+uint8_t pf4_inverse_table[16][4];
 uint8_t colour_dirty = DIRTY_ALL;
 
 namespace {
@@ -41,30 +41,16 @@ constexpr window_layout window_layouts[4] = {
     {0, 384, {{0, 0}, {0, 0}}},
 };
 
-// Where each 2-bit value stands in a four-colour table: for value v,
-// the byte offsets (index * 8 + 2 * field) of its 256 pixel pairs.
-struct pf4_positions {
-    uint16_t offset[4][256];
-
-    pf4_positions()
-    {
-        int count[4] = {};
-        for (int index = 0; index < 256; ++index)
-            for (int field = 0; field < 4; ++field) {
-                int value = (index >> (6 - 2 * field)) & 3;
-                offset[value][count[value]++] = uint16_t(index * 8 + 2 * field);
-            }
-    }
-};
-const pf4_positions pf4_where;
-
-// Writes colour at every pixel of `value` in a four-colour table.
-void pf4_set(uint8_t (&table)[256][8], int value, uint8_t colour)
+void pf4_rebuild(uint8_t (&table)[16][4], uint8_t field3)
 {
-    uint8_t* bytes = &table[0][0];
-    const uint16_t pair = uint16_t(colour * 0x0101);
-    for (uint16_t offset : pf4_where.offset[value])
-        std::memcpy(bytes + offset, &pair, 2);
+    const chip_register_record& c = chip_regs;
+    const uint8_t colours[4] = {c.COLBK, c.COLPF0, c.COLPF1, field3};
+    for (int n = 0; n < 16; ++n) {
+        const uint8_t high = colours[n >> 2];
+        const uint8_t low = colours[n & 3];
+        table[n][0] = table[n][1] = high;
+        table[n][2] = table[n][3] = low;
+    }
 }
 
 void hires_rebuild()
@@ -127,22 +113,11 @@ void colour_tables_update(uint8_t wanted)
     uint8_t work = colour_dirty & wanted;
     if (!work)
         return;
-    if (work & DIRTY_COLBK) {
-        pf4_set(pf4_table, 0, chip_regs.COLBK);
-        pf4_set(pf4_inverse_table, 0, chip_regs.COLBK);
-    }
-    if (work & DIRTY_COLPF0) {
-        pf4_set(pf4_table, 1, chip_regs.COLPF0);
-        pf4_set(pf4_inverse_table, 1, chip_regs.COLPF0);
-    }
-    if (work & DIRTY_COLPF1) {
-        pf4_set(pf4_table, 2, chip_regs.COLPF1);
-        pf4_set(pf4_inverse_table, 2, chip_regs.COLPF1);
-    }
-    if (work & DIRTY_COLPF2)
-        pf4_set(pf4_table, 3, chip_regs.COLPF2);
-    if (work & DIRTY_COLPF3)
-        pf4_set(pf4_inverse_table, 3, chip_regs.COLPF3);
+    // Each four-colour table is rebuilt whole from the current registers.
+    if (work & (DIRTY_COLBK | DIRTY_COLPF0 | DIRTY_COLPF1 | DIRTY_COLPF2))
+        pf4_rebuild(pf4_table, chip_regs.COLPF2);
+    if (work & (DIRTY_COLBK | DIRTY_COLPF0 | DIRTY_COLPF1 | DIRTY_COLPF3))
+        pf4_rebuild(pf4_inverse_table, chip_regs.COLPF3);
     if (work & DIRTY_HIRES)
         hires_rebuild();
     colour_dirty &= uint8_t(~work);

@@ -47,6 +47,20 @@ TEST(MainLoop, RandomStepsThreeTimesPerLine)
     EXPECT_EQ(random_index, 3);  // twice by the loop, once by the scanline step
 }
 
+TEST(MainLoop, ProgramsReadRandomAsItStepped)
+{
+    start_at("random_reads");
+    random_step();
+    const uint8_t first = random_table[0];
+    const uint8_t next = random_table[1];
+    ASSERT_NE(first, next);
+    emu_scanline_step();
+    EXPECT_EQ(mem[0xA0], first);  // absolute
+    EXPECT_EQ(mem[0xA1], first);  // absolute,X on a mirror
+    EXPECT_EQ(mem[0xA2], first);  // (zero page),Y on the last mirror
+    EXPECT_EQ(mem[0xA3], next);   // after the WSYNC
+}
+
 TEST(MainLoop, MaskedIrqIsRetriedEveryLine)
 {
     auto labels = start_at("masked_wait");

@@ -95,22 +95,31 @@ TEST(MemoryMap, ReadSideDefaults)
     EXPECT_EQ(attr[0xCFFF], ATTR_RAM);
 }
 
+// RANDOM as a reader of memory sees it (readers publish it first).
+uint8_t random_read(int address)
+{
+    random_publish_for(address);
+    return mem[address];
+}
+
 TEST(MemoryMap, RandomChangesOnlyAtItsSteps)
 {
     emu_test::machine_fresh();
     random_step();
-    const uint8_t first = mem[0xD20A];
-    EXPECT_EQ(mem[0xD20A], first);
+    const uint8_t first = random_read(0xD20A);
+    EXPECT_EQ(random_read(0xD20A), first);
     std::vector<uint8_t> sequence;
     for (int i = 0; i < RANDOM_TABLE_SIZE; ++i) {
-        sequence.push_back(mem[0xD20A]);
+        sequence.push_back(random_read(0xD20A));
         random_step();
     }
     // After 8192 steps the sequence starts again.
-    EXPECT_EQ(mem[0xD20A], first);
+    EXPECT_EQ(random_read(0xD20A), first);
     std::set<uint8_t> values(sequence.begin(), sequence.end());
     EXPECT_GT(values.size(), 250u);
-    EXPECT_EQ(mem[0xD21A], mem[0xD20A]);  // mirrors follow
+    random_step();
+    EXPECT_EQ(random_read(0xD2FA), sequence[1]);  // mirrors follow
+    EXPECT_EQ(mem[0xD21A], sequence[1]);
 }
 
 TEST(MemoryMap, RandomTableIsTheSameEveryRun)

@@ -31,6 +31,25 @@ masked_wait:    sei
                 cli
 @spin:          jmp @spin
 
+; Reads RANDOM absolute, through a mirror with X and through a pointer
+; with Y; then once more after a WSYNC (one step later).
+random_reads:   lda $D20A
+                sta $A0
+                ldx #$10
+                lda $D20A,x
+                sta $A1
+                lda #$00
+                sta $B0
+                lda #$D2
+                sta $B1
+                ldy #$FA
+                lda ($B0),y
+                sta $A2
+                sta WSYNC
+                lda $D23A
+                sta $A3
+@spin:          jmp @spin
+
 nmi_handler:    inc $90
                 rti
 
