@@ -101,6 +101,14 @@ void bonus_round()
 void level_over()
 {
     RecordPlaybackDeinit();
+    // A demo that the shell started ends with its level and goes back to
+    // the shell, as Esc does: its play is no player's, so the tally keeps
+    // no records of it, and the next world has no recording of its own.
+    if (playback_requested && !playback_from_command_line) {
+        playback_requested = 0;
+        game_state = GAME_STATE_TO_SHELL;
+        return;
+    }
     if (world_current() + 1 >= world_count())
         cutscene_play("final.flm");
     view_size_full_redraw();

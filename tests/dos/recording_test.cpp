@@ -2,6 +2,7 @@
 // states and frame times; every fault of the file ends in its report.
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/common/game_links.h"
@@ -10,6 +11,7 @@
 #include "platform/common/timer.h"
 #include "tests/dos/dos_machine.h"
 #include "tests/support/stand_in/dos_deps/dos_deps.h"
+#include "tools/writers/recording_writer.h"
 
 namespace {
 
@@ -222,6 +224,75 @@ TEST_F(RecordingTest, EventsAfterTheStopAreLive)
     EXPECT_EQ(record_mode, RECORD_NONE);
     EXPECT_FALSE(KeyIsDown(0x10));
     EXPECT_TRUE(KeyIsDown(0x11));
+}
+
+// The demo recordings are written from demo scripts: the same bytes as the
+// game's own recorder writes for the same keys (time stamps aside, which
+// playback does not read), and every frame plays back.
+TEST_F(RecordingTest, DemoScriptWritesWhatTheGameRecords)
+{
+    constexpr float FRAME_TIME = 1.0f / 30.0f;
+    const std::vector<std::vector<uint8_t>> typed = {{}, {0x1E}, {0xE0, 0x4B, 0x9E}, {0xE0, 0xCB}, {}};
+    RecordInit("game.rec");
+    std::vector<key_table> states;
+    for (const std::vector<uint8_t>& bytes : typed) {
+        RecordPlaybackSetFrame(RecordPlaybackGetFrame() + 1);
+        RecordStartFrame(RecordPlaybackGetFrame());
+        if (!bytes.empty())
+            type_bytes(bytes);
+        UpdateKeyboard();
+        states.push_back(snapshot());
+        RecordEndFrame(RecordPlaybackGetFrame(), FRAME_TIME);
+    }
+    RecordPlaybackDeinit();
+
+    const std::vector<uint8_t> written = demo_recording_bytes(
+        demo_script_parse("# A, then Left\r\n2 down A\r\n+1 down left\r\n3 up A\r\n+1 up Left\r\nEND 5\r\n"));
+    std::string game = read_file("game.rec");
+    std::string demo(written.begin(), written.end());
+    ASSERT_EQ(demo.size(), game.size());
+    // Blank the time stamps of the four events: a frame's events follow its
+    // "SF" and "UK" header 12 bytes after its start, the stamp 2 bytes into
+    // each; frames 2, 3 and 4 start at 26, 54 and 88.
+    for (std::string* bytes : {&game, &demo})
+        for (size_t at : {26 + 14, 54 + 14, 54 + 20, 88 + 14})
+            bytes->replace(at, 4, 4, '\0');
+    EXPECT_EQ(demo, game);
+
+    write_file("demo.rec", demo);
+    PlaybackInit("demo.rec");
+    for (size_t i = 0; i < typed.size(); ++i) {
+        RecordPlaybackSetFrame(RecordPlaybackGetFrame() + 1);
+        PlaybackStartFrame(RecordPlaybackGetFrame());
+        UpdateKeyboard();
+        EXPECT_EQ(snapshot(), states[i]) << "frame " << i + 1;
+        float frame_time = 0;
+        PlaybackEndFrame(RecordPlaybackGetFrame(), &frame_time);
+        EXPECT_EQ(frame_time, FRAME_TIME);
+    }
+    RecordPlaybackDeinit();
+}
+
+TEST_F(RecordingTest, DemoScriptFaultsNameTheirLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 down A\n", "the script has no END line"},
+        {"1 down Nokey\nEND 2\n", "line 1: unknown key 'Nokey'"},
+        {"5 down A\n3 up A\nEND 6\n", "line 2: frames must not go back"},
+        {"0 down A\nEND 6\n", "line 1: bad frame '0'"},
+        {"1 hold A\nEND 6\n", "line 1: expected down, up or tap, not 'hold'"},
+        {"4 tap A\nEND 4\n", "an event falls after the END frame"},
+        {"END 4\n1 down A\n", "line 2: nothing may follow END"},
+        {"FRAME_TIME 0.5\nEND 4\n", "line 1: FRAME_TIME needs seconds above 0 and at most 0.2"},
+    };
+    for (const auto& [script, report] : cases) {
+        try {
+            demo_script_parse(script);
+            ADD_FAILURE() << script << " was accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), report) << script;
+        }
+    }
 }
 
 }  // namespace

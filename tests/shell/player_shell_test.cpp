@@ -260,4 +260,25 @@ TEST_F(PlayerShell, CreditsAndQuestionsInEnglishAndGerman)
     }
 }
 
+TEST_F(PlayerShell, NameEntryOptionsAndControlsInEnglishAndGerman)
+{
+    const char* languages[] = {"english", "german"};
+    for (int language = 0; language < 2; ++language) {
+        SCOPED_TRACE(languages[language]);
+        const std::string suffix = std::string("_") + languages[language];
+        // The first start (no player list): a name typed; then OPTIONS and
+        // CONTROLS, each left with Esc.
+        start({"A", "N", "N", "A", "Enter", "Esc", "Esc"}, language);
+        player_list_open();
+        EXPECT_EQ(profile.current, "ANNA");
+        EXPECT_EQ(golden_compare("shell_name_entry" + suffix, screen.frame()), "");
+        EXPECT_EQ(menu_options(nullptr), 0);
+        EXPECT_EQ(menu_controls(nullptr), 0);
+        ASSERT_EQ(menu_frames.size(), 2u);
+        EXPECT_EQ(golden_compare("shell_options" + suffix, menu_frames[0]), "");
+        EXPECT_EQ(golden_compare("shell_controls" + suffix, menu_frames[1]), "");
+        screen.stop();
+    }
+}
+
 }  // namespace

@@ -1,0 +1,153 @@
+#include "tools/writers/recording_writer.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <sstream>
+#include <stdexcept>
+
+#include "core/byte_order.h"
+#include "platform/host/key_names.h"
+
+namespace {
+
+// The game never records a frame longer than this.
+constexpr float MAX_FRAME_TIME = 0.2f;
+// The game's UpdateKeyboard writes at most 84 events a batch (512 bytes).
+constexpr size_t MAX_BATCH_EVENTS = (512 - 6) / 6;
+constexpr int EXTENDED_CODE_OFFSET = 128;
+
+std::vector<std::string> words_of(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+bool read_int(const std::string& text, int& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end;
+}
+
+// The key state table's code of a key name: make code, plus 128 for keys
+// sent with the E0 prefix.
+int key_code_of(const std::string& name)
+{
+    const int key = host_key_by_name(name);
+    if (key < 0)
+        return -1;
+    const int make = key & 0x7F;
+    return (key & int(PC_KEY_EXTENDED)) ? make + EXTENDED_CODE_OFFSET : make;
+}
+
+void append_tag(std::vector<uint8_t>& out, const char* tag)
+{
+    out.push_back(uint8_t(tag[0]));
+    out.push_back(uint8_t(tag[1]));
+}
+
+}  // namespace
+
+demo_script demo_script_parse(const std::string& text)
+{
+    demo_script script;
+    std::istringstream in(text);
+    int line_number = 0;
+    int previous_frame = 1;
+    bool ended = false;
+    for (std::string line; std::getline(in, line);) {
+        ++line_number;
+        const auto fail = [&](const std::string& why) {
+            throw std::runtime_error("line " + std::to_string(line_number) + ": " + why);
+        };
+        const size_t comment = line.find('#');
+        if (comment != std::string::npos)
+            line.erase(comment);
+        const std::vector<std::string> words = words_of(line);
+        if (words.empty())
+            continue;
+        if (ended)
+            fail("nothing may follow END");
+        if (words[0] == "FRAME_TIME") {
+            float seconds = 0;
+            if (words.size() != 2 || !(std::istringstream(words[1]) >> seconds) || !(seconds > 0) ||
+                seconds > MAX_FRAME_TIME)
+                fail("FRAME_TIME needs seconds above 0 and at most 0.2");
+            script.frame_time = seconds;
+            continue;
+        }
+        if (words[0] == "END") {
+            int frame = 0;
+            if (words.size() != 2 || !read_int(words[1], frame) || frame < previous_frame)
+                fail("END needs the last frame, not before the last event");
+            script.last_frame = frame;
+            ended = true;
+            continue;
+        }
+        if (words.size() != 3)
+            fail("expected: FRAME down|up|tap KEY");
+        const bool relative = words[0][0] == '+';
+        int frame = 0;
+        if (!read_int(relative ? words[0].substr(1) : words[0], frame) || frame < (relative ? 0 : 1))
+            fail("bad frame '" + words[0] + "'");
+        if (relative)
+            frame += previous_frame;
+        if (frame < previous_frame)
+            fail("frames must not go back");
+        const int code = key_code_of(words[2]);
+        if (code < 0)
+            fail("unknown key '" + words[2] + "'");
+        const std::string& what = words[1];
+        if (what == "down" || what == "tap")
+            script.events.push_back({frame, 1, uint8_t(code)});
+        else if (what != "up")
+            fail("expected down, up or tap, not '" + what + "'");
+        if (what == "up")
+            script.events.push_back({frame, 0, uint8_t(code)});
+        else if (what == "tap")
+            script.events.push_back({frame + 1, 0, uint8_t(code)});
+        previous_frame = frame;
+    }
+    if (!ended)
+        throw std::runtime_error("the script has no END line");
+    // A tap's release may fall into the frame of a later line.
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const demo_key_event& a, const demo_key_event& b) { return a.frame < b.frame; });
+    if (!script.events.empty() && script.events.back().frame > script.last_frame)
+        throw std::runtime_error("an event falls after the END frame");
+    return script;
+}
+
+std::vector<uint8_t> demo_recording_bytes(const demo_script& script)
+{
+    std::vector<uint8_t> out = {'V', 'R', '1', '2'};
+    size_t next = 0;
+    for (int frame = 1; frame <= script.last_frame; ++frame) {
+        append_tag(out, "SF");
+        append_le32(out, uint32_t(frame));
+        size_t end = next;
+        while (end < script.events.size() && script.events[end].frame == frame)
+            ++end;
+        if (end - next > MAX_BATCH_EVENTS)
+            throw std::runtime_error("frame " + std::to_string(frame) +
+                                     " has more events than a batch holds");
+        append_tag(out, "UK");
+        append_le32(out, uint32_t(end - next));
+        // The time stamp is the time since the level's start; playback
+        // does not use it.
+        const float stamp = float(frame - 1) * script.frame_time;
+        for (; next < end; ++next) {
+            out.push_back(script.events[next].pressed);
+            out.push_back(script.events[next].code);
+            append_le32(out, std::bit_cast<uint32_t>(stamp));
+        }
+        append_tag(out, "EF");
+        append_le32(out, uint32_t(frame));
+        append_le32(out, std::bit_cast<uint32_t>(script.frame_time));
+    }
+    return out;
+}

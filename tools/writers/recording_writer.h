@@ -1,0 +1,37 @@
+// Input recordings (.rec) written from a demo script: the frames a
+// playback steps through, with the keys pressed and released in each.
+//
+// A demo script is text, one item a line ('#' starts a comment):
+//   FRAME_TIME 0.033333335     seconds every frame simulates (default 1/30)
+//   12 down Up                 frame 12 (the first frame is 1): Up pressed
+//   +30 up Up                  30 frames after the line before: Up released
+//   +5 tap LCtrl               pressed in that frame, released in the next
+//   END 400                    the recording's last frame (required, last)
+// Keys are named as in the headless key scripts (Up, LCtrl, Space, A...).
+// The recording holds, for every frame, "SF", one "UK" batch and "EF": the
+// records a level's frame step reads, and nothing for menus, so a script
+// must not open one (a playback that reaches its level's end stops
+// reading the file there).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct demo_key_event {
+    int frame;        // 1-based
+    uint8_t pressed;  // 1 press, 0 release
+    uint8_t code;     // key code as the game's key state table counts keys
+};
+
+struct demo_script {
+    float frame_time = 1.0f / 30.0f;
+    int last_frame = 0;
+    std::vector<demo_key_event> events;  // in frame order, file order within a frame
+};
+
+// Throws std::runtime_error("line N: ...") on a line it cannot use.
+demo_script demo_script_parse(const std::string& text);
+
+// The bytes of the .rec file.
+std::vector<uint8_t> demo_recording_bytes(const demo_script& script);
