@@ -284,6 +284,10 @@ TEST_F(RecordingTest, DemoScriptFaultsNameTheirLine)
         {"4 tap A\nEND 4\n", "an event falls after the END frame"},
         {"END 4\n1 down A\n", "line 2: nothing may follow END"},
         {"FRAME_TIME 0.5\nEND 4\n", "line 1: FRAME_TIME needs seconds above 0 and at most 0.2"},
+        // Frame numbers that would overflow an int, or a recording of gigabytes.
+        {"900000 down A\n+900000 up A\nEND 2000000\n", "line 2: more than 1000000 frames"},
+        {"+2147483647 down A\nEND 4\n", "line 1: bad frame '+2147483647'"},
+        {"END 2147483647\n", "line 1: more than 1000000 frames"},
     };
     for (const auto& [script, report] : cases) {
         try {

@@ -16,6 +16,9 @@ constexpr float MAX_FRAME_TIME = 0.2f;
 // The game's UpdateKeyboard writes at most 84 events a batch (512 bytes).
 constexpr size_t MAX_BATCH_EVENTS = (512 - 6) / 6;
 constexpr int EXTENDED_CODE_OFFSET = 128;
+// About nine hours at 30 frames a second: no demo is longer, and the
+// frame numbers stay far from the end of an int.
+constexpr int MAX_DEMO_FRAMES = 1000000;
 
 std::vector<std::string> words_of(const std::string& line)
 {
@@ -84,6 +87,8 @@ demo_script demo_script_parse(const std::string& text)
             int frame = 0;
             if (words.size() != 2 || !read_int(words[1], frame) || frame < previous_frame)
                 fail("END needs the last frame, not before the last event");
+            if (frame > MAX_DEMO_FRAMES)
+                fail("more than " + std::to_string(MAX_DEMO_FRAMES) + " frames");
             script.last_frame = frame;
             ended = true;
             continue;
@@ -92,10 +97,13 @@ demo_script demo_script_parse(const std::string& text)
             fail("expected: FRAME down|up|tap KEY");
         const bool relative = words[0][0] == '+';
         int frame = 0;
-        if (!read_int(relative ? words[0].substr(1) : words[0], frame) || frame < (relative ? 0 : 1))
+        if (!read_int(relative ? words[0].substr(1) : words[0], frame) || frame < (relative ? 0 : 1) ||
+            frame > MAX_DEMO_FRAMES)
             fail("bad frame '" + words[0] + "'");
         if (relative)
             frame += previous_frame;
+        if (frame > MAX_DEMO_FRAMES)
+            fail("more than " + std::to_string(MAX_DEMO_FRAMES) + " frames");
         if (frame < previous_frame)
             fail("frames must not go back");
         const int code = key_code_of(words[2]);

@@ -6,7 +6,8 @@
 //   12 down Up                 frame 12 (the first frame is 1): Up pressed
 //   +30 up Up                  30 frames after the line before: Up released
 //   +5 tap LCtrl               pressed in that frame, released in the next
-//   END 400                    the recording's last frame (required, last)
+//   END 400                    the recording's last frame (required, last;
+//                              at most 1,000,000)
 // Keys are named as in the headless key scripts (Up, LCtrl, Space, A...).
 // The recording holds, for every frame, "SF", one "UK" batch and "EF": the
 // records a level's frame step reads, and nothing for menus, so a script
