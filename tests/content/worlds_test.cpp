@@ -34,11 +34,15 @@ struct level_case {
     size_t rooms;
     int treasures;
     bool timed;  // a bonus round
+    // The end zone plays lvend.flm (world 0's first level, whose demo
+    // recordings are written from scripts, has no movie at its end).
+    bool end_movie = true;
 };
 
 void PrintTo(const level_case& c, std::ostream* out) { *out << c.level; }
 
 const level_case levels[] = {
+    {"world0", 10, 1, false, false},
     {"world1", 6, 6, false},
     {"bonus0", 1, 12, true},
     {"bonus1", 2, 12, true},
@@ -231,11 +235,13 @@ TEST_P(each_level, the_level_can_end)
     move(p, outside, inside);
     touch(end, p);
     EXPECT_EQ(leave_level_request, 1);
-    ASSERT_EQ(world_deps.cutscenes.size(), 1u);
+    leave_level_request = 0;
+    ASSERT_EQ(world_deps.cutscenes.size(), c.end_movie ? 1u : 0u);
+    if (!c.end_movie)
+        return;
     // The attribute reader gives the name in upper case; resources are
     // found without regard to case.
     EXPECT_EQ(strcasecmp(world_deps.cutscenes[0].c_str(), "lvend.flm"), 0) << world_deps.cutscenes[0];
-    leave_level_request = 0;
 }
 
 // Every source of the level's folder is packed into its archive, whose
