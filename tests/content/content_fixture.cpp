@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <unistd.h>
 
 #include "core/resource.h"
@@ -12,6 +13,10 @@
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/texture_anim.h"
 #include "graphics/textures/textures.h"
+#include "platform/common/recording.h"
+#include "world/physics/physics.h"
+#include "world/rooms/room.h"
+#include "world/world.h"
 
 std::string content_source_dir() { return std::string(VURDA_SOURCE_DIR) + "/content"; }
 std::string content_data_dir() { return VURDA_CONTENT_DATA_DIR; }
@@ -99,6 +104,43 @@ std::vector<level_room_line> content_test::level_rooms(const std::string& level)
     }
     zclose(f);
     return rooms;
+}
+
+void content_test::make_level_rooms(const std::string& level)
+{
+    const std::vector<level_room_line> lines = level_rooms(level);
+    room** tail = &room_list;
+    for (const level_room_line& line : lines) {
+        room* r = new room{};
+        std::snprintf(r->name, sizeof r->name, "%s", line.name.c_str());
+        r->sound = -1;
+        room_load_geometry(r, line.origin);
+        *tail = r;
+        tail = &r->next;
+    }
+    room* r = room_list;
+    for (const level_room_line& line : lines) {
+        for (int s = 0; s < ROOM_SIDES; ++s)
+            r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0
+                              ? nullptr
+                              : room_by_name(line.links[s].c_str());
+        r = r->next;
+    }
+}
+
+void content_test::free_level()
+{
+    record_mode = 2;  // no level-end dump
+    world_free_objects();
+    record_mode = 0;
+    while (room_list) {
+        room* r = room_list;
+        room_list = r->next;
+        room_free(r);
+        delete r;
+    }
+    start_room = nullptr;
+    phys_surfaces_free();
 }
 
 std::string content_test::resource_text(const std::string& name)

@@ -39,6 +39,11 @@ protected:
 
     // The ROOM lines of a level file, read as the level loader reads them.
     std::vector<level_room_line> level_rooms(const std::string& level = DEMO_LEVEL);
+    // The level's rooms as the level start makes them: records in file
+    // order with their geometry, then the links.
+    void make_level_rooms(const std::string& level = DEMO_LEVEL);
+    // Frees the world's objects, the rooms and the level's surfaces.
+    void free_level();
     // Text of a resource as the archives give it.
     std::string resource_text(const std::string& name);
 

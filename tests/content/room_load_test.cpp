@@ -32,43 +32,6 @@ protected:
         free_level();
         content_test::TearDown();
     }
-
-    void free_level()
-    {
-        world_free_objects();
-        while (room_list) {
-            room* r = room_list;
-            room_list = r->next;
-            room_free(r);
-            delete r;
-        }
-        start_room = nullptr;
-        phys_surfaces_free();
-    }
-
-    // The level's rooms as the level start makes them: records in file
-    // order with their geometry, then the links.
-    void make_rooms(const std::string& level = DEMO_LEVEL)
-    {
-        const std::vector<level_room_line> lines = level_rooms(level);
-        room** tail = &room_list;
-        for (const level_room_line& line : lines) {
-            room* r = new room{};
-            std::snprintf(r->name, sizeof r->name, "%s", line.name.c_str());
-            r->sound = -1;
-            room_load_geometry(r, line.origin);
-            *tail = r;
-            tail = &r->next;
-        }
-        room* r = room_list;
-        for (const level_room_line& line : lines) {
-            for (int s = 0; s < ROOM_SIDES; ++s)
-                r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0
-                                  ? nullptr
-                                  : room_by_name(line.links[s].c_str());
-            r = r->next;
-        }
-    }
 };
 
 TEST_F(room_load_test, every_room_file_loads_through_the_room_reader)
@@ -78,7 +41,7 @@ TEST_F(room_load_test, every_room_file_loads_through_the_room_reader)
     world_clear();
     expect_loads("the level's rooms", [&] {
         phys_surfaces_load(DEMO_LEVEL);
-        make_rooms();
+        make_level_rooms();
         for (room* r = room_list; r; r = r->next)
             room_load(r);
     });
@@ -148,7 +111,7 @@ TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_tre
         world_clear();
         expect_loads(std::string(level.level) + "'s rooms", [&] {
             phys_surfaces_load(level.level);
-            make_rooms(level.level);
+            make_level_rooms(level.level);
             for (room* r = room_list; r; r = r->next)
                 room_load(r);
         });

@@ -59,17 +59,7 @@ protected:
 
     void TearDown() override
     {
-        record_mode = 2;  // no level-end dump
-        world_free_objects();
-        record_mode = 0;
-        while (room_list) {
-            room* r = room_list;
-            room_list = r->next;
-            room_free(r);
-            delete r;
-        }
-        start_room = nullptr;
-        phys_surfaces_free();
+        free_level();
         world_deps_reset();
         content_test::TearDown();
     }
@@ -87,23 +77,7 @@ protected:
         expect_loads(level + "'s rooms", [&] {
             phys_surfaces_load(level.c_str());
             lines_ = level_rooms(level);
-            room** tail = &room_list;
-            for (const level_room_line& line : lines_) {
-                room* r = new room{};
-                std::snprintf(r->name, sizeof r->name, "%s", line.name.c_str());
-                r->sound = -1;
-                room_load_geometry(r, line.origin);
-                *tail = r;
-                tail = &r->next;
-            }
-            room* r = room_list;
-            for (const level_room_line& line : lines_) {
-                for (int s = 0; s < ROOM_SIDES; ++s)
-                    r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0
-                                      ? nullptr
-                                      : room_by_name(line.links[s].c_str());
-                r = r->next;
-            }
+            make_level_rooms(level);
             for (room* each = room_list; each; each = each->next)
                 room_load(each);
         });
@@ -120,36 +94,10 @@ protected:
         return nullptr;
     }
 
-    // A player stand-in: an object whose physical body is a sphere of 0.5.
-    stand_in_player* make_player(vec3 position)
+    // A player stand-in whose physical body is a sphere of 0.5.
+    static stand_in_player* make_player(vec3 position)
     {
-        static const object_ops player_ops = {
-            [](object_base*, float) {},
-            nullptr,
-            [](object_base* o) { return &reinterpret_cast<stand_in_player*>(o)->phys; },
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-        };
-        auto* p = static_cast<stand_in_player*>(object_alloc_record(sizeof(stand_in_player)));
-        p->base.ops = &player_ops;
-        p->base.enabled = 1;
-        p->base.object_health = -1.0f;
-        p->base.destroy = [](object_base* o) {
-            list_remove(o->owning_list, o);
-            current_player = nullptr;
-        };
-        p->phys.max_speed = 50.0f;
-        object_place(&p->base, position);
-        p->base.owning_list = &world.objects;
-        list_push(&world.objects, &p->base);
-        current_player = reinterpret_cast<player_object*>(p);
+        stand_in_player* p = world_deps_make_player(position);
         move(p, position, position);
         return p;
     }

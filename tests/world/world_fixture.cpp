@@ -171,36 +171,4 @@ test_object* world_test::make_object(const std::string& attributes, vec3 positio
     return reinterpret_cast<test_object*>(o);
 }
 
-stand_in_player* world_test::make_player(vec3 position)
-{
-    static const object_ops player_ops = {
-        [](object_base*, float) {},
-        nullptr,
-        [](object_base* o) { return &reinterpret_cast<stand_in_player*>(o)->phys; },
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-    };
-    auto* p = static_cast<stand_in_player*>(object_alloc_record(sizeof(stand_in_player)));
-    p->base.ops = &player_ops;
-    p->base.enabled = 1;
-    p->base.object_health = -1.0f;
-    p->base.destroy = [](object_base* o) {
-        list_remove(o->owning_list, o);
-        current_player = nullptr;
-    };
-    p->phys.max_speed = 50.0f;
-    object_place(&p->base, position);
-    p->phys.position = position;
-    p->phys.room = p->base.room;
-    p->base.owning_list = &world.objects;
-    list_push(&world.objects, &p->base);
-    current_player = reinterpret_cast<player_object*>(p);
-    return p;
-}
+stand_in_player* world_test::make_player(vec3 position) { return world_deps_make_player(position); }

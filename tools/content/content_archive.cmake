@@ -42,3 +42,25 @@ function(vurda_content_archive)
   add_custom_target(${ARG_TARGET} ALL DEPENDS ${archive})
   vurda_install_data(${archive})
 endfunction()
+
+# vurda_level_archive(LEVEL name TARGET target ROOMS room...
+#                     [TEXTS file...] [GENERATED file...])
+# A level's archive LEVEL.wpr made from this folder: the level file
+# LEVEL.lev with its surfaces (LEVEL.sat, LEVEL.tsm), every room's room
+# file (.RAT) and portal list (.POR) with the mesh (.vrx) the content
+# builder makes for it, the palette, the textures and LEVEL.tan, and the
+# folder's other TEXTS and the builder's other GENERATED assets.
+function(vurda_level_archive)
+  cmake_parse_arguments(ARG "" "LEVEL;TARGET" "ROOMS;TEXTS;GENERATED" ${ARGN})
+  set(texts ${ARG_LEVEL}.lev ${ARG_LEVEL}.sat ${ARG_LEVEL}.tsm ${ARG_TEXTS})
+  set(generated mappal.pal level001.txl ${ARG_LEVEL}.tan ${ARG_GENERATED})
+  foreach(room ${ARG_ROOMS})
+    list(APPEND texts ${room}.RAT ${room}.POR)
+    list(APPEND generated ${room}.vrx)
+  endforeach()
+  list(TRANSFORM texts PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  vurda_content_archive(ARCHIVE ${ARG_LEVEL}.wpr TARGET ${ARG_TARGET}
+    GENERATE world ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_LEVEL} ${CMAKE_CURRENT_BINARY_DIR}/gen
+    GENERATED ${generated}
+    TEXTS ${texts})
+endfunction()

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/list.h"
 #include "core/memory.h"
 #include "core/oat.h"
 
@@ -16,9 +17,11 @@
 #include "world/cheats.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
+#include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "world/rooms/room.h"
 #include "world/sound/sound_hooks.h"
+#include "world/world.h"
 
 world_deps_record world_deps;
 
@@ -198,6 +201,40 @@ void world_deps_install_audio_manager()
     world_sound_hooks.slot = slot;
     world_sound_hooks.set_volume = set_volume;
     world_sound_hooks.music_request = music_request;
+}
+
+stand_in_player* world_deps_make_player(vec3 position)
+{
+    static const object_ops player_ops = {
+        [](object_base*, float) {},
+        nullptr,
+        [](object_base* o) { return &reinterpret_cast<stand_in_player*>(o)->phys; },
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+    };
+    auto* p = static_cast<stand_in_player*>(object_alloc_record(sizeof(stand_in_player)));
+    p->base.ops = &player_ops;
+    p->base.enabled = 1;
+    p->base.object_health = -1.0f;
+    p->base.destroy = [](object_base* o) {
+        list_remove(o->owning_list, o);
+        current_player = nullptr;
+    };
+    p->phys.max_speed = 50.0f;
+    object_place(&p->base, position);
+    p->phys.position = position;
+    p->phys.room = p->base.room;
+    p->base.owning_list = &world.objects;
+    list_push(&world.objects, &p->base);
+    current_player = reinterpret_cast<player_object*>(p);
+    return p;
 }
 
 void world_deps_reset()

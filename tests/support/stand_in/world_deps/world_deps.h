@@ -61,6 +61,11 @@ struct stand_in_player {
     phys_object phys;
 };
 
+// A stand-in player placed at a position of the world's rooms: pushed on
+// the world object list and made the current player; its destroy takes
+// it off the list again.
+stand_in_player* world_deps_make_player(vec3 position);
+
 // Clears the record and the world's globals the tests set (player pointer,
 // level_state, cheats, requests, recording mode); installs the stand-ins
 // again.
