@@ -156,6 +156,29 @@ TEST_F(paths, path_level_picks_one_link_and_reset_reaches_down_the_chain)
     EXPECT_FATAL(send("CONTENTS JUMP"), "ERROR: \"JUMP\" is not a valid Path_Message_Type");
 }
 
+struct idle_path_case {
+    const char* name;  // off from the start
+    float idle;        // the offset along the axis while off, and after RESET
+    float moved;       // one second after TURN_ON
+};
+
+TEST_F(paths, a_path_that_starts_off_holds_the_place_of_its_initial_parameter)
+{
+    const idle_path_case cases[] = {
+        {"IDLE_SLIDE", -3, -2},  // its range leaves out 0; it stops at the ends
+        {"IDLE_SWING", 2, 0},    // sin(pi/2) x AMPLITUDE, then a quarter turn on
+    };
+    for (const idle_path_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        make(k.name);
+        EXPECT_NEAR(advance(1.0f).z, k.idle, 1e-5f);
+        send("CONTENTS TURN_ON");
+        EXPECT_NEAR(advance(1.0f).z, k.moved, 1e-5f);
+        send("CONTENTS RESET");
+        EXPECT_NEAR(advance(1.0f).z, k.idle, 1e-5f);
+    }
+}
+
 TEST_F(paths, sounds_start_at_the_turning_points_and_stop_when_off)
 {
     make("SWING");

@@ -402,6 +402,9 @@ path* path_create(oat_scope* record)
     auto* p = static_cast<path*>(mem_calloc(1, sizeof(path)));
     path_init(p, record);
     entry->create(p, record);
+    // The outputs saved below are those of the initial parameter: a path
+    // that starts off (or is reset) holds that place, not the one of 0.
+    p->reset(p);
     for (path* link = p; link; link = link->child)
         link->control.on = 1;
     vec3 position;
