@@ -1,11 +1,11 @@
 // The demo world's first level run headless at 30 frames a second: the
-// world step ticks its objects and the world's drawing draws them from a
-// camera that looks at one of three scenes in turn. The creature is sent a
-// BODY_ANIM message that sets it walking (its walk blends in from its idle
-// animation) and walks across the vault; the lift rises and falls in the
-// shaft; the pool's surface waves by its height field. The walk and the
-// lift's travel are scripted here (they move their parent transforms), as
-// a path would move them.
+// world step ticks its objects and the world's frame drawing draws them
+// from a camera that looks at one of three scenes in turn. The creature
+// and the lift follow PATH records: the creature's path is switched on by
+// a PATH message together with the BODY_ANIM message that sets it walking
+// (its walk blends in from its idle animation), and it walks across the
+// vault to the end of its path; the lift rises and falls in the shaft on
+// an oscillating path; the pool's surface waves by its height field.
 //
 // Frames at fixed numbers are compared with tests/world_demo/golden/; to
 // rewrite them after an intended change, run once with
@@ -20,8 +20,11 @@
 #include "core/oat.h"
 #include "core/resource.h"
 #include "graphics/models/model.h"
+#include "graphics/render/frame.h"
+#include "graphics/video/vidsys.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/video.h"
 #include "tests/graphics/render_world/demo_level.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/golden/golden.h"
@@ -29,6 +32,8 @@
 #include "world/rooms/room.h"
 #include "world/actions/message.h"
 #include "world/bodies/body_object.h"
+#include "world/classes/path.h"
+#include "world/draw_frame.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
 #include "world/world.h"
@@ -39,6 +44,22 @@ constexpr float FRAME_DT = 1.0f / 30.0f;
 constexpr int SCENE_FRAMES = 90;
 // The creature idles until this frame, then is told to walk.
 constexpr int WALK_FRAME = 10;
+constexpr float WALK_SPEED = 1.1f;
+
+// The BODY_ANIM message a zone's action would send.
+const char* const WALK_MESSAGE =
+    "CONTENTS QUEUE_ADD_CLEAR\nANIMATION_LIST {\n? {\nANIM CRITWALK\nENTRY_NAME WALK\n}\n}\n";
+
+// The level's attribute files give the two movers no PATH; the run gives
+// them these. The creature's walk, in its own frame (it faces its -z):
+// from 3 behind where the vault places it, 2 forward at the walk's speed,
+// switched on by a message and stopping at the end.
+const char* const CREATURE_PATH = "PATH {\nTYPE LINEAR\nAXIS 0 0 -1\nPOSITION -3\nVELOCITY 1.1\n"
+                                  "RANGE_LOW -3\nRANGE_HIGH -1\nPLAY_MODE STOP\nON FALSE\n}\n";
+// The lift rises 5 and comes down again every 4 seconds: a sine about
+// the middle of its travel, starting at the bottom.
+const char* const LIFT_PATH = "PATH {\nTYPE OFFSET\nPOSITION 0 2.5 0\nCHILD {\nTYPE LINEAR_SIN\nAXIS 0 1 0\n"
+                              "AMPLITUDE 2.5\nANGULAR_POSITION 4.712389\nPERIOD 4\n}\n}\n";
 
 // The cameras of the three scenes, in turn.
 const demo_camera scenes[3] = {
@@ -62,29 +83,35 @@ body_object* find_body(const char* model_name)
     return nullptr;
 }
 
-// The BODY_ANIM message a zone's action would send.
-void send_walk(body_object* creature)
+// Runs fn on an attribute scope read from the text.
+template <typename F> void with_scope(const std::string& text, F fn)
 {
-    std::string text =
-        "CONTENTS QUEUE_ADD_CLEAR\nANIMATION_LIST {\n? {\nANIM CRITWALK\nENTRY_NAME WALK\n}\n}\n";
     oat_scope scope;
     oat_init(&scope);
-    zfile* file = zfile_from_stream(fmemopen(text.data(), text.size(), "r"));
+    zfile* file = zfile_from_stream(fmemopen(const_cast<char*>(text.data()), text.size(), "r"));
     oat_parse_lines(&scope, file);
     zclose(file);
-    object_message message;
-    message_init(&message, TARGET_BODY_ANIM, &scope);
-    creature->base.ops->message(&creature->base, &message);
-    message_free(&message);
+    fn(&scope);
     oat_free(&scope);
 }
 
-void set_parent_translation(body_object* o, const vec3& t)
+void send(body_object* o, int target, const std::string& text)
 {
-    o->base.parent_transform->m[3][0] = t.x;
-    o->base.parent_transform->m[3][1] = t.y;
-    o->base.parent_transform->m[3][2] = t.z;
+    with_scope(text, [&](oat_scope* scope) {
+        object_message message;
+        message_init(&message, target, scope);
+        o->base.ops->message(&o->base, &message);
+        message_free(&message);
+    });
 }
+
+void give_path(body_object* o, const char* text)
+{
+    with_scope(text, [&](oat_scope* scope) { o->mover = path_create(oat_need_record(scope, "PATH")); });
+}
+
+float world_y(const body_object* o) { return o->bdy.world.m[3][1]; }
+float world_z(const body_object* o) { return o->bdy.world.m[3][2]; }
 
 TEST(WorldDemo, CreatureWalksLiftMovesAndWaterWaves)
 {
@@ -102,19 +129,31 @@ TEST(WorldDemo, CreatureWalksLiftMovesAndWaterWaves)
         EXPECT_TRUE(lift->bdy.flags & BODY_TICKED_MOVER);
         EXPECT_EQ(std::string(creature->bdy.anims->current->name), "CRITIDLE");
 
-        const float lift_start = lift->bdy.world.m[3][1];
+        const float placed_z = world_z(creature);
+        const float lift_start = world_y(lift);
+        give_path(creature, CREATURE_PATH);
+        give_path(lift, LIFT_PATH);
         size_t next_golden = 0;
+        float lift_top = lift_start;
         for (int frame = 0; frame < 3 * SCENE_FRAMES; ++frame) {
-            const float t = float(frame) * FRAME_DT;
-            // The creature walks towards the vault's east door; the lift
-            // rises 5 units and comes down again every 4 seconds.
-            set_parent_translation(creature,
-                                   {0, 0, -3.0f + 1.1f * std::fmax(t - float(WALK_FRAME) * FRAME_DT, 0.0f)});
-            set_parent_translation(lift, {0, 2.5f * (1 - std::cos(t * 1.5707964f)), 0});
-            if (frame == WALK_FRAME)
-                send_walk(creature);
+            if (frame == WALK_FRAME) {
+                send(creature, TARGET_BODY_ANIM, WALK_MESSAGE);
+                send(creature, TARGET_PATH, "CONTENTS TURN_ON\n");
+            }
             world_step(FRAME_DT);
-            demo_draw_world(scenes[frame / SCENE_FRAMES]);
+            demo_set_world_camera(scenes[frame / SCENE_FRAMES]);
+            vidsys_lock_page();
+            world_draw_frame(FRAME_DT);
+            vidsys_unlock_page();
+            ++render_frame_counter;
+            lift_top = std::fmax(lift_top, world_y(lift));
+            // Once the vault was drawn (its objects then take part): at the
+            // start of its path until told, then walking to the end of it.
+            // The vault faces it along +z.
+            if (frame >= 1 && frame < SCENE_FRAMES) {
+                const float walked = std::fmax(float(frame + 1 - WALK_FRAME), 0.0f) * FRAME_DT * WALK_SPEED;
+                EXPECT_NEAR(world_z(creature), placed_z - 3 + std::fmin(walked, 2.0f), 0.01f) << frame;
+            }
             if (frame == WALK_FRAME - 1) {
                 EXPECT_EQ(creature->bdy.blend.current_node->name, std::string("CRITIDLE"));
             }
@@ -125,7 +164,7 @@ TEST(WorldDemo, CreatureWalksLiftMovesAndWaterWaves)
                 EXPECT_LT(anim_blend_weight(&creature->bdy.blend), 1.0f);
             }
             if (next_golden < std::size(golden_frames) && frame == golden_frames[next_golden]) {
-                demo_present();
+                pc_video_present();
                 const std::string name =
                     std::string(scenes[frame / SCENE_FRAMES].name) + "_" + std::to_string(frame);
                 EXPECT_EQ(golden_compare(name, pc_host().last_frame()), "") << name;
@@ -133,7 +172,11 @@ TEST(WorldDemo, CreatureWalksLiftMovesAndWaterWaves)
             }
         }
         EXPECT_EQ(next_golden, std::size(golden_frames));
-        EXPECT_GT(lift->bdy.world.m[3][1], lift_start + 1.0f);
+        // The lift went up its 5 and is on its way down again; the creature
+        // stopped at the end of its path.
+        EXPECT_NEAR(lift_top, lift_start + 5, 0.02f);
+        EXPECT_LT(world_y(lift), lift_top - 1);
+        EXPECT_EQ(creature->mover->control.on, 0);
         world_free_objects();
         demo_level_end();
     } catch (const trapped_exit& e) {

@@ -14,6 +14,7 @@
 #include "core/resource.h"
 #include "graphics/anim/kip_anim.h"
 #include "graphics/models/model.h"
+#include "graphics/render/camera_record.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/lights.h"
@@ -466,6 +467,15 @@ int demo_draw_world(const demo_camera& camera)
     render_view();
     vidsys_unlock_page();
     return render_room_entry_count();
+}
+
+void demo_set_world_camera(const demo_camera& camera)
+{
+    set_camera(camera);
+    render_camera.eye = camera.eye;
+    render_camera.angles = {camera.pitch, camera.yaw, 0};
+    render_camera.parent = mat34_identity;
+    world.camera_to_world = render_camera_to_world;
 }
 
 int demo_draw(const demo_camera& camera)

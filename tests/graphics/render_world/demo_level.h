@@ -57,6 +57,10 @@ void demo_level_start_world(int width, int height, int colours, void (*load_room
 // One frame of the world: the camera, the world's objects drawn through
 // their classes, the candidate rooms and the renderer's view.
 int demo_draw_world(const demo_camera& camera);
+// Points the renderer's camera record, the world's camera matrix and the
+// camera room at the view, as the world's camera would, for a frame drawn
+// by world_draw_frame.
+void demo_set_world_camera(const demo_camera& camera);
 
 // One frame of the world from the camera into the locked page: the
 // drawables, the candidate rooms of the camera's room and the renderer's
