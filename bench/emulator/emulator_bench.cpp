@@ -5,9 +5,14 @@
 // timer-tick pacing. Goal: 25,000 frames per second (500 times the
 // 50 Hz machine); with sound on, 40,000. With sound, 20 ms of machine time
 // pass after each frame, so that the Sound Blaster's interrupt fills
-// its blocks from the POKEY generator as it does at full speed.
+// its blocks from the POKEY generator as it does at full speed: every
+// frame then carries 20 ms of sound (the machine's own rate, 800 times
+// real time at 40,000 frames/s). The "real-time sound" variant lets the
+// PC's clock move 25 us a frame, the time a frame has at 40,000 frames/s,
+// so sound is made at the rate it is heard while the machine runs unpaced.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -44,7 +49,7 @@ void machine_start(bool demo_program)
     cpu_regs.PC = mem_word(0xFFFC);
 }
 
-void run_frames(benchmark::State& state, bool sound = false)
+void run_frames(benchmark::State& state, uint64_t machine_ns_per_frame = 0)
 {
     // Settle: the program's start-up happens before the measurement.
     for (int f = 0; f < 50; ++f) {
@@ -56,8 +61,8 @@ void run_frames(benchmark::State& state, bool sound = false)
         while (!emu_scanline_step()) {
         }
         emu_frame_end(false);
-        if (sound)
-            pc_advance_time(20'000'000);
+        if (machine_ns_per_frame)
+            pc_advance_time(machine_ns_per_frame);
     }
     state.counters["frames_per_second"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -70,7 +75,7 @@ void BM_DemoProgramFrames(benchmark::State& state)
 }
 BENCHMARK(BM_DemoProgramFrames)->MinTime(2.0);
 
-void BM_DemoProgramFramesWithSound(benchmark::State& state)
+void demo_with_sound(benchmark::State& state, uint64_t machine_ns_per_frame)
 {
     machine_start(true);
     ::setenv("BLASTER", "A220 I5 D1", 1);
@@ -82,10 +87,15 @@ void BM_DemoProgramFramesWithSound(benchmark::State& state)
     pokey_snd_write(7, 0xA6, 0, 64);
     pokey_snd_write(4, 0x30, 0, 64);
     pokey_snd_write(5, 0x04, 0, 64);
-    run_frames(state, true);
+    run_frames(state, machine_ns_per_frame);
     sound_close();
 }
+
+void BM_DemoProgramFramesWithSound(benchmark::State& state) { demo_with_sound(state, 20'000'000); }
 BENCHMARK(BM_DemoProgramFramesWithSound)->MinTime(2.0);
+
+void BM_DemoProgramFramesWithRealTimeSound(benchmark::State& state) { demo_with_sound(state, 25'000); }
+BENCHMARK(BM_DemoProgramFramesWithRealTimeSound)->MinTime(2.0);
 
 void BM_IdleTextScreenFrames(benchmark::State& state)
 {

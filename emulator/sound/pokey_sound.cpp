@@ -148,6 +148,33 @@ void pokey_snd_fill(uint8_t* buffer, int n)
 
     int written = 0;
     while (written < n) {
+        // Runs of samples before the next channel event, taken at once:
+        // the level holds and every running divider counts down together.
+        uint32_t due = POKEY_PARKED;
+        for (int k = 0; k < g.chip_count; ++k)
+            for (const pokey_channel& c : g.chips[k].channels)
+                if (c.divider_max != POKEY_PARKED && c.divider_count < due)
+                    due = c.divider_count;
+        const auto level = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+        uint32_t elapsed = 0;
+        while (written < n) {
+            const uint32_t ticks = g.sample_count >> 8;
+            if (due - elapsed <= ticks)
+                break;
+            elapsed += ticks;
+            g.sample_count = g.sample_count - (ticks << 8) + g.sample_step;
+            buffer[written++] = level;
+        }
+        if (elapsed) {
+            for (int k = 0; k < g.chip_count; ++k)
+                for (pokey_channel& c : g.chips[k].channels)
+                    if (c.divider_max != POKEY_PARKED)
+                        c.divider_count -= elapsed;
+            g.pending_ticks += elapsed;
+        }
+        if (written >= n)
+            break;
+
         // The next event: a channel wins ties against the sample and
         // against lower-numbered channels.
         uint32_t next = g.sample_count >> 8;

@@ -228,23 +228,27 @@ void players_draw(int row, uint8_t background)
         // Only columns strictly inside the window are drawn.
         const int first = std::max(0, playfield_window.start + 1 - x0);
         const int last = std::min(g.player_width[n], playfield_window.end - x0);
-        const uint8_t* pixels = g.player_pixels[n];
-        if (order[i].how == layer::over) {
-            for (int j = first; j < last; ++j) {
-                if (!pixels[j])
-                    continue;
-                out[x0 + j] = colour;
-                hits.add(g.playfield_copy[x0 + j]);
-            }
-        } else {
-            for (int j = first; j < last; ++j) {
-                if (!pixels[j])
-                    continue;
-                const uint8_t p = g.playfield_copy[x0 + j];
-                if (p == background)
+        // Each set bit of the graphics is a run of bit_width pixels.
+        const uint8_t graphics = *grafp[n];
+        const int bit_width = g.player_width[n] / 8;
+        for (int bit = 0; bit < 8; ++bit) {
+            if (!(graphics & (0x80 >> bit)))
+                continue;
+            const int from = std::max(first, bit * bit_width);
+            const int to = std::min(last, (bit + 1) * bit_width);
+            if (order[i].how == layer::over) {
+                for (int j = from; j < to; ++j) {
                     out[x0 + j] = colour;
-                else
-                    hits.add(p);
+                    hits.add(g.playfield_copy[x0 + j]);
+                }
+            } else {
+                for (int j = from; j < to; ++j) {
+                    const uint8_t p = g.playfield_copy[x0 + j];
+                    if (p == background)
+                        out[x0 + j] = colour;
+                    else
+                        hits.add(p);
+                }
             }
         }
         *pxpf[n] |= hits.bits;
@@ -263,8 +267,11 @@ void gtia_line(int row, uint8_t background)
     // only objects with graphics read it.
     bool copied = false;
     auto playfield_copy = [&] {
-        if (!copied)
-            std::memcpy(g.playfield_copy, frame_row(row), sizeof g.playfield_copy);
+        // Objects are drawn strictly inside the window: only that part is read.
+        const int start = playfield_window.start;
+        if (!copied && playfield_window.end > start)
+            std::memcpy(g.playfield_copy + start, frame_row(row) + start,
+                        size_t(playfield_window.end - start));
         copied = true;
     };
 
@@ -293,15 +300,15 @@ void gtia_line(int row, uint8_t background)
                 switch (*sizep[n] & 3) {
                 case 1:
                     g.player_width[n] = 32;
-                    std::memcpy(g.player_pixels[n], expansion.twice[b], 32);
+                    g.player_pixels[n] = expansion.twice[b];
                     break;
                 case 3:
                     g.player_width[n] = 64;
-                    std::memcpy(g.player_pixels[n], expansion.four[b], 64);
+                    g.player_pixels[n] = expansion.four[b];
                     break;
                 default:
                     g.player_width[n] = 16;
-                    std::memcpy(g.player_pixels[n], expansion.normal[b], 16);
+                    g.player_pixels[n] = expansion.normal[b];
                     break;
                 }
             }

@@ -14,7 +14,7 @@ struct gtia_objects {
     uint8_t missile_pixels[4][MISSILE_BUFFER];  // colour per pixel, 0 none
     int missile_bit_width[4];
     int missile_x[4];
-    uint8_t player_pixels[4][PLAYER_BUFFER];  // 0/1 flags
+    const uint8_t* player_pixels[4];  // PLAYER_BUFFER 0/1 flags (the size's expansion of GRAFPn)
     int player_width[4];
     int player_x[4];
 };

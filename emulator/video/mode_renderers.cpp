@@ -2,6 +2,7 @@
 // frame-buffer row from the playfield bytes at scan_address. Character
 // and hi-res modes expand into line_buffer first (horizontal scrolling
 // picks the window part from it); bitmap modes write the row directly.
+#include <cstdint>
 #include <cstring>
 
 #include "emulator/chips/chip_regs.h"
@@ -139,7 +140,8 @@ void render_four_colour_text(int row, bool double_height)
     const int n = window_width() / 8 + dlist_state.hscroll_extra;
     const int address = scrolled_start();
     const int r = glyph_row(double_height);
-    uint8_t* out = line_buffer;
+    const bool direct = !dlist_state.hscroll_extra;
+    uint8_t* out = direct ? frame_row(row) + playfield_window.start : line_buffer;
     const int glyphs = ((chip_regs.CHBASE & 0xFC) << 8) + r;
     const bool in_glyph = r >= 0 && r < 8;
     for (int i = 0; i < n; ++i, out += 8) {
@@ -149,7 +151,8 @@ void render_four_colour_text(int row, bool double_height)
         std::memcpy(out, table[g >> 4], 4);
         std::memcpy(out + 4, table[g & 15], 4);
     }
-    copy_from_line_buffer(row, LINE_MARGIN);
+    if (!direct)
+        copy_from_line_buffer(row, LINE_MARGIN);
     if (dlist_state.lines_left == (double_height ? 2 : 1))
         scan_advance(window_width() / 8, 8);
 }
@@ -164,30 +167,51 @@ void render_mode5(int row)
         render_four_colour_text(row, true);
 }
 
+// Byte masks of a nibble's bits, each bit two pixels wide.
+struct wide_bit_masks {
+    uint64_t of[16];
+
+    wide_bit_masks()
+    {
+        for (int n = 0; n < 16; ++n) {
+            uint8_t bytes[8];
+            for (int bit = 0; bit < 4; ++bit)
+                bytes[2 * bit] = bytes[2 * bit + 1] = (n & (8 >> bit)) ? 0xFF : 0x00;
+            std::memcpy(&of[n], bytes, 8);
+        }
+    }
+};
+const wide_bit_masks wide_bits;
+
+constexpr uint64_t every_byte(uint8_t value) { return value * 0x0101010101010101ull; }
+
 // Modes 6 and 7: 16 pixels per character, the code's top bits choose the
 // colour, 64 glyphs.
 void render_large_text(int row, bool double_height)
 {
     const chip_register_record& c = chip_regs;
-    const uint8_t colours[4] = {c.COLPF0, c.COLPF1, c.COLPF2, c.COLPF3};
+    const uint64_t background = every_byte(c.COLBK);
+    const uint64_t differences[4] = {background ^ every_byte(c.COLPF0), background ^ every_byte(c.COLPF1),
+                                     background ^ every_byte(c.COLPF2), background ^ every_byte(c.COLPF3)};
     const int n = window_width() / 16 + dlist_state.hscroll_extra;
     const int address = dlist_state.scan_address;
     const int r = glyph_row(double_height);
     const bool in_glyph = r >= 0 && r < 8;
     const int glyphs = ((c.CHBASE & 0xFE) << 8) + r;
-    uint8_t* out = line_buffer;
+    // Unscrolled lines are expanded straight into the row.
+    const bool direct = !dlist_state.hscroll_extra;
+    uint8_t* out = direct ? frame_row(row) + playfield_window.start : line_buffer;
     for (int i = 0; i < n; ++i, out += 16) {
         uint8_t k = scan_byte(address + i);
         uint8_t g = in_glyph ? mem[glyphs + (k & 0x3F) * 8] : 0;
-        colour_lookup[0] = c.COLBK;
-        colour_lookup[1] = colours[k >> 6];
-        for (int bit = 0; bit < 8; ++bit) {
-            uint8_t colour = colour_lookup[bit_table[g][bit]];
-            out[2 * bit] = colour;
-            out[2 * bit + 1] = colour;
-        }
+        const uint64_t difference = differences[k >> 6];
+        const uint64_t left = background ^ (difference & wide_bits.of[g >> 4]);
+        const uint64_t right = background ^ (difference & wide_bits.of[g & 15]);
+        std::memcpy(out, &left, 8);
+        std::memcpy(out + 8, &right, 8);
     }
-    copy_from_line_buffer(row, 30);
+    if (!direct)
+        copy_from_line_buffer(row, 30);
     if (dlist_state.lines_left == (double_height ? 2 : 1))
         scan_advance(window_width() / 16, 4);
 }
@@ -240,13 +264,15 @@ void render_four_colour_map(int row)
     colour_tables_update(FOUR_COLOUR_FLAGS);
     const int n = window_width() / 8 + dlist_state.hscroll_extra;
     const int address = scrolled_start();
-    uint8_t* out = line_buffer;
+    const bool direct = !dlist_state.hscroll_extra;
+    uint8_t* out = direct ? frame_row(row) + playfield_window.start : line_buffer;
     for (int i = 0; i < n; ++i, out += 8) {
         const uint8_t b = scan_byte(address + i);
         std::memcpy(out, pf4_table[b >> 4], 4);
         std::memcpy(out + 4, pf4_table[b & 15], 4);
     }
-    copy_from_line_buffer(row, LINE_MARGIN);
+    if (!direct)
+        copy_from_line_buffer(row, LINE_MARGIN);
     scan_advance(window_width() / 8, 8);
 }
 
