@@ -174,8 +174,15 @@ void world_player_interactions(float dt)
 
 void world_object_pairs(float dt)
 {
-    // The active indices of the objects that take part in pair collisions.
+    // The active indices of the objects that take part in pair collisions,
+    // with each one's object and physics as the pass starts.
+    struct pair_member {
+        object_base* object;
+        phys_object* phys;
+        bool has_body;  // find_contacts: pairs with it always go to the full test
+    };
     static int pair_members[MAX_ACTIVE_OBJECTS];
+    static pair_member members[MAX_ACTIVE_OBJECTS];
     int member_count = 0;
     for (int i = 0; i < active_objects.active_count; ++i) {
         object_base* object = active_objects.active[i];
@@ -183,8 +190,10 @@ void world_object_pairs(float dt)
             continue;
         phys_object* p = object->ops->get_phys(object);
         p->touched_count = 0;
-        if (p->flags & COLLIDE_WITH_OBJ)
+        if (p->flags & COLLIDE_WITH_OBJ) {
+            members[member_count] = {object, p, object->ops->find_contacts != nullptr};
             pair_members[member_count++] = i;
+        }
     }
     int first_member = 0;
     for (int i = 0; i < active_objects.active_count; ++i) {
@@ -199,8 +208,13 @@ void world_object_pairs(float dt)
         if (!(pa->flags & COLLIDE_WITH_OTHER)) {
             // Only pairs: the later members, as they stand now (a touched
             // operation earlier in the pass may have removed some).
+            const bool a_has_body = a->ops->find_contacts != nullptr;
             for (int k = first_member; k < member_count; ++k) {
                 object_base* b = active_objects.active[pair_members[k]];
+                // Two spheres without bodies that do not meet: nothing to do.
+                if (b == members[k].object && !a_has_body && !members[k].has_body &&
+                    spheres_apart(pa, members[k].phys))
+                    continue;
                 if (!b || !b->ops->get_phys)
                     continue;
                 phys_object* pb = b->ops->get_phys(b);

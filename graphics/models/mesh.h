@@ -10,6 +10,7 @@
 #include "graphics/models/material.h"
 #include "graphics/textures/texture_set.h"
 #include "core/collision/collide_tris.h"
+#include "graphics/models/collide_grid.h"
 
 struct projected_vertex;
 struct span_edge;
@@ -83,6 +84,8 @@ struct bsp_node {
     uint8_t flags;                    // bsp_node_flag
     collide_tri_set collide_against;  // triangles facing against n
     collide_tri_set collide_along;    // triangles facing along n
+    collide_grid grid_against;        // where the sets' triangles lie
+    collide_grid grid_along;
 };
 
 struct mesh {

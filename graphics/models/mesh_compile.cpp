@@ -212,6 +212,8 @@ bsp_node* bsp_node_from_file(clump_plane* plane)
     node.polygons_against =
         face_list_build(plane->list_along, plane->normal, &node.collide_against, true, node);
     node.polygons_along = face_list_build(plane->list_against, node.normal, &node.collide_along, false, node);
+    collide_grid_build(&node.grid_against, node.collide_against);
+    collide_grid_build(&node.grid_along, node.collide_along);
     if (!(plane->flags & PLANE_NO_SECOND_CHILD))
         node.positive = bsp_node_from_file(plane->second_child);
     if (!(plane->flags & PLANE_NO_FIRST_CHILD))

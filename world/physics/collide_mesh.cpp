@@ -10,6 +10,7 @@
 namespace {
 
 constexpr float INSIDE_MARGIN = 0.0001f;
+constexpr int MAX_NEAR_TRIS = 256;
 
 enum class edge_side { inside, before, after, beside };
 
@@ -103,7 +104,13 @@ void collide_sphere_node(contact_list* list, const bsp_node* node, const collisi
     float q[2] = {vdot(rel, node->frame_u), vdot(rel, node->frame_v)};
     const collide_tri_set& set = e < 0 ? node->collide_against : node->collide_along;
     vec3 face_normal = e < 0 ? vneg(node->normal) : node->normal;
-    for (int i = 0; i < set.count; ++i) {
+    // The triangles near the circle, in their order, or all of them.
+    int near[MAX_NEAR_TRIS];
+    const int near_count =
+        collide_grid_candidates(e < 0 ? node->grid_against : node->grid_along, q, r, near, MAX_NEAR_TRIS);
+    const int tried = near_count < 0 ? set.count : near_count;
+    for (int n = 0; n < tried; ++n) {
+        const int i = near_count < 0 ? n : near[n];
         const collide_tri& tri = set.tris[i];
         if (!tri.collide)
             continue;

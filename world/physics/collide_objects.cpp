@@ -48,7 +48,17 @@ void bounce_speeds(float* new_a, float* new_b, float sa, float sb, float ma, flo
     *new_b = k - eb * (sb - k);
 }
 
-int spheres_collide(object_base* a, object_base* b, phys_object* pa, phys_object* pb)
+namespace {
+
+// Skinny pairs measure their horizontal distance twice over.
+struct sphere_gap {
+    vec3 d;
+    float reach;
+    float dist_sq;
+    float q;
+};
+
+sphere_gap gap_between(const phys_object* pa, const phys_object* pb)
 {
     float h = 1.0f;
     float q = 1.0f;
@@ -61,8 +71,24 @@ int spheres_collide(object_base* a, object_base* b, phys_object* pa, phys_object
     vec3 d = vsub(sb.centre, sa.centre);
     d.x *= h;
     d.z *= h;
-    float reach = sa.radius + sb.radius;
-    float dist_sq = vlength_sq(d);
+    return {d, sa.radius + sb.radius, vlength_sq(d), q};
+}
+
+}  // namespace
+
+bool spheres_apart(const phys_object* pa, const phys_object* pb)
+{
+    const sphere_gap g = gap_between(pa, pb);
+    return g.reach * g.reach <= g.dist_sq;
+}
+
+int spheres_collide(object_base* a, object_base* b, phys_object* pa, phys_object* pb)
+{
+    const sphere_gap g = gap_between(pa, pb);
+    const vec3 d = g.d;
+    const float q = g.q;
+    const float reach = g.reach;
+    const float dist_sq = g.dist_sq;
     if (reach * reach <= dist_sq)
         return 0;
     float dist = std::sqrt(dist_sq);

@@ -7,6 +7,8 @@ struct phys_object;
 
 // 1 when anything met.
 int objects_collide_pair(object_base* a, object_base* b, phys_object* pa, phys_object* pb, float dt);
+// True when the two spheres do not meet (spheres_collide then does nothing).
+bool spheres_apart(const phys_object* pa, const phys_object* pb);
 // The sphere against sphere response; 1 when they meet.
 int spheres_collide(object_base* a, object_base* b, phys_object* pa, phys_object* pb);
 // PA's sphere against B's body; 1 when B's find_contacts gave any contact.
