@@ -101,6 +101,12 @@ function(vurda_test name)
   target_compile_definitions(${name} PRIVATE
     VURDA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VURDA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  # Test files are compiled in batches: the test framework's header costs
+  # more than most test files. Names at file scope must differ between
+  # the test files of one program. A fixture class in an anonymous
+  # namespace is fine in a test program, whatever the batch.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${ARG_LABEL}

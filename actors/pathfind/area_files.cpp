@@ -247,7 +247,7 @@ bool write_header_text(FILE* f, const mapman_area* a)
                  point("room_hi_point", a->room_hi_point[r][p]) &&
                  cell("room_lo_cell", a->room_lo_cell[r][p]) && cell("room_hi_cell", a->room_hi_cell[r][p]);
     }
-    return ok && line("map_size: %i %i", int(a->map->width), int(a->map->height)) && line("eof");
+    return ok && line("map_size: %i %i", int(a->map->width), int(a->map->height)) && line("%s", "eof");
 }
 
 FILE* open_for_writing(const std::string& file)

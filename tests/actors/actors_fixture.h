@@ -15,6 +15,9 @@
 struct oat_scope;
 struct room;
 
+// The length of one tick in the tests, in seconds.
+constexpr float DT = 0.01f;
+
 // A punchable target: an object header, its phys_object and a counter
 // of the messages it got.
 struct target_object {

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr float DT = 0.01f;
-
 // A creature's body: an orientation and a sphere in the test room.
 struct creature_body {
     orient_frame orient{};

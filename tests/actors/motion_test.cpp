@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr float DT = 0.01f;
-
 motion_input scripted;
 
 void scripted_input(input_provider*, motion_input* out, motion_runner*, phys_object*, float)

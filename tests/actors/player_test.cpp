@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr float DT = 0.01f;
-
 class player : public actors_test {
 protected:
     void SetUp() override

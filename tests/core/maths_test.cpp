@@ -8,11 +8,9 @@
 
 #include "core/maths.h"
 #include "core/random.h"
+#include "tests/core/float_checks.h"
 
 namespace {
-
-constexpr float pi = std::numbers::pi_v<float>;
-constexpr float eps = 1e-5f;
 
 void expect_vec(const vec3& v, float x, float y, float z, float tolerance = eps)
 {

@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/quat.h"
+#include "tests/core/float_checks.h"
 
 namespace {
-
-constexpr float pi = std::numbers::pi_v<float>;
-constexpr float eps = 1e-5f;
 
 // The rotation by `angle` about the z axis.
 quat about_z(float angle) { return {0, 0, std::sin(angle / 2), std::cos(angle / 2)}; }

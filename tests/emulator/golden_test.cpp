@@ -14,6 +14,7 @@
 #include "emulator/pc/pc_side.h"
 #include "emulator/video/antic.h"
 #include "emulator/video/frame_buffer.h"
+#include "tests/emulator/display_fixture.h"
 #include "tests/emulator/emu_test_support.h"
 
 using namespace emu;
@@ -23,12 +24,6 @@ namespace {
 void expect_golden(const char* name, const uint8_t* frame)
 {
     EXPECT_EQ(emu_test::golden_compare(name, emu_test::frame_rgb(frame), FRAME_WIDTH, FRAME_HEIGHT), "");
-}
-
-void poke(int address, std::initializer_list<int> bytes)
-{
-    for (int b : bytes)
-        mem[address++] = uint8_t(b);
 }
 
 // Our OS (for its character set) with no program; the display list and

@@ -65,12 +65,6 @@ TEST(BinaryLoad, MissingFileEndsWithTheMessage)
 
 namespace {
 
-void write_file(const std::string& name, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 std::string load_failure()
 {
     try {

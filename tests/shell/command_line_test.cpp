@@ -59,7 +59,7 @@ flags with(flags f, void (*change)(flags&))
     return f;
 }
 
-const command_case cases[] = {
+const command_case command_cases[] = {
     {"nothing", {}, 0, "", "", 1, none},
     {"level alone takes its own archive", {"world0"}, 1, "world0.wpr", "world0", 1, none},
     {"second plain argument names the level", {"first", "second"}, 1, "second.wpr", "second", 1, none},
@@ -91,7 +91,7 @@ const command_case cases[] = {
 
 TEST(CommandLine, Table)
 {
-    for (const command_case& c : cases) {
+    for (const command_case& c : command_cases) {
         SCOPED_TRACE(c.name);
         reset_flags();
         std::vector<std::string> storage = {"vurda"};

@@ -124,12 +124,12 @@ TEST_F(Config, ReadTable)
     }
 }
 
-struct fatal_case {
+struct config_fatal_case {
     const char* text;   // null: no file
     const char* message;
 };
 
-const fatal_case fatals[] = {
+const config_fatal_case config_fatals[] = {
     {nullptr, "read_config_file: VURDA.CFG configuration file not found!"},
     {"M5\nS5\n", "read_config_file: Outdated VURDA.CFG configuration file!\n"},
     {"", "read_config_file: Outdated VURDA.CFG configuration file!\n"},
@@ -144,7 +144,7 @@ const fatal_case fatals[] = {
 
 TEST_F(Config, FatalLines)
 {
-    for (const fatal_case& c : fatals) {
+    for (const config_fatal_case& c : config_fatals) {
         SCOPED_TRACE(c.text ? c.text : "(no file)");
         SetUp();
         if (c.text)

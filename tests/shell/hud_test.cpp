@@ -43,7 +43,7 @@ struct hud_case {
     int lives_after;
 };
 
-const hud_case cases[] = {
+const hud_case hud_cases[] = {
     {"untimed", 12345, -1, 3, 0.6f, 1.0f, 1.0f, 3, 9, -1.0f, 0, 1, 3},
     {"bonus_life", 50100, 49900, 3, 1.0f, 0.5f, 1.0f, 9, 9, -1.0f, 0, 1, 4},
     {"bonus_life_at_five", 50100, 49900, 5, 1.0f, 1.0f, 1.0f, 0, 120, -1.0f, 0, 1, 5},
@@ -158,7 +158,7 @@ TEST_F(Hud, PanelsMatchTheGoldens)
     exit_trap trap;
     try {
         start(mode);
-        for (const hud_case& c : cases) {
+        for (const hud_case& c : hud_cases) {
             SCOPED_TRACE(c.name);
             draw(c);
             EXPECT_EQ(level_state.live.lives, c.lives_after);
@@ -176,10 +176,12 @@ TEST_F(Hud, PanelsInHighColour)
     exit_trap trap;
     try {
         start(mode);
-        draw(cases[0]);
-        EXPECT_EQ(golden_compare(std::string(cases[0].name) + "_" + mode.name, pc_host().last_frame()), "");
-        draw(cases[6]);
-        EXPECT_EQ(golden_compare(std::string(cases[6].name) + "_" + mode.name, pc_host().last_frame()), "");
+        draw(hud_cases[0]);
+        EXPECT_EQ(golden_compare(std::string(hud_cases[0].name) + "_" + mode.name, pc_host().last_frame()),
+                  "");
+        draw(hud_cases[6]);
+        EXPECT_EQ(golden_compare(std::string(hud_cases[6].name) + "_" + mode.name, pc_host().last_frame()),
+                  "");
         stop();
     } catch (const trapped_exit& e) {
         ADD_FAILURE() << "fatal: " << e.message;

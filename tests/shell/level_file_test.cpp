@@ -127,20 +127,20 @@ TEST_F(LevelFile, PreLevelMoviesOnlyWhenMoviesAreOn)
     EXPECT_STREQ(pre_movie, "");
 }
 
-struct fatal_case {
+struct level_fatal_case {
     const char* file;
     const char* text;  // null: no file
     const char* message;
 };
 
-const fatal_case fatals[] = {
+const level_fatal_case level_fatals[] = {
     {"MISSING.lev", nullptr, "file not found:MISSING.lev"},
     {"LONG.lev", "ROOM ROOMABCDE 0 0 0\r\n", "room name syntax"},
 };
 
 TEST_F(LevelFile, FatalLines)
 {
-    for (const fatal_case& c : fatals) {
+    for (const level_fatal_case& c : level_fatals) {
         SCOPED_TRACE(c.file);
         if (c.text)
             write(c.file, c.text);

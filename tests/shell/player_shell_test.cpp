@@ -40,7 +40,7 @@ void keep_menu_frame(const menu_block*, int pass)
 
 // Key names one second apart (machine time), the first once the machine
 // has measured its clock and the shell shows its first screen.
-std::string script(const std::vector<const char*>& keys)
+std::string key_script_of(const std::vector<const char*>& keys)
 {
     std::string text;
     int ms = 5000;
@@ -57,7 +57,7 @@ protected:
     {
         screen_options options;
         options.scratch_folder = true;
-        options.key_script = script(keys);
+        options.key_script = key_script_of(keys);
         screen.start(options);
         game_language = language;
         write(WORLD_LIST_NAME, "world0 HALLS bonus0 0 0\r\nworld1 CAVES\r\n");

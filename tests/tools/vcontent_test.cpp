@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/tools/tool_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,14 +32,6 @@ run_result vcontent(const std::string& args)
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
-
-std::string read_text(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_text(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
 // A copy of the demo world's sources to damage, and an empty output folder.
 class world_sources : public ::testing::Test {

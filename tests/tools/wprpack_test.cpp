@@ -16,18 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "core/resource.h"
+#include "tests/tools/tool_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_text(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
 // Exit status of wprpack with the arguments; its standard output in *out.
 int wprpack(const std::string& args, std::string* out = nullptr)

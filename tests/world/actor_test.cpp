@@ -24,7 +24,6 @@ const char* const ACTOR = "OBJECT_TYPE INTELLIGENT_ACTOR\nBODY UnitCube\nBODY_VI
                           "SURFACE_FRICTION_FACTOR 1\nGRAVITY_ACCEL_FACTOR 1\nGRAVITY_AFFECTED FALSE\n"
                           "COLLIDE_WITH_ENV FALSE\nCOLLIDE_WITH_OBJ FALSE\nCOLLIDE_WITH_OTHER FALSE\n"
                           "COLLIDE_SURFACE DEFAULT\n";
-const char* const AT_ORIGIN = "OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1";
 
 // What the test controllers saw, over all of them.
 struct controller_log {

@@ -16,6 +16,9 @@
 
 struct Geom_Anim_List;
 
+// A placement at the origin, unrotated, at scale 1.
+constexpr const char* AT_ORIGIN = "OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1";
+
 class body_test : public world_test {
 protected:
     void SetUp() override;

@@ -20,7 +20,6 @@ namespace {
 
 const char* const PROP = "OBJECT_TYPE BODY_OBJECT\nBODY PROP\nBODY_VISIBLE TRUE\nBODY_COLLIDE FALSE\n"
                          "BODY_BOUNDS_COLLIDE FALSE\nBODY_SPHERE_COLLIDE FALSE\n";
-const char* const AT_ORIGIN = "OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1";
 
 class bodies : public body_test {
 protected:

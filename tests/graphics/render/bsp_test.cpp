@@ -88,14 +88,6 @@ void build_box(mesh& m, vec3 lo, vec3 hi, bool room, int texture, int skip = 0)
     m.sphere_radius = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
 }
 
-mat34 looking_north()
-{
-    mat34 m = mat34_identity;
-    m.m[0][0] = -1;
-    m.m[2][2] = -1;
-    return m;
-}
-
 struct FrameTest : ::testing::Test {
     test_frame f{160, 120, 1};
     test_texture wall = make_texture(4, [](int, int) { return uint8_t{20}; });

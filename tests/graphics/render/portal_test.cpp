@@ -12,15 +12,6 @@
 
 namespace {
 
-// Eye at the world origin looking along world -z (north).
-mat34 looking_north()
-{
-    mat34 m = mat34_identity;
-    m.m[0][0] = -1;
-    m.m[2][2] = -1;
-    return m;
-}
-
 struct PortalTest : ::testing::Test {
     room a{}, b{}, c{};
     std::vector<room_portal*> owned;

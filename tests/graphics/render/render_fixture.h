@@ -10,6 +10,15 @@
 #include "core/maths.h"
 #include "graphics/raster/raster_interface.h"
 
+// Eye at the world origin looking along world -z (north).
+inline mat34 looking_north()
+{
+    mat34 m = mat34_identity;
+    m.m[0][0] = -1;
+    m.m[2][2] = -1;
+    return m;
+}
+
 // Frame of width x height pixels of bpp bytes; the shade tables map
 // (texel, darkness) to the texel itself (8-bit) or texel + 256 * darkness
 // (16-bit) so that tests read back which texel was drawn.

@@ -33,6 +33,7 @@
 #include "shell/audio.h"
 #include "world/bodies/body.h"
 #include "world/camera.h"
+#include "world/draw_frame.h"
 #include "world/objects/object.h"
 #include "world/physics/physics.h"
 #include "world/rooms/room.h"
@@ -260,12 +261,6 @@ void free_rooms()
 }
 
 // ---- Camera ------------------------------------------------------------------
-
-float dist_squared(const vec3& a, const vec3& b)
-{
-    const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
-    return x * x + y * y + z * z;
-}
 
 // The rooms that may be seen from the camera's room, camera room first,
 // as the world's frame drawing chooses them: INNERLINK sides, the other
