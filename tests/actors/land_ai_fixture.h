@@ -32,6 +32,16 @@ std::string land_creature_lines(const std::string& extra = "", const std::vector
                                 const std::string& extra_list_lines = "");
 // The lists every creature needs.
 const std::vector<std::string>& required_lists();
+// One animation message record of a list: its NAME and extra lines.
+inline std::string anim_record(const std::string& name, const std::string& extra = "")
+{
+    return "    ? {\n      NAME " + name + "\n" + extra + "    }\n";
+}
+// The punch and stun lists, each of one record holding one message.
+inline const std::string PUNCH_LIST =
+    "  PUNCHES {\n    ? {\n      ANIM_MESSAGES {\n" + anim_record("PUNCH") + "      }\n    }\n  }\n";
+inline const std::string STUN_LIST =
+    "  STUNS {\n    ? {\n      ANIM_MESSAGES {\n" + anim_record("STUN") + "      }\n    }\n  }\n";
 
 class land_ai_test : public actors_test {
 protected:

@@ -28,21 +28,12 @@ namespace {
 
 constexpr int running(int entry) { return entry ^ 1; }
 
-std::string one(const std::string& name, const std::string& extra = "")
+std::string own_list(const std::string& key, const std::string& extra = "")
 {
-    return "    ? {\n      NAME " + name + "\n" + extra + "    }\n";
+    return "  " + key + " {\n" + anim_record(key, extra) + "  }\n";
 }
 
-std::string list(const std::string& key, const std::string& extra = "")
-{
-    return "  " + key + " {\n" + one(key, extra) + "  }\n";
-}
-
-const std::string STUN_LIST =
-    "  STUNS {\n    ? {\n      ANIM_MESSAGES {\n" + one("STUN") + "      }\n    }\n  }\n";
-const std::string PUNCH_LIST =
-    "  PUNCHES {\n    ? {\n      ANIM_MESSAGES {\n" + one("PUNCH") + "      }\n    }\n  }\n";
-const std::string DODGES = list("DODGE_LEFT") + list("DODGE_RIGHT");
+const std::string DODGES = own_list("DODGE_LEFT") + own_list("DODGE_RIGHT");
 
 float flat_speed(const vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -332,14 +323,15 @@ protected:
     void make_boss(const std::string& extra = "", const std::string& lists = "")
     {
         make("MBOSS_MODE TRUE\nMBOSS_MAX_DIST_FROM_START 1.6\n" + extra,
-             list("TURN_LEFT_MESSAGES") + list("TURN_RIGHT_MESSAGES") + "  THROW_TIMER_MAX 0\n" + lists,
+             own_list("TURN_LEFT_MESSAGES") + own_list("TURN_RIGHT_MESSAGES") + "  THROW_TIMER_MAX 0\n" +
+                 lists,
              {-4, 0.5f, 0}, 0);
     }
 };
 
 TEST_F(land_ai_boss, a_thrown_request_plays_its_throw_and_a_missing_one_is_dropped)
 {
-    make_boss("", list("THROW1_MESSAGES"));
+    make_boss("", own_list("THROW1_MESSAGES"));
     hero_at({-4, 0.5f, -8});
     frames(2);
     ASSERT_EQ(c_->state, running(ENTER_MBOSS));
@@ -398,7 +390,7 @@ TEST_F(land_ai_boss, the_boss_turns_to_a_hero_off_to_the_side_and_pounds_a_near_
     };
     for (const boss_case& k : cases) {
         SCOPED_TRACE(k.name);
-        make_boss("", list("POUND_MESSAGES"));
+        make_boss("", own_list("POUND_MESSAGES"));
         hero_at({-4, 0.5f, -8});
         frames(2);
         ASSERT_EQ(c_->state, running(ENTER_MBOSS));
@@ -434,8 +426,8 @@ TEST_F(land_ai_boss, the_boss_turns_to_a_hero_off_to_the_side_and_pounds_a_near_
 
 TEST_F(land_ai_moves, a_leap_glides_nose_up_then_down_and_counts_a_blow_that_landed)
 {
-    make("LEAP_IMPULSE 4", list("LEAP_START_MESSAGES") + list("LEAP_GLIDE_MESSAGES") +
-                               list("LEAP_END_MESSAGES") + "  LEAP_PART jaw\n");
+    make("LEAP_IMPULSE 4", own_list("LEAP_START_MESSAGES") + own_list("LEAP_GLIDE_MESSAGES") +
+                               own_list("LEAP_END_MESSAGES") + "  LEAP_PART jaw\n");
     ASSERT_TRUE(run_until_state(running(ENTER_LEAP), 2000)) << "distance " << c_->dist_to_vurda;
     EXPECT_GE(c_->dist_to_vurda, c_->p.leap_dist_lo);
     EXPECT_LE(c_->dist_to_vurda, c_->p.leap_dist_hi);
@@ -482,8 +474,9 @@ TEST_F(land_ai_moves, the_glide_pitch_falls_from_the_start_pitch_to_minus_the_en
     };
     for (const glide_case& k : cases) {
         SCOPED_TRACE(k.name);
-        make(std::string("LEAP_IMPULSE 9\n") + k.extra,
-             list("LEAP_START_MESSAGES") + list("LEAP_GLIDE_MESSAGES") + list("LEAP_END_MESSAGES"));
+        make(std::string("LEAP_IMPULSE 9\n") + k.extra, own_list("LEAP_START_MESSAGES") +
+                                                            own_list("LEAP_GLIDE_MESSAGES") +
+                                                            own_list("LEAP_END_MESSAGES"));
         hero_at({0, 0.5f, 6});
         frames(1);
         c_->state = ENTER_LEAP;
@@ -508,7 +501,7 @@ TEST_F(land_ai_moves, the_glide_pitch_falls_from_the_start_pitch_to_minus_the_en
 TEST_F(land_ai_moves, a_first_jump_teaches_the_flight_time)
 {
     make("JUMP TRUE\nMIN_JUMP_FORWARD_DIST 2\nINDIRECT_TARGETING FALSE\nJUMP_YAW_TOL 20",
-         list("JUMP_MESSAGES") + "  JUMP_PART jaw\n", {0, 0.5f, -8});
+         own_list("JUMP_MESSAGES") + "  JUMP_PART jaw\n", {0, 0.5f, -8});
     ASSERT_TRUE(run_until_state(running(ENTER_JUMPING), 2000)) << "distance " << c_->dist_to_vurda;
     for (int i = 0; i < 50 && !c_->jump_launched; ++i)
         substep();
@@ -551,7 +544,7 @@ TEST_F(land_ai_moves, a_later_jump_aims_no_farther_than_the_free_room_allows)
     for (const aimed_jump_case& k : cases) {
         SCOPED_TRACE(k.name);
         make("JUMP TRUE\nMIN_JUMP_FORWARD_DIST 2\nWALL_RADIUS " + std::to_string(k.wall_radius),
-             list("JUMP_MESSAGES"), {0, 0.5f, -8}, PI);
+             own_list("JUMP_MESSAGES"), {0, 0.5f, -8}, PI);
         hero_at({0, 0.5f, 8});  // far ahead: the aim is cut to the limits
         frames(1);
         c_->jump_flight_time = 0.9f;
@@ -650,7 +643,7 @@ TEST_F(land_ai_moves, a_chucky_bite_flies_at_the_hero_and_pops_back_to_walking)
     for (const cbite_case& k : cases) {
         SCOPED_TRACE(k.name);
         make(std::string("CBITE_MIN_DIST 3.5\nCBITE_MIN_FORWARD_DIST 2\n") + k.extra,
-             list("CHUCKY_BITE") + "  CHUCKY_BITE_PART jaw\n" +
+             own_list("CHUCKY_BITE") + "  CHUCKY_BITE_PART jaw\n" +
                  (k.sound == PUNCH_IMPACT_SOUND ? "  BITE_SOUND FALSE\n" : ""));
         current_player->sounds[BITE_IMPACT_SOUND] = 7;
         current_player->sounds[PUNCH_IMPACT_SOUND] = 8;
@@ -734,7 +727,7 @@ TEST_F(land_ai_moves, a_hit_cuts_every_move_short_with_its_own_timers)
     };
     for (const hit_case& k : cases) {
         SCOPED_TRACE(k.name);
-        make(k.extra, STUN_LIST + DODGES + list("JUMP_MESSAGES") + list("CHUCKY_BITE"));
+        make(k.extra, STUN_LIST + DODGES + own_list("JUMP_MESSAGES") + own_list("CHUCKY_BITE"));
         hero_at({6, 0.5f, 6});
         frames(1);
         c_->state = k.entry;
@@ -762,13 +755,13 @@ TEST_F(land_ai_moves, modes_an_animation_must_not_report_are_fatal)
 {
     const fatal_case cases[] = {
         {"punch", "", PUNCH_LIST, ENTER_PUNCH, 54, "landai: unexpected anim mode 54 in punch_state!\n"},
-        {"jump", "JUMP TRUE\nMIN_JUMP_FORWARD_DIST 2", list("JUMP_MESSAGES"), ENTER_JUMPING, 42,
+        {"jump", "JUMP TRUE\nMIN_JUMP_FORWARD_DIST 2", own_list("JUMP_MESSAGES"), ENTER_JUMPING, 42,
          "landai: unexpected body anim mode 42 in jump state\n"},
-        {"leap start", "", list("LEAP_START_MESSAGES") + list("LEAP_GLIDE_MESSAGES"), ENTER_LEAP, 82,
+        {"leap start", "", own_list("LEAP_START_MESSAGES") + own_list("LEAP_GLIDE_MESSAGES"), ENTER_LEAP, 82,
          "leap_state: bad anim mode!\n"},
         // The dodge animation starts at the jump-off mode at once.
         {"dodge", "",
-         list("DODGE_LEFT", "      INIT_MODE 666\n") + list("DODGE_RIGHT", "      INIT_MODE 666\n"),
+         own_list("DODGE_LEFT", "      INIT_MODE 666\n") + own_list("DODGE_RIGHT", "      INIT_MODE 666\n"),
          ENTER_DODGE, -1, "landai: dodge state changed, please update your OAT file!\n"},
     };
     for (const fatal_case& k : cases) {

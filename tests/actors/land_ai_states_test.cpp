@@ -26,17 +26,10 @@ constexpr int DEAD = ENTER_DIE ^ 1;
 constexpr int LURKING = ENTER_LURKING ^ 1;
 constexpr int FALLING = ENTER_FALLING ^ 1;
 
-std::string one(const std::string& name) { return "    ? {\n      NAME " + name + "\n    }\n"; }
-
 std::string list(const std::string& key, const std::string& name)
 {
-    return "  " + key + " {\n" + one(name) + "  }\n";
+    return "  " + key + " {\n" + anim_record(name) + "  }\n";
 }
-
-const std::string PUNCH_LIST =
-    "  PUNCHES {\n    ? {\n      ANIM_MESSAGES {\n" + one("PUNCH") + "      }\n    }\n  }\n";
-const std::string STUN_LIST =
-    "  STUNS {\n    ? {\n      ANIM_MESSAGES {\n" + one("STUN") + "      }\n    }\n  }\n";
 
 class land_ai_states : public land_ai_test {
 protected:
