@@ -3,9 +3,11 @@
 // record, then the state machine's steps), played headless for a few
 // hundred frames with every creature ticking. Each placed creature is
 // driven by its own creature's controller, the treasures are counted, a
-// level with a land creature has its path-finding area, and the hero who
-// walks into the level's end zone ends the level.
+// level with a land creature has its path-finding area, the rats, bats
+// and cobras go for the hero who comes to their places, and the hero who
+// drops into the level's end zone ends the level.
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,12 +46,41 @@ constexpr int STEP_LIMIT = 20;  // state machine steps until play begins
 
 using controller_tick = void (*)(controller*, controller_output*, phys_object*, float);
 
+// Whether a creature's controller shows it going for the hero.
+using engaged_test = bool (*)(const controller* c);
+
+bool rat_engaged(const controller* c)
+{
+    const int32_t state = reinterpret_cast<const rat*>(c)->state;
+    return state == RAT_HUNT || state == RAT_LEAP || state == RAT_PAIN;
+}
+
+bool bat_engaged(const controller* c)
+{
+    const uint8_t state = reinterpret_cast<const bat2*>(c)->state;
+    return state >= BAT2_ATTACK_ENTRY && state <= BAT2_BACKTRACK;
+}
+
+bool cobra_engaged(const controller* c)
+{
+    const auto* cobra_record = reinterpret_cast<const struct cobra*>(c);
+    const float off = std::fabs(std::remainder(cobra_record->target_yaw - cobra_record->default_yaw, 2 * PI));
+    return off > 0.1f;
+}
+
 // The creatures of a kind are the objects whose IDs begin with its prefix.
 struct creature_kind {
     const char* id_prefix;
     controller_tick tick;
     int count;
-    bool moves;  // leaves its placement within the run
+    bool moves;            // leaves its placement within the run
+    engaged_test engaged;  // null: not checked
+};
+
+// The hero stands at a place for a number of frames.
+struct visit {
+    vec3 position;
+    int frames;
 };
 
 struct level_case {
@@ -57,24 +88,26 @@ struct level_case {
     std::vector<creature_kind> creatures;
     int treasures;
     int areas;
-    vec3 visit;       // where the hero stands for the second half of the run
-    vec3 before_end;  // a point beside the level's end zone
-    vec3 above_end;   // a point above it, from where the hero drops into it
+    std::vector<visit> visits;  // after the first frames at the start
+    vec3 before_end;            // a point beside the level's end zone
+    vec3 above_end;             // a point above it, from where the hero drops into it
 };
 
 const level_case levels[] = {
     {"DEPTHS",
-     {{"FISH", fishai_tick, 4, true}, {"RAT", rat_tick, 3, true}, {"BRUTE", landai_update, 1, false}},
+     {{"FISH", fishai_tick, 4, true, nullptr},
+      {"RAT", rat_tick, 3, true, rat_engaged},
+      {"BRUTE", landai_update, 1, false, nullptr}},
      4,
      1,
-     {19.5f, 1, 0},
+     {{{19.5f, 1, 0}, 150}},  // the rats' nest
      {0, 1, 14},
      {0, 4.5f, 17}},
     {"SPIRE",
-     {{"BAT2", batai_tick, 2, true}, {"COBRA", cobra_tick, 2, false}},
+     {{"BAT2", batai_tick, 2, true, bat_engaged}, {"COBRA", cobra_tick, 2, false, cobra_engaged}},
      4,
      0,
-     {0, 1, -12},
+     {{{0, 1, -14}, 100}, {{-12, 1, 0}, 50}},  // the tower, the snake pit
      {-26, 1, 0},
      {-29, 5, 0}},
 };
@@ -82,6 +115,7 @@ const level_case levels[] = {
 struct actor_seen {
     intelligent_actor* actor;
     vec3 start;
+    bool engaged = false;
 };
 
 class world0_levels : public ::testing::Test {
@@ -123,7 +157,7 @@ protected:
             auto* actor = reinterpret_cast<intelligent_actor*>(object);
             EXPECT_TRUE(actor->ctrl && actor->ctrl->tick == kind.tick)
                 << object->id << " is not driven by its creature's controller";
-            found.push_back({actor, actor->mover.phys.position});
+            found.push_back({actor, actor->mover.phys.position, false});
         }
         return found;
     }
@@ -160,21 +194,38 @@ TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at
                 seen.push_back(actors_of(kind));
                 EXPECT_EQ(seen.back().size(), size_t(kind.count)) << kind.id_prefix;
             }
-            // Half the run at the start, half where the creatures live.
-            for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
-                if (frame == PLAY_FRAMES / 2)
-                    hero_to(c.visit);
-                game_state_step();
-                ASSERT_EQ(game_state, GAME_STATE_PLAYING) << "frame " << frame;
+            // Half the run at the start, then the creatures' places.
+            int frames = PLAY_FRAMES / 2;
+            auto play = [&](int count) {
+                for (int frame = 0; frame < count; ++frame) {
+                    game_state_step();
+                    ASSERT_EQ(game_state, GAME_STATE_PLAYING) << "frame " << frame;
+                    for (size_t k = 0; k < c.creatures.size(); ++k)
+                        for (actor_seen& s : seen[k])
+                            if (c.creatures[k].engaged && c.creatures[k].engaged(s.actor->ctrl))
+                                s.engaged = true;
+                }
+            };
+            play(frames);
+            for (const visit& v : c.visits) {
+                hero_to(v.position);
+                play(v.frames);
+                frames += v.frames;
             }
-            EXPECT_NEAR(level_state.live.play_time, PLAY_FRAMES * FRAME_TIME, 0.5f);
+            EXPECT_NEAR(level_state.live.play_time, float(frames) * FRAME_TIME, 0.5f);
             for (size_t k = 0; k < c.creatures.size(); ++k) {
-                if (!c.creatures[k].moves)
-                    continue;
+                const creature_kind& kind = c.creatures[k];
+                int engaged = 0;
                 for (const actor_seen& s : seen[k]) {
+                    engaged += s.engaged;
+                    if (!kind.moves)
+                        continue;
                     const vec3& now = s.actor->mover.phys.position;
                     const float moved = std::hypot(now.x - s.start.x, now.z - s.start.z);
                     EXPECT_GT(moved, 0.3f) << s.actor->base.id << " stayed where it was placed";
+                }
+                if (kind.engaged) {
+                    EXPECT_GT(engaged, 0) << "no " << kind.id_prefix << " went for the hero";
                 }
             }
 
