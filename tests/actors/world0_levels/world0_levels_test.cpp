@@ -26,6 +26,7 @@
 #include "platform/dos/dos_video.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
+#include "shell/config.h"
 #include "shell/frame_clock.h"
 #include "shell/level.h"
 #include "shell/startup.h"
@@ -122,8 +123,10 @@ class world0_levels : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // On the real clock: the end zone's fade waits on the time (on the
+        // virtual clock it would redraw the screen for every tick it reads).
         host_headless_options host;
-        host.virtual_clock = true;
+        host.virtual_clock = false;
         pc_machine_config config;
         config.host = host_create_headless(host);
         pc_machine_init(config);
@@ -182,6 +185,9 @@ TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at
             std::string level = c.level;
             char* argv[] = {const_cast<char*>("vurda"), archive_switch.data(), level.data(), nullptr};
             vurda_init(3, argv);
+            // The end zone's movie is not played here (its fade is): the run
+            // checks that the zone ends the level.
+            game_config.movies_on = 0;
             for (int i = 0; i < STEP_LIMIT && game_state != GAME_STATE_PLAYING; ++i)
                 game_state_step();
             ASSERT_EQ(game_state, GAME_STATE_PLAYING);
