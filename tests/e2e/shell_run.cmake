@@ -9,35 +9,17 @@
 # and its QUIT ends the game.
 # demo: START DEMO plays world0.rec to the level's end and comes back to
 # the shell; the player's file keeps no record of it.
+include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 foreach(run play demo)
   set(work ${WORK}/${run})
-  file(REMOVE_RECURSE ${work})
-  file(MAKE_DIRECTORY ${work})
-  foreach(name main.wpr world0.wpr world0.rec)
-    file(COPY ${DATA}/${name} DESTINATION ${work})
-  endforeach()
-  # The movies: the intro, the level's start and end, the final one.
-  file(GLOB movies ${DATA}/*.FLC)
-  file(COPY ${movies} DESTINATION ${work})
-  file(WRITE ${work}/vurda.gam "world0 HALLS\r\nworld0 HALLS\r\n")
-  file(WRITE ${work}/vurda.cfg "R320x200x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\n")
+  e2e_game_folder(${work} "world0 HALLS\r\nworld0 HALLS\r\n" world0.wpr world0.rec)
   file(WRITE ${work}/player.lst "TESTER*\n")
   set(args -S)
   if(run STREQUAL play)
     set(args -Pworld0.rec -S)
   endif()
   string(TOUPPER ${run} upper)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
-      VURDA_KEYS=${KEYS_${upper}} VURDA_SCREENSHOT=${work}/last.png ${VURDA} ${args}
-    WORKING_DIRECTORY ${work} RESULT_VARIABLE status TIMEOUT 100
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(log "")
-  if(EXISTS ${work}/errfile.txt)
-    file(READ ${work}/errfile.txt log)
-  endif()
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${run}: vurda ended with ${status}\n${err}\n${log}")
-  endif()
+  e2e_run_vurda(${work} ${KEYS_${upper}} ${args})
   string(REGEX MATCHALL "START LEVEL TEXT: world0" starts "${log}")
   list(LENGTH starts count)
   string(FIND "${log}" "shutdown_exit:  (1)" quit)
