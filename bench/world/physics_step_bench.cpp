@@ -48,10 +48,13 @@ phys_object* ball_phys(object_base* o) { return &reinterpret_cast<ball*>(o)->bod
 
 void idle_tick(object_base*, float) {}
 
-const object_ops ball_ops = {ball_tick, nullptr, ball_phys, nullptr, nullptr, nullptr,
-                             nullptr,   nullptr, nullptr,   nullptr, nullptr, nullptr};
-const object_ops idle_ops = {idle_tick, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr,   nullptr, nullptr, nullptr, nullptr, nullptr};
+const object_ops ball_ops = {
+    .tick = ball_tick,
+    .get_phys = ball_phys,
+};
+const object_ops idle_ops = {
+    .tick = idle_tick,
+};
 
 void write_text(const std::filesystem::path& path, const char* text)
 {

@@ -35,8 +35,9 @@ void drifter_tick(object_base* o, float dt)
     object_move(o, p);
 }
 
-const object_ops drifter_ops = {drifter_tick, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr,      nullptr, nullptr, nullptr, nullptr, nullptr};
+const object_ops drifter_ops = {
+    .tick = drifter_tick,
+};
 
 room* make_room(const char* name, vec3 low, vec3 high)
 {

@@ -18,7 +18,7 @@ namespace emu {
 namespace {
 
 constexpr int ICDNOZ = 0x0021, ICBALZ = 0x0024, ICAX1Z = 0x002A, ICIDNO = 0x002E;
-constexpr uint8_t ATARI_EOL = 0x9B;
+constexpr uint8_t MACHINE_EOL = 0x9B;
 constexpr uint8_t OPEN_READ = 4, OPEN_WRITE = 8, OPEN_LIST = 6, OPEN_LIST_WIDE = 7;
 
 // The emulator's own files, which a guest may read but never replace.
@@ -232,7 +232,7 @@ void hdev_get()
     const int c = std::fgetc(slot.file);
     if (c == EOF)
         return finish(OS_END_OF_FILE);
-    cpu_regs.A = slot.text && c == '\n' ? ATARI_EOL : uint8_t(c);
+    cpu_regs.A = slot.text && c == '\n' ? MACHINE_EOL : uint8_t(c);
     finish(OS_DONE);
 }
 
@@ -242,7 +242,7 @@ void hdev_put()
     if (k < 0 || !hdev_files[size_t(k)].file)
         return finish(OS_NOT_OPEN);
     host_file_slot& slot = hdev_files[size_t(k)];
-    const uint8_t c = slot.text && cpu_regs.A == ATARI_EOL ? uint8_t('\n') : cpu_regs.A;
+    const uint8_t c = slot.text && cpu_regs.A == MACHINE_EOL ? uint8_t('\n') : cpu_regs.A;
     finish(std::fputc(c, slot.file) == EOF ? OS_NOT_AVAILABLE : OS_DONE);
 }
 

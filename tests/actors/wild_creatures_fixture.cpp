@@ -33,8 +33,9 @@ void creature_tick(object_base*, float) {}
 // interact_with_player, receive, enabled_changed, for_each_child, message,
 // active_changed.
 const object_ops creature_ops = {
-    creature_tick, nullptr, nullptr, creature_get_body, nullptr,          nullptr,
-    nullptr,       nullptr, nullptr, nullptr,           creature_message, nullptr,
+    .tick = creature_tick,
+    .get_body = creature_get_body,
+    .message = creature_message,
 };
 
 }  // namespace

@@ -103,8 +103,7 @@ TEST(pairs, penalties_push_apart_only_when_both_ask)
 TEST(pairs, a_body_without_find_contacts_is_met_by_spheres_only)
 {
     static const object_ops plain = {
-        [](object_base*, float) {}, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        .tick = [](object_base*, float) {},
     };
     object_base a{};
     object_base b{};

@@ -250,18 +250,8 @@ void turning_floor_contacts(object_base*, contact_list* list, phys_object* body,
 TEST_F(physics, a_support_that_turns_turns_the_body)
 {
     static const object_ops turning_ops = {
-        [](object_base*, float) {},
-        nullptr,
-        nullptr,
-        nullptr,
-        turning_floor_contacts,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
+        .tick = [](object_base*, float) {},
+        .find_contacts = turning_floor_contacts,
     };
     object_base floor{};
     floor.ops = &turning_ops;

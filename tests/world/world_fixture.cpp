@@ -52,13 +52,19 @@ std::vector<room*> made_rooms;
 }  // namespace
 
 const object_ops test_object_ops = {
-    test_tick, test_draw, nullptr, nullptr, nullptr, test_touched,
-    nullptr,   nullptr,   nullptr, nullptr, nullptr, test_active_changed,
+    .tick = test_tick,
+    .draw = test_draw,
+    .touched = test_touched,
+    .active_changed = test_active_changed,
 };
 
 const object_ops test_collider_ops = {
-    test_tick, test_draw, test_get_phys, nullptr, test_find_contacts,  test_touched, nullptr,
-    nullptr,   nullptr,   nullptr,       nullptr, test_active_changed,
+    .tick = test_tick,
+    .draw = test_draw,
+    .get_phys = test_get_phys,
+    .find_contacts = test_find_contacts,
+    .touched = test_touched,
+    .active_changed = test_active_changed,
 };
 
 object_base* test_object_create(const object_placement* placement, oat_scope* scope)

@@ -104,18 +104,13 @@ void body_object_message(object_base* self, const object_message* message)
 }
 
 const object_ops body_object_ops = {
-    body_object_tick,
-    body_object_draw,
-    nullptr,
-    body_object_get_body,
-    body_object_find_contacts,
-    nullptr,
-    body_object_interact,
-    nullptr,
-    nullptr,
-    body_object_for_each_child,
-    body_object_message,
-    nullptr,
+    .tick = body_object_tick,
+    .draw = body_object_draw,
+    .get_body = body_object_get_body,
+    .find_contacts = body_object_find_contacts,
+    .interact_with_player = body_object_interact,
+    .for_each_child = body_object_for_each_child,
+    .message = body_object_message,
 };
 
 // The box of an EDIT_OBJECT's ZONE: the placement's scale becomes the

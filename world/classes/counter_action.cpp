@@ -67,8 +67,8 @@ void counter_free(object_base* self)
 }
 
 const object_ops counter_ops = {
-    counter_tick, nullptr, nullptr, nullptr, nullptr,         nullptr,
-    nullptr,      nullptr, nullptr, nullptr, counter_message, nullptr,
+    .tick = counter_tick,
+    .message = counter_message,
 };
 
 }  // namespace

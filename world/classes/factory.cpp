@@ -119,8 +119,8 @@ void factory_free(object_base* self)
 }
 
 const object_ops factory_ops = {
-    factory_tick, nullptr, nullptr, nullptr, nullptr,         nullptr,
-    nullptr,      nullptr, nullptr, nullptr, factory_message, nullptr,
+    .tick = factory_tick,
+    .message = factory_message,
 };
 
 }  // namespace

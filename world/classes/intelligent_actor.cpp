@@ -47,8 +47,14 @@ void for_each_child_op(object_base* self, object_child_fn fn, void* data)
 void message_op(object_base* self, const object_message* message) { actor_message(as_actor(self), message); }
 
 const object_ops actor_ops = {
-    tick_op,     draw_op, get_phys_op, get_body_op,       find_contacts_op, nullptr,
-    interact_op, nullptr, nullptr,     for_each_child_op, message_op,       nullptr,
+    .tick = tick_op,
+    .draw = draw_op,
+    .get_phys = get_phys_op,
+    .get_body = get_body_op,
+    .find_contacts = find_contacts_op,
+    .interact_with_player = interact_op,
+    .for_each_child = for_each_child_op,
+    .message = message_op,
 };
 
 }  // namespace

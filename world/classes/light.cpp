@@ -230,8 +230,10 @@ void light_free(object_base* self)
 }
 
 const object_ops light_ops = {
-    light_tick, light_draw, nullptr, nullptr, nullptr,       nullptr,
-    nullptr,    nullptr,    nullptr, nullptr, light_message, light_active_changed,
+    .tick = light_tick,
+    .draw = light_draw,
+    .message = light_message,
+    .active_changed = light_active_changed,
 };
 
 }  // namespace

@@ -73,8 +73,8 @@ void driver_message(object_base* self, const object_message* message)
 }
 
 const object_ops driver_ops = {
-    driver_tick, nullptr, nullptr, nullptr, nullptr,        nullptr,
-    nullptr,     nullptr, nullptr, nullptr, driver_message, nullptr,
+    .tick = driver_tick,
+    .message = driver_message,
 };
 
 }  // namespace

@@ -95,18 +95,9 @@ void point_sound_free(object_base* self)
 }
 
 const object_ops point_sound_ops = {
-    point_sound_tick,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    point_sound_message,
-    point_sound_active_changed,
+    .tick = point_sound_tick,
+    .message = point_sound_message,
+    .active_changed = point_sound_active_changed,
 };
 
 }  // namespace

@@ -95,8 +95,8 @@ void sensor_free(object_base* self)
 }
 
 const object_ops sensor_ops = {
-    sensor_tick, nullptr, nullptr, nullptr, nullptr, sensor_touched,
-    nullptr,     nullptr, nullptr, nullptr, nullptr, nullptr,
+    .tick = sensor_tick,
+    .touched = sensor_touched,
 };
 
 }  // namespace

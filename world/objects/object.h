@@ -25,20 +25,20 @@ using object_child_fn = void (*)(object_base* child, void* data);
 // The operations of a class; every entry but tick may be empty, and an
 // empty entry is skipped by every caller.
 struct object_ops {
-    void (*tick)(object_base* self, float dt);
-    void (*draw)(object_base* self);
-    phys_object* (*get_phys)(object_base* self);
-    body* (*get_body)(object_base* self);
+    void (*tick)(object_base* self, float dt) = nullptr;
+    void (*draw)(object_base* self) = nullptr;
+    phys_object* (*get_phys)(object_base* self) = nullptr;
+    body* (*get_body)(object_base* self) = nullptr;
     // A class with it is a collider.
-    void (*find_contacts)(object_base* self, contact_list* contacts, phys_object* mover, int flag);
-    void (*touched)(object_base* self, phys_object* other_phys, object_base* other);
+    void (*find_contacts)(object_base* self, contact_list* contacts, phys_object* mover, int flag) = nullptr;
+    void (*touched)(object_base* self, phys_object* other_phys, object_base* other) = nullptr;
     // A nonzero result (a pickup definition) goes to the player's receive.
-    void* (*interact_with_player)(object_base* self, phys_object* player_phys, player_object* player);
-    void (*receive)(object_base* self, void* value);
-    void (*enabled_changed)(object_base* self, int enabled);
-    void (*for_each_child)(object_base* self, object_child_fn fn, void* data);
-    void (*message)(object_base* self, const object_message* message);
-    void (*active_changed)(object_base* self, int active);
+    void* (*interact_with_player)(object_base* self, phys_object* player_phys, player_object* player) = nullptr;
+    void (*receive)(object_base* self, void* value) = nullptr;
+    void (*enabled_changed)(object_base* self, int enabled) = nullptr;
+    void (*for_each_child)(object_base* self, object_child_fn fn, void* data) = nullptr;
+    void (*message)(object_base* self, const object_message* message) = nullptr;
+    void (*active_changed)(object_base* self, int active) = nullptr;
 };
 
 struct object_base {

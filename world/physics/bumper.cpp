@@ -49,8 +49,8 @@ void bumper_destroy(object_base* o)
 }
 
 const object_ops bumper_ops = {
-    bumper_tick, nullptr, nullptr, nullptr, nullptr, bumper_touched,
-    nullptr,     nullptr, nullptr, nullptr, nullptr, nullptr,
+    .tick = bumper_tick,
+    .touched = bumper_touched,
 };
 
 }  // namespace

@@ -48,8 +48,8 @@ void rope_destroy(object_base* o)
 }
 
 const object_ops rope_ops = {
-    rope_tick, nullptr, nullptr, nullptr, nullptr, rope_touched,
-    nullptr,   nullptr, nullptr, nullptr, nullptr, nullptr,
+    .tick = rope_tick,
+    .touched = rope_touched,
 };
 
 }  // namespace

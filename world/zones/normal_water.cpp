@@ -95,8 +95,8 @@ void normal_water_free(object_base* self)
 }
 
 const object_ops normal_water_ops = {
-    normal_water_tick, nullptr, nullptr, nullptr, nullptr, normal_water_touched,
-    nullptr,           nullptr, nullptr, nullptr, nullptr, nullptr,
+    .tick = normal_water_tick,
+    .touched = normal_water_touched,
 };
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include "world/zones/zone_expr.h"
 
 const object_ops zone_ops = {
-    zone_tick, nullptr, nullptr, nullptr, nullptr, zone_touched,
-    nullptr,   nullptr, nullptr, nullptr, nullptr, nullptr,
+    .tick = zone_tick,
+    .touched = zone_touched,
 };
 
 namespace {

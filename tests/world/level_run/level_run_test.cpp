@@ -84,20 +84,14 @@ void props_draw(object_base*)
     }
 }
 
-const object_ops ball_ops = {ball_tick, nullptr, ball_phys, nullptr, nullptr, nullptr,
-                             nullptr,   nullptr, nullptr,   nullptr, nullptr, nullptr};
-const object_ops props_ops = {[](object_base*, float) {},
-                              props_draw,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr};
+const object_ops ball_ops = {
+    .tick = ball_tick,
+    .get_phys = ball_phys,
+};
+const object_ops props_ops = {
+    .tick = [](object_base*, float) {},
+    .draw = props_draw,
+};
 
 int ball_state(camera_player_state* out)
 {

@@ -206,18 +206,8 @@ void world_deps_install_audio_manager()
 stand_in_player* world_deps_make_player(vec3 position)
 {
     static const object_ops player_ops = {
-        [](object_base*, float) {},
-        nullptr,
-        [](object_base* o) { return &reinterpret_cast<stand_in_player*>(o)->phys; },
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
+        .tick = [](object_base*, float) {},
+        .get_phys = [](object_base* o) { return &reinterpret_cast<stand_in_player*>(o)->phys; },
     };
     auto* p = static_cast<stand_in_player*>(object_alloc_record(sizeof(stand_in_player)));
     p->base.ops = &player_ops;
