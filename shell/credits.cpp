@@ -58,7 +58,7 @@ int shell_credits(menu_item*)
     credits_line(menu_block_of(main_menu_table(), menu_language())->item[5].label, 0.08f, 2.0f);
     for (const credits_text& line : credits)
         credits_line(german && line.german ? line.german : line.english, 0.2f + line.offset, line.scale);
-    vidsys_present(1);
+    vidsys_present(PRESENT_WHOLE_SCREEN);
     for (;;) {
         UpdateKeyboard();
         const int space = KeyWasHit(KEY_SPACE, 0);

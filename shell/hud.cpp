@@ -411,5 +411,5 @@ void level_progress_draw(float fraction)
         hud_draw_bar(fraction, 0.735f, 0.22f, bar, frame, 0, 0);
     }
     vidsys_unlock_page();
-    vidsys_present(1);
+    vidsys_present(PRESENT_WHOLE_SCREEN);
 }

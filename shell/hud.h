@@ -10,6 +10,8 @@ struct bitmap;
 
 // The art, loaded once (for a level, or for the player shell) and freed
 // by hud_free; both may run more than once.
+constexpr int HUD_FOR_SHELL = 0;
+constexpr int HUD_FOR_LEVEL = 1;
 void hud_load(int for_level);
 void hud_free();
 

@@ -94,7 +94,7 @@ void start_record_store(const start_record* rec, int loading_screen)
 
 void start_record_set_next(const start_record* rec)
 {
-    start_record_store(rec, 1);
+    start_record_store(rec, WITH_LOADING_SCREEN);
     game_state = GAME_STATE_END_LEVEL;
 }
 
@@ -108,7 +108,7 @@ void level_systems_init(const char* level)
     graphics_level_load(LEVEL_GRAPHICS);
     crt_srand(LEVEL_RANDOM_SEED);
     random_seed(LEVEL_RANDOM_SEED);
-    hud_load(1);
+    hud_load(HUD_FOR_LEVEL);
     render_level_start();
     tan_load(level);
     audio_init();

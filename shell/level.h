@@ -20,6 +20,8 @@ struct start_record {
 };
 
 // Copies the record with its loading-screen flag for the next level start.
+constexpr int NO_LOADING_SCREEN = 0;
+constexpr int WITH_LOADING_SCREEN = 1;
 void start_record_store(const start_record* rec, int loading_screen);
 // Stores the record with the loading screen and ends the running level
 // (game_state 0).

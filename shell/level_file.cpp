@@ -202,7 +202,7 @@ void level_load(char* pre_movie, const char* level, int loading_screen)
     if (!camera_room)
         graceful_exit("ERROR: bad level starting position");
     if (level_players.mapman_generate_areas)
-        level_players.mapman_generate_areas(0);
+        level_players.mapman_generate_areas(0 /* areas as stored */);
     if (loading_screen)
         free_loading_art();
 }

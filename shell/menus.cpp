@@ -283,7 +283,7 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
                 menu_play_cursor();
             }
         }
-        vidsys_present(1);
+        vidsys_present(PRESENT_WHOLE_SCREEN);
         if (menu_watch.shown)
             menu_watch.shown(menu, pass);
         ++pass;
@@ -396,7 +396,7 @@ void game_over_screen()
     spare_page saved = vidman_allocate_spare_page();
     vidman_copy_target_to_spare_page(saved);
     text_draw_centered(nullptr, vidman_screen_width() / 2, vidman_screen_height() / 2, "GAME OVER", 2.0f);
-    vidsys_present(1);
+    vidsys_present(PRESENT_WHOLE_SCREEN);
     wait_for_key(75);
     menu_open(menu_block_of(game_over_menu_table(), menu_language()), saved, nullptr, nullptr, nullptr, 1.0f,
               1.0f, 0.0f, 0);
@@ -432,5 +432,5 @@ void title_screen(int clear_vga, int draw_backdrop)
         vidsys_unlock_page();
         free_bitmap(picture);
     }
-    vidsys_present(1);
+    vidsys_present(PRESENT_WHOLE_SCREEN);
 }

@@ -278,7 +278,7 @@ void shell_backdrop(int animate, int panel, int logo_wanted, int banner)
         timer_elapsed(&clock);
         for (float s = 0.001f; s <= 1.25f; s += 2.0f * timer_elapsed(&clock)) {
             draw_window(s);
-            vidsys_present(1);
+            vidsys_present(PRESENT_WHOLE_SCREEN);
             timer_wait(ANIMATION_STEP_WAIT);
         }
         draw_window(1.25f);
@@ -315,7 +315,7 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
     const int bottom = top + text_cell_width(scale) * 2;
     erase_rect(nullptr, int(x * w), top, text_x + (max_length + 1) * text_cell_width(scale), bottom, 0);
     text_draw(nullptr, int(x * w), top, prompt, scale);
-    vidsys_present(1);
+    vidsys_present(PRESENT_WHOLE_SCREEN);
     KeyboardClearHits();
     std::string typed;
     for (;;) {
@@ -359,7 +359,7 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
             std::printf("%s\n", shown);
             erase_rect(nullptr, text_x, top, text_x + (max_length + 1) * text_cell_width(scale), bottom, 0);
             text_draw(nullptr, text_x, top, shown, scale);
-            vidsys_present(1);
+            vidsys_present(PRESENT_WHOLE_SCREEN);
         }
         timer_wait(0.01f);
     }
@@ -410,7 +410,7 @@ int shell_player_menu(menu_item*)
     text_set_large_threshold(1.0f);
     centred(menu_text("ENTER TO START, ESC TO EXIT", "RETURN: START, ESC: ABBRUCH"), 0.5f, 0.845f, 0.82f);
     text_set_large_threshold(0);
-    vidsys_present(1);
+    vidsys_present(PRESENT_WHOLE_SCREEN);
     shell_save_screen();
     for (;;) {
         place_window();
@@ -519,7 +519,7 @@ void shell_run(start_record* rec, int show_player_menu)
     // The title mode's page, locked for the shell's drawing.
     vidsys_lock_page();
     hud_free();
-    hud_load(0);
+    hud_load(HUD_FOR_SHELL);
     shell_art_load();
     player_list_open();
     if (profile.current.empty() || show_player_menu)

@@ -112,7 +112,7 @@ int question_box(const char* question, const char* choices, spare_page backgroun
         for (int i = 0; i < asked.count; ++i)
             text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(h * (top + i * 0.06f)),
                                asked.lines[i], scale * 2);
-        vidsys_present(1);
+        vidsys_present(PRESENT_WHOLE_SCREEN);
         vidsys_invalidate();
 
         UpdateKeyboard();

@@ -55,7 +55,7 @@ int vurda_init(int argc, char** argv)
     } else {
         shell_mode = 0;
     }
-    start_record_store(&rec, 1);
+    start_record_store(&rec, WITH_LOADING_SCREEN);
     game_state = GAME_STATE_START_LEVEL;
     return 1;
 }

@@ -59,7 +59,7 @@ void back_to_shell()
     start_record rec{};
     shell_run(&rec, 0);
     vidman_clear_screen(1, 1);
-    start_record_store(&rec, 1);
+    start_record_store(&rec, WITH_LOADING_SCREEN);
     leave_level_request = 0;
     game_state = GAME_STATE_END_LEVEL;
 }
@@ -89,7 +89,7 @@ void bonus_round()
     const float rows[3] = {0.45f, 0.55f, 0.65f};
     for (int i = 0; i < 3; ++i)
         text_draw_centered(nullptr, int(w * 0.5f), int(h * rows[i]), texts.lines[i], 1.0f);
-    vidsys_present(1);
+    vidsys_present(PRESENT_WHOLE_SCREEN);
     wait_for_key(TALLY_WAIT_STEPS);
     start_record rec{};
     std::snprintf(rec.archive, sizeof rec.archive, "%s.wpr", world_bonus_base());

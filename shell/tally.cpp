@@ -84,7 +84,7 @@ void count_health()
     while (live.health > 0) {
         draw_health_bar();
         draw_score();
-        vidsys_present(1);
+        vidsys_present(PRESENT_WHOLE_SCREEN);
         live.health -= std::max(timer_elapsed(&clock), HEALTH_MIN_STEP);
         if (live.health < mark) {
             menu_play_cursor();
@@ -113,7 +113,7 @@ void count_lives()
         hud_timers.lives = ONCE;
         hud_draw_lives();
         draw_score();
-        vidsys_present(1);
+        vidsys_present(PRESENT_WHOLE_SCREEN);
         wait_for_key(LIFE_WAIT_STEPS);
     }
 }
@@ -124,7 +124,7 @@ void show_new_record(const char* title, const char* value)
     hud_redraw_all();
     line(0.5f, title);
     line(0.55f, value);
-    vidsys_present(1);
+    vidsys_present(PRESENT_WHOLE_SCREEN);
 }
 
 player_world_record* record_of_current_world()
@@ -194,7 +194,7 @@ void bonus_records(int show)
         line(0.3f, text);
         std::snprintf(text, sizeof text, "%d %s", bonus_points(percent), text_of_language().points);
         line(0.5f, text, 1.5f);
-        vidsys_present(1);
+        vidsys_present(PRESENT_WHOLE_SCREEN);
     }
     if (changed)
         player_file_save();
@@ -236,7 +236,7 @@ void level_tally(int show)
             if (s.live.lives > 1)
                 count_lives();
         }
-        vidsys_present(1);
+        vidsys_present(PRESENT_WHOLE_SCREEN);
     }
     if (timed)
         bonus_records(show);

@@ -25,5 +25,5 @@ void view_size_full_redraw()
     vidsys_draw_border();
     hud_redraw_all();
     vidsys_unlock_page();
-    vidsys_present(1);
+    vidsys_present(PRESENT_WHOLE_SCREEN);
 }

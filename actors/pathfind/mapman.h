@@ -96,6 +96,8 @@ struct mapman_area {
 
 // At each level load, after the rooms exist: reads LEVEL.idx (the level
 // state's name) and loads or regenerates its areas.
+constexpr int32_t AREAS_AS_STORED = 0;  // regenerated only when missing or stale
+constexpr int32_t AREAS_REGENERATE_ALL = 1;
 void mapman_generate_areas(int32_t regenerate_all);
 // The areas of an index file of the given level name (the part above).
 void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all);

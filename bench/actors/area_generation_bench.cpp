@@ -38,7 +38,7 @@ void generate_demo_areas(benchmark::State& state)
     mapman_progress_shown = 0;
     std::fflush(stdout);
     for (auto _ : state) {
-        mapman_generate_areas_of("world0", 1);
+        mapman_generate_areas_of("world0", AREAS_REGENERATE_ALL);
         benchmark::DoNotOptimize(mapman_area_get(0));
     }
     state.counters["areas"] = double(mapman_area_count());

@@ -118,6 +118,8 @@ void vidsys_unlock_page();
 // The view origin in the locked page; null outside a frame.
 uint8_t* vidsys_get_draw_pointer();
 // Shows the view (or the whole screen when asked or marked).
+constexpr int PRESENT_VIEW = 0;
+constexpr int PRESENT_WHOLE_SCREEN = 1;
 void vidsys_present(int whole);
 void vidsys_present_screen();
 // Shows one inclusive rectangle unless a whole-screen present is pending.

@@ -352,7 +352,7 @@ TEST_F(area_index, index_errors_are_fatal)
     for (const index_case& c : cases) {
         write_index(c.index);
         testing::internal::CaptureStdout();
-        EXPECT_FATAL(mapman_generate_areas_of("LEVEL", 0), c.message);
+        EXPECT_FATAL(mapman_generate_areas_of("LEVEL", AREAS_AS_STORED), c.message);
         testing::internal::GetCapturedStdout();
     }
 }
@@ -389,7 +389,8 @@ TEST_F(area_index, the_twenty_fifth_area_is_fatal)
         index += "A" + std::to_string(i) + " 401 1 0 : TINY\r\n";
     write_index(index);
     testing::internal::CaptureStdout();
-    EXPECT_FATAL(mapman_generate_areas_of("LEVEL", 0), "mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!");
+    EXPECT_FATAL(mapman_generate_areas_of("LEVEL", AREAS_AS_STORED),
+                 "mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(mapman_area_count(), 24);
 }

@@ -132,7 +132,7 @@ void land_ai_test::load_area()
         out << "AREAT 0 0.5 0 : ROOMA\r\n";
     }
     mapman_progress_shown = 0;
-    mapman_generate_areas_of("LANDT", 1);
+    mapman_generate_areas_of("LANDT", AREAS_REGENERATE_ALL);
     ASSERT_TRUE(mapman_areas_loaded());
 }
 

@@ -98,7 +98,7 @@ protected:
         vidsys_init_screen(mode.width, mode.height, mode.colours, 0);
         graphics_level_load("level001");
         vidsys_unlock_page();
-        hud_load(1);
+        hud_load(HUD_FOR_LEVEL);
         vidsys_default_view();
     }
     void stop()
@@ -146,7 +146,7 @@ protected:
         if (level_state.level_timer < 0)
             hud_draw_lives();
         vidsys_unlock_page();
-        vidsys_present(1);
+        vidsys_present(PRESENT_WHOLE_SCREEN);
         pc_video_present();
     }
     std::string start_dir;

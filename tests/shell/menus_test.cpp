@@ -60,7 +60,7 @@ protected:
         main_archive = wpr_open("main.wpr");
         vidsys_init_screen(320, 200, 256, 0);
         vidsys_unlock_page();
-        hud_load(0);
+        hud_load(HUD_FOR_SHELL);
         InitKeyboard();
         menu_cursor_sound = 0;
         menu_buzz_sound = 1;

@@ -65,7 +65,7 @@ void shell_screen::start(const screen_options& options)
     vidsys_set_palette(palette, 1);
     mem_free(palette);
     vidsys_set_graphics(1, 1);
-    hud_load(0);
+    hud_load(HUD_FOR_SHELL);
     InitKeyboard();
     menu_cursor_sound = 0;
     menu_buzz_sound = 1;

@@ -158,5 +158,5 @@ void world_draw_frame(float dt)
     }
     if (world_draw_hooks.draw_hud)
         world_draw_hooks.draw_hud(dt);
-    vidsys_present(0);
+    vidsys_present(PRESENT_VIEW);
 }

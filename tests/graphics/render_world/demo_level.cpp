@@ -491,7 +491,7 @@ int demo_draw(const demo_camera& camera)
 
 void demo_present()
 {
-    vidsys_present(1);
+    vidsys_present(PRESENT_WHOLE_SCREEN);
     pc_video_present();
 }
 

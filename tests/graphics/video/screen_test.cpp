@@ -210,7 +210,7 @@ TEST_F(ScreenComposition, MatchesTheGoldens)
         const int vx = vidsys_get_view_x(), vy = vidsys_get_view_y();
         vidsys_draw_frame(vx + px, vy + py, vx + px + vw / 4, vy + py + vh / 10, vw / 4 + 1, vh / 10 + 1);
         vidsys_unlock_page();
-        vidsys_present(1);
+        vidsys_present(PRESENT_WHOLE_SCREEN);
         pc_video_present();
 
         const host_rgb_image& shown = pc_host().last_frame();

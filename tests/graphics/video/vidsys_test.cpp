@@ -222,10 +222,10 @@ TEST_F(VidsysView, PresentsAndRectangleUpdates)
     video_stand_in_state.log.clear();
     // Right after a view change the whole screen is pending.
     vidsys_update_rect(1, 2, 3, 4);
-    vidsys_present(0);
+    vidsys_present(PRESENT_VIEW);
     vidsys_update_rect(1, 2, 3, 4);
-    vidsys_present(0);
-    vidsys_present(1);
+    vidsys_present(PRESENT_VIEW);
+    vidsys_present(PRESENT_WHOLE_SCREEN);
     vidsys_present_screen();
     EXPECT_EQ(video_stand_in_state.log,
               (std::vector<std::string>{"page_flip 1 112,85-524,394", "unhide 1,2-3,4",
@@ -272,7 +272,7 @@ TEST(VidsysBorder, TilesTheBandsAndFramesTheView)
     EXPECT_EQ(vidman_mode_info.clip_rect.y1, 199);
 
     // Nothing more until the screen is marked again.
-    vidsys_present(0);
+    vidsys_present(PRESENT_VIEW);
     fill_target(1);
     vidsys_draw_border();
     EXPECT_EQ(pixel8(0, 0), 1);
