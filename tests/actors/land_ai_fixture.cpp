@@ -73,7 +73,7 @@ void land_ai_test::SetUp()
     make_player({0, 0.5f, 0});
 }
 
-void land_ai_test::TearDown()
+void land_ai_test::free_creature()
 {
     if (c_) {
         landai_destroy(&c_->base);
@@ -82,6 +82,12 @@ void land_ai_test::TearDown()
     }
     if (creature_.mover.phys.mass != 0)
         phys_free(&creature_.mover.phys);
+    creature_.mover.phys = {};
+}
+
+void land_ai_test::TearDown()
+{
+    free_creature();
     mapman_free_areas();
     actors_test::TearDown();
 }
@@ -102,6 +108,7 @@ landai_controller* land_ai_test::build(const std::string& lines)
 
 landai_controller* land_ai_test::make_creature(const std::string& lines, vec3 position, float yaw)
 {
+    free_creature();  // a test may make several in turn
     c_ = build(lines);
     oat_scope empty;
     oat_init(&empty);

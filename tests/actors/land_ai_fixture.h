@@ -52,6 +52,8 @@ protected:
     landai_controller* build(const std::string& lines);
     // A creature at the position facing yaw, driven by the controller of the lines.
     landai_controller* make_creature(const std::string& lines, vec3 position, float yaw = 0);
+    // Frees the creature made last, if any.
+    void free_creature();
     // The path-finding area of the room (every cell free for a small creature).
     void load_area();
 
