@@ -288,10 +288,36 @@ TEST_F(RecordingTest, DemoScriptFaultsNameTheirLine)
         {"900000 down A\n+900000 up A\nEND 2000000\n", "line 2: more than 1000000 frames"},
         {"+2147483647 down A\nEND 4\n", "line 1: bad frame '+2147483647'"},
         {"END 2147483647\n", "line 1: more than 1000000 frames"},
+        // Cut-scenes: a movie's frames fit a FLIC header's count; a movie
+        // file needs the folder to read it in.
+        {"1 cutscene\nEND 2\n", "line 1: expected: FRAME down|up|tap KEY or FRAME cutscene MOVIE"},
+        {"1 cutscene -1\nEND 2\n", "line 1: a movie has 0 to 65535 frames"},
+        {"1 cutscene 65536\nEND 2\n", "line 1: a movie has 0 to 65535 frames"},
+        {"1 cutscene LVEND.FLC\nEND 2\n", "line 1: no movie folder to count the frames of 'LVEND.FLC' in"},
     };
     for (const auto& [script, report] : cases) {
         try {
             demo_script_parse(script);
+            ADD_FAILURE() << script << " was accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), report) << script;
+        }
+    }
+    // A movie the folder does not hold; cut-scenes of more frames in all
+    // than a recording may have.
+    const demo_movie_frames no_movies = [](const std::string&) -> int {
+        throw std::runtime_error("cannot be read");
+    };
+    std::string long_script;
+    for (int i = 0; i < 16; ++i)
+        long_script += "1 cutscene 65535\n";
+    const std::pair<std::string, const char*> more_cases[] = {
+        {"2 cutscene GONE.FLC\nEND 2\n", "line 1: GONE.FLC: cannot be read"},
+        {long_script + "END 2\n", "line 16: more than 1000000 frames of cut-scenes"},
+    };
+    for (const auto& [script, report] : more_cases) {
+        try {
+            demo_script_parse(script, no_movies);
             ADD_FAILURE() << script << " was accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), report) << script;

@@ -15,6 +15,7 @@
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/recording.h"
 #include "platform/common/vidman.h"
 #include "platform/dos/dos_timer.h"
 #include "platform/dos/dos_video.h"
@@ -25,6 +26,7 @@
 #include "shell/movie.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/striped_movie.h"
+#include "tools/writers/recording_writer.h"
 
 namespace {
 
@@ -278,6 +280,76 @@ TEST_F(MoviePlayback, CutScenesGiveTheGameItsModeAndViewBack)
         EXPECT_EQ(vidsys.view_height, 300) << r.movies_on;
         vidsys_unlock_page();
     }
+}
+
+// A cut-scene inside a recorded frame reads one key batch for every frame
+// of its movie and one as it flushes the keyboard. A demo script that
+// names the cut-scene writes the same bytes as the game's recorder, and
+// the recording plays back; without the cut-scene line it falls out of
+// step in the movie.
+TEST_F(MoviePlayback, DemoScriptCutScenesWriteWhatTheGameRecords)
+{
+    write_movie("M.FLC", 64, 40, 5);
+    write_playlist("M.FLM", "FLIC M.FLC\r\n");
+    constexpr float FRAME_TIME = 1.0f / 30.0f;
+    // Frames 2 and 3 play the cut-scene, frame 3 with movies off.
+    const auto run_frames = [&](bool recording) {
+        for (int frame = 1; frame <= 4; ++frame) {
+            RecordPlaybackSetFrame(frame);
+            if (recording)
+                RecordStartFrame(frame);
+            else
+                PlaybackStartFrame(frame);
+            UpdateKeyboard();
+            if (frame == 2 || frame == 3) {
+                game_config.movies_on = frame == 2;
+                cutscene_play("M.FLM");
+            }
+            float frame_time = FRAME_TIME;
+            if (recording)
+                RecordEndFrame(frame, frame_time);
+            else
+                PlaybackEndFrame(frame, &frame_time);
+        }
+    };
+    // The game's screen, which the cut-scene gives back.
+    vidsys_init_screen(320, 200, 256, 0);
+    vidsys_set_graphics(1, 1);
+    vidsys_lock_page();
+    RecordInit("game.rec");
+    run_frames(true);
+    RecordPlaybackDeinit();
+
+    const demo_movie_frames movie_frames = [](const std::string& name) {
+        return name == "M.FLC" ? 5 : throw std::runtime_error("no such movie");
+    };
+    const std::string script = "2 cutscene M.FLC\n3 cutscene 0\nEND 4\n";
+    const std::vector<uint8_t> written = demo_recording_bytes(demo_script_parse(script, movie_frames));
+    std::ifstream in("game.rec", std::ios::binary);
+    const std::vector<uint8_t> recorded{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(written, recorded);
+
+    for (const std::string& lines : {script, std::string("3 cutscene 0\nEND 4\n")}) {
+        const std::vector<uint8_t> bytes = demo_recording_bytes(demo_script_parse(lines, movie_frames));
+        std::ofstream("demo.rec", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        PlaybackInit("demo.rec");
+        if (lines == script) {
+            run_frames(false);
+        } else {
+            // Frame 2's own batch ends at 38; the movie's first read finds "EF".
+            try {
+                run_frames(false);
+                ADD_FAILURE() << "a recording without the cut-scene plays";
+            } catch (const dos_exit_landing& landing) {
+                EXPECT_EQ(landing.code, 1);
+                EXPECT_STREQ(error_report_text(), "UpdateKeyboard: Out of sync around file pos 44");
+            }
+            movie_playing = 0;
+        }
+        RecordPlaybackDeinit();
+    }
+    vidsys_unlock_page();
 }
 
 }  // namespace

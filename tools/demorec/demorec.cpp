@@ -1,6 +1,8 @@
-// demorec SCRIPT OUTPUT: writes the input recording (.rec) that a demo
-// script describes (tools/writers/recording_writer.h gives the script's
-// lines).
+// demorec SCRIPT OUTPUT [MOVIES]: writes the input recording (.rec) that a
+// demo script describes (tools/writers/recording_writer.h gives the
+// script's lines). The movies that its cut-scenes name are read in the
+// folder MOVIES.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,22 +10,51 @@
 #include <stdexcept>
 #include <string>
 
+#include "kits/movie/flic_decode.h"
 #include "tools/writers/recording_writer.h"
+
+namespace {
+
+std::vector<uint8_t> file_bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot be read");
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The frames the game plays of a movie: its header's count. The game
+// opens a movie by its name in capitals.
+int movie_frames_in(const std::string& folder, std::string name)
+{
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::vector<uint8_t> bytes = file_bytes(std::filesystem::path(folder) / name);
+    flic_header header;
+    if (const std::string fault = flic_read_header(bytes.data(), bytes.size(), header); !fault.empty())
+        throw std::runtime_error(fault);
+    return header.frames;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: demorec SCRIPT OUTPUT\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: demorec SCRIPT OUTPUT [MOVIES]\n");
         return 2;
     }
     const std::string source = argv[1];
     const std::string output = argv[2];
+    demo_movie_frames movie_frames;
+    if (argc == 4)
+        movie_frames = [folder = std::string(argv[3])](const std::string& name) {
+            return movie_frames_in(folder, name);
+        };
     try {
-        std::ifstream in(source, std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot be read");
+        const std::vector<uint8_t> text = file_bytes(source);
         const std::vector<uint8_t> bytes =
-            demo_recording_bytes(demo_script_parse({std::istreambuf_iterator<char>(in), {}}));
+            demo_recording_bytes(demo_script_parse({text.begin(), text.end()}, movie_frames));
         const std::string temporary = output + ".tmp";
         {
             std::ofstream out(temporary, std::ios::binary);

@@ -19,6 +19,8 @@ constexpr int EXTENDED_CODE_OFFSET = 128;
 // About nine hours at 30 frames a second: no demo is longer, and the
 // frame numbers stay far from the end of an int.
 constexpr int MAX_DEMO_FRAMES = 1000000;
+// A FLIC header counts frames in 16 bits.
+constexpr int MAX_MOVIE_FRAMES = 65535;
 
 std::vector<std::string> words_of(const std::string& line)
 {
@@ -55,12 +57,13 @@ void append_tag(std::vector<uint8_t>& out, const char* tag)
 
 }  // namespace
 
-demo_script demo_script_parse(const std::string& text)
+demo_script demo_script_parse(const std::string& text, const demo_movie_frames& movie_frames)
 {
     demo_script script;
     std::istringstream in(text);
     int line_number = 0;
     int previous_frame = 1;
+    int movie_batches = 0;
     bool ended = false;
     for (std::string line; std::getline(in, line);) {
         ++line_number;
@@ -94,7 +97,7 @@ demo_script demo_script_parse(const std::string& text)
             continue;
         }
         if (words.size() != 3)
-            fail("expected: FRAME down|up|tap KEY");
+            fail("expected: FRAME down|up|tap KEY or FRAME cutscene MOVIE");
         const bool relative = words[0][0] == '+';
         int frame = 0;
         if (!read_int(relative ? words[0].substr(1) : words[0], frame) || frame < (relative ? 0 : 1) ||
@@ -106,6 +109,26 @@ demo_script demo_script_parse(const std::string& text)
             fail("more than " + std::to_string(MAX_DEMO_FRAMES) + " frames");
         if (frame < previous_frame)
             fail("frames must not go back");
+        previous_frame = frame;
+        if (words[1] == "cutscene") {
+            int count = 0;
+            if (!read_int(words[2], count)) {
+                if (!movie_frames)
+                    fail("no movie folder to count the frames of '" + words[2] + "' in");
+                try {
+                    count = movie_frames(words[2]);
+                } catch (const std::runtime_error& e) {
+                    fail(words[2] + ": " + e.what());
+                }
+            }
+            if (count < 0 || count > MAX_MOVIE_FRAMES)
+                fail("a movie has 0 to " + std::to_string(MAX_MOVIE_FRAMES) + " frames");
+            movie_batches += count + 1;
+            if (movie_batches > MAX_DEMO_FRAMES)
+                fail("more than " + std::to_string(MAX_DEMO_FRAMES) + " frames of cut-scenes");
+            script.cutscenes.push_back({frame, count});
+            continue;
+        }
         const int code = key_code_of(words[2]);
         if (code < 0)
             fail("unknown key '" + words[2] + "'");
@@ -118,7 +141,6 @@ demo_script demo_script_parse(const std::string& text)
             script.events.push_back({frame, 0, uint8_t(code)});
         else if (what == "tap")
             script.events.push_back({frame + 1, 0, uint8_t(code)});
-        previous_frame = frame;
     }
     if (!ended)
         throw std::runtime_error("the script has no END line");
@@ -134,6 +156,7 @@ std::vector<uint8_t> demo_recording_bytes(const demo_script& script)
 {
     std::vector<uint8_t> out = {'V', 'R', '1', '2'};
     size_t next = 0;
+    size_t next_cutscene = 0;
     for (int frame = 1; frame <= script.last_frame; ++frame) {
         append_tag(out, "SF");
         append_le32(out, uint32_t(frame));
@@ -153,6 +176,14 @@ std::vector<uint8_t> demo_recording_bytes(const demo_script& script)
             out.push_back(script.events[next].code);
             append_le32(out, std::bit_cast<uint32_t>(stamp));
         }
+        // A cut-scene's movie frames and its keyboard flush, after the
+        // frame's own keys and before the frame ends.
+        for (; next_cutscene < script.cutscenes.size() && script.cutscenes[next_cutscene].frame == frame;
+             ++next_cutscene)
+            for (int batch = 0; batch <= script.cutscenes[next_cutscene].movie_frames; ++batch) {
+                append_tag(out, "UK");
+                append_le32(out, 0);
+            }
         append_tag(out, "EF");
         append_le32(out, uint32_t(frame));
         append_le32(out, std::bit_cast<uint32_t>(script.frame_time));
