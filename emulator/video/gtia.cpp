@@ -44,28 +44,56 @@ inline int object_column(uint8_t hpos) { return hpos < 32 ? 0 : 2 * hpos - 64; }
 
 inline bool inside_window(int x) { return playfield_window.start < x && x < playfield_window.end; }
 
-// Bit k for every k with p equal to COLPFk.
-inline uint8_t playfield_hits(uint8_t p)
-{
-    const chip_register_record& c = chip_regs;
-    return uint8_t((p == c.COLPF0 ? 1 : 0) | (p == c.COLPF1 ? 2 : 0) | (p == c.COLPF2 ? 4 : 0) |
-                   (p == c.COLPF3 ? 8 : 0));
-}
+// The collision bits of every playfield colour value: bit k where the
+// value equals COLPFk. It follows the registers when they change, so
+// that an object's pixels cost one look-up each.
+class playfield_hit_table {
+public:
+    playfield_hit_table() { bits_[0] = 0x0F; }
 
-// The collision bits of the playfield pixels an object covers; rows are
-// mostly runs of one colour, so a pixel like the last one adds nothing.
-struct playfield_hit_set {
-    uint8_t bits = 0;
-    int last = -1;
-
-    void add(uint8_t p)
+    const uint8_t* current()
     {
-        if (p == last)
-            return;
-        last = p;
-        bits |= playfield_hits(p);
+        const chip_register_record& c = chip_regs;
+        const uint8_t now[4] = {c.COLPF0, c.COLPF1, c.COLPF2, c.COLPF3};
+        if (std::memcmp(now, colours_, sizeof now) != 0) {
+            for (uint8_t old : colours_)
+                bits_[old] = 0;
+            for (int k = 0; k < 4; ++k)
+                bits_[now[k]] |= uint8_t(1 << k);
+            std::memcpy(colours_, now, sizeof now);
+        }
+        return bits_;
     }
+
+private:
+    uint8_t bits_[256] = {};
+    uint8_t colours_[4] = {};
 };
+playfield_hit_table playfield_hits;
+
+// Draws one run of an object's pixels [from, to) over the playfield copy
+// `under` and returns the collision bits of the playfield pixels it met.
+// Drawn over, every pixel shows and meets the playfield; drawn under, a
+// pixel shows only on the background and meets only what is not.
+uint8_t run_draw(uint8_t* out, const uint8_t* under, int from, int to, uint8_t colour, bool over,
+                 uint8_t background, const uint8_t* hits_of)
+{
+    uint8_t bits = 0;
+    if (over) {
+        std::memset(out + from, colour, size_t(to - from));
+        for (int x = from; x < to; ++x)
+            bits |= hits_of[under[x]];
+    } else {
+        for (int x = from; x < to; ++x) {
+            const uint8_t p = under[x];
+            if (p == background)
+                out[x] = colour;
+            else
+                bits |= hits_of[p];
+        }
+    }
+    return bits;
+}
 
 inline bool character_or_hires_mode()
 {
@@ -112,15 +140,22 @@ const player_pass* player_order()
 
 void player_graphics_load(int scanline)
 {
-    const chip_register_record& c = chip_regs;
-    for (int n = 0; n < 4; ++n) {
-        if (c.DMACTL & 0x10) {
-            *grafp[n] = mem[((c.PMBASE & 0xF8) << 8) + 0x400 + 0x100 * n + scanline];
-        } else {
-            int delay = (c.VDELAY >> (4 + n)) & 1;
-            *grafp[n] = mem[((c.PMBASE & 0xFC) << 8) + 0x200 + 0x80 * n + scanline / 2 - delay];
-        }
+    chip_register_record& c = chip_regs;
+    uint8_t graphics[4];
+    if (c.DMACTL & 0x10) {
+        const int base = ((c.PMBASE & 0xF8) << 8) + 0x400 + scanline;
+        for (int n = 0; n < 4; ++n)
+            graphics[n] = mem[base + 0x100 * n];
+    } else {
+        const int base = ((c.PMBASE & 0xFC) << 8) + 0x200 + scanline / 2;
+        const uint8_t vdelay = c.VDELAY;
+        for (int n = 0; n < 4; ++n)
+            graphics[n] = mem[base + 0x80 * n - ((vdelay >> (4 + n)) & 1)];
     }
+    c.GRAFP0 = graphics[0];
+    c.GRAFP1 = graphics[1];
+    c.GRAFP2 = graphics[2];
+    c.GRAFP3 = graphics[3];
 }
 
 void player_collisions()
@@ -165,49 +200,32 @@ bool extent_overlap(int player_x, int missile_x, int player_width, int missile_b
            (player_x >= missile_x && player_x < missile_x + missile_bit_width);
 }
 
-void missile_expand(uint8_t grafm)
-{
-    gtia_objects& g = gtia_state;
-    const chip_register_record& c = chip_regs;
-    std::memset(g.missile_pixels, 0, sizeof g.missile_pixels);
-    for (int m = 0; m < 4; ++m) {
-        const int width = size_bit_width[(c.SIZEM >> (2 * m)) & 3];
-        g.missile_bit_width[m] = width;
-        const uint8_t colour = (c.PRIOR & 0x10) ? c.COLPF3 : *colpm[m];
-        if (grafm & (2 << (2 * m)))
-            std::memset(g.missile_pixels[m], colour, size_t(width));
-        if (grafm & (1 << (2 * m)))
-            std::memset(g.missile_pixels[m] + width, colour, size_t(width));
-    }
-}
-
 void missiles_draw(int row, uint8_t background)
 {
     gtia_objects& g = gtia_state;
-    const uint8_t prior = chip_regs.PRIOR;
-    const bool under = character_or_hires_mode() || ((prior & 0x06) && !(prior & 0x09));
+    const chip_register_record& c = chip_regs;
+    const uint8_t prior = c.PRIOR;
+    const bool over = !(character_or_hires_mode() || ((prior & 0x06) && !(prior & 0x09)));
+    const uint8_t* hits_of = playfield_hits.current();
     uint8_t* out = frame_row(row);
     for (int m = 0; m < 4; ++m)
         g.missile_x[m] = object_column(*hposm[m]);
     for (int m = 0; m < 4; ++m) {
+        const int width = size_bit_width[(c.SIZEM >> (2 * m)) & 3];
+        g.missile_bit_width[m] = width;
+        // A missile of colour 0 shows nothing and meets nothing.
+        const uint8_t colour = (prior & 0x10) ? c.COLPF3 : *colpm[m];
+        const bool left = c.GRAFM & (2 << (2 * m));
+        const bool right = c.GRAFM & (1 << (2 * m));
+        if (!colour || !(left || right))
+            continue;
         const int x0 = g.missile_x[m];
-        const int first = std::max(0, playfield_window.start + 1 - x0);
-        const int last = std::min(2 * g.missile_bit_width[m], playfield_window.end - x0);
-        for (int j = first; j < last; ++j) {
-            const uint8_t pixel = g.missile_pixels[m][j];
-            const int x = x0 + j;
-            if (!pixel)
-                continue;
-            const uint8_t p = g.playfield_copy[x];
-            if (under && p != background) {
-                *mxpf[m] |= playfield_hits(p);
-            } else if (under) {
-                out[x] = pixel;
-            } else {
-                out[x] = pixel;
-                *mxpf[m] |= playfield_hits(p);
-            }
-        }
+        // Only columns strictly inside the window are drawn.
+        const int from = std::max(left ? 0 : width, playfield_window.start + 1 - x0);
+        const int to = std::min(right ? 2 * width : width, playfield_window.end - x0);
+        if (from < to)
+            *mxpf[m] |=
+                run_draw(out + x0, g.playfield_copy + x0, from, to, colour, over, background, hits_of);
     }
 }
 
@@ -218,40 +236,35 @@ void players_draw(int row, uint8_t background)
     for (int n = 0; n < 4; ++n)
         g.player_x[n] = object_column(*hposp[n]);
     const player_pass* order = player_order();
+    const uint8_t* hits_of = playfield_hits.current();
     for (int i = 0; i < 4; ++i) {
         const int n = order[i].player;
         const int x0 = g.player_x[n];
-        if (x0 == 0 || !*grafp[n])
+        const uint8_t graphics = *grafp[n];
+        if (x0 == 0 || !graphics)
             continue;
-        const uint8_t colour = *colpm[n];
-        playfield_hit_set hits;
         // Only columns strictly inside the window are drawn.
         const int first = std::max(0, playfield_window.start + 1 - x0);
         const int last = std::min(g.player_width[n], playfield_window.end - x0);
-        // Each set bit of the graphics is a run of bit_width pixels.
-        const uint8_t graphics = *grafp[n];
         const int bit_width = g.player_width[n] / 8;
-        for (int bit = 0; bit < 8; ++bit) {
-            if (!(graphics & (0x80 >> bit)))
+        // Each run of set bits of the graphics is a run of pixels.
+        uint8_t hits = 0;
+        for (int bit = 0; bit < 8;) {
+            if (!(graphics & (0x80 >> bit))) {
+                ++bit;
                 continue;
-            const int from = std::max(first, bit * bit_width);
-            const int to = std::min(last, (bit + 1) * bit_width);
-            if (order[i].how == layer::over) {
-                for (int j = from; j < to; ++j) {
-                    out[x0 + j] = colour;
-                    hits.add(g.playfield_copy[x0 + j]);
-                }
-            } else {
-                for (int j = from; j < to; ++j) {
-                    const uint8_t p = g.playfield_copy[x0 + j];
-                    if (p == background)
-                        out[x0 + j] = colour;
-                    else
-                        hits.add(p);
-                }
             }
+            int end = bit + 1;
+            while (end < 8 && (graphics & (0x80 >> end)))
+                ++end;
+            const int from = std::max(first, bit * bit_width);
+            const int to = std::min(last, end * bit_width);
+            if (from < to)
+                hits |= run_draw(out + x0, g.playfield_copy + x0, from, to, *colpm[n],
+                                 order[i].how == layer::over, background, hits_of);
+            bit = end;
         }
-        *pxpf[n] |= hits.bits;
+        *pxpf[n] |= hits;
     }
 }
 
@@ -282,7 +295,6 @@ void gtia_line(int row, uint8_t background)
         }
         if (c.GRAFM) {
             playfield_copy();
-            missile_expand(c.GRAFM);
             missiles_draw(row, background);
             for (int m = 0; m < 4; ++m)
                 reg_image_set(ADDR_M0PF + m, *mxpf[m]);
@@ -322,6 +334,8 @@ void gtia_line(int row, uint8_t background)
         }
     }
 
+    if (!c.GRAFM)
+        return;
     for (int m = 3; m >= 0; --m) {
         if (!((c.GRAFM >> (2 * m)) & 3))
             continue;

@@ -7,11 +7,9 @@
 namespace emu {
 
 constexpr int PLAYER_BUFFER = 64;
-constexpr int MISSILE_BUFFER = 16;
 
 struct gtia_objects {
     uint8_t playfield_copy[384];
-    uint8_t missile_pixels[4][MISSILE_BUFFER];  // colour per pixel, 0 none
     int missile_bit_width[4];
     int missile_x[4];
     const uint8_t* player_pixels[4];  // PLAYER_BUFFER 0/1 flags (the size's expansion of GRAFPn)
@@ -21,7 +19,6 @@ struct gtia_objects {
 extern gtia_objects gtia_state;
 
 void gtia_line(int row, uint8_t background);
-void missile_expand(uint8_t grafm);
 void missiles_draw(int row, uint8_t background);
 void players_draw(int row, uint8_t background);
 bool player_overlap(int x1, int x2, int width1, int width2, const uint8_t* buffer1, const uint8_t* buffer2);
