@@ -31,17 +31,27 @@ std::uint32_t dsp_rate(const pc_sound& sb)
     return 1'000'000u / static_cast<std::uint32_t>(256 - sb.time_constant);
 }
 
-void queue_sample(pc_sound& sb, std::uint8_t sample)
+// Samples go to the test history and to the host's stream, which holds
+// the newest MAX_RING; a whole run of them takes the stream's lock once.
+void queue_samples(pc_sound& sb, const std::uint8_t* samples, std::size_t count)
 {
-    sb.played.push_back(sample);
+    if (count == 0)
+        return;
+    sb.played.insert(sb.played.end(), samples, samples + count);
     if (sb.played.size() > MAX_PLAYED)
-        sb.played.pop_front();
+        sb.played.erase(sb.played.begin(), sb.played.end() - MAX_PLAYED);
     std::lock_guard<std::mutex> guard(sb.output.lock);
     sb.output.rate = dsp_rate(sb);
-    sb.output.ring.push_back(sb.speaker ? sample : 128);
-    if (sb.output.ring.size() > MAX_RING)
-        sb.output.ring.pop_front();
+    std::deque<std::uint8_t>& ring = sb.output.ring;
+    if (sb.speaker)
+        ring.insert(ring.end(), samples, samples + count);
+    else
+        ring.insert(ring.end(), count, std::uint8_t{128});
+    if (ring.size() > MAX_RING)
+        ring.erase(ring.begin(), ring.end() - MAX_RING);
 }
+
+void queue_sample(pc_sound& sb, std::uint8_t sample) { queue_samples(sb, &sample, 1); }
 
 // The host's audio thread (or the headless pump): samples held at the
 // DSP's rate, stepped to the host's.
@@ -189,15 +199,23 @@ void pc_sound_update(pc_machine& m)
     if (!sb.dma_running || sb.paused)
         return;
     const std::uint64_t due = (m.time_ns - sb.start_ns) * dsp_rate(sb) / 1'000'000'000u;
+    // The samples due are read in runs that end at the block's end, where
+    // the handler refills before the next block is read.
+    std::array<std::uint8_t, 1024> run;
     while (sb.samples_done < due) {
-        std::uint8_t sample = 128;
-        if (!pc_dma_transfer(m, sb.config.dma, sample)) {
+        const std::size_t wanted = static_cast<std::size_t>(
+            std::min<std::uint64_t>({due - sb.samples_done, sb.block_left, run.size()}));
+        std::size_t taken = 0;
+        while (taken < wanted && pc_dma_transfer(m, sb.config.dma, run[taken]))
+            ++taken;
+        sb.samples_done += taken;
+        sb.block_left -= static_cast<std::uint32_t>(taken);
+        queue_samples(sb, run.data(), taken);
+        if (taken < wanted) {
             sb.samples_done = due;  // a masked channel starves the DSP; time goes on
             return;
         }
-        ++sb.samples_done;
-        queue_sample(sb, sample);
-        if (--sb.block_left == 0) {
+        if (sb.block_left == 0) {
             sb.irq_raised = true;
             pc_machine_raise_irq(sb.config.irq);
             if (sb.auto_init) {
@@ -205,7 +223,7 @@ void pc_sound_update(pc_machine& m)
             } else {
                 sb.dma_running = false;
             }
-            return;  // the handler refills before the next block is read
+            return;
         }
     }
 }

@@ -1,6 +1,7 @@
 // The Sound Blaster DSP with the DMA controller: reset, double-buffered
 // auto-initialised output with an interrupt per block on either
-// interrupt controller, and single-cycle output.
+// interrupt controller, single-cycle output, and a DMA channel that
+// stops before the DSP block ends.
 #include <vector>
 
 #include "pc_fixture.h"
@@ -107,4 +108,23 @@ TEST_F(sound_blaster_test, single_cycle_output_plays_one_block_and_stops)
     dsp_write(0xE1);
     EXPECT_EQ(inp(BASE + 0xA), 3);
     EXPECT_EQ(inp(BASE + 0xA), 2);
+}
+
+TEST_F(sound_blaster_test, a_dma_channel_that_stops_mid_block_starves_the_dsp)
+{
+    start_card(5);
+    outp(0x0A, 1 | 4);
+    outp(0x0B, 1 | 0x48);  // single transfer: the channel masks itself after 512 bytes
+    outp(0x0A, 1);
+    dsp_write(0x48);
+    dsp_write(0xFF);
+    dsp_write(0x03);  // blocks of 1,024 samples
+    dsp_write(0x1C);
+    pc_sound_take_played();
+    pc_advance_time(100'000'000);
+    EXPECT_TRUE(dma_offsets.empty());
+    std::vector<std::uint8_t> played = pc_sound_take_played();
+    ASSERT_EQ(played.size(), 512u);
+    for (std::size_t i = 0; i < played.size(); ++i)
+        ASSERT_EQ(played[i], static_cast<std::uint8_t>(i * 7)) << i;
 }
