@@ -64,12 +64,24 @@ std::uint8_t read_status(const pc_machine& m)
     return static_cast<std::uint8_t>((blank ? 0x01 : 0) | (retrace ? 0x08 : 0));
 }
 
+// A screen of blanks in grey on black, as the BIOS clears it.
+struct blank_text_screen {
+    std::uint8_t bytes[HOST_TEXT_BYTES];
+
+    blank_text_screen()
+    {
+        for (int i = 0; i < HOST_TEXT_BYTES; i += 2) {
+            bytes[i] = 0x20;
+            bytes[i + 1] = 0x07;
+        }
+    }
+};
+const blank_text_screen blank_text;
+
 bool text_screen_touched(const pc_machine& m)
 {
-    const std::uint8_t* text = m.low.data() + PC_TEXT_BASE;
-    for (int i = 0; i < HOST_TEXT_BYTES; i += 2)
-        if (text[i] != 0x20 || text[i + 1] != 0x07)
-            return true;
+    if (std::memcmp(m.low.data() + PC_TEXT_BASE, blank_text.bytes, HOST_TEXT_BYTES) != 0)
+        return true;
     return pc_peek16(m, 0x450) != 0;
 }
 
