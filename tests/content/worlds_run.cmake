@@ -14,22 +14,14 @@ foreach(path ${DATA}/main.wpr ${DATA}/world1.wpr ${DATA}/bonus0.wpr ${DATA}/bonu
   file(COPY ${path} DESTINATION ${WORK})
 endforeach()
 
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
+
 function(play level keys)
-  file(REMOVE ${WORK}/errfile.txt)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_KEYS=${keys}
-      VURDA_SCREENSHOT=${WORK}/${level}.png ${VURDA} ${level}
-    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 240
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(log "")
-  if(EXISTS ${WORK}/errfile.txt)
-    file(READ ${WORK}/errfile.txt log)
-  endif()
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${level}: vurda ended with ${status}\n${err}\n${log}")
-  endif()
+  vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} SCREENSHOT ${WORK}/${level}.png LABEL ${level}
+    KEYS ${keys} TIMEOUT 240 ARGS ${level})
   string(FIND "${log}" "shutdown_exit:" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "${level}: the game did not end through its exit\n${out}\n${log}")
+    message(FATAL_ERROR "${level}: the game did not end through its exit\n${log}")
   endif()
   set(log "${log}" PARENT_SCOPE)
 endfunction()

@@ -1,5 +1,6 @@
 # What the end-to-end scripts share: a fresh folder with the game's data
 # and a world list, and a headless run of vurda in it on the virtual clock.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 
 # e2e_game_folder(FOLDER WORLD_LIST FILE...): the main archive, the movies
 # and the named files of ${DATA}, the world list's lines, and a vurda.cfg
@@ -17,20 +18,11 @@ function(e2e_game_folder folder worlds)
   file(WRITE ${folder}/vurda.cfg "R320x200x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\n")
 endfunction()
 
-# e2e_run_vurda(FOLDER KEYS ARG...): runs ${VURDA} there with the key
-# script KEYS, the last picture kept as FOLDER/last.png; a status other
-# than 0 fails the test. Sets `log` to the run's errfile.txt.
+# e2e_run_vurda(FOLDER KEYS ARG...): runs ${VURDA} there on the virtual
+# clock with the key script KEYS, the last picture kept as FOLDER/last.png;
+# a status other than 0 fails the test. Sets `log` to the run's errfile.txt.
 function(e2e_run_vurda folder keys)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
-      VURDA_KEYS=${keys} VURDA_SCREENSHOT=${folder}/last.png ${VURDA} ${ARGN}
-    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 100
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(text "")
-  if(EXISTS ${folder}/errfile.txt)
-    file(READ ${folder}/errfile.txt text)
-  endif()
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "vurda ${ARGN} in ${folder} ended with ${status}\n${err}\n${text}")
-  endif()
-  set(log "${text}" PARENT_SCOPE)
+  vurda_headless_run(PROGRAM ${VURDA} FOLDER ${folder} SCREENSHOT ${folder}/last.png KEYS ${keys}
+    VIRTUAL_CLOCK ARGS ${ARGN})
+  set(log "${log}" PARENT_SCOPE)
 endfunction()

@@ -14,20 +14,13 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "the level's rooms could not be packed")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
+
 # Runs a program headless; sets <label>_end to the picture's hash and the
 # camera lines of the log.
 function(run_game label program args env)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
-      VURDA_SCREENSHOT=${WORK}/${label}.png ${env} ${program} ${args}
-    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 300
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(log "")
-  if(EXISTS ${WORK}/errfile.txt)
-    file(READ ${WORK}/errfile.txt log)
-  endif()
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${label}: ${program} ended with ${status}\n${err}\n${log}")
-  endif()
+  vurda_headless_run(PROGRAM ${program} FOLDER ${WORK} SCREENSHOT ${WORK}/${label}.png LABEL ${label}
+    TIMEOUT 300 ENV ${env} ARGS ${args})
   file(SHA256 ${WORK}/${label}.png hash)
   # The room dump after the quit, without its pointers.
   string(FIND "${log}" "ROOM BOUNDS(world coords)" start)
