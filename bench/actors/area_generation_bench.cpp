@@ -1,6 +1,8 @@
-// Generating the demo level's path-finding areas as its first load does:
-// every area of world0.idx, from the level's room meshes (the content
-// build's output) and portal lists. Run it after building game_data.
+// Generating the path-finding areas of the demo world's largest level as
+// its first load does: every area of world0.idx (world 0's first level,
+// ten rooms; its area spans six of them, more floor than any other
+// level's), from the level's room meshes (the content build's output) and
+// portal lists. Run it after building game_data.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,7 +43,18 @@ void generate_demo_areas(benchmark::State& state)
         mapman_generate_areas_of("world0", AREAS_REGENERATE_ALL);
         benchmark::DoNotOptimize(mapman_area_get(0));
     }
+    // What was generated: the areas, their rooms and walkable cells.
+    double rooms = 0, cells = 0;
+    for (int32_t i = 0; i < mapman_area_count(); ++i) {
+        const mapman_area* area = mapman_area_get(i);
+        rooms += area->num_rooms;
+        for (int32_t y = 0; y < area->map->height; ++y)
+            for (int32_t x = 0; x < area->map->width; ++x)
+                cells += (pmap_get_cell(area->map, x, y) & PMAP_PLANE_BITS) != 0;
+    }
     state.counters["areas"] = double(mapman_area_count());
+    state.counters["rooms"] = rooms;
+    state.counters["cells"] = cells;
     mapman_free_areas();
     areagen_free_level();
     model_cache_free_all();
