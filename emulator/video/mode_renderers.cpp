@@ -119,8 +119,7 @@ void render_hires_text(int row)
             uint8_t g = mem[glyphs + (k & 0x7F) * 8];
             if (k & 0x80)
                 g = uint8_t(~g);
-            std::memcpy(out, hires_table[g >> 4], 4);
-            std::memcpy(out + 4, hires_table[g & 15], 4);
+            std::memcpy(out, hires_table[g], 8);
         }
     } else {
         // Rows before the glyph's first byte (mode 3) are blank.
@@ -296,9 +295,7 @@ void render_hires_map(int row)
     const int address = dlist_state.scan_address;
     uint8_t* out = line_buffer;
     for (int i = 0; i < n; ++i, out += 8) {
-        uint8_t b = scan_byte(address + i);
-        std::memcpy(out, hires_table[b >> 4], 4);
-        std::memcpy(out + 4, hires_table[b & 15], 4);
+        std::memcpy(out, hires_table[scan_byte(address + i)], 8);
     }
     copy_from_line_buffer(row, LINE_MARGIN);
     scan_advance(window_width() / 8, 8);

@@ -21,7 +21,7 @@ uint8_t nibble_table[256][2];
 uint8_t pair_table[256][4];
 uint8_t colour_lookup[16];
 
-uint8_t hires_table[16][4];
+uint8_t hires_table[256][8];
 uint8_t pf4_table[16][4];
 uint8_t pf4_inverse_table[16][4];
 uint8_t colour_dirty = DIRTY_ALL;
@@ -41,15 +41,18 @@ constexpr window_layout window_layouts[4] = {
     {0, 384, {{0, 0}, {0, 0}}},
 };
 
+// Built from the pixel pairs of the four field values, four bytes at a
+// time: the rebuild follows every colour change of a four-colour line.
 void pf4_rebuild(uint8_t (&table)[16][4], uint8_t field3)
 {
     const chip_register_record& c = chip_regs;
     const uint8_t colours[4] = {c.COLBK, c.COLPF0, c.COLPF1, field3};
+    uint8_t pairs[4][2];
+    for (int v = 0; v < 4; ++v)
+        pairs[v][0] = pairs[v][1] = colours[v];
     for (int n = 0; n < 16; ++n) {
-        const uint8_t high = colours[n >> 2];
-        const uint8_t low = colours[n & 3];
-        table[n][0] = table[n][1] = high;
-        table[n][2] = table[n][3] = low;
+        std::memcpy(table[n], pairs[n >> 2], 2);
+        std::memcpy(table[n] + 2, pairs[n & 3], 2);
     }
 }
 
@@ -57,9 +60,14 @@ void hires_rebuild()
 {
     uint8_t off = chip_regs.COLPF2;
     auto on = uint8_t((chip_regs.COLPF2 & 0xF0) | (chip_regs.COLPF1 & 0x0F));
+    uint8_t nibbles[16][4];
     for (int n = 0; n < 16; ++n)
         for (int bit = 0; bit < 4; ++bit)
-            hires_table[n][bit] = (n & (8 >> bit)) ? on : off;
+            nibbles[n][bit] = (n & (8 >> bit)) ? on : off;
+    for (int b = 0; b < 256; ++b) {
+        std::memcpy(hires_table[b], nibbles[b >> 4], 4);
+        std::memcpy(hires_table[b] + 4, nibbles[b & 15], 4);
+    }
 }
 
 }  // namespace

@@ -24,11 +24,12 @@ extern uint8_t nibble_table[256][2];
 extern uint8_t pair_table[256][4];
 extern uint8_t colour_lookup[16];
 
-// The colours of a nibble's four pixels: hi-res (one bit per pixel) and
-// four-colour (two 2-bit fields, two pixels each; the inverse table shows
-// COLPF3 for field value 3). Small, so a colour change rebuilds them
-// cheaply even when it happens on many lines of a frame.
-extern uint8_t hires_table[16][4];
+// The colours of a hi-res byte's eight pixels (one bit per pixel), and of
+// a four-colour nibble's four pixels (two 2-bit fields, two pixels each;
+// the inverse table shows COLPF3 for field value 3). The four-colour
+// tables are small, so a colour change rebuilds them cheaply even when it
+// happens on many lines of a frame; hi-res colours change seldom.
+extern uint8_t hires_table[256][8];
 extern uint8_t pf4_table[16][4];
 extern uint8_t pf4_inverse_table[16][4];
 
