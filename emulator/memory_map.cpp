@@ -123,10 +123,13 @@ void io_write(int address, uint8_t value)
 
 namespace {
 
+// Fully unrolled: VCOUNT alone takes this path every other scanline.
 template <int Stride> inline void store_every(int address, uint8_t value)
 {
+    uint8_t* const copies = mem + address;
+#pragma GCC unroll 64
     for (int i = 0; i < 256 / Stride; ++i)
-        mem[address + i * Stride] = value;
+        copies[i * Stride] = value;
 }
 
 }  // namespace
