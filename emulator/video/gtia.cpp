@@ -4,6 +4,7 @@
 #include "emulator/video/gtia.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "emulator/chips/chip_regs.h"
@@ -141,14 +142,18 @@ const player_pass* player_order()
 void player_graphics_load(int scanline)
 {
     chip_register_record& c = chip_regs;
+    // Every line of every frame: the loops are unrolled.
     uint8_t graphics[4];
     if (c.DMACTL & 0x10) {
         const int base = ((c.PMBASE & 0xF8) << 8) + 0x400 + scanline;
+#pragma GCC unroll 4
         for (int n = 0; n < 4; ++n)
             graphics[n] = mem[base + 0x100 * n];
     } else {
+        // Double-line resolution; VDELAY bit 4 + n delays player n by a line.
         const int base = ((c.PMBASE & 0xFC) << 8) + 0x200 + scanline / 2;
         const uint8_t vdelay = c.VDELAY;
+#pragma GCC unroll 4
         for (int n = 0; n < 4; ++n)
             graphics[n] = mem[base + 0x80 * n - ((vdelay >> (4 + n)) & 1)];
     }
@@ -247,22 +252,19 @@ void players_draw(int row, uint8_t background)
         const int first = std::max(0, playfield_window.start + 1 - x0);
         const int last = std::min(g.player_width[n], playfield_window.end - x0);
         const int bit_width = g.player_width[n] / 8;
-        // Each run of set bits of the graphics is a run of pixels.
+        // Each run of set bits of the graphics (bit 7 leftmost) is a run
+        // of pixels.
         uint8_t hits = 0;
-        for (int bit = 0; bit < 8;) {
-            if (!(graphics & (0x80 >> bit))) {
-                ++bit;
-                continue;
-            }
-            int end = bit + 1;
-            while (end < 8 && (graphics & (0x80 >> end)))
-                ++end;
+        uint8_t rest = graphics;
+        while (rest) {
+            const int bit = std::countl_zero(rest);
+            const int end = bit + std::countl_one(uint8_t(rest << bit));
+            rest &= uint8_t(0xFF >> end);
             const int from = std::max(first, bit * bit_width);
             const int to = std::min(last, end * bit_width);
             if (from < to)
                 hits |= run_draw(out + x0, g.playfield_copy + x0, from, to, *colpm[n],
                                  order[i].how == layer::over, background, hits_of);
-            bit = end;
         }
         *pxpf[n] |= hits;
     }
