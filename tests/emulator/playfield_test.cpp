@@ -1,6 +1,8 @@
 // Playfield set-up and the mode renderers.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/emulator/display_fixture.h"
 
 using namespace emu;
@@ -164,4 +166,29 @@ TEST(Playfield, GtiaModes)
         EXPECT_EQ(pixel(0, 35), c.left) << std::hex << c.prior;
         EXPECT_EQ(pixel(0, 36), c.right) << std::hex << c.prior;
     }
+}
+
+TEST(Playfield, MapRowsFollowTheirBytesColoursAndWindowFromFrameToFrame)
+{
+    machine({0x4E, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
+    auto dots = [](int column) {
+        return std::vector<uint8_t>{pixel(0, column), pixel(0, column + 2), pixel(0, column + 4),
+                                    pixel(0, column + 6)};
+    };
+    mem[SCREEN] = 0x1B;  // dot values 0 1 2 3
+    frame();
+    EXPECT_EQ(dots(32), (std::vector<uint8_t>{0x02, 0x46, 0x0E, 0x94}));
+    std::memset(frame_row(0), 0, FRAME_WIDTH);
+    frame();  // nothing changed: the same picture
+    EXPECT_EQ(dots(32), (std::vector<uint8_t>{0x02, 0x46, 0x0E, 0x94}));
+    mem[SCREEN] = 0xE4;  // 3 2 1 0
+    frame();
+    EXPECT_EQ(dots(32), (std::vector<uint8_t>{0x94, 0x0E, 0x46, 0x02}));
+    reg(0xD017, 0x3E);  // COLPF1
+    frame();
+    EXPECT_EQ(dots(32), (std::vector<uint8_t>{0x94, 0x3E, 0x46, 0x02}));
+    reg(0xD400, 0x21);  // narrow: the same byte opens the line at column 64
+    frame();
+    EXPECT_EQ(dots(64), (std::vector<uint8_t>{0x94, 0x3E, 0x46, 0x02}));
+    EXPECT_EQ(pixel(0, 32), 0x02);
 }
