@@ -1,10 +1,8 @@
 // demorec: a cut-scene's movie file, read in the folder given, gives the
 // number of key batches its recording holds; a movie it cannot read fails
 // the script and writes nothing.
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -20,15 +18,7 @@ namespace fs = std::filesystem;
 // Exit status of demorec with the arguments; its error output in *err.
 int demorec_run(const std::string& args, std::string* err)
 {
-    const std::string command = std::string(DEMOREC) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string text;
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    const int status = ::pclose(pipe);
-    *err = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return command_output(std::string(DEMOREC) + " " + args + " 2>&1", err);
 }
 
 class demo_recorder : public ::testing::Test {

@@ -1,8 +1,6 @@
 // vcontent: damaged sources and unwritable outputs end the run with one
 // message naming the file and line, and leave no output behind.
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,14 +21,9 @@ struct run_result {
 
 run_result vcontent(const std::string& args)
 {
-    const std::string command = std::string(VCONTENT) + " " + args + " 2>&1 >/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string text;
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+    run_result result;
+    result.status = command_output(std::string(VCONTENT) + " " + args + " 2>&1 >/dev/null", &result.errors);
+    return result;
 }
 
 // A copy of the demo world's sources to damage, and an empty output folder.

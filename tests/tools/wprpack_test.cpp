@@ -1,10 +1,8 @@
 // wprpack: archives it creates are read by wpr_open and zopen byte for
 // byte; list and extract show and restore what went in.
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,16 +23,11 @@ namespace fs = std::filesystem;
 // Exit status of wprpack with the arguments; its standard output in *out.
 int wprpack(const std::string& args, std::string* out = nullptr)
 {
-    const std::string command = std::string(WPRPACK) + " " + args + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
     std::string text;
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    const int status = ::pclose(pipe);
+    const int status = command_output(std::string(WPRPACK) + " " + args + " 2>/dev/null", &text);
     if (out)
         *out = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
 
 class packer : public ::testing::Test {
