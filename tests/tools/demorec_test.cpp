@@ -57,7 +57,7 @@ TEST_F(demo_recorder, a_movie_it_cannot_read_fails_the_script_and_writes_nothing
     write_text("movies/BAD.FLC", "not a movie");
     const std::pair<std::string, std::string> cases[] = {
         {"1 cutscene GONE.FLC\nEND 2\n", "S.DEM: line 1: GONE.FLC: cannot be read"},
-        {"1 cutscene BAD.FLC\nEND 2\n", "S.DEM: line 1: BAD.FLC: file is shorter than a movie header"},
+        {"1 cutscene BAD.FLC\nEND 2\n", "S.DEM: line 1: BAD.FLC: the movie kit does not play it"},
     };
     for (const auto& [script, report] : cases) {
         write_text("S.DEM", script);

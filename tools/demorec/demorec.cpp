@@ -2,6 +2,9 @@
 // demo script describes (tools/writers/recording_writer.h gives the
 // script's lines). The movies that its cut-scenes name are read in the
 // folder MOVIES.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "kits/movie/flic_decode.h"
+#include "kits/movie/smack.h"
 #include "tools/writers/recording_writer.h"
 
 namespace {
@@ -23,17 +26,24 @@ std::vector<uint8_t> file_bytes(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The frames the game plays of a movie: its header's count. The game
-// opens a movie by its name in capitals.
+// The frames the game plays of a movie: the movie kit opens it as the game
+// does (a movie it refuses plays no frames there) and counts them. The
+// game opens a movie by its name in capitals.
 int movie_frames_in(const std::string& folder, std::string name)
 {
     for (char& c : name)
         c = char(std::toupper(static_cast<unsigned char>(c)));
-    const std::vector<uint8_t> bytes = file_bytes(std::filesystem::path(folder) / name);
-    flic_header header;
-    if (const std::string fault = flic_read_header(bytes.data(), bytes.size(), header); !fault.empty())
-        throw std::runtime_error(fault);
-    return header.frames;
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot be read");
+    smack_movie* movie = SmackOpen(fd, SMACK_FILE_HANDLE, -1);
+    ::close(fd);
+    if (!movie)
+        throw std::runtime_error("the movie kit does not play it");
+    const int frames = int(movie->frames);
+    SmackClose(movie);
+    return frames;
 }
 
 }  // namespace
