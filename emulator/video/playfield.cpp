@@ -64,10 +64,12 @@ void hires_rebuild()
     for (int n = 0; n < 16; ++n)
         for (int bit = 0; bit < 4; ++bit)
             nibbles[n][bit] = (n & (8 >> bit)) ? on : off;
-    for (int b = 0; b < 256; ++b) {
-        std::memcpy(hires_table[b], nibbles[b >> 4], 4);
-        std::memcpy(hires_table[b] + 4, nibbles[b & 15], 4);
-    }
+    for (int high = 0; high < 16; ++high)
+        for (int low = 0; low < 16; ++low) {
+            uint8_t* pixels = hires_table[high * 16 + low];
+            std::memcpy(pixels, nibbles[high], 4);
+            std::memcpy(pixels + 4, nibbles[low], 4);
+        }
 }
 
 }  // namespace
