@@ -82,6 +82,8 @@ uint8_t run_draw(uint8_t* out, const uint8_t* under, int from, int to, uint8_t c
     uint8_t bits = 0;
     if (over) {
         std::memset(out + from, colour, size_t(to - from));
+        // Every pixel of an object drawn over the playfield passes here.
+#pragma GCC unroll 4
         for (int x = from; x < to; ++x)
             bits |= hits_of[under[x]];
     } else {
