@@ -3,6 +3,9 @@
 // (08h), single mask (0Ah), mode (0Bh), flip-flop clear (0Ch), master
 // clear (0Dh), mask clear (0Eh), all masks (0Fh), and the page
 // registers (87h, 83h, 81h, 82h).
+#include <algorithm>
+#include <cstring>
+
 #include "platform/pc/machine_state.h"
 
 namespace {
@@ -104,4 +107,38 @@ bool pc_dma_transfer(pc_machine& m, int index, std::uint8_t& byte)
         }
     }
     return true;
+}
+
+std::size_t pc_dma_transfer_run(pc_machine& m, int index, std::uint8_t* bytes, std::size_t count)
+{
+    pc_dma_channel& channel = m.dma.channels[static_cast<std::size_t>(index & 3)];
+    std::size_t done = 0;
+    // Reading upwards, the bytes up to the terminal count or to where the
+    // address wraps within its page go in one copy.
+    while (done < count && !channel.masked && !(channel.mode & 0x20)) {
+        const std::size_t stretch = std::min<std::size_t>(
+            {count - done, std::size_t{channel.current_count} + 1, 0x10000u - channel.current_address});
+        const std::uint32_t address =
+            (static_cast<std::uint32_t>(channel.page) << 16) | channel.current_address;
+        const std::size_t inside =
+            address < PC_LOW_MEMORY_BYTES ? std::min<std::size_t>(stretch, PC_LOW_MEMORY_BYTES - address) : 0;
+        std::memcpy(bytes + done, m.low.data() + address, inside);
+        std::memset(bytes + done + inside, 0xFF, stretch - inside);
+        done += stretch;
+        const bool terminal = stretch == std::size_t{channel.current_count} + 1;
+        channel.current_address = static_cast<std::uint16_t>(channel.current_address + stretch);
+        channel.current_count = static_cast<std::uint16_t>(channel.current_count - stretch);
+        if (terminal) {
+            m.dma.status |= static_cast<std::uint8_t>(1u << (index & 3));
+            if (channel.mode & 0x10) {
+                channel.current_address = channel.base_address;
+                channel.current_count = channel.base_count;
+            } else {
+                channel.masked = true;
+            }
+        }
+    }
+    while (done < count && pc_dma_transfer(m, index, bytes[done]))
+        ++done;
+    return done;
 }

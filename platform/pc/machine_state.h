@@ -229,6 +229,9 @@ void pc_dma_write(pc_machine& m, std::uint16_t port, std::uint8_t value);
 // channel is masked. Reaching the terminal count re-initialises an
 // auto-initialised channel and masks any other.
 bool pc_dma_transfer(pc_machine& m, int channel, std::uint8_t& byte);
+// Up to `count` bytes in a row, as that many single transfers would read
+// them; returns how many were read before the channel was masked.
+std::size_t pc_dma_transfer_run(pc_machine& m, int channel, std::uint8_t* bytes, std::size_t count);
 bool pc_sound_port(const pc_machine& m, std::uint16_t port);
 std::uint8_t pc_sound_read(pc_machine& m, std::uint16_t port);
 void pc_sound_write(pc_machine& m, std::uint16_t port, std::uint8_t value);

@@ -205,9 +205,7 @@ void pc_sound_update(pc_machine& m)
     while (sb.samples_done < due) {
         const std::size_t wanted = static_cast<std::size_t>(
             std::min<std::uint64_t>({due - sb.samples_done, sb.block_left, run.size()}));
-        std::size_t taken = 0;
-        while (taken < wanted && pc_dma_transfer(m, sb.config.dma, run[taken]))
-            ++taken;
+        const std::size_t taken = pc_dma_transfer_run(m, sb.config.dma, run.data(), wanted);
         sb.samples_done += taken;
         sb.block_left -= static_cast<std::uint32_t>(taken);
         queue_samples(sb, run.data(), taken);

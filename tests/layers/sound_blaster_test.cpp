@@ -1,7 +1,7 @@
 // The Sound Blaster DSP with the DMA controller: reset, double-buffered
 // auto-initialised output with an interrupt per block on either
-// interrupt controller, single-cycle output, and a DMA channel that
-// stops before the DSP block ends.
+// interrupt controller, single-cycle output, a DMA channel that stops
+// before the DSP block ends, and a buffer that wraps within its page.
 #include <vector>
 
 #include "pc_fixture.h"
@@ -127,4 +127,35 @@ TEST_F(sound_blaster_test, a_dma_channel_that_stops_mid_block_starves_the_dsp)
     ASSERT_EQ(played.size(), 512u);
     for (std::size_t i = 0; i < played.size(); ++i)
         ASSERT_EQ(played[i], static_cast<std::uint8_t>(i * 7)) << i;
+}
+
+TEST_F(sound_blaster_test, a_dma_buffer_at_the_end_of_its_page_wraps_to_the_page_start)
+{
+    start_card(5);
+    std::uint8_t* page = pc_linear_ptr(0x20000, 0x10000);
+    for (int i = 0; i < 16; ++i) {
+        page[0xFFF0 + i] = static_cast<std::uint8_t>(0x80 + i);
+        page[i] = static_cast<std::uint8_t>(0x40 + i);
+    }
+    outp(0x0A, 1 | 4);
+    outp(0x0C, 0);
+    outp(0x0B, 1 | 0x48);
+    outp(0x02, 0xF0);
+    outp(0x02, 0xFF);
+    outp(0x83, 0x02);
+    outp(0x03, 31);
+    outp(0x03, 0);
+    outp(0x0A, 1);
+    dsp_write(0x14);
+    dsp_write(31);
+    dsp_write(0);
+    pc_sound_take_played();
+    pc_advance_time(100'000'000);
+    std::vector<std::uint8_t> expected;
+    for (int i = 0; i < 16; ++i)
+        expected.push_back(static_cast<std::uint8_t>(0x80 + i));
+    for (int i = 0; i < 16; ++i)
+        expected.push_back(static_cast<std::uint8_t>(0x40 + i));
+    EXPECT_EQ(pc_sound_take_played(), expected);
+    EXPECT_EQ(dma_offsets.size(), 1u);
 }
