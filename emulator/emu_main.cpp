@@ -49,11 +49,13 @@ void break_check()
         monitor_enter();
 }
 
-void cpu_slice(int budget)
+// True when the program waited the whole slice in a jump to itself.
+bool cpu_slice(int budget)
 {
     cpu_budget = budget;
-    cpu_run();
+    const bool waited = cpu_run();
     break_check();
+    return waited;
 }
 
 }  // namespace
@@ -113,10 +115,13 @@ bool emu_scanline_step()
     // Two slices of 42 cycles; a WSYNC store ends the slice in progress
     // and the line finishes with one slice of 20.
     if (!wsync_pending) {
-        cpu_slice(CPU_SLICE);
+        const bool waited = cpu_slice(CPU_SLICE);
         if (!wsync_pending) {
             random_step();
-            cpu_slice(CPU_SLICE);
+            // A program that waited the whole first slice in a jump to
+            // itself waits the second the same way, leaving the same budget.
+            if (!waited)
+                cpu_slice(CPU_SLICE);
         }
     }
     random_step();

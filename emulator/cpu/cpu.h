@@ -22,8 +22,9 @@ extern cpu_register_block cpu_regs;
 
 // Runs instructions while cpu_budget is above 0 and the PC differs from
 // break_address. Each instruction is charged before it runs, so the last
-// one of a slice may drive the budget below 0.
-void cpu_run();
+// one of a slice may drive the budget below 0. True when the program
+// waited the whole slice in a jump to itself: only the budget changed.
+bool cpu_run();
 
 // Interrupt entries, run by the main loop between slices.
 void cpu_nmi();

@@ -380,10 +380,10 @@ bool idle_slice()
 
 }  // namespace
 
-void cpu_run()
+bool cpu_run()
 {
     if (idle_slice())
-        return;
+        return true;
     cpu_slice r = slice_load();
     while (r.budget > 0 && r.pc != r.stop) {
         // Code running in page $D2 may read RANDOM as an operand byte.
@@ -399,6 +399,7 @@ void cpu_run()
         }
     }
     slice_save(r);
+    return false;
 }
 
 #undef VANTU_CASE

@@ -2,6 +2,8 @@
 // RANDOM steps.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "emulator/cpu/cpu.h"
 #include "emulator/emu_main.h"
 #include "emulator/memory_map.h"
@@ -45,6 +47,22 @@ TEST(MainLoop, RandomStepsThreeTimesPerLine)
     start_at("count_loop");
     emu_scanline_step();
     EXPECT_EQ(random_index, 3);  // twice by the loop, once by the scanline step
+}
+
+TEST(MainLoop, AProgramWaitingInAJumpToItselfSpendsBothSlicesThere)
+{
+    emu_test::machine_fresh();
+    const uint8_t spin[] = {0x4C, 0x00, 0x20};  // JMP $2000
+    std::memcpy(mem + 0x2000, spin, sizeof spin);
+    cpu_regs = {};
+    cpu_regs.S = 0xFF;
+    cpu_regs.PC = 0x2000;
+    for (int line = 0; line < 2; ++line) {
+        emu_scanline_step();
+        EXPECT_EQ(cpu_regs.PC, 0x2000);
+        EXPECT_EQ(cpu_budget, 0);  // 14 passes of 3 cycles
+        EXPECT_EQ(random_index, 3 * (line + 1));
+    }
 }
 
 TEST(MainLoop, ProgramsReadRandomAsItStepped)
