@@ -23,10 +23,7 @@
 
 namespace {
 
-constexpr float DEG = PI / 180.0f;
 constexpr float MAX_PITCH = 0.7853982f;
-
-float r01() { return brain_random(); }
 
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ':'; }
 
@@ -59,12 +56,10 @@ void read_follow_list(bat2* b, const char* text)
 
 void clear_mode() { creature_set_mode(0); }
 
-const phys_object* player_body() { return world_player_phys(); }
-
 // Squared distance to the player; far away without one.
 float player_dist_sq(const bat2* b)
 {
-    const phys_object* player = player_body();
+    const phys_object* player = world_player_phys();
     return player ? vlength_sq(vsub(player->position, b->body->position)) : 1e37f;
 }
 
@@ -84,9 +79,9 @@ void steer(bat2* b, controller_output* out, float dt)
         factor = 0.6f;
     float a = std::fmin(factor * b->accel_multiplier * dist, b->accel_limit);
     vec3 f = vscale(w, a * body->mass);
-    float fx = r01();
-    float fy = r01();
-    float fz = r01();
+    float fx = brain_random();
+    float fy = brain_random();
+    float fz = brain_random();
     out->force = {f.x * (0.9f + 0.2f * fx), f.y * (0.9f + 0.2f * fy), f.z * (0.9f + 0.2f * fz)};
 
     orient_frame* o = body->orient;
@@ -104,8 +99,8 @@ void steer(bat2* b, controller_output* out, float dt)
     float hfp = std::fabs(vdot(heading, forward_p));
     float pitch_error = std::fabs(hu) < 0.0001f && hfp < 0.0001f ? 0 : std::atan2(hu, hfp);
     auto sign = [](float x) { return x > 0 ? 1.0f : (x < 0 ? -1.0f : 0.0f); };
-    b->yaw += sign(yaw_error) * std::fmin(b->yaw_rate * DEG * dt, std::fabs(yaw_error));
-    b->pitch += sign(pitch_error) * std::fmin(b->pitch_rate * DEG * dt, std::fabs(pitch_error));
+    b->yaw += sign(yaw_error) * std::fmin(b->yaw_rate * DEGREE * dt, std::fabs(yaw_error));
+    b->pitch += sign(pitch_error) * std::fmin(b->pitch_rate * DEGREE * dt, std::fabs(pitch_error));
     b->pitch = std::fmax(-MAX_PITCH, std::fmin(MAX_PITCH, b->pitch));
     o->yaw.value = fmod_positive(b->yaw, TWO_PI);
     o->pitch.value = fmod_positive(b->pitch, TWO_PI);
@@ -159,7 +154,7 @@ void lurk(bat2* b, controller_output* out, float dt)
         change_target(b);
     } else if (count_down(&b->change_timer, dt)) {
         b->change_timer = b->change_interval;
-        float r = r01();
+        float r = brain_random();
         if (!(r > b->change_chance))
             change_target(b);
     }
@@ -187,7 +182,7 @@ void stuck_check(bat2* b, float dt)
 
 int newest_slot(const bat2* b) { return b->trail_write == 0 ? BAT_TRAIL_SLOTS - 1 : b->trail_write - 1; }
 
-void attack(bat2* b, controller_output* out, float dt)
+void attack_player(bat2* b, controller_output* out, float dt)
 {
     phys_object* body = b->body;
     if (b->state == BAT2_ATTACK_ENTRY) {
@@ -216,12 +211,12 @@ void attack(bat2* b, controller_output* out, float dt)
     }
     if (vlength_sq(vsub(body->position, b->home)) >= b->end_attack_sq) {
         b->state = BAT2_RETREAT_ENTRY;
-        float r = r01();
+        float r = brain_random();
         b->attack_cooldown = 3.0f + 4.0f * r;
     }
     stuck_check(b, dt);
     count_down(&b->bite_timer, dt);
-    const phys_object* player = player_body();
+    const phys_object* player = world_player_phys();
     if (player && b->touched_player && b->bite_timer == 0) {
         vec3 to_player = vsub(player->position, body->position);
         vec3_normalize(to_player);
@@ -229,21 +224,21 @@ void attack(bat2* b, controller_output* out, float dt)
             clear_mode();
             anim_messages_send_one(&b->bite_msgs);
             level_state.live.health -= b->health_penalty;
-            float r = r01();
+            float r = brain_random();
             b->bite_timer = 0.75f + 0.75f * r;
             if (--b->bites_left == 0) {
                 b->state = BAT2_RETREAT_ENTRY;
-                float rc = r01();
+                float rc = brain_random();
                 b->attack_cooldown = 4.0f + 3.0f * rc;
             }
         }
     }
     if (b->jitter_timer <= 0) {
-        float rt = r01();
+        float rt = brain_random();
         b->jitter_timer = 1.0f + rt;
-        float rx = r01();
+        float rx = brain_random();
         b->jitter_x = -0.3f + 0.6f * rx;
-        float rz = r01();
+        float rz = brain_random();
         b->jitter_z = -0.3f + 0.6f * rz;
     }
     count_down(&b->jitter_timer, dt);
@@ -270,7 +265,7 @@ void retreat(bat2* b, controller_output* out, float dt)
     }
     if (vlength_sq(vsub(b->body->position, b->home)) <= b->end_retreat_sq && !b->touching) {
         b->state = BAT2_LURK;
-        float r = r01();
+        float r = brain_random();
         b->attack_cooldown = 4.0f + 3.0f * r;
     }
     stuck_check(b, dt);
@@ -305,7 +300,7 @@ void backtrack(bat2* b, controller_output* out, float dt)
     }
     if (vlength_sq(vsub(p, b->home)) <= b->end_retreat_sq) {
         b->state = BAT2_LURK;
-        float r = r01();
+        float r = brain_random();
         b->attack_cooldown = 5.0f + 5.0f * r;
     }
     b->goal = b->trail[b->trail_cursor];
@@ -368,7 +363,7 @@ controller* batai_create(oat_scope* scope)
     float interval = oat_get_real(scope, "CHANGE_INTERVAL", 3.0f);
     if (interval < 0.01f)
         interval = 0.01f;
-    float r = r01();
+    float r = brain_random();
     b->change_interval = interval + 0.1f + 0.2f * r;
     b->change_chance = oat_get_real(scope, "CHANGE_INTERVAL_PERCENT", 1.0f);
     const char* change = oat_get_string(scope, "FOLLOW_CHANGE_TYPE", "");
@@ -490,7 +485,7 @@ void batai_tick(controller* self, controller_output* out, phys_object* body, flo
     case BAT2_LURK_ENTRY:
     case BAT2_LURK: lurk(b, out, dt); break;
     case BAT2_ATTACK_ENTRY:
-    case BAT2_ATTACK: attack(b, out, dt); break;
+    case BAT2_ATTACK: attack_player(b, out, dt); break;
     case BAT2_RETREAT_ENTRY:
     case BAT2_RETREAT: retreat(b, out, dt); break;
     case BAT2_BACKTRACK_ENTRY:

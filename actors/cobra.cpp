@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr float DEG = PI / 180.0f;
-
 }  // namespace
 
 controller* cobra_create(oat_scope* scope)
@@ -29,8 +27,8 @@ controller* cobra_create(oat_scope* scope)
     float attack = oat_get_real(scope, "ATTACK_DISTANCE", 2.0f);
     c->attack_dist_sq = attack * attack;
     c->yaw_speed = oat_get_real(scope, "YAW_CHANGE_SPEED", 0.5236f);
-    c->sway_mag = oat_get_real(scope, "YAW_VARY_MAG", 8.0f) * DEG;
-    c->sway_speed = oat_get_real(scope, "YAW_VARY_SPEED", 90.0f) * DEG;
+    c->sway_mag = oat_get_real(scope, "YAW_VARY_MAG", 8.0f) * DEGREE;
+    c->sway_speed = oat_get_real(scope, "YAW_VARY_SPEED", 90.0f) * DEGREE;
     c->first_tick = 1;
     return &c->base;
 }

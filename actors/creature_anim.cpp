@@ -36,27 +36,23 @@ void anim_messages_free(anim_messages* list)
     *list = anim_messages{0, nullptr};
 }
 
-namespace {
-
-void deliver(const object_message& message)
+void anim_message_deliver(const object_message& message)
 {
     if (object_base* o = world.current_object)
         object_handle_message(o, &message);
 }
 
-}  // namespace
-
 void anim_messages_send_all(const anim_messages* list)
 {
     for (int i = 0; i < list->count; ++i)
-        deliver(list->messages[i]);
+        anim_message_deliver(list->messages[i]);
 }
 
 void anim_messages_send_one(const anim_messages* list)
 {
     if (list->count == 0)
         return;
-    deliver(list->messages[list->count == 1 ? 0 : random_int(list->count)]);
+    anim_message_deliver(list->messages[list->count == 1 ? 0 : random_int(list->count)]);
 }
 
 Geom_Anim_List* creature_anims()

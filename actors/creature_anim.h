@@ -18,6 +18,8 @@ struct anim_messages {
 // becomes a BODY_ANIM message, in file order.
 void anim_messages_read(anim_messages* list, oat_scope* scope, const char* key);
 void anim_messages_free(anim_messages* list);
+// Hands one message to the object the world is running now.
+void anim_message_deliver(const object_message& message);
 // Every message of the list, in order, to the ticked object.
 void anim_messages_send_all(const anim_messages* list);
 // Count 0 sends nothing, 1 the only message, else one drawn with random_int.

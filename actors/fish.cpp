@@ -24,10 +24,6 @@ namespace {
 fish* fish_list[MAX_FISH_LIST_SIZE];
 int fish_count = 0;
 
-constexpr float DEG = PI / 180.0f;
-
-float r01() { return brain_random(); }
-
 float wrap_angle(float a) { return fmod_positive(a, TWO_PI); }
 
 void set_target_depth(fish* f)
@@ -37,16 +33,16 @@ void set_target_depth(fish* f)
 
 void pick_depth(fish* f)
 {
-    float r = r01();
+    float r = brain_random();
     f->depth_level = static_cast<int32_t>(std::floor(r * 10.0f + 0.5f));
     set_target_depth(f);
 }
 
 void random_target(fish* f)
 {
-    float rx = r01();
-    float ry = r01();
-    float rz = r01();
+    float rx = brain_random();
+    float ry = brain_random();
+    float rz = brain_random();
     f->target = {f->lo.x + rx * (f->hi.x - f->lo.x), f->lo.y + ry * (f->hi.y - f->lo.y),
                  f->lo.z + rz * (f->hi.z - f->lo.z)};
     f->target_chosen = 1;
@@ -64,8 +60,8 @@ void face_target(fish* f, float spread_degrees)
     d.y = 0;
     f->target_yaw = o->yaw.value + orient_yaw_to(o, d);
     if (spread_degrees != 0) {
-        float r = r01();
-        f->target_yaw += (-spread_degrees + 2.0f * spread_degrees * r) * DEG;
+        float r = brain_random();
+        f->target_yaw += (-spread_degrees + 2.0f * spread_degrees * r) * DEGREE;
     }
 }
 
@@ -82,13 +78,13 @@ void swim(fish* f, controller_output* out, float dt, bool shortest)
     orient_frame* o = body->orient;
     f->target_yaw = wrap_angle(f->target_yaw);
     if (f->turning) {
-        float step = std::fmin(f->turn_rate * DEG * dt, std::fabs(f->yaw - f->target_yaw));
+        float step = std::fmin(f->turn_rate * DEGREE * dt, std::fabs(f->yaw - f->target_yaw));
         float direction = shortest ? shortest_turn(f->yaw, f->target_yaw) : f->target_yaw - f->yaw;
         f->yaw += direction >= 0 ? step : -step;
         f->yaw = wrap_angle(f->yaw);
     }
-    o->pitch.value = std::sin(f->pitch_phase) * 8.0f * DEG;
-    o->yaw.value = f->yaw + std::sin(f->yaw_phase) * 20.0f * DEG;
+    o->pitch.value = std::sin(f->pitch_phase) * 8.0f * DEGREE;
+    o->yaw.value = f->yaw + std::sin(f->yaw_phase) * 20.0f * DEGREE;
     if (f->speed_control) {
         float step = f->acceleration * dt;
         if (f->speed < f->target_speed)
@@ -111,7 +107,7 @@ void timers_down(fish* f, float dt, bool leader_pause)
     count_down(&f->pause_timer, dt);
     if (turn_before > 0 && f->turn_timer == 0) {
         if (leader_pause) {
-            float r = r01();
+            float r = brain_random();
             f->pause_timer = 0.1f + 0.1f * r;
         } else {
             f->pause_timer = 0.1f;
@@ -123,15 +119,15 @@ void timers_down(fish* f, float dt, bool leader_pause)
 void leader_turns(fish* f, float dt)
 {
     if (f->turn_timer == 0 && f->pause_timer == 0) {
-        float r = r01();
+        float r = brain_random();
         if (r < 0.25f * dt) {
             face_target(f, 30.0f);
-            float rt = r01();
+            float rt = brain_random();
             f->turn_timer = 0.2f + 0.2f * rt;
             if (f->burst_timer == 0) {
-                float rb = r01();
+                float rb = brain_random();
                 if (rb < 0.5f * dt) {
-                    float rl = r01();
+                    float rl = brain_random();
                     f->burst_timer = 0.3f + 0.15f * rl;
                 }
             }
@@ -139,8 +135,6 @@ void leader_turns(fish* f, float dt)
     }
     f->turning = f->turn_timer > 0;
 }
-
-const phys_object* player_body() { return world_player_phys(); }
 
 fish* leader_in_room(const fish* f)
 {
@@ -167,7 +161,7 @@ void wander(fish* f, controller_output* out, float dt, bool entered)
         fish* leader = leader_in_room(f);
         bool take_over = leader == nullptr;
         if (!take_over) {
-            float r = r01();
+            float r = brain_random();
             take_over = r < 0.1f * dt;
         }
         if (take_over) {
@@ -181,8 +175,8 @@ void wander(fish* f, controller_output* out, float dt, bool entered)
             f->pause_timer = 0;
             f->turn_timer = 0;
         } else {
-            float rx = r01();
-            float rz = r01();
+            float rx = brain_random();
+            float rz = brain_random();
             f->target = leader->body->position;
             f->target.x += -1.0f + 2.0f * rx;
             f->target.z += -1.0f + 2.0f * rz;
@@ -192,13 +186,13 @@ void wander(fish* f, controller_output* out, float dt, bool entered)
     if (f->leader) {
         leader_turns(f, dt);
     } else {
-        float r = r01();
+        float r = brain_random();
         if (r < 0.4f * dt)
             face_target(f, 8.0f);
         if (f->burst_timer == 0) {
-            float rb = r01();
+            float rb = brain_random();
             if (rb < 0.3f * dt) {
-                float rl = r01();
+                float rl = brain_random();
                 f->burst_timer = 0.3f + 0.3f * rl;
             }
         }
@@ -218,7 +212,7 @@ void stalk(fish* f, controller_output* out, float dt, bool entered)
     }
     timers_down(f, dt, true);
     if (!f->target_chosen || near_target(f, 1.5f)) {
-        const phys_object* player = player_body();
+        const phys_object* player = world_player_phys();
         for (int i = 0; i < 8; ++i) {
             random_target(f);
             if (!player || vlength_sq(vsub(f->target, player->position)) > 2.0f)
@@ -262,10 +256,10 @@ void dive(fish* f, controller_output* out, float dt, bool entered)
         f->turn_timer = 0;
     count_down(&f->turn_timer, dt);
     if (f->turn_timer == 0) {
-        float rt = r01();
+        float rt = brain_random();
         f->turn_timer = 0.5f + 0.2f * rt;
-        float rh = r01();
-        f->target_yaw = rh * 359.99f * DEG;
+        float rh = brain_random();
+        f->target_yaw = rh * 359.99f * DEGREE;
     }
     f->speed_control = 0;
     f->turning = 1;
@@ -273,7 +267,7 @@ void dive(fish* f, controller_output* out, float dt, bool entered)
     swim(f, out, dt, false);
 }
 
-void attack(fish* f, controller_output* out, float dt, bool entered, bool resumed)
+void attack_player(fish* f, controller_output* out, float dt, bool entered, bool resumed)
 {
     if (resumed)
         f->hit_in_attack = 0;
@@ -285,9 +279,9 @@ void attack(fish* f, controller_output* out, float dt, bool entered, bool resume
     }
     count_down(&f->burst_timer, dt);
     count_down(&f->turn_timer, dt);
-    const phys_object* player = player_body();
+    const phys_object* player = world_player_phys();
     if (f->turn_timer == 0 && player && player->orient) {
-        float r = r01();
+        float r = brain_random();
         f->turn_timer = 0.15f + 0.05f * r;
         if (f->target_chosen && near_target(f, f->close_pass ? 0.2f : 0.5f))
             f->close_pass = !f->close_pass;
@@ -300,9 +294,9 @@ void attack(fish* f, controller_output* out, float dt, bool entered, bool resume
         face_target(f, 0);
     }
     if (f->burst_timer == 0) {
-        float r = r01();
+        float r = brain_random();
         if (r < 0.3f * dt) {
-            float rl = r01();
+            float rl = brain_random();
             f->burst_timer = 0.3f + 0.15f * rl;
         }
     }
@@ -318,8 +312,8 @@ void first_tick(fish* f, phys_object* body)
     Grab_Bounds_from_Zone(f->bounds_zone, &f->lo, &f->hi);
     f->body = body;
     f->water_level += f->hi.y;
-    float rx = r01();
-    float rz = r01();
+    float rx = brain_random();
+    float rz = brain_random();
     body->position.x = f->lo.x + rx * (f->hi.x - f->lo.x);
     body->position.z = f->lo.z + rz * (f->hi.z - f->lo.z);
     f->state = f->resume_state = FISH_WANDER;
@@ -342,7 +336,7 @@ void first_tick(fish* f, phys_object* body)
 void sense(fish* f)
 {
     const phys_object* body = f->body;
-    const phys_object* player = player_body();
+    const phys_object* player = world_player_phys();
     int mode = player_motion_mode();
     f->player_in_water = player && player_room() == body->room && (mode == 2 || mode == 3);
     f->touching_wall = 0;
@@ -475,7 +469,7 @@ void fishai_tick(controller* self, controller_output* out, phys_object* body, fl
     if (f->first_tick)
         first_tick(f, body);
     sense(f);
-    float rd = r01();
+    float rd = brain_random();
     if (rd < 0.1f * dt)
         pick_depth(f);
     f->state_time += dt;
@@ -512,14 +506,14 @@ void fishai_tick(controller* self, controller_output* out, phys_object* body, fl
     case FISH_AVOID_WALL: avoid_wall(f, out, dt, entered); break;
     case FISH_BACK_TO_BOUNDS: back_to_bounds(f, out, dt, entered); break;
     case FISH_DIVE: dive(f, out, dt, entered); break;
-    case FISH_ATTACK: attack(f, out, dt, entered, resumed); break;
+    case FISH_ATTACK: attack_player(f, out, dt, entered, resumed); break;
     default: break;
     }
 
-    float ry = r01();
-    f->yaw_phase = wrap_angle(f->yaw_phase + (40.0f + ry * 5.0f) * DEG * dt);
-    float rp = r01();
-    f->pitch_phase = wrap_angle(f->pitch_phase + (60.0f + rp * 7.0f) * DEG * dt);
+    float ry = brain_random();
+    f->yaw_phase = wrap_angle(f->yaw_phase + (40.0f + ry * 5.0f) * DEGREE * dt);
+    float rp = brain_random();
+    f->pitch_phase = wrap_angle(f->pitch_phase + (60.0f + rp * 7.0f) * DEGREE * dt);
 }
 
 void fishai_reset() { fish_count = 0; }

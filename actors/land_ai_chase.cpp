@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr float DEG = PI / 180.0f;
-
 void take_path_cell(landai_controller* c)
 {
     if (c->area) {
@@ -208,7 +206,7 @@ int attack_state(landai_controller* c, controller_output* out, phys_object* p, f
     if (landai_turn_check(c, dt))
         return 1;
     if (c->target_set && has_messages(c->anims[ANIM_WALK_LEFT]) && has_messages(c->anims[ANIM_WALK_RIGHT]) &&
-        c->forward_dist >= c->own_radius + 3.0f && c->yaw_gap >= 40 * DEG && landai_is_walking(c) &&
+        c->forward_dist >= c->own_radius + 3.0f && c->yaw_gap >= 40 * DEGREE && landai_is_walking(c) &&
         c->leg_dist2 >= 0.25f && c->dist_to_vurda >= c->own_radius + c->hero_radius + 0.75f)
         return landai_go(c, ENTER_WTURN);
     if (c->yaw_gap > 0.174533f) {
@@ -276,8 +274,8 @@ int mboss_state(landai_controller* c, controller_output* out, phys_object* p, fl
                 c->boss_phase = 2;
                 break;
             }
-            if (yaw_to_hero >= 20 * DEG) {
-                c->boss_phase = yaw_to_hero >= 75 * DEG ? 2 : 4;
+            if (yaw_to_hero >= 20 * DEGREE) {
+                c->boss_phase = yaw_to_hero >= 75 * DEGREE ? 2 : 4;
                 break;
             }
             if (has_messages(c->anims[ANIM_POUND])) {
@@ -307,12 +305,12 @@ int mboss_state(landai_controller* c, controller_output* out, phys_object* p, fl
             const bool beyond = from_home > limit;
             const bool going = beyond || (u > 0.3f && (u > 1.0f || u < c->boss_last_gap));
             c->boss_last_gap = u;
-            if (going && (yaw_to_hero >= 20 * DEG || beyond)) {
+            if (going && (yaw_to_hero >= 20 * DEGREE || beyond)) {
                 c->gait_request = GAIT_WALK;
                 landai_move_to_target(c, out, dt, pr.yaw_velocity, 0, 0, 1);
                 return 0;
             }
-            c->boss_phase = !going && yaw_to_hero >= 20 * DEG ? 4 : 1;
+            c->boss_phase = !going && yaw_to_hero >= 20 * DEGREE ? 4 : 1;
             break;
         }
         case 4: {

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr vec3 UP{0, 1, 0};
-
 float contact_dist(const landai_controller* c) { return c->own_radius + c->hero_radius; }
 
 bool hero_attacking_with(std::initializer_list<int> kinds)
@@ -205,8 +203,8 @@ int landai_jump_check(landai_controller* c)
     if (c->dist_to_vurda < p.jump_dist_lo || c->dist_to_vurda > p.jump_dist_hi)
         return 0;
     const phys_object* hero = landai_hero();
-    if (line_of_sight(c->phys->position, UP) < p.jump_head_room ||
-        line_of_sight(hero->position, UP) < p.jump_head_room)
+    if (line_of_sight(c->phys->position, VEC3_UP) < p.jump_head_room ||
+        line_of_sight(hero->position, VEC3_UP) < p.jump_head_room)
         return 0;
     if (c->forward_dist < p.min_jump_forward_dist || std::fabs(landai_yaw_to_hero(c)) > p.jump_yaw_tol)
         return 0;

@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr float DEG = 0.0174533f;
+// The parameters' degrees are converted with this rounded value, not
+// PI / 180: the defaults of existing attribute files depend on it.
+constexpr float DEFAULT_DEGREE = 0.0174533f;
 
 const char* const MESSAGE_LIST_KEY = "LANDAI_MESSAGE_LIST";
 
@@ -159,7 +161,7 @@ void read_punches(landai_controller* c, oat_scope* messages, float punch_yaw_tol
         if (punch.weight < 1)
             punch.weight = 1;
         punch.init_dist = oat_get_real(s, "INIT_DIST", c->p.init_punch_dist);
-        punch.yaw_tol = cut(oat_get_real(s, "YAW_TOL", punch_yaw_tol_degrees)) * DEG;
+        punch.yaw_tol = cut(oat_get_real(s, "YAW_TOL", punch_yaw_tol_degrees)) * DEFAULT_DEGREE;
         punch.min_health = oat_get_real(s, "MIN_HEALTH", 0);
         punch.max_health = oat_get_real(s, "MAX_HEALTH", 1.0f);
         if (punch.min_health > punch.max_health)
@@ -229,7 +231,7 @@ void read_motion_params(landai_params& p, oat_scope* s)
     p.near_speed = oat_get_real(s, "NEAR_SPEED", 0.85f);
     p.very_near_cell_dist2 = static_cast<int>(oat_get_real(s, "VERY_NEAR_CELL_DIST2", 4));
     p.very_near_cell_count = spiral_count_within(p.very_near_cell_dist2);
-    p.slow_turn_threshold = oat_get_real(s, "SLOW_TURN_THRESHOLD", 30) * DEG;
+    p.slow_turn_threshold = oat_get_real(s, "SLOW_TURN_THRESHOLD", 30) * DEFAULT_DEGREE;
     p.turn_90_slowdown = oat_get_real(s, "TURN_90_SLOWDOWN", 0.5f);
     p.near_target_slowdown = oat_get_real(s, "NEAR_TARGET_SLOWDOWN", 0.35f);
     p.turn_delay = oat_get_real(s, "TURN_DELAY", 0.14f);
@@ -257,7 +259,7 @@ void read_motion_params(landai_params& p, oat_scope* s)
     p.jump_head_room = oat_get_real(s, "JUMP_HEAD_ROOM", 3.0f);
     p.min_jump_forward_dist = oat_get_real(s, "MIN_JUMP_FORWARD_DIST", 5.0f);
     p.jump_impulse = oat_get_real(s, "JUMP_IMPULSE", 4.9f);
-    p.jump_yaw_tol = oat_get_real(s, "JUMP_YAW_TOL", 5) * DEG;
+    p.jump_yaw_tol = oat_get_real(s, "JUMP_YAW_TOL", 5) * DEFAULT_DEGREE;
     p.jump_for_impulse = oat_get_real(s, "JUMP_FOR_IMPULSE", 2.0f);
     p.jump_travel_less_dist = oat_get_real(s, "JUMP_TRAVEL_LESS_DIST", 0);
     p.jump_delay_time = oat_get_real(s, "JUMP_DELAY_TIME", 0.5f);
@@ -291,7 +293,7 @@ void read_behaviour_params(landai_controller* c, oat_scope* s, oat_scope* m)
     p.bite_damage_lo = oat_get_real(s, "BITE_DAMAGE_LO", 0);
     p.bite_damage_hi = oat_get_real(s, "BITE_DAMAGE_HI", 0);
     p.bite_max_dist = oat_get_real(s, "BITE_MAX_DIST", 0);
-    p.bite_yaw_tol = oat_get_real(s, "BITE_YAW_TOL", 15) * DEG;
+    p.bite_yaw_tol = oat_get_real(s, "BITE_YAW_TOL", 15) * DEFAULT_DEGREE;
     p.num_bites_lo = static_cast<int>(oat_get_real(s, "NUM_BITES_LO", 0));
     p.num_bites_hi = static_cast<int>(oat_get_real(s, "NUM_BITES_HI", 0));
     p.lurk_after_bite_time_lo = oat_get_real(s, "LURK_AFTER_BITE_TIME_LO", 0);
@@ -299,7 +301,7 @@ void read_behaviour_params(landai_controller* c, oat_scope* s, oat_scope* m)
     make_punch_parts(&p.bite_part, m, "BITE_PART");
     p.leap_dist_lo = oat_get_real(s, "LEAP_DIST_LO", 1.2f);
     p.leap_dist_hi = oat_get_real(s, "LEAP_DIST_HI", 1.5f);
-    p.leap_yaw_tol = oat_get_real(s, "LEAP_YAW_TOL", 15) * DEG;
+    p.leap_yaw_tol = oat_get_real(s, "LEAP_YAW_TOL", 15) * DEFAULT_DEGREE;
     p.leap_impulse = oat_get_real(s, "LEAP_IMPULSE", 4.8f);
     p.leap_max_velocity = oat_get_real(s, "LEAP_MAX_VELOCITY", 3.0f);
     p.leap_hit_dist = oat_get_real(s, "LEAP_HIT_DIST", 0.2f);
@@ -334,7 +336,7 @@ void read_behaviour_params(landai_controller* c, oat_scope* s, oat_scope* m)
     p.instant_turning = oat_get_bool(s, "INSTANT_TURNING", 1);
     p.instant_turning_frames = std::floor(oat_get_real(s, "INSTANT_TURNING_FRAMES", 5));
     p.iturn_delay = oat_get_real(s, "ITURN_DELAY", 0.25f);
-    p.iturn_max_yaw = oat_get_real(s, "ITURN_MAX_YAW", LANDAI_FAR) * DEG;
+    p.iturn_max_yaw = oat_get_real(s, "ITURN_MAX_YAW", LANDAI_FAR) * DEFAULT_DEGREE;
     p.retreating = oat_get_bool(s, "RETREATING", 0);
     p.always_retreat_health = oat_get_real(s, "ALWAYS_RETREAT_HEALTH", -LANDAI_FAR);
     p.retreat_time_lo = oat_get_real(s, "RETREAT_TIME_LO", 9);
@@ -372,7 +374,7 @@ void read_behaviour_params(landai_controller* c, oat_scope* s, oat_scope* m)
     p.num_pounds_min = static_cast<int>(oat_get_real(m, "NUM_POUNDS_MIN", 1));
     p.num_pounds_max = static_cast<int>(oat_get_real(m, "NUM_POUNDS_MAX", 1));
     p.force_pound_dist = oat_get_real(m, "FORCE_POUND_DIST", 3.0f);
-    p.retreat_yaw_velocity = oat_get_real(s, "RETREAT_YAW_VELOCITY", 650) * DEG;
+    p.retreat_yaw_velocity = oat_get_real(s, "RETREAT_YAW_VELOCITY", 650) * DEFAULT_DEGREE;
     read_punches(c, m, p.punch_yaw_tol);
     read_stuns(c, m);
 }
@@ -406,7 +408,7 @@ controller* landai_create(oat_scope* scope)
         landai_read_anim_messages(messages, &c->anims[i], row.key, row.required);
     }
     read_behaviour_params(c, scope, messages);
-    c->p.punch_yaw_tol *= DEG;
+    c->p.punch_yaw_tol *= DEFAULT_DEGREE;
     c->active_attack = nullptr;
     return &c->base;
 }

@@ -1,6 +1,7 @@
 // The land creature's animation: sending its message lists to its body
 // and the gait driver that chains stand, walk, run and run-punch by the
 // animation modes the animations report.
+#include "actors/creature_anim.h"
 #include "actors/land_ai.h"
 
 #include <algorithm>
@@ -47,12 +48,6 @@ void set_fps(float fps)
         anim_list_set_fps(list, fps);
 }
 
-void deliver(const object_message& message)
-{
-    if (object_base* o = world.current_object)
-        object_handle_message(o, &message);
-}
-
 int message_weight(const object_message& m)
 {
     int w = static_cast<int>(oat_get_real(m.params, "WEIGHT", 1.0f));
@@ -70,7 +65,7 @@ void Send_Message_List(landai_controller* c, anim_message_list* list)
         for (int i = 0; i < list->count; ++i) {
             if (oat_get_bool(list->messages[i].params, "PLAY_FIRST", 0)) {
                 list->last = list->first = i;
-                deliver(list->messages[i]);
+                anim_message_deliver(list->messages[i]);
                 return;
             }
         }
@@ -78,7 +73,7 @@ void Send_Message_List(landai_controller* c, anim_message_list* list)
     }
     if (list->in_order) {
         list->last = (list->last + 1) % list->count;
-        deliver(list->messages[list->last]);
+        anim_message_deliver(list->messages[list->last]);
         return;
     }
     std::vector<int> w(static_cast<size_t>(list->count));
@@ -95,7 +90,7 @@ void Send_Message_List(landai_controller* c, anim_message_list* list)
         running += w[static_cast<size_t>(i)];
         if (running > r) {
             list->last = i;
-            deliver(list->messages[i]);
+            anim_message_deliver(list->messages[i]);
             return;
         }
     }

@@ -11,10 +11,7 @@
 
 namespace {
 
-constexpr float FAR = LANDAI_FAR;
 constexpr float MOVE2 = 0.005625f;  // lookups repeat after a move of 0.075
-constexpr vec3 DOWN{0, -1, 0};
-constexpr float DEG = PI / 180.0f;
 
 // The area, cell and raw cell of a body whose floor lies down below it.
 mapman_area* locate(const landai_controller* c, const vec3& position, float down, mapman_area* preferred,
@@ -84,7 +81,7 @@ void landai_hero_locate(landai_controller* c)
         return;
     c->hero_anchor2 = position;
     c->hero_area =
-        locate(c, position, line_of_sight(position, DOWN), c->hero_area, c->hero_cell, c->hero_raw_cell);
+        locate(c, position, line_of_sight(position, VEC3_DOWN), c->hero_area, c->hero_cell, c->hero_raw_cell);
 }
 
 int landai_hero_reachable(landai_controller* c)
@@ -142,7 +139,7 @@ int landai_path_start(landai_controller* c, const int goal[2])
     c->path_index = 1;
     set_target(c, landai_path_point(c, 1));
     c->leg_dist2 = landai_dist2(c->phys->position, c->target);
-    c->path_anchor = {FAR, FAR, FAR};
+    c->path_anchor = {LANDAI_FAR, LANDAI_FAR, LANDAI_FAR};
     return 1;
 }
 
@@ -234,7 +231,7 @@ void landai_plan_attack_path(landai_controller* c)
             c->attack_path = 0;
             set_target(c, landai_path_point(c, 1));
             c->leg_dist2 = landai_dist2(c->phys->position, c->target);
-            c->path_anchor = c->los_anchor = {FAR, FAR, FAR};
+            c->path_anchor = c->los_anchor = {LANDAI_FAR, LANDAI_FAR, LANDAI_FAR};
             c->path_average = landai_path_average(c);
         }
     }
@@ -260,7 +257,7 @@ int landai_turn_check(landai_controller* c, float dt)
     if (!has_messages(c->anims[ANIM_TURN_LEFT]) || !has_messages(c->anims[ANIM_TURN_RIGHT]))
         return 0;
     const bool far_from_hero = c->dist_to_vurda >= R + 1;
-    const float near_limit = c->near_wall ? 30 * DEG : 1.308997f;
+    const float near_limit = c->near_wall ? 30 * DEGREE : 1.308997f;
     const float leg = c->own_radius + 1;
     if ((c->drop_ahead && gap >= D50) ||
         (ready && c->forward_dist <= pr.forward_dist_threshold && !c->direct && far_from_hero &&

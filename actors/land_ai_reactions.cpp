@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr float DEG = PI / 180.0f;
-constexpr vec3 UP{0, 1, 0};
-
 int after_stun(landai_controller* c) { return landai_go(c, c->p.mboss_mode ? ENTER_MBOSS : ENTER_LURKING); }
 
 int end_stun(landai_controller* c, phys_object* p)
@@ -282,7 +279,7 @@ int dodge_state(landai_controller* c, controller_output* out, phys_object* p, fl
     if (c->hit_pending)
         return dodge_exit(c, ENTER_HIT);
     if (landai_entering(c, ENTER_DODGE)) {
-        const float room_above = line_of_sight(p->position, UP);
+        const float room_above = line_of_sight(p->position, VEC3_UP);
         landai_map_locate(c);
         if (room_above < c->own_radius + 5.0f || !c->area)
             return dodge_exit(c, ENTER_LURKING);
@@ -321,7 +318,7 @@ int dodge_state(landai_controller* c, controller_output* out, phys_object* p, fl
             landai_angle_gap(c->yaw, c->dodge_heading, &gap, &sign);
             const float yaw = gap < 0.0001f
                                   ? c->dodge_heading
-                                  : c->yaw + sign * std::min(gap, dt * pr.attack_yaw_velocity * DEG);
+                                  : c->yaw + sign * std::min(gap, dt * pr.attack_yaw_velocity * DEGREE);
             landai_set_yaw(c, fmod_positive(yaw, TWO_PI));
             c->target_yaw = c->yaw;
         }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr float FAR = LANDAI_FAR;
-
 // A pending hit stops the creature and sends it to HIT.
 bool hit_check(landai_controller* c)
 {
@@ -196,7 +194,7 @@ int turn_state(landai_controller* c, controller_output* out, phys_object*, float
         case 56: turn_step(c, dt); return 0;
         case 58:
             landai_stop_now(c);
-            c->stuck_anchor = {FAR, FAR, FAR};
+            c->stuck_anchor = {LANDAI_FAR, LANDAI_FAR, LANDAI_FAR};
             return landai_go(c, c->p.mboss_mode ? ENTER_MBOSS : ENTER_LURKING);
         default: graceful_exit("turn_state: anim_mode is bad\n");
         }
@@ -233,7 +231,7 @@ int iturn_state(landai_controller* c, controller_output* out, phys_object* p, fl
     if (c->iturn_count >= c->iturn_steps) {
         landai_set_yaw(c, c->target_yaw);
         c->iturn_timer = c->p.iturn_delay - 0.2f + 0.4f * landai_random();
-        c->stuck_anchor = {FAR, FAR, FAR};
+        c->stuck_anchor = {LANDAI_FAR, LANDAI_FAR, LANDAI_FAR};
         return landai_go(c, ENTER_LURKING);
     }
     landai_set_yaw(c, fmod_positive(c->yaw + c->iturn_step, TWO_PI));

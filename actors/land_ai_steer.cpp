@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float DEG = PI / 180.0f;
-
 // The heading of a flat direction, as the orient frame measures it.
 float heading_to(const landai_controller* c, const vec3& d)
 {
@@ -30,7 +28,7 @@ void turn_toward_target(landai_controller* c, float dt, float yaw_velocity, bool
         if (c->yaw_gap < 0.0001f)
             c->yaw = c->target_yaw;
         else
-            c->yaw += c->yaw_sign * std::min(dt * yaw_velocity * DEG, c->yaw_gap);
+            c->yaw += c->yaw_sign * std::min(dt * yaw_velocity * DEGREE, c->yaw_gap);
     }
     landai_set_yaw(c, fmod_positive(c->yaw, TWO_PI));
 }

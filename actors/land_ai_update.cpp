@@ -36,10 +36,7 @@ phys_object* landai_hero() { return world_player_phys(); }
 
 namespace {
 
-constexpr vec3 DOWN{0, -1, 0};
-constexpr float FAR = LANDAI_FAR;
-
-void count_down(float& timer, float dt)
+void timer_count_down(float& timer, float dt)
 {
     timer -= dt;
     if (timer < 0)
@@ -72,7 +69,7 @@ void probe_stuck_and_ahead(landai_controller* c, phys_object* p, float dt)
     if (landai_dist2(p->position, c->stuck_anchor) >= 0.0225f) {
         c->stuck_anchor = p->position;
         c->stuck_time = 0;
-        c->floor_dist = line_of_sight(p->position, DOWN);
+        c->floor_dist = line_of_sight(p->position, VEC3_DOWN);
         landai_forward_probe(c, p);
         return;
     }
@@ -174,20 +171,20 @@ void sense_hero(landai_controller* c, phys_object* p, const phys_object* hero, f
 
 void count_timers(landai_controller* c, float dt)
 {
-    count_down(c->lurk_timer, dt);
-    count_down(c->punch_delay_timer, dt);
-    count_down(c->hit_timer, dt);
-    count_down(c->evade_timer, dt);
-    count_down(c->dodge_timer, dt);
-    count_down(c->random_dodge_timer, dt);
-    count_down(c->retreat_timer, dt);
-    count_down(c->jump_timer, dt);
-    count_down(c->pound_timer, dt);
-    count_down(c->scared_timer, dt);
-    count_down(c->hesitant_timer, dt);
-    count_down(c->cbite_timer, dt);
+    timer_count_down(c->lurk_timer, dt);
+    timer_count_down(c->punch_delay_timer, dt);
+    timer_count_down(c->hit_timer, dt);
+    timer_count_down(c->evade_timer, dt);
+    timer_count_down(c->dodge_timer, dt);
+    timer_count_down(c->random_dodge_timer, dt);
+    timer_count_down(c->retreat_timer, dt);
+    timer_count_down(c->jump_timer, dt);
+    timer_count_down(c->pound_timer, dt);
+    timer_count_down(c->scared_timer, dt);
+    timer_count_down(c->hesitant_timer, dt);
+    timer_count_down(c->cbite_timer, dt);
     if (c->boss_timer > 0) {
-        count_down(c->boss_timer, dt);
+        timer_count_down(c->boss_timer, dt);
         if (c->boss_timer == 0)
             c->boss_timer_expired = 1;
     }
@@ -213,7 +210,7 @@ void landai_forward_probe(landai_controller* c, phys_object* p)
         return;
     }
     vec3 point = vadd(p->position, vscale(f, ahead));
-    c->drop_ahead = line_of_sight(point, DOWN) >= c->floor_dist + 0.025f;
+    c->drop_ahead = line_of_sight(point, VEC3_DOWN) >= c->floor_dist + 0.025f;
 }
 
 void landai_start(landai_controller* c, phys_object* p)
@@ -261,7 +258,7 @@ void landai_start(landai_controller* c, phys_object* p)
     pr.max_attack_dist = pr.max_attack_dist > 0 ? pr.max_attack_dist + R : 0;
     pr.max_attack_dist *= pr.max_attack_dist;
 
-    c->area_anchor = c->stuck_anchor = c->hero_anchor2 = {FAR, FAR, FAR};
+    c->area_anchor = c->stuck_anchor = c->hero_anchor2 = {LANDAI_FAR, LANDAI_FAR, LANDAI_FAR};
     c->gait_kind = ANIM_NONE;
     c->gait_request = GAIT_NOTHING;
     c->active_attack = nullptr;
@@ -273,7 +270,7 @@ void landai_start(landai_controller* c, phys_object* p)
         c->state = ENTER_SLEEP;
     } else {
         c->home = p->position;
-        c->floor_dist = line_of_sight(p->position, DOWN);
+        c->floor_dist = line_of_sight(p->position, VEC3_DOWN);
         landai_map_locate(c);
         c->home_area = c->area;
         c->home_cell[0] = c->cell[0];

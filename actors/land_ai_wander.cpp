@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float DEG = PI / 180.0f;
-
 bool may_attack(const landai_controller* c)
 {
     switch (c->p.behavior) {
@@ -197,12 +195,12 @@ int wturn_state(landai_controller* c, controller_output* out, phys_object* p, fl
     if (!c->turning) {
         c->gait_request = GAIT_WALK;
         landai_move_to_target(c, out, dt, pr.yaw_velocity, 0, 0, 1);
-        if (c->yaw_gap < 40 * DEG) {
+        if (c->yaw_gap < 40 * DEGREE) {
             // Given up: LURKING takes over from the next substep.
             c->state = ENTER_LURKING;
             return 0;
         }
-        const bool wide = c->yaw_gap >= 75 * DEG;
+        const bool wide = c->yaw_gap >= 75 * DEGREE;
         if (m == 1 && c->yaw_sign > 0) {
             landai_play_kind(c, wide ? ANIM_WALK_RIGHT : ANIM_SWALK_RIGHT);
             c->turning = 1;

@@ -94,15 +94,6 @@ vec3 rope_radial(const phys_object* body, float* along)
     return n;
 }
 
-float wrap_pi(float a)
-{
-    if (a > PI)
-        a -= TWO_PI;
-    if (a < -PI)
-        a += TWO_PI;
-    return a;
-}
-
 void enter_gravity(phys_object* body)
 {
     orient_set_up_fun(body->orient, body, up_fun_gravity);

@@ -58,15 +58,6 @@ void select_from(body* b, int n, float frame)
 
 int round_demand(float v) { return static_cast<int>(std::lround(v)); }
 
-float wrap_pi(float a)
-{
-    if (a > PI)
-        a -= TWO_PI;
-    if (a < -PI)
-        a += TWO_PI;
-    return a;
-}
-
 void attack_pose(player_object* player)
 {
     const player_attack_state& a = player_attack;

@@ -22,15 +22,11 @@
 
 namespace {
 
-constexpr float DEG = PI / 180.0f;
-
 const char* const message_keys[RAT_MSG_COUNT] = {
     "WALK_MESSAGES",     "TURN_LEFT_MESSAGES", "TURN_RIGHT_MESSAGES", "LEAP_MESSAGES",
     "GLIDE_MESSAGES",    "LAND_MESSAGES",      "ATTACK_MESSAGES",     "END_SNIFF_MESSAGES",
     "HIT_WALL_MESSAGES", "PAIN_MESSAGES",      "OUTSIDE_MESSAGES",    "DIE_MESSAGES",
 };
-
-float r01() { return brain_random(); }
 
 void send(const rat* r, rat_message_list which) { anim_messages_send_all(&r->messages[which]); }
 
@@ -60,8 +56,8 @@ bool near_point(const rat* r, const vec3& p, float t)
 void lurk_target(rat* r)
 {
     for (int i = 0; i < 8; ++i) {
-        float rx = r01();
-        float rz = r01();
+        float rx = brain_random();
+        float rz = brain_random();
         r->target = {r->lurk_lo.x + rx * (r->lurk_hi.x - r->lurk_lo.x), r->lurk_lo.y,
                      r->lurk_lo.z + rz * (r->lurk_hi.z - r->lurk_lo.z)};
         if (!near_point(r, r->target, 1.1f))
@@ -71,10 +67,10 @@ void lurk_target(rat* r)
 
 void target_around_player(rat* r, const vec3& player)
 {
-    float rd = r01();
+    float rd = brain_random();
     float distance = 2.2f + rd * 0.3f;
-    float ra = r01();
-    float angle = ra * 90.0f * DEG;
+    float ra = brain_random();
+    float angle = ra * 90.0f * DEGREE;
     r->target = {player.x - std::sin(angle) * distance, r->lurk_lo.y, player.z + std::cos(angle) * distance};
     r->target.x = std::clamp(r->target.x, r->lurk_lo.x, r->lurk_hi.x);
     r->target.z = std::clamp(r->target.z, r->lurk_lo.z, r->lurk_hi.z);
@@ -87,8 +83,8 @@ void face_target(rat* r, float spread_degrees)
     d.y = 0;
     r->target_yaw = o->yaw.value + orient_yaw_to(o, d);
     if (spread_degrees != 0) {
-        float rs = r01();
-        r->target_yaw += (-spread_degrees + 2.0f * spread_degrees * rs) * DEG;
+        float rs = brain_random();
+        r->target_yaw += (-spread_degrees + 2.0f * spread_degrees * rs) * DEGREE;
     }
 }
 
@@ -111,7 +107,7 @@ void move(rat* r, controller_output* out, float dt)
         r->turn_rate = std::fmin(r->turn_rate + dt * r->turn_accel, r->max_turn_rate);
     else
         r->turn_rate = std::fmax(r->turn_rate - dt * r->turn_decel, 0.0f);
-    float step = std::fmin(r->turn_rate * DEG * dt, std::fabs(r->yaw - r->target_yaw));
+    float step = std::fmin(r->turn_rate * DEGREE * dt, std::fabs(r->yaw - r->target_yaw));
     r->yaw += shortest_turn(r->yaw, r->target_yaw) >= 0 ? step : -step;
     r->yaw = fmod_positive(r->yaw, TWO_PI);
     o->pitch.value = 0;
@@ -140,16 +136,16 @@ void walk(rat* r, controller_output* out, float dt, bool entered)
 {
     if (entered) {
         send(r, RAT_MSG_WALK);
-        float rw = r01();
+        float rw = brain_random();
         r->walk_timer = 0.3f + 0.3f * rw;
         r->pause_timer = 0;
-        float rs = r01();
+        float rs = brain_random();
         r->step_timer = 1.0f + 0.5f * rs;
         calm_params(r);
     } else {
         count_down(&r->pause_timer, dt);
         if (count_down(&r->walk_timer, dt)) {
-            float rp = r01();
+            float rp = brain_random();
             r->pause_timer = 0.2f + 0.4f * rp;
         }
         count_down(&r->step_timer, dt);
@@ -158,14 +154,14 @@ void walk(rat* r, controller_output* out, float dt, bool entered)
     if (r->step_timer == 0 || near_point(r, r->target, 1.0f)) {
         lurk_target(r);
         face_target(r, 5.0f);
-        float rs = r01();
+        float rs = brain_random();
         r->step_timer = 1.0f + 0.5f * rs;
         if (r->pause_timer == 0) {
-            float rw = r01();
+            float rw = brain_random();
             r->walk_timer = 0.3f + 0.3f * rw;
         }
-        float chance = r01();
-        float threshold = r01();
+        float chance = brain_random();
+        float threshold = brain_random();
         if (chance < 0.2f && r->sniff_time >= 4.0f + 2.0f * threshold) {
             r->sniff_time = 0;
             r->requested_state = RAT_SNIFF;
@@ -174,7 +170,7 @@ void walk(rat* r, controller_output* out, float dt, bool entered)
     r->turning = r->walk_timer > 0;
     // A pause between walks stands still.
     if (r->turning)
-        r->target_speed = yaw_error(r) > 30.0f * DEG ? 1.5f : 2.0f;
+        r->target_speed = yaw_error(r) > 30.0f * DEGREE ? 1.5f : 2.0f;
     else
         r->target_speed = 0;
     move(r, out, dt);
@@ -190,7 +186,7 @@ void return_to_box(rat* r, controller_output* out, float dt, bool entered)
         calm_params(r);
     }
     face_target(r, 0);
-    r->target_speed = yaw_error(r) > 30.0f * DEG ? 1.0f : 1.5f;
+    r->target_speed = yaw_error(r) > 30.0f * DEGREE ? 1.0f : 1.5f;
     move(r, out, dt);
     animation_speed(r);
 }
@@ -232,7 +228,7 @@ void sniff(rat* r, controller_output* out, float dt, bool entered)
 void start_retreat(rat* r)
 {
     r->hunt_mode = RAT_RETREAT;
-    float rt = r01();
+    float rt = brain_random();
     r->retreat_timer = 2.0f + rt;
 }
 
@@ -250,9 +246,9 @@ void hunt(rat* r, controller_output* out, float dt, bool entered)
         }
         r->stalk_time = 0;
         r->leap_cooldown = 0;
-        float rl = r01();
+        float rl = brain_random();
         r->stalk_limit = 2.0f + rl;
-        float rn = r01();
+        float rn = brain_random();
         r->leaps_left = static_cast<int32_t>(std::floor(2.0f + 2.0f * rn));
         r->accel = 8.0f;
         r->decel = 7.0f;
@@ -273,10 +269,10 @@ void hunt(rat* r, controller_output* out, float dt, bool entered)
     if (r->hunt_mode == RAT_CHARGE) {
         r->stalk_time += dt;
         if (r->stalk_time > r->stalk_limit) {
-            float chance = r01();
+            float chance = brain_random();
             if (chance < (d > 5.0f ? 0.25f : 0.15f) * dt) {
                 start_retreat(r);
-                float rl = r01();
+                float rl = brain_random();
                 r->stalk_limit = 3.0f + rl;
                 lurk_target(r);
             }
@@ -288,7 +284,7 @@ void hunt(rat* r, controller_output* out, float dt, bool entered)
     case RAT_CIRCLE:
         if (r->step_timer == 0) {
             target_around_player(r, player->position);
-            float rd = r01();
+            float rd = brain_random();
             r->step_timer = 0.7f + 0.8f * rd;
         } else if (near_point(r, r->target, 1.0f)) {
             r->stalk_time = 0;
@@ -300,30 +296,30 @@ void hunt(rat* r, controller_output* out, float dt, bool entered)
             r->step_timer = 0.2f;
             r->hunt_mode = RAT_CHARGE;
             if (--r->leaps_left == 0) {
-                float rn = r01();
+                float rn = brain_random();
                 r->leaps_left = static_cast<int32_t>(std::floor(2.0f + 2.0f * rn));
                 r->leap_cooldown = 2.0f;
             }
         }
         face_target(r, 0);
-        r->target_speed = yaw_error(r) > 30.0f * DEG ? 3.5f : 4.0f;
+        r->target_speed = yaw_error(r) > 30.0f * DEGREE ? 3.5f : 4.0f;
         break;
     case RAT_CHARGE: {
-        float rx = r01();
-        float rz = r01();
+        float rx = brain_random();
+        float rz = brain_random();
         r->target = player->position;
         r->target.x += -0.7f + 1.4f * rx;
         r->target.z += -0.7f + 1.4f * rz;
         face_target(r, 0);
         float error = yaw_error(r);
-        if (error <= 10.0f * DEG && d >= 2.0f && d <= 2.7f && r->on_ground) {
+        if (error <= 10.0f * DEGREE && d >= 2.0f && d <= 2.7f && r->on_ground) {
             r->requested_state = RAT_LEAP;
-        } else if (error <= 20.0f * DEG && d <= 1.2f && r->step_timer == 0) {
+        } else if (error <= 20.0f * DEGREE && d <= 1.2f && r->step_timer == 0) {
             r->hunt_mode = RAT_CIRCLE;
             r->step_timer = 0;
             level_state.live.health -= RAT_CHARGE_BITE;
         }
-        r->target_speed = player_ground_speed(player) + (error > 30.0f * DEG ? 4.5f : 5.0f);
+        r->target_speed = player_ground_speed(player) + (error > 30.0f * DEGREE ? 4.5f : 5.0f);
         break;
     }
     case RAT_RETREAT:
@@ -332,7 +328,7 @@ void hunt(rat* r, controller_output* out, float dt, bool entered)
             r->hunt_mode = RAT_CHARGE;
         }
         face_target(r, 0);
-        r->target_speed = yaw_error(r) > 30.0f * DEG ? 2.5f : 3.0f;
+        r->target_speed = yaw_error(r) > 30.0f * DEGREE ? 2.5f : 3.0f;
         break;
     default: break;
     }
@@ -391,7 +387,7 @@ void leap(rat* r, controller_output* out, float dt, bool entered)
     }
     move(r, out, dt);
     if (r->leap_phase == 1)
-        r->body->orient->pitch.value = r->leap_pitch * DEG;
+        r->body->orient->pitch.value = r->leap_pitch * DEGREE;
 }
 
 void pain(rat* r, bool entered)

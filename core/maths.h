@@ -38,6 +38,18 @@ struct scale_rot_pos {
 constexpr float PI = 3.14159265f;
 constexpr float TWO_PI = 2.0f * PI;
 constexpr float HALF_PI = 0.5f * PI;
+// One degree in radians.
+constexpr float DEGREE = PI / 180.0f;
+
+// An angle within one turn of [-PI, PI] brought into it.
+inline float wrap_pi(float a)
+{
+    if (a > PI)
+        a -= TWO_PI;
+    if (a < -PI)
+        a += TWO_PI;
+    return a;
+}
 
 extern const vec3 vec3_zero;
 extern const vec3 vec3_one;

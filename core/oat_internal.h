@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/oat.h"
 
@@ -16,3 +17,5 @@ oat_value_ptr oat_new_value(oat_kind kind);
 // Copies text into a fixed field; text that does not fit is fatal
 // through oat_fatal with `what` naming the field.
 void oat_copy_checked(char* field, size_t field_size, const char* text, const char* what);
+// text in upper case (names and keywords are compared that way).
+std::string oat_upper(std::string text);

@@ -19,13 +19,6 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The first word of text (after blanks), or empty.
 std::string first_word(const char* text)
 {
@@ -69,7 +62,7 @@ class open_file_mark {
 public:
     explicit open_file_mark(const std::string& file_name)
     {
-        const std::string name = upper(file_name);
+        const std::string name = oat_upper(file_name);
         for (const std::string& open : open_files)
             if (open == name) {
                 char message[256];
@@ -186,7 +179,7 @@ void oat_parse_lines(oat_scope* scope, zfile* file)
             ++end;
         if (end - p > OAT_MAX_KEYWORD)
             oat_fatal("ERROR: keyword longer than 255 characters");
-        const std::string keyword = upper(std::string(p, end));
+        const std::string keyword = oat_upper(std::string(p, end));
         while (is_blank(*end))
             ++end;
         const char* value_text = end;
@@ -214,7 +207,7 @@ oat_value* oat_parse_value(const char* text, zfile* file)
         value->real = numbers[0];
         return value.release();
     }
-    const std::string word = upper(first_word(text));
+    const std::string word = oat_upper(first_word(text));
     if (word.empty()) {
         char message[256];
         std::snprintf(message, sizeof message, "ERROR: bad OAT value \"%.200s\"", text);
@@ -237,10 +230,17 @@ oat_value* oat_parse_value(const char* text, zfile* file)
     }
     while (is_blank(*text))
         ++text;
-    std::string string = upper(text);
+    std::string string = oat_upper(text);
     while (!string.empty() && is_blank(string.back()))
         string.pop_back();
     oat_value_ptr value = oat_new_value(OAT_STRING);
     oat_copy_checked(value->text, sizeof value->text, string.c_str(), "string value");
     return value.release();
+}
+
+std::string oat_upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }

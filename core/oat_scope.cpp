@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 oat_field* find_field(oat_scope* scope, const char* name)
 {
     for (oat_field* f = scope->fields; f; f = f->next)
@@ -59,7 +52,7 @@ void oat_set_field(oat_scope* scope, const char* path, const char* text, zfile* 
 {
     if (std::strlen(path) > OAT_MAX_PATH)
         oat_fatal("ERROR: field path longer than 127 characters");
-    std::string full = upper(path);
+    std::string full = oat_upper(path);
     if (full == "?")
         full = "?" + std::to_string(oat_anonymous_counter++);
 

@@ -17,7 +17,7 @@ wpr_archive* level_archive = nullptr;
 
 namespace {
 
-constexpr int CHUNK_SIZE = 4096;
+constexpr int ARCHIVE_CHUNK_SIZE = 4096;
 
 struct archive_closer {
     void operator()(wpr_archive* a) const { wpr_close(a); }
@@ -127,13 +127,14 @@ zfile* wpr_extract(const char* name, wpr_archive* archive)
 
 int wpr_read_member(int32_t offset, unsigned char* block, int32_t length, wpr_archive* archive)
 {
-    static unsigned char chunk[CHUNK_SIZE];
+    static unsigned char chunk[ARCHIVE_CHUNK_SIZE];
     std::unique_ptr<gzFile_s, gz_closer> gz(gzopen_at(archive->name, "rb", offset));
     if (!gz)
         graceful_exitf("can't gzopen %s\n", archive->name);
     int32_t got = 0;
     while (got < length) {
-        const int n = gzread(gz.get(), chunk, static_cast<unsigned>(std::min(length - got, CHUNK_SIZE)));
+        const int n =
+            gzread(gz.get(), chunk, static_cast<unsigned>(std::min(length - got, ARCHIVE_CHUNK_SIZE)));
         if (n < 0)
             graceful_exit("comp len error");
         if (n == 0)

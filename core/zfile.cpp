@@ -18,7 +18,7 @@ int loose_file_mode = 0;
 
 namespace {
 
-constexpr int CHUNK_SIZE = 4096;
+constexpr int ZFILE_CHUNK_SIZE = 4096;
 // Byte 9 of a gzip header: the operating system that wrote it.
 constexpr long GZIP_OS_OFFSET = 9;
 constexpr unsigned char GZIP_OS_DOS = 0;
@@ -130,7 +130,7 @@ int zfile_make_compressed(const char* name, const char* mode)
 
 void gzip_copy_file(FILE* file, gzFile gz)
 {
-    static unsigned char chunk[CHUNK_SIZE];
+    static unsigned char chunk[ZFILE_CHUNK_SIZE];
     gz_guard guard{gz};
     for (;;) {
         const size_t n = std::fread(chunk, 1, sizeof chunk, file);
@@ -153,7 +153,7 @@ void gzip_copy_file(FILE* file, gzFile gz)
 
 int zfile_gunzip(const char* path, unsigned char* buffer)
 {
-    static unsigned char chunk[CHUNK_SIZE];
+    static unsigned char chunk[ZFILE_CHUNK_SIZE];
     gzFile gz = gzopen(dos_resolve_path(path).c_str(), "rb");
     if (!gz)
         graceful_exitf("can't gzopen %s\n", path);

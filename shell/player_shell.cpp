@@ -31,9 +31,6 @@ int shell_replay_flag = 0;
 namespace {
 
 constexpr int PLAYER_MENU_LINES = 10;
-constexpr int KEY_N = 49;
-constexpr int KEY_BACKSPACE = 14;
-constexpr int KEY_DELETE = 211;
 constexpr int SHELL_END_WAIT_STEPS = 3;
 constexpr const char* DEFAULT_PLAYER = "DRELIX";
 // The growing window of the backdrop: a step at most every 10 ms.
@@ -45,12 +42,12 @@ bitmap* logo = nullptr;
 // The player menu (up to ten names) and its texts.
 menu_block player_menu;
 
-float screen_w() { return float(vidman_screen_width()); }
-float screen_h() { return float(vidman_screen_height()); }
+float screen_width() { return float(vidman_screen_width()); }
+float screen_height() { return float(vidman_screen_height()); }
 
 void centred(const char* text, float x, float y, float scale)
 {
-    text_draw_centered(nullptr, int(x * screen_w()), int(y * screen_h()), text, scale);
+    text_draw_centered(nullptr, int(x * screen_width()), int(y * screen_height()), text, scale);
 }
 
 void shell_art_load()
@@ -69,7 +66,7 @@ void draw_logo()
 {
     if (!logo)
         return;
-    const float w = screen_w(), h = screen_h();
+    const float w = screen_width(), h = screen_height();
     if (vidman_screen_width() == 320) {
         draw_scaled_bitmap(logo, nullptr, int(0.44f * w), int(0.15f * h), 0.45f, 1, 1.0f, 0, 0, 1);
         return;
@@ -81,7 +78,7 @@ void draw_logo()
 
 void draw_panel()
 {
-    const float w = screen_w(), h = screen_h();
+    const float w = screen_width(), h = screen_height();
     const int x0 = int(0.23f * w), y0 = int(0.30f * h);
     const int x1 = int((0.23f + 0.55f) * w), y1 = int((0.30f + 0.45f) * h);
     vidsys_tile_rect(x0, y0, x1, y1);
@@ -92,7 +89,7 @@ void draw_panel()
 // The growing window, its square of side g at (c, c), in screen fractions.
 void draw_window(float s)
 {
-    const float w = screen_w(), h = screen_h();
+    const float w = screen_width(), h = screen_height();
     const float g = 0.7f * s, c = (1 - g) * 0.5f;
     const int x0 = int(c * w), y0 = int(c * h), x1 = int((g + c) * w), y1 = int((g + c) * h);
     erase_rect(nullptr, x0, y0, x1, y1, 0);
@@ -305,7 +302,7 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
     static const int letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
     static const int digits[10] = {11, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    const float w = screen_w(), h = screen_h();
+    const float w = screen_width(), h = screen_height();
     const float scale = w / 640.0f;
     const float saved_threshold = text_large_threshold();
     text_set_large_threshold(0);

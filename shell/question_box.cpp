@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int KEY_N = 49;
 // Yes keys of languages 0..3: Y, J, S, O.
 constexpr int YES_KEYS[MENU_LANGUAGES] = {21, 36, 31, 24};
 

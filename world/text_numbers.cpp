@@ -8,11 +8,9 @@
 
 namespace {
 
-bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 const char* skip_blanks(const char* text)
 {
-    while (*text && is_blank(*text))
+    while (*text && text_is_blank(*text))
         ++text;
     return text;
 }
@@ -23,7 +21,7 @@ const char* skip_words(const char* text, int n)
 {
     for (int i = 0; i < n; ++i) {
         text = skip_blanks(text);
-        while (*text && !is_blank(*text))
+        while (*text && !text_is_blank(*text))
             ++text;
     }
     return skip_blanks(text);
@@ -46,7 +44,7 @@ const char* scan_word(const char* text, std::string* word)
 {
     text = skip_blanks(text);
     word->clear();
-    while (*text && !is_blank(*text))
+    while (*text && !text_is_blank(*text))
         word->push_back(*text++);
     return text;
 }
@@ -59,3 +57,5 @@ int truncate_to_int(double value)
         return INT32_MAX;
     return static_cast<int>(value);
 }
+
+bool text_is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }

@@ -4,6 +4,9 @@
 
 #include <string>
 
+// Whether c is white space (of the C locale).
+bool text_is_blank(char c);
+
 // The text after n blank-separated words (and the blanks after them).
 const char* skip_words(const char* text, int n);
 // Reads up to count numbers separated by blanks; *got = how many. Returns

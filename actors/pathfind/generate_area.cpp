@@ -10,6 +10,7 @@
 
 #include "actors/pathfind/generate.h"
 #include "core/exit.h"
+#include "core/vector_ops.h"
 #include "world/physics/physics.h"
 #include "world/rooms/room.h"
 
@@ -32,9 +33,6 @@ constexpr float FLOOR_SLOPE = 0.8f;
 constexpr float WALL_SLOPE = 0.2f;
 constexpr int PROGRESS_EVERY = 100;
 
-const vec3 DOWN{0, -1, 0};
-const vec3 UP{0, 1, 0};
-
 // Cell test results.
 enum class cell_kind { walkable, hole, blocked };
 
@@ -54,10 +52,10 @@ int32_t room_index_of(const mapman_area* area, const room* r)
 
 cell_kind test_cell(const vec3& q, float ground, float radius)
 {
-    const float down = line_of_sight(q, DOWN);
+    const float down = line_of_sight(q, VEC3_DOWN);
     if (down < ground - FLOOR_TOLERANCE || down > ground + FLOOR_TOLERANCE)
         return cell_kind::hole;
-    if (line_of_sight(q, UP) < MIN_HEADROOM)
+    if (line_of_sight(q, VEC3_UP) < MIN_HEADROOM)
         return cell_kind::hole;
     room* r = room_find(q);
     if (!r)
@@ -275,8 +273,8 @@ mapman_area* generate_area(const char* name, const vec3* start, int32_t room_cou
         graceful_exit("generate_area: Unable to alloc area!");
     std::strcpy(area->name, name);
     area->org_point = *start;
-    area->org_point.y -= line_of_sight(area->org_point, DOWN) - GRID_HEIGHT;
-    area->ground_dist = line_of_sight(area->org_point, DOWN);
+    area->org_point.y -= line_of_sight(area->org_point, VEC3_DOWN) - GRID_HEIGHT;
+    area->ground_dist = line_of_sight(area->org_point, VEC3_DOWN);
     area->skip[0] = GENERATED_SKIP;
     area->skip[1] = 0;
     area->skip[2] = GENERATED_SKIP;

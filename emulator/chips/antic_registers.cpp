@@ -6,20 +6,18 @@ namespace emu {
 
 namespace {
 
-template <uint8_t chip_register_record::*Field> void store(uint8_t value) { chip_regs.*Field = value; }
-
 using R = chip_register_record;
 
 }  // namespace
 
-void antic_write_dmactl(uint8_t v) { store<&R::DMACTL>(v); }
-void antic_write_dlistl(uint8_t v) { store<&R::DLISTL>(v); }
-void antic_write_dlisth(uint8_t v) { store<&R::DLISTH>(v); }
-void antic_write_hscrol(uint8_t v) { store<&R::HSCROL>(v); }
-void antic_write_vscrol(uint8_t v) { store<&R::VSCROL>(v); }
-void antic_write_pmbase(uint8_t v) { store<&R::PMBASE>(v); }
-void antic_write_chbase(uint8_t v) { store<&R::CHBASE>(v); }
-void antic_write_nmien(uint8_t v) { store<&R::NMIEN>(v); }
+void antic_write_dmactl(uint8_t v) { chip_store<&R::DMACTL>(v); }
+void antic_write_dlistl(uint8_t v) { chip_store<&R::DLISTL>(v); }
+void antic_write_dlisth(uint8_t v) { chip_store<&R::DLISTH>(v); }
+void antic_write_hscrol(uint8_t v) { chip_store<&R::HSCROL>(v); }
+void antic_write_vscrol(uint8_t v) { chip_store<&R::VSCROL>(v); }
+void antic_write_pmbase(uint8_t v) { chip_store<&R::PMBASE>(v); }
+void antic_write_chbase(uint8_t v) { chip_store<&R::CHBASE>(v); }
+void antic_write_nmien(uint8_t v) { chip_store<&R::NMIEN>(v); }
 
 // The CPU slice of this scanline ends at once; the line finishes with
 // the short slice.

@@ -39,6 +39,9 @@ struct chip_register_record {
 
 extern chip_register_record chip_regs;
 
+// A register write that only keeps the value in the mirror.
+template <uint8_t chip_register_record::*Field> void chip_store(uint8_t value) { chip_regs.*Field = value; }
+
 // Register addresses (the lowest copy) the emulator reads or writes.
 enum chip_address : int {
     ADDR_M0PF = 0xD000,

@@ -9,8 +9,6 @@ namespace emu {
 
 namespace {
 
-template <uint8_t chip_register_record::*Field> void store(uint8_t value) { chip_regs.*Field = value; }
-
 template <uint8_t chip_register_record::*Field, uint8_t Flags> void colour(uint8_t value)
 {
     if (chip_regs.*Field == value)
@@ -23,35 +21,35 @@ using R = chip_register_record;
 
 }  // namespace
 
-void gtia_write_hposp0(uint8_t v) { store<&R::HPOSP0>(v); }
-void gtia_write_hposp1(uint8_t v) { store<&R::HPOSP1>(v); }
-void gtia_write_hposp2(uint8_t v) { store<&R::HPOSP2>(v); }
-void gtia_write_hposp3(uint8_t v) { store<&R::HPOSP3>(v); }
-void gtia_write_hposm0(uint8_t v) { store<&R::HPOSM0>(v); }
-void gtia_write_hposm1(uint8_t v) { store<&R::HPOSM1>(v); }
-void gtia_write_hposm2(uint8_t v) { store<&R::HPOSM2>(v); }
-void gtia_write_hposm3(uint8_t v) { store<&R::HPOSM3>(v); }
-void gtia_write_sizep0(uint8_t v) { store<&R::SIZEP0>(v); }
-void gtia_write_sizep1(uint8_t v) { store<&R::SIZEP1>(v); }
-void gtia_write_sizep2(uint8_t v) { store<&R::SIZEP2>(v); }
-void gtia_write_sizep3(uint8_t v) { store<&R::SIZEP3>(v); }
-void gtia_write_sizem(uint8_t v) { store<&R::SIZEM>(v); }
-void gtia_write_grafp0(uint8_t v) { store<&R::GRAFP0>(v); }
-void gtia_write_grafp1(uint8_t v) { store<&R::GRAFP1>(v); }
-void gtia_write_grafp2(uint8_t v) { store<&R::GRAFP2>(v); }
-void gtia_write_grafp3(uint8_t v) { store<&R::GRAFP3>(v); }
-void gtia_write_grafm(uint8_t v) { store<&R::GRAFM>(v); }
-void gtia_write_colpm0(uint8_t v) { store<&R::COLPM0>(v); }
-void gtia_write_colpm1(uint8_t v) { store<&R::COLPM1>(v); }
-void gtia_write_colpm2(uint8_t v) { store<&R::COLPM2>(v); }
-void gtia_write_colpm3(uint8_t v) { store<&R::COLPM3>(v); }
+void gtia_write_hposp0(uint8_t v) { chip_store<&R::HPOSP0>(v); }
+void gtia_write_hposp1(uint8_t v) { chip_store<&R::HPOSP1>(v); }
+void gtia_write_hposp2(uint8_t v) { chip_store<&R::HPOSP2>(v); }
+void gtia_write_hposp3(uint8_t v) { chip_store<&R::HPOSP3>(v); }
+void gtia_write_hposm0(uint8_t v) { chip_store<&R::HPOSM0>(v); }
+void gtia_write_hposm1(uint8_t v) { chip_store<&R::HPOSM1>(v); }
+void gtia_write_hposm2(uint8_t v) { chip_store<&R::HPOSM2>(v); }
+void gtia_write_hposm3(uint8_t v) { chip_store<&R::HPOSM3>(v); }
+void gtia_write_sizep0(uint8_t v) { chip_store<&R::SIZEP0>(v); }
+void gtia_write_sizep1(uint8_t v) { chip_store<&R::SIZEP1>(v); }
+void gtia_write_sizep2(uint8_t v) { chip_store<&R::SIZEP2>(v); }
+void gtia_write_sizep3(uint8_t v) { chip_store<&R::SIZEP3>(v); }
+void gtia_write_sizem(uint8_t v) { chip_store<&R::SIZEM>(v); }
+void gtia_write_grafp0(uint8_t v) { chip_store<&R::GRAFP0>(v); }
+void gtia_write_grafp1(uint8_t v) { chip_store<&R::GRAFP1>(v); }
+void gtia_write_grafp2(uint8_t v) { chip_store<&R::GRAFP2>(v); }
+void gtia_write_grafp3(uint8_t v) { chip_store<&R::GRAFP3>(v); }
+void gtia_write_grafm(uint8_t v) { chip_store<&R::GRAFM>(v); }
+void gtia_write_colpm0(uint8_t v) { chip_store<&R::COLPM0>(v); }
+void gtia_write_colpm1(uint8_t v) { chip_store<&R::COLPM1>(v); }
+void gtia_write_colpm2(uint8_t v) { chip_store<&R::COLPM2>(v); }
+void gtia_write_colpm3(uint8_t v) { chip_store<&R::COLPM3>(v); }
 void gtia_write_colpf0(uint8_t v) { colour<&R::COLPF0, DIRTY_COLPF0>(v); }
 void gtia_write_colpf1(uint8_t v) { colour<&R::COLPF1, DIRTY_COLPF1 | DIRTY_HIRES>(v); }
 void gtia_write_colpf2(uint8_t v) { colour<&R::COLPF2, DIRTY_COLPF2 | DIRTY_HIRES>(v); }
 void gtia_write_colpf3(uint8_t v) { colour<&R::COLPF3, DIRTY_COLPF3>(v); }
 void gtia_write_colbk(uint8_t v) { colour<&R::COLBK, DIRTY_COLBK>(v); }
-void gtia_write_prior(uint8_t v) { store<&R::PRIOR>(v); }
-void gtia_write_vdelay(uint8_t v) { store<&R::VDELAY>(v); }
+void gtia_write_prior(uint8_t v) { chip_store<&R::PRIOR>(v); }
+void gtia_write_vdelay(uint8_t v) { chip_store<&R::VDELAY>(v); }
 
 namespace {
 uint8_t previous_gractl = 0;

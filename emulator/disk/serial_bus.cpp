@@ -12,7 +12,7 @@ namespace emu {
 
 namespace {
 
-constexpr int FRAME_SIZE = 260;
+constexpr int SIO_FRAME_SIZE = 260;
 constexpr int REPLY_SIZE = 259;
 constexpr int COMMAND_FRAME = 5;
 constexpr int START_DELAY = 10;
@@ -26,7 +26,7 @@ constexpr uint8_t IRQ_SERIAL_NEEDED = 0x10;
 constexpr uint8_t IRQ_SERIAL_INPUT = 0x20;
 
 struct serial_bus_state {
-    uint8_t frame[FRAME_SIZE];
+    uint8_t frame[SIO_FRAME_SIZE];
     int frame_count;
     int data_phase;
     uint8_t reply[REPLY_SIZE];

@@ -1,6 +1,7 @@
 // The matrix-stack evaluation of a clump's transforms.
 #include <cmath>
 
+#include "core/vector_ops.h"
 #include "graphics/models/clump_tree.h"
 
 namespace {
@@ -27,11 +28,6 @@ struct matrix_stack {
 };
 
 matrix_stack stack;
-
-float row_length(const mat34& m)
-{
-    return std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1] + m.m[0][2] * m.m[0][2]);
-}
 
 }  // namespace
 
@@ -88,7 +84,7 @@ void clump_eval_transforms(clump_element* first, clump_object_callback callback,
             r->centre_stack = r->centre;
             r->stack_matrix = stack.top();
             *r->matrix_block = stack.top();
-            r->scaled_radius = r->object->radius * row_length(stack.top());
+            r->scaled_radius = r->object->radius * mat34_row_length(stack.top());
             if (callback)
                 callback(r);
             break;

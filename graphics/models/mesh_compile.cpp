@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/exit.h"
+#include "core/vector_ops.h"
 #include "graphics/models/clump_element.h"
 #include "graphics/models/mesh.h"
 #include "graphics/models/mesh_build.h"
@@ -30,15 +31,6 @@ struct compile_state {
 };
 
 compile_state state;
-
-vec3 sub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-vec3 add(const vec3& a, const vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-vec3 scale(const vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-vec3 cross(const vec3& a, const vec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 bool near(const vec3& a, const vec3& b, float tolerance)
 {
@@ -71,9 +63,9 @@ bool same_vertex_set(const mesh_polygon& a, mesh_vertex* const v[3])
 
 void plane_coords(float out[2], const vec3& p, const bsp_node& node)
 {
-    vec3 d = sub(p, node.frame_origin);
-    out[0] = dot(d, node.frame_u);
-    out[1] = dot(d, node.frame_v);
+    vec3 d = vsub(p, node.frame_origin);
+    out[0] = vdot(d, node.frame_u);
+    out[1] = vdot(d, node.frame_v);
 }
 
 // The texture mapping of a textured triangle from its corners' plane
@@ -108,10 +100,10 @@ bool solve_mapping(mesh_polygon& poly, const bsp_node& node, const clump_triangl
     double t0 = -(k.m[2][0] * linear_inverse.m[0][1] + k.m[2][1] * linear_inverse.m[1][1]);
     const vec3& u = node.frame_u;
     const vec3& v = node.frame_v;
-    poly.texture_u = add(scale(u, static_cast<float>(k.m[0][0])), scale(v, static_cast<float>(k.m[1][0])));
-    poly.texture_v = add(scale(u, static_cast<float>(k.m[0][1])), scale(v, static_cast<float>(k.m[1][1])));
+    poly.texture_u = vadd(vscale(u, static_cast<float>(k.m[0][0])), vscale(v, static_cast<float>(k.m[1][0])));
+    poly.texture_v = vadd(vscale(u, static_cast<float>(k.m[0][1])), vscale(v, static_cast<float>(k.m[1][1])));
     poly.texture_origin =
-        add(node.frame_origin, add(scale(u, static_cast<float>(s0)), scale(v, static_cast<float>(t0))));
+        vadd(node.frame_origin, vadd(vscale(u, static_cast<float>(s0)), vscale(v, static_cast<float>(t0))));
     return true;
 }
 
@@ -123,7 +115,7 @@ bool polygon_from_triangle(mesh_polygon& poly, const clump_triangle* t, const ve
     const vec3& a = t->vertices[0]->position;
     const vec3& b = t->vertices[1]->position;
     const vec3& c = t->vertices[2]->position;
-    vec3 n = cross(sub(b, a), sub(c, a));
+    vec3 n = vcross(vsub(b, a), vsub(c, a));
     vec3_normalize(n);
     if (!near(n, expected, PLANE_TOLERANCE))
         graceful_exitf("ERROR: bsp triangle on wrong plane in %s", model_build_name);
@@ -151,8 +143,8 @@ bool polygon_from_triangle(mesh_polygon& poly, const clump_triangle* t, const ve
 
     if (!textured || !solve_mapping(poly, node, t)) {
         poly.texture_origin = vec3{0, 0, 0};
-        poly.texture_u = scale(node.frame_u, DEFAULT_MAPPING_SCALE);
-        poly.texture_v = scale(node.frame_v, DEFAULT_MAPPING_SCALE);
+        poly.texture_u = vscale(node.frame_u, DEFAULT_MAPPING_SCALE);
+        poly.texture_v = vscale(node.frame_v, DEFAULT_MAPPING_SCALE);
     }
     poly.reserved = 0;
     return true;
@@ -205,8 +197,8 @@ bsp_node* bsp_node_from_file(clump_plane* plane)
     state.visited.push_back(plane);
     bsp_node& node = (*state.nodes)[state.next_node++];
     node = bsp_node{};
-    node.normal = scale(plane->normal, -1.0f);
-    node.distance = dot(node.normal, plane->point);
+    node.normal = vscale(plane->normal, -1.0f);
+    node.distance = vdot(node.normal, plane->point);
     node.flags = 0;
     mesh_plane_axes(&node.frame_origin, &node.frame_u, &node.frame_v, node.normal, node.distance);
     node.polygons_against =
@@ -247,16 +239,16 @@ void mesh_bounds(mesh* m)
         high = {std::fmax(high.x, v.position.x), std::fmax(high.y, v.position.y),
                 std::fmax(high.z, v.position.z)};
     }
-    vec3 centre = scale(add(low, high), 0.5f);
+    vec3 centre = vscale(vadd(low, high), 0.5f);
     float largest = 0;
     for (const mesh_vertex& v : m->vertices) {
-        vec3 d = sub(v.position, centre);
-        largest = std::fmax(largest, dot(d, d));
+        vec3 d = vsub(v.position, centre);
+        largest = std::fmax(largest, vdot(d, d));
     }
     m->sphere_centre = centre;
     m->box_centre = centre;
     m->sphere_radius = std::sqrt(largest);
-    m->box_half = scale(sub(high, low), 0.5f);
+    m->box_half = vscale(vsub(high, low), 0.5f);
 }
 
 }  // namespace

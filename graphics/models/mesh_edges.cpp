@@ -7,19 +7,11 @@
 #include <vector>
 
 #include "core/exit.h"
+#include "core/vector_ops.h"
 #include "graphics/models/mesh.h"
 #include "graphics/models/mesh_build.h"
 
 namespace {
-
-vec3 sub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-vec3 add(const vec3& a, const vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-vec3 scale(const vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-vec3 cross(const vec3& a, const vec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 struct edge_item {
     int polygon_edge;  // index of the edge use in the polygon
@@ -67,9 +59,9 @@ void collect_polygon(edge_collector& c, const mesh* m, mesh_polygon& poly, const
             group.a = p;
             group.b = q;
             group.reference = normal;
-            group.direction = sub(q->position, p->position);
+            group.direction = vsub(q->position, p->position);
             vec3_normalize(group.direction);
-            group.binormal = cross(group.direction, normal);
+            group.binormal = vcross(group.direction, normal);
             vec3_normalize(group.binormal);
             g = static_cast<int>(c.groups.size());
             c.groups.push_back(group);
@@ -82,7 +74,7 @@ void collect_polygon(edge_collector& c, const mesh* m, mesh_polygon& poly, const
         if (static_cast<int>(group.items.size()) >= MAX_POLYS_EDGE)
             graceful_exitf("ERROR: MAX_POLYS_EDGE exceeded for %s", model_build_name);
         poly.edge_uses[k].direction = direction;
-        float angle = std::atan2(dot(group.binormal, normal), dot(group.reference, normal)) +
+        float angle = std::atan2(vdot(group.binormal, normal), vdot(group.reference, normal)) +
                       (direction == 0 ? HALF_PI : -HALF_PI);
         group.items.push_back({k, &poly, fmod_positive(angle, TWO_PI), -1, direction});
     }
@@ -94,7 +86,7 @@ void collect_node(edge_collector& c, const mesh* m, bsp_node* node)
         return;
     for (mesh_polygon& p : node->polygons_along)
         collect_polygon(c, m, p, node->normal);
-    vec3 back = scale(node->normal, -1.0f);
+    vec3 back = vscale(node->normal, -1.0f);
     for (mesh_polygon& p : node->polygons_against)
         collect_polygon(c, m, p, back);
     collect_node(c, m, node->positive);
@@ -142,10 +134,10 @@ void collect_set(std::vector<collision_edge>& out, collide_tri_set& set, const b
             float ex = e.start[0] + e.length * e.dir[0];
             float ey = e.start[1] + e.length * e.dir[1];
             collision_edge ce{};
-            ce.start =
-                add(node.frame_origin, add(scale(node.frame_u, e.start[0]), scale(node.frame_v, e.start[1])));
-            ce.end = add(node.frame_origin, add(scale(node.frame_u, ex), scale(node.frame_v, ey)));
-            ce.direction = sub(ce.end, ce.start);
+            ce.start = vadd(node.frame_origin,
+                            vadd(vscale(node.frame_u, e.start[0]), vscale(node.frame_v, e.start[1])));
+            ce.end = vadd(node.frame_origin, vadd(vscale(node.frame_u, ex), vscale(node.frame_v, ey)));
+            ce.direction = vsub(ce.end, ce.start);
             ce.length = vec3_normalize(ce.direction);
             ce.source = &e;
             out.push_back(ce);
@@ -160,14 +152,14 @@ bool within(const vec3& a, const vec3& b, float tolerance)
 
 bool edges_shared(const collision_edge& e, const collision_edge& f)
 {
-    if (!within(e.direction, f.direction, 0.01f) && !within(e.direction, scale(f.direction, -1.0f), 0.01f))
+    if (!within(e.direction, f.direction, 0.01f) && !within(e.direction, vscale(f.direction, -1.0f), 0.01f))
         return false;
-    vec3 w = sub(f.start, e.start);
-    float t = dot(w, e.direction);
-    vec3 off = sub(w, scale(e.direction, t));
-    if (dot(off, off) > 0.01f)
+    vec3 w = vsub(f.start, e.start);
+    float t = vdot(w, e.direction);
+    vec3 off = vsub(w, vscale(e.direction, t));
+    if (vdot(off, off) > 0.01f)
         return false;
-    float en = dot(sub(f.end, e.start), e.direction);
+    float en = vdot(vsub(f.end, e.start), e.direction);
     float l = e.length;
     if (std::fabs(t) < 0.001f && en < 0)
         return false;
@@ -229,7 +221,7 @@ int coplanar_edges_link(mesh* m)
             if (within(b.normal, a.normal, 0.01f)) {
                 collect_set(p, b.collide_against, b);
                 collect_set(q, b.collide_along, b);
-            } else if (within(scale(b.normal, -1.0f), a.normal, 0.01f)) {
+            } else if (within(vscale(b.normal, -1.0f), a.normal, 0.01f)) {
                 collect_set(q, b.collide_against, b);
                 collect_set(p, b.collide_along, b);
             } else {

@@ -19,7 +19,7 @@ clump_triangle* triangle_new(int a, int b, int c)
     return t;
 }
 
-void read_triangle()
+void rwx_read_triangle()
 {
     int a = clump_next_int(), b = clump_next_int(), c = clump_next_int();
     triangle_new(a, b, c);
@@ -34,7 +34,7 @@ void read_quad()
     clump_token_next();
 }
 
-void read_color()
+void rwx_read_color()
 {
     auto* record = clump_element_new<clump_colour>(clump_kind::colour);
     record->rgb = clump_next_vec3();
@@ -42,7 +42,7 @@ void read_color()
     clump_token_next();
 }
 
-void read_texture()
+void rwx_read_texture()
 {
     auto* record = clump_element_new<clump_texture>(clump_kind::texture);
     clump_token_next();
@@ -85,10 +85,10 @@ clump_header* rwx_read(const char* name, rwx_variant variant)
         if (vrx.token == VRX_TOKEN_END && variant == rwx_variant::mnt)
             break;
         switch (vrx.token) {
-        case VRX_TRIANGLE: read_triangle(); break;
+        case VRX_TRIANGLE: rwx_read_triangle(); break;
         case VRX_QUAD: read_quad(); break;
-        case VRX_COLOR: read_color(); break;
-        case VRX_TEXTURE: read_texture(); break;
+        case VRX_COLOR: rwx_read_color(); break;
+        case VRX_TEXTURE: rwx_read_texture(); break;
         case VRX_TAG: model_parse_error("Tags currently not supported.\n");
         case VRX_PROTOBEGIN: read_proto_begin(); break;
         case VRX_PROTOEND:

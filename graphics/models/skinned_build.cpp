@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/vector_ops.h"
 #include "graphics/anim/kip_anim.h"
 #include "graphics/models/clump_tree.h"
 #include "graphics/models/model_build.h"
 
 namespace {
 
-constexpr float WELD_TOLERANCE = 0.0025f;
+constexpr float SKIN_WELD_TOLERANCE = 0.0025f;
 
 struct build_vertex {
     vec3 file;
@@ -37,13 +38,6 @@ struct skinned_build {
     std::vector<int> first_own;                          // per bone, -1 when none
     int fused = 0;
 };
-
-vec3 sub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-vec3 cross(const vec3& a, const vec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 clump_object_ref* bone_object(const skinned_build& b, const model_bone& bone)
 {
@@ -77,8 +71,8 @@ bool bone_triangle_build(skinned_build& b, build_triangle& out, const clump_tria
         for (size_t i = 0; i < b.vertices.size(); ++i) {
             if (!b.vertices[i].candidate)
                 continue;
-            vec3 d = sub(b.vertices[i].bind, vr->transformed);
-            float dd = dot(d, d);
+            vec3 d = vsub(b.vertices[i].bind, vr->transformed);
+            float dd = vdot(d, d);
             if (dd < best_d) {
                 best_d = dd;
                 best = static_cast<int>(i);
@@ -93,9 +87,9 @@ bool bone_triangle_build(skinned_build& b, build_triangle& out, const clump_tria
             int found = -1;
             for (size_t i = static_cast<size_t>(first_own); i < b.vertices.size() && found < 0; ++i) {
                 const vec3& f = b.vertices[i].file;
-                if (std::fabs(f.x - vr->position.x) < WELD_TOLERANCE &&
-                    std::fabs(f.y - vr->position.y) < WELD_TOLERANCE &&
-                    std::fabs(f.z - vr->position.z) < WELD_TOLERANCE)
+                if (std::fabs(f.x - vr->position.x) < SKIN_WELD_TOLERANCE &&
+                    std::fabs(f.y - vr->position.y) < SKIN_WELD_TOLERANCE &&
+                    std::fabs(f.z - vr->position.z) < SKIN_WELD_TOLERANCE)
                     found = static_cast<int>(i);
             }
             if (found < 0) {
@@ -164,8 +158,8 @@ void bone_triangles_build(skinned_build& b, model_bone& bone, int bone_pos, clum
     vec3 centre{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f};
     float largest = 0;
     for (const vec3& p : corners) {
-        vec3 d = sub(p, centre);
-        largest = std::fmax(largest, dot(d, d));
+        vec3 d = vsub(p, centre);
+        largest = std::fmax(largest, vdot(d, d));
     }
     bone.sphere_centre = centre;
     bone.sphere_radius = 1.2f * std::sqrt(largest);
@@ -231,8 +225,8 @@ void skinned_normals_build(model* m)
                     continue;
                 const vec3& p = t.corners[(k + 1) % 3].vertex->rest;
                 const vec3& s = t.corners[(k + 2) % 3].vertex->rest;
-                vec3 face = unit(cross(sub(p, q->rest), sub(s, q->rest)));
-                float c = dot(unit(sub(p, q->rest)), unit(sub(s, q->rest)));
+                vec3 face = unit(vcross(vsub(p, q->rest), vsub(s, q->rest)));
+                float c = vdot(unit(vsub(p, q->rest)), unit(vsub(s, q->rest)));
                 c = std::fmax(-1.0f, std::fmin(1.0f, c));
                 float angle = std::acos(c);
                 q->normal->rest.x += face.x * angle * 10000;
@@ -248,7 +242,7 @@ void skinned_normals_build(model* m)
         if (v.normal->link && v.normal->link->weight <= 0)
             continue;
         vec3& n = v.normal->rest;
-        if (dot(n, n) > 0.0001f)
+        if (vdot(n, n) > 0.0001f)
             n = unit(n);
         else
             n = vec3{1, 0, 0};
@@ -287,7 +281,7 @@ void skinned_model_bounds(model* m)
         high = {std::fmax(high.x, g.x + e), std::fmax(high.y, g.y + e), std::fmax(high.z, g.z + e)};
     }
     m->sphere_centre = {(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f};
-    m->sphere_radius = 0.5f * vec3_length(sub(high, low)) * 1.3f;
+    m->sphere_radius = 0.5f * vec3_length(vsub(high, low)) * 1.3f;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-void read_triangle()
+void vrx_read_triangle()
 {
     auto* t = clump_element_new<clump_triangle>(clump_kind::triangle);
     for (int& index : t->indices)
@@ -30,7 +30,7 @@ clump_header* vrx_read(const char* name)
     clump_header* header = clump_read_begin(name);
     while (vrx.token != VRX_MODELEND) {
         if (vrx.token == VRX_TRIANGLE)
-            read_triangle();
+            vrx_read_triangle();
         else if (!clump_common_statement(vrx.token)) {
             if (vrx.binary)
                 model_parse_error("Clump subcommand error in binary file.");

@@ -1,5 +1,6 @@
 // BSP walk, polygon emission and grafting.
 
+#include "core/vector_ops.h"
 #include "graphics/render/bsp_draw.h"
 
 #include <cmath>
@@ -66,14 +67,7 @@ template <typename T> T* pool_new(int count = 1)
     return p;
 }
 
-float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 vec3 scaled(const vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-
-float row_length(const mat34& m)
-{
-    return std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1] + m.m[0][2] * m.m[0][2]);
-}
 
 // ---- Emitting polygons -------------------------------------------------------
 
@@ -271,7 +265,7 @@ void split_polygon(const graft_polygon& src, const vec3& n, float d, graft_polyg
     for (int i = 0; i < count; ++i) {
         const vec3& a = src.points[i];
         const vec3& b = src.points[(i + 1) % count];
-        float da = dot(n, a), db = dot(n, b);
+        float da = vdot(n, a), db = vdot(n, b);
         bool ina = da >= d, inb = db >= d;
         if (ina)
             p_out[pc++] = a;
@@ -324,7 +318,7 @@ void graft_split(graft_tree* t, const vec3& n, float d, graft_tree** neg_out, gr
         return;
     const vec3& c = t->source->eye_sphere_centre;
     float r = t->source->eye_radius;
-    float s = dot(n, c);
+    float s = vdot(n, c);
     if (s - r > d) {
         *pos_out = t;
         return;
@@ -338,7 +332,7 @@ void graft_split(graft_tree* t, const vec3& n, float d, graft_tree** neg_out, gr
         for (graft_polygon* lists : {t->nodes[i].positive_rings, t->nodes[i].negative_rings})
             for (graft_polygon* g = lists; g; g = g->next)
                 for (int k = 0; k < g->count; ++k) {
-                    if (dot(n, g->points[k]) >= d)
+                    if (vdot(n, g->points[k]) >= d)
                         ++positives;
                     else
                         ++negatives;
@@ -453,14 +447,14 @@ graft_tree* graft_copy(mesh* part)
 
 void part_to_eye(mesh* part, const mat34& p)
 {
-    float s = row_length(p);
+    float s = mat34_row_length(p);
     float inv = s > 0 ? 1.0f / s : 0.0f;
     for (bsp_node& node : part->nodes) {
         vec3 n;
         mat34_rotate_vector(n, node.normal, p);
         node.eye_normal = scaled(n, inv);
         mat34_transform_point(node.eye_point, scaled(node.normal, node.distance), p);
-        node.eye_distance = dot(node.eye_normal, node.eye_point);
+        node.eye_distance = vdot(node.eye_normal, node.eye_point);
     }
     for (mesh_vertex& v : part->vertices) {
         mat34_transform_point(v.eye, v.position, p);
@@ -470,8 +464,8 @@ void part_to_eye(mesh* part, const mat34& p)
     auto turn_axis = [&](const vec3& a) {
         vec3 t;
         mat34_rotate_vector(t, a, p);
-        float tl = dot(t, t);
-        return tl > 0 ? scaled(t, dot(a, a) / tl) : t;
+        float tl = vdot(t, t);
+        return tl > 0 ? scaled(t, vdot(a, a) / tl) : t;
     };
     for (bsp_node& node : part->nodes)
         for (auto* list : {&node.polygons_along, &node.polygons_against})
@@ -517,7 +511,7 @@ registered_mesh* mesh_register(mesh* m, const mat34& eye)
     registered_mesh* rm = &registered[registered_count++];
     rm->m = m;
     rm->matrix = eye;
-    float s = row_length(eye);
+    float s = mat34_row_length(eye);
     float inv = s > 0 ? 1.0f / s : 0.0f;
     for (bsp_node& node : m->nodes) {
         if (node.flags & BSP_POSITIVE_GRAFT)
@@ -529,7 +523,7 @@ registered_mesh* mesh_register(mesh* m, const mat34& eye)
         mat34_rotate_vector(n, node.normal, eye);
         node.eye_normal = scaled(n, inv);
         mat34_transform_point(node.eye_point, scaled(node.normal, node.distance), eye);
-        node.eye_distance = dot(node.eye_normal, node.eye_point);
+        node.eye_distance = vdot(node.eye_normal, node.eye_point);
     }
     mat34_transform_point(m->eye_sphere_centre, m->sphere_centre, eye);
     m->eye_radius = m->sphere_radius * 1.1f * s;
@@ -565,11 +559,11 @@ void mesh_insert_part(const registered_mesh* room, mesh* part)
             vec3 face_eye, n_eye;
             mat34_transform_point(face_eye, {c[0], c[1], c[2]}, q);
             mat34_rotate_vector(n_eye, {nrm[0], nrm[1], nrm[2]}, q);
-            float len = std::sqrt(dot(n_eye, n_eye));
+            float len = std::sqrt(vdot(n_eye, n_eye));
             if (len > 0)
                 n_eye = scaled(n_eye, 1.0f / len);
             graft_tree *neg, *pos;
-            graft_split(g, n_eye, dot(n_eye, face_eye), &neg, &pos);
+            graft_split(g, n_eye, vdot(n_eye, face_eye), &neg, &pos);
             g = pos;
             if (!g)
                 break;
@@ -596,7 +590,7 @@ void rigid_model_draw(model_instance* inst)
         if (i < 0 || i >= inst->work.count())
             continue;
         const mat34& p = inst->work[i];
-        float s = row_length(p);
+        float s = mat34_row_length(p);
         mat34_transform_point(part.eye_sphere_centre, part.sphere_centre, p);
         part.eye_radius = part.sphere_radius * 1.1f * s;
         if (part.sphere_radius == 0.0f || sphere_outside_frustum(part.eye_sphere_centre, part.eye_radius))

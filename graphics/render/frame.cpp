@@ -33,7 +33,7 @@ model_instance* rigid[MAX_DRAWABLES];
 int rigid_count;
 model_instance* skinned[MAX_DRAWABLES];
 int skinned_count;
-render_frame_drops drops;
+render_frame_drops frame_drops;
 
 void select_lights(room* r)
 {
@@ -119,7 +119,7 @@ void render_reset_lists()
     rigid_count = 0;
     skinned_count = 0;
     candidate_count = 0;
-    drops = {};
+    frame_drops = {};
 }
 
 void render_begin_frame() { render_reset_lists(); }
@@ -137,12 +137,12 @@ model_instance* render_add_drawable(const mat34* matrix, void (*bone_callback)(m
         if (rigid_count < MAX_DRAWABLES)
             rigid[rigid_count++] = instance;
         else
-            ++drops.drawables;
+            ++frame_drops.drawables;
     } else if (m->type == model_type::skinned) {
         if (skinned_count < MAX_DRAWABLES)
             skinned[skinned_count++] = instance;
         else
-            ++drops.drawables;
+            ++frame_drops.drawables;
     }
     return instance;
 }
@@ -153,7 +153,7 @@ int render_add_visible_rooms(int count, room** rooms)
         if (candidate_count < MAX_FRAME_ROOMS)
             candidates[candidate_count++] = rooms[i];
         else
-            ++drops.rooms;
+            ++frame_drops.rooms;
     }
     return count;
 }
@@ -269,4 +269,4 @@ int render_room_entry_count() { return entry_count; }
 
 const room_draw_entry* render_room_entries() { return entries; }
 
-render_frame_drops render_frame_dropped() { return drops; }
+render_frame_drops render_frame_dropped() { return frame_drops; }

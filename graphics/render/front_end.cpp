@@ -38,7 +38,7 @@ struct translucent_entry {
 translucent_entry translucent_queue[MAX_TRANSLUCENT];
 int translucent_count;
 
-render_drop_counts drops;
+render_drop_counts front_end_drops;
 
 raster_texture current_texture() { return render_texture_of(current_material.texture); }
 
@@ -133,7 +133,7 @@ void raster_begin_frame()
     }
     spanbuf_begin_frame();
     translucent_count = 0;
-    drops = {};
+    front_end_drops = {};
 }
 
 void zbuffer_alloc()
@@ -173,7 +173,7 @@ void proj_cache_reset()
 projected_vertex* project_vertex(const vec3& e)
 {
     if (proj_count >= MAX_PROJECTED_VERTS) {
-        ++drops.projections;
+        ++front_end_drops.projections;
         return nullptr;
     }
     const raster_view_desc& v = raster_view;
@@ -224,7 +224,7 @@ void draw_triangle(const bone_corner* corners[3])
             vertex_normal* n = sv->normal;
             if (!n->shade) {
                 if (shade_count >= MAX_VERTEX_SHADES) {
-                    ++drops.vertex_shades;
+                    ++front_end_drops.vertex_shades;
                     return;
                 }
                 shade_cache[shade_count] =
@@ -249,7 +249,7 @@ void draw_triangle(const bone_corner* corners[3])
 void draw_polygon(int count, clip_vertex* vertices)
 {
     if (count > MAX_SPAN_POLY_VERTS) {
-        ++drops.polygons;
+        ++front_end_drops.polygons;
         return;
     }
     span_polygon poly;
@@ -263,7 +263,7 @@ void draw_polygon(int count, clip_vertex* vertices)
     for (int i = 0; i < count; ++i) {
         projected_vertex* p = cached_projection(vertices[i].pos, vertices[i].cache);
         if (!p) {
-            ++drops.polygons;
+            ++front_end_drops.polygons;
             return;
         }
         poly.v[i] = p;
@@ -281,14 +281,14 @@ void draw_polygon(int count, clip_vertex* vertices)
 void translucent_queue_add(clip_vertex* vertices)
 {
     if (translucent_count >= MAX_TRANSLUCENT) {
-        ++drops.translucent;
+        ++front_end_drops.translucent;
         return;
     }
     projected_vertex* p[3];
     for (int i = 0; i < 3; ++i) {
         p[i] = cached_projection(vertices[i].pos, vertices[i].cache);
         if (!p[i]) {
-            ++drops.translucent;
+            ++front_end_drops.translucent;
             return;
         }
     }
@@ -307,4 +307,4 @@ void translucent_flush()
 
 int translucent_queue_count() { return translucent_count; }
 
-render_drop_counts render_drops() { return drops; }
+render_drop_counts render_drops() { return front_end_drops; }

@@ -1,5 +1,6 @@
 // Portals: reading, the portal chain to a room and the narrowed frustum.
 
+#include "core/vector_ops.h"
 #include "graphics/render/portals.h"
 
 #include <cmath>
@@ -42,11 +43,6 @@ int side_of_letter(char c)
 
 void eye_point(vec3& out, const vec3& world) { mat34_transform_point(out, world, render_eye_matrix); }
 
-vec3 cross(const vec3& a, const vec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // Planes through the eye that bound the clipped portal, into the next
 // frustum of the stack. With 3 or 4 vertices one plane per edge; with more
 // the bounding rectangle of the projected points.
@@ -70,7 +66,7 @@ void portal_planes_build(const frustum_polygon& clipped, void* data)
         for (int i = 0; i < n; ++i)
             centre = {centre.x + q[i].x / n, centre.y + q[i].y / n, 1.0f};
         for (int i = 0; i < n && out.count < MAX_FRUSTUM_PLANES; ++i) {
-            vec3 c = cross(q[(i + 1) % n], q[i]);
+            vec3 c = vcross(q[(i + 1) % n], q[i]);
             float len = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
             if (!(len > 0.0f))
                 continue;

@@ -1,5 +1,6 @@
 // Skinned model drawing.
 
+#include "core/vector_ops.h"
 #include "graphics/render/skinned_draw.h"
 
 #include <cmath>
@@ -18,23 +19,9 @@ namespace {
 
 bool model_clipping = true;
 
-float row_length(const mat34& m)
-{
-    return std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1] + m.m[0][2] * m.m[0][2]);
-}
-
-vec3 sub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
-vec3 cross(const vec3& a, const vec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 void normalize(vec3& v)
 {
-    float len = std::sqrt(dot(v, v));
+    float len = std::sqrt(vdot(v, v));
     if (len > 0)
         v = {v.x / len, v.y / len, v.z / len};
 }
@@ -44,7 +31,7 @@ void linked_normal_update(skinned_vertex* v, const mat34& m)
     vertex_normal* n = v->normal;
     vec3 s{0, 0, 0};
     for (const normal_link::pair& p : n->link->pairs) {
-        vec3 c = cross(sub(p.previous->eye, v->eye), sub(p.next->eye, v->eye));
+        vec3 c = vcross(vsub(p.previous->eye, v->eye), vsub(p.next->eye, v->eye));
         s = {s.x + c.x, s.y + c.y, s.z + c.z};
     }
     if (n->link->weight <= 0) {
@@ -99,7 +86,7 @@ int bone_sphere_test(const model_bone* bone, const mat34& m)
         return 1;
     vec3 c;
     mat34_transform_point(c, bone->sphere_centre, m);
-    return sphere_frustum_side(c, bone->sphere_radius * 1.05f * row_length(m));
+    return sphere_frustum_side(c, bone->sphere_radius * 1.05f * mat34_row_length(m));
 }
 
 void skinned_model_draw(model_instance* inst)
@@ -136,7 +123,7 @@ void skinned_model_draw(model_instance* inst)
     }
     for (const model_bone& bone : mdl->bones) {
         const mat34& m = inst->work[bone.index];
-        float s = row_length(m);
+        float s = mat34_row_length(m);
         float k = s > 0 ? 1.0f / s : 0.0f;
         for (int i = 0; i < bone.own_vertex_count; ++i) {
             skinned_vertex* v = bone.first_own_vertex + i;
@@ -163,8 +150,8 @@ void skinned_model_draw(model_instance* inst)
                 continue;
             const vec3 &p1 = t.corners[0].vertex->eye, &p2 = t.corners[1].vertex->eye,
                        &p3 = t.corners[2].vertex->eye;
-            vec3 n = cross(sub(p1, p2), sub(p3, p2));
-            if (!(dot(n, p1) < 0))
+            vec3 n = vcross(vsub(p1, p2), vsub(p3, p2));
+            if (!(vdot(n, p1) < 0))
                 continue;
             material_set_current_full(&t.mat);
             if (!current_material.smooth)

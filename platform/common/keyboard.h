@@ -11,11 +11,13 @@
 // get 128 added.
 enum key_code : int {
     KEY_ESC = 1,
+    KEY_BACKSPACE = 14,
     KEY_ENTER = 28,
     KEY_LEFT_CTRL = 29,
     KEY_LEFT_SHIFT = 42,
     KEY_Z = 44,
     KEY_X = 45,
+    KEY_N = 49,
     KEY_SPACE = 57,
     KEY_CAPS_LOCK = 58,
     KEY_PAD_MINUS = 74,
@@ -27,6 +29,7 @@ enum key_code : int {
     KEY_RIGHT = 205,
     KEY_DOWN = 208,
     KEY_PAGE_DOWN = 209,
+    KEY_DELETE = 211,
 };
 
 constexpr int KEY_CODES = 256;

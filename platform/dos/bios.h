@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+// The BIOS video modes the layer sets by number.
+constexpr int BIOS_TEXT_MODE = 3;
+constexpr int BIOS_MODE_13H = 0x13;
+
 // int 10h function 00h: sets a video mode (3 text, 13h VGA 320x200).
 void bios_set_video_mode(int mode);
 // int 10h function 02h: moves the cursor of page 0.

@@ -15,6 +15,8 @@ constexpr int NO_BIOS_MODE = -1;
 constexpr int NO_BANK = -1;
 constexpr uint32_t VGA_WINDOW = 0xA0000;
 constexpr uint32_t VGA_WINDOW_SIZE = 0x10000;
+// Seconds a monitor is given to settle after a mode change.
+constexpr float DOS_MODE_SET_WAIT = 0.3f;
 
 // A block of conventional memory for the BIOS calls.
 struct dos_memory_block {

@@ -13,10 +13,7 @@ dos_video_state dos_video;
 
 namespace {
 
-constexpr int MODE_13H = 0x13;
-constexpr int TEXT_MODE = 3;
 constexpr uint32_t PALETTE_BUFFER_SIZE = 1024;
-constexpr float MODE_SET_WAIT = 0.3f;
 
 }  // namespace
 
@@ -47,12 +44,12 @@ void dos_ensure_palette_buffer()
 
 void set_mode_13h()
 {
-    if (vidman_mode_info.mode_set && dos_video.bios_mode == MODE_13H) {
+    if (vidman_mode_info.mode_set && dos_video.bios_mode == BIOS_MODE_13H) {
         vidman_clear_screen(0, 1);
     } else {
-        bios_set_video_mode(MODE_13H);
-        dos_video.bios_mode = MODE_13H;
-        timer_wait(MODE_SET_WAIT);
+        bios_set_video_mode(BIOS_MODE_13H);
+        dos_video.bios_mode = BIOS_MODE_13H;
+        timer_wait(DOS_MODE_SET_WAIT);
     }
 
     vidman_mode_record& m = vidman_mode_info;
@@ -99,7 +96,7 @@ void vidman_shutdown()
         return;
     vidman_mode_info.mode_set = 0;
     vidman_mode_info.target_page_ptr = nullptr;
-    bios_set_video_mode(TEXT_MODE);
+    bios_set_video_mode(BIOS_TEXT_MODE);
     dos_video.bios_mode = NO_BIOS_MODE;
     dos_video.layout = dos_page_layout{};
 }

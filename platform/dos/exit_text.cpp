@@ -14,7 +14,6 @@ namespace {
 constexpr uint32_t TEXT_MEMORY = 0xB8000;
 constexpr int TEXT_COLUMNS = 80;
 constexpr int TEXT_ROWS = 25;
-constexpr int TEXT_MODE = 3;
 
 }  // namespace
 
@@ -30,7 +29,7 @@ void show_exit_message()
         return;
     exit_text_descramble(buffer.get(), size);
 
-    bios_set_video_mode(TEXT_MODE);
+    bios_set_video_mode(BIOS_TEXT_MODE);
     uint8_t* screen = pc_linear_ptr(TEXT_MEMORY, TEXT_COLUMNS * TEXT_ROWS * 2);
     int row = 0, column = 0, line_ends = 0;
     for (size_t i = 0; i < size && screen; ++i) {

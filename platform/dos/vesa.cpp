@@ -18,7 +18,6 @@ constexpr uint16_t VBE_VERSION_1_2 = 0x102;
 constexpr uint16_t USE_LINEAR_FRAME_BUFFER = 0x4000;
 // A list that never ends is walked no further than this.
 constexpr int MAX_MODE_NUMBERS = 0x10000;
-constexpr float MODE_SET_WAIT = 0.3f;
 
 enum try_result { MODE_ACCEPTED = 0, MODE_NOT_WANTED = -3, MODE_REFUSED = -4 };
 
@@ -263,7 +262,7 @@ int try_mode(const listed_mode& mode, int width, int height, int colour_code, bo
         if (vbe_bios_call(0x10, regs) != 0)
             return MODE_REFUSED;
         dos_video.bios_mode = mode.number;
-        timer_wait(MODE_SET_WAIT);
+        timer_wait(DOS_MODE_SET_WAIT);
     }
 
     fill_mode_info(info);

@@ -12,19 +12,13 @@
 
 namespace {
 
-void flush_both()
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-}
-
 // Everything before the box itself; returns the caption.
 const char* prepare_box(const char* place, const char* default_caption, const char* debug_prefix,
                         const char* message)
 {
     const char* caption = place && *place ? place : default_caption;
     std::printf("%s: %s\n", caption, message);
-    flush_both();
+    win_flush_output();
     vidman_shutdown();
     debug_string(debug_prefix);
     debug_string(message);

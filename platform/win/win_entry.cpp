@@ -15,15 +15,15 @@
 
 win32_instance main_instance = nullptr;
 
-namespace {
-
-constexpr const char* PROGRAM_PATH = ".\\VURDA.EXE";
-
-void flush_both()
+void win_flush_output()
 {
     std::fflush(stdout);
     std::fflush(stderr);
 }
+
+namespace {
+
+constexpr const char* PROGRAM_PATH = ".\\VURDA.EXE";
 
 // The fatal end's box for the core's exits.
 void exit_error_box(const char* caption, const char* message) { ErrorMessageBox(caption, "%s", message); }
@@ -54,7 +54,7 @@ void shut_down()
 int land(int code)
 {
     std::printf("ExitProgram: %i\n", arrived_code(code));
-    flush_both();
+    win_flush_output();
     try {
         shut_down();
         if (exit_screen_flag)
@@ -115,7 +115,7 @@ int WinMain(win32_instance instance, win32_instance, const char* command_line, i
     std::printf("Command line parameters:\n");
     for (int i = 1; i <= count; ++i)
         std::printf("%i. '%s'\n", i, arguments.argv[i]);
-    flush_both();
+    win_flush_output();
     for (int i = 1; i <= count; ++i)
         if (std::strcmp(arguments.argv[i], "-ds") == 0) {
             comm_enable();
@@ -128,7 +128,7 @@ int WinMain(win32_instance instance, win32_instance, const char* command_line, i
             winvurda_deinit();
             return 1;
         }
-        flush_both();
+        win_flush_output();
         if (!platform_game.init || !platform_game.init(arguments.argc, arguments.argv))
             FatalErrorMessageBox("WinMain", "vurda_init() Failed!\n");
         std::printf("entering event loop\n");
@@ -138,7 +138,7 @@ int WinMain(win32_instance instance, win32_instance, const char* command_line, i
     }
 
     std::printf("exit from event loop\n");
-    flush_both();
+    win_flush_output();
     try {
         shut_down();
     } catch (const win_exit_landing& landing) {

@@ -36,6 +36,8 @@ void win_show_cursor();
 int win_pump_messages();
 // Shows "exitmsg.bin" in a message box.
 void show_exit_message();
+// Flushes standard output and standard error, before a box or the end.
+void win_flush_output();
 
 constexpr const char* WINDOW_CLASS_NAME = "VURDA";
 constexpr const char* WINDOW_TITLE = "Zandaroth";

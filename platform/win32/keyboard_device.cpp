@@ -24,8 +24,6 @@ keydev_instance make_instance(uint32_t type, uint8_t id, const char* name)
     return d;
 }
 
-bool switched_failure(const char* name, int32_t& code) { return win32_call_fails(name, code); }
-
 template <typename F> void for_each_device(F f)
 {
     for (auto& input : win32_state().inputs)
@@ -58,7 +56,7 @@ int32_t keydev_create(win32_instance, uint32_t version, keydev_input** input)
 {
     *input = nullptr;
     int32_t code;
-    if (switched_failure("keydev_create", code))
+    if (win32_call_fails("keydev_create", code))
         return code;
     if (version > KEYDEV_VERSION)
         return KEYDEV_ERR_OLD_VERSION;
@@ -78,7 +76,7 @@ int32_t keydev_enum_devices(keydev_input* input, uint32_t type, keydev_enum_call
                             uint32_t)
 {
     int32_t code;
-    if (switched_failure("keydev_enum_devices", code))
+    if (win32_call_fails("keydev_enum_devices", code))
         return code;
     if (!input || !callback)
         return KEYDEV_ERR_INVALID_PARAMS;
@@ -97,7 +95,7 @@ int32_t keydev_create_device(keydev_input* input, const keydev_id& product, keyd
 {
     *device = nullptr;
     int32_t code;
-    if (switched_failure("keydev_create_device", code))
+    if (win32_call_fails("keydev_create_device", code))
         return code;
     if (!input)
         return KEYDEV_ERR_INVALID_PARAMS;
@@ -123,7 +121,7 @@ void keydev_release_device(keydev_device* device)
 int32_t keydev_set_cooperative_level(keydev_device* device, win32_window* window, uint32_t flags)
 {
     int32_t code;
-    if (switched_failure("keydev_set_cooperative_level", code))
+    if (win32_call_fails("keydev_set_cooperative_level", code))
         return code;
     const bool one_of_exclusive =
         bool(flags & KEYDEV_COOP_EXCLUSIVE) != bool(flags & KEYDEV_COOP_NONEXCLUSIVE);
@@ -140,7 +138,7 @@ int32_t keydev_set_cooperative_level(keydev_device* device, win32_window* window
 int32_t keydev_set_data_format(keydev_device* device, const keydev_data_format* format)
 {
     int32_t code;
-    if (switched_failure("keydev_set_data_format", code))
+    if (win32_call_fails("keydev_set_data_format", code))
         return code;
     if (!device || format != &keydev_keyboard_format)
         return KEYDEV_ERR_INVALID_PARAMS;
@@ -153,7 +151,7 @@ int32_t keydev_set_data_format(keydev_device* device, const keydev_data_format* 
 int32_t keydev_set_buffer_size(keydev_device* device, uint32_t items)
 {
     int32_t code;
-    if (switched_failure("keydev_set_buffer_size", code))
+    if (win32_call_fails("keydev_set_buffer_size", code))
         return code;
     if (!device)
         return KEYDEV_ERR_INVALID_PARAMS;
@@ -166,7 +164,7 @@ int32_t keydev_set_buffer_size(keydev_device* device, uint32_t items)
 int32_t keydev_acquire(keydev_device* device)
 {
     int32_t code;
-    if (switched_failure("keydev_acquire", code))
+    if (win32_call_fails("keydev_acquire", code))
         return code;
     if (!device || !device->format_set || !device->window)
         return KEYDEV_ERR_INVALID_PARAMS;
@@ -196,7 +194,7 @@ int32_t keydev_get_data(keydev_device* device, uint32_t item_size, keydev_item* 
     const uint32_t wanted = *count;
     *count = 0;
     int32_t code;
-    if (switched_failure("keydev_get_data", code))
+    if (win32_call_fails("keydev_get_data", code))
         return code;
     if (!device || item_size != sizeof(keydev_item) || (wanted > 0 && !items))
         return KEYDEV_ERR_INVALID_PARAMS;

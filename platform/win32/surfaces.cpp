@@ -9,8 +9,6 @@ namespace {
 // What restored or fresh video memory holds before anything is drawn.
 constexpr uint8_t UNDEFINED_CONTENT = 0xCD;
 
-bool switched_failure(const char* name, int32_t& code) { return win32_call_fails(name, code); }
-
 bool exclusive(const surf_display& d)
 {
     return (d.cooperative_level & SURF_COOP_EXCLUSIVE) && (d.cooperative_level & SURF_COOP_FULLSCREEN);
@@ -136,7 +134,7 @@ int32_t surf_display_create(surf_display** display)
     *display = nullptr;
     win32_system& s = win32_state();
     int32_t code;
-    if (switched_failure("surf_display_create", code))
+    if (win32_call_fails("surf_display_create", code))
         return code;
     if (s.display)
         return SURF_ERR_GENERIC;
@@ -155,7 +153,7 @@ void surf_display_release(surf_display* display)
 int32_t surf_set_cooperative_level(surf_display* display, win32_window* window, uint32_t flags)
 {
     int32_t code;
-    if (switched_failure("surf_set_cooperative_level", code))
+    if (win32_call_fails("surf_set_cooperative_level", code))
         return code;
     if (!display)
         return SURF_ERR_INVALID_PARAMS;
@@ -171,7 +169,7 @@ int32_t surf_set_cooperative_level(surf_display* display, win32_window* window, 
 int32_t surf_set_display_mode(surf_display* display, int width, int height, int bits)
 {
     int32_t code;
-    if (switched_failure("surf_set_display_mode", code))
+    if (win32_call_fails("surf_set_display_mode", code))
         return code;
     if (!display)
         return SURF_ERR_INVALID_PARAMS;
@@ -221,7 +219,7 @@ int32_t surf_flip_to_desktop(surf_display* display)
 int32_t surf_get_caps(surf_display* display, surf_caps* driver, surf_caps* emulation)
 {
     int32_t code;
-    if (switched_failure("surf_get_caps", code))
+    if (win32_call_fails("surf_get_caps", code))
         return code;
     if (!display)
         return SURF_ERR_INVALID_PARAMS;
@@ -236,7 +234,7 @@ int32_t surf_create_surface(surf_display* display, const surf_description& wante
 {
     *surface = nullptr;
     int32_t code;
-    if (switched_failure("surf_create_surface", code))
+    if (win32_call_fails("surf_create_surface", code))
         return code;
     if (!display)
         return SURF_ERR_INVALID_PARAMS;
@@ -284,7 +282,7 @@ int32_t surf_create_palette(surf_display* display, uint32_t caps, const surf_pal
 {
     *palette = nullptr;
     int32_t code;
-    if (switched_failure("surf_create_palette", code))
+    if (win32_call_fails("surf_create_palette", code))
         return code;
     if (!display || !entries || !(caps & SURF_PALETTE_8BIT))
         return SURF_ERR_INVALID_PARAMS;
@@ -312,7 +310,7 @@ void surf_release(surf_surface* surface)
 int32_t surf_get_description(surf_surface* surface, surf_description* description)
 {
     int32_t code;
-    if (switched_failure("surf_get_description", code))
+    if (win32_call_fails("surf_get_description", code))
         return code;
     if (!valid(surface) || !description)
         return SURF_ERR_INVALID_PARAMS;
@@ -324,7 +322,7 @@ int32_t surf_get_description(surf_surface* surface, surf_description* descriptio
 int32_t surf_get_pixel_format(surf_surface* surface, surf_pixel_format* format)
 {
     int32_t code;
-    if (switched_failure("surf_get_pixel_format", code))
+    if (win32_call_fails("surf_get_pixel_format", code))
         return code;
     if (!valid(surface) || !format)
         return SURF_ERR_INVALID_PARAMS;
@@ -336,7 +334,7 @@ int32_t surf_get_attached(surf_surface* surface, surf_surface** back_buffer)
 {
     *back_buffer = nullptr;
     int32_t code;
-    if (switched_failure("surf_get_attached", code))
+    if (win32_call_fails("surf_get_attached", code))
         return code;
     if (!valid(surface) || !surface->back_buffer)
         return SURF_ERR_INVALID_PARAMS;
@@ -347,7 +345,7 @@ int32_t surf_get_attached(surf_surface* surface, surf_surface** back_buffer)
 int32_t surf_lock(surf_surface* surface, surf_description* description, uint32_t)
 {
     int32_t code;
-    if (switched_failure("surf_lock", code))
+    if (win32_call_fails("surf_lock", code))
         return code;
     if (!valid(surface) || !description)
         return SURF_ERR_INVALID_PARAMS;
@@ -364,7 +362,7 @@ int32_t surf_lock(surf_surface* surface, surf_description* description, uint32_t
 int32_t surf_unlock(surf_surface* surface)
 {
     int32_t code;
-    if (switched_failure("surf_unlock", code))
+    if (win32_call_fails("surf_unlock", code))
         return code;
     if (!valid(surface))
         return SURF_ERR_INVALID_PARAMS;
@@ -378,7 +376,7 @@ int32_t surf_blt(surf_surface* dest, const surf_rect* dest_rect, surf_surface* s
                  const surf_rect* src_rect, uint32_t flags, uint32_t fill_colour)
 {
     int32_t code;
-    if (switched_failure("surf_blt", code))
+    if (win32_call_fails("surf_blt", code))
         return code;
     surf_display* d = display_of_state();
     const bool fill = flags & SURF_BLT_COLOUR_FILL;
@@ -432,7 +430,7 @@ int32_t surf_blt(surf_surface* dest, const surf_rect* dest_rect, surf_surface* s
 int32_t surf_flip(surf_surface* primary, uint32_t)
 {
     int32_t code;
-    if (switched_failure("surf_flip", code))
+    if (win32_call_fails("surf_flip", code))
         return code;
     surf_display* d = display_of_state();
     if (!valid(primary) || !primary->back_buffer)
@@ -457,7 +455,7 @@ int32_t surf_is_lost(surf_surface* surface)
 int32_t surf_restore(surf_surface* surface)
 {
     int32_t code;
-    if (switched_failure("surf_restore", code))
+    if (win32_call_fails("surf_restore", code))
         return code;
     surf_display* d = display_of_state();
     if (!valid(surface))
@@ -480,7 +478,7 @@ int32_t surf_restore(surf_surface* surface)
 int32_t surf_set_palette(surf_surface* surface, surf_palette* palette)
 {
     int32_t code;
-    if (switched_failure("surf_set_palette", code))
+    if (win32_call_fails("surf_set_palette", code))
         return code;
     surf_display* d = display_of_state();
     if (!valid(surface) || (palette && !valid(palette)))
@@ -513,7 +511,7 @@ int32_t surf_palette_set_entries(surf_palette* palette, int first, int count,
                                  const surf_palette_entry* entries)
 {
     int32_t code;
-    if (switched_failure("surf_palette_set_entries", code))
+    if (win32_call_fails("surf_palette_set_entries", code))
         return code;
     surf_display* d = display_of_state();
     if (!valid(palette) || !entries || first < 0 || count < 0 || first + count > 256)

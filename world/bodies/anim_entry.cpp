@@ -17,7 +17,6 @@
 namespace {
 
 constexpr float ANIM_REQUIRED = 1e37f;
-constexpr float FRAME_MARGIN = 0.001f;
 constexpr float ANIM_MAX_WEIGHT = 32767.0f;
 
 bool is_value_separator(char c)
@@ -71,8 +70,6 @@ void copy_entry_name(anim_queue_entry* entry, const char* name)
     std::strcpy(entry->entry_name, name);
 }
 
-float hold(float v, float low, float high) { return v < low ? low : (v > high ? high : v); }
-
 }  // namespace
 
 void queue_entry_defaults(Geom_Anim_List* list, anim_queue_entry* entry)
@@ -80,7 +77,7 @@ void queue_entry_defaults(Geom_Anim_List* list, anim_queue_entry* entry)
     *entry = anim_queue_entry{};
     anim_node* first = list->nodes;
     entry->animation = first;
-    entry->loop_end = first ? float(first->last_frame) - FRAME_MARGIN : 0.0f;
+    entry->loop_end = first ? float(first->last_frame) - ANIM_FRAME_MARGIN : 0.0f;
     entry->loop_type = ANIM_LOOP;
     entry->play_type = ANIM_INDEF;
     entry->interrupt_type = ANIM_IGNORE;
@@ -181,11 +178,11 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
         if (reset || node->last_frame != old_last) {
             e->loop_start = 0;
             e->has_looped = 0;
-            e->loop_end = float(node->last_frame) - FRAME_MARGIN;
+            e->loop_end = float(node->last_frame) - ANIM_FRAME_MARGIN;
             start_frame_to_set = true;
         }
     }
-    const float end_frame = float(last_frame_of(e)) - FRAME_MARGIN;
+    const float end_frame = float(last_frame_of(e)) - ANIM_FRAME_MARGIN;
 
     if (oat_field_kind(record, "FPS") != OAT_NONE)
         e->fps = anim_value_read(record, "FPS", -600, 600, 0, 0);
@@ -209,9 +206,9 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "PLAY_DEFAULT_WHEN_DONE") != OAT_NONE)
         e->play_default_when_done = oat_need_bool(record, "PLAY_DEFAULT_WHEN_DONE");
     if (oat_field_kind(record, "LOOP_START_FRAME") != OAT_NONE)
-        e->loop_start = hold(std::floor(oat_need_real(record, "LOOP_START_FRAME")), 0, end_frame);
+        e->loop_start = anim_hold(std::floor(oat_need_real(record, "LOOP_START_FRAME")), 0, end_frame);
     if (oat_field_kind(record, "LOOP_END_FRAME") != OAT_NONE)
-        e->loop_end = hold(std::floor(oat_need_real(record, "LOOP_END_FRAME")) + 0.999f, 0, end_frame);
+        e->loop_end = anim_hold(std::floor(oat_need_real(record, "LOOP_END_FRAME")) + 0.999f, 0, end_frame);
     if (oat_field_kind(record, "HAS_LOOPED") != OAT_NONE)
         e->has_looped = oat_need_bool(record, "HAS_LOOPED");
     if (e->loop_start > e->loop_end)

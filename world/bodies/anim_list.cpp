@@ -15,23 +15,19 @@
 
 namespace {
 
-constexpr float FRAME_MARGIN = 0.001f;
-
 bool queue_empty(const Geom_Anim_List* list) { return list->head == list->tail; }
 
 anim_queue_entry* head_entry(Geom_Anim_List* list) { return &list->queue[list->head]; }
 
 bool another_follows(const Geom_Anim_List* list) { return queue_count(list) > 1; }
 
-float hold(float v, float low, float high) { return v < low ? low : (v > high ? high : v); }
-
 // The frame clamped into the loop range after a loop, else into the animation.
 void clamp_frame(anim_queue_entry* e, float end_frame)
 {
     if (e->has_looped)
-        e->frame = hold(e->frame, e->loop_start, e->loop_end);
+        e->frame = anim_hold(e->frame, e->loop_start, e->loop_end);
     else
-        e->frame = hold(e->frame, 0, end_frame);
+        e->frame = anim_hold(e->frame, 0, end_frame);
 }
 
 void wrap_frame(anim_queue_entry* e, float end_frame, int last_frame)
@@ -114,14 +110,6 @@ anim_queue_entry* settle_head(const vec3& position, Geom_Anim_List* list, float 
     }
 }
 
-void write_mode(Geom_Anim_List* list, int mode)
-{
-    if (list->mode != mode)
-        list->mode_changed = 1;
-    list->mode = mode;
-    list->mode_set = 1;
-}
-
 void apply_set_modes(Geom_Anim_List* list, const anim_queue_entry* e, float dt)
 {
     const float next = e->frame + dt * e->fps;
@@ -137,7 +125,7 @@ void apply_set_modes(Geom_Anim_List* list, const anim_queue_entry* e, float dt)
         }
     }
     if (found)
-        write_mode(list, best_mode);
+        anim_list_write_mode(list, best_mode);
 }
 
 }  // namespace
@@ -212,7 +200,7 @@ void Geom_Anim_List_tick(anim_sample* out, const vec3& position, Geom_Anim_List*
         anim_sounds_follow(position, list);
     } else if (anim_node* current = list->current) {
         list->frame += dt * current->rate;
-        const float end = float(current->last_frame) - FRAME_MARGIN;
+        const float end = float(current->last_frame) - ANIM_FRAME_MARGIN;
         if (list->frame < 0 || list->frame >= end) {
             if (end <= 0)
                 list->frame = 0;
@@ -238,7 +226,7 @@ void Extended_Geom_Anim_List_tick(const vec3& position, Geom_Anim_List* list, fl
         return;
     e->previous_frame = e->frame;
     const int last_frame = e->animation ? e->animation->last_frame : 0;
-    const float end_frame = float(last_frame) - FRAME_MARGIN;
+    const float end_frame = float(last_frame) - ANIM_FRAME_MARGIN;
     if (queue_entry_finished(e)) {
         if (e->play_type == ANIM_TIMES && e->repeat_value > 0)
             e->repeat_value -= 1;
@@ -375,4 +363,12 @@ float anim_blend_weight(const anim_blend_state* state)
         return 1.0f;
     const float w = state->clock / ANIM_BLEND_TIME;
     return 3 * w * w - 2 * w * w * w;
+}
+
+void anim_list_write_mode(Geom_Anim_List* list, int mode)
+{
+    if (list->mode != mode)
+        list->mode_changed = 1;
+    list->mode = mode;
+    list->mode_set = 1;
 }

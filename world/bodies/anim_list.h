@@ -23,6 +23,11 @@ constexpr int MAX_DEFAULT_ANIMS = 10;
 constexpr int ANIM_NAME_LEN = 16;  // 15 characters and the terminator
 // Seconds over which a change of animation is blended.
 constexpr float ANIM_BLEND_TIME = 0.3f;
+// How close to a frame number counts as on it.
+constexpr float ANIM_FRAME_MARGIN = 0.001f;
+
+// v held within [low, high] (low wins when they cross).
+inline float anim_hold(float v, float low, float high) { return v < low ? low : (v > high ? high : v); }
 
 // Body_Anim_Message_Type values.
 enum body_anim_message : int {
@@ -122,3 +127,5 @@ void anim_blend_apply(model_instance* instance, const anim_blend_state* state);
 // The share of the current sample in the blend: 1 when there is nothing
 // to blend from or the blend time has passed.
 float anim_blend_weight(const anim_blend_state* state);
+// Sets the list's mode, noting a change.
+void anim_list_write_mode(Geom_Anim_List* list, int mode);

@@ -18,14 +18,6 @@ bool ring_full(const Geom_Anim_List* list) { return ring_next(list->tail) == lis
 
 bool ring_empty(const Geom_Anim_List* list) { return list->head == list->tail; }
 
-void write_mode(Geom_Anim_List* list, int mode)
-{
-    if (list->mode != mode)
-        list->mode_changed = 1;
-    list->mode = mode;
-    list->mode_set = 1;
-}
-
 oat_scope* record_at(oat_list* records, int i) { return oat_value_record(records->entries[i].value); }
 
 // A queued copy of a default entry shares the default's actions and
@@ -202,7 +194,7 @@ void queue_enter_top(Geom_Anim_List* list)
 {
     anim_queue_entry& e = list->queue[list->head];
     if (!e.init_applied && e.init_mode != ANIM_MODE_UNSET) {
-        write_mode(list, e.init_mode);
+        anim_list_write_mode(list, e.init_mode);
         e.init_applied = 1;
     }
 }
@@ -211,7 +203,7 @@ void queue_exit_top(Geom_Anim_List* list)
 {
     anim_queue_entry& e = list->queue[list->head];
     if (!e.exit_applied && e.exit_mode != ANIM_MODE_UNSET) {
-        write_mode(list, e.exit_mode);
+        anim_list_write_mode(list, e.exit_mode);
         e.exit_applied = 1;
     }
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-enum factory_message_type { PRODUCE, TURN_ON, TURN_OFF };
+enum factory_message_type { FACTORY_PRODUCE, FACTORY_TURN_ON, FACTORY_TURN_OFF };
 
 struct factory {
     object_base base;
@@ -94,11 +94,11 @@ void factory_message(object_base* self, const object_message* message)
     factory* f = as_factory(self);
     switch (enum_lookup(Factory_Message_Type, oat_get_string(message->params, "CONTENTS", nullptr),
                         "Factory_Message_Type")) {
-    case PRODUCE:
+    case FACTORY_PRODUCE:
         if (f->on)
             produce(f);
         break;
-    case TURN_ON: f->on = 1; break;
+    case FACTORY_TURN_ON: f->on = 1; break;
     default: f->on = 0; break;
     }
 }

@@ -20,7 +20,14 @@ namespace {
 
 constexpr quat IDENTITY{0, 0, 0, 1};
 
-enum path_message_type { TURN_ON, TURN_OFF, RESET, DIR_FORWARD, DIR_BACKWARD, DIR_REVERSE };
+enum path_message_type {
+    PATH_TURN_ON,
+    PATH_TURN_OFF,
+    PATH_RESET,
+    PATH_DIR_FORWARD,
+    PATH_DIR_BACKWARD,
+    PATH_DIR_REVERSE
+};
 
 // Beyond high: mirrored back below it, but not below low; below low:
 // mirrored back above it, but not above high.
@@ -360,11 +367,11 @@ void save_initial_outputs(path* p)
 void apply(path* p, int contents)
 {
     switch (contents) {
-    case TURN_ON: p->control.on = 1; break;
-    case TURN_OFF: p->control.on = 0; break;
-    case RESET: path_reset(p); break;
-    case DIR_FORWARD: p->control.direction = 1.0f; break;
-    case DIR_BACKWARD: p->control.direction = -1.0f; break;
+    case PATH_TURN_ON: p->control.on = 1; break;
+    case PATH_TURN_OFF: p->control.on = 0; break;
+    case PATH_RESET: path_reset(p); break;
+    case PATH_DIR_FORWARD: p->control.direction = 1.0f; break;
+    case PATH_DIR_BACKWARD: p->control.direction = -1.0f; break;
     default: p->control.direction = -p->control.direction; break;
     }
 }

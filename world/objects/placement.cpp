@@ -15,17 +15,15 @@
 
 namespace {
 
-bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 // Passes over leading blanks and the letters of OBJECT (either case).
 const char* skip_object_word(const char* text)
 {
-    while (*text && is_blank(*text))
+    while (*text && text_is_blank(*text))
         ++text;
     for (const char* letter = "OBJECT"; *letter; ++letter)
         if (std::toupper(static_cast<unsigned char>(*text)) == *letter)
             ++text;
-    while (*text && is_blank(*text))
+    while (*text && text_is_blank(*text))
         ++text;
     return text;
 }
@@ -56,7 +54,7 @@ const char* read_numbers(object_placement* p, const char* text, std::string* nam
 const char* read_group_part(const char* p, std::string& out, bool value)
 {
     out.clear();
-    while (*p && (value ? *p != '}' : !is_blank(*p))) {
+    while (*p && (value ? *p != '}' : !text_is_blank(*p))) {
         out.push_back(*p++);
         if (out.size() > EXTRA_ATTRIBUTE_MAX)
             graceful_exitf("ERROR: extra attribute longer than %d chars", EXTRA_ATTRIBUTE_MAX);
@@ -73,15 +71,15 @@ void apply_extra_attributes(oat_scope* scope, const char* text)
     std::string name, value;
     while (p && *p == '{') {
         ++p;
-        while (*p && is_blank(*p))
+        while (*p && text_is_blank(*p))
             ++p;
         p = read_group_part(p, name, false);
-        while (*p && is_blank(*p))
+        while (*p && text_is_blank(*p))
             ++p;
         p = read_group_part(p, value, true);
         oat_set_text(scope, name.c_str(), value.c_str());
         ++p;  // the closing brace
-        while (*p && is_blank(*p))
+        while (*p && text_is_blank(*p))
             ++p;
     }
 }

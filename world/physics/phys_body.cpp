@@ -42,18 +42,6 @@ room* find_room_or_exit(const vec3& position, const char* message)
     graceful_exitf(message, current_object_text ? current_object_text : "");
 }
 
-void save_previous(phys_object* body)
-{
-    body->previous.ground_normal = body->ground_normal;
-    body->previous.ground_contact = body->ground_contact;
-    body->previous.support_contact = body->support_contact;
-    body->previous.collision_dir = body->collision_dir;
-    body->previous.world_shape = body->world_shape;
-    body->previous.old_position = body->old_position;
-    body->previous.old_velocity = body->old_velocity;
-    body->previous.controller_force = body->controller_force;
-}
-
 void clear_contact_state(phys_object* body)
 {
     body->force_accum = vec3_zero;
@@ -119,7 +107,7 @@ void phys_init(phys_object* body, const vec3& position, const vec3& velocity, or
     body->old_position = position;
     body->old_velocity = velocity;
     body->controller_force = vec3_zero;
-    save_previous(body);
+    phys_save_previous(body);
 }
 
 void phys_free(phys_object* body)
@@ -149,7 +137,7 @@ void phys_set_position(phys_object* body, const vec3& position)
     body->old_position = position;
     body->old_velocity = body->velocity;
     body->controller_force = vec3_zero;
-    save_previous(body);
+    phys_save_previous(body);
 }
 
 void phys_surfaces_load(const char* level_name) { surfaces_load(level_name); }
@@ -180,4 +168,16 @@ int phys_on_ground(const phys_object* body)
 {
     const contact* g = body->ground_contact;
     return g && g->active && g->normal.y > 0.2f;
+}
+
+void phys_save_previous(phys_object* body)
+{
+    body->previous.ground_normal = body->ground_normal;
+    body->previous.ground_contact = body->ground_contact;
+    body->previous.support_contact = body->support_contact;
+    body->previous.collision_dir = body->collision_dir;
+    body->previous.world_shape = body->world_shape;
+    body->previous.old_position = body->old_position;
+    body->previous.old_velocity = body->old_velocity;
+    body->previous.controller_force = body->controller_force;
 }

@@ -24,7 +24,7 @@ namespace {
 constexpr float DEFAULT_STATIC_FRICTION = 0.7f;
 constexpr float DEFAULT_KINETIC_FRICTION = 0.5f;
 constexpr float SATISFY_MARGIN = 0.001f;
-constexpr float FAR = 1e37f;
+constexpr float FAR_AWAY = 1e37f;
 constexpr float PENALTY_DEPTH = 0.1f;
 
 void clamp_speed(vec3& v, float limit)
@@ -96,18 +96,6 @@ vec3 kinetic_friction(const vec3& normal, const vec3& env_force, const vec3& vel
     return vscale(r, mu_k * vdot(env_force, normal) / std::sqrt(r_sq));
 }
 
-void save_previous(phys_object* body)
-{
-    body->previous.ground_normal = body->ground_normal;
-    body->previous.ground_contact = body->ground_contact;
-    body->previous.support_contact = body->support_contact;
-    body->previous.collision_dir = body->collision_dir;
-    body->previous.world_shape = body->world_shape;
-    body->previous.old_position = body->old_position;
-    body->previous.old_velocity = body->old_velocity;
-    body->previous.controller_force = body->controller_force;
-}
-
 void move_sounds(phys_object* body, sound_list* list, bool on)
 {
     if (list->count == 0)
@@ -129,7 +117,7 @@ void phys_nearest_free_point(vec3* out, const vec3& wanted, const contact_list* 
         return;
     }
     vec3 best = vec3_zero;
-    float best_sq = FAR;
+    float best_sq = FAR_AWAY;
     bool found = false;
     const int n = list->count;
     const contact* c = list->contacts;
@@ -268,7 +256,7 @@ int phys_resolve(vec3* new_velocity, const vec3& wanted, phys_object* body)
 
 void phys_move(phys_object* body, controller_output* control, const room_physics* physics, float dt)
 {
-    save_previous(body);
+    phys_save_previous(body);
     bool stuck = false;
     clamp_speed(body->velocity, body->max_speed);
     if (body->rope)

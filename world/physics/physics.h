@@ -39,6 +39,8 @@ void phys_init(phys_object* body, const vec3& position, const vec3& velocity, or
                const phys_params* params);
 void phys_free(phys_object* body);
 void phys_reset(phys_object* body);
+// Keeps this step's contact state and motion as the previous step's.
+void phys_save_previous(phys_object* body);
 void phys_set_position(phys_object* body, const vec3& position);
 void phys_surfaces_load(const char* level_name);
 void phys_surfaces_free();

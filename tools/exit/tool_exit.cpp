@@ -1,4 +1,4 @@
-// The end of the program as the content builder has it: a build tool has
+// The end of the program as the build tools have it: a build tool has
 // no game to shut down and no platform layer, so a fatal error from the
 // writers ends the build step with a non-zero status; the message is
 // already on the standard streams.
