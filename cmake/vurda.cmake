@@ -17,6 +17,7 @@ target_include_directories(vurda_options INTERFACE ${PROJECT_SOURCE_DIR})
 # One static library per subsystem, made of every .cpp file in the
 # calling directory (recursively). A folder without sources yet gives an
 # interface library so that its dependents still configure.
+set(VURDA_UNITY_BATCH 8 CACHE STRING "Library files compiled together (0: all)")
 function(vurda_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -24,6 +25,7 @@ function(vurda_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC vurda_options ${ARG_DEPS})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VURDA_UNITY_BATCH})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE vurda_options ${ARG_DEPS})
@@ -43,6 +45,7 @@ function(vurda_library_from name)
   endforeach()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC vurda_options ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VURDA_UNITY_BATCH})
 endfunction()
 
 # Libraries are linked in the order of their dependencies, never as a
