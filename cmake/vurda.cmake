@@ -87,11 +87,14 @@ function(vurda_layer_check lib)
   add_dependencies(layer_check_${lib} ${lib})
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/test_suites.cmake)
+
 # vurda_test(NAME LABEL label [PLATFORM lib] [SOURCES ...] [LIBS ...])
 # One GoogleTest binary per subsystem; sources default to every .cpp
-# file of the calling directory. Each test process runs inside a
-# temporary folder of its own (tests/support/test_main.cpp), where
-# fixtures may write files; it is removed when the process ends.
+# file of the calling directory. CTest runs each test suite as a process
+# of its own, inside a temporary folder of its own
+# (tests/support/test_main.cpp), where fixtures may write files; it is
+# removed when the process ends.
 function(vurda_test name)
   cmake_parse_arguments(ARG "" "LABEL;PLATFORM" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -110,10 +113,8 @@ function(vurda_test name)
   # namespace is fine in a test program, whatever the batch.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${ARG_LABEL}
-    DISCOVERY_TIMEOUT 60)
+  string(REGEX REPLACE "_tests$" "" prefix ${name})
+  vurda_test_suites(${name} PREFIX ${prefix} LABEL ${ARG_LABEL})
 endfunction()
 
 # vurda_bench(NAME [PLATFORM lib] SOURCES ... LIBS ...)
