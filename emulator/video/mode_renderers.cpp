@@ -259,10 +259,10 @@ template <int BitsPerDot, int DotWidth, int Height> void render_tall_bitmap(int 
 
 // The four-colour map's last picture of each row and what it was drawn
 // from. Map lines seldom change from one frame to the next, so a row with
-// the same bytes, colours and window is copied rather than drawn again.
+// the same bytes, colour table and window is copied rather than drawn again.
 struct map_row {
-    uint8_t colours[4];  // COLBK, COLPF0, COLPF1, COLPF2
-    int start = -1;      // window start; -1: nothing drawn yet
+    uint8_t colours[16][4];  // pf4_table
+    int start = -1;          // window start; -1: nothing drawn yet
     int bytes = 0;
     uint8_t data[FRAME_WIDTH / 8];
     uint8_t pixels[FRAME_WIDTH];
@@ -271,7 +271,6 @@ map_row map_rows[FRAME_HEIGHT];
 
 void four_colour_map_draw(uint8_t* out, int address, int n)
 {
-    colour_tables_update(FOUR_COLOUR_FLAGS);
     for (int i = 0; i < n; ++i, out += 8) {
         const uint8_t b = scan_byte(address + i);
         std::memcpy(out, pf4_table[b >> 4], 4);
@@ -282,7 +281,6 @@ void four_colour_map_draw(uint8_t* out, int address, int n)
 // An unscrolled row straight into the frame, through its row's memory.
 void four_colour_map_row(int row, int address, int n)
 {
-    const chip_register_record& c = chip_regs;
     const int start = playfield_window.start;
     uint8_t* out = frame_row(row) + start;
     if (address + n > MEM_SIZE) {  // the bytes wrap around memory
@@ -290,16 +288,16 @@ void four_colour_map_row(int row, int address, int n)
         return;
     }
     map_row& memo = map_rows[row];
-    const uint8_t colours[4] = {c.COLBK, c.COLPF0, c.COLPF1, c.COLPF2};
     const uint8_t* data = mem + address;
     const size_t width = size_t(8 * n);
-    if (memo.start == start && memo.bytes == n && std::memcmp(memo.colours, colours, 4) == 0 &&
+    if (memo.start == start && memo.bytes == n &&
+        std::memcmp(memo.colours, pf4_table, sizeof pf4_table) == 0 &&
         std::memcmp(memo.data, data, size_t(n)) == 0) {
         std::memcpy(out, memo.pixels, width);
         return;
     }
     four_colour_map_draw(out, address, n);
-    std::memcpy(memo.colours, colours, 4);
+    std::memcpy(memo.colours, pf4_table, sizeof pf4_table);
     memo.start = start;
     memo.bytes = n;
     std::memcpy(memo.data, data, size_t(n));
@@ -309,6 +307,7 @@ void four_colour_map_row(int row, int address, int n)
 // Modes 13 and 14: four 2-bit dots per byte, 2 pixels each.
 void render_four_colour_map(int row)
 {
+    colour_tables_update(FOUR_COLOUR_FLAGS);
     const int n = window_width() / 8 + dlist_state.hscroll_extra;
     const int address = scrolled_start();
     if (dlist_state.hscroll_extra) {
