@@ -103,7 +103,7 @@ const vec3 right_shoulder{0.5f, 1.4f, 0};
 // One bone's keys: its rest place turned by the pose at each frame.
 struct brute_pose {
     float body_y = 0;  // the body's lift
-    float body_x = 0;  // the body's lean forward (about x)
+    float body_x = 0;  // the body's turn about x: above 0 it leans back
     float head_y = 0;  // the head's turn
     float leg_l = 0;   // leg swings about x
     float leg_r = 0;
@@ -328,7 +328,7 @@ void write_brute(const std::string& dir)
         return p;
     });
     // The punch: the right arm winds back, strikes straight ahead at
-    // frame 8 and comes back.
+    // frame 8 with the body leaning into the blow, and comes back.
     write_brute_anim(dir + "/BRUPUNCH.KIP", 20, {0, 5, 8, 12, 19}, [&](float t) {
         brute_pose p;
         const float f = t * 20;
@@ -336,10 +336,10 @@ void write_brute(const std::string& dir)
                   : f < 8  ? -0.6f + 2.2f * (f - 5) / 3
                   : f < 12 ? 1.6f
                            : 1.6f * (19 - f) / 7;
-        p.body_x = f < 8 ? 0 : f < 12 ? 0.15f : 0.15f * (19 - f) / 7;
+        p.body_x = f < 8 ? 0 : f < 12 ? -0.15f : -0.15f * (19 - f) / 7;
         return p;
     });
-    // Stunned: it reels back and shakes its head.
+    // Stunned: it doubles over and shakes its head.
     write_brute_anim(dir + "/BRUSTUN.KIP", 16, {0, 4, 8, 12, 15}, [&](float t) {
         brute_pose p;
         p.body_x = -0.3f * std::sin(PI * t);
@@ -347,7 +347,7 @@ void write_brute(const std::string& dir)
         p.arm_l = p.arm_r = 0.5f * std::sin(PI * t);
         return p;
     });
-    // Dying: it topples backwards and stays down.
+    // Dying: it topples forwards and stays down.
     write_brute_anim(dir + "/BRUDIE.KIP", 24, {0, 8, 16, 23}, [&](float t) {
         brute_pose p;
         p.body_x = -1.4f * t;
@@ -355,7 +355,7 @@ void write_brute(const std::string& dir)
         p.arm_l = p.arm_r = 1.2f * t;
         return p;
     });
-    // Asleep: slumped forward, breathing slowly.
+    // Asleep: slumped back, breathing slowly.
     write_brute_anim(dir + "/BRUSLEEP.KIP", 40, {0, 20, 39}, [&](float t) {
         brute_pose p;
         p.body_x = 0.5f + 0.05f * std::sin(turn * t);
