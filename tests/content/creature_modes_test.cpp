@@ -3,7 +3,21 @@
 // key frames give every mode the controller reacts to in that behaviour,
 // at frames the animation reaches. A missing mode or a key frame past the
 // animation's end leaves the creature waiting for ever.
-#include <map>
+//
+// When a key frame is passed: an animation of N frames plays frames 0 to
+// N - 1 and comes round at N - 1, so its last frame and frame 0 of the
+// next loop are one point, passed in the step that wraps (of two modes
+// passed in one step, the one listed first is written); frame 0 is never
+// passed as an animation starts. Hence every key frame lies before the
+// last frame, and a mode on frame 0 only comes as the animation starts
+// again. The rat and the bat have no use for that and set none there. The
+// land AI sets mode 0 as it enters a state and sends its animations, and
+// its states read the mode every step: a land creature's frame 0 carries
+// the mode a looping move goes on in (the punch's wind-up, the stun's
+// turning, sleep), one the state waits in.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,12 +33,17 @@ namespace {
 struct mode_contract {
     const char* list;     // a message list of the controller's record
     std::set<int> modes;  // the modes its animations must set
+    // Null: `list` holds the messages. Else `list` holds records (a
+    // punch, a stun) and this list of each holds them.
+    const char* messages_of_each = nullptr;
+    std::set<int> loop_modes = {};  // modes a land creature may set on frame 0
 };
 
 struct creature_contract {
     const char* file;  // attribute file
     const char* model;
     const char* record;  // the record of the message lists, or null: the file itself
+    bool land;           // driven by the land AI
     std::vector<mode_contract> lists;
 };
 
@@ -32,6 +51,7 @@ const creature_contract creatures[] = {
     {"RAT",
      "RAT",
      "RAT_MESSAGE_LIST",
+     false,
      {{"TURN_LEFT_MESSAGES", {1, 2, 3}},
       {"TURN_RIGHT_MESSAGES", {1, 2, 3}},
       {"END_SNIFF_MESSAGES", {3}},
@@ -47,19 +67,41 @@ const creature_contract creatures[] = {
     {"BAT2",
      "BAT2",
      "BAT_MESSAGE_LIST",
+     false,
      {{"LURK_MESSAGES", {1}},
       {"ATTACK_MESSAGES", {1}},
       {"RETREAT_MESSAGES", {1}},
       {"BITE_MESSAGES", {1}},
       {"HIT0_MESSAGES", {1}},
       {"HIT1_MESSAGES", {1}}}},
+    // Waking ends on 64; a punch strikes on 51, ends its blow on 52 and
+    // ends on 53, winding up in 50; a stun ends on 44, turning in 43;
+    // sleep goes on in 60.
+    {"BRUTE",
+     "BRUTE",
+     "LANDAI_MESSAGE_LIST",
+     true,
+     {{"STAND_MESSAGES", {}},
+      {"WALK0_MESSAGES", {}},
+      {"WALK1_MESSAGES", {}},
+      {"WALK2_MESSAGES", {}},
+      {"WALK3_MESSAGES", {}},
+      {"SLEEP_MESSAGES", {}, nullptr, {60}},
+      {"WAKE_UP_MESSAGES", {64}},
+      {"DEATH_MESSAGES", {}},
+      {"PUNCHES", {51, 52, 53}, "ANIM_MESSAGES", {50}},
+      {"STUNS", {44}, "ANIM_MESSAGES", {43}}}},
 };
+
+// The cobra's modes are checked on its default animations (below).
+const char* const creatures_checked_apart[] = {"COBRA"};
 
 class creature_modes : public content_test {
 protected:
     // The modes that one animation entry sets, each checked to lie on a
-    // frame the animation reaches.
-    static void add_modes(oat_scope* entry, std::set<int>& modes)
+    // frame the animation reaches (see the top of the file).
+    static void add_modes(oat_scope* entry, std::set<int>& modes, const creature_contract* creature = nullptr,
+                          const mode_contract* list = nullptr)
     {
         const char* anim = oat_get_string(entry, "ANIM", nullptr);
         ASSERT_NE(anim, nullptr);
@@ -74,7 +116,11 @@ protected:
         float frame = 0;
         int mode = 0;
         while (words >> frame >> mode) {
-            EXPECT_GT(frame, 0) << anim << ": mode " << mode << " on the first frame is never passed";
+            if (creature && creature->land)
+                EXPECT_TRUE(frame > 0 || list->loop_modes.count(mode) == 1)
+                    << anim << ": mode " << mode << " on frame 0 comes only as the animation starts again";
+            else
+                EXPECT_GT(frame, 0) << anim << ": mode " << mode << " on the first frame is never passed";
             EXPECT_LT(frame, static_cast<float>(last))
                 << anim << ": mode " << mode << " beyond the last frame";
             modes.insert(mode);
@@ -82,16 +128,38 @@ protected:
     }
 
     // The modes the animations of a list of BODY_ANIM messages set.
-    static std::set<int> modes_of(oat_list* messages)
+    static void add_modes_of(oat_list* messages, std::set<int>& modes, const creature_contract& creature,
+                             const mode_contract& list)
     {
-        std::set<int> modes;
+        EXPECT_FALSE(messages->entries.empty());
         for (const oat_list_entry& m : messages->entries) {
             oat_list* animations = oat_get_list(oat_value_record(m.value), "ANIMATION_LIST");
             EXPECT_FALSE(animations->entries.empty());
             for (const oat_list_entry& a : animations->entries)
-                add_modes(oat_value_record(a.value), modes);
+                add_modes(oat_value_record(a.value), modes, &creature, &list);
         }
-        return modes;
+    }
+
+    // The modes of one contract's list; a list of records gives each
+    // record's own modes, which must all be there.
+    static void check_list(oat_scope* record, const creature_contract& creature, const mode_contract& list)
+    {
+        ASSERT_NE(oat_find(record, list.list), nullptr) << "the list is missing";
+        oat_list* messages = oat_get_list(record, list.list);
+        std::vector<oat_list*> message_lists;
+        if (list.messages_of_each) {
+            EXPECT_FALSE(messages->entries.empty());
+            for (const oat_list_entry& e : messages->entries)
+                message_lists.push_back(oat_get_list(oat_value_record(e.value), list.messages_of_each));
+        } else {
+            message_lists.push_back(messages);
+        }
+        for (oat_list* each : message_lists) {
+            std::set<int> modes;
+            add_modes_of(each, modes, creature, list);
+            for (int wanted : list.modes)
+                EXPECT_EQ(modes.count(wanted), 1u) << "no animation sets mode " << wanted;
+        }
     }
 };
 
@@ -109,15 +177,38 @@ TEST_F(creature_modes, message_lists_set_every_mode_their_controller_waits_for)
             oat_scope* record = oat_need_record(&scope, c.record);
             for (const mode_contract& list : c.lists) {
                 SCOPED_TRACE(list.list);
-                ASSERT_NE(oat_find(record, list.list), nullptr) << "the list is missing";
-                const std::set<int> modes = modes_of(oat_get_list(record, list.list));
-                for (int wanted : list.modes)
-                    EXPECT_EQ(modes.count(wanted), 1u) << "no animation sets mode " << wanted;
+                check_list(record, c, list);
             }
         });
         oat_free(&scope);
         model_instance_free(instance);
     }
+}
+
+// Every attribute file of the demo worlds whose animations set modes is
+// one of the creatures above.
+TEST_F(creature_modes, every_creature_that_sets_modes_is_checked)
+{
+    std::set<std::string> checked(std::begin(creatures_checked_apart), std::end(creatures_checked_apart));
+    for (const creature_contract& c : creatures)
+        checked.insert(c.file);
+    int found = 0;
+    for (const auto& folder : std::filesystem::directory_iterator(content_source_dir())) {
+        if (!folder.is_directory())
+            continue;
+        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+            if (file.path().extension() != ".OAT")
+                continue;
+            std::ifstream in(file.path(), std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            if (text.find("SET_MODE") == std::string::npos)
+                continue;
+            ++found;
+            EXPECT_EQ(checked.count(file.path().stem().string()), 1u)
+                << file.path() << " sets modes unchecked";
+        }
+    }
+    EXPECT_GE(found, 4);
 }
 
 // The cobra sends no messages: its own default animations strike, and a
