@@ -2,7 +2,7 @@
 # with -P.
 #
 # vurda_headless_run(PROGRAM <program> FOLDER <working folder>
-#                    SCREENSHOT <PNG of the last picture> [LABEL <name>]
+#                    [SCREENSHOT <PNG of the last picture>] [LABEL <name>]
 #                    [KEYS <key script>] [VIRTUAL_CLOCK] [TIMEOUT <seconds>]
 #                    [ENV <variable=value>...] [ARGS <argument>...])
 # A status other than 0, or a run longer than TIMEOUT (default 100 s),
@@ -11,7 +11,10 @@
 function(vurda_headless_run)
   cmake_parse_arguments(RUN "VIRTUAL_CLOCK" "PROGRAM;FOLDER;SCREENSHOT;LABEL;KEYS;TIMEOUT" "ENV;ARGS"
     ${ARGN})
-  set(env VURDA_HEADLESS=1 VURDA_SCREENSHOT=${RUN_SCREENSHOT})
+  set(env VURDA_HEADLESS=1)
+  if(RUN_SCREENSHOT)
+    list(APPEND env VURDA_SCREENSHOT=${RUN_SCREENSHOT})
+  endif()
   if(RUN_VIRTUAL_CLOCK)
     list(APPEND env VURDA_VIRTUAL_CLOCK=1)
   endif()

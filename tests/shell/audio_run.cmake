@@ -2,6 +2,7 @@
 # file: the first room's music must be heard. Run by ctest with
 # -DVURDA=<program> -DDATA=<data directory> -DWORK=<scratch directory>
 # -DKEYS=<key script> -DWPRPACK=<archive tool>.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} -DDATA=${DATA} -DOUT=${WORK} -DWPRPACK=${WPRPACK}
@@ -15,17 +16,8 @@ foreach(name DIG.INI MDI.INI HOSTWAVE.DIG HOSTSYN.MDI)
 endforeach()
 
 set(wav ${WORK}/level.wav)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
-    VURDA_KEYS=${KEYS} VURDA_AUDIO_WAV=${wav} ${VURDA} world0
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
-  OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  set(log "")
-  if(EXISTS ${WORK}/errfile.txt)
-    file(READ ${WORK}/errfile.txt log)
-  endif()
-  message(FATAL_ERROR "vurda ended with ${status}\n${err}\n${log}")
-endif()
+vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} KEYS ${KEYS} TIMEOUT 120 ENV VURDA_AUDIO_WAV=${wav}
+  ARGS world0)
 
 # 16-bit stereo at 22,050 Hz: 88,200 bytes a second after the 44-byte
 # header. The room's music starts 2.5 s after the level's first frame;

@@ -5,6 +5,7 @@
 # -DKEYS=<key script of the recording> -DIDLE=<key script of the playbacks>
 # -DWPRPACK=<archive tool>, and -DWHOLE_LEVEL=1 for the level with its
 # objects (else its rooms alone).
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(WHOLE_LEVEL)
@@ -20,27 +21,18 @@ else()
   endif()
 endif()
 
-function(run_game label args env)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
-      VURDA_SCREENSHOT=${WORK}/${label}.png ${env} ${VURDA} ${args}
-    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 300
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    set(log "")
-    if(EXISTS ${WORK}/errfile.txt)
-      file(READ ${WORK}/errfile.txt log)
-    endif()
-    message(FATAL_ERROR "${label}: vurda ended with ${status}\n${err}\n${log}")
-  endif()
+function(run_game label)
+  vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} SCREENSHOT ${WORK}/${label}.png LABEL ${label}
+    TIMEOUT 300 ${ARGN})
   file(SHA256 ${WORK}/${label}.png hash)
   set(${label}_hash ${hash} PARENT_SCOPE)
 endfunction()
 
 # The recording runs on the real clock, so that its key script's times
 # are spent in frames; the playbacks take their frame times from it.
-run_game(record "-Rdemo.rec;world0" "VURDA_KEYS=${KEYS}")
-run_game(play1 "-Pdemo.rec;world0" "VURDA_VIRTUAL_CLOCK=1;VURDA_KEYS=${IDLE}")
-run_game(play2 "-Pdemo.rec;world0" "VURDA_VIRTUAL_CLOCK=1;VURDA_KEYS=${IDLE}")
+run_game(record KEYS ${KEYS} ARGS -Rdemo.rec world0)
+run_game(play1 VIRTUAL_CLOCK KEYS ${IDLE} ARGS -Pdemo.rec world0)
+run_game(play2 VIRTUAL_CLOCK KEYS ${IDLE} ARGS -Pdemo.rec world0)
 message(STATUS "play1 ${play1_hash}\nplay2 ${play2_hash}")
 if(NOT play1_hash STREQUAL play2_hash)
   message(FATAL_ERROR "two playbacks of one recording ended on different pictures")

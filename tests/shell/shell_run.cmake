@@ -4,6 +4,7 @@
 # QUIT. Run by ctest with -DVURDA=<program>
 # -DDATA=<data directory> -DWORK=<scratch directory> -DKEYS=<key script>
 # -DWPRPACK=<archive tool>.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} -DDATA=${DATA} -DOUT=${WORK} -DWPRPACK=${WPRPACK}
@@ -14,22 +15,15 @@ endif()
 file(WRITE ${WORK}/vurda.gam "world0 HALLS\r\nworld0 HALLS\r\n")
 file(WRITE ${WORK}/player.lst "TESTER*\n")
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
-    VURDA_KEYS=${KEYS} VURDA_SCREENSHOT=${WORK}/shell.png ${VURDA}
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 300
-  OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "vurda ended with ${status}\n${out}\n${err}")
-endif()
+vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} SCREENSHOT ${WORK}/shell.png KEYS ${KEYS} TIMEOUT 300)
 file(READ ${WORK}/player.lst list)
 if(NOT list STREQUAL "TESTER*\n")
-  message(FATAL_ERROR "player.lst holds '${list}'\n${out}")
+  message(FATAL_ERROR "player.lst holds '${list}'\n${log}")
 endif()
 file(SIZE ${WORK}/TESTER__.plr size)
 if(NOT size EQUAL 1934)
-  message(FATAL_ERROR "TESTER__.plr has ${size} bytes\n${out}")
+  message(FATAL_ERROR "TESTER__.plr has ${size} bytes\n${log}")
 endif()
-file(READ ${WORK}/errfile.txt log)
 foreach(line "START LEVEL TEXT: world0" "shutdown_exit:  (1)")
   string(FIND "${log}" "${line}" at)
   if(at EQUAL -1)
