@@ -113,6 +113,15 @@ TEST(content_archives, world_archive_holds_the_level_its_rooms_textures_and_mode
     }
 }
 
+TEST(content_archives, world1_archive_holds_its_three_levels)
+{
+    const std::set<std::string> names = upper_names(archive_members("world1.wpr"));
+    for (const char* member :
+         {"WORLD1.LEV", "WORLD1.TAN", "GROTTO.LEV", "GROTTO.SAT", "GROTTO.TSM", "GROTTO.TAN", "CHASM.LEV",
+          "CHASM.SAT", "CHASM.TSM", "CHASM.TAN", "G1ENTRY.VRX", "C1END.VRX"})
+        EXPECT_EQ(names.count(member), 1u) << member;
+}
+
 TEST(content_archives, world_list_names_the_world_archive)
 {
     std::ifstream in(content_data_dir() + "/vurda.gam", std::ios::binary);

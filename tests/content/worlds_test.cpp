@@ -37,24 +37,27 @@ struct level_case {
     // The end zone plays lvend.flm (world 0's first level, whose demo
     // recordings are written from scripts, has no movie at its end).
     bool end_movie = true;
+    // The archive (and content folder) that holds the level when it is
+    // not the level's own.
+    const char* archive = nullptr;
+
+    std::string archive_name() const { return archive ? archive : level; }
 };
 
 void PrintTo(const level_case& c, std::ostream* out) { *out << c.level; }
 
 const level_case levels[] = {
-    {"world0", 10, 1, false, false},
-    {"world1", 6, 6, false},
-    {"bonus0", 1, 12, true},
-    {"bonus1", 2, 12, true},
+    {"world0", 10, 1, false, false},        {"world1", 6, 6, false}, {"GROTTO", 3, 3, false, true, "world1"},
+    {"CHASM", 3, 3, false, true, "world1"}, {"bonus0", 1, 12, true}, {"bonus1", 2, 12, true},
 };
 
 class worlds_test : public content_test {
 protected:
-    void open_level_archive(const std::string& level)
+    void open_level_archive(const std::string& archive)
     {
         wpr_close(level_archive);
-        level_archive = wpr_open((level + ".wpr").c_str());
-        ASSERT_GT(level_archive->count, 0) << level;
+        level_archive = wpr_open((archive + ".wpr").c_str());
+        ASSERT_GT(level_archive->count, 0) << archive;
     }
 
     void TearDown() override
@@ -67,9 +70,9 @@ protected:
     // The level's rooms as the level start makes them (records in file
     // order with their geometry, then the links), and every room file
     // read while the level counts as loading, so that treasures count.
-    void load_level(const std::string& level)
+    void load_level(const std::string& level, const std::string& archive = {})
     {
-        open_level_archive(level);
+        open_level_archive(archive.empty() ? level : archive);
         world_deps_reset();
         world_deps.level_active = 0;
         record_mode = 0;
@@ -142,7 +145,7 @@ class each_level : public worlds_test, public ::testing::WithParamInterface<leve
 TEST_P(each_level, rooms_load_with_a_portal_for_every_link_and_their_treasures)
 {
     const level_case& c = GetParam();
-    load_level(c.level);
+    load_level(c.level, c.archive_name());
     ASSERT_EQ(lines_.size(), c.rooms);
     for (room* r = room_list; r; r = r->next)
         for (int s = 0; s < ROOM_SIDES; ++s) {
@@ -163,7 +166,7 @@ TEST_P(each_level, rooms_load_with_a_portal_for_every_link_and_their_treasures)
 TEST_P(each_level, the_level_can_end)
 {
     const level_case& c = GetParam();
-    load_level(c.level);
+    load_level(c.level, c.archive_name());
     const float timer = level_timer(c.level);
     if (c.timed) {
         // A bonus round ends when its time is up or every treasure is
@@ -197,17 +200,18 @@ TEST_P(each_level, the_level_can_end)
 TEST_P(each_level, archive_holds_every_source_of_its_folder)
 {
     const std::string level = GetParam().level;
+    const std::string archive = GetParam().archive_name();
     auto upper = [](std::string n) {
         std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::toupper(c); });
         return n;
     };
     std::set<std::string> names;
-    for (const wpr_member& m : archive_members(level + ".wpr")) {
+    for (const wpr_member& m : archive_members(archive + ".wpr")) {
         EXPECT_TRUE(is_dos_name(m.name)) << m.name;
         names.insert(upper(m.name));
     }
     EXPECT_EQ(names.count(upper(level + ".lev")), 1u);
-    for (const auto& entry : std::filesystem::directory_iterator(content_source_dir() + "/" + level)) {
+    for (const auto& entry : std::filesystem::directory_iterator(content_source_dir() + "/" + archive)) {
         if (entry.path().filename() != "CMakeLists.txt") {
             EXPECT_EQ(names.count(upper(entry.path().filename().string())), 1u) << entry.path();
         }

@@ -1,0 +1,7 @@
+# Portals of C1LEDGE, relative to the room's origin.
+NORTH {
+  ? -2 0 -6
+  ? 2 0 -6
+  ? 2 4 -6
+  ? -2 4 -6
+}
