@@ -5,7 +5,8 @@
 # when the level ends by itself (tally, then the end of a game started
 # with a level's name). Run by ctest with -DVURDA=<program>
 # -DDATA=<data directory> -DWORK=<scratch directory>
-# -DWALK=<key script that walks and quits> -DIDLE=<key script that waits>.
+# -DWALK=<key script that walks and quits> -DBONUS=<key script that
+# quits a bonus round early> -DIDLE=<key script that waits>.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(GLOB movies ${DATA}/*.FLC)
@@ -31,7 +32,7 @@ string(FIND "${log}" "START LEVEL TEXT: world1" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "world1 did not start as an untimed level\n${log}")
 endif()
-play(bonus1 ${WALK})
+play(bonus1 ${BONUS})
 # No key but a late one that keeps the run going: only the timer can end
 # this level.
 play(bonus0 ${IDLE})
