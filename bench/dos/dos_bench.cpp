@@ -10,18 +10,13 @@
 #include "platform/dos/dos_timer.h"
 #include "platform/dos/dos_video.h"
 #include "platform/pc/machine.h"
+#include "tests/support/headless_dos/headless_dos.h"
 
 namespace {
 
 void start(bool flip, int colour_code)
 {
-    host_headless_options host;
-    host.virtual_clock = true;
-    pc_machine_config config;
-    config.host = host_create_headless(host);
-    pc_machine_init(config);
-    dos_video_reset_for_test();
-    timer_reset_for_test();
+    headless_dos_start();
     vidman_set_graphics(1, 640, 480, colour_code, flip, 1);
 }
 

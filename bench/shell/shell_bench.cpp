@@ -24,6 +24,7 @@
 #include "shell/level.h"
 #include "shell/startup.h"
 #include "shell/state_machine.h"
+#include "tests/support/headless_dos/headless_dos.h"
 
 namespace {
 
@@ -39,13 +40,7 @@ std::string start_dir;
 
 void machine_start(const mode& m)
 {
-    host_headless_options host;
-    host.virtual_clock = true;
-    pc_machine_config config;
-    config.host = host_create_headless(host);
-    pc_machine_init(config);
-    dos_video_reset_for_test();
-    timer_reset_for_test();
+    headless_dos_start();
     vidsys_reset();
     // The first configured mode counts: vurda.cfg's R line is then ignored.
     vidsys_init_screen(m.width, m.height, m.colours, 0);

@@ -22,6 +22,7 @@
 #include "shell/hud.h"
 #include "shell/level_players.h"
 #include "shell/shell_hooks.h"
+#include "tests/support/headless_dos/headless_dos.h"
 #include "world/level_state.h"
 #include "shell/state_machine.h"
 #include "tests/support/exit_trap.h"
@@ -63,13 +64,7 @@ class Hud : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host_headless_options host;
-        host.virtual_clock = true;
-        pc_machine_config config;
-        config.host = host_create_headless(host);
-        pc_machine_init(config);
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        headless_dos_start();
         fresh_video();
         start_dir = std::filesystem::current_path().string();
         std::filesystem::current_path(VURDA_SHELL_DATA_DIR);

@@ -25,6 +25,7 @@
 #include "shell/config.h"
 #include "shell/movie.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/headless_dos/headless_dos.h"
 #include "tests/support/striped_movie.h"
 #include "tools/writers/recording_writer.h"
 
@@ -34,13 +35,7 @@ class MoviePlayback : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host_headless_options host;
-        host.virtual_clock = true;
-        pc_machine_config config;
-        config.host = host_create_headless(host);
-        pc_machine_init(config);
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        headless_dos_start();
         // Frame pacing, delays and fades wait on the machine's virtual
         // clock, measured here; Esc reaches the game through the keyboard
         // handler.

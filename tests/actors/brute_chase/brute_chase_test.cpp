@@ -36,6 +36,7 @@
 #include "shell/state_machine.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/golden/golden.h"
+#include "tests/support/headless_dos/headless_dos.h"
 #include "world/classes/intelligent_actor.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
@@ -136,13 +137,7 @@ class brute_chase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host_headless_options host;
-        host.virtual_clock = true;
-        pc_machine_config config;
-        config.host = host_create_headless(host);
-        pc_machine_init(config);
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        headless_dos_start();
         start_directory_ = std::filesystem::current_path();
         // A game folder of its own: the demo world and a 256-colour screen.
         const std::filesystem::path folder = start_directory_ / "brute_chase_game";

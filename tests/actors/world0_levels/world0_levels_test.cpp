@@ -32,6 +32,7 @@
 #include "shell/startup.h"
 #include "shell/state_machine.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/headless_dos/headless_dos.h"
 #include "world/classes/intelligent_actor.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
@@ -125,13 +126,7 @@ protected:
     {
         // On the real clock: the end zone's fade waits on the time (on the
         // virtual clock it would redraw the screen for every tick it reads).
-        host_headless_options host;
-        host.virtual_clock = false;
-        pc_machine_config config;
-        config.host = host_create_headless(host);
-        pc_machine_init(config);
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        headless_dos_start(pc_card_default(), false);
         start_directory_ = std::filesystem::current_path().string();
         std::filesystem::current_path(VURDA_DEMO_DATA_DIR);
         // Every frame takes a thirtieth of a second of game time.

@@ -31,6 +31,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "shell/audio.h"
+#include "tests/support/headless_dos/headless_dos.h"
 #include "world/bodies/body.h"
 #include "world/camera.h"
 #include "world/draw_frame.h"
@@ -369,13 +370,7 @@ demo_camera demo_camera_path(int i, int count)
 
 void demo_machine_start(const std::string& data_dir)
 {
-    host_headless_options host;
-    host.virtual_clock = true;
-    pc_machine_config config;
-    config.host = host_create_headless(host);
-    pc_machine_init(config);
-    dos_video_reset_for_test();
-    timer_reset_for_test();
+    headless_dos_start();
     vidsys_reset();
     start_directory = std::filesystem::current_path().string();
     std::filesystem::current_path(data_dir);

@@ -33,6 +33,7 @@
 #include "platform/pc/video.h"
 #include "tests/graphics/video/bmp_writer.h"
 #include "tests/support/golden/golden.h"
+#include "tests/support/headless_dos/headless_dos.h"
 
 namespace {
 
@@ -42,14 +43,7 @@ class Screen : public ::testing::Test {
 protected:
     void start(const pc_card_config& card)
     {
-        host_headless_options host;
-        host.virtual_clock = true;
-        pc_machine_config config;
-        config.card = card;
-        config.host = host_create_headless(host);
-        pc_machine_init(config);
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        headless_dos_start(card);
         vidsys_reset();
         char pattern[] = "/tmp/vurda-screen-XXXXXX";
         directory_ = ::mkdtemp(pattern);

@@ -1,0 +1,18 @@
+#include "tests/support/headless_dos/headless_dos.h"
+
+#include "platform/dos/dos_timer.h"
+#include "platform/dos/dos_video.h"
+#include "platform/host/host.h"
+#include "platform/pc/machine.h"
+
+void headless_dos_start(pc_card_config card, bool virtual_clock)
+{
+    host_headless_options host;
+    host.virtual_clock = virtual_clock;
+    pc_machine_config config;
+    config.card = card;
+    config.host = host_create_headless(host);
+    pc_machine_init(config);
+    dos_video_reset_for_test();
+    timer_reset_for_test();
+}
