@@ -317,22 +317,24 @@ void write_main_sounds(const std::string& out)
 {
     write_wav(out + "/MCURSOR.WAV", chime({1760, 2637}, 0.03), 0.6);
     write_wav(out + "/MBUZZ.WAV", buzz(), 0.5, 8);
-}
-
-void write_world_sounds(const std::string& out)
-{
+    // The player's sounds: steps, jumps, blows, the rope's squeak. The
+    // player is in every level, so they live beside PLAYER.OAT.
     write_wav(out + "/STEPL.WAV", footstep(1, 1.0), 0.5, 8);
     write_wav(out + "/STEPR.WAV", footstep(2, 1.15), 0.5, 8);
     write_wav(out + "/JUMP.WAV", jump(), 0.6);
     write_wav(out + "/LAND.WAV", land(), 0.7);
     write_wav(out + "/PUNCH.WAV", punch(), 0.8);
     write_wav(out + "/HURT.WAV", hurt(), 0.7);
+    write_wav(out + "/SQUEAK.WAV", squeak(), 0.5, 8);
+}
+
+void write_world_sounds(const std::string& out)
+{
     write_wav(out + "/PICKUP.WAV", chime({988, 1319}, 0.07), 0.6);
     write_wav(out + "/TREASURE.WAV", chime({1047, 1319, 1568, 2093}, 0.06), 0.6);
     write_wav(out + "/CRITGRWL.WAV", growl(31, 95, 0.7), 0.8);
     write_wav(out + "/CRITHURT.WAV", growl(32, 180, 0.3), 0.8);
     write_wav(out + "/CRITDIE.WAV", growl(33, 70, 1.1), 0.8);
-    write_wav(out + "/SQUEAK.WAV", squeak(), 0.5, 8);
     write_wav(out + "/DRIP.WAV", drip(), 0.5);
     write_wav(out + "/WIND.WAV", wind(), 0.4);
     write_wav(out + "/ANVIL.WAV", anvil(), 0.5);
