@@ -22,6 +22,10 @@ struct pc_machine_config {
     std::uint64_t tsc_hz = 200'000'000;  // nominal processor clock
     std::uint32_t port_cost_ns = 1000;   // machine time taken by one port access
     std::uint32_t tsc_cost_ns = 50;      // machine time taken by one counter read (virtual clock)
+    // A counter read that finds the virtual clock where the previous read
+    // left it belongs to a loop that waits on the clock: each such read in
+    // a row costs twice the one before, up to this much machine time.
+    std::uint32_t waiting_read_ns = 1'000'000;
     // The host back end; null: host_create_from_environment().
     std::shared_ptr<host_backend> host;
 };

@@ -176,6 +176,8 @@ struct pc_machine {
     std::uint64_t host_base_ns = 0;
     std::uint64_t time_ns = 0;
     std::uint64_t last_pump_ns = 0;
+    std::uint64_t last_counter_read_ns = UINT64_MAX;  // machine time after the last counter read
+    std::uint64_t waiting_read_cost_ns = 0;            // of the last read that found nothing new
     bool servicing = false;
 
     std::vector<std::uint8_t> low;  // PC_LOW_MEMORY_BYTES

@@ -1,7 +1,18 @@
 // The performance counter over the host's clock, or a counter tests drive.
 #include "platform/win32/counter.h"
 
+#include <algorithm>
+
 #include "platform/win32/win32_state.h"
+
+namespace {
+
+// Host time spent by reads in a row that find the virtual clock where the
+// last read left it: the first, and at most.
+constexpr uint64_t FIRST_WAITING_READ_NS = 100;
+constexpr uint64_t LONGEST_WAITING_READ_NS = 1'000'000;
+
+}  // namespace
 
 bool win32_query_performance_frequency(uint64_t* frequency)
 {
@@ -26,8 +37,21 @@ bool win32_query_performance_counter(uint64_t* count)
         s.counter_value += s.counter_step;
         return true;
     }
+    uint64_t ns = s.host->now_ns();
+    if (s.host->clock_is_virtual() && ns == s.counter_last_read_ns) {
+        // Nothing has moved the clock since the last read: the program
+        // polls it while it waits, and the wait is time spent. The longer
+        // it polls, the more each read counts, so no loop spins on a clock
+        // that only its own reads would move.
+        s.counter_waiting_cost_ns = std::clamp<uint64_t>(2 * s.counter_waiting_cost_ns, FIRST_WAITING_READ_NS,
+                                                         LONGEST_WAITING_READ_NS);
+        s.host->advance_ns(s.counter_waiting_cost_ns);
+        ns = s.host->now_ns();
+    } else {
+        s.counter_waiting_cost_ns = 0;
+    }
+    s.counter_last_read_ns = ns;
     // ns * rate / 1e9 without overflow for centuries of run time.
-    const uint64_t ns = s.host->now_ns();
     *count =
         (ns / 1'000'000'000) * WIN32_COUNTER_RATE + (ns % 1'000'000'000) * WIN32_COUNTER_RATE / 1'000'000'000;
     return true;

@@ -1,5 +1,8 @@
 // The performance counter: a tick count that only goes up, read from the
-// host's clock, and its rate.
+// host's clock, and its rate. On a virtual clock reads that find the
+// clock where the previous read left it move it on, each twice as far as
+// the one before, up to a millisecond: a loop that waits on the counter
+// always ends.
 #pragma once
 
 #include <cstdint>

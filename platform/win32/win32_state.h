@@ -134,6 +134,8 @@ struct win32_system {
     bool counter_missing = false;
     uint64_t counter_value = 0;
     uint64_t counter_step = 0;
+    uint64_t counter_last_read_ns = UINT64_MAX;  // host time at the last read
+    uint64_t counter_waiting_cost_ns = 0;        // of the last read that found nothing new
 
     // Files.
     std::map<intptr_t, win32_serial_port> serial_ports;  // by descriptor

@@ -92,3 +92,21 @@ TEST_F(timer_test, bios_handler_counts_the_day_ticks_and_the_tsc_follows_machine
     ASSERT_TRUE(pc_dpmi_real_mode_interrupt(0x1A, regs));
     EXPECT_EQ(regs.edx & 0xFFFF, 18u);
 }
+
+TEST_F(timer_test, a_loop_that_only_reads_the_counter_sees_it_move)
+{
+    const std::uint64_t start_ns = pc_time_ns();
+    const std::uint64_t start = pc_read_tsc();
+    int reads = 0;
+    while (pc_read_tsc() - start < 100'000'000u)  // half a second at 200 MHz
+        ++reads;
+    // Each read in a row costs twice the one before, from 100 ns up to a
+    // millisecond: about 14 reads to get there, then one per millisecond.
+    EXPECT_GE(reads, 499);
+    EXPECT_LE(reads, 515);
+    EXPECT_LT(pc_time_ns() - start_ns, 501'000'000u);
+    // Reads with other work between them cost 50 ns each again.
+    const std::uint64_t before = pc_read_tsc();
+    inp(0x61);  // a port access: 1 µs
+    EXPECT_EQ(pc_read_tsc() - before, 210u);
+}

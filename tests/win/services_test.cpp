@@ -79,6 +79,29 @@ TEST_F(TimerTest, TheHostClockDrivesTheCounter)
     EXPECT_GE(timer_peek(&stamp), 0.5f);
 }
 
+TEST_F(TimerTest, ALoopThatOnlyPollsTheCounterSeesItMove)
+{
+    timer_init();
+    const uint64_t start_ns = test_host().now_ns();
+    const timer_stamp stamp = timer_make_stamp(timer_read_tsc());
+    int polls = 0;
+    while (timer_peek(&stamp) < 0.5f)
+        ++polls;
+    // Each poll in a row counts twice the one before, from 100 ns up to a
+    // millisecond: about 14 polls to get there, then one per millisecond.
+    EXPECT_GE(polls, 500);
+    EXPECT_LE(polls, 515);
+    EXPECT_GE(test_host().now_ns() - start_ns, 500'000'000u);
+    EXPECT_LT(test_host().now_ns() - start_ns, 501'000'000u);
+    // A read after the clock moved by itself costs nothing.
+    uint64_t before = 0, after = 0;
+    test_host().advance_ns(1'000'000'000);
+    win32_query_performance_counter(&before);
+    test_host().advance_ns(1'000'000'000);
+    win32_query_performance_counter(&after);
+    EXPECT_EQ(after - before, WIN32_COUNTER_RATE);
+}
+
 TEST_F(TimerTest, NoCounterIsFatal)
 {
     win32_counter_missing(true);
