@@ -99,7 +99,12 @@ void high_colour_fade(float duration, bool fade_out)
     int s = fade_out ? levels : 0;
     for (;;) {
         fill_translation(table, c, s, bits);
+        // The fade draws into the target page whether or not the caller
+        // holds it (a cut-scene lets it go first); a display that hands out
+        // its page only while locked gets the lock for the drawing.
+        vidman_start_render();
         translate_screen(table, spare);
+        vidman_end_render();
         vidman_page_flip(0, 0, 0, vidman_screen_width() - 1, vidman_screen_height() - 1);
         if (s == (fade_out ? 0 : levels))
             break;

@@ -251,15 +251,20 @@ TEST_F(MoviePlayback, CutScenesGiveTheGameItsModeAndViewBack)
 
     // The game's 640x480 mode and a smaller view come back whether the
     // movie plays in its 320x200 mode or movies are off. Either way the
-    // palette fades out over 0.6 s first; the movie adds its 8 s delay
-    // and two mode changes of 0.3 s each.
+    // screen fades out over 0.6 s first (the high-colour fade, on the
+    // virtual clock too, shows black at its last step a little before);
+    // the movie adds its 8 s delay and two mode changes of 0.3 s each.
     struct row {
+        int colours;
         int movies_on;
         double least_seconds, most_seconds;
     };
-    for (const row r : {row{0, 0.6, 0.7}, row{1, 9.2, 9.4}}) {
+    for (const row r : {row{256, 0, 0.6, 0.7}, row{256, 1, 9.2, 9.4}, row{65536, 0, 0.58, 0.7},
+                        row{65536, 1, 9.18, 9.4}}) {
+        SCOPED_TRACE(r.colours);
         game_config.movies_on = r.movies_on;
-        vidsys_init_screen(640, 480, 256, 0);
+        vidsys_reset();
+        vidsys_init_screen(640, 480, r.colours, 0);
         vidsys_set_graphics(1, 1);
         vidsys.view_width = 400;
         vidsys.view_height = 300;
@@ -270,7 +275,7 @@ TEST_F(MoviePlayback, CutScenesGiveTheGameItsModeAndViewBack)
         EXPECT_LT(seconds() - start, r.most_seconds) << r.movies_on;
         EXPECT_EQ(vidman_screen_width(), 640) << r.movies_on;
         EXPECT_EQ(vidman_screen_height(), 480) << r.movies_on;
-        EXPECT_EQ(vidman_screen_colors(), 256) << r.movies_on;
+        EXPECT_EQ(vidman_screen_colors(), r.colours) << r.movies_on;
         EXPECT_EQ(vidsys.view_width, 400) << r.movies_on;
         EXPECT_EQ(vidsys.view_height, 300) << r.movies_on;
         vidsys_unlock_page();

@@ -130,21 +130,30 @@ TEST_F(WinMovies, TheMovieModeChoosesTheScreenAndTheArea)
 TEST_F(WinMovies, ACutSceneWaitsAQuarterOfASecondAfterItsMovie)
 {
     ASSERT_TRUE(write_striped_movie("first/M.FLC", 64, 40, 2));
-    std::ofstream("M.FLM", std::ios::binary) << "FLIC M.FLC\r\n";
-    vidsys_init_screen(640, 480, 256, 0);
-    vidsys_set_graphics(1, 1);
-    vidsys_lock_page();
-    for (const int movies_on : {0, 1}) {
-        game_config.movies_on = movies_on;
-        const double start = seconds();
-        cutscene_play("M.FLM");
-        // 0.6 s of fade, then the movie's two frames 50 ms apart and the
-        // pause.
-        const double expected = movies_on ? 0.6 + 0.05 + 0.25 : 0.6;
-        EXPECT_NEAR(seconds() - start, expected, 0.03) << movies_on;
-        EXPECT_EQ(vidman_screen_width(), 640) << movies_on;
+    std::ofstream("first/M.FLM", std::ios::binary) << "FLIC M.FLC\r\n";
+    // In the high-colour mode the fade draws into the page that the
+    // cut-scene has unlocked, and waits on the counter alone.
+    for (const int colours : {256, 65536}) {
+        vidsys_reset();
+        vidsys_init_screen(640, 480, colours, 0);
+        vidsys_set_graphics(1, 1);
+        for (const int movies_on : {0, 1}) {
+            SCOPED_TRACE(std::to_string(colours) + " colours, movies " + std::to_string(movies_on));
+            vidsys_lock_page();
+            game_config.movies_on = movies_on;
+            const double start = seconds();
+            cutscene_play("M.FLM");
+            // 0.6 s of fade, then the movie's two frames 50 ms apart and
+            // the pause.
+            const double expected = movies_on ? 0.6 + 0.05 + 0.25 : 0.6;
+            EXPECT_NEAR(seconds() - start, expected, 0.03);
+            EXPECT_EQ(vidman_screen_width(), 640);
+            EXPECT_EQ(vidman_screen_colors(), colours);
+            // The game's frame goes on drawing into its locked page.
+            EXPECT_NE(vidman_get_target_page(), nullptr);
+            vidsys_unlock_page();
+        }
     }
-    vidsys_unlock_page();
 }
 
 }  // namespace
