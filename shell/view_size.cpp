@@ -1,19 +1,20 @@
-// View-size steps.
+// View-size steps, kept in the current player's record: a player file
+// that loads brings its view with it, and the next save keeps the steps.
 #include "shell/view_size.h"
 
 #include "graphics/video/vidsys.h"
 #include "shell/hud.h"
+#include "shell/player_files.h"
 #include "world/level_state.h"
 
-int view_size_steps = 0;
-
-void view_size_adjust(int step) { view_size_steps += step > 0 ? 1 : -1; }
+void view_size_adjust(int step) { profile.record.view_steps += step > 0 ? 1 : -1; }
 
 void view_size_apply()
 {
     vidsys_default_view();
-    const int direction = view_size_steps > 0 ? 1 : -1;
-    for (int i = 0; i < (view_size_steps > 0 ? view_size_steps : -view_size_steps); ++i)
+    const int steps = profile.record.view_steps;
+    const int direction = steps > 0 ? 1 : -1;
+    for (int i = 0; i < (steps > 0 ? steps : -steps); ++i)
         vidsys_resize_view(0, direction);
 }
 

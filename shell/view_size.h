@@ -1,10 +1,9 @@
 // The view-size steps the player takes with the ENLARGE and SHRINK keys,
-// kept with the player and applied at every level start.
+// kept in the player's record (the signed count of steps from the default
+// view) and applied at every level start.
 #pragma once
 
-// The signed count of steps from the default view.
-extern int view_size_steps;
-
+// One step more (step > 0) or less in the current player's record.
 void view_size_adjust(int step);
 // The stored steps from the default view.
 void view_size_apply();

@@ -2,15 +2,20 @@
 // own: a new player, the world select with its bonus question, the demo,
 // the player menu's scrolling and deletion, name entry, QUIT; the shell's
 // menus against golden pictures in English and German.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/byte_order.h"
+#include "graphics/video/vidsys.h"
+#include "graphics/video/vidsys_state.h"
 #include "platform/common/actions.h"
 #include "platform/common/recording.h"
 #include "platform/pc/machine.h"
@@ -20,6 +25,7 @@
 #include "shell/player_shell.h"
 #include "shell/shell_run.h"
 #include "shell/startup.h"
+#include "shell/view_size.h"
 #include "shell/world_list.h"
 #include "tests/shell/screen_fixture.h"
 #include "tests/support/exit_trap.h"
@@ -210,6 +216,53 @@ TEST_F(PlayerShell, DeletingTheCurrentPlayerKeepsTheFile)
     EXPECT_EQ(profile.current, "BOB");
     EXPECT_EQ(read(PLAYER_LIST_NAME), "BOB*\n");
     EXPECT_TRUE(fs::exists("ANNA____.plr"));
+}
+
+// The view size lives in the player's file: choosing a player brings the
+// view that player left, whatever the player before had set.
+TEST_F(PlayerShell, ChoosingAPlayerBringsTheViewSizeOfHisFile)
+{
+    struct flow {
+        const char* name;
+        int steps_before;  // taken before the shell runs
+        std::vector<const char*> keys;
+        int expected_steps;
+    };
+    const flow flows[] = {
+        {"ANNA left her view two steps smaller", 0, {"Enter", "Enter"}, -2},
+        {"BOB's file undoes the steps taken before him", -2, {"Down", "Enter", "Enter"}, 0},
+    };
+    for (const flow& f : flows) {
+        SCOPED_TRACE(f.name);
+        start(f.keys);
+        write(PLAYER_LIST_NAME, "ANNA*\nBOB\n");
+        for (const auto& [name, steps] : {std::pair{"ANNA", -2}, std::pair{"BOB", 0}}) {
+            player_record rec;
+            rec.view_steps = steps;
+            const auto bytes = player_record_bytes(rec);
+            write(player_file_name(name), std::string(bytes.begin(), bytes.end()));
+        }
+        vidsys_default_view();
+        const int default_height = vidsys.view_height;
+        vidsys_resize_view(0, -1);
+        vidsys_resize_view(0, -1);
+        const int smaller_height = vidsys.view_height;
+        ASSERT_LT(smaller_height, default_height);
+        for (int i = 0; i > f.steps_before; --i)
+            view_size_adjust(-1);
+
+        start_record rec{};
+        shell_run(&rec, 1);
+        view_size_apply();
+        EXPECT_EQ(vidsys.view_height, f.expected_steps ? smaller_height : default_height);
+        // The next save keeps the steps at their place in the file.
+        player_file_save();
+        const std::string saved = read(player_file_name(profile.current));
+        ASSERT_EQ(saved.size(), size_t(PLAYER_FILE_SIZE));
+        const auto* at = reinterpret_cast<const uint8_t*>(saved.data()) + PLR_VIEW_STEPS;
+        EXPECT_EQ(int32_t(le32(at)), f.expected_steps);
+        screen.stop();
+    }
 }
 
 TEST_F(PlayerShell, ANameListedUpToItsEighthCharacterIsThatPlayer)

@@ -1,7 +1,8 @@
 # The game with two worlds run headless from a key script (on the real
-# clock: a level's frames take their time from it): the player shell on the title screen with a listed player whose
-# file is made, world 0, the pause menu's QUIT back into the shell and its
-# QUIT. Run by ctest with -DVURDA=<program>
+# clock: a level's frames take their time from it): the player shell on
+# the title screen with a listed player whose file is made, world 0 with
+# the view shrunk twice (kept in the player's file), the pause menu's QUIT
+# back into the shell and its QUIT. Run by ctest with -DVURDA=<program>
 # -DDATA=<data directory> -DWORK=<scratch directory> -DKEYS=<key script>
 # -DWPRPACK=<archive tool>.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
@@ -23,6 +24,11 @@ endif()
 file(SIZE ${WORK}/TESTER__.plr size)
 if(NOT size EQUAL 1934)
   message(FATAL_ERROR "TESTER__.plr has ${size} bytes\n${log}")
+endif()
+# The two steps of the view are kept in the player's file.
+file(READ ${WORK}/TESTER__.plr view_steps OFFSET 1680 LIMIT 4 HEX)
+if(NOT view_steps STREQUAL "feffffff")
+  message(FATAL_ERROR "TESTER__.plr keeps the view steps as ${view_steps}, not -2\n${log}")
 endif()
 foreach(line "START LEVEL TEXT: world0" "shutdown_exit:  (1)")
   string(FIND "${log}" "${line}" at)
