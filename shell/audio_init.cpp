@@ -56,9 +56,11 @@ void install_from_settings_files()
 
     const int midi = AIL_install_MDI_INI(&audio.mdi);
     audio.music_on = midi != AIL_NO_INI_FILE && midi != AIL_INIT_FAILURE;
-    // Without a MIDI driver the game keeps its digital sound.
-    if (!audio.music_on)
+    // Without a MIDI driver the game has no sound at all.
+    if (!audio.music_on) {
         std::printf("Midi init failure\n");
+        sound_enabled = 0;
+    }
     if (audio.music_on) {
         AIL_set_preference(AIL_PREF_MIDI_SYNTH, 1);
         AIL_set_preference(AIL_PREF_DIGITAL_RATE, 22050);

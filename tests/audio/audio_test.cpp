@@ -9,6 +9,7 @@
 #include "kits/sound/ail.h"
 #include "tests/support/fake_platform/fake_platform.h"
 #include "tests/audio/audio_fixture.h"
+#include "tools/writers/sound_writers.h"
 #include "world/camera.h"
 #include "world/events/event_queue.h"
 #include "world/game_hooks.h"
@@ -73,15 +74,38 @@ TEST_F(audio_test, four_hundred_sounds_in_use_at_once)
 
 TEST_F(audio_test, sound_off_or_no_driver_registers_nothing)
 {
-    audio_shutdown();
-    std::remove("MDI.INI");
-    audio_init();
-    EXPECT_EQ(sound_enabled, 1);  // digital sound stays without MIDI
-    EXPECT_EQ(add("TUNE1.XMI", {0, 0, 0}, LOUD), -1);
     EXPECT_GE(add("HUM.WAV", {0, 0, 0}, LOUD), 0);
     sound_enabled = 0;
     EXPECT_EQ(add("HUM.WAV", {0, 0, 0}, LOUD), -1);
     sound_enabled = 1;
+}
+
+// A missing MDI.INI, or one that names no driver the kit has, switches all
+// sound off: digital samples too, though DIG.INI is fine.
+TEST_F(audio_test, no_midi_driver_means_no_sound)
+{
+    struct no_midi_case {
+        const char* name;
+        std::string mdi_ini;  // empty: no file
+    };
+    const no_midi_case cases[] = {
+        {"no MDI.INI", ""},
+        {"MDI.INI names no driver", driver_ini_text("Nothing", "NOSUCH.MDI", {})},
+    };
+    for (const no_midi_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio_shutdown();
+        std::remove("MDI.INI");
+        if (!c.mdi_ini.empty())
+            write("MDI.INI", c.mdi_ini);
+        testing::internal::CaptureStdout();
+        audio_init();
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("Midi init failure\n"), std::string::npos);
+        EXPECT_EQ(sound_enabled, 0);
+        EXPECT_EQ(add("TUNE1.XMI", {0, 0, 0}, LOUD), -1);
+        EXPECT_EQ(add("HUM.WAV", {0, 0, 0}, LOUD), -1);
+        sound_enabled = 1;
+    }
 }
 
 // The Windows program opens the system's devices instead of reading the
