@@ -62,6 +62,8 @@ void exit_set_hook(exit_hook_fn hook) { exit_hook = hook; }
 
 void exit_reset_guard() { exit_guard = 0; }
 
+int exit_under_way() { return exit_guard; }
+
 void shutdown_exit(const char* message)
 {
     // Own copy: the shut-down below may free the text the caller passed.

@@ -45,3 +45,6 @@ using exit_hook_fn = void (*)(int code, const char* message);
 void exit_set_hook(exit_hook_fn hook);
 // Clears the recursion guard so that the next exit runs in full again.
 void exit_reset_guard();
+// 1 once an exit has got past its guard test: the program is ending (the
+// fatal path's first pass shuts the game down before it marks this).
+int exit_under_way();

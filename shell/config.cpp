@@ -11,6 +11,7 @@
 #include "graphics/textures/textures.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
+#include "platform/common/game_rules.h"
 #include "shell/audio.h"
 #include "shell/movie.h"
 #include "shell/startup.h"
@@ -36,8 +37,11 @@ void read_mode_line(const char* line)
     if (!valid_width(width) || !valid_height(height) || !valid_colours(colours))
         invalid_line(line);
     // The DOS game shows its pages by copying; it never flips them.
-    std::printf("ignoring page flip option.\n");
-    vidsys_init_screen(width, height, colours, 0);
+    if (!game_platform().page_flip_kept) {
+        std::printf("ignoring page flip option.\n");
+        flip = 0;
+    }
+    vidsys_init_screen(width, height, colours, flip);
 }
 
 void read_movie_line(const char* line)

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
+#include "core/exit.h"
 #include "core/memory.h"
 #include "core/resource.h"
 #include "core/version.h"
 #include "graphics/video/vidsys.h"
+#include "platform/common/game_rules.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
@@ -30,7 +32,8 @@ int vurda_init(int argc, char** argv)
     shell_hooks_install();
     shell_players_install();
     std::printf("%s\n", vurda_banner);
-    std::printf("max malloc()able is %f megs\n", mem_largest_block_mb());
+    if (game_platform().memory_probe)
+        std::printf("max malloc()able is %f megs\n", mem_largest_block_mb());
     search_path_default();
     read_config_file();
     search_path_set();
@@ -66,6 +69,12 @@ void vurda_deinit()
     std::fflush(stdout);
     std::fflush(stderr);
     audio_shutdown();
+    // The Windows program waits a moment before it gives the desktop back,
+    // unless an exit is already under way (the first pass of the fatal
+    // path, whose box follows, is not yet).
+    const float pause = game_platform().shutdown_pause;
+    if (pause > 0.0f && !exit_under_way())
+        timer_wait(pause);
     vidman_shutdown();
     DeinitKeyboard();
 }

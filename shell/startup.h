@@ -34,7 +34,8 @@ int vurda_init(int argc, char** argv);
 
 // Shut-down of everything start-up set up: prints "vurda_deinit\n",
 // flushes both standard streams, shuts the audio manager down, returns
-// the screen to text mode and removes the keyboard handler. May run more
+// the screen to text mode (the Windows program first waits 0.6 s when no
+// exit is under way) and removes the keyboard handler. May run more
 // than once (the fatal path, the normal exit and the entry point's exit
 // path); reports no fatal error of its own.
 void vurda_deinit();

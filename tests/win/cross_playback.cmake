@@ -22,6 +22,13 @@ function(run_game label program args env)
   vurda_headless_run(PROGRAM ${program} FOLDER ${WORK} SCREENSHOT ${WORK}/${label}.png LABEL ${label}
     TIMEOUT 300 ENV ${env} ARGS ${args})
   file(SHA256 ${WORK}/${label}.png hash)
+  # Only the DOS game probes its memory at start-up.
+  string(FIND "${log}" "max malloc()able is" probe)
+  if("${program}" STREQUAL "${WINVURDA}" AND NOT probe EQUAL -1)
+    message(FATAL_ERROR "${label}: the Windows game probed its memory\n${log}")
+  elseif(NOT "${program}" STREQUAL "${WINVURDA}" AND probe EQUAL -1)
+    message(FATAL_ERROR "${label}: the DOS game did not probe its memory\n${log}")
+  endif()
   # The room dump after the quit, without its pointers.
   string(FIND "${log}" "ROOM BOUNDS(world coords)" start)
   if(start LESS 0)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/common/audio_devices.h"
+#include "platform/common/game_rules.h"
 
 struct video_stand_in {
     // Every back-end call in order, e.g. "set_graphics 1 640x480 code 0 flip 0 = 1".
@@ -57,3 +58,7 @@ struct audio_devices_stand_in {
     int reaquire_calls = 0;
 };
 extern audio_devices_stand_in audio_devices_stand_in_state;
+
+// The start and end rules game_platform() answers (the DOS program's by
+// default).
+extern game_platform_rules game_rules_stand_in_state;
