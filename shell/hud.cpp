@@ -12,6 +12,7 @@
 #include "platform/common/actions.h"
 #include "platform/common/recording.h"
 #include "platform/common/vidman.h"
+#include "shell/audio_debug.h"
 #include "shell/hud_art.h"
 #include "shell/hud_values.h"
 #include "shell/level.h"
@@ -371,6 +372,7 @@ void hud_draw_frame(float dt)
         hud_draw_lives();
     if (level_players.inventory_draw)
         level_players.inventory_draw(dt);
+    audio_debug_overlay();
 }
 
 void hud_draw_screen_text(int x, int y, const char* text)

@@ -174,6 +174,7 @@ void AIL_init_sample(HSAMPLE sample);
 int AIL_set_sample_file(HSAMPLE sample, const void* file_image, int32_t block);
 // 0 loops for ever; n plays n times.
 void AIL_set_sample_loop_count(HSAMPLE sample, int32_t count);
+int32_t AIL_sample_loop_count(HSAMPLE sample);
 void AIL_set_sample_volume(HSAMPLE sample, int32_t volume);  // 0..127
 void AIL_set_sample_pan(HSAMPLE sample, int32_t pan);        // 0 left, 64 centre, 127 right
 int32_t AIL_sample_volume(HSAMPLE sample);
@@ -185,6 +186,19 @@ void AIL_stop_sample(HSAMPLE sample);
 void AIL_resume_sample(HSAMPLE sample);
 void AIL_end_sample(HSAMPLE sample);
 uint32_t AIL_sample_status(HSAMPLE sample);
+// Length and playing position of the sample's sound in milliseconds (both
+// 0 without a sound); setting a position beyond the end ends the sample.
+void AIL_sample_ms_position(HSAMPLE sample, int32_t* total_ms, int32_t* current_ms);
+void AIL_set_sample_ms_position(HSAMPLE sample, int32_t ms);
+
+// --- movie sound tracks ------------------------------------------------
+
+// Each digital driver keeps one voice for the movie kit's sound tracks
+// beside its eight sample handles, so that a movie is heard while the game
+// holds all eight. Null when the driver is null or the voice is taken;
+// AIL_release_sample_handle gives it back. The driver's voices go with
+// AIL_shutdown: a movie is closed before the kit shuts down.
+HSAMPLE AIL_allocate_movie_sample_handle(HDIGDRIVER driver);
 
 // --- sequences ---------------------------------------------------------
 

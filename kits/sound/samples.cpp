@@ -53,6 +53,13 @@ void AIL_set_sample_loop_count(HSAMPLE sample, int32_t count)
     with_sample(sample, [=](ail_sample& s) { s.loop_count = s.loops_left = std::max(count, 0); });
 }
 
+int32_t AIL_sample_loop_count(HSAMPLE sample)
+{
+    int32_t count = 0;
+    with_sample(sample, [&](ail_sample& s) { count = s.loop_count; });
+    return count;
+}
+
 void AIL_set_sample_volume(HSAMPLE sample, int32_t volume)
 {
     with_sample(sample, [=](ail_sample& s) { s.volume = std::clamp(volume, 0, 127); });
@@ -129,4 +136,33 @@ uint32_t AIL_sample_status(HSAMPLE sample)
     uint32_t status = AIL_STATUS_FREE;
     with_sample(sample, [&](ail_sample& s) { status = s.status; });
     return status;
+}
+
+void AIL_sample_ms_position(HSAMPLE sample, int32_t* total_ms, int32_t* current_ms)
+{
+    int64_t total = 0, current = 0;
+    with_sample(sample, [&](ail_sample& s) {
+        if (!s.sound.frames || s.sound.rate <= 0)
+            return;
+        total = int64_t(s.sound.frame_count) * 1000 / s.sound.rate;
+        current = int64_t(s.position >> 32) * 1000 / s.sound.rate;
+    });
+    if (total_ms)
+        *total_ms = int32_t(total);
+    if (current_ms)
+        *current_ms = int32_t(current);
+}
+
+void AIL_set_sample_ms_position(HSAMPLE sample, int32_t ms)
+{
+    with_sample(sample, [=](ail_sample& s) {
+        if (!s.sound.frames)
+            return;
+        const uint64_t frame = uint64_t(std::max(ms, 0)) * uint64_t(s.sound.rate) / 1000;
+        if (frame >= s.sound.frame_count) {
+            s.status = AIL_STATUS_DONE;
+            return;
+        }
+        s.position = frame << 32;
+    });
 }

@@ -2,13 +2,16 @@
 // minimum volume, the eight sample channels, fades, delayed starts,
 // music by room, the menu sounds and sound lists.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/memory.h"
 #include "core/oat.h"
 #include "core/resource.h"
 #include "kits/sound/ail.h"
-#include "tests/support/fake_platform/fake_platform.h"
+#include "shell/audio_debug.h"
 #include "tests/audio/audio_fixture.h"
+#include "tests/support/fake_platform/fake_platform.h"
 #include "tools/writers/sound_writers.h"
 #include "world/camera.h"
 #include "world/events/event_queue.h"
@@ -443,4 +446,36 @@ TEST_F(audio_test, the_world_and_the_archives_reach_the_manager_through_their_ho
     EXPECT_EQ(current_music, -1);
     frame(0.02f);
     EXPECT_EQ(sound_table[second].play_state, SOUND_FREE);
+}
+
+// The debug display's lines: each sample handle's sound, or with the
+// sequence switch the sequence handle's, then the table's use, the play
+// states of its first 40 entries and the camera room.
+TEST_F(audio_test, debug_overlay_lines)
+{
+    const int hum = add("HUM.WAV", {1, 2, 3}, LOUD | SOUND_LOOP);
+    const int tune = add("TUNE1.XMI", {0, 0, 0}, LOUD);
+    sound_play(hum);
+    sound_play(tune);
+    room hall{};
+    std::strcpy(hall.name, "HALL");
+    camera_room = &hall;
+
+    debug_display = {1, 0};
+    std::vector<std::string> lines = audio_debug_lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "HUM. 127 s1 p1 ss4 pr0 sp64 l0 t:0 ");
+    EXPECT_EQ(lines[1].rfind("    1.00 2.00 3.00 (0x", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "ns:4");
+    EXPECT_EQ(lines[3], "00110 00000 00000 00000");
+    EXPECT_EQ(lines[4], "00000 00000 00000 00000");
+    EXPECT_EQ(lines[5], "HALL");
+
+    debug_display = {1, 1};
+    lines = audio_debug_lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "TUNE1.XM v-1 st1 p1 ss4 ast1 s:-1");
+    camera_room = nullptr;
+    EXPECT_EQ(audio_debug_lines().back(), "");
+    debug_display = {};
 }
