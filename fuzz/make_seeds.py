@@ -203,6 +203,26 @@ def main():
         with open(os.path.join(data, name), "rb") as f:
             put("flic", "corpus", name, movie_head(f.read()))
 
+    # A movie's sound track (the WAVE file beside it), cut to its first
+    # samples with the RIFF and data sizes to match.
+    def wave_head(wave):
+        at = 12
+        out = bytearray(wave[:12])
+        while at + 8 <= len(wave):
+            kind = wave[at:at + 4]
+            size = struct.unpack("<I", wave[at + 4:at + 8])[0]
+            if kind == b"data":
+                size = min(size, MAX_SEED - len(out) - 8) & ~3
+                out += b"data" + struct.pack("<I", size) + wave[at + 8:at + 8 + size]
+                break
+            out += wave[at:at + 8 + size + (size & 1)]
+            at += 8 + size + (size & 1)
+        struct.pack_into("<I", out, 4, len(out) - 8)
+        return bytes(out)
+
+    with open(os.path.join(data, "LVSTART.WAV"), "rb") as f:
+        put("wav_image", "seeds", "LVSTART.WAV", wave_head(f.read()))
+
     # Path-finding areas: the demo level's area as the target's FUZZ, its
     # map cut to its first rows (map_size follows), with CR LF and LF line
     # ends, and as an outdated version.

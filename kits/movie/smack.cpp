@@ -14,6 +14,8 @@
 namespace {
 
 smack_clock movie_clock;
+// The driver SmackSoundUseMSS chose last.
+HDIGDRIVER movie_sound_driver = nullptr;
 
 // Longest time one frame may stay: a larger speed is a damaged header.
 constexpr uint32_t SMACK_MAX_SPEED_MS = 10000;
@@ -71,7 +73,11 @@ uint64_t now_or_zero() { return movie_clock.now_ns ? movie_clock.now_ns() : 0; }
 
 void smack_set_clock(const smack_clock& clock) { movie_clock = clock; }
 
-int SmackSoundUseMSS(void*) { return 1; }
+int SmackSoundUseMSS(void* driver)
+{
+    movie_sound_driver = static_cast<HDIGDRIVER>(driver);
+    return 1;
+}
 
 smack_movie* SmackOpen(intptr_t file_handle, uint32_t flags, int32_t)
 {
@@ -110,10 +116,18 @@ smack_movie* SmackOpen(intptr_t file_handle, uint32_t flags, int32_t)
         movie_log(fault.c_str());
         return nullptr;
     }
+    if (flags & SMACK_ALL_TRACKS)
+        movie_sound_open(movie->sound, movie_sound_driver, int(file_handle));
     return movie.release();
 }
 
-void SmackClose(smack_movie* movie) { delete movie; }
+void SmackClose(smack_movie* movie)
+{
+    if (!movie)
+        return;
+    movie_sound_close(movie->sound);
+    delete movie;
+}
 
 void SmackToBuffer(smack_movie* movie, uint32_t left, uint32_t top, uint32_t pitch, uint32_t dest_height,
                    void* buffer, uint32_t)
@@ -138,6 +152,7 @@ void SmackDoFrame(smack_movie* movie)
     flic_decode_frame(movie->file.data(), movie->file.size(), movie->frame_offsets[frame], int(movie->width),
                       int(movie->height), movie->picture.data(), movie->palette, effect);
     movie->new_palette = effect.palette_changed ? 1 : 0;
+    movie_sound_follow(movie->sound, movie->frame_num, movie->speed_ms);
     movie->dirty_x0 = effect.x0;
     movie->dirty_y0 = effect.y0;
     movie->dirty_x1 = effect.x1;
@@ -195,4 +210,5 @@ void SmackVolumePan(smack_movie* movie, uint32_t, int32_t volume, int32_t pan)
 {
     movie->volume = std::clamp(volume, 0, SMACK_VOLUME_MAX);
     movie->pan = std::clamp(pan, 0, 2 * SMACK_PAN_CENTRE);
+    movie_sound_volume_pan(movie->sound, movie->volume, movie->pan);
 }

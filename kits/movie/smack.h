@@ -1,5 +1,7 @@
 // The movie kit: plays FLIC movies (.FLI and .FLC) frame by frame into a
-// caller's 8-bit buffer. A movie is opened from a file descriptor, read
+// caller's 8-bit buffer, with the sound track beside the movie (a WAVE
+// file of the movie's name, kits/movie/sound_track.h) through the sound
+// kit. A movie is opened from a file descriptor, read
 // whole and checked at once (every chunk of every frame is decoded into a
 // scratch frame), so that a damaged file is refused at open with a line in
 // the log and never read out of bounds afterwards.
@@ -12,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "kits/movie/sound_track.h"
 
 // SmackOpen flags the game passes.
 constexpr uint32_t SMACK_FILE_HANDLE = 0x1000;  // the first argument is a descriptor
@@ -55,6 +59,7 @@ struct smack_movie {
     int dest_height = 0;
     int32_t volume = 0, pan = SMACK_PAN_CENTRE;
     uint64_t next_due_ns = 0;
+    movie_sound sound;
 };
 
 // Frame pacing reads time through this record; the game installs its own
@@ -66,13 +71,16 @@ struct smack_clock {
 };
 void smack_set_clock(const smack_clock& clock);
 
-// Chooses the digital sound driver for movie sound. FLIC movies carry no
-// sound, so every driver (or none) is accepted: nonzero.
+// Chooses the digital sound driver (HDIGDRIVER) of the movies opened from
+// now on; null: movies play silently. Every driver is accepted: nonzero.
 int SmackSoundUseMSS(void* driver);
 
 // Opens a movie from a descriptor (SMACK_FILE_HANDLE must be in flags).
 // The descriptor stays the caller's. Null, with the reason in the log,
-// when the file is no movie, too large, or damaged anywhere.
+// when the file is no movie, too large, or damaged anywhere. With audio
+// tracks asked for (SMACK_ALL_TRACKS) and a driver chosen, the sound track
+// beside the movie is loaded; it starts with the first frame, silent until
+// SmackVolumePan gives it a volume.
 smack_movie* SmackOpen(intptr_t file_handle, uint32_t flags, int32_t extra_buffer);
 void SmackClose(smack_movie* movie);
 
@@ -92,6 +100,5 @@ void SmackNextFrame(smack_movie* movie);
 // Nonzero while it is too early for the next frame; it lets the time pass
 // first, so callers loop until it answers 0.
 int SmackWait(smack_movie* movie);
-// Volume 0..32767 (clamped) and pan of the given tracks; kept, since FLIC
-// movies have no sound.
+// Volume 0..32767 and pan 0..0x10000 (clamped) of the sound track.
 void SmackVolumePan(smack_movie* movie, uint32_t track_flags, int32_t volume, int32_t pan);

@@ -224,6 +224,21 @@ HSEQUENCE AIL_allocate_sequence_handle(HMDIDRIVER driver)
     return nullptr;
 }
 
+HSAMPLE AIL_allocate_movie_sample_handle(HDIGDRIVER driver)
+{
+    std::lock_guard<std::mutex> guard(kit().lock);
+    // A driver of an earlier start-up is gone: only the installed one serves.
+    if (!driver || driver != kit().dig.get())
+        return nullptr;
+    ail_sample& s = driver->movie_voice;
+    if (s.allocated)
+        return nullptr;
+    s = ail_sample{};
+    s.allocated = true;
+    s.status = AIL_STATUS_DONE;
+    return &s;
+}
+
 void AIL_release_sample_handle(HSAMPLE sample)
 {
     if (!sample)

@@ -42,6 +42,7 @@ struct ail_dig_driver {
     ail_ini ini{};
     int32_t master_volume = 127;
     std::array<ail_sample, AIL_SAMPLE_HANDLES> samples;
+    ail_sample movie_voice;  // the movie kit's sound track
 };
 
 struct ail_mdi_driver {

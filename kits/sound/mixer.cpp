@@ -114,10 +114,13 @@ void kit_mix_locked(int16_t* out, int frames)
 {
     sound_kit& k = kit();
     k.mix.assign(static_cast<std::size_t>(frames) * 2, 0);
-    if (k.dig)
+    if (k.dig) {
         for (ail_sample& v : k.dig->samples)
             if (v.status == AIL_STATUS_PLAYING)
                 mix_sample(v, k.mix.data(), frames, k.rate, k.dig->master_volume);
+        if (k.dig->movie_voice.status == AIL_STATUS_PLAYING)
+            mix_sample(k.dig->movie_voice, k.mix.data(), frames, k.rate, k.dig->master_volume);
+    }
     if (k.mdi)
         for (ail_sequence& q : k.mdi->sequences)
             if (q.status == AIL_STATUS_PLAYING)

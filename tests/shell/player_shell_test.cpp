@@ -242,17 +242,17 @@ TEST_F(PlayerShell, ChoosingAPlayerBringsTheViewSizeOfHisFile)
             const auto bytes = player_record_bytes(rec);
             write(player_file_name(name), std::string(bytes.begin(), bytes.end()));
         }
+        for (int i = 0; i > f.steps_before; --i)
+            view_size_adjust(-1);
+        start_record rec{};
+        shell_run(&rec, 1);
+
         vidsys_default_view();
         const int default_height = vidsys.view_height;
         vidsys_resize_view(0, -1);
         vidsys_resize_view(0, -1);
         const int smaller_height = vidsys.view_height;
         ASSERT_LT(smaller_height, default_height);
-        for (int i = 0; i > f.steps_before; --i)
-            view_size_adjust(-1);
-
-        start_record rec{};
-        shell_run(&rec, 1);
         view_size_apply();
         EXPECT_EQ(vidsys.view_height, f.expected_steps ? smaller_height : default_height);
         // The next save keeps the steps at their place in the file.

@@ -84,12 +84,16 @@ void write_player(const std::string& dir);
 // The caverns' door: a wooden slab that fills a corridor.
 void write_door(const std::string& dir);
 
-// The movies (320x200 FLIC files) by file name.
+// The movies (320x200 FLIC files) by file name, with their length.
 struct demo_movie {
     std::string name;
     std::vector<uint8_t> bytes;
+    double seconds = 0;
 };
 std::vector<demo_movie> demo_movies();
+// A movie's sound track (a RIFF WAVE image) of the movie's length, by the
+// movie's file name.
+std::vector<uint8_t> movie_sound_track(const std::string& movie, double seconds);
 
 // The sounds: the menus' two (main archive), the level's samples and its
 // three pieces of music (level archive), and what the data folder holds

@@ -87,7 +87,7 @@ std::array<uint8_t, 768> movie_palette()
 
 using frame_painter = void (*)(movie_canvas&, int frame, int frames);
 
-std::vector<uint8_t> make_movie(int frames, frame_painter paint)
+demo_movie make_movie(const char* name, int frames, frame_painter paint)
 {
     std::vector<flic_source_frame> out(frames);
     auto palette = movie_palette();
@@ -99,7 +99,7 @@ std::vector<uint8_t> make_movie(int frames, frame_painter paint)
     }
     flic_write_options options;
     options.frame_ms = MOVIE_FRAME_MS;
-    return flic_encode(MOVIE_W, MOVIE_H, out, options);
+    return {name, flic_encode(MOVIE_W, MOVIE_H, out, options), frames * MOVIE_FRAME_MS / 1000.0};
 }
 
 void paint_intro(movie_canvas& c, int f, int n)
@@ -206,8 +206,8 @@ void paint_faint(movie_canvas& c, int f, int n)
 std::vector<demo_movie> demo_movies()
 {
     return {
-        {"INTRO.FLC", make_movie(48, paint_intro)},     {"LVSTART.FLC", make_movie(30, paint_level_start)},
-        {"LVEND.FLC", make_movie(30, paint_level_end)}, {"FINAL.FLC", make_movie(60, paint_final)},
-        {"DROWN.FLC", make_movie(30, paint_drown)},     {"FAINT.FLC", make_movie(30, paint_faint)},
+        make_movie("INTRO.FLC", 48, paint_intro),     make_movie("LVSTART.FLC", 30, paint_level_start),
+        make_movie("LVEND.FLC", 30, paint_level_end), make_movie("FINAL.FLC", 60, paint_final),
+        make_movie("DROWN.FLC", 30, paint_drown),     make_movie("FAINT.FLC", 30, paint_faint),
     };
 }

@@ -208,6 +208,57 @@ signal buzz()
     });
 }
 
+// ---- movie sound tracks ----
+
+// A signal cut or padded with silence to `seconds`, faded out over its
+// last tenth of a second.
+signal fit(signal s, double seconds)
+{
+    s.resize(static_cast<std::size_t>(seconds * RATE), 0.0);
+    const std::size_t fade = std::min(s.size(), static_cast<std::size_t>(RATE / 10));
+    for (std::size_t i = 0; i < fade; ++i)
+        s[s.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
+    return s;
+}
+
+signal mixed(const signal& a, const signal& b, double b_gain)
+{
+    signal out = a;
+    for (std::size_t i = 0; i < out.size() && i < b.size(); ++i)
+        out[i] += b_gain * b[i];
+    return out;
+}
+
+// Rising bubbles: short upward blips at fixed places over a dark rumble.
+signal bubbles(double seconds)
+{
+    const signal rumble = filtered_noise(seconds, 41, 0.02);
+    noise_source n(42);
+    std::vector<double> starts;
+    for (double t = 0.05; t < seconds; t += 0.09 + 0.08 * std::fabs(n.next()))
+        starts.push_back(t);
+    return make(seconds, [&](double t, int i) {
+        double v = 2.0 * rumble[static_cast<std::size_t>(i)];
+        for (double start : starts) {
+            if (t < start || t > start + 0.08)
+                continue;
+            const double u = t - start;
+            v += std::sin(2 * PI * (500 + 4000 * u) * u) * envelope(u, 0.003, 0.02);
+        }
+        return v;
+    });
+}
+
+// A slow falling tone, the hero sinking to the ground.
+signal swoon(double seconds)
+{
+    // The pitch falls from 600 Hz as exp(-1.2 t / seconds); the phase is its integral.
+    return make(seconds, [=](double t, int) {
+        const double phase = 2 * PI * 600 * seconds / 1.2 * (1 - std::exp(-t / seconds * 1.2));
+        return (std::sin(phase) + 0.3 * std::sin(2 * phase)) * envelope(t, 0.05, seconds * 0.6);
+    });
+}
+
 // ---- music ----
 
 constexpr uint32_t TICKS = XMIDI_SONG_TICKS_PER_SECOND;
@@ -359,4 +410,23 @@ void write_sound_setup(const std::string& out)
     asset_file_write(out + "/MDI.INI", driver_ini_text("Host wavetable synthesizer", "HOSTSYN.MDI", none));
     asset_file_write(out + "/ow.wav", wav_bytes(RATE, 16, 1, to_pcm(hurt(), 0.7)));
     asset_file_write(out + "/vurd.xmi", xmidi_bytes(setup_test()));
+}
+
+std::vector<uint8_t> movie_sound_track(const std::string& movie, double seconds)
+{
+    signal track;
+    if (movie == "INTRO.FLC")  // the sun rises over the wind
+        track = mixed(wind(), chime({523, 659, 784, 1047}, seconds / 5), 1.5);
+    else if (movie == "LVSTART.FLC")
+        track = chime({523, 659, 784, 1047}, seconds / 6);
+    else if (movie == "LVEND.FLC")
+        track = chime({1047, 784, 659, 523}, seconds / 6);
+    else if (movie == "FINAL.FLC")
+        track = mixed(wind(), chime({523, 659, 784, 1047, 1319, 1568}, seconds / 8), 2.0);
+    else if (movie == "DROWN.FLC")
+        track = bubbles(seconds);
+    else
+        track = mixed(swoon(seconds), chime({2093, 2637, 3136}, seconds / 4), 0.3);
+    const std::string bytes = wav_bytes(RATE, 16, 1, to_pcm(fit(track, seconds), 0.6));
+    return {bytes.begin(), bytes.end()};
 }

@@ -5,7 +5,7 @@
 //                                        animations and room meshes, the world's
 //                                        models, sounds and music
 //   vcontent sound-setup OUTDIR          the sound kit's drivers and settings files
-//   vcontent movies OUTDIR               the movies
+//   vcontent movies OUTDIR               the movies and their sound tracks
 // Every run writes the same bytes for the same sources. A run writes all
 // its files or none: they are made in memory, written under temporary
 // names and renamed only when every one of them was written.
@@ -117,10 +117,15 @@ void write_world(const std::string& source, const std::vector<std::string>& leve
     write_world_sounds(out);
 }
 
+// Each movie with its sound track beside it (NAME.WAV).
 void write_movies(const std::string& out)
 {
-    for (const demo_movie& movie : demo_movies())
+    for (const demo_movie& movie : demo_movies()) {
         stage_file(out + "/" + movie.name, std::string(movie.bytes.begin(), movie.bytes.end()));
+        const std::vector<uint8_t> track = movie_sound_track(movie.name, movie.seconds);
+        const std::string stem = movie.name.substr(0, movie.name.rfind('.'));
+        stage_file(out + "/" + stem + ".WAV", std::string(track.begin(), track.end()));
+    }
 }
 
 }  // namespace
