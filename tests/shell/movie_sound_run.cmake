@@ -4,11 +4,13 @@
 # Run by ctest with -DVURDA=<program> -DDATA=<data directory>
 # -DWORK=<scratch directory> -DKEYS=<key script>.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/wav_heard.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 foreach(name main.wpr world0.wpr DIG.INI MDI.INI HOSTWAVE.DIG HOSTSYN.MDI INTRO.FLC INTRO.WAV)
   file(COPY ${DATA}/${name} DESTINATION ${WORK})
 endforeach()
+# The game in the standard 320x200 mode.
 file(WRITE ${WORK}/vurda.cfg "R320x200x256 0\nM9\nS9\nFMV=ON\nPATH=\nL0\n")
 file(WRITE ${WORK}/vurda.gam "world0 HALLS\r\nworld0 HALLS\r\n")
 file(WRITE ${WORK}/player.lst "TESTER*\n")
@@ -17,18 +19,6 @@ set(wav ${WORK}/intro.wav)
 vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} KEYS ${KEYS} VIRTUAL_CLOCK TIMEOUT 120
   ENV VURDA_AUDIO_WAV=${wav})
 
-# 16-bit stereo at 22,050 Hz: 88,200 bytes a second after the 44-byte
-# header. The sound starts with the intro (after a 0.6 s fade), whose
-# movie runs 3.2 s; the second second is the movie's.
-set(second 88200)
-file(SIZE ${wav} size)
-math(EXPR wanted "44 + 3 * ${second}")
-if(size LESS wanted)
-  message(FATAL_ERROR "the WAV file holds ${size} bytes, less than three seconds\n${log}")
-endif()
-math(EXPR movie_from "44 + ${second}")
-file(READ ${wav} movie OFFSET ${movie_from} LIMIT ${second} HEX)
-string(REGEX MATCH "[1-9a-f]" heard "${movie}")
-if(NOT heard)
-  message(FATAL_ERROR "the intro movie is silent\n${log}")
-endif()
+# The sound starts with the intro (after a 0.6 s fade), whose movie runs
+# 3.2 s: the second second is the movie's.
+wav_second_heard(${wav} 1 "the intro movie")
