@@ -15,6 +15,7 @@
 #include "shell/audio.h"
 #include "shell/movie.h"
 #include "shell/startup.h"
+#include "shell/unfinished_saves.h"
 
 game_config_record game_config;
 
@@ -68,6 +69,8 @@ void read_path_line(const char* line)
         std::sscanf(line + 5, "%255s", path);
     std::memcpy(data_path, path, sizeof path);
 }
+
+void config_not_saved() { std::printf("configuration not saved: %s\n", CONFIG_FILE_NAME); }
 
 }  // namespace
 
@@ -129,10 +132,12 @@ void write_config_file()
     // A new file renamed over the old one: a failed write never leaves a
     // half-written configuration.
     const std::string target = dos_resolve_path(CONFIG_FILE_NAME);
-    const std::string temporary = target + ".new";
+    const std::string temporary = target + UNFINISHED_SAVE_SUFFIX;
     FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file)
+    if (!file) {
+        config_not_saved();
         return;
+    }
     vidsys_write_config(file);
     std::fprintf(file, "M%d\n", game_config.music_volume);
     std::fprintf(file, "S%d\n", game_config.sound_volume);
@@ -148,6 +153,8 @@ void write_config_file()
     movie_mode_get(&width, &height, &flag);
     std::fprintf(file, "V%03ix%03ix%03i %i", width, height, 256, flag);
     const bool written = std::ferror(file) == 0;
-    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0)
+    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::remove(temporary.c_str());
+        config_not_saved();
+    }
 }

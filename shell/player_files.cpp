@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "core/exit.h"
 #include "shell/level.h"
 #include "shell/startup.h"
+#include "shell/unfinished_saves.h"
 
 profile_state profile;
 
@@ -22,7 +24,7 @@ int world_offset(int world, int field) { return PLR_WORLD_BLOCK + PLR_WORLD_STRI
 // so that an interrupted save leaves the old file whole.
 bool write_whole_file(const std::string& name, const void* data, size_t size)
 {
-    const std::string fresh = name + ".new";
+    const std::string fresh = name + UNFINISHED_SAVE_SUFFIX;
     FILE* f = std::fopen(fresh.c_str(), "wb");
     if (!f)
         return false;
@@ -33,6 +35,18 @@ bool write_whole_file(const std::string& name, const void* data, size_t size)
         return false;
     }
     return true;
+}
+
+// A player file of the wrong size is moved aside to "NAME____.bad", where
+// the player's progress can still be mended, before a fresh one replaces it.
+void keep_damaged_player_file(const std::string& name)
+{
+    const std::string kept =
+        name.substr(0, name.size() - std::strlen(PLAYER_FILE_EXTENSION)) + PLAYER_DAMAGED_EXTENSION;
+    if (std::rename(name.c_str(), kept.c_str()) == 0)
+        std::printf("player file damaged: %s, kept as %s\n", name.c_str(), kept.c_str());
+    else
+        std::printf("player file damaged: %s, not kept: %s\n", name.c_str(), std::strerror(errno));
 }
 
 std::string formatted(const char* format, auto... values)
@@ -89,7 +103,7 @@ std::string player_file_name(const std::string& name)
     for (char& c : base)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
-    return base + ".plr";
+    return base + PLAYER_FILE_EXTENSION;
 }
 
 std::string player_name_trimmed(const std::string& line)
@@ -97,7 +111,7 @@ std::string player_name_trimmed(const std::string& line)
     std::string name = line;
     for (char& c : name)
         c = char(std::toupper(static_cast<unsigned char>(c)));
-    while (!name.empty() && (name.back() == ' ' || name.back() == '*'))
+    while (!name.empty() && (name.back() == ' ' || name.back() == '*' || name.back() == '\r'))
         name.pop_back();
     const size_t first = name.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : name.substr(first);
@@ -253,11 +267,16 @@ void player_file_load(start_record* rec)
     const std::string name = player_file_name(profile.current);
     std::vector<uint8_t> data(PLAYER_FILE_SIZE + 1);
     size_t got = 0;
-    if (FILE* f = std::fopen(name.c_str(), "rb")) {
+    FILE* f = std::fopen(name.c_str(), "rb");
+    // A file that is there but does not open is no missing one either.
+    const bool present = f || errno != ENOENT;
+    if (f) {
         got = std::fread(data.data(), 1, data.size(), f);
         std::fclose(f);
     }
     if (!player_record_read(&profile.record, data.data(), got)) {
+        if (present)
+            keep_damaged_player_file(name);
         player_record_fresh();
         player_file_save();
         world_start_record(rec, 0);

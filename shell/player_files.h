@@ -23,6 +23,9 @@ constexpr int PLAYER_NAME_LENGTH = 8;
 constexpr int PLAYER_LIST_LINE_LENGTH = 19;
 constexpr int PLAYER_FILE_SIZE = 1934;
 inline constexpr const char* PLAYER_LIST_NAME = "player.lst";
+inline constexpr const char* PLAYER_FILE_EXTENSION = ".plr";
+// A player file that does not read is kept under this ending.
+inline constexpr const char* PLAYER_DAMAGED_EXTENSION = ".bad";
 
 // Byte offsets of the .plr file (little-endian ints).
 constexpr int PLR_WORLDS_REACHED = 0;
@@ -86,7 +89,9 @@ struct profile_state {
 extern profile_state profile;
 
 // The name as the list keeps it: upper case, leading blanks and trailing
-// blanks and '*' removed.
+// blanks, '*' and carriage returns removed. A name never ends in a
+// character its own line end would take away, so the list reads back from
+// a save unchanged.
 std::string player_name_trimmed(const std::string& line);
 // Same player: the first 8 characters agree.
 bool player_names_match(const std::string& a, const std::string& b);
@@ -101,7 +106,8 @@ std::string player_list_parse(const std::string& text, std::vector<std::string>*
 void player_list_save();
 
 // Reads the current player's file into the record (a missing or unreadable
-// file makes and writes a fresh one), takes its key bindings and builds
+// file makes and writes a fresh one; one of the wrong size is first kept as
+// "NAME____.bad", which the log tells), takes its key bindings and builds
 // the world-select table and the grand totals; rec becomes world 0 when
 // the player has opened no world.
 void player_file_load(start_record* rec);

@@ -19,6 +19,7 @@
 #include "shell/shell_hooks.h"
 #include "shell/shell_run.h"
 #include "shell/state_machine.h"
+#include "shell/unfinished_saves.h"
 #include "shell/world_list.h"
 
 namespace {
@@ -36,6 +37,7 @@ int vurda_init(int argc, char** argv)
         std::printf("max malloc()able is %f megs\n", mem_largest_block_mb());
     search_path_default();
     read_config_file();
+    unfinished_saves_remove();
     search_path_set();
     timer_init();
     InitKeyboard();

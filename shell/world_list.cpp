@@ -18,8 +18,6 @@ int shell_mode = 0;
 
 namespace {
 
-constexpr int WORLD_LINE_SIZE = 256;
-
 world_entry worlds[MAX_WORLDS];
 int count = 0;
 int current = 0;
@@ -67,6 +65,19 @@ int number_field(const std::string& field, int previous)
     return int(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
+// Reads the next line with its line end, NUL bytes included; false at the
+// end of the file.
+bool read_world_line(FILE* f, std::string* line)
+{
+    line->clear();
+    for (int c = std::getc(f); c != EOF; c = std::getc(f)) {
+        line->push_back(char(c));
+        if (c == '\n')
+            break;
+    }
+    return !line->empty();
+}
+
 // One line "base title bonus score time"; the fields it lacks keep the
 // values of the line before. False for a line without fields.
 bool parse_world_line(const char* line, world_entry* e)
@@ -103,18 +114,14 @@ int world_list_load()
     }
     world_entry last{};
     std::string line;
-    char chunk[WORLD_LINE_SIZE];
-    bool more = true;
-    while (more) {
-        // A whole line, however long; the last one may lack its line end.
-        line.clear();
-        more = false;
-        while (std::fgets(chunk, sizeof chunk, f)) {
-            line += chunk;
-            if (line.back() == '\n') {
-                more = true;
-                break;
-            }
+    int number = 0;
+    // Whole lines, however long; the last one may lack its line end.
+    while (read_world_line(f, &line)) {
+        ++number;
+        // A NUL byte is no part of a text line: the file is damaged.
+        if (line.find('\0') != std::string::npos) {
+            file_close(f);
+            graceful_exitf("%s line %d: not a line of text", WORLD_LIST_NAME, number);
         }
         world_entry e = last;
         if (!parse_world_line(line.c_str(), &e))

@@ -17,6 +17,7 @@
 #include "shell/config.h"
 #include "shell/movie.h"
 #include "shell/startup.h"
+#include "shell/unfinished_saves.h"
 #include "tests/support/exit_trap.h"
 
 namespace {
@@ -179,7 +180,8 @@ TEST_F(Config, WriteKeepsLinesAndReadsBack)
     EXPECT_EQ(current_movie_mode().width, 320);
 }
 
-// A file that cannot be written leaves the old one as it was.
+// A file that cannot be written leaves the old one as it was, and the log
+// says so.
 TEST_F(Config, FailedWriteKeepsTheOldFile)
 {
     write_file(CONFIG_FILE_NAME, "R320x200x256 0\nM2\n");
@@ -187,9 +189,20 @@ TEST_F(Config, FailedWriteKeepsTheOldFile)
     read_config_file();
     const std::string blocker = std::string(CONFIG_FILE_NAME) + ".new";
     std::filesystem::create_directory(blocker);
+    testing::internal::CaptureStdout();
     write_config_file();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "configuration not saved: vurda.cfg\n");
     std::filesystem::remove(blocker);
     EXPECT_EQ(read_file(CONFIG_FILE_NAME), "R320x200x256 0\nM2\n");
+}
+
+// What a killed save left is gone at the next start.
+TEST_F(Config, StartRemovesAnUnfinishedSave)
+{
+    const std::string leftover = std::string(CONFIG_FILE_NAME) + ".new";
+    write_file(leftover, "R320x200x256 0\n");
+    unfinished_saves_remove();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "shell/level.h"
 #include "shell/player_files.h"
 #include "shell/startup.h"
+#include "shell/unfinished_saves.h"
 #include "shell/world_list.h"
 #include "tests/support/exit_trap.h"
 
@@ -107,6 +108,22 @@ TEST_F(ProfileFiles, WorldListsThatDoNotFitAreRefused)
     EXPECT_FATAL(world_list_load(), "vurda.gam: more than 20 worlds");
     write(WORLD_LIST_NAME, "a_base_name_of_sixteen HALLS\r\n");
     EXPECT_FATAL(world_list_load(), "vurda.gam: name too long: a_base_name_of_sixteen");
+}
+
+// A NUL byte cannot stand in a text line: the file is damaged, and the
+// message names its line.
+TEST_F(ProfileFiles, WorldListWithANulByteIsRefused)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, const char*> cases[] = {
+        {"\0"s, "vurda.gam line 1: not a line of text"},
+        {"world0 HALLS\r\n\0world1 CAVES\r\n"s, "vurda.gam line 2: not a line of text"},
+        {"world0 HALLS\r\nworld1 CA\0VES\r\n"s, "vurda.gam line 2: not a line of text"},
+    };
+    for (const auto& [text, message] : cases) {
+        write(WORLD_LIST_NAME, text);
+        EXPECT_FATAL(world_list_load(), message);
+    }
 }
 
 TEST_F(ProfileFiles, PlayerFileFieldsSitAtTheirOffsets)
@@ -212,6 +229,82 @@ TEST_F(ProfileFiles, PlayerListLines)
     player_list_parse(many, &players);
     EXPECT_EQ(players.size(), size_t(MAX_PLAYERS));
     EXPECT_FATAL(player_list_load(), "player.lst");
+}
+
+// Whatever a list holds is saved so that it reads back as it was read:
+// a name never keeps a carriage return or a '*' at its end.
+TEST_F(ProfileFiles, PlayerListSurvivesItsOwnSave)
+{
+    struct list_case {
+        const char* text;
+        const char* saved;
+    };
+    const list_case cases[] = {
+        {"B*\r*\nA*\n", "A*\nB\n"},
+        {"C\r\r\nD **\r\n", "C\nD*\n"},
+        {"E\r*\nF\n", "E*\nF\n"},
+        {"G*H\n", "G*H\n"},
+    };
+    for (const auto& [text, saved] : cases) {
+        profile = profile_state{};
+        write(PLAYER_LIST_NAME, text);
+        player_list_load();
+        const std::vector<std::string> players = profile.players;
+        const std::string current = profile.current;
+        player_list_save();
+        EXPECT_EQ(read(PLAYER_LIST_NAME), saved) << text;
+        profile = profile_state{};
+        player_list_load();
+        EXPECT_EQ(profile.current, current) << text;
+        player_list_save();
+        EXPECT_EQ(read(PLAYER_LIST_NAME), saved) << text;
+    }
+}
+
+// A player file of the wrong size is kept beside as NAME____.bad, the log
+// says so, and the player goes on with a fresh record.
+TEST_F(ProfileFiles, DamagedPlayerFileIsKeptAside)
+{
+    write(WORLD_LIST_NAME, "world0 HALLS\r\nworld1 CAVES\r\n");
+    world_list_load();
+    profile.current = "ANNA";
+    for (const size_t size : {size_t(1000), size_t(PLAYER_FILE_SIZE + 1), size_t(0)}) {
+        const std::string damaged(size, '\x07');
+        write("ANNA____.plr", damaged);
+        fs::remove("ANNA____.bad");
+        testing::internal::CaptureStdout();
+        start_record rec{};
+        player_file_load(&rec);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "player file damaged: ANNA____.plr, kept as ANNA____.bad\n")
+            << size;
+        EXPECT_EQ(read("ANNA____.bad"), damaged);
+        EXPECT_EQ(read("ANNA____.plr").size(), size_t(PLAYER_FILE_SIZE));
+        EXPECT_EQ(profile.record.worlds_reached, 0);
+        EXPECT_STREQ(rec.archive, "world0.wpr");
+    }
+    // A missing file is no damage: a fresh one, nothing kept.
+    fs::remove("ANNA____.plr");
+    fs::remove("ANNA____.bad");
+    testing::internal::CaptureStdout();
+    player_file_load(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(fs::exists("ANNA____.bad"));
+}
+
+// A killed save leaves its new file; the next start removes every one.
+TEST_F(ProfileFiles, StartRemovesWhatKilledSavesLeft)
+{
+    const char* leftovers[] = {"player.lst.new", "ANNA____.plr.new", "B_______.plr.new"};
+    for (const char* name : leftovers)
+        write(name, "half");
+    write("notes.new", "mine");
+    write("ANNA____.plr", "kept");
+    unfinished_saves_remove();
+    for (const char* name : leftovers)
+        EXPECT_FALSE(fs::exists(name)) << name;
+    EXPECT_EQ(read("notes.new"), "mine");
+    EXPECT_EQ(read("ANNA____.plr"), "kept");
 }
 
 TEST_F(ProfileFiles, WorldSelectShowsReachedWorldsAndTotals)
