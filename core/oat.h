@@ -96,10 +96,11 @@ void oat_load_optional(oat_scope* scope, const char* name, const char* extension
 // its includers) and files open more than OAT_MAX_INCLUDE_DEPTH deep are
 // fatal with the includer's file and line.
 void oat_read_file(oat_scope* scope, const char* name, const char* extension, int required);
-// The line loop, until "}" or the end of the file.
-void oat_parse_lines(oat_scope* scope, zfile* file);
+// The line loop, until "}" or the end of the file; true when a "}" ended it.
+bool oat_parse_lines(oat_scope* scope, zfile* file);
 // A new value typed from the text (a "{" reads the record's lines from
-// file; records nested more than OAT_MAX_RECORD_DEPTH deep are fatal).
+// file; records nested more than OAT_MAX_RECORD_DEPTH deep, and a file that
+// ends before the record's "}", are fatal).
 oat_value* oat_parse_value(const char* text, zfile* file);
 // Sets or replaces the field at the path (upper-cased; "?" numbered).
 void oat_set_field(oat_scope* scope, const char* path, const char* text, zfile* file);

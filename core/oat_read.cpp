@@ -158,7 +158,7 @@ void oat_read_file(oat_scope* scope, const char* name, const char* extension, in
     oat_parse_lines(scope, file.get());
 }
 
-void oat_parse_lines(oat_scope* scope, zfile* file)
+bool oat_parse_lines(oat_scope* scope, zfile* file)
 {
     char line[OAT_LINE_BUFFER];
     while (zgets(line, sizeof line, file)) {
@@ -185,13 +185,14 @@ void oat_parse_lines(oat_scope* scope, zfile* file)
         const char* value_text = end;
 
         if (keyword == "}")
-            return;
+            return true;
         if (keyword == "BASEFILE") {
             oat_read_file(scope, value_text, ".OAT", 1);
             continue;
         }
         oat_set_field(scope, keyword.c_str(), value_text, file);
     }
+    return false;
 }
 
 oat_value* oat_parse_value(const char* text, zfile* file)
@@ -219,7 +220,13 @@ oat_value* oat_parse_value(const char* text, zfile* file)
         value->record.line = oat_current_line;
         if (file) {
             record_level level;
-            oat_parse_lines(&value->record, file);
+            // A file cut short ends inside its records.
+            if (!oat_parse_lines(&value->record, file)) {
+                char message[128];
+                std::snprintf(message, sizeof message, "ERROR: the file ends inside the record of line %d",
+                              value->record.line);
+                oat_fatal(message);
+            }
         }
         return value.release();
     }

@@ -52,6 +52,19 @@ zfile* open_level_file(const char* file)
 
 bool skipped_line(const char* line) { return line[0] == '#' || std::strlen(line) <= 4; }
 
+// A ROOM line names the room, its origin x y z and its six links, or no
+// links at all; anything short of that is a damaged line.
+void check_room_line(const char* line, const char* file, int number)
+{
+    char keyword[LEVEL_LINE_SIZE], name[LEVEL_LINE_SIZE], links[ROOM_SIDES][LEVEL_LINE_SIZE];
+    float x, y, z;
+    const int fields =
+        std::sscanf(line, "%299s %299s %f %f %f %299s %299s %299s %299s %299s %299s", keyword, name, &x, &y,
+                    &z, links[0], links[1], links[2], links[3], links[4], links[5]);
+    if (fields < 5 || (fields > 5 && fields < 5 + ROOM_SIDES))
+        graceful_exitf("%s line %d: a ROOM line needs a name, x y z and six links or none", file, number);
+}
+
 // Copies a playlist name; one that does not fit is refused.
 void set_playlist(char* out, const char* name)
 {
@@ -139,7 +152,12 @@ int level_file_read(char* pre_movie, const char* file, int loading_screen)
     zfile* f = open_level_file(file);
     int flic_played = 0;
     char line[LEVEL_LINE_SIZE];
+    int number = 0;
+    bool line_start = true;
     while (zgets(line, sizeof line, f)) {
+        // A line longer than the buffer comes in pieces; they count once.
+        number += line_start;
+        line_start = std::strchr(line, '\n') != nullptr;
         if (skipped_line(line))
             continue;
         char keyword[LEVEL_LINE_SIZE] = "", name[LEVEL_LINE_SIZE] = "";
@@ -165,6 +183,7 @@ int level_file_read(char* pre_movie, const char* file, int loading_screen)
         } else if (strcasecmp(keyword, "OBJECT") == 0) {
             add_object(line);
         } else if (strcasecmp(keyword, "ROOM") == 0) {
+            check_room_line(line, file, number);
             add_room(name, {x, y, z}, loading_screen);
         }
     }

@@ -132,6 +132,28 @@ TEST_F(attribute_files, lf_only_text_is_one_line)
     EXPECT_EQ(oat_field_kind(s, "B"), OAT_NONE);
 }
 
+// A file cut short inside a record is damaged; the message names the
+// record's line and the file's last.
+TEST_F(attribute_files, a_file_that_ends_inside_a_record_is_fatal)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"CUT1", "OBJECTS {\r\n  ? {\r\n    ID CRITTER\r\n",
+         "ERROR: the file ends inside the record of line 2\nfile CUT1.RAT line 3"},
+        {"CUT2", "A 1\r\nOBJECTS {\r\n  ? {\r\n  }\r\n\r\n# the end\r\n",
+         "ERROR: the file ends inside the record of line 2\nfile CUT2.RAT line 6"},
+        {"CUT3", "R {", "ERROR: the file ends inside the record of line 1\nfile CUT3.RAT line 1"},
+    };
+    for (const auto& c : cases) {
+        write_file(std::string(c.name) + ".RAT", c.text);
+        scope_holder s;
+        EXPECT_FATAL(oat_load_optional(s, c.name, ".RAT", 1), c.message);
+    }
+}
+
 TEST_F(attribute_files, colon_paths_set_fields_of_existing_records)
 {
     write_file("T.OAT", crlf({"A {", "}", "A:B 5", "Q:X 5"}));
@@ -262,6 +284,7 @@ TEST_F(attribute_files, records_nested_too_deep_are_fatal)
 {
     std::vector<std::string> deepest(OAT_MAX_RECORD_DEPTH, "a {");
     deepest.push_back("b 1");
+    deepest.insert(deepest.end(), OAT_MAX_RECORD_DEPTH, "}");
     write_file("DEEP.OAT", crlf(deepest));
     scope_holder s;
     oat_load(s, "DEEP");

@@ -136,6 +136,13 @@ struct level_fatal_case {
 const level_fatal_case level_fatals[] = {
     {"MISSING.lev", nullptr, "file not found:MISSING.lev"},
     {"LONG.lev", "ROOM ROOMABCDE 0 0 0\r\n", "room name syntax"},
+    // A line cut short: no origin, or links that stop before the sixth.
+    {"NOZ.lev", "# rooms\r\nTIMER 60\r\nROOM ROOMB 20 0\r\n",
+     "NOZ.lev line 3: a ROOM line needs a name, x y z and six links or none"},
+    {"CUT.lev", "# rooms\r\nROOM ROOMB 20 0 0 ROOMA NULL NU",
+     "CUT.lev line 2: a ROOM line needs a name, x y z and six links or none"},
+    {"WORD.lev", "ROOM ROOMA 0 zero 0 NULL NULL NULL NULL NULL NULL\r\n",
+     "WORD.lev line 1: a ROOM line needs a name, x y z and six links or none"},
 };
 
 TEST_F(LevelFile, FatalLines)

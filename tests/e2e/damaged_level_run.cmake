@@ -1,0 +1,58 @@
+# The game started on a level whose files a damage cut short: it must end
+# with a status other than 0 and a message that names the file and the
+# line, never play on without a word. Run by ctest with -DVURDA=<program>
+# -DDATA=<data directory> -DWORK=<scratch directory> -DWPRPACK=<archive tool>.
+include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
+
+# damaged_run(MEMBER AFTER KEEP MESSAGE): world0.wpr with MEMBER cut KEEP
+# bytes after the text AFTER; the run must end with MESSAGE in its output.
+function(damaged_run member after keep expected)
+  set(folder ${WORK}/${member})
+  e2e_game_folder(${folder} "world0 HALLS\r\n")
+  set(members ${folder}/members)
+  file(MAKE_DIRECTORY ${members})
+  execute_process(COMMAND ${WPRPACK} extract ${DATA}/world0.wpr ${members} RESULT_VARIABLE status
+    OUTPUT_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "wprpack extract failed")
+  endif()
+  file(READ ${members}/${member} text)
+  string(FIND "${text}" "${after}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${member} lacks '${after}'")
+  endif()
+  math(EXPR at "${at} + ${keep}")
+  string(SUBSTRING "${text}" 0 ${at} text)
+  # file(READ) drops the carriage returns; the game's readers need them.
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${members}/${member} "${text}")
+  file(GLOB names RELATIVE ${members} ${members}/*)
+  execute_process(COMMAND ${WPRPACK} create ${folder}/world0.wpr ${names} WORKING_DIRECTORY ${members}
+    RESULT_VARIABLE status OUTPUT_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "wprpack create failed")
+  endif()
+  file(WRITE ${folder}/idle.txt "600000 up F12\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
+      VURDA_KEYS=${folder}/idle.txt ${VURDA} -Wworld0.wpr world0
+    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 60 OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(log "")
+  if(EXISTS ${folder}/errfile.txt)
+    file(READ ${folder}/errfile.txt log)
+  endif()
+  # A level that starts plays on until the run's time is up.
+  if(status EQUAL 0 OR NOT status MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "a cut ${member} played on (${status})\n${log}")
+  endif()
+  string(FIND "${out}${err}${log}" "${expected}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "a cut ${member} ended without '${expected}'\n${out}\n${err}\n${log}")
+  endif()
+endfunction()
+
+# A room file that ends inside its list of objects.
+damaged_run(VAULT.RAT "BASEFILE CRITTER" 16 "file VAULT.RAT line 10")
+# A level file whose second room's line stops in its links.
+damaged_run(world0.lev "ROOM GARDEN" 30 "world0.lev line 5: a ROOM line needs")
+# A path-finding area's header that ends at a key without its values.
+damaged_run(HALLS.hdr "org_cell" 8 "mra: Can't read org_cell")
