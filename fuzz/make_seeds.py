@@ -113,6 +113,68 @@ def model_format_seeds(files, names):
     put("rwx", "corpus", "shapes.rwx", RWX_SHAPES)
 
 
+def area_cut(files, area, name):
+    """An area's header under another name and its map, both cut to the
+    map's first rows (map_size follows)."""
+    header = files[area + ".hdr"].replace(b"area_name: " + area.encode(), b"area_name: " + name)
+    width, height = (int(v) for v in header.split(b"map_size: ")[1].split()[:2])
+    row = (width + 1) // 2
+    rows = max(1, min(height, (MAX_SEED - len(header)) // row))
+    header = header.replace(b"map_size: %d %d" % (width, height), b"map_size: %d %d" % (width, rows))
+    return header, files[area + ".map"][:row * rows]
+
+
+def reader_seeds(files, data):
+    """Seeds of the indexes, icon lists, playlists, settings files and the
+    emulator's and setup's small readers."""
+    # The first level's index with its area HALLS: as shipped (the area
+    # loads), with the start point moved and the rooms in another order
+    # (both generate it again), and with more lines after it.
+    header, cells = area_cut(files, "HALLS", b"HALLS")
+    index = files["world0.idx"]
+    for name, text in [("world0", index),
+                       ("moved_start", index.replace(b"HALLS  0 0.5 0", b"HALLS  0 0.501 0")),
+                       ("rooms_reordered", index.replace(b"HALL CORR1", b"CORR1 HALL")),
+                       ("blank_line_ends", index + b"\r\nDEEPS 1 0.5 1 : FORGE,POOL\r\n"),
+                       ("second_area", index.replace(b"\r\n", b"\n") + b"\tdeeps\t1 0.5 1 : forge\tpool\n")]:
+        put("area_index", "corpus", name, text + SEP + header + SEP + cells)
+
+    put("image_list", "corpus", "two_pictures", b"hat\r\nhealth2\r\nhat\r\n")
+    put("image_list", "corpus", "comments_and_blanks",
+        b"# icons of the pickup\r\n\r\n  health2   trailing words\r\n1hat\r\n")
+    for name in ("drelix.flm", "final.flm", "vekdrown.flm"):
+        put("playlist", "corpus", name, files[name])
+
+    with open(os.path.join(ROOT, "tests", "setup", "golden", "DIG.INI"), "rb") as f:
+        dig_ini = f.read()
+    driver = os.path.join(data, "SB.DIG")
+    with open(driver, "rb") as f:
+        put("sound_ini", "corpus", "sb", dig_ini + SEP + f.read(MAX_SEED))
+    put("sound_ini", "corpus", "comments_and_hex", b"; settings\r\n  DRIVER\tSB.DIG  \r\nIO_ADDR 2A0h\r\n"
+        b"IRQ -1\r\nDMA_8_BIT\r\n" + SEP + b"AIL3DIG\0")
+
+    for name, value in [("sb16", b"A220 I5 D1 H5 P330 T6"), ("sbpro", b"A220 I7 D1 T3"),
+                        ("lower_case_no_type", b"a240 i10 d3")]:
+        put("blaster", "corpus", name, value)
+    for name, value in [("irq5", b"A220 I5 D1"), ("irq2_as_9", b"A220 I2 D1 T4"),
+                        ("sixteen_bit_dma", b"A220 I5 D5 H5 T6")]:
+        put("emulator_blaster", "corpus", name, value)
+    put("text_file_contains", "corpus", "config_sys", b"DEVICE=C:\\DOS\\EMM386.EXE" + SEP
+        + b"DEVICE=C:\\DOS\\HIMEM.SYS\r\ndevice=c:\\dos\\emm386.exe noems\r\nFILES=30\r\n")
+    put("text_file_contains", "corpus", "autoexec_bat", b"SET BLASTER" + SEP
+        + b"@ECHO OFF\r\nPATH C:\\DOS;C:\\WINDOWS\r\nSET BLASTER=A220 I5 D1 H5 T6\r\nLH C:\\MOUSE\\MOUSE.COM")
+
+    # Requests of the host-file device: unit, open mode, control block.
+    for name, request, guest, bytes_ in [
+            ("read_game_dat", b"\x00\x04\x10", b"H:GAME.DAT", b"HIGH SCORES\n\x9b"),
+            ("write_in_unit1", b"\x01\x08\x20", b"H1:SCORE.TXT", b"1200 ANNA\x9b"),
+            ("listing", b"\x00\x06\x30", b"H:*.*", b""),
+            ("wide_listing_pattern", b"\x02\x07\x40", b"H2:G?ME.*", b""),
+            ("own_file_refused", b"\x00\x08\x00", b"H:OS.OBJ", b"x"),
+            ("parent_refused", b"\x00\x04\x00", b"H:..GAME.DAT", b"")]:
+        put("host_device", "corpus", name, request + SEP + guest + SEP + bytes_)
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
     data = os.path.join(build, "data")
@@ -227,12 +289,7 @@ def main():
     # map cut to its first rows (map_size follows), with CR LF and LF line
     # ends, and as an outdated version.
     for area in sorted(n[:-4] for n in files if n.lower().endswith(".hdr")):
-        header = files[area + ".hdr"].replace(b"area_name: " + area.encode(), b"area_name: FUZZ")
-        width, height = (int(v) for v in header.split(b"map_size: ")[1].split()[:2])
-        row = (width + 1) // 2
-        rows = max(1, min(height, (MAX_SEED - len(header)) // row))
-        header = header.replace(b"map_size: %d %d" % (width, height), b"map_size: %d %d" % (width, rows))
-        cells = files[area + ".map"][:row * rows]
+        header, cells = area_cut(files, area, b"FUZZ")
         put("area", "corpus", area, header + SEP + cells)
         put("area", "corpus", area + "_lf", header.replace(b"\r\n", b"\n") + SEP + cells)
         put("area", "corpus", area + "_v4", header.replace(b"version: 5", b"version: 4", 1) + SEP + cells)
@@ -258,10 +315,11 @@ def main():
     # Binary-load files: a loop at $0600 with its run address, and a
     # segment without the $FFFF marker.
     program = bytes([0xA9, 0x22, 0x8D, 0x0A, 0xD4, 0x8D, 0x18, 0xD0, 0x4C, 0x00, 0x06])
-    put("emulator_images", "corpus", "loop.bin",
-        b"\xff\xff" + struct.pack("<HH", 0x600, 0x600 + len(program) - 1) + program
-        + struct.pack("<HH", 0x2E0, 0x2E1) + struct.pack("<H", 0x600))
-    put("emulator_images", "corpus", "plain_segment.bin", struct.pack("<HH", 0x4000, 0x4003) + b"\x01\x02\x03\x04")
+    loop_file = (b"\xff\xff" + struct.pack("<HH", 0x600, 0x600 + len(program) - 1) + program
+                 + struct.pack("<HH", 0x2E0, 0x2E1) + struct.pack("<H", 0x600))
+    plain_segment = struct.pack("<HH", 0x4000, 0x4003) + b"\x01\x02\x03\x04"
+    put("emulator_images", "corpus", "loop.bin", loop_file)
+    put("emulator_images", "corpus", "plain_segment.bin", plain_segment)
 
     # Disk images: a few small sectors each of the three layouts, one with
     # a sector size of 0 in its header, and a raw image.
@@ -280,6 +338,13 @@ def main():
         disk_header(256, sectors(1, 3, 128) + bytes(384) + sectors(4, 6, 256)))
     put("disk_images", "corpus", "raw.xfd", sectors(1, 5, 128))
     put("disk_images", "corpus", "zero_sector_size.atr", disk_header(0, bytes(128)))
+
+    # The monitor's loads: the binary-load files above at $2000, and a file
+    # that runs past the end of memory.
+    put("monitor_load", "corpus", "loop.bin", struct.pack("<H", 0x2000) + loop_file)
+    put("monitor_load", "corpus", "plain_segment.bin", struct.pack("<H", 0x2000) + plain_segment)
+    put("monitor_load", "corpus", "to_memory_end.bin", struct.pack("<H", 0xFFF0) + bytes(range(64)))
+    reader_seeds(files, data)
 
     # ---- Inputs that once failed -----------------------------------------
     entry = bytearray(32)
@@ -306,6 +371,9 @@ def main():
     head = b"VR12SF" + struct.pack("<i", 1) + b"UK" + struct.pack("<I", 0) + b"EF" + struct.pack("<i", 1)
     put("recording", "regressions", "frame_time_nan.rec", head + struct.pack("<I", 0x7FC00000))
     put("recording", "regressions", "frame_time_minus_1e30.rec", head + struct.pack("<f", -1e30))
+    put("world_list", "regressions", "nul_led_line", b"\0")
+    put("player_list", "regressions", "trailing_cr_and_star", b"B*\r*\nA*\n")
+    put("playlist", "regressions", "volume_beyond_int", b"FLIC X.FLC\nVOLUME 99999999999999999999\n")
     shutil.rmtree(tmp)
 
 

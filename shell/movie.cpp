@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -397,6 +398,17 @@ bool movie_playlist_read(const char* flm_name, movie_playlist* out)
     return true;
 }
 
+int movie_volume(const movie_playlist& list, int sound_volume)
+{
+    // A factor far beyond the kit's range stops at the int range, where
+    // the kit clamps it to its own.
+    const float volume = list.volume * 32767.0f * float(sound_volume) * 0.1f;
+    constexpr float int_end = 2147483648.0f;  // 2^31
+    if (!(volume > -int_end))
+        return volume < 0 ? INT_MIN : 0;  // NaN is silent
+    return volume < int_end ? int(volume) : INT_MAX;
+}
+
 int fli_play(const char* flm_name)
 {
     if (!game_config.movies_on)
@@ -410,8 +422,8 @@ int fli_play(const char* flm_name)
         FatalErrorMessageBox("fli_play", "FLM file with no FLIC");
     if (const int started = smack_init(list.flic.c_str()); started != 0)
         return started;
-    const int volume = int(list.volume * 32767.0f * float(game_config.sound_volume) * 0.1f);
-    SmackVolumePan(player.movie, SMACK_ALL_TRACKS, volume, SMACK_PAN_CENTRE);
+    SmackVolumePan(player.movie, SMACK_ALL_TRACKS, movie_volume(list, game_config.sound_volume),
+                   SMACK_PAN_CENTRE);
     movie_playing = 1;
     bool stopped = false;
     for (;;) {

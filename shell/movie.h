@@ -21,6 +21,10 @@ struct movie_playlist {
 // Reads a playlist resource; false when it does not open.
 bool movie_playlist_read(const char* flm_name, movie_playlist* out);
 
+// The movie's sound volume for the kit: the playlist's factor times 32767
+// times a tenth of the sound volume (0..10), cut to a whole number.
+int movie_volume(const movie_playlist& list, int sound_volume);
+
 // Plays a playlist: nothing when movies are off, a log line when the
 // playlist is missing; fatal "FLM file with no FLIC". Returns -1 when the
 // movie could not be started, else 0.

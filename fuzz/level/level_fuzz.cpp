@@ -2,8 +2,6 @@
 // made and linked; the rooms it names can be the two test rooms ROOMA and
 // ROOMB, whose meshes are in the archive beside it. Movies
 // are off, so no playlist is played. Then every room is freed.
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/memory.h"
@@ -18,14 +16,6 @@
 #include "world/rooms/room.h"
 
 namespace {
-
-std::string read_source(const char* name)
-{
-    std::ifstream in(std::string(VURDA_SOURCE_DIR) + "/tests/shell/data/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void rooms_free()
 {
@@ -42,8 +32,8 @@ void rooms_free()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string room_a = read_source("ROOMA.VRX");
-    static const std::string room_b = read_source("ROOMB.VRX");
+    static const std::string room_a = fuzz_read_source("tests/shell/data/ROOMA.VRX");
+    static const std::string room_b = fuzz_read_source("tests/shell/data/ROOMB.VRX");
     fuzz_begin();
     fuzz_archive({{"FUZZ.lev", fuzz_bytes(data, size)}, {"ROOMA.VRX", room_a}, {"ROOMB.VRX", room_b}});
     level_state = level_record{};

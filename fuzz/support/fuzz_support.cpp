@@ -101,6 +101,18 @@ void fuzz_write_file(const std::string& name, std::string_view bytes)
     std::fclose(f);
 }
 
+std::string fuzz_read_source(const std::string& path)
+{
+    std::string bytes;
+    if (std::FILE* f = std::fopen((std::string(VURDA_FUZZ_SOURCE_DIR) + "/" + path).c_str(), "rb")) {
+        char chunk[4096];
+        for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            bytes.append(chunk, got);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
 namespace {
 
 void put_u32(std::string& out, uint32_t value)

@@ -33,6 +33,10 @@ bool fuzz_trapped(const std::function<void()>& fn);
 // Writes a plain file into the scratch directory.
 void fuzz_write_file(const std::string& name, std::string_view bytes);
 
+// A file of the source tree (path relative to its top), read whole; empty
+// when missing. For the fixed files a target puts beside its input.
+std::string fuzz_read_source(const std::string& path);
+
 // Writes the files as members of an archive and opens it as the main
 // archive, so that zopen reads them from memory as the game does.
 void fuzz_archive(const std::vector<std::pair<std::string, std::string_view>>& members);
