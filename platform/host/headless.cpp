@@ -44,7 +44,7 @@ public:
         if (wav_failed_)
             finish_ok_ = false;
         if (!options_.screenshot_path.empty()) {
-            if (last_frame_.width == 0) {
+            if (last_frame().width == 0) {
                 std::fprintf(stderr, "headless host: no picture was shown, so '%s' is not written\n",
                              options_.screenshot_path.c_str());
                 finish_ok_ = false;

@@ -76,7 +76,7 @@ public:
     // Shows the text screen.
     virtual void present_text(const host_text_screen& screen);
     // The last graphics frame shown, as RGB (empty before the first).
-    const host_rgb_image& last_frame() const { return last_frame_; }
+    const host_rgb_image& last_frame() const;
     const host_text_screen& last_text() const { return last_text_; }
     // Saves the last graphics frame as an 8-bit RGB PNG; false on failure
     // or when no frame was shown.
@@ -128,8 +128,17 @@ public:
     virtual bool finish() { return true; }
 
 protected:
-    host_rgb_image last_frame_;
     host_text_screen last_text_;
+
+private:
+    // The last frame as shown, with its own copy of the pixels and the
+    // palette; it becomes RGB only when asked for, so a frame shown and
+    // never looked at costs a copy.
+    host_frame kept_frame_;
+    std::vector<std::uint8_t> kept_pixels_;
+    std::array<std::uint8_t, 768> kept_palette_{};
+    mutable host_rgb_image last_frame_;
+    mutable bool converted_ = true;
 };
 
 struct host_headless_options {

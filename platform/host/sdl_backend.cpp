@@ -118,7 +118,8 @@ public:
         if (!open_window(frame))
             return;
         SDL_ShowWindow(window_);
-        SDL_UpdateTexture(texture_, nullptr, last_frame_.rgb.data(), last_frame_.width * 3);
+        const host_rgb_image& shown = last_frame();
+        SDL_UpdateTexture(texture_, nullptr, shown.rgb.data(), shown.width * 3);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
