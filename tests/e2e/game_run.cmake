@@ -26,3 +26,36 @@ function(e2e_run_vurda folder keys)
     VIRTUAL_CLOCK ARGS ${ARGN})
   set(log "${log}" PARENT_SCOPE)
 endfunction()
+
+# e2e_expect_level_end(LOG LEVEL END_ROOM TIMING): the level ended with
+# the normal quit, whose dump names the camera's room; an untimed level
+# (TIMING other than "timed") announced itself.
+function(e2e_expect_level_end log level end_room timing)
+  set(lines "shutdown_exit:" "\n${end_room} N:")
+  if(NOT timing STREQUAL "timed")
+    list(APPEND lines "START LEVEL TEXT: ${level}")
+  endif()
+  foreach(line ${lines})
+    string(FIND "${log}" "${line}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the log lacks '${line}'\n${log}")
+    endif()
+  endforeach()
+endfunction()
+
+# e2e_expect_golden(PNG GOLDEN): the picture is the golden, byte for byte;
+# VURDA_UPDATE_GOLDENS=1 writes the golden instead.
+function(e2e_expect_golden png golden)
+  file(SHA256 ${png} hash)
+  if("$ENV{VURDA_UPDATE_GOLDENS}" STREQUAL "1")
+    file(COPY_FILE ${png} ${golden})
+    message(STATUS "wrote ${golden}")
+  elseif(NOT EXISTS ${golden})
+    message(FATAL_ERROR "no golden ${golden}: run with VURDA_UPDATE_GOLDENS=1 and look at it")
+  else()
+    file(SHA256 ${golden} golden_hash)
+    if(NOT hash STREQUAL golden_hash)
+      message(FATAL_ERROR "the last frame differs from ${golden} (see ${png})")
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,36 @@
+# One demo recording played as the game ships: a copy of the data folder
+# with its own vurda.cfg (high colour, sound and movies on) and world list,
+# headless on the virtual clock, the sound kept in a WAV file. The level
+# must end through its own end with the normal quit, in its last room, on
+# the golden picture (the same for both programs), and be heard.
+# Run by ctest with -DPROGRAM=<vurda or winvurda> -DDATA=<data directory>
+# -DWORK=<scratch directory> -DRECORDING=<.rec of the data directory>
+# -DARCHIVE=<world archive> -DLEVEL=<level> -DEND_ROOM=<the camera's room
+# at the end> -DTIMING=<timed or untimed> -DGOLDEN=<golden PNG>.
+include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(GLOB shipped ${DATA}/*)
+file(COPY ${shipped} DESTINATION ${WORK})
+# Nothing is typed; a late event keeps the run from ending as one that
+# waits for keys before the recording has played.
+file(WRITE ${WORK}/idle.txt "600000 up F12\n")
+set(wav ${WORK}/sound.wav)
+vurda_headless_run(PROGRAM ${PROGRAM} FOLDER ${WORK} SCREENSHOT ${WORK}/last.png KEYS ${WORK}/idle.txt
+  VIRTUAL_CLOCK ENV VURDA_AUDIO_WAV=${wav} ARGS -P${RECORDING} -W${ARCHIVE} ${LEVEL})
+
+e2e_expect_level_end("${log}" ${LEVEL} ${END_ROOM} ${TIMING})
+
+# 16-bit stereo at 22,050 Hz after the 44-byte header: the first ten
+# seconds are not all silence.
+file(READ ${wav} header LIMIT 12 HEX)
+if(NOT header MATCHES "^52494646........57415645$")
+  message(FATAL_ERROR "the sound file is no WAV file")
+endif()
+file(READ ${wav} sound OFFSET 44 LIMIT 882000 HEX)
+string(REGEX MATCH "[1-9a-f]" heard "${sound}")
+if(NOT heard)
+  message(FATAL_ERROR "the first ten seconds are silent (${wav})")
+endif()
+
+e2e_expect_golden(${WORK}/last.png ${GOLDEN})
