@@ -10,10 +10,9 @@ struct room;
 constexpr int MAX_CANDIDATE_ROOMS = 31;
 constexpr int SCREEN_TEXT_LENGTH = 40;
 
-// What the drawing needs of the bodies, the game shell and the
-// characters; installed by them, empty entries draw nothing.
+// What the drawing needs of the game shell and the characters; installed
+// by them, empty entries draw nothing.
 struct world_draw_hooks_record {
-    void (*sprite_matrices_update)();
     // The bitmap-font text, centred at (x, y), when it fits the view.
     void (*draw_text)(int x, int y, const char* text);
     // The HUD panels and the inventory, after the level's health is clamped.

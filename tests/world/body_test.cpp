@@ -13,7 +13,10 @@
 #include "world/actions/message.h"
 #include "world/bodies/body_object.h"
 #include "world/bodies/height_field.h"
+#include "world/draw_frame.h"
+#include "world/objects/activation.h"
 #include "world/physics/contact.h"
+#include "world/rooms/room.h"
 #include "world/world.h"
 
 namespace {
@@ -145,6 +148,40 @@ TEST_F(bodies, sprite_matrices_face_the_camera_and_keep_upright)
     EXPECT_EQ(off->bdy.sprite_mode, empty->bdy.sprite_mode);
     EXPECT_EQ(prop("BODY_SPRITE_MODE Y_AXIS\n")->bdy.sprite_mode, SPRITE_Y_AXIS);
     EXPECT_FATAL(prop("BODY_SPRITE_MODE SIDEWAYS\n"), "ERROR: bad BODY_SPRITE_MODE \"SIDEWAYS\"");
+}
+
+TEST_F(bodies, the_frame_drawing_turns_sprites_to_face_the_camera)
+{
+    body_object* facing = prop("BODY_SPRITE_MODE ON\n", "OBJECT 1 2 3  0 0 0  0 0 0  0 0 0  1 1 1");
+    body_object* upright = prop("BODY_SPRITE_MODE Y_AXIS\n", "OBJECT -1 2 3  0 0 0  0 0 0  0 0 0  1 1 1");
+    world_seed_rendered_rooms(room_list);
+    objects_activate();
+    ASSERT_EQ(active_objects.active_count, 2);
+    struct view {
+        mat34 camera;
+        mat34 facing;   // rotation rows; the body's own position is added
+        mat34 upright;
+    };
+    const view views[] = {
+        // Turned a quarter about y, looking level.
+        {{{{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {5, 2, 3}}},
+         {{{0, 0, -1}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0}}},
+         {{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0}}}},
+        // Looking straight down from above.
+        {{{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, 9, 3}}},
+         {{{1, 0, 0}, {0, 0, -1}, {0, -1, 0}, {0, 0, 0}}},
+         {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}}},
+    };
+    for (const view& v : views) {
+        world.camera_to_world = v.camera;
+        world_draw_frame(0.0f);
+        mat34 f = v.facing;
+        f.m[3][0] = 1, f.m[3][1] = 2, f.m[3][2] = 3;
+        expect_matrix_near(facing->bdy.instance->world, f);
+        mat34 u = v.upright;
+        u.m[3][0] = -1, u.m[3][1] = 2, u.m[3][2] = 3;
+        expect_matrix_near(upright->bdy.instance->world, u);
+    }
 }
 
 TEST_F(bodies, subobjects_ride_on_their_part_unscaled)

@@ -11,6 +11,7 @@
 #include "graphics/textures/texture_anim.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/vidman.h"
+#include "world/bodies/body.h"
 #include "world/camera.h"
 #include "world/rooms/room.h"
 #include "core/vector_ops.h"
@@ -137,8 +138,7 @@ void world_draw_frame(float dt)
     vidsys_draw_border();
     tan_animate(dt);
     render_begin_frame();
-    if (world_draw_hooks.sprite_matrices_update)
-        world_draw_hooks.sprite_matrices_update();
+    sprite_matrices_update();
     draw_objects();
 
     if (camera_room) {
