@@ -184,8 +184,8 @@ void landai_drive(landai_controller*, controller_output* out, phys_object* p, fl
         return;
     }
     vec3 V = p->velocity;
-    if (p->support_contact)
-        V = vsub(V, p->support_contact->velocity);
+    if (p->ground_contact)
+        V = vsub(V, p->ground_contact->velocity);
     const float k = fmax / (2 * vmax);
     const float L = fmax / 2;
     float forces[3];

@@ -93,8 +93,8 @@ float yaw_error(const rat* r) { return std::fabs(shortest_turn(r->yaw, r->target
 float player_ground_speed(const phys_object* player)
 {
     vec3 v = player->velocity;
-    if (player->support_contact)
-        v = vsub(v, player->support_contact->velocity);
+    if (player->ground_contact)
+        v = vsub(v, player->ground_contact->velocity);
     return vec3_length(v);
 }
 
@@ -168,11 +168,9 @@ void walk(rat* r, controller_output* out, float dt, bool entered)
         }
     }
     r->turning = r->walk_timer > 0;
-    // A pause between walks stands still.
+    // Between turning bursts the rat walks straight on at the pace it had.
     if (r->turning)
         r->target_speed = yaw_error(r) > 30.0f * DEGREE ? 1.5f : 2.0f;
-    else
-        r->target_speed = 0;
     move(r, out, dt);
     animation_speed(r);
 }

@@ -122,6 +122,24 @@ TEST_F(rat_test, bullet_and_message_in_one_tick_cost_one_point_and_pain_returns_
     EXPECT_EQ(r->state, RAT_PAIN);
 }
 
+TEST_F(rat_test, a_walking_rat_keeps_its_pace_between_turning_bursts)
+{
+    rat* r = make_rat();
+    creature_actor* a = make_creature({0, 0.25f, 0});
+    tick(&r->base, a);
+    set_mode(a, RAT_MODE_SNIFF_END);
+    tick(&r->base, a);
+    tick(&r->base, a);
+    ASSERT_EQ(r->state, RAT_WALK);
+    int straight = 0;
+    for (int i = 0; i < 300 && r->state == RAT_WALK; ++i) {
+        tick(&r->base, a);
+        straight += r->turning == 0;
+        ASSERT_GE(r->target_speed, 1.5f) << "tick " << i;
+    }
+    EXPECT_GT(straight, 0);  // the pauses between bursts came
+}
+
 TEST_F(rat_test, the_player_in_the_attack_box_starts_the_hunt)
 {
     make_player({-7, 0.5f, -7});
