@@ -211,7 +211,8 @@ int wturn_state(landai_controller* c, controller_output* out, phys_object* p, fl
         return 0;
     }
     if (m == 80) {
-        landai_angle_gap(c->yaw, c->target_yaw, &c->yaw_gap, &c->yaw_sign);
+        // The gap measured when the turn started: rate and animation speed
+        // stay constant, and the whole gap is turned when the animation ends.
         float step, fps;
         if (c->yaw_gap >= 1.169371f) {
             step = dt * 2.094395f;

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "actors/land_ai.h"
+#include "actors/pathfind/mapman.h"
 #include "core/random.h"
 #include "platform/common/vidman.h"
 #include "tests/support/fake_platform/fake_platform.h"
 #include "tests/actors/land_ai_fixture.h"
 #include "tests/support/exit_trap.h"
+#include "world/physics/gravity.h"
 #include "world/world.h"
 
 namespace {
@@ -58,6 +60,9 @@ protected:
         send("CONTENTS GET_HIT\nPOSITION " + std::to_string(p.x + std::sin(yaw)) + " " + std::to_string(p.y) +
              " " + std::to_string(p.z - std::cos(yaw)) + "\nIMPULSE 1 0 0");
     }
+    // Moves the room's map up or down: lifted by 5 it is out of every
+    // lookup's reach and the creature is off the map.
+    static void lift_map(float dy) { mapman_area_get(0)->org_point.y += dy; }
     int sent_count(const std::string& name) const
     {
         int n = 0;
@@ -194,6 +199,149 @@ TEST_F(land_ai_states, an_instant_turn_of_ninety_degrees_takes_five_frames)
         substep();
     EXPECT_NE(c_->state, ENTER_ITURN ^ 1);
     EXPECT_GT(c_->iturn_timer, 0);
+}
+
+TEST_F(land_ai_states, a_walking_turn_turns_the_whole_gap_at_one_rate)
+{
+    struct turn_case {
+        float degrees;        // the target's bearing off the heading
+        const char* started;  // the list sent when the turn starts
+        const char* ended;    // the walk it goes on with
+    };
+    const turn_case cases[] = {
+        {90, "WALK_RIGHT", "WALK0_MESSAGES"},  // wide: 120 degrees a second
+        {50, "SWALK_RIGHT", "WALK0_MESSAGES"},  // small: the whole gap in 0.55 s
+        {-90, "WALK_LEFT", "WALK2_MESSAGES"},
+    };
+    for (const turn_case& t : cases) {
+        SCOPED_TRACE(t.degrees);
+        make("", list("WALK_LEFT_MESSAGES", "WALK_LEFT") + list("WALK_RIGHT_MESSAGES", "WALK_RIGHT") +
+                     list("SWALK_LEFT_MESSAGES", "SWALK_LEFT") + list("SWALK_RIGHT_MESSAGES", "SWALK_RIGHT"),
+             {0, 0.5f, 0}, 0);
+        hero_at({8, 4, 8});
+        frames(1);
+        // The target t.degrees off the heading, far ahead.
+        const float bearing = c_->yaw + t.degrees * DEGREE;
+        const vec3 p = creature_.mover.phys.position;
+        c_->target = {p.x + 6 * std::sin(bearing), p.y, p.z - 6 * std::cos(bearing)};
+        c_->state = ENTER_WTURN;
+        set_mode(0);
+        substep();  // no foot phase yet: the turn waits
+        ASSERT_EQ(c_->turning, 0);
+        set_mode(c_->yaw_sign > 0 ? 1 : 3);
+        substep();
+        ASSERT_EQ(c_->turning, 1);
+        EXPECT_EQ(last_sent(), t.started);
+        // The animation lasts as long as the gap measured at the start
+        // takes at the turn's rate; by its end the whole gap is turned.
+        const float gap = c_->yaw_gap;
+        const float start = c_->yaw;
+        const float seconds = gap >= 67 * DEGREE ? gap / (120 * DEGREE) : 0.55f;
+        set_mode(80);
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / dt_)); ++i)
+            substep();
+        EXPECT_NEAR(std::fabs(angle_diff(c_->yaw, start)), gap, 0.012f);
+        set_mode(81);
+        const size_t before = creature_.sent.size();
+        substep();
+        EXPECT_NE(c_->state, ENTER_WTURN ^ 1);
+        ASSERT_GT(creature_.sent.size(), before);
+        EXPECT_EQ(creature_.sent[before], t.ended);
+    }
+}
+
+TEST_F(land_ai_states, a_small_gap_gives_up_the_walking_turn)
+{
+    make("", list("WALK_LEFT_MESSAGES", "WALK_LEFT") + list("WALK_RIGHT_MESSAGES", "WALK_RIGHT"), {0, 0.5f, 0}, 0);
+    hero_at({8, 4, 8});
+    frames(1);
+    const vec3 p = creature_.mover.phys.position;
+    const float bearing = c_->yaw + 20 * DEGREE;
+    c_->target = {p.x + 6 * std::sin(bearing), p.y, p.z - 6 * std::cos(bearing)};
+    c_->state = ENTER_WTURN;
+    set_mode(1);
+    substep();
+    EXPECT_EQ(c_->state, ENTER_LURKING);
+    EXPECT_EQ(c_->turning, 0);
+}
+
+TEST_F(land_ai_states, off_the_map_a_lurker_retrains_and_wanders_until_it_finds_the_map)
+{
+    make("", "", {0, 0.5f, 0}, 0);
+    hero_at({8, 4, 8});
+    frames(1);
+    ASSERT_TRUE(run_until_state(LURKING, 500));
+    ASSERT_NE(c_->last_area, nullptr);
+    lift_map(5);
+    ASSERT_TRUE(run_until_state(ENTER_RETRAIN ^ 1, 3000));
+    EXPECT_EQ(c_->gait_request, GAIT_WALK);
+    // The way back to the last cell runs into the west wall; held there
+    // for 2 s, the creature walks to points 2.5 away instead.
+    c_->last_cell[0] -= 1000;
+    const bool wandered = [&] {
+        for (int i = 0; i < 3000; ++i) {
+            substep();
+            if (c_->wander)
+                return true;
+        }
+        return false;
+    }();
+    ASSERT_TRUE(wandered);
+    const vec3 p = creature_.mover.phys.position;
+    EXPECT_NEAR(std::hypot(c_->wander_target.x - p.x, c_->wander_target.z - p.z), 2.5f, 0.05f);
+    // Back on the map it lurks again.
+    lift_map(-5);
+    for (int i = 0; i < 500 && c_->state == (ENTER_RETRAIN ^ 1); ++i)
+        substep();
+    EXPECT_NE(c_->state, ENTER_RETRAIN ^ 1);
+    EXPECT_NE(c_->area, nullptr);
+}
+
+TEST_F(land_ai_states, off_the_map_a_creature_walks_straight_on_until_it_reaches_one)
+{
+    make("", "", {0, 0.5f, 6}, 0);
+    hero_at({8, 4, 8});
+    frames(1);
+    lift_map(5);
+    c_->state = ENTER_WFORWD;
+    const vec3 start = creature_.mover.phys.position;
+    const float heading = c_->yaw;
+    for (int i = 0; i < 20; ++i)
+        substep();
+    EXPECT_EQ(c_->state, ENTER_WFORWD ^ 1);
+    const vec3 p = creature_.mover.phys.position;
+    const float along = (p.x - start.x) * std::sin(heading) - (p.z - start.z) * std::cos(heading);
+    const float across = (p.x - start.x) * std::cos(heading) + (p.z - start.z) * std::sin(heading);
+    EXPECT_GT(along, 0.3f);
+    EXPECT_LT(std::fabs(across), 0.1f * along);
+    lift_map(-5);
+    for (int i = 0; i < 100 && c_->state == (ENTER_WFORWD ^ 1); ++i)
+        substep();
+    EXPECT_NE(c_->state, ENTER_WFORWD ^ 1);
+    EXPECT_NE(c_->area, nullptr);
+}
+
+TEST_F(land_ai_states, a_creature_landing_off_the_map_stops_and_stands)
+{
+    make("", "", {0, 6, 0}, 0);
+    hero_at({8, 4, 8});
+    lift_map(5);
+    substep();  // the first substep starts the creature
+    for (int i = 0; i < 100 && c_->on_ground; ++i)
+        substep();
+    ASSERT_EQ(c_->on_ground, 0);
+    c_->state = ENTER_WFORWD;
+    for (int i = 0; i < 300 && !c_->on_ground; ++i)
+        substep();
+    ASSERT_EQ(c_->on_ground, 1);
+    EXPECT_EQ(last_sent(), "STAND_MESSAGES");
+    const vec3 landed = creature_.mover.phys.position;
+    frames(10);
+    EXPECT_EQ(c_->state, ENTER_WFORWD ^ 1);
+    EXPECT_EQ(c_->gait_request, GAIT_STOP);
+    EXPECT_NEAR(creature_.mover.phys.position.x, landed.x, 0.05f);
+    EXPECT_NEAR(creature_.mover.phys.position.z, landed.z, 0.05f);
+    lift_map(-5);
 }
 
 TEST_F(land_ai_states, a_pound_repeats_between_its_bounds)
