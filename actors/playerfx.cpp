@@ -224,7 +224,8 @@ void playerfx_update(player_object* player, float dt)
     body* arms = player->arms;
     if (!b || !arms || !b->anims || !arms->anims)
         return;
-    hide(arms);
+    // ARMS also loses its smooth animation, so its attack frames snap.
+    arms->flags &= ~(BODY_VISIBLE | BODY_SMOOTH_ANIMS);
     if (playerfx_rope_timer > 0) {
         playerfx_rope_timer -= dt;
         if (world.view_turning) {

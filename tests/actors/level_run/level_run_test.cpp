@@ -185,6 +185,8 @@ TEST_F(player_level_run, the_player_walks_turns_jumps_and_strikes_in_the_hall)
                 lowest = std::fmin(lowest, at.y);
             }
             punched |= player_attack.phase != 0 && player_attack.kind == ATTACK_PUNCH;
+            // ARMS never blends: its punch frames snap into place.
+            EXPECT_EQ(p->arms->flags & BODY_SMOOTH_ANIMS, 0u) << n;
             kicked |= player_attack.phase != 0 && player_attack.kind == ATTACK_KICK;
             if (next_golden < std::size(golden_frames) && n == golden_frames[next_golden]) {
                 ++next_golden;
