@@ -75,6 +75,11 @@ TEST_F(force_fields, each_type_and_effect_gives_its_force)
         {"CURRENT", {0, 0, 0}, {0, 0, 0}, 2, {10, 0, 0}},
         {"CURRENT", {0, 0, 0}, {5, 4, 0}, 2, {0, -2, 0}},      // across it a quarter as firmly
         {"STILL_WATER", {0, 0, 0}, {4, 0, 0}, 1, {-1, 0, 0}},  // no direction: all across
+        // The core gives no force whatever the effect: no drag on a moving body.
+        {"PULL_CURRENT", {0.2f, 0, 0}, {4, 0, 0}, 1, {0, 0, 0}},
+        {"PULL_CURRENT", {2, 0, 0}, {0, 0, 0}, 1, {-2, 0, 0}},
+        {"SWIRL_CURRENT", {0, 3, 0.1f}, {0, 0, 4}, 1, {0, 0, 0}},
+        {"SWIRL_CURRENT", {2, 0, 0}, {0, 0, 0}, 1, {0, 0, -3}},
     };
     for (const auto& c : cases) {
         const vec3 f = force(c.field, c.position, c.velocity, c.mass);

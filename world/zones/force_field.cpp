@@ -37,11 +37,8 @@ vec3 effect_of(const force_field* field, const vec3& v, const phys_object* phys)
     }
 }
 
-// k(d2): 0 marks "no push".
 float radial_scale(float d2, const force_field* field)
 {
-    if (d2 < RADIAL_CORE)
-        return 0.0f;
     return field->falloff ? field->magnitude / d2 : field->magnitude / std::sqrt(d2);
 }
 
@@ -51,50 +48,61 @@ vec3 off_axis(const vec3& p, const vec3& c, const vec3& a)
     return vsub(d, vscale(a, vdot(d, a)));
 }
 
-vec3 directional(const force_field* f, const phys_object*, const mat34& t)
+// The raw field vectors. False: the body is in the core round the field's
+// centre or line, where the field gives no force at all (whatever its effect).
+bool directional(const force_field* f, const phys_object*, const mat34& t, vec3& v)
 {
-    vec3 v;
     mat34_rotate_vector(v, f->direction, t);
-    return v;
+    return true;
 }
 
-vec3 point_radial(const force_field* f, const phys_object* phys, const mat34& t)
+bool point_radial(const force_field* f, const phys_object* phys, const mat34& t, vec3& v)
 {
     vec3 c;
     mat34_transform_point(c, f->position, t);
     const vec3 r = vsub(phys->position, c);
-    return vscale(r, radial_scale(vlength_sq(r), f));
+    const float d2 = vlength_sq(r);
+    if (d2 < RADIAL_CORE)
+        return false;
+    v = vscale(r, radial_scale(d2, f));
+    return true;
 }
 
-vec3 axis_radial(const force_field* f, const phys_object* phys, const mat34& t)
+bool axis_radial(const force_field* f, const phys_object* phys, const mat34& t, vec3& v)
 {
     vec3 c, a;
     mat34_transform_point(c, f->position, t);
     mat34_rotate_vector(a, f->axis, t);
     const vec3 r = off_axis(phys->position, c, a);
-    return vscale(r, radial_scale(vlength_sq(r), f));
+    const float d2 = vlength_sq(r);
+    if (d2 < RADIAL_CORE)
+        return false;
+    v = vscale(r, radial_scale(d2, f));
+    return true;
 }
 
-vec3 axis_vortex(const force_field* f, const phys_object* phys, const mat34& t)
+bool axis_vortex(const force_field* f, const phys_object* phys, const mat34& t, vec3& v)
 {
     vec3 c, a;
     mat34_transform_point(c, f->position, t);
     mat34_rotate_vector(a, f->axis, t);
     const vec3 r = off_axis(phys->position, c, a);
     if (vlength_sq(r) < RADIAL_CORE)
-        return {0, 0, 0};
+        return false;
     vec3 swirl = vcross(a, r);
     if (vec3_normalize(swirl) <= 0.0f)
-        return {0, 0, 0};
-    return vscale(swirl, f->magnitude);
+        return false;
+    v = vscale(swirl, f->magnitude);
+    return true;
 }
 
-using raw_field_fn = vec3 (*)(const force_field*, const phys_object*, const mat34&);
+using raw_field_fn = bool (*)(const force_field*, const phys_object*, const mat34&, vec3&);
 
 template <raw_field_fn Raw>
 void evaluate(const force_field* field, vec3 out[2], const phys_object* phys, const mat34& transform)
 {
-    out[0] = effect_of(field, Raw(field, phys, transform), phys);
+    vec3 v;
+    out[0] = Raw(field, phys, transform, v) ? effect_of(field, v, phys) : vec3{0, 0, 0};
     out[1] = {0, 0, 0};
     if (field->sphere_falloff) {
         vec3 centre;
