@@ -15,6 +15,7 @@
 #include "world/actions/action.h"
 #include "world/actions/message.h"
 #include "world/classes/pickup.h"
+#include "world/draw_frame.h"
 #include "world/sound/sound_def.h"
 #include "world/objects/activation.h"
 #include "world/objects/object_types.h"
@@ -139,6 +140,13 @@ TEST_F(sound_objects, a_counter_fires_the_actions_whose_threshold_it_reaches)
     EXPECT_EQ(score(), 233);
     EXPECT_FATAL(send(tally, TARGET_COUNTER, "CONTENTS DOUBLE\nVALUE 1"),
                  "ERROR: \"DOUBLE\" is not a valid Counter_Message_Type");
+}
+
+TEST_F(sound_objects, a_counter_fires_the_entries_of_one_threshold_in_file_order)
+{
+    object_base* signs = spawn("SIGNS");
+    send(signs, TARGET_COUNTER, "CONTENTS ADD\nVALUE 1");
+    EXPECT_STREQ(world_screen_text(), "SECOND");  // the later text replaces the earlier
 }
 
 TEST_F(sound_objects, a_counter_holds_fifty_actions_at_most)

@@ -52,7 +52,8 @@ void counter_message(object_base* self, const object_message* message)
         c->value = truncate_to_int(value);
         break;
     }
-    for (int i = c->count - 1; i >= 0; --i)
+    // In file order: of two texts at one threshold the later stays on screen.
+    for (int i = 0; i < c->count; ++i)
         if (c->thresholds[i] == c->value)
             action_fire(c->actions[i]);
 }
