@@ -12,6 +12,7 @@
 #include "world/objects/object.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
+#include "world/physics/physics.h"
 #include "world/physics/room_physics.h"
 #include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
@@ -95,6 +96,21 @@ TEST_F(level_objects, every_object_is_made_and_ticks_and_every_class_is_there)
             EXPECT_EQ(made.count(entry.name), 1u) << entry.name;
         }
     }
+}
+
+TEST_F(level_objects, the_player_sounds_the_zones_it_enters)
+{
+    expect_loads("the level's surfaces", [] { surfaces_load(DEMO_LEVEL); });
+    oat_scope player;
+    oat_init(&player);
+    expect_loads("PLAYER.OAT", [&] {
+        oat_load(&player, "PLAYER");
+        phys_params params;
+        phys_params_read(&params, &player);
+        // The garden's wind and every other zone's entry sound need it.
+        EXPECT_EQ(params.make_sound, 1);
+    });
+    oat_free(&player);
 }
 
 }  // namespace

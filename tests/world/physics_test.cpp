@@ -180,10 +180,11 @@ TEST_F(physics, params_read_their_attributes_and_surface)
         scope_from_text("MASS 2\nRADIUS 0.25\nBOUNCE_FACTOR 0.3\nAIR_RESISTANCE_FACTOR 0.1\n"
                         "SURFACE_FRICTION_FACTOR 1\nGRAVITY_ACCEL_FACTOR 1\nGRAVITY_AFFECTED TRUE\n"
                         "COLLIDE_WITH_ENV TRUE\nCOLLIDE_WITH_OBJ FALSE\nCOLLIDE_WITH_OTHER TRUE\n"
-                        "SKINNY_OBJECT TRUE\nCOLLIDE_SURFACE ice");
+                        "SKINNY_OBJECT TRUE\nMAKE_SOUND TRUE\nCOLLIDE_SURFACE ice");
     phys_params p;
     phys_params_read(&p, scope);
     scope_delete(scope);
+    EXPECT_EQ(p.make_sound, 1);  // a boolean: the body sounds the zones it enters
     EXPECT_EQ(p.flags, GRAVITY_AFFECTED | COLLIDE_WITH_ENV | COLLIDE_WITH_OTHER | PENETRATE_PENALTY |
                            SKINNY_OBJECT | SPHERE_PUNCHABLE);
     EXPECT_EQ(p.shape.kind, SHAPE_SPHERE);

@@ -71,7 +71,7 @@ void phys_params_read(phys_params* params, oat_scope* scope)
         if (on)
             params->flags |= f.bit;
     }
-    params->make_sound = static_cast<int>(oat_get_real(scope, "MAKE_SOUND", 0.0f));
+    params->make_sound = oat_get_bool(scope, "MAKE_SOUND", 0);
     if (world_sound_hooks.list_parse) {
         world_sound_hooks.list_parse(&params->scrape_sounds, scope, "SCRAPE_SOUND", "SCRAPE_SOUNDS", 0x01);
         world_sound_hooks.list_parse(&params->fly_sounds, scope, "FLY_SOUND", "FLY_SOUNDS", 0x01);
