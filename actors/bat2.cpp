@@ -496,10 +496,9 @@ void batai_tick(controller* self, controller_output* out, phys_object* body, flo
         if (world.current_object)
             world.current_object->lifetime = b->die_time;
         b->state = BAT2_DEAD;
-        if (b->predeath && !b->predeath_fired) {
-            b->predeath_fired = 1;
+        // Every death fires them, a blow after death included.
+        if (b->predeath)
             action_list_fire(b->predeath);
-        }
         break;
     default: break;
     }

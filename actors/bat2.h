@@ -85,8 +85,7 @@ struct bat2 {
     float hit_thresholds[MAX_HIT_ANIMS];
     float die_time;
     float swoop;
-    action_list* predeath;   // null when none
-    int32_t predeath_fired;  // the actions fire at the first death only
+    action_list* predeath;  // null when none
 };
 
 controller* batai_create(oat_scope* scope);

@@ -242,7 +242,7 @@ TEST_F(bat2_test, blows_are_ignored_unless_complete_and_their_strength_follows_d
     }
 }
 
-TEST_F(bat2_test, hits_play_their_animation_and_kill_the_bat_once)
+TEST_F(bat2_test, hits_play_their_animation_and_each_death_fires_the_predeath_actions)
 {
     target_object* cage = make_target({9, 9, 9});
     std::strcpy(cage->base.id, "CAGE");
@@ -269,14 +269,17 @@ TEST_F(bat2_test, hits_play_their_animation_and_kill_the_bat_once)
     EXPECT_FLOAT_EQ(a->base.lifetime, 2.0f);
     EXPECT_EQ(cage->base.enabled, 0);
     cage->base.enabled = 1;
-    // A blow after death dies again without firing the actions again.
+    // A blow after death dies again: the actions fire once more and the
+    // lifetime starts anew.
+    a->base.lifetime = 0.5f;
     hit(b, "0 5 -1", "1 0 0");
     tick(&b->base, a);
     a->anims.mode = 1;
     tick(&b->base, a);
     tick(&b->base, a);
     EXPECT_EQ(b->state, BAT2_DEAD);
-    EXPECT_EQ(cage->base.enabled, 1);
+    EXPECT_EQ(cage->base.enabled, 0);
+    EXPECT_FLOAT_EQ(a->base.lifetime, 2.0f);
 }
 
 }  // namespace
