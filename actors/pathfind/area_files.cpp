@@ -135,9 +135,8 @@ struct area_deleter {
 };
 using area_owner = std::unique_ptr<mapman_area, area_deleter>;
 
-// Fills everything of the header after its version line; 0 when the area
-// names a room the level does not have.
-bool parse_header(header_parser& h, mapman_area* a, const char* name)
+// Fills everything of the header after its version line.
+void parse_header(header_parser& h, mapman_area* a, const char* name)
 {
     std::string word;
     need(h.key("area_name") && h.word(&word), "mra: can't read area_name");
@@ -170,16 +169,12 @@ bool parse_header(header_parser& h, mapman_area* a, const char* name)
     }
     need(h.int_line("num_rooms", &a->num_rooms), "mra: Can't read num_rooms");
     need(a->num_rooms >= 1 && a->num_rooms <= MAX_ROOM_LIST_SIZE, "mra: Can't read num_rooms");
-    bool rooms_found = true;
     for (int32_t r = 0; r < a->num_rooms; ++r) {
         need(h.key("room_list") && h.word(&word) && word.size() <= size_t(ROOM_NAME_LEN),
              "mra: Can't read room_list");
         a->rooms[r] = room_by_name(word.c_str());
-        if (!a->rooms[r]) {
-            // The level changed: the area is generated again.
-            std::printf("mra: Can't find room '%s'\n", word.c_str());
-            rooms_found = false;
-        }
+        if (!a->rooms[r])
+            graceful_exitf("mra: Can't find room '%s'", word.c_str());
         for (int32_t p = 0; p < planes; ++p) {
             plane_line(h, p);
             need(h.point_line("room_lo_point", &a->room_lo_point[r][p]), "mra: can't read room_lo_point");
@@ -188,7 +183,6 @@ bool parse_header(header_parser& h, mapman_area* a, const char* name)
             need(h.int_line("room_hi_cell", a->room_hi_cell[r][p], 2), "mra: can't read room_hi_cell");
         }
     }
-    return rooms_found;
 }
 
 // The map's size: both sides 1..MAX_PMAP_SIDE, and the cell block no
@@ -299,12 +293,8 @@ int32_t mapman_valid_area_name(const char* name)
     const size_t n = std::strlen(name);
     if (n < 1 || n > size_t(AREA_NAME_LEN))
         return 0;
-    for (size_t i = 0; i < n; ++i) {
-        const char c = name[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
-            return 0;
-    }
-    return 1;
+    // The files NAME.hdr and NAME.map stay in the current folder.
+    return std::strpbrk(name, "/\\:") ? 0 : 1;
 }
 
 mapman_area* mapman_read_area(const char* name)
@@ -330,10 +320,8 @@ mapman_area* mapman_read_area(const char* name)
         graceful_exit("mra: Unable to alloc map!");
     std::strcpy(area->name, name);
     int32_t size[2];
-    const bool rooms_found = parse_header(h, area.get(), name);
+    parse_header(h, area.get(), name);
     need(h.int_line("map_size", size, 2) && map_size_fits(size[0], size[1]), "mra: can't read map_size");
-    if (!rooms_found)
-        return nullptr;
     area->map = alloc_pmap(size[0], size[1]);
     const std::string file = std::string(name) + ".map";
     zfile_ptr map_file(zopen(file.c_str(), "rb"));

@@ -113,7 +113,8 @@ int32_t mapman_areas_loaded();
 // The loaded areas in list order.
 int32_t mapman_area_count();
 mapman_area* mapman_area_get(int32_t index);
-// 1 when the name is 1 to 8 characters of [A-Z0-9_].
+// 1 when the name is 1 to 8 characters, none of them a path or drive
+// separator ('/', '\\', ':').
 int32_t mapman_valid_area_name(const char* name);
 
 // ---- Generation -----------------------------------------------------------

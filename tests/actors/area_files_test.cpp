@@ -153,15 +153,12 @@ TEST_F(area_files, a_header_with_line_feeds_alone_reads_too)
     mapman_area_free(b);
 }
 
-TEST_F(area_files, missing_outdated_or_roomless_headers_give_no_area)
+TEST_F(area_files, missing_or_outdated_headers_give_no_area)
 {
     EXPECT_EQ(mapman_read_area("NONE"), nullptr);
     write_damaged("version: 5", "version: 4");
     EXPECT_EQ(mapman_read_area("SMALL"), nullptr);
     write_damaged("version: 5", "");
-    EXPECT_EQ(mapman_read_area("SMALL"), nullptr);
-    // A room the level no longer has: the area is generated again.
-    write_damaged("room_list: ROOMA", "room_list: GONE");
     EXPECT_EQ(mapman_read_area("SMALL"), nullptr);
 }
 
@@ -188,6 +185,7 @@ TEST_F(area_files, damaged_headers_and_maps_are_fatal)
         {"hi_cell: 2 1", "hi_cell: 2", "mra: Can't read hi_cell"},
         {"num_rooms: 1", "num_rooms: 9", "mra: Can't read num_rooms"},
         {"room_list: ROOMA", "room_list: ROOMAROOMA", "mra: Can't read room_list"},
+        {"room_list: ROOMA", "room_list: GONE", "mra: Can't find room 'GONE'"},
         {"room_lo_cell: 0 0", "room_lo_cell: 0 z", "mra: can't read room_lo_cell"},
         {"room_hi_point: 1.300000 10.000000 -1.850000", "", "mra: can't read room_hi_point"},
         {"map_size: 3 2", "map_size: 3", "mra: can't read map_size"},
@@ -208,9 +206,10 @@ TEST_F(area_files, damaged_headers_and_maps_are_fatal)
     EXPECT_FATAL(mapman_read_area("SMALL"), "mra: Can't open file 'SMALL.map'!");
 }
 
-TEST_F(area_files, names_that_are_not_plain_file_names_are_fatal)
+TEST_F(area_files, names_that_would_leave_the_folder_are_fatal)
 {
     EXPECT_FATAL(mapman_read_area("..\\X"), "mapman_read_area: Invalid area name '..\\X'!");
+    EXPECT_FATAL(mapman_read_area("C:X"), "mapman_read_area: Invalid area name 'C:X'!");
     mapman_area* a = small_area("SMALL", room_);
     std::strcpy(a->name, "../X");
     EXPECT_FATAL(write_area(a), "write_area: Invalid area name '../X'!");

@@ -323,6 +323,19 @@ TEST_F(area_index, stale_areas_are_generated_again)
     EXPECT_TRUE(has(run(1), "Can't load area 'SMALL', generating"));
 }
 
+TEST_F(area_index, names_of_any_characters_but_separators_name_their_files)
+{
+    write_index("a-1 401 0.5 0 : TINY\r\nB.2 401 0.5 0 : TINY\r\n");
+    std::string log = run();
+    EXPECT_TRUE(has(log, "Can't load area 'A-1', generating")) << log;
+    EXPECT_EQ(file_text("A-1.hdr").rfind("version: 5\r\narea_name: A-1\r\n", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists("B.2.map"));
+    log = run();
+    EXPECT_TRUE(has(log, "Loaded area 'A-1'")) << log;
+    EXPECT_TRUE(has(log, "Loaded area 'B.2'")) << log;
+    ASSERT_EQ(mapman_area_count(), 2);
+}
+
 TEST_F(area_index, a_blank_line_ends_the_index)
 {
     write_index("ONE 401 1 0 : TINY\r\n\r\nTWO 401 1 0 : TINY\r\n");
@@ -346,6 +359,7 @@ TEST_F(area_index, index_errors_are_fatal)
         {"SMALL 401 1 0 : TINY,TINY,TINY,TINY,TINY,TINY,TINY,TINY,TINY\r\n",
          "mapman_generate_areas: Increase MAX_ROOM_LIST_SIZE!"},
         {"..\\X 401 1 0 : TINY\r\n", "mapman_generate_areas: Invalid area name '..\\X'!"},
+        {"A/B 401 1 0 : TINY\r\n", "mapman_generate_areas: Invalid area name 'A/B'!"},
         {"TOOLONGNAME 401 1 0 : TINY\r\n", "mapman_generate_areas: Invalid area name 'TOOLONGNAME'!"},
         {"AWAY 500 1 0 : TINY\r\n", "mapman_generate_areas: Empty area, line: 'AWAY 500 1 0 : TINY'!"},
     };
