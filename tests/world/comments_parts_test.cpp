@@ -208,10 +208,20 @@ TEST_F(comments, an_empty_list_and_a_zero_share)
     part_properties* parts = part_properties_create(&f.pose, nullptr);
     EXPECT_FLOAT_EQ(parts->entries[1].mass_share, 0.5f);
     EXPECT_EQ(parts->entries[1].surface, nullptr);
-    parts->entries[1].mass_share = 0;
-    // A part whose share is 0 still has a mass of its own.
-    EXPECT_FLOAT_EQ(part_mass_share(parts, 1), 0.5f);
     part_properties_free(parts);
+    // The share comes from DAMAGE_TO_ATTACKER: an explicit 0 leaves the
+    // part no mass, while the part without an item keeps 1/n.
+    oat_scope file;
+    oat_init(&file);
+    oat_set_text(&file, "P", "{");
+    oat_set_text(&file, "P:A", "{");
+    oat_set_text(&file, "P:A:NAME", "ARM");
+    oat_set_text(&file, "P:A:DAMAGE_TO_ATTACKER", "0");
+    parts = part_properties_create(&f.pose, oat_get_list(&file, "P"));
+    EXPECT_FLOAT_EQ(part_mass_share(parts, 1), 0.0f);
+    EXPECT_FLOAT_EQ(part_mass_share(parts, 0), 0.5f);
+    part_properties_free(parts);
+    oat_free(&file);
 }
 
 class rigid_contacts : public world_test {

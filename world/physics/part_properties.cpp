@@ -85,8 +85,5 @@ float part_mass_share(const part_properties* parts, int k)
 {
     if (!parts || k < 0 || k >= parts->count)
         return 1.0f;
-    float share = parts->entries[k].mass_share;
-    if (share == 0)
-        return 1.0f / parts->count;
-    return share;
+    return parts->entries[k].mass_share;
 }

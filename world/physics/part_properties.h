@@ -34,5 +34,5 @@ struct part_properties {
 part_properties* part_properties_create(const model_pose* pose, oat_list* list);
 void part_properties_read(part_property* entry, oat_scope* item, int n);
 void part_properties_free(part_properties* parts);
-// The mass share of part k; a share of 0 counts as none given (1 / n).
+// The mass share of part k (1 for a body without part properties).
 float part_mass_share(const part_properties* parts, int k);
