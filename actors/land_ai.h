@@ -519,6 +519,10 @@ void landai_message(controller* self, const object_message* message);
 void landai_read_anim_messages(oat_scope* scope, anim_message_list* list, const char* key, int required);
 void make_punch_parts(punch_parts* parts, oat_scope* scope, const char* key);
 void anim_message_list_free(anim_message_list* list);
+// The PUNCHES, STUNS and THROW%i_ACTION records of LANDAI_MESSAGE_LIST.
+void landai_read_punches(landai_controller* c, oat_scope* messages);
+void landai_read_stuns(landai_controller* c, oat_scope* messages);
+void landai_read_throws(landai_controller* c, oat_scope* messages);
 inline bool has_messages(const anim_message_list& list) { return list.count > 0; }
 
 // The per-step update and the first tick.

@@ -143,63 +143,6 @@ action_list* read_action_list(oat_scope* scope, const char* key)
 
 float cut(float v) { return std::trunc(v); }
 
-void read_punches(landai_controller* c, oat_scope* messages, float punch_yaw_tol_degrees)
-{
-    c->punch_count = 0;
-    if (oat_field_kind(messages, "PUNCHES") == OAT_NONE)
-        return;
-    oat_list* list = oat_need_list(messages, "PUNCHES");
-    if (list->count > MAX_PUNCHES)
-        graceful_exit("landai: Increase MAX_PUNCHES!\n");
-    // Held in the attribute list's order, the reverse of the file's.
-    for (int i = 0; i < list->count; ++i) {
-        oat_scope* s = oat_value_record(list->entries[static_cast<size_t>(i)].value);
-        landai_punch& punch = c->punches[i];
-        c->punch_count = i + 1;
-        landai_read_anim_messages(s, &punch.anim_messages, "ANIM_MESSAGES", 1);
-        punch.weight = static_cast<int>(oat_get_real(s, "WEIGHT", 1.0f));
-        if (punch.weight < 1)
-            punch.weight = 1;
-        punch.init_dist = oat_get_real(s, "INIT_DIST", c->p.init_punch_dist);
-        punch.yaw_tol = cut(oat_get_real(s, "YAW_TOL", punch_yaw_tol_degrees)) * DEFAULT_DEGREE;
-        punch.min_health = oat_get_real(s, "MIN_HEALTH", 0);
-        punch.max_health = oat_get_real(s, "MAX_HEALTH", 1.0f);
-        if (punch.min_health > punch.max_health)
-            graceful_exit("landai: MAX_HEALTH must be greater than MIN_HEALTH!\n");
-        if (punch.min_health > 1.0f || punch.max_health > 1.0f)
-            graceful_exit("landai: MIN_HEALTH and MAX_HEALTH must range from 0-1\n");
-        make_punch_parts(&punch.part, s, "PART");
-        punch.punch_action = read_action_list(s, "PUNCH_ACTION");
-        punch.punch_up_impulse = oat_get_real(s, "PUNCH_UP_IMPULSE", 0);
-    }
-}
-
-void read_stuns(landai_controller* c, oat_scope* messages)
-{
-    c->stun_count = 0;
-    if (oat_field_kind(messages, "STUNS") == OAT_NONE)
-        return;
-    oat_list* list = oat_need_list(messages, "STUNS");
-    if (list->count > MAX_STUNS)
-        graceful_exit("landai: Increase MAX_STUNS!\n");
-    for (int i = 0; i < list->count; ++i) {
-        oat_scope* s = oat_value_record(list->entries[static_cast<size_t>(i)].value);
-        c->stun_count = i + 1;
-        landai_read_anim_messages(s, &c->stuns[i].anim_messages, "ANIM_MESSAGES", 1);
-        // One threshold for every stun, from the message list record.
-        c->stuns[i].damage_threshold = oat_get_real(messages, "DAMAGE_THRESHOLD", 0.5f);
-    }
-}
-
-void read_throws(landai_controller* c, oat_scope* messages)
-{
-    const char* const keys[3] = {"THROW0_ACTION", "THROW1_ACTION", "THROW2_ACTION"};
-    for (int i = 0; i < 3; ++i)
-        c->p.throw_actions[i] = read_action_list(messages, keys[i]);
-    c->p.throw_timer_min = cut(oat_get_real(messages, "THROW_TIMER_MIN", 0));
-    c->p.throw_timer_max = cut(oat_get_real(messages, "THROW_TIMER_MAX", 3.0f));
-}
-
 void check_version(oat_scope* s)
 {
     if (oat_field_kind(s, "LAND_AI_VERSION") == OAT_NONE)
@@ -370,16 +313,75 @@ void read_behaviour_params(landai_controller* c, oat_scope* s, oat_scope* m)
     p.mboss_mode = oat_get_bool(s, "MBOSS_MODE", 0);
     p.mboss_max_dist_from_start = oat_get_real(s, "MBOSS_MAX_DIST_FROM_START", 1.6f);
     p.stand_cycle_fps = oat_get_real(m, "STAND_CYCLE_FPS", 15);
-    read_throws(c, m);
+    landai_read_throws(c, m);
     p.num_pounds_min = static_cast<int>(oat_get_real(m, "NUM_POUNDS_MIN", 1));
     p.num_pounds_max = static_cast<int>(oat_get_real(m, "NUM_POUNDS_MAX", 1));
     p.force_pound_dist = oat_get_real(m, "FORCE_POUND_DIST", 3.0f);
     p.retreat_yaw_velocity = oat_get_real(s, "RETREAT_YAW_VELOCITY", 650) * DEFAULT_DEGREE;
-    read_punches(c, m, p.punch_yaw_tol);
-    read_stuns(c, m);
+    landai_read_punches(c, m);
+    landai_read_stuns(c, m);
 }
 
 }  // namespace
+
+void landai_read_punches(landai_controller* c, oat_scope* messages)
+{
+    // PUNCH_YAW_TOL is still in degrees here; the constructor converts it after.
+    const float punch_yaw_tol_degrees = c->p.punch_yaw_tol;
+    c->punch_count = 0;
+    if (oat_field_kind(messages, "PUNCHES") == OAT_NONE)
+        return;
+    oat_list* list = oat_need_list(messages, "PUNCHES");
+    if (list->count > MAX_PUNCHES)
+        graceful_exit("landai: Increase MAX_PUNCHES!\n");
+    // Held in the attribute list's order, the reverse of the file's.
+    for (int i = 0; i < list->count; ++i) {
+        oat_scope* s = oat_value_record(list->entries[static_cast<size_t>(i)].value);
+        landai_punch& punch = c->punches[i];
+        c->punch_count = i + 1;
+        landai_read_anim_messages(s, &punch.anim_messages, "ANIM_MESSAGES", 1);
+        punch.weight = static_cast<int>(oat_get_real(s, "WEIGHT", 1.0f));
+        if (punch.weight < 1)
+            punch.weight = 1;
+        punch.init_dist = oat_get_real(s, "INIT_DIST", c->p.init_punch_dist);
+        punch.yaw_tol = cut(oat_get_real(s, "YAW_TOL", punch_yaw_tol_degrees)) * DEFAULT_DEGREE;
+        punch.min_health = oat_get_real(s, "MIN_HEALTH", 0);
+        punch.max_health = oat_get_real(s, "MAX_HEALTH", 1.0f);
+        if (punch.min_health > punch.max_health)
+            graceful_exit("landai: MAX_HEALTH must be greater than MIN_HEALTH!\n");
+        if (punch.min_health > 1.0f || punch.max_health > 1.0f)
+            graceful_exit("landai: MIN_HEALTH and MAX_HEALTH must range from 0-1\n");
+        make_punch_parts(&punch.part, s, "PART");
+        punch.punch_action = read_action_list(s, "PUNCH_ACTION");
+        punch.punch_up_impulse = oat_get_real(s, "PUNCH_UP_IMPULSE", 0);
+    }
+}
+
+void landai_read_stuns(landai_controller* c, oat_scope* messages)
+{
+    c->stun_count = 0;
+    if (oat_field_kind(messages, "STUNS") == OAT_NONE)
+        return;
+    oat_list* list = oat_need_list(messages, "STUNS");
+    if (list->count > MAX_STUNS)
+        graceful_exit("landai: Increase MAX_STUNS!\n");
+    for (int i = 0; i < list->count; ++i) {
+        oat_scope* s = oat_value_record(list->entries[static_cast<size_t>(i)].value);
+        c->stun_count = i + 1;
+        landai_read_anim_messages(s, &c->stuns[i].anim_messages, "ANIM_MESSAGES", 1);
+        // One threshold for every stun, from the message list record.
+        c->stuns[i].damage_threshold = oat_get_real(messages, "DAMAGE_THRESHOLD", 0.5f);
+    }
+}
+
+void landai_read_throws(landai_controller* c, oat_scope* messages)
+{
+    const char* const keys[3] = {"THROW0_ACTION", "THROW1_ACTION", "THROW2_ACTION"};
+    for (int i = 0; i < 3; ++i)
+        c->p.throw_actions[i] = read_action_list(messages, keys[i]);
+    c->p.throw_timer_min = cut(oat_get_real(messages, "THROW_TIMER_MIN", 0));
+    c->p.throw_timer_max = cut(oat_get_real(messages, "THROW_TIMER_MAX", 3.0f));
+}
 
 controller* landai_create(oat_scope* scope)
 {

@@ -78,7 +78,7 @@ void world_clear()
 void world_render_hooks_install()
 {
     render_set_drawn_room_hooks(world_clear_rendered_rooms, world_add_rendered_room);
-    render_set_light_selector(world_select_room_lights);
+    render_set_light_selector(lights_select_for_room);
     world_room_lights = lights_add_for_room;
     model_comment_reader = mesh_apply_comments;
 }

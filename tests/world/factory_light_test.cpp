@@ -170,7 +170,7 @@ TEST_F(factories_and_lights, a_linear_driver_integrates_impulses_forces_and_fric
 // light list shows it (the default light comes first).
 float lit(room* r, int index)
 {
-    world_select_room_lights(r);
+    lights_select_for_room(r);
     light_node* node = light_list_head()->prev;  // walking prev visits them in order
     for (int i = 0; i < index; ++i)
         node = node->prev;
@@ -240,7 +240,7 @@ TEST_F(lights, a_flickering_light_stays_within_its_range_and_the_noise)
     for (int i = 0; i < 20000; ++i) {
         candle->ops->tick(candle, 0.05f);
         steady->ops->tick(steady, 0.05f);
-        world_select_room_lights(room_list);
+        lights_select_for_room(room_list);
         const float factor = lit(room_list, 2) / 57.7f;  // the candle was activated first
         low = std::min(low, factor);
         high = std::max(high, factor);
@@ -257,29 +257,29 @@ TEST_F(lights, each_room_gets_the_lights_bound_to_it)
     object_base* lamp = active("LAMP");                   // in ROOMA, bound by standing there
     object_base* spot = active("SPOT");                   // in ROOMA, bound to ROOMB
     object_base* lost = active("LOST_LAMP", {60, 0, 0});  // names no room that exists
-    world_select_room_lights(room_list);
+    lights_select_for_room(room_list);
     EXPECT_EQ(light_list_count(), 2);
-    world_select_room_lights(room_b_);
+    lights_select_for_room(room_b_);
     EXPECT_EQ(light_list_count(), 3);
     // Most recently activated first, after the default light.
     EXPECT_EQ(light_list_head()->prev, render_default_light);
     EXPECT_FLOAT_EQ(lit(room_b_, 1), 57.7f);  // the lost lamp
     // A light that is not active is not chosen.
     spot->ops->active_changed(spot, 0);
-    world_select_room_lights(room_b_);
+    lights_select_for_room(room_b_);
     EXPECT_EQ(light_list_count(), 2);
     lamp->ops->active_changed(lamp, 0);
     lamp->ops->active_changed(lamp, 0);
-    world_select_room_lights(room_list);
+    lights_select_for_room(room_list);
     EXPECT_EQ(light_list_count(), 1);
     // Directions: a POINT light ignores LIGHT_DIR; others keep it unit.
     spot->ops->active_changed(spot, 1);
-    world_select_room_lights(room_b_);
+    lights_select_for_room(room_b_);
     const light_node* spot_node = light_list_head()->prev->prev;  // just after the default
     EXPECT_FLOAT_EQ(spot_node->world_direction.z, 1.0f);
     EXPECT_EQ(spot_node->type, LIGHT_DIRECTIONAL);
     lamp->ops->active_changed(lamp, 1);
-    world_select_room_lights(room_list);
+    lights_select_for_room(room_list);
     EXPECT_FLOAT_EQ(light_list_head()->next->world_direction.z, 0.0f);
     (void)lost;
 }

@@ -12,6 +12,6 @@ object_base* light_create(const object_placement* placement, oat_scope* scope);
 void lights_reset();
 // Adds to the renderer's active light list every active LIGHT bound to the
 // room through AFFECTED_ROOMS or, without them, by standing in it, most
-// recently activated first (world_select_room_lights puts the default
+// recently activated first (lights_select_for_room puts the default
 // light before them).
 void lights_add_for_room(room* r);

@@ -5,7 +5,7 @@
 
 void (*world_room_lights)(room* r) = nullptr;
 
-void world_select_room_lights(room* r)
+void lights_select_for_room(room* r)
 {
     light_list_clear();
     if (render_default_light)
