@@ -63,6 +63,14 @@ protected:
     // Moves the room's map up or down: lifted by 5 it is out of every
     // lookup's reach and the creature is off the map.
     static void lift_map(float dy) { mapman_area_get(0)->org_point.y += dy; }
+    // Substeps while the creature runs the state (at most limit); true
+    // when it left it.
+    bool leaves(int running, int limit)
+    {
+        for (int i = 0; i < limit && c_->state == running; ++i)
+            substep();
+        return c_->state != running;
+    }
     int sent_count(const std::string& name) const
     {
         int n = 0;
@@ -291,9 +299,7 @@ TEST_F(land_ai_states, off_the_map_a_lurker_retrains_and_wanders_until_it_finds_
     EXPECT_NEAR(std::hypot(c_->wander_target.x - p.x, c_->wander_target.z - p.z), 2.5f, 0.05f);
     // Back on the map it lurks again.
     lift_map(-5);
-    for (int i = 0; i < 500 && c_->state == (ENTER_RETRAIN ^ 1); ++i)
-        substep();
-    EXPECT_NE(c_->state, ENTER_RETRAIN ^ 1);
+    EXPECT_TRUE(leaves(ENTER_RETRAIN ^ 1, 500));
     EXPECT_NE(c_->area, nullptr);
 }
 
@@ -315,9 +321,7 @@ TEST_F(land_ai_states, off_the_map_a_creature_walks_straight_on_until_it_reaches
     EXPECT_GT(along, 0.3f);
     EXPECT_LT(std::fabs(across), 0.1f * along);
     lift_map(-5);
-    for (int i = 0; i < 100 && c_->state == (ENTER_WFORWD ^ 1); ++i)
-        substep();
-    EXPECT_NE(c_->state, ENTER_WFORWD ^ 1);
+    EXPECT_TRUE(leaves(ENTER_WFORWD ^ 1, 100));
     EXPECT_NE(c_->area, nullptr);
 }
 

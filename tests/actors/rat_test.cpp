@@ -41,6 +41,14 @@ protected:
     rat* make_rat(const char* lines = RAT_LINES) { return reinterpret_cast<rat*>(make(lines)); }
     void set_mode(creature_actor* a, int mode) { a->anims.mode = mode; }
     std::string last(const creature_actor* a) { return a->sent.empty() ? "" : a->sent.back(); }
+    // The first tick opens with a sniff; its animation ends it.
+    void end_opening_sniff(rat* r, creature_actor* a)
+    {
+        tick(&r->base, a);
+        set_mode(a, RAT_MODE_SNIFF_END);
+        tick(&r->base, a);
+        tick(&r->base, a);
+    }
 };
 
 TEST_F(rat_test, the_rat_opens_with_a_sniff_that_its_animation_ends)
@@ -126,10 +134,7 @@ TEST_F(rat_test, a_walking_rat_keeps_its_pace_between_turning_bursts)
 {
     rat* r = make_rat();
     creature_actor* a = make_creature({0, 0.25f, 0});
-    tick(&r->base, a);
-    set_mode(a, RAT_MODE_SNIFF_END);
-    tick(&r->base, a);
-    tick(&r->base, a);
+    end_opening_sniff(r, a);
     ASSERT_EQ(r->state, RAT_WALK);
     int straight = 0;
     for (int i = 0; i < 300 && r->state == RAT_WALK; ++i) {
@@ -145,10 +150,7 @@ TEST_F(rat_test, the_player_in_the_attack_box_starts_the_hunt)
     make_player({-7, 0.5f, -7});
     rat* r = make_rat();
     creature_actor* a = make_creature({0, 0.25f, 0});
-    tick(&r->base, a);
-    set_mode(a, RAT_MODE_SNIFF_END);
-    tick(&r->base, a);
-    tick(&r->base, a);
+    end_opening_sniff(r, a);
     EXPECT_EQ(r->state, RAT_HUNT);
     EXPECT_EQ(last(a), "ATTACK");
     EXPECT_EQ(r->hunt_mode, RAT_CIRCLE);

@@ -37,9 +37,15 @@ vec3 effect_of(const force_field* field, const vec3& v, const phys_object* phys)
     }
 }
 
-float radial_scale(float d2, const force_field* field)
+// The push along r, the offset from the centre or the line; false in the
+// core round it.
+bool radial_push(const force_field* field, const vec3& r, vec3& v)
 {
-    return field->falloff ? field->magnitude / d2 : field->magnitude / std::sqrt(d2);
+    const float d2 = vlength_sq(r);
+    if (d2 < RADIAL_CORE)
+        return false;
+    v = vscale(r, field->falloff ? field->magnitude / d2 : field->magnitude / std::sqrt(d2));
+    return true;
 }
 
 vec3 off_axis(const vec3& p, const vec3& c, const vec3& a)
@@ -60,12 +66,7 @@ bool point_radial(const force_field* f, const phys_object* phys, const mat34& t,
 {
     vec3 c;
     mat34_transform_point(c, f->position, t);
-    const vec3 r = vsub(phys->position, c);
-    const float d2 = vlength_sq(r);
-    if (d2 < RADIAL_CORE)
-        return false;
-    v = vscale(r, radial_scale(d2, f));
-    return true;
+    return radial_push(f, vsub(phys->position, c), v);
 }
 
 bool axis_radial(const force_field* f, const phys_object* phys, const mat34& t, vec3& v)
@@ -73,12 +74,7 @@ bool axis_radial(const force_field* f, const phys_object* phys, const mat34& t, 
     vec3 c, a;
     mat34_transform_point(c, f->position, t);
     mat34_rotate_vector(a, f->axis, t);
-    const vec3 r = off_axis(phys->position, c, a);
-    const float d2 = vlength_sq(r);
-    if (d2 < RADIAL_CORE)
-        return false;
-    v = vscale(r, radial_scale(d2, f));
-    return true;
+    return radial_push(f, off_axis(phys->position, c, a), v);
 }
 
 bool axis_vortex(const force_field* f, const phys_object* phys, const mat34& t, vec3& v)
