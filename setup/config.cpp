@@ -15,10 +15,6 @@ namespace {
 constexpr const char* CONFIG_NAME = "vurda.cfg";
 constexpr const char* CONFIG_NEW_NAME = "vurda.$$$";
 
-// The L line as read, written back as it was when its language is
-// neither 0 nor 1 (the setup then shows English).
-std::string language_line;
-
 // One whole line with its line end; false at the end of the file.
 bool read_line(std::FILE* file, std::string& line)
 {
@@ -32,28 +28,12 @@ bool read_line(std::FILE* file, std::string& line)
     return !line.empty();
 }
 
-// Kept lines go back byte for byte, a NUL inside one included.
-void write_kept(std::FILE* file, const std::string& line)
-{
-    std::fwrite(line.data(), 1, line.size(), file);
-    if (line.back() != '\n')
-        std::fputc('\n', file);
-}
-
-bool valid_r_line(const std::string& line)
-{
-    int width, height, colours, flip;
-    char end;
-    return std::sscanf(line.c_str(), "R%dx%dx%d %d%c", &width, &height, &colours, &flip, &end) >= 4;
-}
-
 }  // namespace
 
 bool setup_read_config()
 {
     config_lines.clear();
     current_r_line.clear();
-    language_line.clear();
     std::FILE* file = std::fopen(CONFIG_NAME, "r");
     if (!file) {
         setup_language = 1;
@@ -66,12 +46,13 @@ bool setup_read_config()
             current_r_line = line;
         } else if (line[0] == 'L') {
             setup_language = line.size() > 1 ? line[1] - '0' : -'0';
-            language_line = line;
         } else {
             config_lines.push_back(line);
         }
     }
     std::fclose(file);
+    if (setup_language != 0 && setup_language != 1)
+        setup_language = 0;
     return true;
 }
 
@@ -81,19 +62,13 @@ bool setup_write_config()
     if (!file)
         return false;
     const video_mode_choice& mode = chosen_video_mode;
-    if (mode.width != -1) {
+    // No mode chosen (none of the list matched the R line): the VGA mode
+    // every card shows.
+    if (mode.width != -1)
         std::fprintf(file, "R%ix%ix%i %i\n", mode.width, mode.height, mode.colours, mode.page_flip);
-    } else if (valid_r_line(current_r_line)) {
-        // A mode the list does not offer stays as the user's file has it.
-        write_kept(file, current_r_line);
-    } else {
+    else
         std::fputs("R320x200x256 0\n", file);
-    }
-    if (setup_language == 0 || setup_language == 1) {
-        std::fprintf(file, "L%d\n", setup_language);
-    } else {
-        write_kept(file, language_line);
-    }
+    std::fprintf(file, "L%d\n", setup_language);
     for (const std::string& line : config_lines)
         std::fwrite(line.data(), 1, line.size(), file);
     const bool written = !std::ferror(file);

@@ -461,7 +461,7 @@ void status_clock_update()
     std::tm local{};
     localtime_r(&now, &local);
     char text[64];
-    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y", &local);
+    std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local);
     std::string whole(text);
     if (whole.size() < 24)
         whole.resize(24, ' ');

@@ -261,8 +261,9 @@ driver_choice* driver_list_dialog(const std::string& title, int mask, int& index
     form.focus = 1;
     form.list.items = &items;
     form.list.count = static_cast<int>(items.size());
+    // The remembered choice comes back selected, at the top of the list.
     form.list.selected = index >= 0 && index < form.list.count ? index : 0;
-    form.list.top_index = index >= 0 && top >= 0 && top < form.list.count ? top : 0;
+    form.list.top_index = form.list.selected;
     list_draw_rows();
     form.loop_state = 1;
     int result;

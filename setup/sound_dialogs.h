@@ -24,7 +24,7 @@ void driver_success_box(const driver_choice& choice);
 int driver_write_ini(const driver_choice& choice, const std::string& name);
 
 void audio_test(const char* file_name);
-// Whether the Windows 95 device query answers (it does not on this machine).
+// Whether the Windows 95 device query answers (only in a Windows 95 DOS box).
 bool win95_available();
 void win95_view();
 

@@ -13,7 +13,12 @@ namespace {
 
 static_assert(sizeof(termios) <= 64, "saved terminal state");
 
-// Code page 437 in UTF-8 for the bytes 80h..FFh (box drawing, accents).
+// Code page 437 in UTF-8: the glyphs of the bytes 00h..1Fh (00h is
+// blank), and of 80h..FFh (box drawing, accents).
+const char* const cp437_low[32] = {
+    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
+};
 const char* const cp437_high[128] = {
     "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å", "É", "æ", "Æ",
     "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ", "á", "í", "ó", "ú", "ñ", "Ñ",
@@ -26,7 +31,14 @@ const char* const cp437_high[128] = {
 
 }  // namespace
 
-const char* cp437_utf8(std::uint8_t c) { return cp437_high[c & 0x7F]; }
+const char* cp437_utf8(std::uint8_t c)
+{
+    if (c < 0x20)
+        return cp437_low[c];
+    if (c == 0x7F)
+        return "⌂";
+    return cp437_high[c & 0x7F];
+}
 
 namespace {
 
@@ -35,12 +47,10 @@ const int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void append_cell(std::string& out, std::uint8_t c)
 {
-    if (c >= 0x80)
-        out += cp437_utf8(c);
-    else if (c < 0x20 || c == 0x7F)
-        out += ' ';
-    else
+    if (c >= 0x20 && c < 0x7F)
         out += static_cast<char>(c);
+    else
+        out += cp437_utf8(c);
 }
 
 void add_key(std::deque<std::uint8_t>& codes, unsigned key, bool shift)

@@ -8,7 +8,8 @@
 
 #include "platform/host/host.h"
 
-// The UTF-8 form of a code page 437 byte from 80h up (box drawing, accents).
+// The UTF-8 form of a code page 437 byte outside printable ASCII: the
+// glyphs of 00h-1Fh (arrows, card suits; 00h is blank), 7Fh and 80h-FFh.
 const char* cp437_utf8(std::uint8_t c);
 
 class host_terminal {

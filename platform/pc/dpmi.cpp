@@ -21,10 +21,7 @@ bool pc_dpmi_real_mode_interrupt(int number, pc_real_mode_regs& regs)
             regs.eax &= 0xFFFFFF00u;
         }
         return true;
-    case 0x2F:  // multiplex: plain DOS, no Windows answers (1600h: AL = 0; 1684h: ES:DI stays)
-        if ((regs.eax & 0xFFFF) == 0x1600)
-            regs.eax &= 0xFFFFFF00u;
-        return true;
+    case 0x2F: pc_dos_multiplex(m, regs); return true;
     default: return false;
     }
 }

@@ -29,7 +29,11 @@ constexpr std::uint16_t PC_FLAG_ZERO = 0x0040;
 // VESA 4F00h-4F09h, DAC 1010h/1012h/1015h/1017h, 1Ah), int 16h
 // (keyboard: 00h/10h read, waiting with pc_idle; 01h/11h check, zero
 // flag set when empty; 02h shift flags; 05h store), int 1Ah (00h: BIOS
-// ticks) and int 2Fh (plain DOS: no Windows answers 1600h or 1684h).
+// ticks) and int 2Fh (the multiplex interrupt: under plain DOS no
+// Windows answers 1600h or 1684h; in a Windows 95 DOS box, see
+// pc_machine_config, 1600h gives AX = 0004h (Windows 4.00) and 1684h
+// the API entry point of the sound device 0033h in ES:DI, 0:0 for any
+// other device).
 // The registers come back in `regs`. False when the service fails (an
 // interrupt the machine has no real-mode handler for); BIOS results are
 // in the registers (VESA: AX = 004Fh on success).

@@ -93,6 +93,7 @@ pc_machine_config pc_machine_config_from_environment()
         config.card = pc_card_banked_only();
     else if (!name.empty() && name != "default")
         std::fprintf(stderr, "PC: unknown VURDA_CARD '%s', using the default card\n", name.c_str());
+    config.windows95_box = pc_windows95_box_from_environment();
     return config;
 }
 

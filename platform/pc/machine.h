@@ -2,10 +2,11 @@
 // down, and the hooks that tests and tools use to drive it.
 //
 // The machine starts on first use with pc_machine_config_from_environment():
-// the host back end the environment asks for, and the card VURDA_CARD
+// the host back end the environment asks for, the card VURDA_CARD
 // names ("default"; "vga": mode 13h only; "banked": no linear frame
-// buffer). A program or a test may start it explicitly with its own
-// configuration instead; pc_machine_init replaces a running machine.
+// buffer), and a Windows 95 DOS box when VURDA_WIN95 is 1. A program or
+// a test may start it explicitly with its own configuration instead;
+// pc_machine_init replaces a running machine.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,10 @@ struct pc_machine_config {
     // left it belongs to a loop that waits on the clock: each such read in
     // a row costs twice the one before, up to this much machine time.
     std::uint32_t waiting_read_ns = 1'000'000;
+    // The DOS programs run in a Windows 95 DOS box: the multiplex interrupt
+    // answers Windows' queries (dpmi.h) and MSSW95 reports the sound card
+    // (dos_exec.h). Off: plain DOS.
+    bool windows95_box = false;
     // The host back end; null: host_create_from_environment().
     std::shared_ptr<host_backend> host;
 };

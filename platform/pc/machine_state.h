@@ -276,3 +276,10 @@ inline void pc_poke32(pc_machine& m, std::uint32_t a, std::uint32_t v)
     pc_poke16(m, a, static_cast<std::uint16_t>(v));
     pc_poke16(m, a + 2, static_cast<std::uint16_t>(v >> 16));
 }
+
+// DOS and the Windows 95 DOS box around it.
+bool pc_windows95_box_from_environment();  // VURDA_WIN95
+void pc_dos_multiplex(pc_machine& m, pc_real_mode_regs& regs);  // int 2Fh
+// The sound card report of MSSW95 written into the exchange block at
+// `segment`; its exit code.
+int pc_windows95_sound_report(pc_machine& m, std::uint16_t segment);

@@ -6,6 +6,7 @@
 
 #include "platform/host/host.h"
 #include "platform/host/key_script.h"
+#include "platform/host/terminal_text.h"
 
 TEST(key_script, lines_become_scan_code_bytes_at_their_times)
 {
@@ -135,4 +136,16 @@ TEST(sdl_host, shows_frames_and_opens_audio_on_sdl_dummy_drivers)
     std::uint64_t before = host->now_ns();
     host->sleep_until(before + 2'000'000);
     EXPECT_GE(host->now_ns(), before + 2'000'000);
+}
+
+TEST(terminal_text, control_bytes_show_the_code_pages_glyphs)
+{
+    // The list arrows, a few other low glyphs, and the high half.
+    const struct {
+        std::uint8_t byte;
+        const char* glyph;
+    } cells[] = {{0x18, "↑"}, {0x19, "↓"}, {0x1A, "→"}, {0x1B, "←"}, {0x10, "►"}, {0x01, "☺"},
+                 {0x00, " "},  {0x7F, "⌂"}, {0xB0, "░"}, {0xC9, "╔"}, {0x84, "ä"}, {0xFF, " "}};
+    for (const auto& cell : cells)
+        EXPECT_STREQ(cp437_utf8(cell.byte), cell.glyph) << int(cell.byte);
 }

@@ -37,13 +37,28 @@ TEST_F(SetupConfig, MissingFileIsCreatedInGerman)
     EXPECT_EQ(read_text_file("vurda.cfg"), "R320x200x256 0\nL1\n");
 }
 
-TEST_F(SetupConfig, LanguageOutsideTheTablesIsShownInEnglishAndKept)
+TEST_F(SetupConfig, LanguageOutsideTheTablesIsEnglishAndWrittenAsL0)
 {
-    write_text_file("vurda.cfg", "L3\r\nM9\r\n");
-    ASSERT_TRUE(setup_read_config());
-    EXPECT_EQ(setup_text(55), setup_text_in(0, 55));
-    ASSERT_TRUE(setup_write_config());
-    EXPECT_EQ(read_text_file("vurda.cfg"), "R320x200x256 0\nL3\r\nM9\r\n");
+    // Each file's L line, the language the setup runs in, the L line it writes.
+    const struct {
+        const char* file;
+        int language;
+        const char* written;
+    } cases[] = {
+        {"L3\r\nM9\r\n", 0, "R320x200x256 0\nL0\nM9\r\n"},
+        {"L\nM9\n", 0, "R320x200x256 0\nL0\nM9\n"},
+        {"L/\n", 0, "R320x200x256 0\nL0\n"},
+        {"L1\n", 1, "R320x200x256 0\nL1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_text_file("vurda.cfg", c.file);
+        ASSERT_TRUE(setup_read_config());
+        EXPECT_EQ(setup_language, c.language);
+        EXPECT_EQ(setup_text(55), setup_text_in(c.language, 55));
+        ASSERT_TRUE(setup_write_config());
+        EXPECT_EQ(read_text_file("vurda.cfg"), c.written);
+    }
 }
 
 TEST_F(SetupConfig, NoLLineIsEnglishAndLowerCaseRIsKept)
@@ -56,12 +71,13 @@ TEST_F(SetupConfig, NoLLineIsEnglishAndLowerCaseRIsKept)
     EXPECT_EQ(read_text_file("vurda.cfg"), "R320x200x256 0\nL0\nr800x600x256 0\nM9\n");
 }
 
-TEST_F(SetupConfig, AnRLineOfAModeNotOfferedSurvivesACancel)
+TEST_F(SetupConfig, AnRLineOfAModeNotOfferedBecomesTheVgaModeAfterACancel)
 {
+    // The video dialog finds no entry for the line and chooses nothing.
     write_text_file("vurda.cfg", "R1024x768x256 0");
     ASSERT_TRUE(setup_read_config());
     ASSERT_TRUE(setup_write_config());
-    EXPECT_EQ(read_text_file("vurda.cfg"), "R1024x768x256 0\nL0\n");
+    EXPECT_EQ(read_text_file("vurda.cfg"), "R320x200x256 0\nL0\n");
 }
 
 TEST_F(SetupConfig, AFileThatCannotBeWrittenIsLeftAsItWas)

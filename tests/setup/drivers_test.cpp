@@ -225,3 +225,19 @@ TEST_F(SetupDrivers, SettingsFilesForDetectedAndManualDrivers)
     EXPECT_EQ(ini.io.io_address, 0x220);
     EXPECT_EQ(ini.io.dma_16_bit, 5);
 }
+
+TEST_F(SetupDrivers, TheListReopensWithTheRememberedChoiceSelectedAtTheTop)
+{
+    setup_stop();
+    setup_start({pc_card_default(), "tap Enter"});
+    write_demo_drivers();
+    ASSERT_EQ(driver_read_list(), 1);
+    // Digital choices in list order: SB.DIG, SB16.DIG, HOSTWAVE.DIG; the
+    // last was chosen with the list scrolled to its top.
+    int index = 2, top = 0;
+    const driver_choice* chosen = driver_list_dialog("Digital", DRIVER_TYPE_DIGITAL, index, top);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->file->name, "HOSTWAVE.DIG");
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(top, 2);
+}

@@ -13,6 +13,7 @@ namespace {
 
 std::string final_screen;
 std::string last_wait_screen;
+std::vector<std::string> wait_screens;
 
 void keep_final_screen()
 {
@@ -22,6 +23,7 @@ void keep_final_screen()
 void keep_wait_screen()
 {
     last_wait_screen = screen_text();
+    wait_screens.push_back(last_wait_screen);
 }
 
 class SetupFlow : public ::testing::Test {
@@ -34,9 +36,10 @@ protected:
         screen_key_wait_hook = nullptr;
         setup_machine_stop();
     }
-    int run(const std::string& keys)
+    int run(const std::string& keys, bool windows95_box = false)
     {
-        setup_machine_start({pc_card_default(), keys});
+        setup_machine_start({pc_card_default(), keys, windows95_box});
+        wait_screens.clear();
         char name[] = "vconfig";
         char* argv[] = {name, nullptr};
         final_screen.clear();
@@ -67,7 +70,7 @@ TEST_F(SetupFlow, EveryDialogWalkedHeadlessWritesTheGamesFiles)
         "Down", "Enter",                             // audio
         "Down", "Enter", "Enter", "Enter", "Enter",  // digital: Sound Blaster, detected
         "Up", "Enter", "Down", "Enter", "Enter",     // MIDI: host synthesizer
-        "Down", "Down", "Down", "Enter",             // digital audio test
+        "Down", "Down", "Down", "Enter", "Space",    // digital audio test, until a key
         "Esc", "Esc",                                // back to the main menu
         "Down", "Down", "Enter",                     // Done
     }));
@@ -132,4 +135,51 @@ TEST_F(SetupFlow, ManualSettingsAreTestedAndWritten)
     EXPECT_EQ(status, 0);
     EXPECT_NE(read_text_file("DIG.INI").find("DRIVER      SB.DIG\nIO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\nDMA_16_BIT  -1\n"),
               std::string::npos);
+}
+
+TEST_F(SetupFlow, InAWindows95BoxTheAudioTestPlaysUntilAKeyAndTheReportShowsTheCard)
+{
+    write_demo_drivers();
+    std::vector<std::int16_t> blip(2205, 8000);  // 0.1 s, looped until the key
+    write_text_file("ow.wav", wav_bytes(22050, 16, 1, blip));
+    write_text_file("vurda.cfg", "L0\n");
+    write_text_file("DIG.INI", "DEVICE      Creative Labs Sound Blaster or 100% compatible\nDRIVER      SB.DIG\n"
+                               "IO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\nDMA_16_BIT  -1\n");
+    write_text_file("MDI.INI", "DEVICE      Host wavetable synthesizer\nDRIVER      HOSTSYN.MDI\n"
+                               "IO_ADDR     -1\nIRQ         -1\nDMA_8_BIT   -1\nDMA_16_BIT  -1\n");
+    write_text_file("MSSW95.EXE", "outside program");
+    // The sound menu: 1-2 drivers, 3-4 tests, 5-6 no music or audio,
+    // 7 the Windows 95 report, 8 Done. A key left to the sound menu
+    // after the test (Esc: focus on Done) would keep the report shut.
+    const int status = run(keys({
+        "Down", "Enter",                          // audio
+        "Down", "Down", "Down", "Enter", "Esc",   // digital audio test, ended by Esc
+        "Down", "Down", "Down", "Enter",          // View Windows 95 Configuration
+        "Esc",                                    // back from the report
+        "Esc", "Esc", "Esc", "Esc",
+    }), true);
+    EXPECT_EQ(status, 0);
+    std::string report;
+    for (const std::string& screen : wait_screens)
+        if (screen.find("Windows 95 sound hardware") != std::string::npos)
+            report = screen;
+    ASSERT_FALSE(report.empty()) << last_wait_screen;
+    for (const char* line : {"Sound Blaster compatible (DSP 3.02)", "I/O address: 220h", "IRQ: 5",
+                             "8-bit DMA channel: 1", "16-bit DMA channel: none"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+}
+
+TEST_F(SetupFlow, UnderPlainDosTheSoundMenuOffersNoWindows95Report)
+{
+    write_demo_drivers();
+    write_text_file("vurda.cfg", "L0\n");
+    EXPECT_EQ(run(keys({"Down", "Enter", "Esc", "Esc", "Esc", "Esc"})), 0);
+    int menus = 0;
+    for (const std::string& screen : wait_screens)
+        if (screen.find("Sound Configuration Options") != std::string::npos) {
+            ++menus;
+            EXPECT_NE(screen.find("No digital audio"), std::string::npos) << screen;
+            EXPECT_EQ(screen.find("Windows 95"), std::string::npos) << screen;
+        }
+    EXPECT_GT(menus, 0);
 }

@@ -104,6 +104,15 @@ TEST_F(SetupScreen, ClockChangesOncePerSecondAndBlinksItsColon)
     EXPECT_EQ(attribute_at(74, 0), 0x71);
 }
 
+TEST_F(SetupScreen, ClockDateIsTheRunTimeLibrarysTextWithASpacePaddedDay)
+{
+    // 1'796'457'600 s is Sat Dec 5 08:00:00 2026 UTC.
+    screen_set_time_source([] { return std::time_t{1'796'457'600}; });
+    status_clock_update();
+    EXPECT_EQ(screen_row(0).substr(62, 17), "Sat Dec  5\xB0\xB0"
+                                            "08:00");
+}
+
 TEST(SetupScreenMono, MonochromeAdapterDrawsAtB0000)
 {
     setup_start();

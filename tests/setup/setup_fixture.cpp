@@ -37,6 +37,8 @@ void setup_machine_start(const setup_machine_options& options)
     host.keys_grace_ns = 3'000'000'000u;
     pc_machine_config config;
     config.card = options.card;
+    config.windows95_box = options.windows95_box;
+    config.sound.present = options.sound_card;
     config.host = host_create_headless(host);
     ASSERT_TRUE(config.host) << "key script";
     pc_machine_init(config);

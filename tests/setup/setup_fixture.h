@@ -13,6 +13,9 @@ struct setup_machine_options {
     pc_card_config card = pc_card_default();
     // Key script lines without times: one key every second, from 1 s on.
     std::string keys;
+    // The setup runs in a Windows 95 DOS box (MSSW95 reports the card).
+    bool windows95_box = false;
+    bool sound_card = true;
 };
 
 // The machine alone (setup_main sets up the rest).
