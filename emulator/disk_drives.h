@@ -25,12 +25,10 @@ extern drive_entry drive_table[MAX_DRIVES];
 // Empties the drive table: no drive has an image.
 void drive_table_clear();
 
-// The disk that is in D1: at start-up when the folder holds it.
-constexpr const char* START_DISK_FILE = "d1.atr";
-void drive_attach_start_disk();
-
-// Attaches a disk image to drive index 0-7. A file that cannot be read
-// prints "%s not found." and leaves the drive as it was.
+// Attaches a disk image to drive index 0-7 (the monitor's commands 1 to
+// 4; no drive has an image at start). A file that cannot be read prints
+// "%s not found." and leaves the drive as it was. The image is safe from
+// the guest's host device from then on.
 void drive_attach(const char* name, int drive);
 
 // Bytes of a sector in the image (128 or 256) and its offset there;

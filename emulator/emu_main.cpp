@@ -174,8 +174,7 @@ int emu_main()
 {
     std::printf("\nVantu!  ATARI 8-bit Emulator.\n");
     std::fflush(stdout);
-    emu_state_reset();
-    drive_attach_start_disk();
+    emu_state_reset();  // the drive table empty: images come from the monitor
 
     if (joy_detect()) {
         std::printf("\nPC-joystick detected.\n");

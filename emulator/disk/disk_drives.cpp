@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "emulator/os/host_device.h"
+
 namespace emu {
 
 drive_entry drive_table[MAX_DRIVES];
@@ -61,15 +63,7 @@ void drive_attach(const char* name, int drive)
         d.sector_count = int32_t(length / 128);
     }
     d.in_use = 1;
-}
-
-void drive_attach_start_disk()
-{
-    std::FILE* f = std::fopen(START_DISK_FILE, "rb");
-    if (!f)
-        return;
-    std::fclose(f);
-    drive_attach(START_DISK_FILE, 0);
+    hdev_protect(name);
 }
 
 void drive_status_frame(const drive_entry& d, uint8_t frame[4])

@@ -13,6 +13,7 @@
 #include "emulator/images.h"
 #include "emulator/memory_map.h"
 #include "emulator/monitor/monitor_input.h"
+#include "emulator/os/host_device.h"
 #include "emulator/pc/pc_side.h"
 
 namespace emu {
@@ -131,6 +132,7 @@ void load_file()
     }
     (void)std::fread(mem + address, 1, size_t(MEM_SIZE - address), f);
     std::fclose(f);
+    hdev_protect(name);
 }
 
 void save_ram_image()

@@ -21,8 +21,9 @@ constexpr int ICDNOZ = 0x0021, ICBALZ = 0x0024, ICAX1Z = 0x002A, ICIDNO = 0x002E
 constexpr uint8_t MACHINE_EOL = 0x9B;
 constexpr uint8_t OPEN_READ = 4, OPEN_WRITE = 8, OPEN_LIST = 6, OPEN_LIST_WIDE = 7;
 
-// The emulator's own files, which a guest may read but never replace.
-constexpr const char* PROTECTED_FILES[] = {"os.obj", "m.bin", "joy.cfg"};
+// The emulator's own files, which a guest may read but never replace:
+// the images it loads by name and its joystick calibration.
+constexpr const char* PROTECTED_FILES[] = {"os.obj", "m.bin", "vurda.bin", "joy.cfg"};
 
 struct host_file_slot {
     std::FILE* file = nullptr;
@@ -31,6 +32,18 @@ struct host_file_slot {
 
 std::array<host_file_slot, HDEV_SLOTS> hdev_files;
 std::array<std::string, HDEV_UNITS> hdev_dirs = {"."};
+// Images loaded under names the guest's program chose (disks, files of
+// the monitor's L command), protected like the emulator's own files.
+std::vector<std::string> hdev_loaded_images;
+
+bool is_loaded_image(const std::string& path)
+{
+    std::error_code error;
+    for (const std::string& image : hdev_loaded_images)
+        if (std::filesystem::equivalent(path, image, error))
+            return true;
+    return false;
+}
 
 void slot_close(host_file_slot& slot)
 {
@@ -160,6 +173,13 @@ void hdev_reset()
     for (host_file_slot& slot : hdev_files)
         slot_close(slot);
     hdev_dirs = {"."};
+    hdev_loaded_images.clear();
+}
+
+void hdev_protect(const std::string& path)
+{
+    if (!path.empty())
+        hdev_loaded_images.push_back(path);
 }
 
 std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing)
@@ -180,7 +200,10 @@ std::optional<std::string> hdev_path(int unit, const std::string& name, bool for
     const std::string& folder = hdev_dir(unit);
     if (folder.empty())
         return std::nullopt;
-    return folder + "/" + name;
+    const std::string path = folder + "/" + name;
+    if (for_writing && is_loaded_image(path))
+        return std::nullopt;
+    return path;
 }
 
 bool hdev_pattern_match(const std::string& pattern_in, const std::string& name_in)

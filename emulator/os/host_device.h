@@ -20,12 +20,19 @@ constexpr int HDEV_DIR_SIZE = 88;
 void hdev_set_dir(int unit, const std::string& folder);
 const std::string& hdev_dir(int unit);
 
-// Closes every slot and gives the units their start-up folders.
+// Closes every slot, gives the units their start-up folders and forgets
+// the loaded images.
 void hdev_reset();
+
+// An image the emulator has loaded (a disk image attached to a drive, a
+// file the monitor loaded into memory): the guest may read that file
+// through H: but never replace it, under whatever name it reaches it.
+void hdev_protect(const std::string& path);
 
 // The PC path of a guest file name of a unit, or nothing when the name
 // is not a plain file name there (empty, a separator, a leading '.',
-// "..", wildcards) or, for writing, names one of the emulator's files.
+// "..", wildcards) or, for writing, names one of the emulator's files:
+// os.obj, m.bin, vurda.bin, joy.cfg or a loaded image.
 std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing);
 
 // Whether a directory entry matches a listing pattern (case-blind).

@@ -5,7 +5,9 @@
 ; arrow keys, player 1 and missile 1 bounce, players 2 and 3 stand over
 ; the maps. Fire steps PRIOR through its four priorities, OPTION (P)
 ; gives the missiles the fifth-player colour, START (F1) puts player 0
-; back. The status lines show PRIOR and the collision registers.
+; back, SELECT (F2) enters the emulator's monitor (jump to $FFFF; the
+; monitor's "p 2000" and "x" start the demo again, which reads its disk
+; anew). The status lines show PRIOR and the collision registers.
 ; Sounds: a rising sweep at start, a blip on fire, a falling tone on
 ; START, noise when player 0 comes to touch the playfield. Two text lines show
 ; the first line of the file on the disk in D1: (read by sector through
@@ -44,6 +46,7 @@ sfx_volume = $93
 noise_volume = $94
 text_ptr = $95              ; 2 bytes
 last_p0pf = $97
+monitor_wanted = $98        ; SELECT was pressed: the main loop enters the monitor
 
         .segment "RAM"
         .org $0000
@@ -88,6 +91,7 @@ start:  lda #0
         sta SIZEM
         sta prior_index
         sta fifth
+        sta monitor_wanted
         lda #1
         sta GPRIOR
         sta last_trig
@@ -132,7 +136,11 @@ start:  lda #0
         lda #$C0            ; display-list and vertical-blank interrupts
         sta NMIEN
         cli
-idle:   jmp idle
+idle:   lda monitor_wanted
+        beq idle
+        lda #0
+        sta monitor_wanted
+        jmp $FFFF           ; the emulator stops here and enters its monitor
 
 home:   lda #70
         sta p0x
@@ -272,7 +280,8 @@ vbi:    lda #0
         lda #15
         sta sfx_volume
 @trig_same:
-        ; OPTION pressed: toggle the fifth player; START: player 0 home.
+        ; OPTION pressed: toggle the fifth player; START: player 0 home;
+        ; SELECT: the monitor.
         lda CONSOL
         tax
         eor last_consol
@@ -285,6 +294,11 @@ vbi:    lda #0
         eor #$10
         sta fifth
 @no_option:
+        tya
+        and #2
+        beq @no_select
+        sta monitor_wanted
+@no_select:
         tya
         and #1
         beq @no_start

@@ -9,10 +9,15 @@
 
 #include "emulator/chips/chip_regs.h"
 #include "emulator/cpu/cpu.h"
+#include "emulator/disk_drives.h"
 #include "emulator/emu_main.h"
 #include "emulator/memory_map.h"
+#include "emulator/monitor.h"
 #include "emulator/os/host_device.h"
+#include "emulator/pc/pc_side.h"
 #include "emulator/pokey_sound.h"
+#include "platform/host/host.h"
+#include "platform/pc/machine.h"
 #include "tests/emulator/emu_test_support.h"
 
 using namespace emu;
@@ -115,6 +120,47 @@ TEST(DemoProgram, ShowsTheLinesOfItsDiskAndOfTheHostDevice)
     emu_test::run_frames(3);
     EXPECT_TRUE(screen_shows("THIS LINE WAS READ FROM THE DISK"));
     EXPECT_TRUE(screen_shows("AND THIS ONE FROM THE HOST FOLDER"));
+    hdev_reset();
+}
+
+TEST(DemoProgram, RunsWithoutADiskUntilTheMonitorAttachesOne)
+{
+    emu_test::pc_headless();
+    emu_test::machine_with_data_images(true, false);
+    emu_test::run_frames(3);
+    EXPECT_TRUE(screen_shows("D1: NO DISK"));
+    EXPECT_TRUE(screen_shows("AND THIS ONE FROM THE HOST FOLDER"));
+    // SELECT (F2) enters the monitor, which attaches the disk and starts
+    // the demo again.
+    emu_test::monitor_console_script("1 " EMU_DATA_DIR "/d1.atr\np 2000\nx\n");
+    key_ring_put(0x3C);
+    emu_test::run_frames(2);
+    key_ring_put(0xBC);
+    emu_test::run_frames(3);
+    mon_set_console(mon_pc_console());
+    EXPECT_NE(emu_test::monitor_transcript().find("Vantu!  Monitor"), std::string::npos);
+    EXPECT_STREQ(drive_table[0].name, EMU_DATA_DIR "/d1.atr");
+    EXPECT_TRUE(screen_shows("THIS LINE WAS READ FROM THE DISK"));
+    hdev_reset();
+}
+
+TEST(DemoProgram, TheEmulatorStartsWithNoDiskInAnyDrive)
+{
+    host_headless_options options;
+    options.virtual_clock = true;
+    options.key_script = "4500 tap F3\n";
+    pc_machine_config config = pc_machine_config_from_environment();
+    config.host = host_create_headless(options);
+    ASSERT_NE(config.host, nullptr);
+    pc_machine_init(config);
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(EMU_DATA_DIR);  // d1.atr lies there
+    const int status = emu_main();
+    std::filesystem::current_path(here);
+    EXPECT_EQ(status, 0);
+    for (const drive_entry& drive : drive_table)
+        EXPECT_EQ(drive.in_use, 0);
+    EXPECT_TRUE(screen_shows("D1: NO DISK"));
     hdev_reset();
 }
 

@@ -12,6 +12,7 @@
 #include "emulator/emu_main.h"
 #include "emulator/images.h"
 #include "emulator/memory_map.h"
+#include "emulator/monitor.h"
 #include "emulator/os/host_device.h"
 #include "emulator/pc/pc_side.h"
 #include "emulator/video/frame_buffer.h"
@@ -94,7 +95,48 @@ void pc_headless()
     pc_machine_init(config);
 }
 
-void machine_with_data_images(bool demo_program)
+namespace {
+
+std::string dialogue_input;
+size_t dialogue_position = 0;
+std::string dialogue_transcript;
+
+// A line typed at the console shows whole before the monitor reads it.
+int dialogue_read()
+{
+    if (dialogue_position >= dialogue_input.size())
+        return -1;
+    if (dialogue_position == 0 || dialogue_input[dialogue_position - 1] == '\n') {
+        const size_t end = dialogue_input.find('\n', dialogue_position);
+        dialogue_transcript += dialogue_input.substr(
+            dialogue_position, end == std::string::npos ? end : end + 1 - dialogue_position);
+    }
+    return uint8_t(dialogue_input[dialogue_position++]);
+}
+
+void dialogue_write(const char* text) { dialogue_transcript += text; }
+
+}  // namespace
+
+void monitor_console_script(const std::string& input)
+{
+    dialogue_input = input;
+    dialogue_position = 0;
+    dialogue_transcript.clear();
+    mon_set_console({dialogue_read, dialogue_write});
+}
+
+const std::string& monitor_transcript() { return dialogue_transcript; }
+
+std::string monitor_dialogue(const std::string& input)
+{
+    monitor_console_script(input);
+    mon_command_loop();
+    mon_set_console(mon_pc_console());
+    return dialogue_transcript;
+}
+
+void machine_with_data_images(bool demo_program, bool disk)
 {
     const auto here = std::filesystem::current_path();
     std::filesystem::current_path(EMU_DATA_DIR);
@@ -106,8 +148,8 @@ void machine_with_data_images(bool demo_program)
         throw;
     }
     std::filesystem::current_path(here);
-    // The demo's disk in D1: and the data folder as the host device's.
-    drive_attach(EMU_DATA_DIR "/d1.atr", 0);
+    if (disk)
+        monitor_dialogue("1 " EMU_DATA_DIR "/d1.atr\nx\n");
     hdev_set_dir(0, EMU_DATA_DIR);
     if (!demo_program)
         std::memset(mem, 0, RAM_IMAGE_SIZE);

@@ -33,10 +33,19 @@ std::string read_text(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// The monitor's console from now on: the input typed as lines, and a
+// transcript of the input and the output as they showed.
+void monitor_console_script(const std::string& input);
+const std::string& monitor_transcript();
+// One visit of the monitor on the input at a scripted console (the
+// program's console back afterwards); returns the transcript.
+std::string monitor_dialogue(const std::string& input);
+
 // The machine of our OS and demo program from the data directory, reset
-// and ready to run, with the demo's disk in D1: and the data directory
-// as the host device's folder.
-void machine_with_data_images(bool demo_program);
+// and ready to run, with the data directory as the host device's folder;
+// with `disk`, the demo's disk d1.atr in D1:, attached as a user does it
+// (the monitor's command 1; no drive has an image at start).
+void machine_with_data_images(bool demo_program, bool disk = true);
 
 // Runs whole frames without pacing or presentation; the drawn frame is
 // left in the buffer that was current during the last frame.

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "emulator/cpu/cpu.h"
+#include "emulator/disk_drives.h"
 #include "emulator/emu_main.h"
 #include "emulator/memory_map.h"
 #include "emulator/os/host_device.h"
@@ -214,4 +215,42 @@ TEST_F(HostDevice, NamesStayInTheDevicesFolder)
     EXPECT_EQ(hdev_path(4, "passwd", false), std::optional<std::string>("hfolder/passwd"));
     EXPECT_EQ(hdev_path(0, "a/b", false), std::nullopt);
     EXPECT_EQ(hdev_path(0, "a\\b", false), std::nullopt);
+}
+
+TEST_F(HostDevice, ImagesTheEmulatorLoadedCannotBeReplaced)
+{
+    std::filesystem::create_directory("hfolder");
+    write_file("hfolder/vurda.bin", "BIN");
+    write_file("hfolder/game.atr", std::string(16 + 128 * 4, 'D'));
+    write_file("hfolder/loaded.dat", "LOAD");
+    write_file("hfolder/other.atr", "OTHER");
+    hdev_set_dir(0, "hfolder");
+    // A disk attached under another spelling of its path, a file the
+    // monitor loaded into memory.
+    drive_attach("./hfolder/../hfolder/game.atr", 1);
+    emu_test::pc_headless();
+    emu_test::monitor_dialogue("L hfolder/loaded.dat 5000\nx\n");
+    EXPECT_EQ(std::string(mem + 0x5000, mem + 0x5004), "LOAD");
+
+    const struct {
+        const char* name;
+        uint8_t mode;
+        uint8_t status;
+    } cases[] = {
+        {"H:VURDA.BIN", 8, 170}, {"H:GAME.ATR", 8, 170}, {"H:LOADED.DAT", 8, 170},
+        {"H:GAME.ATR", 4, 1},    {"H:OTHER.ATR", 8, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(open(1, c.name, c.mode), c.status) << c.name << " mode " << int(c.mode);
+        call(CLOSE);
+    }
+    EXPECT_EQ(read_text("hfolder/vurda.bin"), "BIN");
+    EXPECT_EQ(read_text("hfolder/game.atr"), std::string(16 + 128 * 4, 'D'));
+    EXPECT_EQ(read_text("hfolder/loaded.dat"), "LOAD");
+    EXPECT_EQ(read_text("hfolder/other.atr"), "");
+    // Nothing is protected after a reset but the emulator's own names.
+    hdev_reset();
+    hdev_set_dir(0, "hfolder");
+    EXPECT_NE(hdev_path(0, "game.atr", true), std::nullopt);
+    EXPECT_EQ(hdev_path(0, "vurda.bin", true), std::nullopt);
 }

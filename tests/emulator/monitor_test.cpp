@@ -20,36 +20,8 @@ using namespace emu;
 
 namespace {
 
-std::string script;
-size_t script_position = 0;
-std::string transcript;
-
-// A line typed at the console shows whole before the monitor reads it.
-int script_read()
-{
-    if (script_position >= script.size())
-        return -1;
-    if (script_position == 0 || script[script_position - 1] == '\n') {
-        const size_t end = script.find('\n', script_position);
-        transcript +=
-            script.substr(script_position, end == std::string::npos ? end : end + 1 - script_position);
-    }
-    return uint8_t(script[script_position++]);
-}
-
-void transcript_write(const char* text) { transcript += text; }
-
 // Runs one visit of the monitor on the input; returns what it showed.
-std::string dialogue(const std::string& input)
-{
-    script = input;
-    script_position = 0;
-    transcript.clear();
-    mon_set_console({script_read, transcript_write});
-    mon_command_loop();
-    mon_set_console(mon_pc_console());
-    return transcript;
-}
+std::string dialogue(const std::string& input) { return emu_test::monitor_dialogue(input); }
 
 void machine_for_the_monitor()
 {
