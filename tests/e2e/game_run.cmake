@@ -18,6 +18,15 @@ function(e2e_game_folder folder worlds)
   file(WRITE ${folder}/vurda.cfg "R320x200x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\n")
 endfunction()
 
+# e2e_shipped_folder(FOLDER): a fresh folder with a copy of ${DATA} as the
+# game ships.
+function(e2e_shipped_folder folder)
+  file(REMOVE_RECURSE ${folder})
+  file(MAKE_DIRECTORY ${folder})
+  file(GLOB shipped ${DATA}/*)
+  file(COPY ${shipped} DESTINATION ${folder})
+endfunction()
+
 # e2e_run_vurda(FOLDER KEYS ARG...): runs ${VURDA} there on the virtual
 # clock with the key script KEYS, the last picture kept as FOLDER/last.png;
 # a status other than 0 fails the test. Sets `log` to the run's errfile.txt.

@@ -8,10 +8,8 @@
 # -DARCHIVE=<world archive> -DLEVEL=<level> -DEND_ROOM=<the camera's room
 # at the end> -DTIMING=<timed or untimed> -DGOLDEN=<golden PNG>.
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(GLOB shipped ${DATA}/*)
-file(COPY ${shipped} DESTINATION ${WORK})
+include(${CMAKE_CURRENT_LIST_DIR}/../shell/wav_heard.cmake)
+e2e_shipped_folder(${WORK})
 # Nothing is typed; a late event keeps the run from ending as one that
 # waits for keys before the recording has played.
 file(WRITE ${WORK}/idle.txt "600000 up F12\n")
@@ -21,16 +19,7 @@ vurda_headless_run(PROGRAM ${PROGRAM} FOLDER ${WORK} SCREENSHOT ${WORK}/last.png
 
 e2e_expect_level_end("${log}" ${LEVEL} ${END_ROOM} ${TIMING})
 
-# 16-bit stereo at 22,050 Hz after the 44-byte header: the first ten
-# seconds are not all silence.
-file(READ ${wav} header LIMIT 12 HEX)
-if(NOT header MATCHES "^52494646........57415645$")
-  message(FATAL_ERROR "the sound file is no WAV file")
-endif()
-file(READ ${wav} sound OFFSET 44 LIMIT 882000 HEX)
-string(REGEX MATCH "[1-9a-f]" heard "${sound}")
-if(NOT heard)
-  message(FATAL_ERROR "the first ten seconds are silent (${wav})")
-endif()
+# The level's sounds and music are under way in its second second.
+wav_second_heard(${wav} 1 "the level's second second")
 
 e2e_expect_golden(${WORK}/last.png ${GOLDEN})
