@@ -13,6 +13,11 @@ std::unique_ptr<pc_machine> the_machine;
 
 constexpr std::uint64_t PUMP_INTERVAL_NS = 1'000'000;
 constexpr std::uint64_t IDLE_SLICE_NS = 1'000'000;
+// A longer gap between two poll points, beyond what the machine waited
+// for, is a stall of the host, not time the machine spent: longer than
+// any frame the game simulates (0.2 s), far shorter than a stopped
+// process or a sleeping computer.
+constexpr std::uint64_t HOST_STALL_NS = 250'000'000;
 
 // An interrupt gate: interrupts stay off while the handler runs, and the
 // state comes back even when the handler leaves by an exception.
@@ -48,16 +53,35 @@ void deliver_interrupts(pc_machine& m)
     }
 }
 
-void sync_time(pc_machine& m, std::uint32_t cost_ns)
+// On the real clock, machine time follows the host's. Port accesses take
+// bus time even on a fast host: the machine runs ahead of the host during
+// bursts and waits for it after. A host stall (the process stopped, the
+// computer asleep) must not reach the machine: when the host's time has
+// gone more than HOST_STALL_NS past what the machine expected (its costs
+// and what it waited for), the machine takes only what it expected and
+// the rest is dropped from the host's time for good.
+void sync_time(pc_machine& m, std::uint32_t cost_ns, std::uint64_t waited_ns = 0)
 {
     if (m.host->clock_is_virtual()) {
         m.host->advance_ns(cost_ns);
         m.time_ns = m.host->now_ns() - m.host_base_ns;
-    } else {
-        // Port accesses take bus time even on a fast host; the machine
-        // runs ahead of the host during bursts and waits for it after.
-        m.time_ns = std::max(m.host->now_ns() - m.host_base_ns, m.time_ns + cost_ns);
+        return;
     }
+    std::uint64_t host_time = m.host->now_ns() - m.host_base_ns;
+    const std::uint64_t expected = m.time_ns + cost_ns + waited_ns;
+    if (host_time > expected + HOST_STALL_NS) {
+        m.host_base_ns += host_time - expected;
+        host_time = expected;
+    }
+    m.time_ns = std::max(host_time, m.time_ns + cost_ns);
+}
+
+// Real clock: sleeps until machine time `until`, then takes the time the
+// host has reached.
+void sleep_to_machine_time(pc_machine& m, std::uint64_t until)
+{
+    m.host->sleep_until(m.host_base_ns + until);
+    sync_time(m, 0, until > m.time_ns ? until - m.time_ns : 0);
 }
 
 // The first thing due after now (timer period, end of a sound block,
@@ -172,11 +196,10 @@ void pc_idle()
         next_event_ns(m, m.time_ns + (m.host->clock_is_virtual() ? UINT64_MAX / 4 : IDLE_SLICE_NS));
     if (next <= m.time_ns)
         return;
-    if (m.host->clock_is_virtual()) {
+    if (m.host->clock_is_virtual())
         m.host->advance_ns(next - m.time_ns);
-    } else {
-        m.host->sleep_until(m.host_base_ns + next);
-    }
+    else
+        sleep_to_machine_time(m, next);
     m.last_pump_ns = m.time_ns - PUMP_INTERVAL_NS;  // an idle machine always looks at the host
     pc_machine_tick(0);
 }
@@ -191,7 +214,7 @@ void pc_advance_time(std::uint64_t ns)
         if (m.host->clock_is_virtual())
             m.host->advance_ns(next - m.time_ns);
         else
-            m.host->sleep_until(m.host_base_ns + next);
+            sleep_to_machine_time(m, next);
         pc_machine_tick(0);
     }
 }

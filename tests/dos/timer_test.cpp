@@ -6,6 +6,7 @@
 #include "platform/dos/dos_timer.h"
 #include "platform/pc/machine.h"
 #include "tests/dos/dos_machine.h"
+#include "tests/support/stall_host/stall_host.h"
 
 namespace {
 
@@ -71,6 +72,30 @@ TEST_F(TimerTest, StampsPeekAndElapsed)
     timer_frame_delta();
     pc_advance_time(20'000'000);
     EXPECT_NEAR(timer_frame_delta(), 0.02f, 0.001f);
+}
+
+// On the real clock, a stall of the host (the process stopped for 8 s)
+// at any point of the start-up's measurement leaves the measured clock as
+// it is without one. The host wakes from each wait a little late, so the
+// readings do not always agree and the stalled one may be among the last.
+TEST(TimerStall, ClockMeasurementIgnoresAHostStall)
+{
+    auto measure = [](std::uint64_t stall_at_ns) {
+        std::shared_ptr<stall_host> host = stall_host_start_machine();
+        timer_reset_for_test();
+        host->stall_at(stall_at_ns, 8'000'000'000);
+        timer_init();
+        const double frequency = timer_frequency();
+        timer_reset_for_test();
+        pc_machine_shutdown();
+        return frequency;
+    };
+    const double calm = measure(UINT64_MAX);
+    EXPECT_NEAR(calm, 200e6, 200e6 * 0.001);
+    for (std::uint64_t stall_ms : {0, 150, 450, 750, 1050, 1350, 1650, 1950, 2250}) {
+        // Within the measurement's own resolution (100 kHz).
+        EXPECT_NEAR(measure(stall_ms * 1'000'000), calm, 100e3) << "stall at " << stall_ms << " ms";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // IRQ0 at the rate programmed into timer channel 0, on the virtual clock,
 // and the channel-0 counter read through a latch.
 #include "pc_fixture.h"
+#include "tests/support/stall_host/stall_host.h"
 
 namespace {
 
@@ -109,4 +110,50 @@ TEST_F(timer_test, a_loop_that_only_reads_the_counter_sees_it_move)
     const std::uint64_t before = pc_read_tsc();
     inp(0x61);  // a port access: 1 µs
     EXPECT_EQ(pc_read_tsc() - before, 210u);
+}
+
+// On the real clock a stall of the host (the process stopped, the computer
+// asleep) reaches the machine neither while it waits nor between two poll
+// points: machine time and the timer's ticks go on as if it had not been.
+TEST(pc_host_stall, is_invisible_to_the_machine)
+{
+    enum class stall { none, while_waiting, between_polls };
+    const struct {
+        const char* name;
+        stall when;
+    } cases[] = {{"no stall", stall::none},
+                 {"8 s stall while the machine waits", stall::while_waiting},
+                 {"8 s stall between two poll points", stall::between_polls}};
+    constexpr std::uint64_t RUN_NS = 1'000'000'000;
+    constexpr std::uint64_t STALL_NS = 8'000'000'000;
+    int calm_ticks = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<stall_host> host = stall_host_start_machine();
+        pc_set_vector(8, &timer_irq);
+        outp(0x43, 0x36);
+        outp(0x40, static_cast<std::uint8_t>(11932));  // 10 ms
+        outp(0x40, static_cast<std::uint8_t>(11932 >> 8));
+        ticks = 0;
+        const std::uint64_t start = pc_time_ns();
+        if (c.when != stall::none)
+            host->stall_at(host->now_ns() + RUN_NS / 2, STALL_NS);
+        if (c.when == stall::between_polls) {
+            while (pc_time_ns() - start < RUN_NS)
+                pc_poll();
+        } else {
+            pc_advance_time(RUN_NS);
+        }
+        const std::uint64_t run = pc_time_ns() - start;
+        EXPECT_GE(run, RUN_NS);
+        EXPECT_LT(run, RUN_NS + 1'000'000);
+        if (c.when != stall::none) {
+            EXPECT_GT(host->now_ns(), STALL_NS) << "the host did not stall";
+        }
+        if (calm_ticks < 0)
+            calm_ticks = ticks;
+        EXPECT_NEAR(ticks, calm_ticks, 1);
+        EXPECT_NEAR(calm_ticks, 100, 1);
+        pc_machine_shutdown();
+    }
 }
