@@ -29,6 +29,17 @@ void frame_clock_wait(float seconds)
         timer_wait(seconds);
 }
 
+float frame_clock_live_delta(float shortest)
+{
+    float t = frame_clock_delta();
+    const bool real_time = frame_clock.real_time ? frame_clock.real_time() : timer_follows_real_time();
+    if (real_time && t < shortest) {
+        frame_clock_wait(shortest - t);
+        t += frame_clock_delta();
+    }
+    return t;
+}
+
 int playback_pace(float t, float recorded_dt)
 {
     if (t > SLOW_FACTOR * recorded_dt) {

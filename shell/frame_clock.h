@@ -4,16 +4,25 @@
 
 struct frame_clock_hooks {
     // Seconds since the previous call.
-    float (*frame_delta)();
+    float (*frame_delta)() = nullptr;
     // Waits at least that many seconds.
-    void (*wait)(float seconds);
+    void (*wait)(float seconds) = nullptr;
+    // Whether the clock follows real time.
+    bool (*real_time)() = nullptr;
 };
 
-// Null entries use the platform timer (timer_frame_delta, timer_wait).
+// Null entries use the platform timer (timer_frame_delta, timer_wait,
+// timer_follows_real_time).
 extern frame_clock_hooks frame_clock;
 
 float frame_clock_delta();
 void frame_clock_wait(float seconds);
+
+// The time a frame of live play took. On a clock that follows real time
+// a frame shorter than `shortest` waits out the rest, so that the game
+// never simulates time that did not pass; a virtual clock moves only as
+// the program spends time, and its frames are taken as they come.
+float frame_clock_live_delta(float shortest);
 
 // The playback's pacing after a frame: t is the time the frame really
 // took, recorded_dt the frame time of the recording. Waits when the

@@ -93,7 +93,7 @@ void frame_timing()
             vidsys_resize_view(0, -1);
         return;
     }
-    frame_dt = frame_clock_delta();
+    frame_dt = frame_clock_live_delta(WORLD_MIN_FRAME_DT);
     if (record_mode == RECORD_RECORDING) {
         frame_clock_wait(frame_dt * RECORDING_SLOWDOWN);
         frame_dt *= 1.0f + RECORDING_SLOWDOWN;

@@ -56,6 +56,9 @@ extern int world_objects_freeing;
 void world_reset();
 void world_clear();
 void world_step(float dt);
+// The shortest frame time the world simulates: a shorter frame is raised
+// to it.
+constexpr float WORLD_MIN_FRAME_DT = 1.0f / 120.0f;
 // The frame time to simulate next, from the measured time of the frame
 // just shown.
 float world_frame_dt(float measured);

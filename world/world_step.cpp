@@ -29,7 +29,6 @@ world_record world;
 
 namespace {
 
-constexpr float MIN_FRAME_DT = 1.0f / 120.0f;
 constexpr float MAX_FRAME_DT = 0.2f;
 constexpr float BIONIC_RECOVERY = 0.75f;  // seconds back to full speed
 constexpr float BIONIC_SLOWDOWN = 9.0f;
@@ -267,8 +266,8 @@ float world_frame_dt(float measured)
     float limit = 1.0f / (10.0f * f);
     if (limit > MAX_FRAME_DT)
         limit = MAX_FRAME_DT;
-    if (r < MIN_FRAME_DT)
-        return MIN_FRAME_DT;
+    if (r < WORLD_MIN_FRAME_DT)
+        return WORLD_MIN_FRAME_DT;
     if (r > limit)
         return limit;
     return r;

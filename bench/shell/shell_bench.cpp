@@ -1,12 +1,26 @@
-// The game on the demo world's first level, in the process, headless on
-// the virtual clock (waits cost no real time, so playback runs unpaced).
+// The game in the process, headless. On the virtual clock (waits cost no
+// real time, so playback runs unpaced), on the demo world's first level:
 //
 //   StartupToFirstFrame: vurda_init and the state machine's steps until
 //   the first frame of the level is drawn (goal: under 300 ms).
 //   PlaybackFrames: frames per second of a played-back recording of 300
 //   frames (the recording is made once, before the timing).
+//
+// On the real clock, the demo world's timed bonus level (40 s on its
+// timer) played with no keys for 10 s of wall-clock time:
+//
+//   LevelTimerPace/busy:0 alone, busy:1 beside a busy loop on the same
+//   processor. Counters: pace = the level timer's fall / the wall
+//   clock's time (1.0 is real time; the goal is within a few per cent),
+//   fps = frames drawn per second of wall-clock time.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,12 +33,14 @@
 #include "platform/common/recording.h"
 #include "platform/dos/dos_timer.h"
 #include "platform/dos/dos_video.h"
+#include "platform/dos/entry.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "shell/level.h"
 #include "shell/startup.h"
 #include "shell/state_machine.h"
 #include "tests/support/headless_dos/headless_dos.h"
+#include "world/level_state.h"
 
 namespace {
 
@@ -120,6 +136,97 @@ void PlaybackFrames(benchmark::State& state)
     std::remove(RECORDING);
 }
 
+constexpr double PLAY_SECONDS = 10.0;
+constexpr int STEP_LIMIT = 10000;
+
+// Pins this process to the processor it runs on and, when asked, starts
+// a child that spins on the same processor until it is ended.
+class busy_neighbour {
+public:
+    explicit busy_neighbour(bool busy)
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(sched_getcpu(), &set);
+        sched_getaffinity(0, sizeof saved_, &saved_);
+        sched_setaffinity(0, sizeof set, &set);
+        if (!busy)
+            return;
+        child_ = fork();
+        if (child_ == 0) {
+            volatile unsigned long spins = 0;
+            for (;;)
+                spins = spins + 1;
+        }
+    }
+    ~busy_neighbour()
+    {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        sched_setaffinity(0, sizeof saved_, &saved_);
+    }
+    busy_neighbour(const busy_neighbour&) = delete;
+    busy_neighbour& operator=(const busy_neighbour&) = delete;
+
+private:
+    pid_t child_ = -1;
+    cpu_set_t saved_{};
+};
+
+// The bonus level as the game starts it, in the data folder's own mode.
+void start_bonus_level()
+{
+    headless_dos_start(pc_card_default(), false);
+    vidsys_reset();
+    start_dir = std::filesystem::current_path().string();
+    std::filesystem::current_path(VURDA_DEMO_DATA_DIR);
+    char program[] = "vurda";
+    char no_sound[] = "-S";
+    char level[] = "bonus0";
+    char* argv[] = {program, no_sound, level};
+    vurda_init(3, argv);
+    for (int i = 0; i < STEP_LIMIT && game_state != GAME_STATE_PLAYING; ++i)
+        game_state_step();
+}
+
+void LevelTimerPace(benchmark::State& state)
+{
+    busy_neighbour neighbour(state.range(0) != 0);
+    double timer_fall = 0, wall = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        try {
+            start_bonus_level();
+        } catch (const dos_exit_landing&) {
+            state.SkipWithError("the game ended while it started the level");
+            machine_stop();
+            break;
+        }
+        if (game_state != GAME_STATE_PLAYING || level_state.level_timer < 0) {
+            state.SkipWithError("the timed level did not start");
+            machine_stop();
+            break;
+        }
+        game_state_step();  // the first frame simulates the reset frame clock's 1/30 s
+        const float timer_start = level_state.level_timer;
+        const int frame_start = frame_counter;
+        const auto wall_start = std::chrono::steady_clock::now();
+        double elapsed = 0;
+        while (elapsed < PLAY_SECONDS && game_state == GAME_STATE_PLAYING) {
+            game_state_step();
+            elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        }
+        timer_fall += double(timer_start - level_state.level_timer);
+        wall += elapsed;
+        frames += frame_counter - frame_start;
+        machine_stop();
+    }
+    state.counters["pace"] = wall > 0 ? timer_fall / wall : 0;
+    state.counters["fps"] = wall > 0 ? frames / wall : 0;
+}
+
 }  // namespace
 
 BENCHMARK(StartupToFirstFrame)->Arg(0)->Arg(1)->ArgName("mode")->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -130,3 +237,4 @@ BENCHMARK(PlaybackFrames)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+BENCHMARK(LevelTimerPace)->Arg(0)->Arg(1)->ArgName("busy")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

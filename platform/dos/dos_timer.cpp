@@ -128,6 +128,8 @@ float timer_peek(const timer_stamp* stamp)
     return seconds_between(timer_stamp_value(*stamp), pc_read_tsc());
 }
 
+bool timer_follows_real_time() { return !pc_host().clock_is_virtual(); }
+
 void timer_wait(float seconds)
 {
     // Without a measured rate no time would ever pass.

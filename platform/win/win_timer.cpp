@@ -64,6 +64,8 @@ float timer_peek(const timer_stamp* stamp)
     return seconds_between(timer_stamp_value(*stamp), read_counter());
 }
 
+bool timer_follows_real_time() { return win32_counter_follows_real_time(); }
+
 void timer_wait(float seconds)
 {
     timer_init();
