@@ -282,8 +282,8 @@ def main():
         struct.pack_into("<I", out, 4, len(out) - 8)
         return bytes(out)
 
-    with open(os.path.join(data, "LVSTART.WAV"), "rb") as f:
-        put("wav_image", "seeds", "LVSTART.WAV", wave_head(f.read()))
+    with open(os.path.join(data, "W1START.WAV"), "rb") as f:
+        put("wav_image", "seeds", "W1START.WAV", wave_head(f.read()))
 
     # Path-finding areas: the demo level's area as the target's FUZZ, its
     # map cut to its first rows (map_size follows), with CR LF and LF line

@@ -60,14 +60,16 @@ TEST_F(art_test, models_load_with_their_parts_and_bones)
         const char* name;
         model_type type;
         int parts;
+        const char* level;  // whose archive holds it
     } cases[] = {
-        {"CRATE", model_type::rigid, 1},     {"LIFT", model_type::rigid, 3},
-        {"CRITTER", model_type::skinned, 4}, {"BRUTE", model_type::skinned, 6},
-        {"RAT", model_type::skinned, 5},     {"COBRA", model_type::skinned, 4},
-        {"BAT2", model_type::skinned, 4},    {"FISH", model_type::rigid, 3},
+        {"CRATE", model_type::rigid, 1, "world0"},     {"LIFT", model_type::rigid, 3, "world0"},
+        {"CRITTER", model_type::skinned, 4, "world0"}, {"BRUTE", model_type::skinned, 6, "depths"},
+        {"RAT", model_type::skinned, 5, "depths"},     {"COBRA", model_type::skinned, 4, "spire"},
+        {"BAT2", model_type::skinned, 4, "spire"},     {"FISH", model_type::rigid, 3, "depths"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        open_level_archive(c.level);
         model_instance* instance = nullptr;
         expect_loads(c.name, [&] { instance = model_get_instance(c.name, 0.05f); });
         ASSERT_NE(instance, nullptr);
@@ -82,17 +84,21 @@ TEST_F(art_test, creature_animations_have_a_track_per_bone_and_pose_the_model)
 {
     const struct {
         const char* model;
+        const char* level;  // whose archive holds it
         std::vector<const char*> animations;
     } creatures[] = {
-        {"CRITTER", {"CRITIDLE", "CRITWALK"}},
-        {"BRUTE", {"BRUSTAND", "BRUWALK", "BRUPUNCH", "BRUSTUN", "BRUDIE", "BRUSLEEP", "BRUWAKE"}},
+        {"CRITTER", "world0", {"CRITIDLE", "CRITWALK"}},
+        {"BRUTE", "depths", {"BRUSTAND", "BRUWALK", "BRUPUNCH", "BRUSTUN", "BRUDIE", "BRUSLEEP", "BRUWAKE"}},
         {"RAT",
+         "depths",
          {"RATWALK", "RATSNFL", "RATSNFR", "RATSNEND", "RATLEAP", "RATGLIDE", "RATLAND", "RATPAIN",
           "RATDIE"}},
-        {"COBRA", {"COBSWAY", "COBSTRIK"}},
-        {"BAT2", {"B2FLY", "B2ATTACK", "B2BITE", "B2HIT", "B2TUMBLE"}},
+        {"COBRA", "spire", {"COBSWAY", "COBSTRIK"}},
+        {"BAT2", "spire", {"B2FLY", "B2ATTACK", "B2BITE", "B2HIT", "B2TUMBLE"}},
     };
     for (const auto& creature : creatures) {
+        SCOPED_TRACE(creature.model);
+        open_level_archive(creature.level);
         model_instance* instance = nullptr;
         expect_loads(creature.model, [&] { instance = model_get_instance(creature.model, 0.05f); });
         ASSERT_NE(instance, nullptr);

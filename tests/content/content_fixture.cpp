@@ -80,6 +80,13 @@ void content_test::TearDown()
     EXPECT_EQ(chdir(saved_dir_.c_str()), 0);
 }
 
+void content_test::open_level_archive(const std::string& level)
+{
+    wpr_close(level_archive);
+    level_archive = wpr_open((level + ".wpr").c_str());
+    ASSERT_GT(level_archive->count, 0) << level;
+}
+
 std::vector<level_room_line> content_test::level_rooms(const std::string& level)
 {
     std::vector<level_room_line> rooms;

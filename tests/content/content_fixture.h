@@ -37,6 +37,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The level's own archive, LEVEL.wpr of the data directory, as the
+    // level archive (the world list names every level by its archive).
+    void open_level_archive(const std::string& level);
     // The ROOM lines of a level file, read as the level loader reads them.
     std::vector<level_room_line> level_rooms(const std::string& level = DEMO_LEVEL);
     // The level's rooms as the level start makes them: records in file

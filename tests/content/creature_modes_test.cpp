@@ -40,7 +40,8 @@ struct mode_contract {
 };
 
 struct creature_contract {
-    const char* file;  // attribute file
+    const char* file;   // attribute file
+    const char* level;  // whose archive holds it
     const char* model;
     const char* record;  // the record of the message lists, or null: the file itself
     bool land;           // driven by the land AI
@@ -49,6 +50,7 @@ struct creature_contract {
 
 const creature_contract creatures[] = {
     {"RAT",
+     "depths",
      "RAT",
      "RAT_MESSAGE_LIST",
      false,
@@ -65,6 +67,7 @@ const creature_contract creatures[] = {
       {"ATTACK_MESSAGES", {}},
       {"OUTSIDE_MESSAGES", {}}}},
     {"BAT2",
+     "spire",
      "BAT2",
      "BAT_MESSAGE_LIST",
      false,
@@ -78,6 +81,7 @@ const creature_contract creatures[] = {
     // ends on 53, winding up in 50; a stun ends on 44, turning in 43;
     // sleep goes on in 60.
     {"BRUTE",
+     "depths",
      "BRUTE",
      "LANDAI_MESSAGE_LIST",
      true,
@@ -167,6 +171,7 @@ TEST_F(creature_modes, message_lists_set_every_mode_their_controller_waits_for)
 {
     for (const creature_contract& c : creatures) {
         SCOPED_TRACE(c.file);
+        open_level_archive(c.level);
         model_instance* instance = nullptr;
         expect_loads(c.model, [&] { instance = model_get_instance(c.model, 0.05f); });
         ASSERT_NE(instance, nullptr);
@@ -215,6 +220,7 @@ TEST_F(creature_modes, every_creature_that_sets_modes_is_checked)
 // strike's key frame sets mode 3, when it hurts a hero within reach.
 TEST_F(creature_modes, the_cobras_default_animations_strike)
 {
+    open_level_archive("spire");
     model_instance* instance = nullptr;
     expect_loads("COBRA", [&] { instance = model_get_instance("COBRA", 0.05f); });
     ASSERT_NE(instance, nullptr);

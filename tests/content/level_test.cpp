@@ -92,6 +92,7 @@ protected:
     void load_rooms(const std::string& level = DEMO_LEVEL)
     {
         free_rooms();
+        open_level_archive(level);
         for (const level_room_line& line : level_rooms(level)) {
             loaded_room r{line, {}, {}, {}};
             std::snprintf(r.record.name, sizeof r.record.name, "%s", line.name.c_str());
@@ -191,8 +192,9 @@ TEST_F(level_test, water_cycles_through_its_three_frames)
     EXPECT_EQ(seen, (std::set<int>{texture_find("WATER1"), texture_find("WATER2"), texture_find("WATER3")}));
 }
 
-// The world's levels: its first, the depths and the spire.
-const char* const world0_levels[] = {"world0", "DEPTHS", "SPIRE"};
+// The world's levels, each in an archive of its own: its first, the
+// depths and the spire.
+const char* const world0_levels[] = {"world0", "depths", "spire"};
 
 TEST_F(level_test, rooms_meet_their_linked_neighbours_through_portals_on_the_shared_face)
 {
@@ -424,17 +426,21 @@ void level_test::check_start_camera()
 
 TEST_F(level_test, every_texture_a_mesh_names_is_in_the_level)
 {
-    std::vector<std::string> meshes = {"CRATE.vrx", "LIFT.vrx", "CRITTER.vrx"};
-    for (const char* level : world0_levels)
+    for (const char* level : world0_levels) {
+        open_level_archive(level);
+        std::vector<std::string> meshes;
+        if (std::strcmp(level, DEMO_LEVEL) == 0)
+            meshes = {"CRATE.vrx", "LIFT.vrx", "CRITTER.vrx"};
         for (const level_room_line& r : level_rooms(level))
             meshes.push_back(r.name + ".vrx");
-    for (const std::string& mesh : meshes) {
-        std::istringstream text(resource_text(mesh));
-        std::string line;
-        while (std::getline(text, line)) {
-            char name[256];
-            if (std::sscanf(line.c_str(), "texture %255s", name) == 1 && strcasecmp(name, "NULL") != 0) {
-                EXPECT_GE(texture_find_nocase(name), 0) << mesh << ": " << name;
+        for (const std::string& mesh : meshes) {
+            std::istringstream text(resource_text(mesh));
+            std::string line;
+            while (std::getline(text, line)) {
+                char name[256];
+                if (std::sscanf(line.c_str(), "texture %255s", name) == 1 && strcasecmp(name, "NULL") != 0) {
+                    EXPECT_GE(texture_find_nocase(name), 0) << mesh << ": " << name;
+                }
             }
         }
     }

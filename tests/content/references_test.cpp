@@ -126,7 +126,9 @@ private:
 
     void report(const std::string& name, const std::string& by)
     {
-        missing_.push_back(name + " (named by " + by + ")");
+        const std::string line = name + " (named by " + by + ")";
+        if (std::find(missing_.begin(), missing_.end(), line) == missing_.end())
+            missing_.push_back(line);
     }
 
     // A resource; false when it is missing.

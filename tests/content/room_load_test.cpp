@@ -80,7 +80,7 @@ TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_tre
         const char* level;
         std::multiset<std::pair<std::string, std::string>> bodies;  // model, room
     } levels[] = {
-        {"DEPTHS",
+        {"depths",
          {{"FISH", "DLAKE"},
           {"FISH", "DLAKE"},
           {"FISH", "DLAKE"},
@@ -94,7 +94,7 @@ TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_tre
           {"GEM", "DNEST"},
           {"GEM", "DLAIR"},
           {"WATER", "DLAKE"}}},
-        {"SPIRE",
+        {"spire",
          {{"BAT2", "STOWER"},
           {"BAT2", "STOWER"},
           {"COBRA", "SPIT"},
@@ -106,6 +106,7 @@ TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_tre
     };
     for (const auto& level : levels) {
         SCOPED_TRACE(level.level);
+        open_level_archive(level.level);
         world_deps_reset();
         record_mode = 0;
         world_clear();

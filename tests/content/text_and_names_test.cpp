@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/content/content_fixture.h"
 
@@ -97,38 +100,49 @@ TEST(content_archives, main_archive_holds_the_hud_art_and_the_shared_objects)
 TEST(content_archives, world_archive_holds_the_level_its_rooms_textures_and_models)
 {
     const std::set<std::string> names = upper_names(archive_members("world0.wpr"));
-    for (const char* member :
-         {"WORLD0.LEV", "WORLD0.SAT", "WORLD0.TSM", "MAPPAL.PAL", "LEVEL001.TXL", "WORLD0.TAN", "LIFT.VRX",
-          "LIFT.OAT", "CRITTER.VRX", "CRITTER.OAT", "CRITTERZ.KIP", "CRITIDLE.KIP", "CRITWALK.KIP",
-          // The world's second and third levels, and the second's path-finding area.
-          "DEPTHS.LEV", "DEPTHS.TAN", "DEEPS.HDR", "DEEPS.MAP", "SPIRE.LEV", "SPIRE.TAN"})
+    for (const char* member : {"WORLD0.LEV", "WORLD0.SAT", "WORLD0.TSM", "MAPPAL.PAL", "LEVEL001.TXL",
+                               "WORLD0.TAN", "LIFT.VRX", "LIFT.OAT", "CRITTER.VRX", "CRITTER.OAT",
+                               "CRITTERZ.KIP", "CRITIDLE.KIP", "CRITWALK.KIP", "HALLS.HDR", "HALLS.MAP"})
         EXPECT_EQ(names.count(member), 1u) << member;
-    // Every source of the world's folder is packed.
-    for (const auto& entry : fs::directory_iterator(content_source_dir() + "/" + DEMO_WORLD)) {
-        if (is_build_file(entry.path()))
-            continue;
-        std::string n = entry.path().filename().string();
-        std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::toupper(c); });
-        EXPECT_EQ(names.count(n), 1u) << n;
+}
+
+// Each level of the worlds is an archive of its own, named as the level,
+// which the world list can name.
+TEST(content_archives, each_deeper_level_has_an_archive_of_its_own)
+{
+    const struct {
+        const char* archive;
+        std::vector<const char*> members;
+    } archives[] = {
+        {"depths.wpr",
+         {"DEPTHS.LEV", "DEPTHS.SAT", "DEPTHS.TSM", "DEPTHS.TAN", "DEPTHS.IDX", "DEEPS.HDR", "DEEPS.MAP",
+          "MAPPAL.PAL", "LEVEL001.TXL", "DGATE.VRX", "BRUTE.OAT", "RATWALK.KIP"}},
+        {"spire.wpr",
+         {"SPIRE.LEV", "SPIRE.SAT", "SPIRE.TSM", "SPIRE.TAN", "SBASE.VRX", "COBRA.OAT", "B2FLY.KIP"}},
+        {"grotto.wpr", {"GROTTO.LEV", "GROTTO.SAT", "GROTTO.TSM", "GROTTO.TAN", "G1ENTRY.VRX", "SHARK.OAT"}},
+        {"chasm.wpr", {"CHASM.LEV", "CHASM.SAT", "CHASM.TSM", "CHASM.TAN", "C1END.VRX", "FROG.OAT"}},
+    };
+    for (const auto& a : archives) {
+        SCOPED_TRACE(a.archive);
+        const std::set<std::string> names = upper_names(archive_members(a.archive));
+        for (const char* member : a.members)
+            EXPECT_EQ(names.count(member), 1u) << member;
     }
 }
 
-TEST(content_archives, world1_archive_holds_its_three_levels)
-{
-    const std::set<std::string> names = upper_names(archive_members("world1.wpr"));
-    for (const char* member :
-         {"WORLD1.LEV", "WORLD1.TAN", "GROTTO.LEV", "GROTTO.SAT", "GROTTO.TSM", "GROTTO.TAN", "CHASM.LEV",
-          "CHASM.SAT", "CHASM.TSM", "CHASM.TAN", "G1ENTRY.VRX", "C1END.VRX"})
-        EXPECT_EQ(names.count(member), 1u) << member;
-}
-
-TEST(content_archives, world_list_names_the_world_archive)
+TEST(content_archives, world_list_names_an_archive_for_every_level)
 {
     std::ifstream in(content_data_dir() + "/vurda.gam", std::ios::binary);
-    std::string base, title;
-    ASSERT_TRUE(in >> base >> title);
-    EXPECT_EQ(base, DEMO_WORLD);
-    EXPECT_TRUE(fs::exists(content_data_dir() + "/" + base + ".wpr"));
+    std::vector<std::string> bases;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string base;
+        if (fields >> base)
+            bases.push_back(base);
+    }
+    EXPECT_EQ(bases, (std::vector<std::string>{DEMO_WORLD, "depths", "spire", "world1", "grotto", "chasm"}));
+    for (const std::string& base : bases)
+        EXPECT_TRUE(fs::exists(content_data_dir() + "/" + base + ".wpr")) << base;
 }
 
 }  // namespace

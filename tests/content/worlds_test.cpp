@@ -1,8 +1,9 @@
-// The second world and the two bonus rounds through the game's readers:
-// every room of each level made as the level start makes it, its room
-// file run by the world's room reader with its objects; the treasures the
-// tally counts; a portal for every link; and how each level ends: world
-// 1 when the player steps into its end room, a bonus round by its timer.
+// The levels of both worlds and the two bonus rounds through the game's
+// readers: every room of each level made as the level start makes it,
+// its room file run by the world's room reader with its objects; the
+// treasures the tally counts; a portal for every link; and how each
+// level ends: an untimed level when the player steps into its end zone,
+// a bonus round by its timer.
 // World 1's door opens when both of its buttons have been pressed.
 #include <algorithm>
 #include <cstdio>
@@ -37,29 +38,28 @@ struct level_case {
     // The end zone plays lvend.flm (world 0's first level, whose demo
     // recordings are written from scripts, has no movie at its end).
     bool end_movie = true;
-    // The archive (and content folder) that holds the level when it is
-    // not the level's own.
-    const char* archive = nullptr;
+    // The content folder of the level's sources when it is not the
+    // level's own: one folder holds a world's levels.
+    const char* folder = nullptr;
 
-    std::string archive_name() const { return archive ? archive : level; }
+    std::string folder_name() const { return folder ? folder : level; }
 };
 
 void PrintTo(const level_case& c, std::ostream* out) { *out << c.level; }
 
 const level_case levels[] = {
-    {"world0", 10, 1, false, false},        {"world1", 6, 6, false}, {"GROTTO", 3, 3, false, true, "world1"},
-    {"CHASM", 3, 3, false, true, "world1"}, {"bonus0", 1, 12, true}, {"bonus1", 2, 12, true},
+    {"world0", 10, 1, false, false},
+    {"depths", 5, 4, false, true, "world0"},
+    {"spire", 4, 4, false, true, "world0"},
+    {"world1", 6, 6, false},
+    {"grotto", 3, 3, false, true, "world1"},
+    {"chasm", 3, 3, false, true, "world1"},
+    {"bonus0", 1, 12, true},
+    {"bonus1", 2, 12, true},
 };
 
 class worlds_test : public content_test {
 protected:
-    void open_level_archive(const std::string& archive)
-    {
-        wpr_close(level_archive);
-        level_archive = wpr_open((archive + ".wpr").c_str());
-        ASSERT_GT(level_archive->count, 0) << archive;
-    }
-
     void TearDown() override
     {
         free_level();
@@ -70,9 +70,9 @@ protected:
     // The level's rooms as the level start makes them (records in file
     // order with their geometry, then the links), and every room file
     // read while the level counts as loading, so that treasures count.
-    void load_level(const std::string& level, const std::string& archive = {})
+    void load_level(const std::string& level)
     {
-        open_level_archive(archive.empty() ? level : archive);
+        open_level_archive(level);
         world_deps_reset();
         world_deps.level_active = 0;
         record_mode = 0;
@@ -145,7 +145,7 @@ class each_level : public worlds_test, public ::testing::WithParamInterface<leve
 TEST_P(each_level, rooms_load_with_a_portal_for_every_link_and_their_treasures)
 {
     const level_case& c = GetParam();
-    load_level(c.level, c.archive_name());
+    load_level(c.level);
     ASSERT_EQ(lines_.size(), c.rooms);
     for (room* r = room_list; r; r = r->next)
         for (int s = 0; s < ROOM_SIDES; ++s) {
@@ -166,7 +166,7 @@ TEST_P(each_level, rooms_load_with_a_portal_for_every_link_and_their_treasures)
 TEST_P(each_level, the_level_can_end)
 {
     const level_case& c = GetParam();
-    load_level(c.level, c.archive_name());
+    load_level(c.level);
     const float timer = level_timer(c.level);
     if (c.timed) {
         // A bonus round ends when its time is up or every treasure is
@@ -195,23 +195,29 @@ TEST_P(each_level, the_level_can_end)
     EXPECT_EQ(strcasecmp(world_deps.cutscenes[0].c_str(), "lvend.flm"), 0) << world_deps.cutscenes[0];
 }
 
-// Every source of the level's folder is packed into its archive, whose
-// members all have DOS names.
+// The level's archive holds its level file, and its members all have DOS
+// names; every source of the level's folder is packed into the archive of
+// one of the folder's levels.
 TEST_P(each_level, archive_holds_every_source_of_its_folder)
 {
     const std::string level = GetParam().level;
-    const std::string archive = GetParam().archive_name();
+    const std::string folder = GetParam().folder_name();
     auto upper = [](std::string n) {
         std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::toupper(c); });
         return n;
     };
-    std::set<std::string> names;
-    for (const wpr_member& m : archive_members(archive + ".wpr")) {
+    std::set<std::string> own;
+    for (const wpr_member& m : archive_members(level + ".wpr")) {
         EXPECT_TRUE(is_dos_name(m.name)) << m.name;
-        names.insert(upper(m.name));
+        own.insert(upper(m.name));
     }
-    EXPECT_EQ(names.count(upper(level + ".lev")), 1u);
-    for (const auto& entry : std::filesystem::directory_iterator(content_source_dir() + "/" + archive)) {
+    EXPECT_EQ(own.count(upper(level + ".lev")), 1u);
+    std::set<std::string> names;
+    for (const level_case& c : levels)
+        if (c.folder_name() == folder)
+            for (const wpr_member& m : archive_members(std::string(c.level) + ".wpr"))
+                names.insert(upper(m.name));
+    for (const auto& entry : std::filesystem::directory_iterator(content_source_dir() + "/" + folder)) {
         if (entry.path().filename() != "CMakeLists.txt") {
             EXPECT_EQ(names.count(upper(entry.path().filename().string())), 1u) << entry.path();
         }

@@ -218,7 +218,7 @@ TEST_F(MoviePlayback, DemoWorldMoviesPlayToTheirEnd)
         double delay_and_fade;
     };
     const row rows[] = {
-        {"drelix.flm", 48, 2.0},   {"lvstart.flm", 30, 1.0},  {"lvend.flm", 30, 1.0},
+        {"drelix.flm", 48, 2.0},   {"w1start.flm", 30, 1.0},  {"lvend.flm", 30, 1.0},
         {"vekdrown.flm", 30, 0.5}, {"vekfaint.flm", 30, 0.5}, {"final.flm", 60, 3.5},
     };
     const std::filesystem::path start_dir = std::filesystem::current_path();

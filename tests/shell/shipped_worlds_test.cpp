@@ -1,6 +1,6 @@
-// The world list the game ships, read by the shell: both worlds in order
-// with their titles and bonus rounds, and an archive in the data folder
-// for every level the list leads to.
+// The world list the game ships, read by the shell: every level of both
+// worlds in order, each with its own title and its world's bonus round,
+// and an archive in the data folder for every level the list leads to.
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -38,18 +38,20 @@ protected:
     exit_trap trap;
 };
 
-TEST_F(ShippedWorlds, BothWorldsAreListedWithTheirBonusRounds)
+TEST_F(ShippedWorlds, EveryLevelIsListedWithItsTitleAndItsWorldsBonusRound)
 {
     ASSERT_EQ(world_list_load(), 1);
-    ASSERT_EQ(world_count(), 2);
+    ASSERT_EQ(world_count(), 6);
     EXPECT_EQ(shell_mode, 1);
     struct expected {
         const char* base;
         const char* title;
         const char* bonus;
     };
-    const expected worlds[] = {{"world0", "HALLS", "bonus0"}, {"world1", "CAVERNS", "bonus1"}};
-    for (int i = 0; i < 2; ++i) {
+    const expected worlds[] = {{"world0", "HALLS", "bonus0"},  {"depths", "DEPTHS", "bonus0"},
+                               {"spire", "SPIRE", "bonus0"},   {"world1", "CAVERNS", "bonus1"},
+                               {"grotto", "GROTTO", "bonus1"}, {"chasm", "CHASM", "bonus1"}};
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         start_record rec{};
         world_start_record(&rec, i);
@@ -65,11 +67,13 @@ TEST_F(ShippedWorlds, BothWorldsAreListedWithTheirBonusRounds)
         EXPECT_TRUE(fs::exists(rec.archive)) << rec.archive;
         EXPECT_EQ(world_current(), i);
     }
-    // World 0 leads on to world 1, and world 1 is the last.
+    // Each level leads on to the next, and the chasm is the last.
     start_record rec{};
     world_start_record(&rec, 0);
-    ASSERT_EQ(world_next(&rec), 1);
-    EXPECT_STREQ(rec.level, "world1");
+    for (int i = 1; i < 6; ++i) {
+        ASSERT_EQ(world_next(&rec), 1);
+        EXPECT_STREQ(rec.level, worlds[i].base);
+    }
     EXPECT_EQ(world_next(&rec), 0);
 }
 

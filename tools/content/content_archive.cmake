@@ -43,15 +43,45 @@ function(vurda_content_archive)
   vurda_install_data(${archive})
 endfunction()
 
+# vurda_world_assets(TARGET target LEVELS level...)
+# One run of the content builder for a folder of sources whose levels go
+# into archives of their own: the palette, the textures, each level's
+# texture animations and room meshes, and the world's models, sounds and
+# music, into this folder's build directory. The level archives of the
+# folder, made before with vurda_level_archive, name the target as their
+# ASSETS; the run makes every file they take.
+function(vurda_world_assets)
+  cmake_parse_arguments(ARG "" "TARGET" "LEVELS" ${ARGN})
+  set(gen_dir ${CMAKE_CURRENT_BINARY_DIR}/gen)
+  get_property(generated DIRECTORY PROPERTY VURDA_ASSETS_${ARG_TARGET})
+  list(REMOVE_DUPLICATES generated)
+  list(TRANSFORM generated PREPEND ${gen_dir}/)
+  list(GET ARG_LEVELS 0 first)
+  list(SUBLIST ARG_LEVELS 1 -1 others)
+  file(GLOB sources ${CMAKE_CURRENT_SOURCE_DIR}/*.lev ${CMAKE_CURRENT_SOURCE_DIR}/*.POR)
+  string(JOIN ", " names ${ARG_LEVELS})
+  add_custom_command(OUTPUT ${generated}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gen_dir}
+    COMMAND $<TARGET_FILE:vcontent> world ${CMAKE_CURRENT_SOURCE_DIR} ${first} ${gen_dir} ${others}
+    DEPENDS vcontent ${sources}
+    COMMENT "Generating the assets of ${names}"
+    VERBATIM)
+  add_custom_target(${ARG_TARGET} DEPENDS ${generated})
+endfunction()
+
 # vurda_level_archive(LEVEL name TARGET target ROOMS room...
-#                     [TEXTS file...] [GENERATED file...])
+#                     [ASSETS target] [TEXTS file...] [GENERATED file...]
+#                     [MADE file...])
 # A level's archive LEVEL.wpr made from this folder: the level file
 # LEVEL.lev with its surfaces (LEVEL.sat, LEVEL.tsm), every room's room
 # file (.RAT) and portal list (.POR) with the mesh (.vrx) the content
 # builder makes for it, the palette, the textures and LEVEL.tan, and the
-# folder's other TEXTS and the builder's other GENERATED assets.
+# folder's other TEXTS, the builder's other GENERATED assets and the
+# files MADE by other build steps. Without ASSETS the content builder
+# runs for this level alone; with it, the files come from that target's
+# run (vurda_world_assets).
 function(vurda_level_archive)
-  cmake_parse_arguments(ARG "" "LEVEL;TARGET" "ROOMS;TEXTS;GENERATED" ${ARGN})
+  cmake_parse_arguments(ARG "" "LEVEL;TARGET;ASSETS" "ROOMS;TEXTS;GENERATED;MADE" ${ARGN})
   set(texts ${ARG_LEVEL}.lev ${ARG_LEVEL}.sat ${ARG_LEVEL}.tsm ${ARG_TEXTS})
   set(generated mappal.pal level001.txl ${ARG_LEVEL}.tan ${ARG_GENERATED})
   foreach(room ${ARG_ROOMS})
@@ -59,8 +89,18 @@ function(vurda_level_archive)
     list(APPEND generated ${room}.vrx)
   endforeach()
   list(TRANSFORM texts PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  if(ARG_ASSETS)
+    set(generate)
+    set_property(DIRECTORY APPEND PROPERTY VURDA_ASSETS_${ARG_ASSETS} ${generated})
+  else()
+    set(generate GENERATE world ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_LEVEL} ${CMAKE_CURRENT_BINARY_DIR}/gen)
+  endif()
   vurda_content_archive(ARCHIVE ${ARG_LEVEL}.wpr TARGET ${ARG_TARGET}
-    GENERATE world ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_LEVEL} ${CMAKE_CURRENT_BINARY_DIR}/gen
+    ${generate}
     GENERATED ${generated}
-    TEXTS ${texts})
+    TEXTS ${texts}
+    MADE ${ARG_MADE})
+  if(ARG_ASSETS)
+    add_dependencies(${ARG_TARGET} ${ARG_ASSETS})
+  endif()
 endfunction()

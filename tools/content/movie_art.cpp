@@ -127,7 +127,8 @@ void paint_intro(movie_canvas& c, int f, int n)
         draw_centred(c, 112, 2, "THE DEMO WORLD", ramp_index(RAMP_GREY, 15), ramp_index(RAMP_GREY, 2));
 }
 
-void paint_level_start(movie_canvas& c, int f, int n)
+// The card before world 1's first level: its number and its name.
+void paint_world1_start(movie_canvas& c, int f, int n)
 {
     gradient(c, RAMP_STONE, 2, 6);
     for (int x = 0; x < MOVIE_W; x += 40)  // pillars with flickering torches
@@ -137,9 +138,9 @@ void paint_level_start(movie_canvas& c, int f, int n)
         c.box(x + 12, 40 - flicker, 8, 8 + flicker, ramp_index(RAMP_LAVA, 10 + flicker));
     }
     int size = 1 + std::min(f, 12) / 3;
-    draw_centred(c, 90 - size * 3, size, "WORLD 0", ramp_index(RAMP_GOLD, 15), ramp_index(RAMP_GREY, 0));
+    draw_centred(c, 90 - size * 3, size, "WORLD 1", ramp_index(RAMP_GOLD, 15), ramp_index(RAMP_GREY, 0));
     if (f > n / 3)
-        draw_centred(c, 140, 2, "THE HALLS", ramp_index(RAMP_GREY, 14), ramp_index(RAMP_GREY, 0));
+        draw_centred(c, 140, 2, "THE CAVERNS", ramp_index(RAMP_GREY, 14), ramp_index(RAMP_GREY, 0));
 }
 
 void paint_level_end(movie_canvas& c, int f, int n)
@@ -206,7 +207,7 @@ void paint_faint(movie_canvas& c, int f, int n)
 std::vector<demo_movie> demo_movies()
 {
     return {
-        make_movie("INTRO.FLC", 48, paint_intro),     make_movie("LVSTART.FLC", 30, paint_level_start),
+        make_movie("INTRO.FLC", 48, paint_intro),     make_movie("W1START.FLC", 30, paint_world1_start),
         make_movie("LVEND.FLC", 30, paint_level_end), make_movie("FINAL.FLC", 60, paint_final),
         make_movie("DROWN.FLC", 30, paint_drown),     make_movie("FAINT.FLC", 30, paint_faint),
     };

@@ -417,7 +417,7 @@ std::vector<uint8_t> movie_sound_track(const std::string& movie, double seconds)
     signal track;
     if (movie == "INTRO.FLC")  // the sun rises over the wind
         track = mixed(wind(), chime({523, 659, 784, 1047}, seconds / 5), 1.5);
-    else if (movie == "LVSTART.FLC")
+    else if (movie == "W1START.FLC")
         track = chime({523, 659, 784, 1047}, seconds / 6);
     else if (movie == "LVEND.FLC")
         track = chime({1047, 784, 659, 523}, seconds / 6);

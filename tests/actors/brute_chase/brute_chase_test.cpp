@@ -142,7 +142,7 @@ protected:
         // A game folder of its own: the demo world and a 256-colour screen.
         const std::filesystem::path folder = start_directory_ / "brute_chase_game";
         std::filesystem::create_directories(folder);
-        for (const char* name : {"main.wpr", "world0.wpr", "vurda.gam"})
+        for (const char* name : {"main.wpr", "depths.wpr", "vurda.gam"})
             std::filesystem::copy_file(std::filesystem::path(VURDA_DEMO_DATA_DIR) / name, folder / name,
                                        std::filesystem::copy_options::overwrite_existing);
         std::FILE* cfg = std::fopen((folder / CONFIG_FILE_NAME).c_str(), "wb");
@@ -171,8 +171,8 @@ TEST_F(brute_chase, the_brute_wakes_chases_the_player_round_the_wall_punches_and
 {
     exit_trap trap;
     try {
-        std::string archive_switch = "-Wworld0.wpr";
-        std::string level = "DEPTHS";
+        std::string archive_switch = "-Wdepths.wpr";
+        std::string level = "depths";
         char* argv[] = {const_cast<char*>("vurda"), archive_switch.data(), level.data(), nullptr};
         vurda_init(3, argv);
         for (int i = 0; i < CHASE_START_STEPS && game_state != GAME_STATE_PLAYING; ++i)

@@ -96,7 +96,7 @@ struct level_case {
 };
 
 const level_case levels[] = {
-    {"DEPTHS",
+    {"depths",
      {{"FISH", fishai_tick, 4, true, nullptr},
       {"RAT", rat_tick, 3, true, rat_engaged},
       {"BRUTE", landai_update, 1, false, nullptr}},
@@ -105,7 +105,7 @@ const level_case levels[] = {
      {{{19.5f, 1, 0}, 150}},  // the rats' nest
      {0, 1, 14},
      {0, 4.5f, 17}},
-    {"SPIRE",
+    {"spire",
      {{"BAT2", batai_tick, 2, true, bat_engaged}, {"COBRA", cobra_tick, 2, false, cobra_engaged}},
      4,
      0,
@@ -176,7 +176,7 @@ TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at
         SCOPED_TRACE(c.level);
         exit_trap trap;
         try {
-            std::string archive_switch = "-Wworld0.wpr";
+            std::string archive_switch = std::string("-W") + c.level + ".wpr";
             std::string level = c.level;
             char* argv[] = {const_cast<char*>("vurda"), archive_switch.data(), level.data(), nullptr};
             vurda_init(3, argv);
