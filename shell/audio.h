@@ -65,11 +65,6 @@ struct sound_slot {
     void* data;           // the whole sound file in kit memory
 };
 
-// The table of registered sounds, indexed by sound number; entries are
-// never compacted. The world reaches single entries through its sound
-// hooks (world_sound_hooks.slot).
-extern sound_slot sound_table[MAX_SOUNDS];
-
 // Sample handles of the kit: the most samples that play at once.
 constexpr int SAMPLE_CHANNELS = 8;
 
@@ -79,21 +74,54 @@ struct sound_list {
     int* indices;
 };
 
-// The sound-on flag: while 0 nothing registers (-1) or plays.
-extern int sound_enabled;
-// The suppression flag: set while a level's rooms load; no new sound
-// starts while it is nonzero.
-extern int sounds_blocked;
-// The music playing and the music asked for (indices, -1 none);
-// audio_update switches to next_music once current_music has ended.
-extern int current_music;
-extern int next_music;
-// Set by audio_init, cleared by audio_shutdown.
-extern int audio_started;
-// The menus' cursor and refusal sounds (MENU.OAT's CURSOR_SOUND and
-// BUZZ_SOUND), -1 when none.
-extern int menu_cursor_sound;
-extern int menu_buzz_sound;
+struct ail_dig_driver;
+struct ail_mdi_driver;
+struct ail_sample;
+struct ail_sequence;
+
+// The audio manager's state, one record: the sound table and its flags,
+// the music, the menu sounds, and the kit's drivers and handles with the
+// slot on each.
+struct audio_manager {
+    // The table of registered sounds, indexed by sound number; entries are
+    // never compacted. The world reaches single entries through its sound
+    // hooks (world_sound_hooks.slot).
+    sound_slot sound_table[MAX_SOUNDS] = {};
+    int used = 0;  // entries of the table used since audio_init
+    // The sound-on flag: while 0 nothing registers (-1) or plays.
+    int sound_enabled = 1;
+    // The suppression flag: set while a level's rooms load; no new sound
+    // starts while it is nonzero.
+    int sounds_blocked = 0;
+    // The music playing and the music asked for (indices, -1 none);
+    // audio_update switches to next_music once current_music has ended.
+    int current_music = -1;
+    int next_music = -1;
+    // Set by audio_init, cleared by audio_shutdown.
+    int audio_started = 0;
+    // The menus' cursor and refusal sounds (MENU.OAT's CURSOR_SOUND and
+    // BUZZ_SOUND), -1 when none.
+    int menu_cursor_sound = -1;
+    int menu_buzz_sound = -1;
+
+    int music_on = 0;    // MIDI driver installed
+    int digital_on = 0;  // digital driver installed
+    ail_dig_driver* dig = nullptr;
+    ail_mdi_driver* mdi = nullptr;
+    ail_sequence* sequence = nullptr;
+    sound_slot* sequence_slot = nullptr;
+    ail_sample* samples[SAMPLE_CHANNELS] = {};
+    sound_slot* sample_slots[SAMPLE_CHANNELS] = {};
+    int music_setting = 9;  // master volume settings 0..10
+    int sound_setting = 9;
+};
+
+// The one audio manager.
+audio_manager& audio_manager_get();
+// Puts the record back to its start-up state (sound on, nothing
+// registered, no drivers). The kit must be shut down and the sounds' data
+// freed first: the reset forgets them.
+void audio_manager_reset();
 
 // Registers a sound file (names containing ".XMI" become sequences, all
 // others samples) with start delay 0, no fades, frequency 1.0. Returns

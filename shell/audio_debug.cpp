@@ -30,6 +30,7 @@ std::string debug_line(const char* format, auto... values)
 
 void add_sample_lines(std::vector<std::string>& lines)
 {
+    audio_manager& audio = audio_manager_get();
     for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
         sound_slot* slot = audio.sample_slots[i];
         const HSAMPLE h = audio.samples[i];
@@ -50,18 +51,21 @@ void add_sample_lines(std::vector<std::string>& lines)
 // playing, kit status, whether the manager is started, current music.
 void add_sequence_line(std::vector<std::string>& lines)
 {
+    audio_manager& audio = audio_manager_get();
     sound_slot* slot = audio.sequence_slot;
     if (!slot || !audio.sequence)
         return;
     lines.push_back(debug_line("%8.8s v%d st%d p%d ss%d ast%d s:%d", slot->file_name, slot->last_kit_volume,
                                int(slot->play_state), sound_slot_is_playing(slot),
-                               int(AIL_sequence_status(audio.sequence)), audio_started, current_music));
+                               int(AIL_sequence_status(audio.sequence)), audio.audio_started,
+                               audio.current_music));
 }
 
 }  // namespace
 
 std::vector<std::string> audio_debug_lines()
 {
+    audio_manager& audio = audio_manager_get();
     std::vector<std::string> lines;
     if (debug_display.sequence)
         add_sequence_line(lines);
@@ -73,7 +77,7 @@ std::vector<std::string> audio_debug_lines()
         for (int i = first; i < first + STATES_PER_LINE; ++i) {
             if (i > first && (i - first) % 5 == 0)
                 states += ' ';
-            states += char('0' + sound_table[i].play_state % 10);
+            states += char('0' + audio.sound_table[i].play_state % 10);
         }
         lines.push_back(states);
     }

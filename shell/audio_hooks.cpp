@@ -7,26 +7,24 @@
 
 namespace {
 
-sound_slot* entry(int index) { return index >= 0 && index < audio.used ? &sound_table[index] : nullptr; }
-
 int enabled() { return audio_sound_on() ? 1 : 0; }
-int blocked() { return sounds_blocked; }
+int blocked() { return audio_manager_get().sounds_blocked; }
 
 int play_state(int index)
 {
-    const sound_slot* slot = entry(index);
+    const sound_slot* slot = audio_slot_at(index);
     return slot ? slot->play_state : 0;
 }
 
 float start_delay(int index)
 {
-    const sound_slot* slot = entry(index);
+    const sound_slot* slot = audio_slot_at(index);
     return slot ? slot->start_delay : 0.0f;
 }
 
 void set_timing(int index, float delay, float fade_in_rate, float fade_out_rate)
 {
-    if (sound_slot* slot = entry(index)) {
+    if (sound_slot* slot = audio_slot_at(index)) {
         slot->start_delay = delay;
         slot->fade_in_rate = fade_in_rate;
         slot->fade_out_rate = fade_out_rate;
@@ -36,7 +34,7 @@ void set_timing(int index, float delay, float fade_in_rate, float fade_out_rate)
 // The next audio_update ends the sound and frees its entry.
 void release_when_done(int index)
 {
-    if (sound_slot* slot = entry(index); slot && slot->play_state != SOUND_FREE)
+    if (sound_slot* slot = audio_slot_at(index); slot && slot->play_state != SOUND_FREE)
         slot->play_state = SOUND_RELEASE_WHEN_DONE;
 }
 
@@ -44,9 +42,10 @@ void release_when_done(int index)
 // and audio_update starts the asked one once it has ended.
 void music_request(int index)
 {
-    if (current_music >= 0)
-        sound_stop(current_music);
-    next_music = index;
+    audio_manager& audio = audio_manager_get();
+    if (audio.current_music >= 0)
+        sound_stop(audio.current_music);
+    audio.next_music = index;
 }
 
 void list_free(sound_list* list)
@@ -78,7 +77,7 @@ void audio_install_hooks()
         .unregister = sound_unregister,
         .set_timing = set_timing,
         .start_slot = sound_start,
-        .slot = entry,
+        .slot = audio_slot_at,
         .set_volume = sound_set_volume,
         .music_request = music_request,
     };

@@ -32,6 +32,7 @@ std::string driver_directory()
 // and an empty sound table.
 void start_digital()
 {
+    audio_manager& audio = audio_manager_get();
     for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
         audio.samples[i] = AIL_allocate_sample_handle(audio.dig);
         if (!audio.samples[i])
@@ -42,7 +43,7 @@ void start_digital()
     SmackSoundUseMSS(audio.dig);
     // Data still held by entries of the last run goes back to the kit.
     sounds_free_all();
-    for (sound_slot& slot : sound_table)
+    for (sound_slot& slot : audio.sound_table)
         slot = sound_slot{};
     audio.used = 0;
 }
@@ -51,6 +52,7 @@ void start_digital()
 // driver folder.
 void install_from_settings_files()
 {
+    audio_manager& audio = audio_manager_get();
     const std::string directory = driver_directory();
     AIL_set_driver_directory(directory.c_str());
 
@@ -59,7 +61,7 @@ void install_from_settings_files()
     // Without a MIDI driver the game has no sound at all.
     if (!audio.music_on) {
         std::printf("Midi init failure\n");
-        sound_enabled = 0;
+        audio.sound_enabled = 0;
     }
     if (audio.music_on) {
         AIL_set_preference(AIL_PREF_MIDI_SYNTH, 1);
@@ -75,7 +77,7 @@ void install_from_settings_files()
     if (digital == AIL_NO_INI_FILE || digital == AIL_INIT_FAILURE) {
         std::printf("Sound init failure\n");
         audio.digital_on = 0;
-        sound_enabled = 0;
+        audio.sound_enabled = 0;
     } else {
         audio.digital_on = 1;
         start_digital();
@@ -87,10 +89,11 @@ void install_from_settings_files()
 // preferences and no failure messages.
 void open_windows_devices()
 {
+    audio_manager& audio = audio_manager_get();
     audio.music_on = AIL_midiOutOpen(&audio.mdi, nullptr, AIL_MIDI_MAPPER) == AIL_DEVICE_OPENED ||
                      AIL_midiOutOpen(&audio.mdi, nullptr, 0) == AIL_DEVICE_OPENED;
     if (!audio.music_on)
-        sound_enabled = 0;
+        audio.sound_enabled = 0;
     reaquire();
     if (audio.music_on) {
         audio.sequence = AIL_allocate_sequence_handle(audio.mdi);
@@ -101,7 +104,7 @@ void open_windows_devices()
 
     const ail_pcm_format format{AIL_WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16};
     if (AIL_waveOutOpen(&audio.dig, nullptr, 0, &format) != AIL_DEVICE_OPENED) {
-        sound_enabled = 0;
+        audio.sound_enabled = 0;
         audio.digital_on = 0;
         return;
     }
@@ -113,33 +116,35 @@ void open_windows_devices()
 
 void audio_init()
 {
-    if (audio_started) {
+    audio_manager& audio = audio_manager_get();
+    if (audio.audio_started) {
         std::printf("AUDIO INIT ALREAD INITTED!\n");
         return;
     }
     AIL_startup();
-    if (!sound_enabled) {
-        audio_started = 1;
+    if (!audio.sound_enabled) {
+        audio.audio_started = 1;
         return;
     }
     if (platform_audio_driver_source() == audio_driver_source::windows_devices)
         open_windows_devices();
     else
         install_from_settings_files();
-    current_music = next_music = -1;
-    sounds_blocked = 0;
-    if (sound_enabled) {
+    audio.current_music = audio.next_music = -1;
+    audio.sounds_blocked = 0;
+    if (audio.sound_enabled) {
         if (audio.music_on)
             AIL_set_XMIDI_master_volume(audio.mdi, master_volume(audio.music_setting));
         if (audio.digital_on)
             AIL_set_digital_master_volume(audio.dig, master_volume(audio.sound_setting));
     }
-    audio_started = 1;
+    audio.audio_started = 1;
     audio_register_menu_sounds();
 }
 
 void audio_shutdown()
 {
+    audio_manager& audio = audio_manager_get();
     AIL_shutdown();
     audio.dig = nullptr;
     audio.mdi = nullptr;
@@ -150,23 +155,29 @@ void audio_shutdown()
         audio.sample_slots[i] = nullptr;
     }
     for (int i = 0; i < audio.used; ++i)
-        sound_table[i].handle = nullptr;
+        audio.sound_table[i].handle = nullptr;
     audio.music_on = audio.digital_on = 0;
-    audio_started = 0;
+    audio.audio_started = 0;
 }
 
-void* audio_digital_driver() { return audio_sound_on() && audio.digital_on ? audio.dig : nullptr; }
+void* audio_digital_driver()
+{
+    const audio_manager& audio = audio_manager_get();
+    return audio_sound_on() && audio.digital_on ? audio.dig : nullptr;
+}
 
 void audio_set_music_volume(int setting)
 {
+    audio_manager& audio = audio_manager_get();
     audio.music_setting = setting;
-    if (sound_enabled && audio.music_on)
+    if (audio.sound_enabled && audio.music_on)
         AIL_set_XMIDI_master_volume(audio.mdi, master_volume(setting));
 }
 
 void audio_set_sound_volume(int setting)
 {
+    audio_manager& audio = audio_manager_get();
     audio.sound_setting = setting;
-    if (sound_enabled && audio.digital_on)
+    if (audio.sound_enabled && audio.digital_on)
         AIL_set_digital_master_volume(audio.dig, master_volume(setting));
 }

@@ -9,11 +9,12 @@
 
 void audio_register_menu_sounds()
 {
+    audio_manager& audio = audio_manager_get();
     oat_scope menu;
     oat_init(&menu);
     oat_load(&menu, "MENU");
-    menu_cursor_sound = sound_from_record(&menu, "CURSOR_SOUND", SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
-    menu_buzz_sound = sound_from_record(&menu, "BUZZ_SOUND", SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
+    audio.menu_cursor_sound = sound_from_record(&menu, "CURSOR_SOUND", SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
+    audio.menu_buzz_sound = sound_from_record(&menu, "BUZZ_SOUND", SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
     oat_free(&menu);
 }
 

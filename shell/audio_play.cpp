@@ -7,10 +7,9 @@
 
 namespace {
 
-sound_slot* slot_at(int index) { return index >= 0 && index < audio.used ? &sound_table[index] : nullptr; }
-
 int sample_channel_of(const sound_slot* slot)
 {
+    audio_manager& audio = audio_manager_get();
     for (int i = 0; i < SAMPLE_CHANNELS; ++i)
         if (audio.sample_slots[i] == slot)
             return i;
@@ -26,12 +25,14 @@ int start_volume(const sound_slot* slot, int positional_volume)
 
 bool start_guarded(const sound_slot* slot, int driver_on)
 {
-    return !audio_sound_on() || !driver_on || sounds_blocked ||
+    audio_manager& audio = audio_manager_get();
+    return !audio_sound_on() || !driver_on || audio.sounds_blocked ||
            (slot->flags & SOUND_NO_RESTART && slot->play_state == SOUND_PLAYING);
 }
 
 void start_sequence(sound_slot* slot)
 {
+    audio_manager& audio = audio_manager_get();
     if (start_guarded(slot, audio.music_on))
         return;
     if (audio.sequence_slot == slot) {
@@ -56,6 +57,7 @@ void start_sequence(sound_slot* slot)
 
 void start_sample(sound_slot* slot)
 {
+    audio_manager& audio = audio_manager_get();
     if (start_guarded(slot, audio.digital_on))
         return;
     const int playing = sample_channel_of(slot);
@@ -92,6 +94,7 @@ float distance_sq(const vec3& a, const vec3& b)
 
 void audio_end_slot(sound_slot* slot)
 {
+    audio_manager& audio = audio_manager_get();
     if (slot->is_sequence) {
         if (audio.sequence_slot != slot) {
             slot->fade_state = SOUND_FADE_NONE;
@@ -122,14 +125,16 @@ void audio_end_slot(sound_slot* slot)
 
 void sound_play(int index)
 {
-    if (sound_slot* slot = slot_at(index))
+    if (sound_slot* slot = audio_slot_at(index))
         sound_play_delayed(index, slot->start_delay);
 }
 
 void sound_play_delayed(int index, float delay)
 {
-    sound_slot* slot = slot_at(index);
-    if (!slot || !audio_sound_on() || sounds_blocked || (slot->flags & SOUND_TRIGGER && slot->trigger_played))
+    audio_manager& audio = audio_manager_get();
+    sound_slot* slot = audio_slot_at(index);
+    if (!slot || !audio_sound_on() || audio.sounds_blocked ||
+        (slot->flags & SOUND_TRIGGER && slot->trigger_played))
         return;
     if (delay < 0.01f) {
         sound_start(slot);
@@ -145,7 +150,8 @@ void sound_play_delayed(int index, float delay)
 
 void sound_start(sound_slot* slot)
 {
-    if (!audio_sound_on() || sounds_blocked || (slot->flags & SOUND_TRIGGER && slot->trigger_played) ||
+    audio_manager& audio = audio_manager_get();
+    if (!audio_sound_on() || audio.sounds_blocked || (slot->flags & SOUND_TRIGGER && slot->trigger_played) ||
         !audio_driver_for(slot) || !slot->data)
         return;
     if (slot->play_state == SOUND_WAITING)
@@ -199,12 +205,13 @@ void sound_slot_stop(sound_slot* slot)
 
 void sound_stop(int index)
 {
-    if (sound_slot* slot = slot_at(index))
+    if (sound_slot* slot = audio_slot_at(index))
         sound_slot_stop(slot);
 }
 
 int sound_slot_is_playing(sound_slot* slot)
 {
+    audio_manager& audio = audio_manager_get();
     if (!audio_sound_on() || !slot || slot->play_state != SOUND_PLAYING)
         return 0;
     if (slot->is_sequence)
@@ -213,23 +220,25 @@ int sound_slot_is_playing(sound_slot* slot)
     return channel >= 0 && AIL_sample_status(audio.samples[channel]) == AIL_STATUS_PLAYING;
 }
 
-int sound_is_playing(int index) { return sound_slot_is_playing(slot_at(index)); }
+int sound_is_playing(int index) { return sound_slot_is_playing(audio_slot_at(index)); }
 
 void sound_set_position(int index, const vec3* position)
 {
-    sound_slot* slot = slot_at(index);
-    if (slot && sound_enabled)
+    audio_manager& audio = audio_manager_get();
+    sound_slot* slot = audio_slot_at(index);
+    if (slot && audio.sound_enabled)
         slot->position = *position;
 }
 
 void sound_set_volume(int index, float volume)
 {
-    if (sound_slot* slot = slot_at(index))
+    if (sound_slot* slot = audio_slot_at(index))
         slot->volume = volume;
 }
 
 void sound_slot_set_volume(sound_slot* slot, int kit_volume)
 {
+    audio_manager& audio = audio_manager_get();
     const int floor = static_cast<int>(slot->min_volume * 127);
     if (kit_volume < floor)
         kit_volume = floor;
@@ -248,6 +257,7 @@ void sound_slot_set_volume(sound_slot* slot, int kit_volume)
 
 void audio_apply_distance(sound_slot* slot, const vec3& listener, const vec3& side)
 {
+    audio_manager& audio = audio_manager_get();
     const bool positional = !(slot->flags & SOUND_NON_POSITIONAL);
     const float base = slot->volume * 127;
     int volume = static_cast<int>(base);

@@ -1,29 +1,14 @@
-// The audio manager's own record: the kit's drivers and handles, the
-// slot on each handle and the volume settings. Only the audio manager's
-// files include this header.
+// The audio manager's own helpers over its record and the sound kit.
+// Only the audio manager's files include this header.
 #pragma once
 
 #include "kits/sound/ail.h"
 #include "shell/audio.h"
 
-struct audio_manager {
-    int used = 0;        // entries of the table used since audio_init
-    int music_on = 0;    // MIDI driver installed
-    int digital_on = 0;  // digital driver installed
-    HDIGDRIVER dig = nullptr;
-    HMDIDRIVER mdi = nullptr;
-    HSEQUENCE sequence = nullptr;
-    sound_slot* sequence_slot = nullptr;
-    HSAMPLE samples[SAMPLE_CHANNELS] = {};
-    sound_slot* sample_slots[SAMPLE_CHANNELS] = {};
-    int music_setting = 9;  // 0..10
-    int sound_setting = 9;
-};
-
-extern audio_manager audio;
-
 // Sound on: sound_enabled and the manager started.
 bool audio_sound_on();
+// The table entry of a registered sound (null for an index of no entry).
+sound_slot* audio_slot_at(int index);
 // The driver of the slot's kind is installed.
 bool audio_driver_for(const sound_slot* slot);
 // Ends what the slot plays and frees its handle (nothing for a sequence

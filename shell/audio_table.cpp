@@ -7,36 +7,46 @@
 #include "core/resource.h"
 #include "shell/audio_state.h"
 
-sound_slot sound_table[MAX_SOUNDS];
-int sound_enabled = 1;
-int sounds_blocked = 0;
-int current_music = -1;
-int next_music = -1;
-int audio_started = 0;
-int menu_cursor_sound = -1;
-int menu_buzz_sound = -1;
-audio_manager audio;
-
 namespace {
 
 bool names_sequence(const char* file_name) { return std::strstr(file_name, ".XMI") != nullptr; }
 
 }  // namespace
 
-bool audio_sound_on() { return sound_enabled && audio_started; }
+audio_manager& audio_manager_get()
+{
+    static audio_manager manager;
+    return manager;
+}
+
+void audio_manager_reset() { audio_manager_get() = audio_manager{}; }
+
+bool audio_sound_on()
+{
+    const audio_manager& audio = audio_manager_get();
+    return audio.sound_enabled && audio.audio_started;
+}
+
+sound_slot* audio_slot_at(int index)
+{
+    audio_manager& audio = audio_manager_get();
+    return index >= 0 && index < audio.used ? &audio.sound_table[index] : nullptr;
+}
 
 bool audio_driver_for(const sound_slot* slot)
 {
+    audio_manager& audio = audio_manager_get();
     return slot->is_sequence ? audio.music_on : audio.digital_on;
 }
 
 void audio_release_data(sound_slot* slot)
 {
+    audio_manager& audio = audio_manager_get();
     if (!slot->data)
         return;
     bool shared = false;
     for (int i = 0; i < audio.used && !shared; ++i) {
-        const sound_slot& other = sound_table[i];
+        const sound_slot& other = audio.sound_table[i];
         shared = &other != slot && other.play_state != SOUND_FREE && other.data == slot->data &&
                  other.is_sequence == slot->is_sequence;
     }
@@ -61,7 +71,8 @@ int sound_register(const char* file_name, const vec3* position, int flags, float
 
 int sound_register_desc(const sound_slot* desc)
 {
-    if (!sound_enabled)
+    audio_manager& audio = audio_manager_get();
+    if (!audio.sound_enabled)
         return -1;
     const bool sequence = names_sequence(desc->file_name);
     if (sequence ? !audio.music_on : !audio.digital_on)
@@ -71,7 +82,7 @@ int sound_register_desc(const sound_slot* desc)
     int free_index = -1;
     void* shared = nullptr;
     for (int i = 0; i < audio.used; ++i) {
-        const sound_slot& slot = sound_table[i];
+        const sound_slot& slot = audio.sound_table[i];
         if (slot.play_state == SOUND_FREE)
             free_index = i;
         else if (slot.data && std::strcmp(slot.file_name, desc->file_name) == 0)
@@ -88,11 +99,11 @@ int sound_register_desc(const sound_slot* desc)
     void* data = shared ? shared : sound_file_load(desc->file_name, 0);
     if (!data) {
         // The entry stays free for the next registration.
-        sound_table[index] = sound_slot{};
-        sound_table[index].play_state = SOUND_FREE;
+        audio.sound_table[index] = sound_slot{};
+        audio.sound_table[index].play_state = SOUND_FREE;
         graceful_exitf("File '%s' not found\n", desc->file_name);
     }
-    sound_slot& slot = sound_table[index];
+    sound_slot& slot = audio.sound_table[index];
     slot = sound_slot{};
     slot.position = desc->position;
     slot.flags = desc->flags;
@@ -114,9 +125,10 @@ int sound_register_desc(const sound_slot* desc)
 
 void sound_unregister(int index)
 {
+    audio_manager& audio = audio_manager_get();
     if (index < 0 || index >= audio.used)
         return;
-    sound_slot* slot = &sound_table[index];
+    sound_slot* slot = &audio.sound_table[index];
     if (slot->play_state == SOUND_FREE)
         return;
     // Nothing the kit plays or will start may point at released data.
@@ -127,33 +139,36 @@ void sound_unregister(int index)
 
 void audio_free_entry(sound_slot* slot)
 {
+    audio_manager& audio = audio_manager_get();
     audio_end_slot(slot);
     audio_release_data(slot);
     slot->file_name[0] = 0;
     slot->play_state = SOUND_FREE;
     // A freed entry is no music: the next registration may take it.
-    const int index = static_cast<int>(slot - sound_table);
-    if (current_music == index)
-        current_music = -1;
-    if (next_music == index)
-        next_music = -1;
+    const int index = static_cast<int>(slot - audio.sound_table);
+    if (audio.current_music == index)
+        audio.current_music = -1;
+    if (audio.next_music == index)
+        audio.next_music = -1;
 }
 
 void sounds_free_all()
 {
+    audio_manager& audio = audio_manager_get();
     for (int i = 0; i < audio.used; ++i) {
-        sound_slot& slot = sound_table[i];
+        sound_slot& slot = audio.sound_table[i];
         if (slot.play_state == SOUND_FREE || !slot.file_name[0] || !slot.data)
             continue;
         audio_end_slot(&slot);
         bool earlier = false;
         for (int j = 0; j < i && !earlier; ++j)
-            earlier = sound_table[j].play_state != SOUND_FREE && sound_table[j].data == slot.data &&
-                      sound_table[j].is_sequence == slot.is_sequence;
+            earlier = audio.sound_table[j].play_state != SOUND_FREE &&
+                      audio.sound_table[j].data == slot.data &&
+                      audio.sound_table[j].is_sequence == slot.is_sequence;
         if (!earlier)
             AIL_mem_free_lock(slot.data);
     }
     for (int i = 0; i < audio.used; ++i)
-        if (sound_table[i].play_state != SOUND_FREE && sound_table[i].file_name[0])
-            sound_table[i].data = nullptr;
+        if (audio.sound_table[i].play_state != SOUND_FREE && audio.sound_table[i].file_name[0])
+            audio.sound_table[i].data = nullptr;
 }

@@ -9,12 +9,15 @@ namespace {
 
 bool same_sound(int a, int b)
 {
-    return sound_table[a].flags == sound_table[b].flags && sound_table[a].data == sound_table[b].data;
+    audio_manager& audio = audio_manager_get();
+    return audio.sound_table[a].flags == audio.sound_table[b].flags &&
+           audio.sound_table[a].data == audio.sound_table[b].data;
 }
 
 // Lets the slot's piece end after the loop it plays.
 void play_to_end_of_loop(sound_slot* slot)
 {
+    audio_manager& audio = audio_manager_get();
     if (slot->is_sequence) {
         if (audio.sequence_slot == slot)
             AIL_set_sequence_loop_count(audio.sequence, 1);
@@ -27,26 +30,27 @@ void play_to_end_of_loop(sound_slot* slot)
 
 void switch_music()
 {
+    audio_manager& audio = audio_manager_get();
     const room* r = camera_room;
-    if (r && r->sound != -1 && r->sound != current_music && audio.music_on &&
-        !(current_music >= 0 && r->sound >= 0 && same_sound(current_music, r->sound))) {
-        if (current_music >= 0) {
-            sound_slot* playing = &sound_table[current_music];
+    if (r && r->sound != -1 && r->sound != audio.current_music && audio.music_on &&
+        !(audio.current_music >= 0 && r->sound >= 0 && same_sound(audio.current_music, r->sound))) {
+        if (audio.current_music >= 0) {
+            sound_slot* playing = &audio.sound_table[audio.current_music];
             if (!(r->flags & ROOM_MUSIC_CUT))
                 play_to_end_of_loop(playing);
             sound_slot_stop(playing);
         }
-        current_music = -1;
-        next_music = r->sound == -2 ? -1 : r->sound;
+        audio.current_music = -1;
+        audio.next_music = r->sound == -2 ? -1 : r->sound;
     }
-    if (current_music == -1 ||
-        (!sound_is_playing(current_music) && sound_table[current_music].play_state != SOUND_WAITING)) {
-        if (current_music >= 0)
-            sound_table[current_music].play_state = SOUND_IDLE;
-        if (next_music >= 0)
-            sound_play(next_music);
-        current_music = next_music;
-        next_music = -1;
+    if (audio.current_music == -1 || (!sound_is_playing(audio.current_music) &&
+                                      audio.sound_table[audio.current_music].play_state != SOUND_WAITING)) {
+        if (audio.current_music >= 0)
+            audio.sound_table[audio.current_music].play_state = SOUND_IDLE;
+        if (audio.next_music >= 0)
+            sound_play(audio.next_music);
+        audio.current_music = audio.next_music;
+        audio.next_music = -1;
     }
 }
 
@@ -91,6 +95,7 @@ void update_slot(sound_slot* slot, float dt, const vec3& listener, const vec3& s
 
 void audio_update(float dt)
 {
+    audio_manager& audio = audio_manager_get();
     if (!audio_sound_on())
         return;
     switch_music();
@@ -109,6 +114,7 @@ void audio_update(float dt)
 
 void sounds_stop_all()
 {
+    audio_manager& audio = audio_manager_get();
     if (!audio_sound_on())
         return;
     for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
@@ -127,11 +133,12 @@ void sounds_stop_all()
         slot->handle = nullptr;
         audio.sequence_slot = nullptr;
     }
-    current_music = next_music = -1;
+    audio.current_music = audio.next_music = -1;
 }
 
 void sounds_pause_all()
 {
+    audio_manager& audio = audio_manager_get();
     for (HSAMPLE h : audio.samples)
         if (AIL_sample_status(h) != AIL_STATUS_DONE)
             AIL_stop_sample(h);
@@ -141,6 +148,7 @@ void sounds_pause_all()
 
 void sounds_resume_all()
 {
+    audio_manager& audio = audio_manager_get();
     for (HSAMPLE h : audio.samples)
         if (AIL_sample_status(h) == AIL_STATUS_STOPPED)
             AIL_resume_sample(h);

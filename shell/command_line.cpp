@@ -66,7 +66,11 @@ void parse_switch(const char* text)
         if (copy_bounded(record_file_name, sizeof record_file_name, text + 1, "record file"))
             record_requested = 1;
         break;
-    case 'S': sound_enabled = !sound_enabled; break;
+    case 'S': {
+        int& enabled = audio_manager_get().sound_enabled;
+        enabled = !enabled;
+        break;
+    }
     default: break;
     }
 }

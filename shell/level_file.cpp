@@ -214,9 +214,9 @@ void level_load(char* pre_movie, const char* level, int loading_screen)
     char file[LEVEL_LINE_SIZE];
     std::snprintf(file, sizeof file, "%s.lev", level);
     level_file_read(pre_movie, file, loading_screen);
-    sounds_blocked = 1;
+    audio_manager_get().sounds_blocked = 1;
     level_rooms_load(loading_screen);
-    sounds_blocked = 0;
+    audio_manager_get().sounds_blocked = 0;
     camera_room = level_state.checkpoint_room;
     if (!camera_room)
         graceful_exit("ERROR: bad level starting position");

@@ -51,9 +51,9 @@ const char* question_yes_no()
     return yes_no[menu_language()];
 }
 
-void menu_play_cursor() { play(menu_cursor_sound); }
+void menu_play_cursor() { play(audio_manager_get().menu_cursor_sound); }
 
-void menu_play_buzz() { play(menu_buzz_sound); }
+void menu_play_buzz() { play(audio_manager_get().menu_buzz_sound); }
 
 namespace {
 

@@ -271,7 +271,8 @@ int smack_init(const char* movie_name)
 {
     const movie_platform_rules rules = movie_platform();
     // The Windows program hands the kit a driver only while sound is on.
-    const bool give_driver = !rules.sound_driver_only_when_on || (sound_enabled && audio_started);
+    const audio_manager& audio = audio_manager_get();
+    const bool give_driver = !rules.sound_driver_only_when_on || (audio.sound_enabled && audio.audio_started);
     if (give_driver && !SmackSoundUseMSS(audio_digital_driver())) {
         std::printf("smack_init\nSmackSoundUseMSS() Failed!\n");
         return -1;
@@ -286,7 +287,7 @@ int smack_init(const char* movie_name)
         return -1;
     }
     uint32_t flags = SMACK_FILE_HANDLE | SMACK_NEED_VOLUME | SMACK_NEED_PAN;
-    if (audio_started)
+    if (audio.audio_started)
         flags |= SMACK_ALL_TRACKS;
     player.movie = SmackOpen(player.file.descriptor, flags, -1);
     if (!player.movie) {
@@ -365,7 +366,7 @@ void movie_close()
 {
     player.area_w = player.area_h = 0;
     if (player.movie) {
-        if (audio_started)
+        if (audio_manager_get().audio_started)
             timer_wait(CLOSE_PAUSE);
         SmackClose(player.movie);
         player.movie = nullptr;

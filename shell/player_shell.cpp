@@ -506,7 +506,7 @@ void shell_run(start_record* rec, int show_player_menu)
     shell.start = rec;
     text_set_large_threshold(0);
     sounds_stop_all();
-    sounds_blocked = 0;
+    audio_manager_get().sounds_blocked = 0;
     if (!shell_mode) {
         world_start_record(rec, 0);
         text_set_large_threshold(1.0f);

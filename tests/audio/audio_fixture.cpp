@@ -39,7 +39,7 @@ void audio_test::SetUp()
     loose_file_mode = 1;
     search_path_default();
     sound_kit_bind_host(nullptr);
-    sound_enabled = 1;
+    audio_manager_reset();
     player_.phys.position = {0, 0, 0};
     player_.phys.orient = nullptr;
     current_player = reinterpret_cast<player_object*>(&player_);
@@ -48,7 +48,7 @@ void audio_test::SetUp()
     audio_set_music_volume(10);
     audio_set_sound_volume(10);
     audio_init();
-    ASSERT_EQ(audio_started, 1);
+    ASSERT_EQ(audio.audio_started, 1);
 }
 
 void audio_test::TearDown()
@@ -77,7 +77,10 @@ void audio_test::frame(float dt)
 
 int audio_test::kit_volume(int index)
 {
-    return AIL_sample_volume(static_cast<HSAMPLE>(sound_table[index].handle));
+    return AIL_sample_volume(static_cast<HSAMPLE>(audio_manager_get().sound_table[index].handle));
 }
 
-int audio_test::kit_pan(int index) { return AIL_sample_pan(static_cast<HSAMPLE>(sound_table[index].handle)); }
+int audio_test::kit_pan(int index)
+{
+    return AIL_sample_pan(static_cast<HSAMPLE>(audio_manager_get().sound_table[index].handle));
+}

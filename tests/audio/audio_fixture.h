@@ -25,6 +25,7 @@ protected:
     static int kit_volume(int index);
     static int kit_pan(int index);
 
+    audio_manager& audio = audio_manager_get();
     stand_in_player player_{};
     exit_trap trap_;
 };

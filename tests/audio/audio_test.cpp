@@ -36,26 +36,26 @@ int queued_starts()
 TEST_F(audio_test, register_and_unregister)
 {
     // The menu's two sounds came first.
-    EXPECT_EQ(menu_cursor_sound, 0);
-    EXPECT_EQ(menu_buzz_sound, 1);
-    EXPECT_EQ(sound_table[0].flags, SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
-    EXPECT_FLOAT_EQ(sound_table[1].full_volume, 0.5f);
+    EXPECT_EQ(audio.menu_cursor_sound, 0);
+    EXPECT_EQ(audio.menu_buzz_sound, 1);
+    EXPECT_EQ(audio.sound_table[0].flags, SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
+    EXPECT_FLOAT_EQ(audio.sound_table[1].full_volume, 0.5f);
 
     const int a = add("HUM.WAV", {1, 2, 3}, 0, 4.0f);
     const int b = add("HUM.WAV", {0, 0, 0}, 0);
     const int tune = add("TUNE1.XMI", {0, 0, 0}, LOUD);
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 3);
-    EXPECT_EQ(sound_table[a].data, sound_table[b].data);  // one copy of the file
-    EXPECT_EQ(sound_table[1].data, sound_table[a].data);  // the menu's buzz too
-    EXPECT_FLOAT_EQ(sound_table[a].falloff_sq, 16.0f);
-    EXPECT_EQ(sound_table[a].last_kit_volume, -1);
-    EXPECT_EQ(sound_table[tune].is_sequence, 1);
-    EXPECT_EQ(sound_table[a].is_sequence, 0);
+    EXPECT_EQ(audio.sound_table[a].data, audio.sound_table[b].data);  // one copy of the file
+    EXPECT_EQ(audio.sound_table[1].data, audio.sound_table[a].data);  // the menu's buzz too
+    EXPECT_FLOAT_EQ(audio.sound_table[a].falloff_sq, 16.0f);
+    EXPECT_EQ(audio.sound_table[a].last_kit_volume, -1);
+    EXPECT_EQ(audio.sound_table[tune].is_sequence, 1);
+    EXPECT_EQ(audio.sound_table[a].is_sequence, 0);
 
     sound_unregister(a);
-    EXPECT_EQ(sound_table[a].play_state, SOUND_FREE);
-    EXPECT_NE(sound_table[b].data, nullptr);
+    EXPECT_EQ(audio.sound_table[a].play_state, SOUND_FREE);
+    EXPECT_NE(audio.sound_table[b].data, nullptr);
     sound_unregister(a);  // already free: nothing
     sound_unregister(-1);
     // The freed entry is taken again.
@@ -78,9 +78,9 @@ TEST_F(audio_test, four_hundred_sounds_in_use_at_once)
 TEST_F(audio_test, sound_off_or_no_driver_registers_nothing)
 {
     EXPECT_GE(add("HUM.WAV", {0, 0, 0}, LOUD), 0);
-    sound_enabled = 0;
+    audio.sound_enabled = 0;
     EXPECT_EQ(add("HUM.WAV", {0, 0, 0}, LOUD), -1);
-    sound_enabled = 1;
+    audio.sound_enabled = 1;
 }
 
 // A missing MDI.INI, or one that names no driver the kit has, switches all
@@ -104,10 +104,10 @@ TEST_F(audio_test, no_midi_driver_means_no_sound)
         testing::internal::CaptureStdout();
         audio_init();
         EXPECT_NE(testing::internal::GetCapturedStdout().find("Midi init failure\n"), std::string::npos);
-        EXPECT_EQ(sound_enabled, 0);
+        EXPECT_EQ(audio.sound_enabled, 0);
         EXPECT_EQ(add("TUNE1.XMI", {0, 0, 0}, LOUD), -1);
         EXPECT_EQ(add("HUM.WAV", {0, 0, 0}, LOUD), -1);
-        sound_enabled = 1;
+        audio.sound_enabled = 1;
     }
 }
 
@@ -123,14 +123,14 @@ TEST_F(audio_test, windows_program_opens_devices_without_settings_files)
     audio_init();
     audio_devices_stand_in_state.source = audio_driver_source::settings_files;
     EXPECT_EQ(audio_devices_stand_in_state.reaquire_calls, 1);
-    EXPECT_EQ(sound_enabled, 1);
+    EXPECT_EQ(audio.sound_enabled, 1);
     const int tune = add("TUNE1.XMI", {0, 0, 0}, LOUD);
     const int hum = add("HUM.WAV", {0, 0, 0}, LOUD);
     ASSERT_GE(tune, 0);
     ASSERT_GE(hum, 0);
     sound_play(hum);
     frame(0.05f);
-    EXPECT_EQ(AIL_sample_status(static_cast<HSAMPLE>(sound_table[hum].handle)), AIL_STATUS_PLAYING);
+    EXPECT_EQ(AIL_sample_status(static_cast<HSAMPLE>(audio.sound_table[hum].handle)), AIL_STATUS_PLAYING);
 }
 
 TEST_F(audio_test, distance_volume_and_pan)
@@ -151,7 +151,7 @@ TEST_F(audio_test, distance_volume_and_pan)
     for (const row& r : rows) {
         const int s = add("HUM.WAV", r.at, SOUND_SET_AT_START, r.falloff);
         sound_play(s);
-        ASSERT_EQ(sound_table[s].play_state, SOUND_PLAYING);
+        ASSERT_EQ(audio.sound_table[s].play_state, SOUND_PLAYING);
         EXPECT_EQ(kit_volume(s), r.volume) << r.at.x << " " << r.at.z;
         EXPECT_EQ(kit_pan(s), r.pan) << r.at.x << " " << r.at.z;
         sound_stop(s);
@@ -172,7 +172,7 @@ TEST_F(audio_test, range_and_minimum_volume)
 {
     const int far = add("HUM.WAV", {20, 0, 0}, SOUND_SET_AT_START, 10);
     sound_play(far);
-    EXPECT_EQ(sound_table[far].play_state, SOUND_IDLE);
+    EXPECT_EQ(audio.sound_table[far].play_state, SOUND_IDLE);
     EXPECT_FALSE(sound_is_playing(far));
 
     const int kept = add("HUM.WAV", {20, 0, 0}, SOUND_SET_AT_START, 10, 0.25f);
@@ -202,7 +202,7 @@ TEST_F(audio_test, the_ninth_sample_is_dropped)
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(sound_is_playing(s[i])) << i;
     EXPECT_FALSE(sound_is_playing(s[8]));
-    EXPECT_EQ(sound_table[s[8]].play_state, SOUND_IDLE);
+    EXPECT_EQ(audio.sound_table[s[8]].play_state, SOUND_IDLE);
     // A channel that comes free takes the next one.
     sound_stop(s[3]);
     sound_play(s[8]);
@@ -221,27 +221,27 @@ TEST_F(audio_test, fades_run_on_the_frame_clock)
     desc.frequency = 1.0f;
     const int s = sound_register_desc(&desc);
     sound_play(s);
-    EXPECT_EQ(sound_table[s].fade_state, SOUND_FADE_IN);
-    EXPECT_EQ(sound_table[s].volume, 0.0f);
+    EXPECT_EQ(audio.sound_table[s].fade_state, SOUND_FADE_IN);
+    EXPECT_EQ(audio.sound_table[s].volume, 0.0f);
     frame(0.25f);
-    EXPECT_FLOAT_EQ(sound_table[s].volume, 0.5f);
+    EXPECT_FLOAT_EQ(audio.sound_table[s].volume, 0.5f);
     EXPECT_EQ(kit_volume(s), 63);
     frame(0.25f);
-    EXPECT_EQ(sound_table[s].fade_state, SOUND_FADE_STEADY);
+    EXPECT_EQ(audio.sound_table[s].fade_state, SOUND_FADE_STEADY);
     EXPECT_EQ(kit_volume(s), 127);
 
     // Fade-out 0.5 a second: from full volume to silence in two seconds.
     sound_stop(s);
-    EXPECT_EQ(sound_table[s].fade_state, SOUND_FADE_OUT);
+    EXPECT_EQ(audio.sound_table[s].fade_state, SOUND_FADE_OUT);
     for (int i = 0; i < 19; ++i)
         frame(0.1f);
     EXPECT_TRUE(sound_is_playing(s));
-    EXPECT_NEAR(sound_table[s].volume, 0.05f, 1e-4f);
+    EXPECT_NEAR(audio.sound_table[s].volume, 0.05f, 1e-4f);
     EXPECT_EQ(kit_volume(s), 6);
     frame(0.1f);
     frame(0.1f);
     EXPECT_FALSE(sound_is_playing(s));
-    EXPECT_EQ(sound_table[s].volume, 1.0f);
+    EXPECT_EQ(audio.sound_table[s].volume, 1.0f);
 }
 
 TEST_F(audio_test, delayed_starts_and_their_cancellation)
@@ -252,7 +252,7 @@ TEST_F(audio_test, delayed_starts_and_their_cancellation)
 
     const int later = add("HUM.WAV", {0, 0, 0}, LOUD);
     sound_play_delayed(later, 0.01f);
-    EXPECT_EQ(sound_table[later].play_state, SOUND_WAITING);
+    EXPECT_EQ(audio.sound_table[later].play_state, SOUND_WAITING);
     EXPECT_EQ(queued_starts(), 1);
     EXPECT_FALSE(sound_is_playing(later));
     events_advance(0.005f);
@@ -265,7 +265,7 @@ TEST_F(audio_test, delayed_starts_and_their_cancellation)
     sound_play_delayed(cancelled, 0.5f);
     sound_stop(cancelled);
     EXPECT_EQ(queued_starts(), 0);
-    EXPECT_EQ(sound_table[cancelled].play_state, SOUND_IDLE);
+    EXPECT_EQ(audio.sound_table[cancelled].play_state, SOUND_IDLE);
     events_advance(1.0f);
     EXPECT_FALSE(sound_is_playing(cancelled));
 
@@ -278,19 +278,19 @@ TEST_F(audio_test, delayed_starts_and_their_cancellation)
     EXPECT_FALSE(sound_is_playing(trigger));
 
     // Nothing starts while sounds are blocked.
-    sounds_blocked = 1;
+    audio.sounds_blocked = 1;
     sound_play(soon);
     sound_play_delayed(later, 1.0f);
     EXPECT_EQ(queued_starts(), 0);
-    sounds_blocked = 0;
+    audio.sounds_blocked = 0;
 }
 
 TEST_F(audio_test, music_follows_the_camera_room)
 {
-    const auto room_music = [](const char* file) {
+    const auto room_music = [this](const char* file) {
         const int s = add(file, {0, 0, 0}, SOUND_LOOP | SOUND_NON_POSITIONAL | SOUND_NO_RESTART);
-        sound_table[s].start_delay = 2.5f;
-        sound_table[s].fade_in_rate = sound_table[s].fade_out_rate = 2.0f;
+        audio.sound_table[s].start_delay = 2.5f;
+        audio.sound_table[s].fade_in_rate = audio.sound_table[s].fade_out_rate = 2.0f;
         return s;
     };
     room hall{}, cave{}, quiet{};
@@ -300,8 +300,8 @@ TEST_F(audio_test, music_follows_the_camera_room)
 
     camera_room = &hall;
     frame(0.1f);
-    EXPECT_EQ(current_music, hall.sound);
-    EXPECT_EQ(sound_table[hall.sound].play_state, SOUND_WAITING);
+    EXPECT_EQ(audio.current_music, hall.sound);
+    EXPECT_EQ(audio.sound_table[hall.sound].play_state, SOUND_WAITING);
     for (int i = 0; i < 26; ++i)
         frame(0.1f);
     EXPECT_TRUE(sound_is_playing(hall.sound));
@@ -310,8 +310,8 @@ TEST_F(audio_test, music_follows_the_camera_room)
     // its start delay.
     camera_room = &cave;
     frame(0.1f);
-    EXPECT_EQ(sound_table[hall.sound].fade_state, SOUND_FADE_OUT);
-    EXPECT_EQ(current_music, cave.sound);
+    EXPECT_EQ(audio.sound_table[hall.sound].fade_state, SOUND_FADE_OUT);
+    EXPECT_EQ(audio.current_music, cave.sound);
     for (int i = 0; i < 10; ++i)
         frame(0.1f);
     EXPECT_FALSE(sound_is_playing(hall.sound));
@@ -324,8 +324,8 @@ TEST_F(audio_test, music_follows_the_camera_room)
     for (int i = 0; i < 10; ++i)
         frame(0.1f);
     EXPECT_FALSE(sound_is_playing(cave.sound));
-    EXPECT_EQ(current_music, -1);
-    EXPECT_EQ(next_music, -1);
+    EXPECT_EQ(audio.current_music, -1);
+    EXPECT_EQ(audio.next_music, -1);
 }
 
 TEST_F(audio_test, without_a_player_only_sounds_that_need_no_listener_move_on)
@@ -342,11 +342,11 @@ TEST_F(audio_test, without_a_player_only_sounds_that_need_no_listener_move_on)
     sound_play(music);
     sound_play(drip);
     frame(0.25f);
-    EXPECT_FLOAT_EQ(sound_table[music].volume, 0.5f);
+    EXPECT_FLOAT_EQ(audio.sound_table[music].volume, 0.5f);
     EXPECT_EQ(kit_volume(drip), 0);  // waits for a listener
     current_player = reinterpret_cast<player_object*>(&player_);
     frame(0.25f);
-    EXPECT_EQ(sound_table[music].fade_state, SOUND_FADE_STEADY);
+    EXPECT_EQ(audio.sound_table[music].fade_state, SOUND_FADE_STEADY);
     EXPECT_EQ(kit_volume(drip), 125);
 }
 
@@ -365,10 +365,10 @@ TEST_F(audio_test, stop_pause_and_resume_everything)
     sounds_stop_all();
     EXPECT_FALSE(sound_is_playing(hum));
     EXPECT_FALSE(sound_is_playing(tune));
-    EXPECT_EQ(sound_table[hum].play_state, SOUND_IDLE);
+    EXPECT_EQ(audio.sound_table[hum].play_state, SOUND_IDLE);
     sounds_free_all();
-    EXPECT_EQ(sound_table[hum].data, nullptr);
-    EXPECT_EQ(sound_table[tune].data, nullptr);
+    EXPECT_EQ(audio.sound_table[hum].data, nullptr);
+    EXPECT_EQ(audio.sound_table[tune].data, nullptr);
 }
 
 TEST_F(audio_test, sound_lists_from_attributes)
@@ -381,13 +381,13 @@ TEST_F(audio_test, sound_lists_from_attributes)
     sound_list list;
     sound_list_parse(&list, &scope, "SOUND", "SOUNDS", LOUD);
     ASSERT_EQ(list.count, 3);
-    EXPECT_STREQ(sound_table[list.indices[0]].file_name, "CLICK.WAV");
+    EXPECT_STREQ(audio.sound_table[list.indices[0]].file_name, "CLICK.WAV");
     // The list runs newest first, as the attribute reader keeps it.
     EXPECT_EQ(list.indices[1], -1);
-    EXPECT_STREQ(sound_table[list.indices[2]].file_name, "HUM.WAV");
+    EXPECT_STREQ(audio.sound_table[list.indices[2]].file_name, "HUM.WAV");
     const vec3 moved = {1, 2, 3};
     sound_list_set_position(&list, &moved);
-    EXPECT_EQ(sound_table[list.indices[0]].position.y, 2.0f);
+    EXPECT_EQ(audio.sound_table[list.indices[0]].position.y, 2.0f);
     sound_play(list.indices[0]);
     sound_list_stop(&list);
     EXPECT_FALSE(sound_is_playing(list.indices[0]));
@@ -407,24 +407,24 @@ TEST_F(audio_test, the_world_and_the_archives_reach_the_manager_through_their_ho
     EXPECT_EQ(w.enabled(), 1);
     const int hum = w.register_file("HUM.WAV", &vec3_zero, LOUD, 1.0f, 0.0f, 10.0f);
     ASSERT_GE(hum, 0);
-    EXPECT_EQ(w.slot(hum), &sound_table[hum]);
+    EXPECT_EQ(w.slot(hum), &audio.sound_table[hum]);
     EXPECT_EQ(w.slot(-1), nullptr);
     EXPECT_EQ(w.slot(hum + 1), nullptr);  // not used yet
     w.set_timing(hum, 0.5f, 2.0f, 4.0f);
     EXPECT_FLOAT_EQ(w.start_delay(hum), 0.5f);
-    EXPECT_FLOAT_EQ(sound_table[hum].fade_out_rate, 4.0f);
+    EXPECT_FLOAT_EQ(audio.sound_table[hum].fade_out_rate, 4.0f);
     w.play_delayed(hum, 0.0f);
     EXPECT_TRUE(w.is_playing(hum));
     EXPECT_EQ(w.play_state(hum), SOUND_PLAYING);
-    sounds_blocked = 1;
+    audio.sounds_blocked = 1;
     EXPECT_EQ(w.blocked(), 1);
-    sounds_blocked = 0;
+    audio.sounds_blocked = 0;
 
     // An animation's sound let go while it plays is freed by the next update.
     w.release_when_done(hum);
-    EXPECT_EQ(sound_table[hum].play_state, SOUND_RELEASE_WHEN_DONE);
+    EXPECT_EQ(audio.sound_table[hum].play_state, SOUND_RELEASE_WHEN_DONE);
     frame(0.02f);
-    EXPECT_EQ(sound_table[hum].play_state, SOUND_FREE);
+    EXPECT_EQ(audio.sound_table[hum].play_state, SOUND_FREE);
     EXPECT_FALSE(w.is_playing(hum));
 
     // A music zone: the music that plays stops, the asked one follows.
@@ -432,20 +432,20 @@ TEST_F(audio_test, the_world_and_the_archives_reach_the_manager_through_their_ho
     const int second = w.register_file("TUNE2.XMI", &vec3_zero, LOUD | SOUND_LOOP, 1.0f, 0.0f, 10.0f);
     w.music_request(first);
     frame(0.02f);
-    EXPECT_EQ(current_music, first);
+    EXPECT_EQ(audio.current_music, first);
     EXPECT_TRUE(sound_is_playing(first));
     w.music_request(second);
     EXPECT_FALSE(sound_is_playing(first));
     frame(0.02f);
-    EXPECT_EQ(current_music, second);
+    EXPECT_EQ(audio.current_music, second);
     EXPECT_TRUE(sound_is_playing(second));
 
     // The music's entry freed: no music, and the entry stays free.
     w.unregister(second);
     EXPECT_FALSE(sound_is_playing(second));
-    EXPECT_EQ(current_music, -1);
+    EXPECT_EQ(audio.current_music, -1);
     frame(0.02f);
-    EXPECT_EQ(sound_table[second].play_state, SOUND_FREE);
+    EXPECT_EQ(audio.sound_table[second].play_state, SOUND_FREE);
 }
 
 // The debug display's lines: each sample handle's sound, or with the

@@ -28,7 +28,7 @@ flags current_flags()
     return {cheat_god,        cheat_tough,        cheat_speed,
             cheat_ice,        cheat_bionic,       record_requested,
             playback_requested, playback_from_command_line, record_file_name,
-            texture_memory_kb, sound_enabled};
+            texture_memory_kb, audio_manager_get().sound_enabled};
 }
 
 void reset_flags()
@@ -37,7 +37,7 @@ void reset_flags()
     record_requested = playback_requested = playback_from_command_line = 0;
     record_file_name[0] = 0;
     texture_memory_kb = 0;
-    sound_enabled = 1;
+    audio_manager_reset();
     loose_file_mode = 1;
 }
 

@@ -62,8 +62,9 @@ protected:
         vidsys_unlock_page();
         hud_load(HUD_FOR_SHELL);
         InitKeyboard();
-        menu_cursor_sound = 0;
-        menu_buzz_sound = 1;
+        audio_manager_reset();
+        audio_manager_get().menu_cursor_sound = 0;
+        audio_manager_get().menu_buzz_sound = 1;
         sounds_played[0] = sounds_played[1] = 0;
         menu_sounds.sound_play = count_sound;
         game_language = 0;

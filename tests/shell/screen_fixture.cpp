@@ -67,8 +67,9 @@ void shell_screen::start(const screen_options& options)
     vidsys_set_graphics(1, 1);
     hud_load(HUD_FOR_SHELL);
     InitKeyboard();
-    menu_cursor_sound = 0;
-    menu_buzz_sound = 1;
+    audio_manager_reset();
+    audio_manager_get().menu_cursor_sound = 0;
+    audio_manager_get().menu_buzz_sound = 1;
     sounds[0] = sounds[1] = 0;
     menu_sounds.sound_play = [](int index) { ++sounds[index & 1]; };
     game_language = 0;
