@@ -74,14 +74,15 @@ void config_not_saved() { std::printf("configuration not saved: %s\n", CONFIG_FI
 
 }  // namespace
 
+void game_config_reset()
+{
+    game_config = game_config_record{};
+    movie_mode_set(0, 0, 1);
+}
+
 void read_config_file()
 {
-    game_config.music_volume = 9;
-    game_config.sound_volume = 9;
-    game_config.movies_on = 1;
-    game_config.language = 0;
-    game_config.kept_lines.clear();
-    movie_mode_set(0, 0, 1);
+    game_config_reset();
 
     const file_ptr owned(file_open(CONFIG_FILE_NAME, "r"));
     FILE* file = owned.get();

@@ -22,3 +22,7 @@ struct game_config_record {
 };
 
 extern game_config_record game_config;
+
+// The settings as before any file was read: the record's defaults and the
+// movie mode of the video mode.
+void game_config_reset();

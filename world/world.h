@@ -73,6 +73,9 @@ void world_clear_rendered_rooms();
 // Hands the renderer the world's drawn-room sink (world_clear does this at
 // every level start, after the renderer's own level start).
 void world_render_hooks_install();
+// Takes back what world_render_hooks_install handed the renderer and the
+// model loader, for a program that loads models without a world.
+void world_render_hooks_remove();
 // Seeds rendered_rooms with a room and each of its six linked neighbours.
 void world_seed_rendered_rooms(room* r);
 

@@ -82,6 +82,13 @@ void world_render_hooks_install()
     model_comment_reader = mesh_apply_comments;
 }
 
+void world_render_hooks_remove()
+{
+    render_set_drawn_room_hooks(nullptr, nullptr);
+    render_set_light_selector(nullptr);
+    model_comment_reader = nullptr;
+}
+
 void world_clear_rendered_rooms() { world.rendered_room_count = 0; }
 
 void world_add_rendered_room(room* r)

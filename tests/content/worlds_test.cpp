@@ -64,6 +64,7 @@ protected:
     {
         free_level();
         world_deps_reset();
+        world_render_hooks_remove();
         content_test::TearDown();
     }
 

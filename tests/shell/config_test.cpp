@@ -40,21 +40,27 @@ void fresh_video()
     vidsys_reset();
 }
 
+// Everything the reader sets, back at its start values.
+void fresh_settings()
+{
+    fresh_video();
+    texture_memory_kb = 0;
+    data_path[0] = 0;
+    game_language = 0;
+    game_config_reset();
+}
+
 class Config : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fresh_video();
-        texture_memory_kb = 0;
-        data_path[0] = 0;
-        game_language = 0;
+        fresh_settings();
         std::remove(CONFIG_FILE_NAME);
     }
     void TearDown() override
     {
         std::remove(CONFIG_FILE_NAME);
-        fresh_video();
-        game_language = 0;
+        fresh_settings();
     }
 };
 

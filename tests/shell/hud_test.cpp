@@ -135,11 +135,7 @@ protected:
         vidsys_invalidate();
         vidsys_draw_border();
         level_state.shown.score = c.shown_score;
-        hud_update_health(frame_dt);
-        hud_draw_treasures();
-        hud_draw_score();
-        if (level_state.level_timer < 0)
-            hud_draw_lives();
+        hud_draw_frame(frame_dt);
         vidsys_unlock_page();
         vidsys_present(PRESENT_WHOLE_SCREEN);
         pc_video_present();
