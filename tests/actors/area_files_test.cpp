@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,23 +10,10 @@
 #include "actors/pathfind/mapman.h"
 #include "tests/actors/actors_fixture.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_files.h"
 #include "world/rooms/room.h"
 
 namespace {
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 std::string replace(std::string text, const std::string& from, const std::string& to)
 {

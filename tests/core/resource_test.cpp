@@ -61,7 +61,7 @@ bytes read_resource(const char* name, bool* ok = nullptr)
 // the format does.
 void patch_plain_size(const char* path, int index, uint32_t plain)
 {
-    bytes archive = read_file(path);
+    bytes archive = read_file_bytes(path);
     unsigned char* entry = archive.data() + WPR_HEADER_SIZE + WPR_ENTRY_SIZE * index;
     wpr_entry_descramble(entry);
     std::memcpy(entry + 24, &plain, 4);
@@ -101,7 +101,7 @@ TEST_F(resources, members_are_gzip_streams_of_bit_reversed_bytes)
 {
     const bytes data = text_bytes("The quick brown fox\r\n");
     make_archive("T.WPR", {{"A.TXT", text_bytes("first")}, {"B.TXT", data}});
-    const bytes archive = read_file("T.WPR");
+    const bytes archive = read_file_bytes("T.WPR");
     ASSERT_EQ(std::memcmp(archive.data(), "WPR1.00 ", 8), 0);
     EXPECT_EQ(archive[40], 0x0A);
     EXPECT_EQ(archive[41], 0x0D);
@@ -176,7 +176,7 @@ TEST_F(resources, a_missing_archive_is_empty_and_lookups_fall_through)
 TEST_F(resources, bad_archives_are_fatal)
 {
     make_archive("GOOD.WPR", {{"A", text_bytes("a")}, {"B", text_bytes("b")}});
-    bytes archive = read_file("GOOD.WPR");
+    bytes archive = read_file_bytes("GOOD.WPR");
     for (size_t at : {0u, 7u, 20u, 40u, 59u, 60u}) {
         bytes bad = archive;
         bad[at] ^= 0x01;
@@ -197,7 +197,7 @@ TEST_F(resources, bad_archives_are_fatal)
 TEST_F(resources, raw_read_refuses_packed_sizes_beyond_the_file)
 {
     make_archive("HUGE.WPR", {{"A.DAT", text_bytes("abc")}});
-    bytes archive = read_file("HUGE.WPR");
+    bytes archive = read_file_bytes("HUGE.WPR");
     unsigned char* entry = archive.data() + WPR_HEADER_SIZE;
     wpr_entry_descramble(entry);
     const uint32_t packed = 0xFFFFFFF0u;
@@ -238,7 +238,7 @@ TEST_F(resources, plain_files_are_compressed_on_first_use)
     EXPECT_EQ(read_resource("data.txt"), text_bytes("version one\r\n"));
     ASSERT_TRUE(file_exists("data.tx_"));
     // The loose copy: a gzip stream written as DOS would, of bit-reversed bytes.
-    const bytes loose = read_file("data.tx_");
+    const bytes loose = read_file_bytes("data.tx_");
     const unsigned char header[10] = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 0};
     ASSERT_GE(loose.size(), 10u);
     EXPECT_EQ(std::memcmp(loose.data(), header, 10), 0);
@@ -423,7 +423,7 @@ TEST_F(resources, movie_open_walks_the_path_and_keeps_the_file)
     char buffer[16] = {};
     EXPECT_EQ(::read(fd, buffer, sizeof buffer), 10);
     ::close(fd);
-    EXPECT_EQ(read_file("movies/INTRO.FLC").size(), 10u);  // not truncated
+    EXPECT_EQ(read_file_bytes("movies/INTRO.FLC").size(), 10u);  // not truncated
     EXPECT_EQ(movie_open("NONE.FLC", DOS_O_BINARY), -1);
 }
 
@@ -463,7 +463,7 @@ TEST_F(resources, gzip_stream_at_an_offset)
     ASSERT_NE(gz, nullptr);
     gzwrite(gz, "hello", 5);
     gzclose(gz);
-    const bytes whole = read_file("PACK.BIN");
+    const bytes whole = read_file_bytes("PACK.BIN");
     EXPECT_EQ(std::string(whole.begin(), whole.begin() + 10), "0123456789");
     gz = gzopen_at("pack.bin", "rb", 10);
     ASSERT_NE(gz, nullptr);

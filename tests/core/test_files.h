@@ -4,8 +4,7 @@
 // resource globals back at their start values.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "tests/support/test_files.h"
 
 class scratch_dir {
 public:
@@ -13,16 +12,11 @@ public:
     ~scratch_dir();
     scratch_dir(const scratch_dir&) = delete;
     scratch_dir& operator=(const scratch_dir&) = delete;
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return dir_.path(); }
 
 private:
-    std::string path_;
-    std::string previous_;
+    temp_directory dir_;
 };
 
-void write_file(const std::string& name, const std::string& bytes);
-void write_file(const std::string& name, const std::vector<unsigned char>& bytes);
-std::vector<unsigned char> read_file(const std::string& name);
-bool file_exists(const std::string& name);
 // Resets loose_file_mode, the archives, the search path and data_path.
 void reset_resource_state();

@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
@@ -59,21 +57,6 @@ std::string platform_fatal(const std::function<void()>& fn)
     return "";
 }
 
-temp_directory::temp_directory()
-{
-    char pattern[] = "/tmp/vurda-dos-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-    previous_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(path_);
-}
-
-temp_directory::~temp_directory()
-{
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 int run_in_child(const std::function<int()>& fn)
 {
     std::fflush(stdout);
@@ -93,17 +76,4 @@ int run_in_child(const std::function<int()>& fn)
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
 }

@@ -13,6 +13,7 @@
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
+#include "tests/support/test_files.h"
 
 struct machine_options {
     pc_card_config card = pc_card_default();
@@ -44,21 +45,7 @@ protected:
     virtual machine_options options() const { return {}; }
 };
 
-// Moves into a fresh empty directory for the life of the object.
-class temp_directory {
-public:
-    temp_directory();
-    ~temp_directory();
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string previous_;
-};
-
 // Runs fn in a child process and returns its exit status (-1 when it
 // did not exit normally).
 int run_in_child(const std::function<int()>& fn);
 
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& bytes);

@@ -133,7 +133,7 @@ TEST(ColdReset, ReloadsTheImagesAndResetsTheCpu)
     cpu_regs.A = 1;
     dlist_state.scan_address = 0x4321;
     random_index = 100;
-    const std::vector<uint8_t> ram = emu_test::read_file(std::string(EMU_DATA_DIR) + "/m.bin");
+    const std::vector<uint8_t> ram = read_file_bytes(std::string(EMU_DATA_DIR) + "/m.bin");
 
     std::filesystem::current_path(EMU_DATA_DIR);
     machine_cold_reset();

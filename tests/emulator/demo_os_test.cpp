@@ -106,7 +106,7 @@ TEST(OurOs, CentralIoOnTheHostDevice)
     const uint8_t expected[] = {1, 0, 1, 3, 1, 0, 1, 0, 1, 3, 136, 2, 1, 0, 133, 1, 130, 0};
     EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), mem + RESULTS))
         << testing::PrintToString(std::vector<int>(mem + RESULTS, mem + RESULTS + 18));
-    const std::vector<uint8_t> written = emu_test::read_file("cio/out.txt");
+    const std::vector<uint8_t> written = read_file_bytes("cio/out.txt");
     EXPECT_EQ(std::string(written.begin(), written.end()), "HI\x9b");
     EXPECT_EQ(std::string(mem + 0x3200, mem + 0x3203), "AB\x9b");
     EXPECT_EQ(std::string(mem + 0x3210, mem + 0x3212), "CD");

@@ -15,7 +15,6 @@
 #include "tools/writers/disk_image_writer.h"
 
 using namespace emu;
-using emu_test::write_file;
 
 namespace {
 
@@ -206,7 +205,7 @@ TEST(SerialBus, WritesCollectTheSectorAfterTheCommand)
         // then the data frame's own checksum (outside the data phase).
         data.push_back(sio_checksum(data.data(), w.data_bytes));
         EXPECT_EQ(sio_exchange(data, 60), (std::vector<uint8_t>{'A', 'C'}));
-        const std::vector<uint8_t> image = emu_test::read_file("dd.atr");
+        const std::vector<uint8_t> image = read_file_bytes("dd.atr");
         const long offset = drive_sector_offset(drive_table[0], w.sector);
         EXPECT_TRUE(std::equal(data.begin(), data.end() - 1, image.begin() + offset)) << w.sector;
         EXPECT_EQ(image[size_t(offset) + size_t(w.data_bytes)], uint8_t(w.sector + 1));
@@ -254,7 +253,7 @@ TEST(SerialRoutine, SectorsThroughTheTrap)
 
     std::fill(mem + 0x5000, mem + 0x5100, 0xAB);
     EXPECT_EQ(serial_routine(1, 'P', 5, 0x5000, 256), 1);
-    EXPECT_EQ(emu_test::read_file("dd.atr")[size_t(drive_sector_offset(drive_table[0], 5))], 0xAB);
+    EXPECT_EQ(read_file_bytes("dd.atr")[size_t(drive_sector_offset(drive_table[0], 5))], 0xAB);
 
     std::fill(mem + 0x6000, mem + 0x6010, 0);
     EXPECT_EQ(serial_routine(1, 'S', 0, 0x6000, 5), 1);
@@ -284,7 +283,7 @@ TEST(SerialRoutine, RefusesSectorsPastTheEndOfAShortImage)
     EXPECT_EQ(serial_routine(1, 'R', 5, 0x4000, 128), 1);
     EXPECT_EQ(serial_routine(1, 'R', 6, 0x4000, 128), 144);
     EXPECT_EQ(serial_routine(1, 'W', 7, 0x4000, 128), 144);
-    EXPECT_EQ(emu_test::read_file("short.atr").size(), size_t(16 + 5 * 128 + 50));
+    EXPECT_EQ(read_file_bytes("short.atr").size(), size_t(16 + 5 * 128 + 50));
     EXPECT_EQ(sio_exchange(command_frame('R', 6)), (std::vector<uint8_t>{'A', 'E'}));
 }
 

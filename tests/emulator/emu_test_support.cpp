@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "emulator/cpu/cpu.h"
 #include "emulator/disk_drives.h"
@@ -30,32 +29,10 @@ void machine_fresh()
     hw_init();
 }
 
-std::vector<uint8_t> read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string read_text(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = read_file(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-void write_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    write_file(path, std::string(bytes.begin(), bytes.end()));
-}
-
 std::map<std::string, int> machine_with_program(const std::string& name)
 {
     const std::string base = std::string(EMU_TEST_ASM_DIR) + "/" + name;
-    std::vector<uint8_t> image = read_file(base + ".bin");
+    std::vector<uint8_t> image = read_file_bytes(base + ".bin");
     if (image.size() != 0x10000)
         throw std::runtime_error("missing test program " + base + ".bin");
     emu_state_reset();

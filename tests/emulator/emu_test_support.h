@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
+
 namespace emu_test {
 
 // A machine after hw_init with an empty OS image and no program.
@@ -25,13 +27,6 @@ uint8_t cpu_status();
 
 // Starts the PC machine on a headless host with a virtual clock.
 void pc_headless();
-
-// Reads the whole file; empty when missing.
-std::vector<uint8_t> read_file(const std::string& path);
-std::string read_text(const std::string& path);
-// Writes the file (binary), replacing it.
-void write_file(const std::string& path, const std::string& bytes);
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The monitor's console from now on: the input typed as lines, and a
 // transcript of the input and the output as they showed.

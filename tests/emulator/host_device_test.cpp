@@ -15,8 +15,6 @@
 #include "tests/emulator/emu_test_support.h"
 
 using namespace emu;
-using emu_test::read_text;
-using emu_test::write_file;
 
 namespace {
 
@@ -96,7 +94,7 @@ TEST_F(HostDevice, WritesAFileThroughPut)
         EXPECT_EQ(call(PUT, c), 1);
     EXPECT_EQ(call(CLOSE), 1);
     // Unit 1 has no folder of its own: it writes into the device's folder.
-    EXPECT_EQ(read_text("notes.txt"), "HI\x9b");
+    EXPECT_EQ(read_file("notes.txt"), "HI\x9b");
 }
 
 TEST_F(HostDevice, ListsMatchingFilesAsLines)
@@ -201,10 +199,10 @@ TEST_F(HostDevice, NamesStayInTheDevicesFolder)
         EXPECT_EQ(open(1, c.name, c.mode), c.status) << c.name << " mode " << int(c.mode);
         call(CLOSE);
     }
-    EXPECT_EQ(read_text("hfolder/os.obj"), "OS");
-    EXPECT_EQ(read_text("hfolder/m.bin"), "RAM");
-    EXPECT_EQ(read_text("hfolder/joy.cfg"), "1 2 3 4");
-    EXPECT_EQ(read_text("outside.txt"), "secret");
+    EXPECT_EQ(read_file("hfolder/os.obj"), "OS");
+    EXPECT_EQ(read_file("hfolder/m.bin"), "RAM");
+    EXPECT_EQ(read_file("hfolder/joy.cfg"), "1 2 3 4");
+    EXPECT_EQ(read_file("outside.txt"), "secret");
     EXPECT_FALSE(std::filesystem::exists("hfolder/.new"));
 
     // A blank unit uses the device's folder, never the root.
@@ -244,10 +242,10 @@ TEST_F(HostDevice, ImagesTheEmulatorLoadedCannotBeReplaced)
         EXPECT_EQ(open(1, c.name, c.mode), c.status) << c.name << " mode " << int(c.mode);
         call(CLOSE);
     }
-    EXPECT_EQ(read_text("hfolder/vurda.bin"), "BIN");
-    EXPECT_EQ(read_text("hfolder/game.atr"), std::string(16 + 128 * 4, 'D'));
-    EXPECT_EQ(read_text("hfolder/loaded.dat"), "LOAD");
-    EXPECT_EQ(read_text("hfolder/other.atr"), "");
+    EXPECT_EQ(read_file("hfolder/vurda.bin"), "BIN");
+    EXPECT_EQ(read_file("hfolder/game.atr"), std::string(16 + 128 * 4, 'D'));
+    EXPECT_EQ(read_file("hfolder/loaded.dat"), "LOAD");
+    EXPECT_EQ(read_file("hfolder/other.atr"), "");
     // Nothing is protected after a reset but the emulator's own names.
     hdev_reset();
     hdev_set_dir(0, "hfolder");

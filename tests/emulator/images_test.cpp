@@ -80,7 +80,7 @@ std::string load_failure()
 
 TEST(RomRamImages, FailuresEndWithTheirReason)
 {
-    const std::vector<uint8_t> os = emu_test::read_file(std::string(EMU_DATA_DIR) + "/os.obj");
+    const std::vector<uint8_t> os = read_file_bytes(std::string(EMU_DATA_DIR) + "/os.obj");
     ASSERT_EQ(os.size(), 16384u);
     ASSERT_TRUE(os_image_check(os));
     std::vector<uint8_t> ram(RAM_IMAGE_SIZE, 0x77);
@@ -113,7 +113,7 @@ TEST(RomRamImages, FailuresEndWithTheirReason)
 
 TEST(RomRamImages, TheCheckNeedsTheSumAndTheExclusiveOr)
 {
-    std::vector<uint8_t> os = emu_test::read_file(std::string(EMU_DATA_DIR) + "/os.obj");
+    std::vector<uint8_t> os = read_file_bytes(std::string(EMU_DATA_DIR) + "/os.obj");
     ASSERT_TRUE(os_image_check(os));
     // Setting bit 1 in two bytes that lack it keeps the exclusive-or and
     // changes the sum only.

@@ -81,7 +81,7 @@ TEST(Monitor, ScriptedDialogueMatchesItsTranscript)
         std::ofstream(golden, std::ios::binary) << shown;
         return;
     }
-    EXPECT_EQ(shown, emu_test::read_text(golden)) << "VURDA_UPDATE_GOLDENS=1 rewrites " << golden;
+    EXPECT_EQ(shown, read_file(golden)) << "VURDA_UPDATE_GOLDENS=1 rewrites " << golden;
 }
 
 TEST(Monitor, AssemblerCases)
@@ -149,7 +149,7 @@ TEST(Monitor, SavesTheRamImageAndSaysWhenItCannot)
     mem[0x0000] = 0x5A;
     mem[0xBFFF] = 0xA5;
     EXPECT_EQ(dialogue("S\nx").find("ERROR"), std::string::npos);
-    const std::vector<uint8_t> saved = emu_test::read_file("m.bin");
+    const std::vector<uint8_t> saved = read_file_bytes("m.bin");
     ASSERT_EQ(saved.size(), 49152u);
     EXPECT_EQ(saved.front(), 0x5A);
     EXPECT_EQ(saved.back(), 0xA5);

@@ -33,10 +33,10 @@ TEST_F(SetupAudioReport, AudioTestLoopsItsFileUntilAKey)
 {
     setup_start({pc_card_default(), "tap Space"});  // the key comes at 1 s
     write_demo_drivers();
-    write_text_file("DIG.INI", "DEVICE      Host digital audio\nDRIVER      HOSTWAVE.DIG\n");
-    write_text_file("MDI.INI", "DEVICE      Host wavetable synthesizer\nDRIVER      HOSTSYN.MDI\n");
+    write_file("DIG.INI", "DEVICE      Host digital audio\nDRIVER      HOSTWAVE.DIG\n");
+    write_file("MDI.INI", "DEVICE      Host wavetable synthesizer\nDRIVER      HOSTSYN.MDI\n");
     std::vector<std::int16_t> blip(2205, 8000);  // 0.1 s
-    write_text_file("ow.wav", wav_bytes(22050, 16, 1, blip));
+    write_file("ow.wav", wav_bytes(22050, 16, 1, blip));
     audio_test("ow.wav");
     EXPECT_GE(pc_time_ns(), 1'000'000'000u);
     EXPECT_FALSE(key_waiting());
@@ -66,7 +66,7 @@ TEST_F(SetupAudioReport, ReportComesFromMssw95BesideTheProgramOrInTheCurrentFold
         std::filesystem::remove("MSSW95.EXE");
         std::filesystem::remove("bin/MSSW95.EXE");
         if (*row.file)
-            write_text_file(row.file, "outside program");
+            write_file(row.file, "outside program");
         setup_start({pc_card_default(), "tap Esc", true, row.card});
         if (!row.memory) {
             std::uint16_t segment, selector;

@@ -25,7 +25,7 @@ protected:
     // Reads `list` as MSSDRVR0.LST over the given driver files.
     void read_list(const std::string& list)
     {
-        write_text_file("MSSDRVR0.LST", list);
+        write_file("MSSDRVR0.LST", list);
         ASSERT_EQ(driver_read_list(), 1);
     }
     scratch_folder folder;
@@ -64,7 +64,7 @@ TEST_F(SetupDrivers, BlasterValues)
 
 TEST_F(SetupDrivers, TypeDirectivesFollowBlaster)
 {
-    write_text_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
     const std::string list = "[SB.DIG]\r\n.T1\r\n[SB.DIG]\r\n.T3\r\n[SB.DIG]\r\n.T2\r\n";
     struct row {
         const char* blaster;
@@ -86,10 +86,10 @@ TEST_F(SetupDrivers, TypeDirectivesFollowBlaster)
 
 TEST_F(SetupDrivers, SectionsNamesHelpAndUnlistedFiles)
 {
-    write_text_file("SB16.DIG", driver_image_bytes(false, "Sound card 16", {0x220, 5, 1, 5}));
-    write_text_file("NULL.MDI", driver_image_bytes(true, "Nothing", {}));
-    write_text_file("OTHER.MDI", driver_image_bytes(true, "Other synthesizer", {0x330, -1, -1, -1}));
-    write_text_file("notes.dig", "plain text, no driver");
+    write_file("SB16.DIG", driver_image_bytes(false, "Sound card 16", {0x220, 5, 1, 5}));
+    write_file("NULL.MDI", driver_image_bytes(true, "Nothing", {}));
+    write_file("OTHER.MDI", driver_image_bytes(true, "Other synthesizer", {0x330, -1, -1, -1}));
+    write_file("notes.dig", "plain text, no driver");
     std::string list = "; comment\r\n.ND\r\n\r\n[SB16.DIG]\r\n.E BLASTER\r\n.NAME\r\nMy Card   \r\n"
                        ".SPECIAL_TEXT\r\n";
     for (int i = 1; i <= 12; ++i)
@@ -125,10 +125,10 @@ TEST_F(SetupDrivers, SectionsNamesHelpAndUnlistedFiles)
 
 TEST_F(SetupDrivers, ConfigSysAndAutoexecSearches)
 {
-    write_text_file("CONFIG.TXT", "DEVICE=C:\\SB16\\DRV\\CTSB16.SYS /UNIT=0\nFILES=30");
+    write_file("CONFIG.TXT", "DEVICE=C:\\SB16\\DRV\\CTSB16.SYS /UNIT=0\nFILES=30");
     config_sys_path = "CONFIG.TXT";
     autoexec_bat_path = "MISSING.TXT";
-    write_text_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
     read_list("[SB.DIG]\n.C ctsb16.sys\n[SB.DIG]\n.NC FILES=30\n[SB.DIG]\n.A SET\n[SB.DIG]\n.NA "
               "SET\n[SB.DIG]\n.C NOTHERE");
     EXPECT_EQ(names_and_flags(), "SB.DIG:0 SB.DIG:1 SB.DIG:1 SB.DIG:0 SB.DIG:1 ");
@@ -138,7 +138,7 @@ TEST_F(SetupDrivers, ConfigSysAndAutoexecSearches)
 
 TEST_F(SetupDrivers, MalformedListsAreReadSafely)
 {
-    write_text_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
     read_list("[SB.DIG]\n" + std::string(500, 'x') + "\n[\n[]\n]\n\t \n[SB.DIG]\n.NAME");
     ASSERT_EQ(driver_choices.size(), 2u);
     EXPECT_EQ(driver_choices[0].display_name, "Card");
@@ -153,7 +153,7 @@ TEST_F(SetupDrivers, NoDriversOrNoListEndTheRead)
     setup_start({pc_card_default(), "tap Enter"});
     EXPECT_EQ(driver_read_list(), 0);  // error kind 1 shown, one key
     setup_stop();
-    write_text_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
     setup_start({pc_card_default(), "tap Enter"});
     EXPECT_EQ(driver_read_list(), 0);  // error kind 2
     setup_stop();
@@ -216,8 +216,8 @@ TEST_F(SetupDrivers, SettingsFilesForDetectedAndManualDrivers)
     none.detected_io = {-1, -1, -1, -1, {}};
     ASSERT_EQ(driver_write_ini(manual, "DIG.INI"), 1);
     ASSERT_EQ(driver_write_ini(none, "MDI.INI"), 1);
-    EXPECT_TRUE(matches_golden("DIG.INI", read_text_file("DIG.INI")));
-    EXPECT_TRUE(matches_golden("MDI.INI", read_text_file("MDI.INI")));
+    EXPECT_TRUE(matches_golden("DIG.INI", read_file("DIG.INI")));
+    EXPECT_TRUE(matches_golden("MDI.INI", read_file("MDI.INI")));
     // The sound kit reads them back.
     ail_ini ini;
     ASSERT_TRUE(AIL_API_read_INI(&ini, "DIG.INI"));

@@ -63,8 +63,8 @@ TEST_F(SetupFlow, EveryDialogWalkedHeadlessWritesTheGamesFiles)
 {
     write_demo_drivers();
     std::vector<std::int16_t> blip(2205, 8000);
-    write_text_file("ow.wav", wav_bytes(22050, 16, 1, blip));
-    write_text_file("vurda.cfg", "R320x200x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\n");
+    write_file("ow.wav", wav_bytes(22050, 16, 1, blip));
+    write_file("vurda.cfg", "R320x200x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\n");
     const int status = run(keys({
         "Enter", "End", "Up", "Up", "Up", "Enter",   // video: 640x480, 65536 colours
         "Down", "Enter",                             // audio
@@ -75,13 +75,13 @@ TEST_F(SetupFlow, EveryDialogWalkedHeadlessWritesTheGamesFiles)
         "Down", "Down", "Enter",                     // Done
     }));
     EXPECT_EQ(status, 3);
-    EXPECT_EQ(read_text_file("vurda.cfg"), "R640x480x65536 0\nL0\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\n");
-    EXPECT_EQ(read_text_file("DIG.INI"),
+    EXPECT_EQ(read_file("vurda.cfg"), "R640x480x65536 0\nL0\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\n");
+    EXPECT_EQ(read_file("DIG.INI"),
               ";\n;Miles Sound System V3.50F of 22-Oct-96\n;\n\n"
               "DEVICE      Creative Labs Sound Blaster or 100% compatible\n"
               "DRIVER      SB.DIG\n"
               "IO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\nDMA_16_BIT  -1\n");
-    EXPECT_NE(read_text_file("MDI.INI").find("DRIVER      HOSTSYN.MDI\nIO_ADDR     -1\n"), std::string::npos);
+    EXPECT_NE(read_file("MDI.INI").find("DRIVER      HOSTSYN.MDI\nIO_ADDR     -1\n"), std::string::npos);
     // The last screen of the run: the main menu with Done in focus.
     EXPECT_TRUE(matches_golden("final_screen.txt", last_wait_screen));
     EXPECT_NE(final_screen.find("System Configuration Utility"), std::string::npos);
@@ -91,21 +91,21 @@ TEST_F(SetupFlow, MissingConfigurationStartsInGermanAndCreatesTheFile)
 {
     write_demo_drivers();
     EXPECT_EQ(run(keys({"Esc", "Esc"})), 0);
-    EXPECT_EQ(read_text_file("vurda.cfg"), "R320x200x256 0\nL1\n");
+    EXPECT_EQ(read_file("vurda.cfg"), "R320x200x256 0\nL1\n");
     EXPECT_NE(final_screen.find("System Konfigurations Utility"), std::string::npos);
 }
 
 TEST_F(SetupFlow, NoDriverListEndsWithAFailureStatus)
 {
-    write_text_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
-    write_text_file("vurda.cfg", "L0\n");
+    write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    write_file("vurda.cfg", "L0\n");
     EXPECT_EQ(run(keys({"Enter"})), 1);
 }
 
 TEST_F(SetupFlow, FailedDetectionShowsTheHardwareErrorAndWritesNothing)
 {
     write_demo_drivers();
-    write_text_file("vurda.cfg", "L0\n");
+    write_file("vurda.cfg", "L0\n");
     // Digital list: Sound Blaster 16 (needs a 16-bit channel the card lacks).
     const int status = run(keys({
         "Down", "Enter", "Down", "Enter", "Down", "Enter", "Enter",
@@ -113,13 +113,13 @@ TEST_F(SetupFlow, FailedDetectionShowsTheHardwareErrorAndWritesNothing)
         "Esc", "Esc", "Esc", "Esc", "Esc", "Esc", "Esc", "Esc",
     }));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(read_text_file("DIG.INI"), "");
+    EXPECT_EQ(read_file("DIG.INI"), "");
 }
 
 TEST_F(SetupFlow, ManualSettingsAreTestedAndWritten)
 {
     write_demo_drivers();
-    write_text_file("vurda.cfg", "L0\n");
+    write_file("vurda.cfg", "L0\n");
     // Audio, digital, Sound Blaster, skip auto-detection: the I/O address
     // comes from BLASTER (Esc in the IRQ step goes back to it, keeping it),
     // IRQ 5 and DMA 1 are focused already; no 16-bit step (BLASTER has no H).
@@ -133,7 +133,7 @@ TEST_F(SetupFlow, ManualSettingsAreTestedAndWritten)
         "Esc", "Esc", "Esc", "Esc",
     }));
     EXPECT_EQ(status, 0);
-    EXPECT_NE(read_text_file("DIG.INI").find("DRIVER      SB.DIG\nIO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\nDMA_16_BIT  -1\n"),
+    EXPECT_NE(read_file("DIG.INI").find("DRIVER      SB.DIG\nIO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\nDMA_16_BIT  -1\n"),
               std::string::npos);
 }
 
@@ -141,13 +141,13 @@ TEST_F(SetupFlow, InAWindows95BoxTheAudioTestPlaysUntilAKeyAndTheReportShowsTheC
 {
     write_demo_drivers();
     std::vector<std::int16_t> blip(2205, 8000);  // 0.1 s, looped until the key
-    write_text_file("ow.wav", wav_bytes(22050, 16, 1, blip));
-    write_text_file("vurda.cfg", "L0\n");
-    write_text_file("DIG.INI", "DEVICE      Creative Labs Sound Blaster or 100% compatible\nDRIVER      SB.DIG\n"
+    write_file("ow.wav", wav_bytes(22050, 16, 1, blip));
+    write_file("vurda.cfg", "L0\n");
+    write_file("DIG.INI", "DEVICE      Creative Labs Sound Blaster or 100% compatible\nDRIVER      SB.DIG\n"
                                "IO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\nDMA_16_BIT  -1\n");
-    write_text_file("MDI.INI", "DEVICE      Host wavetable synthesizer\nDRIVER      HOSTSYN.MDI\n"
+    write_file("MDI.INI", "DEVICE      Host wavetable synthesizer\nDRIVER      HOSTSYN.MDI\n"
                                "IO_ADDR     -1\nIRQ         -1\nDMA_8_BIT   -1\nDMA_16_BIT  -1\n");
-    write_text_file("MSSW95.EXE", "outside program");
+    write_file("MSSW95.EXE", "outside program");
     // The sound menu: 1-2 drivers, 3-4 tests, 5-6 no music or audio,
     // 7 the Windows 95 report, 8 Done. A key left to the sound menu
     // after the test (Esc: focus on Done) would keep the report shut.
@@ -172,7 +172,7 @@ TEST_F(SetupFlow, InAWindows95BoxTheAudioTestPlaysUntilAKeyAndTheReportShowsTheC
 TEST_F(SetupFlow, UnderPlainDosTheSoundMenuOffersNoWindows95Report)
 {
     write_demo_drivers();
-    write_text_file("vurda.cfg", "L0\n");
+    write_file("vurda.cfg", "L0\n");
     EXPECT_EQ(run(keys({"Down", "Enter", "Esc", "Esc", "Esc", "Esc"})), 0);
     int menus = 0;
     for (const std::string& screen : wait_screens)

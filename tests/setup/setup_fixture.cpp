@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "kits/sound/ail.h"
@@ -114,30 +113,17 @@ int attribute_at(int column, int row) { return (cell_get(column, row) >> 8) & 0x
 
 int character_at(int column, int row) { return cell_get(column, row) & 0xFF; }
 
-std::string read_text_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void write_text_file(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 void write_demo_drivers()
 {
-    write_text_file("SB.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster", {0x220, 7, 1, -1}));
-    write_text_file("SB16.DIG",
+    write_file("SB.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster", {0x220, 7, 1, -1}));
+    write_file("SB16.DIG",
                     driver_image_bytes(false, "Creative Labs Sound Blaster 16", {0x220, 5, 1, 5}));
-    write_text_file("HOSTWAVE.DIG", driver_image_bytes(false, "Host digital audio", {}));
-    write_text_file("SBMIDI.MDI",
+    write_file("HOSTWAVE.DIG", driver_image_bytes(false, "Host digital audio", {}));
+    write_file("SBMIDI.MDI",
                     driver_image_bytes(true, "Sound Blaster MIDI synthesizer", {0x220, -1, -1, -1}));
-    write_text_file("HOSTSYN.MDI", driver_image_bytes(true, "Host wavetable synthesizer", {}));
-    write_text_file("MSSDRVR0.LST", read_text_file(VURDA_SOURCE_DIR "/content/main/MSSDRVR0.LST"));
-    write_text_file("MSSDRVR1.LST", read_text_file(VURDA_SOURCE_DIR "/content/main/MSSDRVR1.LST"));
+    write_file("HOSTSYN.MDI", driver_image_bytes(true, "Host wavetable synthesizer", {}));
+    write_file("MSSDRVR0.LST", read_file(VURDA_SOURCE_DIR "/content/main/MSSDRVR0.LST"));
+    write_file("MSSDRVR1.LST", read_file(VURDA_SOURCE_DIR "/content/main/MSSDRVR1.LST"));
 }
 
 ::testing::AssertionResult matches_golden(const std::string& name, const std::string& text)
@@ -145,10 +131,10 @@ void write_demo_drivers()
     const std::string path = std::string(VURDA_TEST_DATA_DIR) + "/golden/" + name;
     const char* update = std::getenv("VURDA_UPDATE_GOLDENS");
     if (update && std::string(update) == "1") {
-        write_text_file(path, text);
+        write_file(path, text);
         return ::testing::AssertionSuccess();
     }
-    const std::string golden = read_text_file(path);
+    const std::string golden = read_file(path);
     if (golden == text)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "differs from golden/" << name << ":\n" << text;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc/video.h"
+#include "tests/support/test_files.h"
 
 struct setup_machine_options {
     pc_card_config card = pc_card_default();
@@ -34,8 +35,6 @@ std::string screen_attributes();
 int attribute_at(int column, int row);
 int character_at(int column, int row);
 
-std::string read_text_file(const std::string& path);
-void write_text_file(const std::string& path, const std::string& text);
 // The driver images and driver list files of the demo folder.
 void write_demo_drivers();
 

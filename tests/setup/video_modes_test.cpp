@@ -123,10 +123,10 @@ TEST_F(SetupVideo, CancelWithAnRLineTheListLacksWritesTheVgaMode)
 {
     with_card(pc_card_default(), "tap Esc\ntap Esc");
     scratch_folder folder;
-    write_text_file("vurda.cfg", "R1024x768x256 0\nL0\nM9\n");
+    write_file("vurda.cfg", "R1024x768x256 0\nL0\nM9\n");
     ASSERT_TRUE(setup_read_config());
     vmode_dialog();
     EXPECT_EQ(chosen_video_mode.width, -1);
     ASSERT_TRUE(setup_write_config());
-    EXPECT_EQ(read_text_file("vurda.cfg"), "R320x200x256 0\nL0\nM9\n");
+    EXPECT_EQ(read_file("vurda.cfg"), "R320x200x256 0\nL0\nM9\n");
 }

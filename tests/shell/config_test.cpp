@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,21 +17,9 @@
 #include "shell/startup.h"
 #include "shell/unfinished_saves.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_files.h"
 
 namespace {
-
-void write_file(const std::string& name, const std::string& text)
-{
-    std::ofstream(name, std::ios::binary) << text;
-}
-
-std::string read_file(const std::string& name)
-{
-    std::ifstream f(name, std::ios::binary);
-    std::ostringstream text;
-    text << f.rdbuf();
-    return text.str();
-}
 
 void fresh_video()
 {

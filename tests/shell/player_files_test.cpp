@@ -18,6 +18,7 @@
 #include "shell/unfinished_saves.h"
 #include "shell/world_list.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -45,22 +46,13 @@ protected:
         fs::current_path(start_dir);
         fs::remove_all(dir);
     }
-    static void write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-    static std::string read(const std::string& name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     fs::path start_dir, dir;
     exit_trap trap;
 };
 
 TEST_F(ProfileFiles, WorldLinesInheritMissingFields)
 {
-    write(WORLD_LIST_NAME, "world0 HALLS bonus0 100 60\r\n"
+    write_file(WORLD_LIST_NAME, "world0 HALLS bonus0 100 60\r\n"
                            "world1 CAVES bonus1 200 70\r\n"
                            "world2 TOWERS\r\n"
                            "\r\n"
@@ -89,7 +81,7 @@ TEST_F(ProfileFiles, WorldLinesInheritMissingFields)
 
 TEST_F(ProfileFiles, OneWorldMeansNoShellAndNoListNoWorlds)
 {
-    write(WORLD_LIST_NAME, "world0 HALLS\r\n");
+    write_file(WORLD_LIST_NAME, "world0 HALLS\r\n");
     ASSERT_EQ(world_list_load(), 1);
     EXPECT_EQ(world_count(), 1);
     EXPECT_EQ(shell_mode, 0);
@@ -104,9 +96,9 @@ TEST_F(ProfileFiles, WorldListsThatDoNotFitAreRefused)
     std::string many;
     for (int i = 0; i <= MAX_WORLDS; ++i)
         many += "w" + std::to_string(i) + " T\r\n";
-    write(WORLD_LIST_NAME, many);
+    write_file(WORLD_LIST_NAME, many);
     EXPECT_FATAL(world_list_load(), "vurda.gam: more than 20 worlds");
-    write(WORLD_LIST_NAME, "a_base_name_of_sixteen HALLS\r\n");
+    write_file(WORLD_LIST_NAME, "a_base_name_of_sixteen HALLS\r\n");
     EXPECT_FATAL(world_list_load(), "vurda.gam: name too long: a_base_name_of_sixteen");
 }
 
@@ -121,7 +113,7 @@ TEST_F(ProfileFiles, WorldListWithANulByteIsRefused)
         {"world0 HALLS\r\nworld1 CA\0VES\r\n"s, "vurda.gam line 2: not a line of text"},
     };
     for (const auto& [text, message] : cases) {
-        write(WORLD_LIST_NAME, text);
+        write_file(WORLD_LIST_NAME, text);
         EXPECT_FATAL(world_list_load(), message);
     }
 }
@@ -181,10 +173,10 @@ TEST_F(ProfileFiles, NewProfileIsWrittenWithTheLanguagesKeys)
     game_language = 1;
     profile.current = "NEU";
     start_record rec{};
-    write(WORLD_LIST_NAME, "world0 HALLS\r\nworld1 CAVES\r\n");
+    write_file(WORLD_LIST_NAME, "world0 HALLS\r\nworld1 CAVES\r\n");
     world_list_load();
     player_file_load(&rec);
-    const std::string bytes = read("NEU_____.plr");
+    const std::string bytes = read_file("NEU_____.plr");
     ASSERT_EQ(bytes.size(), 1934u);
     for (int k = 0; k < KEY_ACTIONS; ++k)
         EXPECT_EQ(le32(reinterpret_cast<const uint8_t*>(bytes.data()) + 1624 + 4 * k),
@@ -206,7 +198,7 @@ TEST_F(ProfileFiles, PlayerListIsSortedAndMarksTheCurrentPlayer)
     profile.players = {"ZOE", "ANNA"};
     profile.current = "ZOE";
     player_list_save();
-    EXPECT_EQ(read(PLAYER_LIST_NAME), "ANNA\nZOE*\n");
+    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "ANNA\nZOE*\n");
     profile = profile_state{};
     player_list_load();
     EXPECT_EQ(profile.players, (std::vector<std::string>{"ANNA", "ZOE"}));
@@ -247,17 +239,17 @@ TEST_F(ProfileFiles, PlayerListSurvivesItsOwnSave)
     };
     for (const auto& [text, saved] : cases) {
         profile = profile_state{};
-        write(PLAYER_LIST_NAME, text);
+        write_file(PLAYER_LIST_NAME, text);
         player_list_load();
         const std::vector<std::string> players = profile.players;
         const std::string current = profile.current;
         player_list_save();
-        EXPECT_EQ(read(PLAYER_LIST_NAME), saved) << text;
+        EXPECT_EQ(read_file(PLAYER_LIST_NAME), saved) << text;
         profile = profile_state{};
         player_list_load();
         EXPECT_EQ(profile.current, current) << text;
         player_list_save();
-        EXPECT_EQ(read(PLAYER_LIST_NAME), saved) << text;
+        EXPECT_EQ(read_file(PLAYER_LIST_NAME), saved) << text;
     }
 }
 
@@ -265,12 +257,12 @@ TEST_F(ProfileFiles, PlayerListSurvivesItsOwnSave)
 // says so, and the player goes on with a fresh record.
 TEST_F(ProfileFiles, DamagedPlayerFileIsKeptAside)
 {
-    write(WORLD_LIST_NAME, "world0 HALLS\r\nworld1 CAVES\r\n");
+    write_file(WORLD_LIST_NAME, "world0 HALLS\r\nworld1 CAVES\r\n");
     world_list_load();
     profile.current = "ANNA";
     for (const size_t size : {size_t(1000), size_t(PLAYER_FILE_SIZE + 1), size_t(0)}) {
         const std::string damaged(size, '\x07');
-        write("ANNA____.plr", damaged);
+        write_file("ANNA____.plr", damaged);
         fs::remove("ANNA____.bad");
         testing::internal::CaptureStdout();
         start_record rec{};
@@ -278,8 +270,8 @@ TEST_F(ProfileFiles, DamagedPlayerFileIsKeptAside)
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
                   "player file damaged: ANNA____.plr, kept as ANNA____.bad\n")
             << size;
-        EXPECT_EQ(read("ANNA____.bad"), damaged);
-        EXPECT_EQ(read("ANNA____.plr").size(), size_t(PLAYER_FILE_SIZE));
+        EXPECT_EQ(read_file("ANNA____.bad"), damaged);
+        EXPECT_EQ(read_file("ANNA____.plr").size(), size_t(PLAYER_FILE_SIZE));
         EXPECT_EQ(profile.record.worlds_reached, 0);
         EXPECT_STREQ(rec.archive, "world0.wpr");
     }
@@ -297,19 +289,19 @@ TEST_F(ProfileFiles, StartRemovesWhatKilledSavesLeft)
 {
     const char* leftovers[] = {"player.lst.new", "ANNA____.plr.new", "B_______.plr.new"};
     for (const char* name : leftovers)
-        write(name, "half");
-    write("notes.new", "mine");
-    write("ANNA____.plr", "kept");
+        write_file(name, "half");
+    write_file("notes.new", "mine");
+    write_file("ANNA____.plr", "kept");
     unfinished_saves_remove();
     for (const char* name : leftovers)
         EXPECT_FALSE(fs::exists(name)) << name;
-    EXPECT_EQ(read("notes.new"), "mine");
-    EXPECT_EQ(read("ANNA____.plr"), "kept");
+    EXPECT_EQ(read_file("notes.new"), "mine");
+    EXPECT_EQ(read_file("ANNA____.plr"), "kept");
 }
 
 TEST_F(ProfileFiles, WorldSelectShowsReachedWorldsAndTotals)
 {
-    write(WORLD_LIST_NAME, "w0 HALLS b0\r\nw1 caves\r\nw2 TOWERS\r\nw3 DEPTHS\r\nw4 PEAK\r\n");
+    write_file(WORLD_LIST_NAME, "w0 HALLS b0\r\nw1 caves\r\nw2 TOWERS\r\nw3 DEPTHS\r\nw4 PEAK\r\n");
     world_list_load();
     profile.record.worlds_reached = 3;
     profile.record.world[0] = {12000, 3725, WORLD_BONUS_FOUND, 100};
@@ -341,7 +333,7 @@ TEST_F(ProfileFiles, TwentyWorldsAndBackFitTheTable)
     std::string text;
     for (int i = 0; i < MAX_WORLDS; ++i)
         text += "w" + std::to_string(i) + " T" + std::to_string(i) + "\n";
-    write(WORLD_LIST_NAME, text);
+    write_file(WORLD_LIST_NAME, text);
     world_list_load();
     profile.record.worlds_reached = 1000;
     profile.record.world[3].bonus_result = 2000000000;

@@ -30,6 +30,7 @@
 #include "tests/shell/screen_fixture.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/golden/golden.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
         options.key_script = key_script_of(keys);
         screen.start(options);
         game_language = language;
-        write(WORLD_LIST_NAME, "world0 HALLS bonus0 0 0\r\nworld1 CAVES\r\n");
+        write_file(WORLD_LIST_NAME, "world0 HALLS bonus0 0 0\r\nworld1 CAVES\r\n");
         world_list_load();
         menu_frames.clear();
         menu_watch.shown = keep_menu_frame;
@@ -80,15 +81,6 @@ protected:
         record_requested = playback_requested = 0;
         record_file_name[0] = '\0';
     }
-    static void write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-    static std::string read(const std::string& name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     // A player file with the first world done (its bonus round open).
     static void player_with_first_world(const std::string& name)
     {
@@ -98,7 +90,7 @@ protected:
         for (int k = 0; k < KEY_ACTIONS; ++k)
             rec.key_bindings[size_t(k)] = default_key_bindings[0][k];
         const auto bytes = player_record_bytes(rec);
-        write(player_file_name(name), std::string(bytes.begin(), bytes.end()));
+        write_file(player_file_name(name), std::string(bytes.begin(), bytes.end()));
     }
     shell_screen screen;
     exit_trap trap;
@@ -111,8 +103,8 @@ TEST_F(PlayerShell, FirstStartMakesDrelixAndStartsTheFirstWorld)
     start_record rec{};
     shell_run(&rec, 0);
     EXPECT_EQ(profile.current, "DRELIX");
-    EXPECT_EQ(read(PLAYER_LIST_NAME), "DRELIX*\n");
-    EXPECT_EQ(read("DRELIX__.plr").size(), 1934u);
+    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "DRELIX*\n");
+    EXPECT_EQ(read_file("DRELIX__.plr").size(), 1934u);
     EXPECT_STREQ(rec.archive, "world0.wpr");
     EXPECT_STREQ(rec.level, "world0");
     EXPECT_EQ(shell_replay_flag, 0);
@@ -137,7 +129,7 @@ TEST_F(PlayerShell, WorldSelectAsksForTheBonusRoundOfADoneWorld)
     for (const flow& f : flows) {
         SCOPED_TRACE(f.name);
         start(f.keys);
-        write(PLAYER_LIST_NAME, "ANNA*\n");
+        write_file(PLAYER_LIST_NAME, "ANNA*\n");
         player_with_first_world("ANNA");
         start_record rec{};
         shell_run(&rec, 0);
@@ -150,7 +142,7 @@ TEST_F(PlayerShell, WorldSelectAsksForTheBonusRoundOfADoneWorld)
 TEST_F(PlayerShell, StartDemoPlaysTheFirstWorldsRecording)
 {
     start({"Down", "Down", "Down", "Down", "Enter", "Y"});
-    write(PLAYER_LIST_NAME, "ANNA*\n");
+    write_file(PLAYER_LIST_NAME, "ANNA*\n");
     player_with_first_world("ANNA");
     start_record rec{};
     shell_run(&rec, 0);
@@ -164,7 +156,7 @@ TEST_F(PlayerShell, EscInTheMainMenuAsksQuit)
 {
     // No, then yes: the program ends.
     start({"Esc", "N", "Esc", "Y"});
-    write(PLAYER_LIST_NAME, "ANNA*\n");
+    write_file(PLAYER_LIST_NAME, "ANNA*\n");
     player_with_first_world("ANNA");
     start_record rec{};
     const trapped_exit quit = run_to_exit([&] { shell_run(&rec, 0); });
@@ -198,7 +190,7 @@ TEST_F(PlayerShell, PlayerMenuScrollsByPagesWithoutWrapping)
             std::snprintf(name, sizeof name, "P%02d", i);
             list += std::string(name) + (i == 1 ? "*\n" : "\n");
         }
-        write(PLAYER_LIST_NAME, list);
+        write_file(PLAYER_LIST_NAME, list);
         start_record rec{};
         shell_run(&rec, 1);
         EXPECT_EQ(profile.current, f.chosen);
@@ -209,12 +201,12 @@ TEST_F(PlayerShell, PlayerMenuScrollsByPagesWithoutWrapping)
 TEST_F(PlayerShell, DeletingTheCurrentPlayerKeepsTheFile)
 {
     start({"Del", "Y", "Enter", "Enter"});
-    write(PLAYER_LIST_NAME, "ANNA*\nBOB\n");
+    write_file(PLAYER_LIST_NAME, "ANNA*\nBOB\n");
     player_with_first_world("ANNA");
     start_record rec{};
     shell_run(&rec, 1);
     EXPECT_EQ(profile.current, "BOB");
-    EXPECT_EQ(read(PLAYER_LIST_NAME), "BOB*\n");
+    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "BOB*\n");
     EXPECT_TRUE(fs::exists("ANNA____.plr"));
 }
 
@@ -235,12 +227,12 @@ TEST_F(PlayerShell, ChoosingAPlayerBringsTheViewSizeOfHisFile)
     for (const flow& f : flows) {
         SCOPED_TRACE(f.name);
         start(f.keys);
-        write(PLAYER_LIST_NAME, "ANNA*\nBOB\n");
+        write_file(PLAYER_LIST_NAME, "ANNA*\nBOB\n");
         for (const auto& [name, steps] : {std::pair{"ANNA", -2}, std::pair{"BOB", 0}}) {
             player_record rec;
             rec.view_steps = steps;
             const auto bytes = player_record_bytes(rec);
-            write(player_file_name(name), std::string(bytes.begin(), bytes.end()));
+            write_file(player_file_name(name), std::string(bytes.begin(), bytes.end()));
         }
         for (int i = 0; i > f.steps_before; --i)
             view_size_adjust(-1);
@@ -257,7 +249,7 @@ TEST_F(PlayerShell, ChoosingAPlayerBringsTheViewSizeOfHisFile)
         EXPECT_EQ(vidsys.view_height, f.expected_steps ? smaller_height : default_height);
         // The next save keeps the steps at their place in the file.
         player_file_save();
-        const std::string saved = read(player_file_name(profile.current));
+        const std::string saved = read_file(player_file_name(profile.current));
         ASSERT_EQ(saved.size(), size_t(PLAYER_FILE_SIZE));
         const auto* at = reinterpret_cast<const uint8_t*>(saved.data()) + PLR_VIEW_STEPS;
         EXPECT_EQ(int32_t(le32(at)), f.expected_steps);
@@ -269,11 +261,11 @@ TEST_F(PlayerShell, ANameListedUpToItsEighthCharacterIsThatPlayer)
 {
     // N, then "LONGNAME" typed in the player menu: the listed player.
     start({"N", "L", "O", "N", "G", "N", "A", "M", "E", "Enter", "Enter", "Enter"});
-    write(PLAYER_LIST_NAME, "ANNA*\nLONGNAMEXY\n");
+    write_file(PLAYER_LIST_NAME, "ANNA*\nLONGNAMEXY\n");
     start_record rec{};
     shell_run(&rec, 1);
     EXPECT_EQ(profile.current, "LONGNAME");
-    EXPECT_EQ(read(PLAYER_LIST_NAME), "ANNA\nLONGNAMEXY*\n");
+    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "ANNA\nLONGNAMEXY*\n");
     EXPECT_GE(shell_screen::sounds[1], 1) << "the buzz";
 }
 
@@ -284,7 +276,7 @@ TEST_F(PlayerShell, MenusInEnglishAndGerman)
         SCOPED_TRACE(languages[language]);
         // The player menu, the main menu, then the world select.
         start({"Enter", "Enter", "Enter", "Enter"}, language);
-        write(PLAYER_LIST_NAME, "ANNA*\nBOB\n");
+        write_file(PLAYER_LIST_NAME, "ANNA*\nBOB\n");
         player_with_first_world("ANNA");
         start_record rec{};
         shell_run(&rec, 1);

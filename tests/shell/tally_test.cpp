@@ -17,6 +17,7 @@
 #include "shell/world_list.h"
 #include "tests/shell/screen_fixture.h"
 #include "tests/support/golden/golden.h"
+#include "tests/support/test_files.h"
 #include "world/level_state.h"
 
 namespace {
@@ -100,11 +101,6 @@ protected:
         screen.stop();
         level_state = level_record{};
     }
-    static std::string read(const std::string& name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     shell_screen screen;
 };
 
@@ -135,7 +131,7 @@ TEST_F(TallyScreen, HealthAndLivesBecomePointsAndTheWorldOpens)
         EXPECT_EQ(world_at(0)->best_time, 125);
 
         // The file holds the new bests, and world 1 is now in the select.
-        const std::string bytes = read("TALLY___.plr");
+        const std::string bytes = read_file("TALLY___.plr");
         ASSERT_EQ(bytes.size(), 1934u);
         const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
         EXPECT_EQ(le32(p + 0), 1u);

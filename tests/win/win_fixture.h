@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/host.h"
+#include "tests/support/test_files.h"
 
 struct win_options {
     std::string key_script;
@@ -39,21 +40,7 @@ protected:
     virtual win_options options() const { return {}; }
 };
 
-// Moves into a fresh empty directory for the life of the object.
-class temp_directory {
-public:
-    temp_directory();
-    ~temp_directory();
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string previous_;
-};
-
 // Runs fn in a child process and returns its exit status (-1 when it did
 // not exit normally).
 int run_in_child(const std::function<int()>& fn);
 
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& bytes);
