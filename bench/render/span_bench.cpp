@@ -13,7 +13,7 @@
 
 #include "core/maths.h"
 #include "graphics/models/material.h"
-#include "graphics/raster/clip_polygon.h"
+#include "graphics/raster/raster_interface.h"
 #include "graphics/raster/span_buffer.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/front_end.h"

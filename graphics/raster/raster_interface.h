@@ -127,6 +127,71 @@ struct polygon_state {
 
 extern polygon_state current_polygon;
 
+// Clipping: a plane in eye space; a point p is inside when n . p >= d.
+struct clip_plane {
+    float n[3];
+    float d;
+};
+
+// Sutherland-Hodgman clipping, the one algorithm behind every clipper of the
+// renderer (positions, skinned corners, portals): the polygon is clipped
+// against each plane in turn through two alternating buffers of max_count
+// vertices, the last pass writing to output. side(plane, v) is n . p of a
+// vertex; split(a, b, t, a_inside, out) makes the vertex a + t (b - a) on
+// the plane, or returns false when the caller's pool of new vertices is
+// full. Returns the vertices left (fewer than 3: nothing is left), or -1
+// when a buffer or the pool would overflow.
+template <typename Vertex, typename Side, typename Split>
+int clip_against_plane(const Vertex* in, int count, Vertex* out, int max_count, const clip_plane& plane, Side side,
+                       Split split)
+{
+    int n = 0;
+    float first = side(plane, in[0]);
+    float sa = first;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& a = in[i];
+        const Vertex& b = in[i + 1 == count ? 0 : i + 1];
+        float sb = i + 1 == count ? first : side(plane, b);
+        bool a_inside = sa >= plane.d, b_inside = sb >= plane.d;
+        if (a_inside) {
+            if (n >= max_count)
+                return -1;
+            out[n++] = a;
+        }
+        if (a_inside != b_inside) {
+            if (n >= max_count || !split(a, b, (plane.d - sa) / (sb - sa), a_inside, out[n]))
+                return -1;
+            ++n;
+        }
+        sa = sb;
+    }
+    return n;
+}
+
+template <typename Vertex, typename Side, typename Split>
+int clip_against_planes(const Vertex* in, int count, Vertex* const buffers[2], Vertex* output, int max_count,
+                        int plane_count, const clip_plane* planes, Side side, Split split)
+{
+    if (count < 3)
+        return 0;
+    if (count > max_count)
+        return -1;
+    if (plane_count <= 0) {
+        for (int i = 0; i < count; ++i)
+            output[i] = in[i];
+        return count;
+    }
+    const Vertex* current = in;
+    for (int p = 0; p < plane_count; ++p) {
+        Vertex* out = p + 1 == plane_count ? output : buffers[p & 1];
+        count = clip_against_plane(current, count, out, max_count, planes[p], side, split);
+        if (count < 3)
+            return count < 0 ? -1 : 0;
+        current = out;
+    }
+    return count;
+}
+
 // Frames drawn since the level started (the game loop counts it, the
 // front end's level start clears it); the translucent ripple reads it.
 extern uint32_t render_frame_counter;
@@ -145,3 +210,62 @@ struct raster_front_end_hooks {
     void (*screen_to_eye)(float out[3], float screen_x, float screen_y, float inv_z) = nullptr;
 };
 extern raster_front_end_hooks raster_front_end;
+
+// The position clipper: the current clip planes applied to a polygon of
+// eye positions, new vertices from a fixed pool emptied at every clip.
+inline constexpr int MAX_CLIP_NEW_VERTS = 200;
+inline constexpr int MAX_CLIP_POLY_VERTS = 100;
+
+// A vertex of the position clipper: its eye position, the slot of its
+// cached projection (null for vertices the clipper made) and an opaque tag
+// of the caller (the BSP walk passes the edge the vertex starts).
+struct clip_vertex {
+    const float* pos;
+    projected_vertex** cache;
+    void* tag;
+};
+
+using clip_callback = int (*)(int count, clip_vertex* vertices, void* data);
+
+// Clips and, when at least three vertices remain, returns callback's
+// result; otherwise 0. A polygon that would outgrow the buffers or the
+// pool is dropped (0, counted by clip_dropped_count).
+int clip_polygon(int count, const clip_vertex* vertices, clip_callback callback, void* data, int plane_count,
+                 const clip_plane* planes);
+
+int clip_dropped_count();
+void clip_reset_dropped();
+
+// The span buffer (room polygons, front to back): cleared at the frame
+// start, polygons added, then swept, z-filled and drawn by the flush.
+void spanbuf_begin_frame();
+void spanbuf_add_polygon(const span_polygon& polygon, span_edge_slot* const* edge_refs);
+void spanbuf_flush();
+
+// What the span buffer dropped or cut this frame (the picture degrades,
+// nothing else happens).
+struct spanbuf_stats {
+    int surfaces;
+    int edges;
+    int spans;
+    int dropped_polygons;
+    int dropped_spans;
+};
+spanbuf_stats spanbuf_get_stats();
+
+// Z-buffered triangles of skinned models, textured or Gouraud-shaded;
+// triangles that run clockwise on screen draw nothing.
+void raster_textured_triangle(const raster_triangle& t);
+void raster_shaded_triangle(const raster_triangle& t);
+
+// Translucent triangles, drawn after all opaque geometry: each re-colours
+// the pixels it covers that pass the depth test. The tables follow the
+// palette and, in 16-bit modes, the channel layout: masks stored shifted
+// left by 8, a pixel being ((r << rs) & rm | (g << gs) & gm | (b << bs) & bm) >> 8.
+struct pixel_layout {
+    int red_shift, green_shift, blue_shift;
+    uint32_t red_mask, green_mask, blue_mask;
+};
+// palette: 256 entries of {r, g, b, 0}; layout: null in 8-bit modes.
+void translucent_tables_build(const uint8_t* palette_rgbx, const pixel_layout* layout);
+void translucent_triangle_draw(const raster_triangle& t);

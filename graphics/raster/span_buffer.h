@@ -51,21 +51,6 @@ struct span_surface {
     polygon_lights lights;
 };
 
-// What the span buffer dropped or cut this frame (the picture degrades,
-// nothing else happens).
-struct spanbuf_stats {
-    int surfaces;
-    int edges;
-    int spans;
-    int dropped_polygons;
-    int dropped_spans;
-};
-
-void spanbuf_begin_frame();
-void spanbuf_add_polygon(const span_polygon& polygon, span_edge_slot* const* edge_refs);
-void spanbuf_flush();
-spanbuf_stats spanbuf_get_stats();
-
 // The surfaces of this frame in the order of adding (tests and the
 // drawing pass read them).
 span_surface* spanbuf_surfaces();

@@ -1,7 +1,7 @@
 // Z-buffered textured and shaded triangles: exact edge DDA, depth, texture
 // coordinates and shade stepped linearly in screen space in integers.
 
-#include "graphics/raster/triangle_raster.h"
+#include "graphics/raster/raster_interface.h"
 
 #include <cmath>
 

@@ -10,7 +10,6 @@
 #include "graphics/models/material.h"
 #include "graphics/models/mesh.h"
 #include "graphics/models/model.h"
-#include "graphics/raster/clip_polygon.h"
 #include "graphics/raster/raster_interface.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"

@@ -3,7 +3,7 @@
 // vertex normals for the new corners, and the fan splitter.
 #pragma once
 
-#include "graphics/raster/clip_polygon.h"
+#include "graphics/raster/raster_interface.h"
 
 struct bone_corner;
 

@@ -9,7 +9,7 @@
 #include "graphics/models/material.h"
 #include "graphics/models/model.h"
 #include "graphics/models/vrx_reader.h"
-#include "graphics/raster/span_buffer.h"
+#include "graphics/raster/raster_interface.h"
 #include "graphics/render/camera_record.h"
 #include "graphics/render/frame_hooks.h"
 #include "graphics/render/front_end.h"

@@ -8,9 +8,7 @@
 
 #include "graphics/models/material.h"
 #include "graphics/models/model.h"
-#include "graphics/raster/span_buffer.h"
-#include "graphics/raster/translucent.h"
-#include "graphics/raster/triangle_raster.h"
+#include "graphics/raster/raster_interface.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/lights.h"
 #include "graphics/render/texture_ref.h"

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "core/maths.h"
-#include "graphics/raster/clip_polygon.h"
 #include "graphics/raster/raster_interface.h"
 
 struct bone_corner;

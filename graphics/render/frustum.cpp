@@ -18,34 +18,17 @@ namespace {
 float new_points[2 * MAX_PORTAL_CLIP_VERTS][3];
 int new_point_count;
 
-float side_of(const clip_plane& p, const float* v) { return p.n[0] * v[0] + p.n[1] * v[1] + p.n[2] * v[2]; }
+float point_side(const clip_plane& p, const float* v) { return p.n[0] * v[0] + p.n[1] * v[1] + p.n[2] * v[2]; }
 
-// One plane; -1 when the buffer or the point pool would overflow.
-int clip_one(const frustum_polygon& in, frustum_polygon& out, const clip_plane& p)
+bool split_point(const float* a, const float* b, float t, bool, const float*& out)
 {
-    int n = 0;
-    for (int i = 0; i < in.count; ++i) {
-        const float* a = in.points[i];
-        const float* b = in.points[i + 1 == in.count ? 0 : i + 1];
-        float sa = side_of(p, a), sb = side_of(p, b);
-        bool ina = sa >= p.d, inb = sb >= p.d;
-        if (ina) {
-            if (n >= MAX_PORTAL_CLIP_VERTS)
-                return -1;
-            out.points[n++] = a;
-        }
-        if (ina != inb) {
-            if (n >= MAX_PORTAL_CLIP_VERTS || new_point_count >= 2 * MAX_PORTAL_CLIP_VERTS)
-                return -1;
-            float t = (p.d - sa) / (sb - sa);
-            float* q = new_points[new_point_count++];
-            for (int c = 0; c < 3; ++c)
-                q[c] = a[c] + t * (b[c] - a[c]);
-            out.points[n++] = q;
-        }
-    }
-    out.count = n;
-    return n;
+    if (new_point_count >= 2 * MAX_PORTAL_CLIP_VERTS)
+        return false;
+    float* q = new_points[new_point_count++];
+    for (int c = 0; c < 3; ++c)
+        q[c] = a[c] + t * (b[c] - a[c]);
+    out = q;
+    return true;
 }
 
 }  // namespace
@@ -76,23 +59,13 @@ int clip_polygon_planes(const frustum_polygon& polygon, frustum_polygon_callback
                         int plane_count, const clip_plane* planes)
 {
     new_point_count = 0;
-    if (polygon.count > MAX_PORTAL_CLIP_VERTS)
+    static frustum_polygon work[2], clipped;
+    const float** const buffers[2] = {work[0].points, work[1].points};
+    clipped.count = clip_against_planes(polygon.points, polygon.count, buffers, clipped.points,
+                                        MAX_PORTAL_CLIP_VERTS, plane_count, planes, point_side, split_point);
+    if (clipped.count < 3)
         return 0;
-    static frustum_polygon work[2];
-    if (plane_count <= 0) {
-        if (polygon.count < 3)
-            return 0;
-        callback(polygon, data);
-        return 1;
-    }
-    const frustum_polygon* current = &polygon;
-    for (int i = 0; i < plane_count; ++i) {
-        frustum_polygon& out = work[i & 1];
-        if (clip_one(*current, out, planes[i]) < 3)
-            return 0;
-        current = &out;
-    }
-    callback(*current, data);
+    callback(clipped, data);
     return 1;
 }
 

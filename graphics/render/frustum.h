@@ -6,7 +6,7 @@
 
 #include "core/maths.h"
 #include "core/plane.h"
-#include "graphics/raster/clip_polygon.h"
+#include "graphics/raster/raster_interface.h"
 
 inline constexpr int MAX_FRUSTUM_PLANES = 76;
 inline constexpr int FRUSTUM_DEPTHS = 3;

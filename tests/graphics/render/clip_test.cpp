@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/raster/clip_polygon.h"
+#include "graphics/raster/raster_interface.h"
 
 namespace {
 

@@ -76,7 +76,7 @@ void set_polygon_state(const vec3& n, float dist, const vec3& o, const vec3& u, 
 }
 
 #include "graphics/models/material.h"
-#include "graphics/raster/clip_polygon.h"
+#include "graphics/raster/raster_interface.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "graphics/raster/triangle_raster.h"
+#include "graphics/raster/raster_interface.h"
 #include "graphics/render/front_end.h"
 #include "render_fixture.h"
 
