@@ -82,7 +82,30 @@ void print_value_cells(form_field& f, const std::string& value)
     f.edit_row = row;
 }
 
-// Applies the tag whose code starts at text[at]; returns where its text ends.
+// Tags that set a flag of the open field.
+struct flag_tag {
+    int code;
+    std::uint16_t flag;
+};
+constexpr flag_tag flag_tags[] = {
+    {tag_code('D', 'T'), FIELD_DT}, {tag_code('H', 'X'), FIELD_HX}, {tag_code('M', 'C'), FIELD_MC},
+    {tag_code('N', 'E'), FIELD_NE}, {tag_code('N', 'N'), FIELD_NN}, {tag_code('N', 'V'), FIELD_NV},
+    {tag_code('U', 'C'), FIELD_UC},
+};
+
+// Tags that give the open field their number: the fields the cursor keys
+// and Enter move to, and its partner.
+struct number_tag {
+    int code;
+    int form_field::*member;
+};
+constexpr number_tag number_tags[] = {
+    {tag_code('C', 'R'), &form_field::enter}, {tag_code('M', 'D'), &form_field::down},
+    {tag_code('M', 'L'), &form_field::left},  {tag_code('M', 'R'), &form_field::right},
+    {tag_code('M', 'U'), &form_field::up},    {tag_code('O', 'R'), &form_field::partner},
+};
+
+// Applies the tag whose code starts at text[at].
 void apply_tag(std::size_t at, int line_index)
 {
     const std::string& text = form.text;
@@ -98,6 +121,18 @@ void apply_tag(std::size_t at, int line_index)
     form_field* f = open();
     const int this_line =
         line_index < MAX_FORM_LINES ? form.line_width[static_cast<std::size_t>(line_index)] : 0;
+    for (const flag_tag& t : flag_tags)
+        if (code == t.code) {
+            if (f)
+                f->flags |= t.flag;
+            return;
+        }
+    for (const number_tag& t : number_tags)
+        if (code == t.code) {
+            if (f)
+                f->*t.member = nn;
+            return;
+        }
     switch (code) {
     case tag_code('A', 'F'): form.accept_field = nn; break;
     case tag_code('B', 'T'):
@@ -119,10 +154,6 @@ void apply_tag(std::size_t at, int line_index)
         }
         break;
     case tag_code('C', 'J'): w.cursor_column = form.x + (form.widest - this_line) / 2; break;
-    case tag_code('C', 'R'):
-        if (f)
-            f->enter = nn;
-        break;
     case tag_code('D', 'S'): {
         std::size_t i = at + 5;
         while (i + 1 < text.size() && text[i] != ']') {
@@ -137,10 +168,6 @@ void apply_tag(std::size_t at, int line_index)
             form.group_count = nn;
         break;
     }
-    case tag_code('D', 'T'):
-        if (f)
-            f->flags |= FIELD_DT;
-        break;
     case tag_code('E', 'H'): w.attribute = scheme.normal; break;
     case tag_code('E', 'S'): form.escape_field = nn; break;
     case tag_code('E', 'T'):
@@ -168,10 +195,6 @@ void apply_tag(std::size_t at, int line_index)
                 w.attribute = scheme.flagged;
         }
         break;
-    case tag_code('H', 'X'):
-        if (f)
-            f->flags |= FIELD_HX;
-        break;
     case tag_code('L', 'J'): w.cursor_column = form.x; break;
     case tag_code('L', 'O'):
         if (f && form.style != 5) {
@@ -189,34 +212,6 @@ void apply_tag(std::size_t at, int line_index)
             form.edit.length = static_cast<int>(strnlen(edit_buffer.data(), EDIT_BUFFER_SIZE));
         }
         break;
-    case tag_code('M', 'C'):
-        if (f)
-            f->flags |= FIELD_MC;
-        break;
-    case tag_code('M', 'D'):
-        if (f)
-            f->down = nn;
-        break;
-    case tag_code('M', 'L'):
-        if (f)
-            f->left = nn;
-        break;
-    case tag_code('M', 'R'):
-        if (f)
-            f->right = nn;
-        break;
-    case tag_code('M', 'U'):
-        if (f)
-            f->up = nn;
-        break;
-    case tag_code('N', 'E'):
-        if (f)
-            f->flags |= FIELD_NE;
-        break;
-    case tag_code('N', 'N'):
-        if (f)
-            f->flags |= FIELD_NN;
-        break;
     case tag_code('N', 'U'):
         if (f) {
             f->kind = FIELD_NUMBER;
@@ -230,21 +225,9 @@ void apply_tag(std::size_t at, int line_index)
             }
         }
         break;
-    case tag_code('N', 'V'):
-        if (f)
-            f->flags |= FIELD_NV;
-        break;
-    case tag_code('O', 'R'):
-        if (f)
-            f->partner = nn;
-        break;
     case tag_code('R', 'J'): w.cursor_column = form.x + form.widest - this_line; break;
     case tag_code('S', 'H'): w.attribute = scheme.header; break;
     case tag_code('T', 'T'): w.attribute = scheme.title; break;
-    case tag_code('U', 'C'):
-        if (f)
-            f->flags |= FIELD_UC;
-        break;
     default: break;
     }
 }
