@@ -378,6 +378,19 @@ void damage(zone_object* zone, phys_object*, object_base* object)
     object_harm(object, as<damage_zone>(zone)->health_penalty * world.substep_dt);
 }
 
+// A zone whose whole behaviour is its callbacks: on entry, while inside,
+// on exit, and while an object is outside it.
+template <zone_callback Enter, zone_callback Inside, zone_callback Exit, zone_callback Outside>
+object_base* callback_zone_create(const object_placement* placement, oat_scope* scope)
+{
+    zone_object* zone = zone_create(sizeof(zone_object), placement, scope);
+    zone->enter = Enter;
+    zone->inside = Inside;
+    zone->exit = Exit;
+    zone->outside = Outside;
+    return &zone->base;
+}
+
 }  // namespace
 
 void zone_set_hue(float red, float green, float blue) { vidsys_set_palette_hue(red, green, blue, 0, 0, 1); }
@@ -448,13 +461,6 @@ object_base* flic_zone_create(const object_placement* placement, oat_scope* scop
     return &flic->zone.base;
 }
 
-object_base* death_zone_create(const object_placement* placement, oat_scope* scope)
-{
-    zone_object* zone = zone_create(sizeof(zone_object), placement, scope);
-    zone->enter = activator_dies;
-    return &zone->base;
-}
-
 object_base* sound_zone_create(const object_placement* placement, oat_scope* scope)
 {
     auto* sound = make<sound_zone>(placement, scope);
@@ -481,35 +487,6 @@ object_base* linkmask_zone_create(const object_placement* placement, oat_scope* 
     return &mask->zone.base;
 }
 
-object_base* water_zone_create(const object_placement* placement, oat_scope* scope)
-{
-    zone_object* zone = zone_create(sizeof(zone_object), placement, scope);
-    zone->inside = underwater;
-    return &zone->base;
-}
-
-object_base* water_surface_zone_create(const object_placement* placement, oat_scope* scope)
-{
-    zone_object* zone = zone_create(sizeof(zone_object), placement, scope);
-    zone->inside = water_surface;
-    return &zone->base;
-}
-
-object_base* boyancy_zone_create(const object_placement* placement, oat_scope* scope)
-{
-    zone_object* zone = zone_create(sizeof(zone_object), placement, scope);
-    zone->inside = buoyancy;
-    return &zone->base;
-}
-
-object_base* color_zone_create(const object_placement* placement, oat_scope* scope)
-{
-    zone_object* zone = zone_create(sizeof(zone_object), placement, scope);
-    zone->enter = tint;
-    zone->exit = untint;
-    return &zone->base;
-}
-
 object_base* force_zone_create(const object_placement* placement, oat_scope* scope)
 {
     auto* force = make<force_zone>(placement, scope);
@@ -532,22 +509,6 @@ object_base* action_zone_create(const object_placement* placement, oat_scope* sc
     return &actions->zone.base;
 }
 
-object_base* playpen_zone_create(const object_placement* placement, oat_scope* scope)
-{
-    zone_object* zone = zone_create(sizeof(zone_object), placement, scope);
-    zone->outside = pull_back;
-    return &zone->base;
-}
-
-object_base* up_from_surface_zone_create(const object_placement* placement, oat_scope* scope)
-{
-    zone_object* zone = zone_create(sizeof(zone_object), placement, scope);
-    zone->enter = slow_view;
-    zone->inside = face_motion;
-    zone->exit = restore_view;
-    return &zone->base;
-}
-
 object_base* damage_zone_create(const object_placement* placement, oat_scope* scope)
 {
     auto* damaging = make<damage_zone>(placement, scope);
@@ -555,3 +516,12 @@ object_base* damage_zone_create(const object_placement* placement, oat_scope* sc
     damaging->health_penalty = oat_get_real(scope, "HEALTH_PENALTY", 0.0f);
     return &damaging->zone.base;
 }
+
+// The zones that are their callbacks alone.
+const object_constructor water_zone_create = callback_zone_create<nullptr, underwater, nullptr, nullptr>;
+const object_constructor water_surface_zone_create = callback_zone_create<nullptr, water_surface, nullptr, nullptr>;
+const object_constructor boyancy_zone_create = callback_zone_create<nullptr, buoyancy, nullptr, nullptr>;
+const object_constructor color_zone_create = callback_zone_create<tint, nullptr, untint, nullptr>;
+const object_constructor playpen_zone_create = callback_zone_create<nullptr, nullptr, nullptr, pull_back>;
+const object_constructor up_from_surface_zone_create = callback_zone_create<slow_view, face_motion, restore_view, nullptr>;
+const object_constructor death_zone_create = callback_zone_create<activator_dies, nullptr, nullptr, nullptr>;
