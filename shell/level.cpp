@@ -74,13 +74,7 @@ void level_state_reset(const start_record* rec, int loading_screen)
 
 void free_rooms()
 {
-    while (room_list) {
-        room* r = room_list;
-        room_list = r->next;
-        room_free(r);
-        mem_free(r);
-    }
-    start_room = nullptr;
+    room_list_free();
     camera_room = nullptr;
 }
 

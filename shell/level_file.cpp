@@ -86,9 +86,7 @@ void add_room(const char* name, const vec3& origin, int loading_screen)
         loading_frame = load_bitmap("healthfr", 0, 1, 0, 0);
         level_progress_draw(0);
     }
-    room* r = static_cast<room*>(mem_calloc(1, sizeof(room)));
-    if (!r)
-        graceful_exit("room mem err");
+    room* r = room_alloc();
     for (size_t i = 0; i < length; ++i)
         r->name[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
     r->sound = -1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/list.h"
+#include "core/memory.h"
 #include "core/oat.h"
 #include "core/resource.h"
 #include "graphics/models/model.h"
@@ -80,7 +81,7 @@ void physics_step_1000(benchmark::State& state)
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();
     model_cache_reset();
-    room* arena = new room{};
+    room* arena = room_alloc();
     std::strcpy(arena->name, "ARENA");
     arena->sound = -1;
     arena->physics = new room_physics;
@@ -128,7 +129,7 @@ void physics_step_1000(benchmark::State& state)
     world_free_objects();
     room_list = nullptr;
     room_free(arena);
-    delete arena;
+    mem_free(arena);
     model_cache_free_all();
     clump_registry_clear();
     model_arena_free();

@@ -41,7 +41,7 @@ const object_ops drifter_ops = {
 
 room* make_room(const char* name, vec3 low, vec3 high)
 {
-    room* r = new room{};
+    room* r = room_alloc();
     std::strcpy(r->name, name);
     r->box_min = low;
     r->box_max = high;
@@ -82,11 +82,7 @@ void world_step_1000(benchmark::State& state)
 
     record_mode = RECORD_PLAYBACK;  // no level-end dump in the bench output
     world_free_objects();
-    room_list = nullptr;
-    for (room* r : {west, east}) {
-        room_free(r);
-        delete r;
-    }
+    room_list_free();
 }
 
 }  // namespace

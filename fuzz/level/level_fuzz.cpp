@@ -19,13 +19,7 @@ namespace {
 
 void rooms_free()
 {
-    while (room_list) {
-        room* r = room_list;
-        room_list = r->next;
-        room_free(r);
-        mem_free(r);
-    }
-    start_room = nullptr;
+    room_list_free();
 }
 
 }  // namespace

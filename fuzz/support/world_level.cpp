@@ -53,7 +53,7 @@ void fuzz_room_load(bool with_room_file)
     model_cache_reset();
     textures_free();
 
-    room* r = new room{};
+    room* r = room_alloc();
     std::strcpy(r->name, "FUZZ");
     r->sound = -1;
     room_list = r;
@@ -76,14 +76,7 @@ void fuzz_room_free()
         object_free_record(o);
     }
     world_clear();
-    for (room* r = room_list; r;) {
-        room* next = r->next;
-        room_free(r);
-        delete r;
-        r = next;
-    }
-    room_list = nullptr;
-    start_room = nullptr;
+    room_list_free();
     model_cache_free_all();
     model_cache_reset();
     clump_registry_clear();

@@ -102,7 +102,7 @@ void actors_test::SetUp()
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();
     model_cache_reset();
-    room_ = new room{};
+    room_ = room_alloc();
     std::strcpy(room_->name, "ROOMA");
     room_->sound = -1;
     room_->physics = new room_physics;
@@ -128,14 +128,7 @@ void actors_test::TearDown()
     events_clear();
     world_free_objects();
     world_clear();
-    for (room* r = room_list; r;) {
-        room* next = r->next;
-        room_free(r);
-        delete r;
-        r = next;
-    }
-    room_list = nullptr;
-    start_room = nullptr;
+    room_list_free();
     current_player = nullptr;
     surfaces_free();
     inventory_free();

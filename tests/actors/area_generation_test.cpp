@@ -70,7 +70,7 @@ protected:
             add(q.p0, q.p1, q.p2, q.p3, q.facing);
         vrx_write_room(std::string(name) + ".VRX", o);
 
-        room* r = new room{};
+        room* r = room_alloc();
         std::snprintf(r->name, sizeof r->name, "%s", name);
         r->sound = -1;
         r->physics = new room_physics;

@@ -118,7 +118,7 @@ void content_test::make_level_rooms(const std::string& level)
     const std::vector<level_room_line> lines = level_rooms(level);
     room** tail = &room_list;
     for (const level_room_line& line : lines) {
-        room* r = new room{};
+        room* r = room_alloc();
         std::snprintf(r->name, sizeof r->name, "%s", line.name.c_str());
         r->sound = -1;
         room_load_geometry(r, line.origin);

@@ -29,13 +29,7 @@ protected:
     {
         world_free_objects();
         world_clear();
-        for (room* r = room_list; r;) {
-            room* next = r->next;
-            room_free(r);
-            delete r;
-            r = next;
-        }
-        room_list = nullptr;
+        room_list_free();
         surfaces_free();
         content_test::TearDown();
     }
@@ -47,7 +41,7 @@ TEST_F(level_objects, every_object_is_made_and_ticks_and_every_class_is_there)
     expect_loads("the level's surfaces", [] { surfaces_load(DEMO_LEVEL); });
     room** tail = &room_list;
     for (const level_room_line& line : level_rooms()) {
-        room* r = new room{};
+        room* r = room_alloc();
         std::snprintf(r->name, sizeof r->name, "%s", line.name.c_str());
         r->origin = line.origin;
         r->sound = -1;

@@ -213,13 +213,7 @@ TEST_F(collide, line_of_sight_walks_at_most_four_rooms)
         }
         for (room* r : rooms)
             r->mesh = nullptr;
-        for (room* rm = room_list; rm;) {
-            room* next = rm->next;
-            room_free(rm);
-            delete rm;
-            rm = next;
-        }
-        room_list = nullptr;
+        room_list_free();
     }
     EXPECT_EQ(line_of_sight({1000, 0, 0}, {1, 0, 0}), NO_HIT);
 }

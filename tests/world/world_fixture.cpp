@@ -134,14 +134,7 @@ void world_test::TearDown()
     events_clear();
     world_free_objects();
     world_clear();
-    for (room* r = room_list; r;) {
-        room* next = r->next;
-        room_free(r);
-        delete r;
-        r = next;
-    }
-    room_list = nullptr;
-    start_room = nullptr;
+    room_list_free();
     object_type_table[BORROWED_ENTRY] = saved_entry;
     current_player = nullptr;
     surfaces_free();
@@ -149,7 +142,7 @@ void world_test::TearDown()
 
 room* world_test::add_room(const char* name, vec3 low, vec3 high)
 {
-    room* r = new room{};
+    room* r = room_alloc();
     std::strcpy(r->name, name);
     r->box_min = low;
     r->box_max = high;

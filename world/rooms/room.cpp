@@ -83,3 +83,22 @@ void room_free(room* r)
         }
     }
 }
+
+room* room_alloc()
+{
+    auto* r = static_cast<room*>(mem_calloc(1, sizeof(room)));
+    if (!r)
+        graceful_exit("room mem err");
+    return r;
+}
+
+void room_list_free()
+{
+    while (room_list) {
+        room* r = room_list;
+        room_list = r->next;
+        room_free(r);
+        mem_free(r);
+    }
+    start_room = nullptr;
+}

@@ -58,6 +58,12 @@ room* room_find(const vec3& point);
 room* room_step(room* r, const vec3& point);
 room* room_by_name(const char* name);
 void room_free(room* r);
+// A new room, all zero; the caller links it into the room list. Rooms come
+// from here so that room_list_free can free them.
+room* room_alloc();
+// Frees every room of the room list with what it holds; empties the list
+// and start_room.
+void room_list_free();
 
 // The KLUDGELINK command on a given kludge list (LINKMASK_ZONE builds its
 // own list with it).
