@@ -3,7 +3,6 @@
 // playback rules, and the tests that end the level.
 #include <cstdio>
 
-#include "core/frame_hook.h"
 #include "graphics/raster/raster_interface.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
@@ -128,7 +127,6 @@ void game_frame()
     }
     view_size_keys();
     frame_dt_previous = frame_dt;
-    frame_time_hook(frame_dt);
     if (joystick_calibration.calibrated)
         input_read_joystick();
 
