@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/resource.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/random.h"
+#include "base/crt_random.h"
 #include "emulator/chips/chip_regs.h"
 #include "emulator/emu_main.h"
 #include "emulator/video/playfield.h"

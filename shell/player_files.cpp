@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 #include "core/exit.h"
 #include "shell/level.h"
 #include "shell/startup.h"

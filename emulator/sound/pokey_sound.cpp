@@ -9,7 +9,7 @@
 // never sees a half-updated channel.
 #include "emulator/pokey_sound.h"
 
-#include "core/random.h"
+#include "base/crt_random.h"
 #include "emulator/sound/sound_lock.h"
 
 namespace emu {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 #include "core/exit.h"
 #include "graphics/bmp/bmp.h"
 #include "platform/common/spool_read.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 
 bool driver_image_parse(const uint8_t* bytes, std::size_t size, driver_image& out, std::string& error)
 {

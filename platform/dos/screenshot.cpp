@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 #include "platform/common/colour_tables.h"
 #include "platform/common/vidman.h"
 

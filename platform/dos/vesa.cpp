@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
 #include "platform/dos/dos_video.h"

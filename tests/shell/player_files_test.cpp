@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 #include "platform/common/actions.h"
 #include "shell/level.h"
 #include "shell/player_files.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 #include "platform/common/actions.h"
 #include "platform/pc/machine.h"
 #include "shell/player_files.h"

@@ -1,6 +1,6 @@
 #include "tools/writers/bmp_writer.h"
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 #include "platform/host/key_names.h"
 
 namespace {
