@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/exit.h"
+#include "graphics/bitmap/bitmap.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/lights.h"
-#include "shell/image_list.h"
 #include "world/actions/action.h"
 #include "world/classes/pickup.h"
 #include "world/game_hooks.h"

@@ -7,7 +7,6 @@
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/vidman.h"
-#include "shell/image_list.h"
 #include "world/classes/pickup.h"
 
 namespace {

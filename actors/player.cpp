@@ -8,7 +8,7 @@
 
 #include "actors/playerfx.h"
 #include "core/oat.h"
-#include "shell/audio.h"
+#include "world/sound/sound_types.h"
 #include "world/bodies/body.h"
 #include "world/camera.h"
 #include "world/objects/activation.h"

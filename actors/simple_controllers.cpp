@@ -7,7 +7,7 @@
 #include "core/memory.h"
 #include "core/oat.h"
 #include "core/vector_ops.h"
-#include "shell/audio.h"
+#include "world/sound/sound_types.h"
 #include "world/actions/object_id.h"
 #include "world/bodies/orient.h"
 #include "world/game_hooks.h"

@@ -38,13 +38,6 @@ endforeach()
 if(TARGET platform_fake)
   foreach(lib ${vurda_game_libraries})
     vurda_is_static(${lib} is_static)
-    # The core needs the sound kit's memory and file services.
-    if(lib STREQUAL "core")
-      vurda_is_static(kits_sound kit_built)
-      if(NOT kit_built)
-        set(is_static FALSE)
-      endif()
-    endif()
     if(is_static)
       vurda_layer_check(${lib} PLATFORM platform_fake)
       list(APPEND vurda_checked_archives $<TARGET_FILE:${lib}>)
@@ -87,3 +80,8 @@ add_custom_target(layer_check
           -P ${PROJECT_SOURCE_DIR}/cmake/duplicate_symbols.cmake
   VERBATIM)
 add_dependencies(layer_check ${vurda_check_programs})
+
+# The include check: no file includes a header of a library above its own.
+add_custom_target(include_check
+  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/include_check.cmake
+  VERBATIM)

@@ -157,10 +157,6 @@ constexpr int DOS_O_EXCL = 0x0400;
 // open() of each element followed by the name with the DOS flags
 // translated; the first descriptor, or -1.
 int movie_open(const char* name, int flags);
-// The whole file in a block of sound-kit memory, or null: a resource
-// through zopen, else the kit's own reader along the search path.
-// `flag` changes nothing; it is accepted for callers that pass one.
-void* sound_file_load(const char* name, int flag = 0);
 // Plain stdio in the current directory (no search path).
 FILE* file_open(const char* name, const char* mode);
 int file_close(FILE* f);

@@ -2,12 +2,7 @@
 // the level ends.
 #pragma once
 
-struct bitmap;
-
-struct bitmap_list {
-    bitmap* image;
-    bitmap_list* next;  // the last links to the first
-};
+#include "graphics/bitmap/bitmap.h"
 
 // The list of NAME.iil (fatal when missing, or when it names no bitmap).
 bitmap_list* image_list_load(const char* name);

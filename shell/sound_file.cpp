@@ -1,5 +1,7 @@
 // Sound files for the sound kit: a resource read into the kit's locked
 // memory, else the kit's own reader along the search path.
+#include "shell/audio.h"
+
 #include "core/exit.h"
 #include "core/resource.h"
 #include "core/search_path_walk.h"

@@ -1,6 +1,6 @@
 #include "world/game_hooks.h"
 
-#include "actors/controller.h"
+#include "world/physics/controller_record.h"
 #include "core/memory.h"
 
 player_object* current_player = nullptr;

@@ -18,6 +18,13 @@ struct bitmap {
     uint8_t* pixels;  // width x height pixels, owned (alloc_or_die)
 };
 
+// A circular list of bitmaps: the frames of an icon (the shell loads them
+// from icon lists).
+struct bitmap_list {
+    bitmap* image;
+    bitmap_list* next;  // the last links to the first
+};
+
 // Widest and highest drawn rectangle: the size of the two step tables.
 constexpr int MAX_BLIT_SIZE = 5120;
 // Transparent source values of the colour key.

@@ -14,7 +14,6 @@
 
 #include "core/resource.h"
 #include "core/wpr_write.h"
-#include "kits/sound/ail.h"
 #include "tests/core/test_files.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/stand_in/core_deps/core_deps.h"
@@ -443,17 +442,6 @@ TEST_F(resources, archive_sounds_are_registered)
     EXPECT_EQ(sounds[0].volume, 1.0f);
     EXPECT_EQ(sounds[0].falloff_radius, 0.5f);
     wpr_preload_sounds(nullptr);
-}
-
-TEST_F(resources, sound_files_go_to_kit_memory)
-{
-    make_archive("MAIN.WPR", {{"BANG.WAV", text_bytes("RIFFdata")}});
-    main_archive = wpr_open("MAIN.WPR");
-    auto* data = static_cast<char*>(sound_file_load("bang.wav"));
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(std::string(data, 8), "RIFFdata");
-    AIL_mem_free_lock(data);
-    EXPECT_EQ(sound_file_load("NONE.WAV", 1), nullptr);
 }
 
 TEST_F(resources, gzip_stream_at_an_offset)

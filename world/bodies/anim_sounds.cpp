@@ -8,7 +8,7 @@
 #include "core/exit.h"
 #include "core/oat.h"
 #include "core/random.h"
-#include "shell/audio.h"
+#include "world/sound/sound_types.h"
 #include "world/bodies/anim_entry.h"
 #include "world/bodies/anim_list.h"
 #include "world/sound/sound_def.h"

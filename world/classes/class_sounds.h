@@ -2,7 +2,7 @@
 // and the release of a class's sound list.
 #pragma once
 
-#include "shell/audio.h"
+#include "world/sound/sound_types.h"
 
 constexpr int ZONE_SOUND_FLAGS = SOUND_NON_POSITIONAL;  // zones, pickups, sensors, factories
 constexpr int POINT_SOUND_LOOP_FLAGS =

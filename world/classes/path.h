@@ -9,7 +9,7 @@
 
 #include "core/maths.h"
 #include "core/quat.h"
-#include "shell/audio.h"
+#include "world/sound/sound_types.h"
 
 struct oat_scope;
 struct object_message;

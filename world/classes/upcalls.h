@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/maths.h"
-#include "shell/audio.h"
+#include "world/sound/sound_types.h"
 
 struct bitmap_list;
 struct level_record;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "actors/controller.h"
+#include "world/physics/controller_record.h"
 #include "core/maths.h"
-#include "shell/audio.h"
+#include "world/sound/sound_types.h"
 #include "world/physics/contact.h"
 #include "world/physics/shape.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/maths.h"
-#include "shell/audio.h"
+#include "world/sound/sound_types.h"
 #include "world/physics/contact.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/shape.h"

@@ -12,7 +12,7 @@
 
 #include "core/exit.h"
 #include "core/resource.h"
-#include "shell/audio.h"
+#include "world/sound/sound_types.h"
 #include "world/sound/sound_hooks.h"
 
 namespace {

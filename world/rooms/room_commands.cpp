@@ -9,7 +9,7 @@
 
 #include "core/exit.h"
 #include "core/memory.h"
-#include "shell/audio.h"  // the sound flag bits
+#include "world/sound/sound_types.h"  // the sound flag bits
 #include "world/sound/sound_hooks.h"
 #include "world/objects/object.h"
 #include "world/objects/placement.h"

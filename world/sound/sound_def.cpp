@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/oat.h"
-#include "shell/audio.h"
+#include "world/sound/sound_types.h"
 #include "world/sound/sound_hooks.h"
 
 world_sound_hooks_record world_sound_hooks;
