@@ -76,8 +76,9 @@ void world_clear()
 
 void world_render_hooks_install()
 {
-    render_set_drawn_room_hooks(world_clear_rendered_rooms, world_add_rendered_room);
-    render_set_light_selector(lights_select_for_room);
+    render_set_drawn_room_hooks(world_clear_rendered_rooms,
+                                [](portal_room* r) { world_add_rendered_room(room_of(r)); });
+    render_set_light_selector([](portal_room* r) { lights_select_for_room(room_of(r)); });
     world_room_lights = lights_add_for_room;
     model_comment_reader = mesh_apply_comments;
 }
@@ -107,9 +108,9 @@ void world_seed_rendered_rooms(room* r)
     if (!r)
         return;
     world_add_rendered_room(r);
-    for (room* neighbour : r->links)
+    for (portal_room* neighbour : r->links)
         if (neighbour)
-            world_add_rendered_room(neighbour);
+            world_add_rendered_room(room_of(neighbour));
 }
 
 void world_step(float dt)

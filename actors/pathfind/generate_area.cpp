@@ -72,7 +72,7 @@ cell_kind test_cell(const vec3& q, float ground, float radius)
     };
     for (int side = 0; side < ROOM_SIDES; ++side)
         if (r->links[side] && crosses[side])
-            phys_collide_room(&contacts, &sphere, r->links[side]);
+            phys_collide_room(&contacts, &sphere, room_link(r, side));
     for (int i = 0; i < contacts.count; ++i) {
         const contact& c = contacts.contacts[i];
         const float face_up = c.face_normal.y < 0 ? -c.face_normal.y : c.face_normal.y;

@@ -19,13 +19,13 @@
 #include "graphics/render/skinned_draw.h"
 #include "graphics/textures/texture_anim.h"
 #include "graphics/textures/textures.h"
-#include "world/rooms/room.h"
+#include "graphics/render/portal_graph.h"
 
 light_node* render_default_light;
 
 namespace {
 
-room* candidates[MAX_FRAME_ROOMS];
+portal_room* candidates[MAX_FRAME_ROOMS];
 int candidate_count;
 room_draw_entry entries[MAX_FRAME_ROOMS];
 int entry_count;
@@ -35,7 +35,7 @@ model_instance* skinned[MAX_DRAWABLES];
 int skinned_count;
 render_frame_drops frame_drops;
 
-void select_lights(room* r)
+void select_lights(portal_room* r)
 {
     if (render_frame_hooks.light_selector) {
         render_frame_hooks.light_selector(r);
@@ -46,7 +46,7 @@ void select_lights(room* r)
         light_list_add(render_default_light);
 }
 
-void render_add_room(room* r)
+void render_add_room(portal_room* r)
 {
     if (!room_visible(r))
         return;
@@ -147,7 +147,7 @@ model_instance* render_add_drawable(const mat34* matrix, void (*bone_callback)(m
     return instance;
 }
 
-int render_add_visible_rooms(int count, room** rooms)
+int render_add_visible_rooms(int count, portal_room** rooms)
 {
     for (int i = 0; i < count; ++i) {
         if (candidate_count < MAX_FRAME_ROOMS)

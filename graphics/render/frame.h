@@ -9,7 +9,7 @@
 #include "graphics/raster/raster_interface.h"
 #include "graphics/render/bsp_draw.h"
 
-struct room;
+#include "graphics/render/portal_graph.h"
 struct room_mesh;
 struct model_instance;
 struct light_node;
@@ -18,7 +18,7 @@ inline constexpr int MAX_FRAME_ROOMS = 32;
 inline constexpr int MAX_DRAWABLES = 1000;
 
 struct room_draw_entry {
-    room* rm;
+    portal_room* rm;
     room_mesh* geometry;
     registered_mesh* mesh;
     int light_count;
@@ -30,19 +30,19 @@ extern light_node* render_default_light;
 
 // Fills the active light list for a room (the world's LIGHT objects put the
 // default light first). Without one, the default light alone lights every room.
-using room_light_selector = void (*)(room* r);
+using room_light_selector = void (*)(portal_room* r);
 void render_set_light_selector(room_light_selector selector);
 
 // The world's list of rooms drawn this frame: emptied at the start of
 // every frame, appended to for every room drawn (the world installs
 // world_add_rendered_room and a clear of its count).
 using drawn_rooms_clear = void (*)();
-using drawn_room_add = void (*)(room* r);
+using drawn_room_add = void (*)(portal_room* r);
 void render_set_drawn_room_hooks(drawn_rooms_clear clear, drawn_room_add add);
 
 // The room that holds the eye, as the world's camera knows it (null: none;
 // every portal then counts as visible). The world installs it.
-using camera_room_query = room* (*)();
+using camera_room_query = portal_room* (*)();
 void render_set_camera_room_query(camera_room_query query);
 
 // The level's graphics: maths tables, model arena, camera parent,
@@ -63,7 +63,7 @@ void render_begin_frame();
 void render_reset_lists();
 model_instance* render_add_drawable(const mat34* matrix, void (*bone_callback)(mat34*, int, int),
                                     int callback_data, model_instance* instance);
-int render_add_visible_rooms(int count, room** rooms);
+int render_add_visible_rooms(int count, portal_room** rooms);
 void render_view();
 void render_frame();
 

@@ -14,7 +14,7 @@ struct frame_hooks {
 extern frame_hooks render_frame_hooks;
 
 // The camera's room through the hook; null when none is installed.
-inline room* render_camera_room()
+inline portal_room* render_camera_room()
 {
     return render_frame_hooks.camera_room ? render_frame_hooks.camera_room() : nullptr;
 }

@@ -11,14 +11,13 @@
 #include "core/oat.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/frame_hooks.h"
-#include "world/rooms/room.h"
+#include "graphics/render/portal_graph.h"
 
 mat34 render_eye_matrix = mat34_identity;
 
 namespace {
 
 const char* const side_names[ROOM_SIDES] = {"NORTH", "SOUTH", "EAST", "WEST", "UP", "DOWN"};
-const char side_letters[] = "NSEWUD";
 
 // How far a portal's view is opened beyond its edges, in units of the
 // tangent of the view angle (about a third of a pixel at 640 wide).
@@ -26,20 +25,6 @@ constexpr float PORTAL_SEAM_WIDEN = 0.001f;
 // A portal vertex closer than this to a bound of the view (in the same
 // units) counts as reaching it: ten times the opening above.
 constexpr float PORTAL_BOUND_MARGIN = 0.01f;
-
-// The two-step routes of a room's EXTRALINK mask, bit 0 first.
-const char* const extralink_routes[30] = {
-    "NN", "NE", "NW", "NU", "ND", "SS", "SE", "SW", "SU", "SD", "EN", "ES", "EE", "EU", "ED",
-    "WN", "WS", "WW", "WU", "WD", "UN", "US", "UE", "UW", "UU", "DN", "DS", "DE", "DW", "DD",
-};
-
-int side_of_letter(char c)
-{
-    for (int i = 0; i < ROOM_SIDES; ++i)
-        if (side_letters[i] == c)
-            return i;
-    return -1;
-}
 
 void eye_point(vec3& out, const vec3& world) { mat34_transform_point(out, world, render_eye_matrix); }
 
@@ -141,7 +126,7 @@ room_portal* portal_read(const vec3* const* vertices, int count, const vec3& off
     return p;
 }
 
-void portals_load(room* r, oat_scope* scope)
+void portals_load(portal_room* r, oat_scope* scope)
 {
     vec3 offset = oat_get_bool(scope, "WORLD_COORDS", 0) ? vec3_zero : r->origin;
     for (int side = 0; side < ROOM_SIDES; ++side) {
@@ -193,9 +178,9 @@ int portal_narrow(const room_portal* portal)
     return 1;
 }
 
-int portal_visible(const room* target)
+int portal_visible(const portal_room* target)
 {
-    const room* r = render_camera_room();
+    const portal_room* r = render_camera_room();
     if (!r)
         return 1;
     for (int s = 0; s < ROOM_SIDES; ++s)
@@ -204,9 +189,9 @@ int portal_visible(const room* target)
     for (int bit = 0; bit < 30; ++bit) {
         if (!(r->extralink_mask & (1 << bit)))
             continue;
-        const char* code = extralink_routes[bit];
-        int e = side_of_letter(code[0]), g = side_of_letter(code[1]);
-        const room* n = r->links[e];
+        const char* code = extralink_codes[bit];
+        int e = room_side_of_letter(code[0]), g = room_side_of_letter(code[1]);
+        const portal_room* n = r->links[e];
         if (!n)
             graceful_exitf("bad extralink %c%c in %s", code[0], code[1], r->name);
         if (n->links[g] == target) {
@@ -218,7 +203,7 @@ int portal_visible(const room* target)
     return 1;
 }
 
-int room_visible(const room* r)
+int room_visible(const portal_room* r)
 {
     frustum_use_base();
     if (r == render_camera_room())

@@ -7,7 +7,7 @@
 #include "core/maths.h"
 
 struct oat_scope;
-struct room;
+#include "graphics/render/portal_graph.h"
 
 inline constexpr int MAX_PORTAL_VERTS = 6;
 
@@ -19,7 +19,7 @@ struct room_portal {
 };
 
 // Reads the NORTH .. DOWN vertex lists of a room's .POR scope.
-void portals_load(room* r, oat_scope* scope);
+void portals_load(portal_room* r, oat_scope* scope);
 // A portal from a list of vertex values (oat values of kind vector), in
 // file order, moved by offset.
 room_portal* portal_read(const vec3* const* vertices, int count, const vec3& offset);
@@ -27,8 +27,8 @@ void portal_free_verts(room_portal* portal);
 
 // 1 when the room can be seen; leaves the current clip-plane set narrowed
 // to the view into it.
-int room_visible(const room* r);
-int portal_visible(const room* target);
+int room_visible(const portal_room* r);
+int portal_visible(const portal_room* target);
 int portal_narrow(const room_portal* portal);
 
 // The eye matrix (world to eye) of the current frame.

@@ -17,43 +17,17 @@
 #include "graphics/textures/texture_anim.h"
 #include "graphics/textures/textures.h"
 #include "tests/content/content_fixture.h"
+#include "world/objects/placement.h"
 #include "world/rooms/room.h"
 
 namespace {
 
-constexpr const char* side_letters = "NSEWUD";
+constexpr const char* side_letters = ROOM_SIDE_LETTERS;
 constexpr int opposite_side[6] = {1, 0, 3, 2, 5, 4};
 constexpr int side_axis[6] = {2, 2, 0, 0, 1, 1};
 constexpr bool side_high[6] = {false, true, true, false, true, false};
 
 float axis_of(const vec3& v, int axis) { return (&v.x)[axis]; }
-
-const char* const extralink_route_codes[30] = {
-    "NN", "NE", "NW", "NU", "ND", "SS", "SE", "SW", "SU", "SD", "EN", "ES", "EE", "EU", "ED",
-    "WN", "WS", "WW", "WU", "WD", "UN", "US", "UE", "UW", "UU", "DN", "DS", "DE", "DW", "DD",
-};
-
-// A placement string as the object code reads it: the word OBJECT may
-// come first, then 15 numbers (position first) and, in a room command,
-// the name of the object's attribute file.
-bool read_placement(const char* text, vec3* position, std::string* file)
-{
-    text += std::strspn(text, " \t");
-    for (const char* letter = "OBJECT"; *letter && std::toupper(static_cast<unsigned char>(*text)) == *letter;
-         ++letter)
-        ++text;
-    float v[15];
-    char name[256];
-    const int read =
-        std::sscanf(text, "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %255s", &v[0], &v[1], &v[2], &v[3],
-                    &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13], &v[14], name);
-    *position = {v[0], v[1], v[2]};
-    if (file)
-        *file = read == 16 ? name : "";
-    return read == (file ? 16 : 15);
-}
-
-int side_of(char letter) { return static_cast<int>(std::strchr(side_letters, letter) - side_letters); }
 
 struct loaded_room {
     level_room_line line;
@@ -321,24 +295,22 @@ void level_test::check_room_files(int& extra_links)
                 if (word == "EXTRALINK") {
                     ++extra_links;
                     bool known = false;
-                    for (const char* code : extralink_route_codes)
+                    for (const char* code : extralink_codes)
                         known = known || argument == code;
                     ASSERT_TRUE(known) << argument;
                     // Both steps of the route lead to rooms.
-                    loaded_room* first = find(r.line.links[side_of(argument[0])]);
+                    loaded_room* first = find(r.line.links[room_side_of_letter(argument[0])]);
                     ASSERT_NE(first, nullptr) << argument;
-                    EXPECT_NE(find(first->line.links[side_of(argument[1])]), nullptr) << argument;
+                    EXPECT_NE(find(first->line.links[room_side_of_letter(argument[1])]), nullptr) << argument;
                 }
                 if (word == "OBJECT") {
                     // The rest of the line is a placement and the object's attribute file.
                     const std::string line = oat_value_string(e.value);
-                    vec3 position{};
-                    std::string file;
-                    ASSERT_TRUE(read_placement(line.c_str() + line.find(' ') + 1, &position, &file)) << line;
+                    object_placement placement{};
                     oat_scope object;
                     oat_init(&object);
-                    oat_load(&object, file.c_str());
-                    check_object(r, position, &object);
+                    parse_object_line(&placement, &object, line.c_str() + line.find(' ') + 1);
+                    check_object(r, placement.position, &object);
                     oat_free(&object);
                 }
             }
@@ -346,9 +318,9 @@ void level_test::check_room_files(int& extra_links)
             for (const oat_list_entry& e : objects->entries) {
                 oat_scope* record = oat_value_record(e.value);
                 const char* text = oat_get_string(record, "OBJSTR", nullptr);
-                vec3 position{};
-                ASSERT_TRUE(read_placement(text, &position, nullptr)) << text;
-                check_object(r, position,
+                object_placement placement{};
+                parse_object_string(&placement, text);
+                check_object(r, placement.position,
                              oat_find(record, "OBJATTRIBS") ? oat_need_record(record, "OBJATTRIBS") : record);
             }
         });

@@ -42,7 +42,7 @@ protected:
         render_set_target(nullptr);
     }
 
-    void draw(std::vector<room*> rooms)
+    void draw(std::vector<portal_room*> rooms)
     {
         render_begin_frame();
         render_add_visible_rooms(static_cast<int>(rooms.size()), rooms.data());
@@ -83,7 +83,7 @@ TEST_F(render_hooks, a_full_frame_of_rooms_reaches_the_world_and_the_active_room
         float z = 20.0f + 10.0f * static_cast<float>(i);
         rooms.push_back(add_room(name, {-5, -2, z}, {5, 2, z + 10}));
     }
-    draw(rooms);
+    draw({rooms.begin(), rooms.end()});
     ASSERT_EQ(render_room_entry_count(), MAX_FRAME_ROOMS);
     EXPECT_EQ(rendered(), std::vector<room*>(rooms.begin(), rooms.begin() + MAX_FRAME_ROOMS));
 
@@ -129,7 +129,7 @@ TEST_F(render_hooks, a_skinned_model_in_no_drawn_room_is_not_drawn)
     far.m[3][0] = 100;
     render_begin_frame();
     render_add_drawable(&far, nullptr, 0, &outside);
-    room* rooms[] = {here_};
+    portal_room* rooms[] = {here_};
     render_add_visible_rooms(1, rooms);
     render_view();
     EXPECT_EQ(outside.room_index, -1);

@@ -1,6 +1,7 @@
 // The world frame drawing.
 #include "world/draw_frame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -21,7 +22,6 @@ world_draw_hooks_record world_draw_hooks;
 
 namespace {
 
-constexpr char SIDE_LETTERS[ROOM_SIDES + 1] = "NSEWUD";
 
 struct screen_text_record {
     char text[SCREEN_TEXT_LENGTH + 1];
@@ -49,11 +49,6 @@ void widen(room* r, const room* n)
                        std::max(r->draw_box_max.z, n->box_max.z)};
 }
 
-int side_of(char letter)
-{
-    const char* p = std::strchr(SIDE_LETTERS, letter);
-    return p && letter ? static_cast<int>(p - SIDE_LETTERS) : -1;
-}
 
 }  // namespace
 
@@ -69,7 +64,7 @@ int world_candidate_rooms(room* r, const vec3& eye, room* out[MAX_CANDIDATE_ROOM
     int flag[ROOM_SIDES];
     int unsorted_flag[ROOM_SIDES];
     for (int i = 0; i < ROOM_SIDES; ++i) {
-        neighbour[i] = r->links[i];
+        neighbour[i] = room_link(r, i);
         flag[i] = (r->frame_link_mask >> i) & 1 ? 0 : 1;
         unsorted_flag[i] = flag[i];
     }
@@ -77,7 +72,7 @@ int world_candidate_rooms(room* r, const vec3& eye, room* out[MAX_CANDIDATE_ROOM
         if (!((r->innerlink_mask >> i) & 1) || !flag[i])
             continue;
         if (!neighbour[i]) {
-            std::printf("bad innerlink %c in %s", SIDE_LETTERS[i], r->name);
+            std::printf("bad innerlink %c in %s", ROOM_SIDE_LETTERS[i], r->name);
             continue;
         }
         list.add(neighbour[i]);
@@ -105,8 +100,8 @@ int world_candidate_rooms(room* r, const vec3& eye, room* out[MAX_CANDIDATE_ROOM
             if (!((r->extralink_mask >> code) & 1))
                 continue;
             const char* word = extralink_codes[code];
-            int f = side_of(word[0]);
-            int s = side_of(word[1]);
+            int f = room_side_of_letter(word[0]);
+            int s = room_side_of_letter(word[1]);
             if (f < 0 || s < 0)
                 continue;
             if (!r->links[f]) {
@@ -114,7 +109,7 @@ int world_candidate_rooms(room* r, const vec3& eye, room* out[MAX_CANDIDATE_ROOM
                 continue;
             }
             if (unsorted_flag[f] && r->links[f]->links[s])
-                list.add(r->links[f]->links[s]);
+                list.add(room_link(room_link(r, f), s));
         }
     }
     for (list_node* n = r->kludge_links; n; n = n->next)
@@ -144,7 +139,9 @@ void world_draw_frame(float dt)
     if (camera_room) {
         room* rooms[MAX_CANDIDATE_ROOMS];
         int count = world_candidate_rooms(camera_room, render_camera.eye, rooms);
-        render_add_visible_rooms(count, rooms);
+        portal_room* candidates[MAX_CANDIDATE_ROOMS];
+        std::copy(rooms, rooms + count, candidates);
+        render_add_visible_rooms(count, candidates);
     }
     render_view();
 

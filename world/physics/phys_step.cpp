@@ -205,7 +205,7 @@ void phys_find_contacts(contact_list* contacts, phys_object* body)
     };
     for (int side = 0; side < ROOM_SIDES; ++side)
         if (r->links[side] && reaches[side])
-            phys_collide_room(contacts, &body->world_shape, r->links[side]);
+            phys_collide_room(contacts, &body->world_shape, room_link(r, side));
     if (world.substep_count == 0)
         return;
     for (int i = 0; i < active_objects.collider_count; ++i) {

@@ -114,7 +114,7 @@ float ray_cast_rooms(ray_record* ray, const vec3& displacement, room* r, float m
                 exit_side = side;
             }
         }
-        r = exit_side >= 0 ? r->links[exit_side] : nullptr;
+        r = exit_side >= 0 ? room_link(r, exit_side) : nullptr;
     }
     return best;
 }

@@ -12,10 +12,6 @@
 room* room_list = nullptr;
 room* start_room = nullptr;
 
-const char* const extralink_codes[30] = {
-    "NN", "NE", "NW", "NU", "ND", "SS", "SE", "SW", "SU", "SD", "EN", "ES", "EE", "EU", "ED",
-    "WN", "WS", "WW", "WU", "WD", "UN", "US", "UE", "UW", "UU", "DN", "DS", "DE", "DW", "DD",
-};
 
 room* room_find(const vec3& p)
 {
@@ -32,21 +28,21 @@ room* room_step(room* r, const vec3& p)
     if (!r)
         graceful_exit("room link err W/S");
     if (p.x < r->box_min.x && r->links[SIDE_W])
-        r = r->links[SIDE_W];
+        r = room_link(r, SIDE_W);
     else if (p.x > r->box_max.x && r->links[SIDE_E])
-        r = r->links[SIDE_E];
+        r = room_link(r, SIDE_E);
     if (!r)
         graceful_exit("room link err N/S");
     if (p.z < r->box_min.z && r->links[SIDE_N])
-        r = r->links[SIDE_N];
+        r = room_link(r, SIDE_N);
     else if (p.z > r->box_max.z && r->links[SIDE_S])
-        r = r->links[SIDE_S];
+        r = room_link(r, SIDE_S);
     if (!r)
         graceful_exitf("room link err U/D (%f)", p.y);
     if (p.y < r->box_min.y && r->links[SIDE_D])
-        r = r->links[SIDE_D];
+        r = room_link(r, SIDE_D);
     else if (p.y > r->box_max.y && r->links[SIDE_U])
-        r = r->links[SIDE_U];
+        r = room_link(r, SIDE_U);
     return r;
 }
 

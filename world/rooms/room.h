@@ -7,33 +7,22 @@
 
 #include "core/list.h"
 #include "core/maths.h"
+#include "graphics/render/portal_graph.h"
 
-struct room_mesh;
 struct room_physics;
-struct room_portal;
 struct oat_scope;
-
-constexpr int ROOM_NAME_LEN = 8;
-
-// Link and portal sides, in this order.
-enum room_side : int { SIDE_N = 0, SIDE_S, SIDE_E, SIDE_W, SIDE_U, SIDE_D, ROOM_SIDES };
 
 // flags bit 0: switch the music at once when the camera enters.
 constexpr uint8_t ROOM_MUSIC_CUT = 0x01;
 
-struct room {
-    char name[ROOM_NAME_LEN + 1];
-    vec3 box_max;
-    vec3 box_min;
+// A room: its portal graph node (name, box, origin, mesh, links, extra
+// links and portals) and what the world adds.
+struct room : portal_room {
     vec3 centre;
-    vec3 origin;  // room files place their objects relative to it
     vec3 draw_box_max;
     vec3 draw_box_min;
     vec3 scale;
-    room_mesh* mesh;                // the room's static geometry
-    room* links[ROOM_SIDES];        // N S E W U D: towards -z, +z, +x, -x, +y, -y
     int innerlink_mask;             // bits 0..5 in side order
-    int extralink_mask;             // bits 0..29, the EXTRALINK codes
     list_node* kludge_links;        // extra room records drawn with this room
     int frame_link_mask;            // neighbours hidden this frame
     list_node* frame_kludge_links;  // borrowed from a LINKMASK_ZONE for this frame
@@ -41,16 +30,17 @@ struct room {
     uint8_t flags;
     room_physics* physics;
     room* next;  // next room of the room list
-    room_portal* portals[ROOM_SIDES];
 };
+
+// The room behind a side (null: none).
+inline room* room_link(const room* r, int side) { return static_cast<room*>(r->links[side]); }
+// A room of the portal graph as the world's room: every room of the graph is one.
+inline room* room_of(portal_room* r) { return static_cast<room*>(r); }
 
 // The level's rooms in file order (the level file links them).
 extern room* room_list;
 // The first room given geometry since the level start cleared it.
 extern room* start_room;
-
-// The 30 EXTRALINK codes, bit 0 first.
-extern const char* const extralink_codes[30];
 
 void room_load_geometry(room* r, const vec3& origin);
 void room_load(room* r);

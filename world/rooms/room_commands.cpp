@@ -94,15 +94,14 @@ void command_extralink(room* r, const char* args)
 
 void command_innerlink(room* r, const char* args)
 {
-    static const char sides[] = "NSEWUD";
     std::string word;
     scan_word(args, &word);
     if (word.empty())
         graceful_exit("ERROR: bad room link");
-    const char* side = std::strchr(sides, word[0]);
-    if (!side)
+    const int side = room_side_of_letter(word[0]);
+    if (side < 0)
         graceful_exitf("ERROR: INNERLINK parameter (%s)", word.c_str());
-    r->innerlink_mask |= 1 << (side - sides);
+    r->innerlink_mask |= 1 << side;
 }
 
 void command_kludgelink(room* r, const char* args) { room_kludge_link(&r->kludge_links, args); }

@@ -477,9 +477,8 @@ object_base* linkmask_zone_create(const object_placement* placement, oat_scope* 
     const char* links = oat_get_string(scope, "ROOMLINK", nullptr);
     if (std::strcmp(links, "NULL") == 0)
         graceful_exit("LINKMASK with no ROOMLINKs");
-    static constexpr char sides[] = "NSEWUD";
     for (int side = 0; side < ROOM_SIDES; ++side)
-        if (std::strchr(links, sides[side]))
+        if (std::strchr(links, ROOM_SIDE_LETTERS[side]))
             mask->link_mask |= 1 << side;
     const char* kludge = oat_get_string(scope, "KLUDGELINK", "NULL");
     if (std::strcmp(kludge, "NULL") != 0)

@@ -115,7 +115,7 @@ protected:
         placement.scale = {1, 1, 1};
         placement_matrix(&placement.transform, &placement);
         player_create(&placement, yaw);
-        render_set_camera_room_query([] { return camera_room; });
+        render_set_camera_room_query([]() -> portal_room* { return camera_room; });
         world_seed_rendered_rooms(camera_room);
         return current_player;
     }

@@ -13,7 +13,7 @@
 #include "graphics/render/lights.h"
 #include "graphics/render/portals.h"
 #include "render_fixture.h"
-#include "world/rooms/room.h"
+#include "graphics/render/portal_graph.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ struct FrameTest : ::testing::Test {
     test_frame f{160, 120, 1};
     test_texture wall = make_texture(4, [](int, int) { return uint8_t{20}; });
     test_texture crate = make_texture(4, [](int, int) { return uint8_t{30}; });
-    room a{}, b{};
+    portal_room a{}, b{};
     room_mesh mesh_a{}, mesh_b{};
     model cube{};
     model_instance inst{};
@@ -131,7 +131,7 @@ struct FrameTest : ::testing::Test {
         set_camera_room(nullptr);
         render_eye_matrix = mat34_identity;
     }
-    void draw(std::vector<room*> rooms, vec3 crate_at, bool with_crate = true)
+    void draw(std::vector<portal_room*> rooms, vec3 crate_at, bool with_crate = true)
     {
         render_begin_frame();
         mat34 w = mat34_identity;
@@ -234,7 +234,7 @@ TEST_F(FrameTest, FullListsDropWhatDoesNotFit)
     mat34 w = mat34_identity;
     for (int i = 0; i < MAX_DRAWABLES + 3; ++i)
         render_add_drawable(&w, nullptr, 0, &inst);
-    std::vector<room*> many(MAX_FRAME_ROOMS + 2, &a);
+    std::vector<portal_room*> many(MAX_FRAME_ROOMS + 2, &a);
     render_add_visible_rooms(static_cast<int>(many.size()), many.data());
     EXPECT_EQ(render_frame_dropped().drawables, 3);
     EXPECT_EQ(render_frame_dropped().rooms, 2);
@@ -244,14 +244,14 @@ TEST_F(FrameTest, FullListsDropWhatDoesNotFit)
 
 namespace {
 
-std::vector<room*> drawn_rooms;
+std::vector<portal_room*> drawn_rooms;
 int lights_asked;
 
 void clear_drawn() { drawn_rooms.clear(); }
 
-void add_drawn(room* r) { drawn_rooms.push_back(r); }
+void add_drawn(portal_room* r) { drawn_rooms.push_back(r); }
 
-void count_light_selection(room*)
+void count_light_selection(portal_room*)
 {
     ++lights_asked;
     light_list_clear();
@@ -266,7 +266,7 @@ TEST_F(FrameTest, WorldHooksSeeEveryDrawnRoom)
     drawn_rooms = {&b, &b, &b};
     lights_asked = 0;
     draw({&a, &b}, {0, 0, -5}, false);
-    EXPECT_EQ(drawn_rooms, (std::vector<room*>{&a, &b}));
+    EXPECT_EQ(drawn_rooms, (std::vector<portal_room*>{&a, &b}));
     EXPECT_EQ(lights_asked, 2);
     render_set_drawn_room_hooks(nullptr, nullptr);
     render_set_light_selector(nullptr);
@@ -309,7 +309,7 @@ TEST_F(FrameTest, TwoModelsInOneLeaf)
     w2.m[3][2] = -6;
     render_add_drawable(&w1, nullptr, 0, &inst);
     render_add_drawable(&w2, nullptr, 0, &second);
-    room* rooms[] = {&a, &b};
+    portal_room* rooms[] = {&a, &b};
     render_add_visible_rooms(2, rooms);
     render_view();
     EXPECT_GT(bsp_split_count(), 12);

@@ -8,12 +8,12 @@
 #include "graphics/render/portals.h"
 #include "tests/graphics/render/render_fixture.h"
 #include "tests/support/exit_trap.h"
-#include "world/rooms/room.h"
+#include "graphics/render/portal_graph.h"
 
 namespace {
 
 struct PortalTest : ::testing::Test {
-    room a{}, b{}, c{};
+    portal_room a{}, b{}, c{};
     std::vector<room_portal*> owned;
 
     void SetUp() override
@@ -40,7 +40,7 @@ struct PortalTest : ::testing::Test {
         set_camera_room(nullptr);
         render_eye_matrix = mat34_identity;
     }
-    static void set_box(room& r, vec3 lo, vec3 hi)
+    static void set_box(portal_room& r, vec3 lo, vec3 hi)
     {
         r.box_min = lo;
         r.box_max = hi;

@@ -161,10 +161,10 @@ std::vector<int> span_coverage(int width, int height)
 }
 
 namespace {
-room* fixture_camera_room = nullptr;
+portal_room* fixture_camera_room = nullptr;
 }  // namespace
 
-void set_camera_room(room* r)
+void set_camera_room(portal_room* r)
 {
     fixture_camera_room = r;
     render_set_camera_room_query(r ? [] { return fixture_camera_room; } : camera_room_query{});

@@ -41,9 +41,9 @@ struct test_frame {
 // Shade tables where the drawn value tells the texel: entry t*256+d is t.
 void identity_shade_tables();
 
-struct room;
+struct portal_room;
 // The camera's room the renderer sees through its query (null: none).
-void set_camera_room(room* r);
+void set_camera_room(portal_room* r);
 
 // Sets the current polygon state for a plane n.p = d with a texture origin
 // and axes (in repeats of the texture per eye unit), lit by ambient only.

@@ -142,12 +142,11 @@ void add_link_bits(room* r, const char* word, const char* args)
     if (std::sscanf(args, "%7s", code) < 1)
         return;
     if (std::strcmp(word, "INNERLINK") == 0) {
-        const char* sides = "NSEWUD";
-        if (const char* at = std::strchr(sides, code[0]); at && code[0])
-            r->innerlink_mask |= 1 << (at - sides);
+        if (const int side = room_side_of_letter(code[0]); side >= 0)
+            r->innerlink_mask |= 1 << side;
         return;
     }
-    for (int bit = 0; bit < 30; ++bit)
+    for (int bit = 0; bit < EXTRALINK_CODES; ++bit)
         if (std::strcmp(extralink_codes[bit], code) == 0)
             r->extralink_mask |= 1 << bit;
 }
@@ -273,7 +272,7 @@ int candidate_rooms(room* r, const vec3& eye, room** out)
     room* side_room[ROOM_SIDES];
     int flag[ROOM_SIDES], unsorted_flag[ROOM_SIDES];
     for (int i = 0; i < ROOM_SIDES; ++i) {
-        side_room[i] = r->links[i];
+        side_room[i] = room_link(r, i);
         flag[i] = unsorted_flag[i] = (r->frame_link_mask & (1 << i)) ? 0 : 1;
     }
     for (int i = 0; i < ROOM_SIDES; ++i)
@@ -294,14 +293,13 @@ int candidate_rooms(room* r, const vec3& eye, room** out)
     for (int i = 0; i < ROOM_SIDES; ++i)
         if (side_room[i] && flag[i] && count < MAX_CANDIDATES)
             out[count++] = side_room[i];
-    constexpr const char* sides = "NSEWUD";
-    for (int bit = 0; bit < 30; ++bit) {
+    for (int bit = 0; bit < EXTRALINK_CODES; ++bit) {
         if (!(r->extralink_mask & (1 << bit)))
             continue;
-        const int f = int(std::strchr(sides, extralink_codes[bit][0]) - sides);
-        const int s = int(std::strchr(sides, extralink_codes[bit][1]) - sides);
+        const int f = room_side_of_letter(extralink_codes[bit][0]);
+        const int s = room_side_of_letter(extralink_codes[bit][1]);
         if (r->links[f] && unsorted_flag[f] && r->links[f]->links[s] && count < MAX_CANDIDATES)
-            out[count++] = r->links[f]->links[s];
+            out[count++] = room_link(room_link(r, f), s);
     }
     for (list_node* n = r->kludge_links; n && count < MAX_CANDIDATES; n = n->next)
         out[count++] = static_cast<room*>(n->data);
@@ -319,7 +317,7 @@ void set_camera(const demo_camera& c)
     frustum_reset();
     room* r = room_find(c.eye);
     camera_room = r ? r : start_room;
-    render_set_camera_room_query([] { return camera_room; });
+    render_set_camera_room_query([]() -> portal_room* { return camera_room; });
     if (light_node* light = render_default_light) {
         light->world_position = c.eye;
         mat34_transform_point(light->eye_position, c.eye, render_eye_matrix);
@@ -453,7 +451,10 @@ int demo_draw_world(const demo_camera& camera)
         }
     }
     room* candidates[MAX_CANDIDATES];
-    render_add_visible_rooms(candidate_rooms(camera_room, camera.eye, candidates), candidates);
+    portal_room* visible[MAX_CANDIDATES];
+    const int count = candidate_rooms(camera_room, camera.eye, candidates);
+    std::copy(candidates, candidates + count, visible);
+    render_add_visible_rooms(count, visible);
     render_view();
     vidsys_unlock_page();
     return render_room_entry_count();
@@ -478,7 +479,10 @@ int demo_draw(const demo_camera& camera)
         render_add_drawable(&world, nullptr, 0, p.instance);
     }
     room* candidates[MAX_CANDIDATES];
-    render_add_visible_rooms(candidate_rooms(camera_room, camera.eye, candidates), candidates);
+    portal_room* visible[MAX_CANDIDATES];
+    const int count = candidate_rooms(camera_room, camera.eye, candidates);
+    std::copy(candidates, candidates + count, visible);
+    render_add_visible_rooms(count, visible);
     render_view();
     vidsys_unlock_page();
     return render_room_entry_count();

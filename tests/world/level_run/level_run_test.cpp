@@ -171,7 +171,7 @@ TEST_F(level_run, a_ball_rolls_round_the_hall_with_the_camera_on_it)
         camera_hooks.player_state = ball_state;
         camera_room = start_room;
         // The renderer follows the world's camera room, not the demo's.
-        render_set_camera_room_query([] { return camera_room; });
+        render_set_camera_room_query([]() -> portal_room* { return camera_room; });
         world_seed_rendered_rooms(start_room);
         size_t next_golden = 0;
         float lowest = 1e9f;
