@@ -13,7 +13,7 @@ set(layers
   "platform_pc|platform/pc|base platform_host"
   "platform_win32|platform/win32|base platform_host"
   "kits_sound|kits/sound|base platform_host"
-  "kits_movie|kits/movie|base platform_host"
+  "kits_movie|kits/movie|base platform_host kits_sound"
   "core|core|base"
   "platform_common|platform/common|base core"
   "graphics_raster|graphics/raster|base core"
