@@ -126,6 +126,10 @@ uint32_t vidman_rgb_to_pixel(int red, int green, int blue);
 // The clip rule of vidman_set_clip applied to a rectangle in place, for the
 // back ends' flips and copies: false when it lies wholly off screen.
 bool vidman_clip_to_screen(int& x0, int& y0, int& x1, int& y1);
+// The rectangle a page flip shows, in place: the whole screen, or the
+// given one clipped to it; false when no mode is set or it lies wholly
+// off screen (nothing to show).
+bool vidman_flip_rect(int whole_screen, int& x0, int& y0, int& x1, int& y1);
 // Fills the origin, clip rectangle and shade floor a mode set starts with.
 void vidman_reset_view_state();
 // Fills the channel shift and mask of one field of a high-colour mode.

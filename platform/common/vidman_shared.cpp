@@ -44,6 +44,20 @@ bool vidman_clip_to_screen(int& x0, int& y0, int& x1, int& y1)
     return true;
 }
 
+bool vidman_flip_rect(int whole_screen, int& x0, int& y0, int& x1, int& y1)
+{
+    const vidman_mode_record& m = vidman_mode_info;
+    if (!m.mode_set)
+        return false;
+    if (!whole_screen)
+        return vidman_clip_to_screen(x0, y0, x1, y1);
+    x0 = 0;
+    y0 = 0;
+    x1 = m.width - 1;
+    y1 = m.height - 1;
+    return true;
+}
+
 void vidman_set_clip(int x0, int y0, int x1, int y1)
 {
     if (vidman_clip_to_screen(x0, y0, x1, y1))

@@ -112,17 +112,9 @@ void vbe_set_bank(int bank)
 
 void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1)
 {
+    if (!vidman_flip_rect(whole_screen, x0, y0, x1, y1))
+        return;
     const vidman_mode_record& m = vidman_mode_info;
-    if (!m.mode_set)
-        return;
-    if (whole_screen) {
-        x0 = 0;
-        y0 = 0;
-        x1 = m.width - 1;
-        y1 = m.height - 1;
-    } else if (!vidman_clip_to_screen(x0, y0, x1, y1)) {
-        return;
-    }
     dos_page_layout& l = layout();
     if (!l.flipping) {
         show_rect(x0, y0, x1, y1);

@@ -55,17 +55,8 @@ void vidman_clear_screen(int clear_target, int clear_displayed)
 
 void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1)
 {
-    const vidman_mode_record& m = vidman_mode_info;
-    if (!m.mode_set)
+    if (!vidman_flip_rect(whole_screen, x0, y0, x1, y1))
         return;
-    if (whole_screen) {
-        x0 = 0;
-        y0 = 0;
-        x1 = m.width - 1;
-        y1 = m.height - 1;
-    } else if (!vidman_clip_to_screen(x0, y0, x1, y1)) {
-        return;  // wholly off screen
-    }
     const char* place = "vidman_page_flip";
     win_video_state& v = win_video;
     const surf_rect rect = {x0, y0, x1 + 1, y1 + 1};
