@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "actors/attack.h"
+#include "actors/creature_anim.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
@@ -69,29 +70,14 @@ const landai_anim_info landai_anim_message_table[LANDAI_ANIM_KINDS] = {
 
 void landai_read_anim_messages(oat_scope* scope, anim_message_list* list, const char* key, int required)
 {
-    *list = anim_message_list{0, nullptr, -1, 0, 0};
-    if (!scope || oat_field_kind(scope, key) == OAT_NONE) {
-        if (required)
-            graceful_exitf("landai: Need animation message '%s'!\n", key);
-        return;
-    }
-    oat_list* records = oat_need_list(scope, key);
-    if (records->count == 0) {
-        if (required)
-            graceful_exitf("landai: Need animation message '%s'!\n", key);
-        return;
-    }
-    list->count = records->count;
-    list->messages =
-        static_cast<object_message*>(mem_calloc(static_cast<size_t>(list->count), sizeof(object_message)));
-    // The attribute list runs newest first; the messages keep file order.
-    for (int i = 0; i < list->count; ++i) {
-        oat_scope* record =
-            oat_value_record(records->entries[static_cast<size_t>(list->count - 1 - i)].value);
-        message_init(&list->messages[i], TARGET_BODY_ANIM, record);
+    anim_messages read;
+    anim_messages_read(&read, scope, key);
+    if (read.count == 0 && required)
+        graceful_exitf("landai: Need animation message '%s'!\n", key);
+    *list = anim_message_list{read.count, read.messages, -1, 0, 0};
+    for (int i = 0; i < list->count; ++i)
         if (oat_get_bool(list->messages[i].params, "PLAY_IN_ORDER", 1))
             list->in_order = 1;
-    }
 }
 
 void anim_message_list_free(anim_message_list* list)

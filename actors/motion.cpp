@@ -184,5 +184,5 @@ int motion_jump(controller_output* out, motion_runner* runner, phys_object* body
 void motion_pitch_from_velocity(phys_object* body)
 {
     const float speed = vec3_length(body->velocity);
-    body->orient->pitch.value = speed > 0.0001f ? body->velocity.y / speed * 3.1415927f * 0.5f : 0.0f;
+    body->orient->pitch.value = speed > 0.0001f ? body->velocity.y / speed * PI * 0.5f : 0.0f;
 }

@@ -79,7 +79,6 @@ void world_render_hooks_install()
     render_set_drawn_room_hooks(world_clear_rendered_rooms,
                                 [](portal_room* r) { world_add_rendered_room(room_of(r)); });
     render_set_light_selector([](portal_room* r) { lights_select_for_room(room_of(r)); });
-    world_room_lights = lights_add_for_room;
     model_comment_reader = mesh_apply_comments;
 }
 

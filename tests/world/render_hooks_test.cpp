@@ -10,8 +10,10 @@
 #include "graphics/render/lights.h"
 #include "tests/world/world_fixture.h"
 #include "world/camera.h"
+#include "world/classes/light.h"
 #include "world/draw/room_lights.h"
 #include "world/objects/activation.h"
+#include "world/objects/placement.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
@@ -97,25 +99,21 @@ TEST_F(render_hooks, a_full_frame_of_rooms_reaches_the_world_and_the_active_room
 
 namespace {
 
-int extra_light_calls = 0;
-light_node* extra_light = nullptr;
-
 TEST_F(render_hooks, rooms_are_lit_by_the_default_light_and_the_worlds_lights)
 {
-    extra_light = light_node_new(LIGHT_POINT, 40.0f);
-    extra_light_calls = 0;
-    world_room_lights = [](room*) {
-        ++extra_light_calls;
-        light_list_add(extra_light);
-    };
     draw({here_});
     ASSERT_EQ(render_room_entry_count(), 1);
-    EXPECT_EQ(render_room_entries()[0].light_count, 2);
-    EXPECT_EQ(extra_light_calls, 1);
-    world_room_lights = nullptr;
-    draw({here_});
     EXPECT_EQ(render_room_entries()[0].light_count, 1);
-    light_node_free(extra_light);
+    // A LIGHT in the room adds its light after the default one.
+    oat_scope* attributes = scope_from_text("LIGHT_INTENSITY 40\n");
+    object_placement placement{};
+    placement.scale = {1, 1, 1};
+    object_base* lamp = light_create(&placement, attributes);
+    lamp->ops->active_changed(lamp, 1);
+    draw({here_});
+    EXPECT_EQ(render_room_entries()[0].light_count, 2);
+    lamp->destroy(lamp);
+    scope_delete(attributes);
 }
 
 TEST_F(render_hooks, a_skinned_model_in_no_drawn_room_is_not_drawn)

@@ -2,14 +2,12 @@
 
 #include "graphics/render/frame.h"
 #include "graphics/render/lights.h"
-
-void (*world_room_lights)(room* r) = nullptr;
+#include "world/classes/light.h"
 
 void lights_select_for_room(room* r)
 {
     light_list_clear();
     if (render_default_light)
         light_list_add(render_default_light);
-    if (world_room_lights)
-        world_room_lights(r);
+    lights_add_for_room(r);
 }

@@ -5,7 +5,4 @@
 
 struct room;
 
-// Added by the LIGHT objects after the default light; empty: none.
-extern void (*world_room_lights)(room* r);
-
 void lights_select_for_room(room* r);
