@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/common/platform_ops.h"
+
 enum key_action : int {
     ACTION_ENLARGE_VIEW = 0,
     ACTION_SHRINK_VIEW = 1,
@@ -66,5 +68,3 @@ int input_action_hit(int action);
 void input_init();
 // 0 when the three positions were taken; -1 when aborted or no joystick.
 int input_calibrate_joystick();
-// One reading of the game port into joystick.
-void input_read_joystick();

@@ -4,14 +4,10 @@
 // takes the foreground back, which opening them may have cost it.
 #pragma once
 
+#include "platform/common/platform_ops.h"
+
 enum class audio_driver_source {
     settings_files,
     windows_devices,
 };
 
-audio_driver_source platform_audio_driver_source();
-
-// After the MIDI device is opened: brings the game's window back to the
-// foreground when it lost it and re-acquires the keyboard (nothing to do
-// where there is no window).
-void reaquire();

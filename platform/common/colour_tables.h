@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "platform/common/platform_ops.h"
+
 constexpr int PALETTE_ENTRIES = 256;
 constexpr int PALETTE_BYTES = 768;            // {red, green, blue} x 256, 0..255
 constexpr int SHADE_TABLE_SIZE = 65536;       // colour * 256 + darkness
@@ -57,12 +59,3 @@ vidman_palette_range vidman_get_palette_range();
 bool vidman_palette_stored();
 int vidman_palette_keeps_system_colours();
 
-// ---- Back-end operations (one implementation per program) -----------------
-
-// Uploads 256 colours (768 bytes, 0..255) to the display.
-void set_hardware_palette(const uint8_t* palette, int keep_system_colours);
-// Adjusts a palette for the display's reserved entries and returns the
-// range the builders may use (DOS: 0..255, unchanged). storing: the
-// palette is about to become the stored one (vidman_init_palette), and
-// the Windows build refuses one that uses the entries the system keeps.
-vidman_palette_range vidman_reserve_palette_entries(uint8_t* palette, int keep_system_colours, int storing);

@@ -2,12 +2,6 @@
 // operation ("UpdateKeyboard", "RecordInit", ...).
 #pragma once
 
-// Shows "place: message" (DOS: in text mode on the screen and in the log)
-// and ends the program through ExitProgram with code 1.
-[[noreturn]] void FatalErrorMessageBox(const char* place, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
-// The same report without ending the program (Windows message box; the
-// DOS program never calls it).
-void ErrorMessageBox(const char* place, const char* format, ...) __attribute__((format(printf, 2, 3)));
+#include "platform/common/platform_ops.h"
 
 constexpr int ERROR_REPORT_SIZE = 1024;

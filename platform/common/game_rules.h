@@ -2,6 +2,8 @@
 // game differently. Each platform layer defines game_platform().
 #pragma once
 
+#include "platform/common/platform_ops.h"
+
 struct game_platform_rules {
     // Start-up measures the largest block it can allocate and logs it.
     bool memory_probe = true;
@@ -13,4 +15,3 @@ struct game_platform_rules {
     // fatal error before its box shows).
     float shutdown_pause = 0.0f;
 };
-game_platform_rules game_platform();

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/common/platform_ops.h"
+
 // Key codes are set-1 make codes (1..127); keys sent with the 0xE0 prefix
 // get 128 added.
 enum key_code : int {
@@ -40,16 +42,6 @@ constexpr uint8_t KEY_STATE_DOWN = 0x01;  // down now
 constexpr uint8_t KEY_STATE_HIT = 0x02;   // pressed since last cleared
 
 extern uint8_t key_state_table[KEY_CODES];
-
-// ---- Platform operations (one implementation per program) -----------------
-
-void InitKeyboard();
-void DeinitKeyboard();
-// Drains the waiting key events into key_state_table; records or plays
-// back the frame's "UK" batch.
-void UpdateKeyboard();
-// UpdateKeyboard, then forgets every key state and waiting event.
-void FlushKeyboard();
 
 // ---- Shared queries ----------------------------------------------------------
 

@@ -4,17 +4,14 @@
 
 #include <cstdint>
 
+#include "platform/common/platform_ops.h"
+
 // A movie file opened for reading: the handle the platform closes and the
 // descriptor the movie kit reads (-1 both when it did not open).
 struct movie_file {
     intptr_t handle = -1;
     int descriptor = -1;
 };
-
-// Finds the (upper-cased) name along the search path and opens it for
-// reading: DOS through movie_open, Windows through its data-file opener.
-movie_file movie_file_open(const char* name);
-void movie_file_close(const movie_file& file);
 
 // Where the DOS and the Windows programs play movies differently.
 struct movie_platform_rules {
@@ -28,4 +25,3 @@ struct movie_platform_rules {
     // comes back.
     float cutscene_pause = 0.0f;
 };
-movie_platform_rules movie_platform();

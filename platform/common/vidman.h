@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "platform/common/platform_ops.h"
+
 // Inclusive rectangle {x0, y0, x1, y1}.
 struct vidman_rect {
     int x0;
@@ -55,47 +57,6 @@ enum vidman_colour_code : int {
     COLOUR_CODE_32K = 1,  // 15 bit (5-5-5)
     COLOUR_CODE_64K = 2,  // 16 bit (5-6-5)
 };
-
-// Off-screen page of the screen's size (save and restore the draw target).
-struct spare_page_record;
-using spare_page = spare_page_record*;
-
-// ---- Back-end operations (one implementation per program) -----------------
-
-// Sets a mode and fills vidman_mode_info. use_vesa 0: VGA 320x200x256 (the
-// other values are ignored); 1: the VESA mode of exactly this size and
-// depth. page_flip asks for page flipping; the last argument is ignored by
-// the DOS back end. Returns 0 on success, non-zero when no mode fits.
-int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, int page_flip, int flag);
-// Leaves graphics (text mode 3); mode_set becomes 0.
-void vidman_shutdown();
-
-// Fills the draw target and/or the displayed pages with 0.
-void vidman_clear_screen(int clear_target, int clear_displayed);
-// Shows the finished frame: the rectangle, or the whole screen when
-// whole_screen is non-zero. With page flipping the next page becomes the
-// draw target.
-void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1);
-// Copies a rectangle of the draw target to the visible screen, no flip.
-void vidman_unhide_area(int x0, int y0, int x1, int y1);
-
-uint8_t* vidman_get_target_page();
-// Bracket the drawing of a frame (no effect under DOS).
-void vidman_start_render();
-void vidman_end_render();
-// Whether the draw target keeps its content from one frame to the next.
-int vidman_target_persists();
-// Whether frames are shown by page flipping.
-int vidman_can_flip();
-// DOS: 0. Windows: restores lost surfaces and returns 1.
-int restore_lost_pages();
-
-spare_page vidman_allocate_spare_page();
-void vidman_free_spare_page(spare_page page);
-void vidman_copy_target_to_spare_page(spare_page page);
-void vidman_copy_spare_to_target_page(spare_page page);
-uint8_t* vidman_get_spare_page_ptr(spare_page page);
-int vidman_get_spare_page_pitch(spare_page page);
 
 // ---- Shared by both back ends ----------------------------------------------
 
