@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/byte_order.h"
+#include "base/byte_order.h"
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/actions.h"
