@@ -9,7 +9,7 @@
 #include "core/collision/shape.h"
 #include "core/exit.h"
 #include "core/oat.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "graphics/models/model.h"
 #include "world/bodies/body.h"
 #include "world/level_state.h"

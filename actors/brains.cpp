@@ -6,7 +6,7 @@
 #include "core/collision/shape.h"
 #include "core/oat.h"
 #include "core/random.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/actions/object_id.h"
 #include "world/bodies/body.h"
 #include "world/bodies/orient.h"

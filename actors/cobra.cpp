@@ -7,7 +7,7 @@
 #include "actors/creature_turn.h"
 #include "core/memory.h"
 #include "core/oat.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/bodies/orient.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"

@@ -11,7 +11,7 @@
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/actions/object_id.h"
 #include "world/bodies/orient.h"
 #include "world/game_hooks.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/exit.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/actions/action.h"
 #include "world/bodies/anim_list.h"
 #include "world/physics/physics.h"

@@ -6,7 +6,7 @@
 
 #include "actors/player.h"
 #include "core/random.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/bodies/orient.h"
 #include "world/physics/physics.h"
 

@@ -10,7 +10,7 @@
 #include "actors/player.h"
 #include "core/exit.h"
 #include "core/random.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/actions/action.h"
 #include "world/bodies/body.h"
 #include "world/bodies/orient.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/random.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/physics/physics.h"
 
 namespace {

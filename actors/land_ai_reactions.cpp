@@ -9,7 +9,7 @@
 #include "actors/player.h"
 #include "core/exit.h"
 #include "core/random.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/objects/object.h"
 #include "world/physics/physics.h"
 #include "world/world.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/bodies/orient.h"
 #include "world/physics/gravity.h"
 #include "world/physics/physics.h"

@@ -8,7 +8,7 @@
 #include "actors/attack.h"
 #include "core/exit.h"
 #include "core/random.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "graphics/raster/raster_interface.h"
 #include "world/actions/object_id.h"
 #include "world/bodies/orient.h"

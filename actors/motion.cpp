@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/oat.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/bodies/orient.h"
 #include "world/physics/physics.h"
 

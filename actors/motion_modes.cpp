@@ -5,7 +5,7 @@
 #include "actors/attack.h"
 #include "actors/motion.h"
 #include "actors/playerfx.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/bodies/orient.h"
 #include "world/physics/gravity.h"
 #include "world/physics/physics.h"

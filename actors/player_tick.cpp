@@ -4,7 +4,7 @@
 
 #include "actors/attack.h"
 #include "actors/player.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "graphics/render/camera_record.h"
 #include "platform/common/actions.h"
 #include "world/cheats.h"

@@ -5,7 +5,7 @@
 
 #include "actors/player.h"
 #include "core/random.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/bodies/body.h"
 #include "world/physics/gravity.h"
 #include "world/physics/physics.h"

@@ -10,7 +10,7 @@
 #include "actors/fish.h"
 #include "core/memory.h"
 #include "core/oat.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/actions/action.h"
 #include "world/actions/object_id.h"
 #include "world/bodies/orient.h"

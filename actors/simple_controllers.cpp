@@ -6,7 +6,7 @@
 
 #include "core/memory.h"
 #include "core/oat.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/sound/sound_types.h"
 #include "world/actions/object_id.h"
 #include "world/bodies/orient.h"

@@ -9,19 +9,6 @@ const mat34 mat34_identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}};
 
 namespace {
 
-float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-vec3 scaled(const vec3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
-
-vec3 sub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
-vec3 add(const vec3& a, const vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-
-vec3 cross(const vec3& a, const vec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // Determinant expanded along the first row.
 template <typename T> T det3(const T m[3][3])
 {
@@ -76,34 +63,34 @@ void set_inverse_translation(mat34& dst, const float t[3])
 
 }  // namespace
 
-float vec3_length(const vec3& v) { return std::sqrt(dot(v, v)); }
+float vec3_length(const vec3& v) { return std::sqrt(vdot(v, v)); }
 
 float vec3_normalize(vec3& v)
 {
     const float length = vec3_length(v);
     if (length > 0.0001f)
-        v = scaled(v, 1.0f / length);
+        v = vscale(v, 1.0f / length);
     return length;
 }
 
-void vec3_remove_normal(vec3& out, const vec3& v, const vec3& n) { out = sub(v, scaled(n, dot(v, n))); }
+void vec3_remove_normal(vec3& out, const vec3& v, const vec3& n) { out = vsub(v, vscale(n, vdot(v, n))); }
 
 void vec3_split_scale(vec3& out, const vec3& v, const vec3& n, float a, float b)
 {
-    const vec3 normal = scaled(n, dot(v, n));
-    const vec3 tangential = sub(v, normal);
-    out = add(scaled(normal, a), scaled(tangential, b));
+    const vec3 normal = vscale(n, vdot(v, n));
+    const vec3 tangential = vsub(v, normal);
+    out = vadd(vscale(normal, a), vscale(tangential, b));
 }
 
 void vec3_split_scale_norm(vec3& out, const vec3& v, const vec3& n, float a, float b)
 {
-    const vec3 unit = scaled(n, 1.0f / vec3_length(n));
+    const vec3 unit = vscale(n, 1.0f / vec3_length(n));
     vec3_split_scale(out, v, unit, a, b);
 }
 
 void vec3_replace_normal(vec3& out, const vec3& v, const vec3& n, float s)
 {
-    out = add(sub(v, scaled(n, dot(v, n))), scaled(n, s));
+    out = vadd(vsub(v, vscale(n, vdot(v, n))), vscale(n, s));
 }
 
 void mat34_mul(mat34& out, const mat34& a, const mat34& b)
@@ -238,10 +225,10 @@ void mat34_orthonormalize(mat34& m)
 {
     vec3 c0 = {m.m[0][0], m.m[1][0], m.m[2][0]};
     vec3 c1 = {m.m[0][1], m.m[1][1], m.m[2][1]};
-    c0 = scaled(c0, 1.0f / vec3_length(c0));
-    c1 = sub(c1, scaled(c0, dot(c1, c0)));
-    c1 = scaled(c1, 1.0f / vec3_length(c1));
-    const vec3 c2 = cross(c0, c1);
+    c0 = vscale(c0, 1.0f / vec3_length(c0));
+    c1 = vsub(c1, vscale(c0, vdot(c1, c0)));
+    c1 = vscale(c1, 1.0f / vec3_length(c1));
+    const vec3 c2 = vcross(c0, c1);
     const vec3 columns[3] = {c0, c1, c2};
     for (int j = 0; j < 3; ++j) {
         m.m[0][j] = columns[j].x;
@@ -261,8 +248,8 @@ void mat34_scale(mat34& dst, float s, const mat34& src)
 
 void mat33_from_rows_normalized(mat33& rows, const vec3& a, const vec3& b, const vec3& c)
 {
-    mat33_set_rows(rows, scaled(a, 1.0f / vec3_length(a)), scaled(b, 1.0f / vec3_length(b)),
-                   scaled(c, 1.0f / vec3_length(c)));
+    mat33_set_rows(rows, vscale(a, 1.0f / vec3_length(a)), vscale(b, 1.0f / vec3_length(b)),
+                   vscale(c, 1.0f / vec3_length(c)));
 }
 
 void mat33_set_columns(mat33& m, const vec3& a, const vec3& b, const vec3& c)

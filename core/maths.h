@@ -4,6 +4,7 @@
 // Functions take the output first, then the inputs.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 struct vec3 {
@@ -114,6 +115,27 @@ void mat34_from_mat33(mat34& out, const mat33& m, const vec3& t);
 void mat33d_mul(mat33d& out, const mat33d& a, const mat33d& b);
 // 0 when |det| < 1e-10, else 1.
 int mat33d_invert(mat33d& out, const mat33d& m);
+
+// Small inline vector operations: sum, difference, scale, negation, dot
+// and cross products, squared length; the up and down directions.
+constexpr vec3 VEC3_UP{0, 1, 0};
+constexpr vec3 VEC3_DOWN{0, -1, 0};
+
+inline vec3 vadd(const vec3& a, const vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline vec3 vsub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline vec3 vscale(const vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+inline vec3 vneg(const vec3& a) { return {-a.x, -a.y, -a.z}; }
+inline float vdot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline vec3 vcross(const vec3& a, const vec3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float vlength_sq(const vec3& a) { return vdot(a, a); }
+// The length of a transform's first row: its scale when it scales evenly.
+inline float mat34_row_length(const mat34& m)
+{
+    return std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1] + m.m[0][2] * m.m[0][2]);
+}
 
 // Scalars.
 // The remainder of a by b in [0, b).

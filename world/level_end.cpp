@@ -7,7 +7,7 @@
 #include "world/objects/object.h"
 #include "world/physics/phys_object.h"
 #include "world/rooms/room.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/world.h"
 #include "world/game_hooks.h"
 

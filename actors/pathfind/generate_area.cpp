@@ -10,7 +10,7 @@
 
 #include "actors/pathfind/generate.h"
 #include "core/exit.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/physics/physics.h"
 #include "world/rooms/room.h"
 

@@ -8,7 +8,7 @@
 #include "actors/pathfind/mapman.h"
 #include "actors/pathfind/offset_tables.h"
 #include "core/random.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/physics/physics.h"
 
 namespace {

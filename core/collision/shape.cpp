@@ -2,7 +2,7 @@
 #include "core/collision/shape.h"
 
 #include "core/exit.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 void shape_init_sphere(collision_shape* shape, const vec3& centre, float radius)
 {

@@ -1,7 +1,7 @@
 // The matrix-stack evaluation of a clump's transforms.
 #include <cmath>
 
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "graphics/models/clump_tree.h"
 
 namespace {

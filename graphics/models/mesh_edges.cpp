@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/exit.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "graphics/models/mesh.h"
 #include "graphics/models/mesh_build.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "graphics/anim/kip_anim.h"
 #include "graphics/models/clump_tree.h"
 #include "graphics/models/model_build.h"

@@ -1,12 +1,12 @@
 // BSP walk, polygon emission and grafting.
 
-#include "core/vector_ops.h"
 #include "graphics/render/bsp_draw.h"
 
 #include <cmath>
 #include <cstring>
 #include <new>
 
+#include "core/maths.h"
 #include "graphics/models/material.h"
 #include "graphics/models/mesh.h"
 #include "graphics/models/model.h"
@@ -66,8 +66,6 @@ template <typename T> T* pool_new(int count = 1)
     return p;
 }
 
-vec3 scaled(const vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-
 // ---- Emitting polygons -------------------------------------------------------
 
 int emit_clipped(int count, clip_vertex* v, void*)
@@ -91,10 +89,10 @@ void reflection_adjust(const material* mat, const vec3& normal, float dist, vec3
 {
     if (mat->reflection_kind == 0)
         return;
-    origin = scaled(normal, dist);
+    origin = vscale(normal, dist);
     float k = 1.0f / std::fmax(std::fabs(dist), 0.4f);
-    u = scaled(u, k);
-    v = scaled(v, k);
+    u = vscale(u, k);
+    v = vscale(v, k);
 }
 
 void emit_polygon(int count, clip_vertex* verts, const vec3& normal, float dist, const vec3& point,
@@ -160,7 +158,7 @@ void draw_room_polygon(mesh_polygon& p, const bsp_node& node, bool along, const 
     mat34_transform_point(origin, p.texture_origin, m);
     mat34_rotate_vector(u, p.texture_u, m);
     mat34_rotate_vector(v, p.texture_v, m);
-    vec3 normal = along ? node.eye_normal : scaled(node.eye_normal, -1);
+    vec3 normal = along ? node.eye_normal : vscale(node.eye_normal, -1);
     float dist = along ? node.eye_distance : -node.eye_distance;
     reflection_adjust(&p.mat, normal, dist, origin, u, v);
     emit_polygon(n, verts, normal, dist, node.eye_point, origin, u, v, &p.mat);
@@ -168,7 +166,7 @@ void draw_room_polygon(mesh_polygon& p, const bsp_node& node, bool along, const 
 
 void draw_graft_rings(graft_polygon* rings, const graft_node& node, bool along)
 {
-    vec3 normal = along ? node.normal : scaled(node.normal, -1);
+    vec3 normal = along ? node.normal : vscale(node.normal, -1);
     float dist = along ? node.dist : -node.dist;
     for (graft_polygon* g = rings; g; g = g->next) {
         if (!(g->mat->flags & MATERIAL_DRAWN) || g->count < 3 || g->count > MAX_CLIP_POLY_VERTS)
@@ -451,8 +449,8 @@ void part_to_eye(mesh* part, const mat34& p)
     for (bsp_node& node : part->nodes) {
         vec3 n;
         mat34_rotate_vector(n, node.normal, p);
-        node.eye_normal = scaled(n, inv);
-        mat34_transform_point(node.eye_point, scaled(node.normal, node.distance), p);
+        node.eye_normal = vscale(n, inv);
+        mat34_transform_point(node.eye_point, vscale(node.normal, node.distance), p);
         node.eye_distance = vdot(node.eye_normal, node.eye_point);
     }
     for (mesh_vertex& v : part->vertices) {
@@ -464,7 +462,7 @@ void part_to_eye(mesh* part, const mat34& p)
         vec3 t;
         mat34_rotate_vector(t, a, p);
         float tl = vdot(t, t);
-        return tl > 0 ? scaled(t, vdot(a, a) / tl) : t;
+        return tl > 0 ? vscale(t, vdot(a, a) / tl) : t;
     };
     for (bsp_node& node : part->nodes)
         for (auto* list : {&node.polygons_along, &node.polygons_against})
@@ -520,8 +518,8 @@ registered_mesh* mesh_register(mesh* m, const mat34& eye)
         node.flags &= static_cast<uint8_t>(~(BSP_POSITIVE_GRAFT | BSP_NEGATIVE_GRAFT));
         vec3 n;
         mat34_rotate_vector(n, node.normal, eye);
-        node.eye_normal = scaled(n, inv);
-        mat34_transform_point(node.eye_point, scaled(node.normal, node.distance), eye);
+        node.eye_normal = vscale(n, inv);
+        mat34_transform_point(node.eye_point, vscale(node.normal, node.distance), eye);
         node.eye_distance = vdot(node.eye_normal, node.eye_point);
     }
     mat34_transform_point(m->eye_sphere_centre, m->sphere_centre, eye);
@@ -560,7 +558,7 @@ void mesh_insert_part(const registered_mesh* room, mesh* part)
             mat34_rotate_vector(n_eye, {nrm[0], nrm[1], nrm[2]}, q);
             float len = std::sqrt(vdot(n_eye, n_eye));
             if (len > 0)
-                n_eye = scaled(n_eye, 1.0f / len);
+                n_eye = vscale(n_eye, 1.0f / len);
             graft_tree *neg, *pos;
             graft_split(g, n_eye, vdot(n_eye, face_eye), &neg, &pos);
             g = pos;

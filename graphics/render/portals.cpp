@@ -1,6 +1,6 @@
 // Portals: reading, the portal chain to a room and the narrowed frustum.
 
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "graphics/render/portals.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // Skinned model drawing.
 
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "graphics/render/skinned_draw.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 
 #include "actors/land_ai.h"
 #include "core/random.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "tests/actors/land_ai_fixture.h"
 #include "world/world.h"
 

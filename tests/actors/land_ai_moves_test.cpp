@@ -16,7 +16,7 @@
 #include "actors/player.h"
 #include "core/memory.h"
 #include "core/random.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "graphics/models/model.h"
 #include "tests/actors/land_ai_fixture.h"
 #include "tests/support/exit_trap.h"

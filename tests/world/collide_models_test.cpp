@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "graphics/models/model.h"
 #include "tests/world/body_fixture.h"
 #include "world/bodies/body_object.h"

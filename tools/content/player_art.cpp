@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "tools/content/art.h"
 
 namespace {

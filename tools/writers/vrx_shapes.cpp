@@ -7,20 +7,13 @@
 
 namespace {
 
-vec3 sub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-vec3 cross(const vec3& a, const vec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // The vertex at p with the face's texture coordinates, shared with an
 // equal one already in the object.
 int face_vertex(vrx_object& o, const vec3& p, const vec3& facing, float uv_scale)
 {
     vec3 a = std::fabs(facing.x) > 0.5f ? vec3{0, 1, 0} : vec3{1, 0, 0};
-    vec3 b = cross(facing, a);
-    float u = dot(p, a) / uv_scale, v = dot(p, b) / uv_scale;
+    vec3 b = vcross(facing, a);
+    float u = vdot(p, a) / uv_scale, v = vdot(p, b) / uv_scale;
     for (size_t i = 0; i < o.vertices.size(); ++i) {
         const vrx_vertex& w = o.vertices[i];
         if (w.position.x == p.x && w.position.y == p.y && w.position.z == p.z && w.u == u && w.v == v)
@@ -35,7 +28,7 @@ int face_vertex(vrx_object& o, const vec3& p, const vec3& facing, float uv_scale
 void vrx_add_quad(vrx_object& o, vec3 p0, vec3 p1, vec3 p2, vec3 p3, vec3 facing, int material,
                   float uv_scale)
 {
-    if (dot(cross(sub(p1, p0), sub(p2, p0)), facing) < 0)
+    if (vdot(vcross(vsub(p1, p0), vsub(p2, p0)), facing) < 0)
         std::swap(p1, p3);
     int i0 = face_vertex(o, p0, facing, uv_scale), i1 = face_vertex(o, p1, facing, uv_scale);
     int i2 = face_vertex(o, p2, facing, uv_scale), i3 = face_vertex(o, p3, facing, uv_scale);

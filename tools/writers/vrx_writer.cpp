@@ -14,13 +14,6 @@ constexpr int TRIANGLES_PER_LIST = 80;
 constexpr float PLANE_MATCH = 1e-4f;
 constexpr float SIDE_EPSILON = 1e-4f;
 
-vec3 sub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-vec3 cross(const vec3& a, const vec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 std::string num(double v)
 {
     char buffer[64];
@@ -43,7 +36,7 @@ vec3 triangle_normal(const vrx_object& o, const vrx_triangle& t)
     const vec3& a = o.vertices[t.v[0]].position;
     const vec3& b = o.vertices[t.v[1]].position;
     const vec3& c = o.vertices[t.v[2]].position;
-    vec3 n = cross(sub(b, a), sub(c, a));
+    vec3 n = vcross(vsub(b, a), vsub(c, a));
     vec3_normalize(n);
     return n;
 }
@@ -66,7 +59,7 @@ std::vector<plane_record> planes_of(const vrx_object& o)
                 graceful_exitf("ERROR: triangle %d of %s names vertex %d", static_cast<int>(i),
                                o.name.c_str(), k);
         vec3 n = triangle_normal(o, t);
-        float d = dot(n, o.vertices[t.v[0]].position);
+        float d = vdot(n, o.vertices[t.v[0]].position);
         plane_record* found = nullptr;
         bool along = true;
         for (plane_record& g : groups) {
@@ -130,7 +123,7 @@ std::string object_text(const vrx_object& o)
     if (!o.vertices.empty()) {
         centre = {(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f};
         for (const vrx_vertex& v : o.vertices)
-            radius = std::fmax(radius, vec3_length(sub(v.position, centre)));
+            radius = std::fmax(radius, vec3_length(vsub(v.position, centre)));
     }
     std::string out = "objectbegin " + o.name + " " + vec(centre) + " " + num(radius);
     if (o.fuse_source)
@@ -182,7 +175,7 @@ std::string object_text(const vrx_object& o)
             for (int list = 0; list < 2; ++list)
                 for (int ti : list == 0 ? planes[q].along : planes[q].against)
                     for (int k : o.triangles[ti].v)
-                        if (dot(r.normal, o.vertices[k].position) - r.distance > SIDE_EPSILON)
+                        if (vdot(r.normal, o.vertices[k].position) - r.distance > SIDE_EPSILON)
                             in_front = true;
         int f = in_front ? child : 0;
         int b = in_front ? 0 : child;

@@ -10,7 +10,7 @@
 #include "graphics/render/portals.h"
 #include "world/objects/placement.h"
 #include "world/physics/physics.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/world.h"
 
 namespace {

@@ -21,11 +21,6 @@ void set_row(mat34& m, int i, const vec3& v)
     m.m[i][2] = v.z;
 }
 
-vec3 cross(const vec3& a, const vec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 }  // namespace
 
 void sprite_matrices_update()
@@ -42,13 +37,13 @@ void sprite_matrices_update()
     vec3 right;
     if (f.x * f.x + f.y * f.y + f.z * f.z >= MIN_FORWARD_SQ) {
         vec3_normalize(f);
-        right = cross(up, f);
+        right = vcross(up, f);
         vec3_normalize(right);
     } else {
         // Looking straight up or down: the camera's own right axis decides.
         vec3_remove_normal(right, row(camera, 0), up);
         vec3_normalize(right);
-        f = cross(right, up);
+        f = vcross(right, up);
         vec3_normalize(f);
     }
     set_row(sprite_matrix_upright, 0, right);

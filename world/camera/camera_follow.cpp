@@ -14,7 +14,7 @@
 #include "world/physics/physics.h"
 #include "world/physics/rope.h"
 #include "world/rooms/room.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/world.h"
 
 camera_hooks_record camera_hooks;

@@ -18,7 +18,7 @@
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
 #include "world/text_numbers.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/world.h"
 
 namespace {

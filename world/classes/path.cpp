@@ -14,7 +14,7 @@
 #include "world/sound/sound_def.h"
 #include "world/classes/upcalls.h"
 #include "world/text_numbers.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "world/classes/upcalls.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/objects/placement.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "world/objects/placement.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/shape.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/zones/zone.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "world/bodies/body.h"
 #include "world/camera.h"
 #include "world/rooms/room.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/world.h"
 
 world_draw_hooks_record world_draw_hooks;

@@ -11,7 +11,7 @@
 #include "world/objects/activation.h"
 #include "world/objects/object_types.h"
 #include "world/text_numbers.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

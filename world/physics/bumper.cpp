@@ -13,7 +13,7 @@
 #include "world/physics/shape.h"
 #include "world/sound/sound_def.h"
 #include "world/sound/sound_hooks.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

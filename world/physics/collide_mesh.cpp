@@ -5,7 +5,7 @@
 
 #include "graphics/models/mesh.h"
 #include "world/physics/shape.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

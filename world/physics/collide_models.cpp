@@ -13,7 +13,7 @@
 #include "world/physics/part_properties.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/shape.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

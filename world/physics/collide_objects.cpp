@@ -9,7 +9,7 @@
 #include "world/bodies/body.h"
 #include "world/physics/part_properties.h"
 #include "world/physics/physics.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

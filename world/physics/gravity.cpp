@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/exit.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

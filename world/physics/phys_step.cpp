@@ -16,7 +16,7 @@
 #include "world/rooms/room.h"
 #include "world/sound/sound_def.h"
 #include "world/sound/sound_hooks.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/world.h"
 
 namespace {

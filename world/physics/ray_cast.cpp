@@ -6,7 +6,7 @@
 #include "world/physics/physics.h"
 #include "world/physics/ray.h"
 #include "world/rooms/room.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "world/physics/collide_mesh.h"
 #include "world/game_hooks.h"
 #include "world/physics/physics.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

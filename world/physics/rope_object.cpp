@@ -10,7 +10,7 @@
 #include "world/physics/phys_object.h"
 #include "world/physics/physics.h"
 #include "world/physics/rope.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "world/physics/shape.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
 #include "world/text_numbers.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/world.h"
 
 namespace {

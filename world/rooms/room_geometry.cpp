@@ -3,7 +3,7 @@
 #include "graphics/models/model.h"
 #include "graphics/render/portals.h"
 #include "world/rooms/room.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 void room_load_geometry(room* r, const vec3& origin)
 {

@@ -9,7 +9,7 @@
 #include "core/memory.h"
 #include "core/oat.h"
 #include "world/physics/phys_object.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

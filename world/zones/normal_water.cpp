@@ -11,7 +11,7 @@
 #include "world/objects/placement.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/physics.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/zones/zone.h"
 #include "world/zones/zone_classes.h"
 #include "world/zones/zone_shape.h"

@@ -13,7 +13,7 @@
 #include "world/objects/placement.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/surfaces.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/zones/inv_condition.h"
 #include "world/zones/zone_expr.h"
 

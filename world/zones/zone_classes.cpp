@@ -25,7 +25,7 @@
 #include "world/physics/phys_object.h"
 #include "world/physics/physics.h"
 #include "world/rooms/room.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "world/world.h"
 #include "world/zones/force_field.h"
 #include "world/zones/zone.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/oat.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 
 namespace {
 

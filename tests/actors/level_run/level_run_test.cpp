@@ -20,7 +20,7 @@
 #include "actors/playerfx.h"
 #include "core/list.h"
 #include "core/random.h"
-#include "core/vector_ops.h"
+#include "core/maths.h"
 #include "graphics/render/frame.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"

@@ -4,8 +4,6 @@
 
 namespace {
 
-float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 int comment_walks = 0;
 int last_allow_camera = -1;
 
@@ -51,7 +49,7 @@ TEST_F(room_mesh_test, box_room_has_one_node_and_one_polygon_per_face)
         vec3 facing =
             node.polygons_along.empty() ? v3(-node.normal.x, -node.normal.y, -node.normal.z) : node.normal;
         for (const mesh_vertex& v : m.vertices)
-            EXPECT_GE(dot(facing, v.position) - dot(facing, p.vertices[0]->position), -1e-4f);
+            EXPECT_GE(vdot(facing, v.position) - vdot(facing, p.vertices[0]->position), -1e-4f);
     }
 
     // Twelve edges, each walked once in each direction by its two faces.
@@ -139,8 +137,8 @@ TEST_F(room_mesh_test, textured_polygons_map_their_vertices_to_their_texture_coo
                 for (int k = 0; k < p.vertex_count(); ++k) {
                     const vec3& a = p.vertices[k]->position;
                     const vec3& b = p.vertices[(k + 1) % p.vertex_count()]->position;
-                    float du = dot(vec3{b.x - a.x, b.y - a.y, b.z - a.z}, p.texture_u);
-                    float dv = dot(vec3{b.x - a.x, b.y - a.y, b.z - a.z}, p.texture_v);
+                    float du = vdot(vec3{b.x - a.x, b.y - a.y, b.z - a.z}, p.texture_u);
+                    float dv = vdot(vec3{b.x - a.x, b.y - a.y, b.z - a.z}, p.texture_v);
                     float along = std::sqrt(du * du + dv * dv) * 4.0f;
                     float length = vec3_length(vec3{b.x - a.x, b.y - a.y, b.z - a.z});
                     EXPECT_NEAR(along, length, 1e-3f);

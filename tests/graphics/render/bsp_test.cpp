@@ -28,8 +28,6 @@ material textured_material(int texture)
     return m;
 }
 
-vec3 sub(vec3 a, vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
 // A box as a BSP chain: one node per face, its polygon facing the viewer
 // side of the node's plane (inside for a room, outside for a solid).
 // Faces whose bit is set in skip are left out (open sides).
@@ -63,7 +61,7 @@ void build_box(mesh& m, vec3 lo, vec3 hi, bool room, int texture, int skip = 0)
         // Counter-clockwise seen from the viewer side: the right-hand normal
         // points away from it.
         vec3 a = poly.vertices[0]->position, b = poly.vertices[1]->position, c = poly.vertices[2]->position;
-        vec3 e1 = sub(b, a), e2 = sub(c, a);
+        vec3 e1 = vsub(b, a), e2 = vsub(c, a);
         vec3 rh{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
         if (rh.x * n.x + rh.y * n.y + rh.z * n.z > 0)
             std::reverse(poly.vertices.begin(), poly.vertices.end());
