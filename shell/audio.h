@@ -10,7 +10,6 @@
 
 struct oat_scope;
 
-
 // Sample handles of the kit: the most samples that play at once.
 constexpr int SAMPLE_CHANNELS = 8;
 
