@@ -20,39 +20,20 @@
 
 namespace emu {
 
-emu_option_set emu_options;
-
-int scanline = -1;
-int cpu_budget = 0;
-int wsync_pending = 0;
-uint8_t pending_interrupts = 0;
-uint8_t emu_running = 1;
-int draw_this_frame = 1;
-int pace_count = 0;
-int frame_tick = 0;
-int frame_count = 1;
-long start_time = 0;
-
-std::array<uint8_t, OS_IMAGE_SIZE> os_image;
-std::array<uint8_t, ROM_IMAGE_SIZE> rom_image;
-std::array<uint8_t, UNDER_OS_SIZE> under_os_store;
-std::array<uint8_t, UNDER_BASIC_SIZE> under_basic_store;
-std::array<uint8_t, 0x10000> mem_snapshot;
-std::vector<uint8_t> xram_banks;
-std::vector<uint8_t> xram_main;
+emu_machine emu_state;
 
 namespace {
 
 void break_check()
 {
-    if (cpu_regs.PC == (emu_options.break_address & 0xFFFF))
+    if (cpu_regs.PC == (emu_state.emu_options.break_address & 0xFFFF))
         monitor_enter();
 }
 
 // True when the program waited the whole slice in a jump to itself.
 bool cpu_slice(int budget)
 {
-    cpu_budget = budget;
+    emu_state.cpu_budget = budget;
     const bool waited = cpu_run();
     break_check();
     return waited;
@@ -62,30 +43,9 @@ bool cpu_slice(int budget)
 
 void emu_state_reset()
 {
-    emu_options = {};
-    scanline = -1;
-    cpu_budget = 0;
-    wsync_pending = 0;
-    pending_interrupts = 0;
-    emu_running = 1;
-    draw_this_frame = emu_options.frame_skip;
-    pace_count = 0;
-    frame_tick = 0;
-    frame_count = 1;
-
+    emu_state = emu_machine{};
     std::memset(mem, 0, sizeof mem);
     std::memset(attr, 0, sizeof attr);
-    os_image.fill(0);
-    rom_image.fill(0);
-    under_os_store.fill(0);
-    under_basic_store.fill(0);
-    mem_snapshot.fill(0);
-    xram_banks.clear();
-    xram_main.clear();
-    if (emu_options.extended_ram) {
-        xram_banks.assign(XRAM_BANKS * XRAM_BANK_SIZE, 0);
-        xram_main.assign(XRAM_BANK_SIZE, 0);
-    }
     random_index = 0;
     random_unpublished = false;
 
@@ -105,18 +65,18 @@ void emu_state_reset()
 
 bool emu_scanline_step()
 {
-    ++scanline;
+    ++emu_state.scanline;
 
-    if (pending_interrupts & PENDING_NMI)
+    if (emu_state.pending_interrupts & PENDING_NMI)
         cpu_nmi();
-    else if (pending_interrupts & PENDING_IRQ)
+    else if (emu_state.pending_interrupts & PENDING_IRQ)
         cpu_irq();
 
     // Two slices of 42 cycles; a WSYNC store ends the slice in progress
     // and the line finishes with one slice of 20.
-    if (!wsync_pending) {
+    if (!emu_state.wsync_pending) {
         const bool waited = cpu_slice(CPU_SLICE);
-        if (!wsync_pending) {
+        if (!emu_state.wsync_pending) {
             random_step();
             // A program that waited the whole first slice in a jump to
             // itself waits the second the same way, leaving the same budget.
@@ -125,46 +85,46 @@ bool emu_scanline_step()
         }
     }
     random_step();
-    if (wsync_pending) {
-        wsync_pending = 0;
+    if (emu_state.wsync_pending) {
+        emu_state.wsync_pending = 0;
         cpu_slice(CPU_WSYNC_SLICE);
     }
 
     speaker_tick();
     if (key_ring.key_pending)
         key_event();
-    antic_scanline(scanline);
-    return scanline == LAST_SCANLINE;
+    antic_scanline(emu_state.scanline);
+    return emu_state.scanline == LAST_SCANLINE;
 }
 
 void emu_frame_end(bool pace)
 {
     if (pace) {
-        if (pace_count == 2) {
+        if (emu_state.pace_count == 2) {
             wait_frame_tick();
-            frame_tick = 0;
-            pace_count = 0;
+            emu_state.frame_tick = 0;
+            emu_state.pace_count = 0;
         } else {
-            ++pace_count;
+            ++emu_state.pace_count;
         }
     }
     if (joystick.present)
         joy_update();
-    if (--draw_this_frame == 0) {
-        draw_this_frame = emu_options.frame_skip;
+    if (--emu_state.draw_this_frame == 0) {
+        emu_state.draw_this_frame = emu_state.emu_options.frame_skip;
         frame_present();
         frame_buffers_swap();
     }
-    scanline = -1;
-    ++frame_count;
+    emu_state.scanline = -1;
+    ++emu_state.frame_count;
     if (host_quit_requested())
-        emu_running = 0;
+        emu_state.emu_running = 0;
 }
 
 void emu_loop()
 {
-    draw_this_frame = emu_options.frame_skip;
-    while (emu_running) {
+    emu_state.draw_this_frame = emu_state.emu_options.frame_skip;
+    while (emu_state.emu_running) {
         if (emu_scanline_step())
             emu_frame_end(true);
     }
@@ -197,7 +157,7 @@ int emu_main()
         hw_init();
         cpu_regs.A = cpu_regs.X = cpu_regs.Y = cpu_regs.S = 0xFF;
         cpu_regs.PC = mem_word(0xFFFC);
-        start_time = clock_seconds();
+        emu_state.start_time = clock_seconds();
         emu_loop();
     } catch (const emu_exit& e) {
         status = e.code;

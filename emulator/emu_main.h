@@ -19,20 +19,6 @@ struct emu_option_set {
     int sound_mode = 1;          // 0 off, 1 auto-initialising DMA, other: single-cycle
 };
 
-extern emu_option_set emu_options;
-
-// Run-time state of the loop.
-extern int scanline;
-extern int cpu_budget;     // cycles left in the current slice (signed)
-extern int wsync_pending;  // a WSYNC store ended the slice early
-extern uint8_t pending_interrupts;
-extern uint8_t emu_running;
-extern int draw_this_frame;
-extern int pace_count;
-extern int frame_tick;
-extern int frame_count;
-extern long start_time;  // whole seconds
-
 constexpr uint8_t PENDING_NMI = 1;
 constexpr uint8_t PENDING_IRQ = 2;
 
@@ -43,13 +29,36 @@ constexpr int UNDER_BASIC_SIZE = 8192;
 constexpr int XRAM_BANK_SIZE = 16384;
 constexpr int XRAM_BANKS = 4;
 
-extern std::array<uint8_t, OS_IMAGE_SIZE> os_image;
-extern std::array<uint8_t, ROM_IMAGE_SIZE> rom_image;
-extern std::array<uint8_t, UNDER_OS_SIZE> under_os_store;
-extern std::array<uint8_t, UNDER_BASIC_SIZE> under_basic_store;
-extern std::array<uint8_t, 0x10000> mem_snapshot;
-extern std::vector<uint8_t> xram_banks;  // only with extended RAM
-extern std::vector<uint8_t> xram_main;
+// The machine's run-time state: options, the loop's state and the images
+// and stores it owns. The member initialisers are the state of a fresh
+// start, which emu_state_reset restores.
+struct emu_machine {
+    emu_option_set emu_options;
+
+    // Run-time state of the loop.
+    int scanline = -1;
+    int cpu_budget = 0;     // cycles left in the current slice (signed)
+    int wsync_pending = 0;  // a WSYNC store ended the slice early
+    uint8_t pending_interrupts = 0;
+    uint8_t emu_running = 1;
+    int draw_this_frame = emu_option_set{}.frame_skip;
+    int pace_count = 0;
+    int frame_tick = 0;
+    int frame_count = 1;
+    long start_time = 0;  // whole seconds
+
+    std::array<uint8_t, OS_IMAGE_SIZE> os_image{};
+    std::array<uint8_t, ROM_IMAGE_SIZE> rom_image{};
+    std::array<uint8_t, UNDER_OS_SIZE> under_os_store{};
+    std::array<uint8_t, UNDER_BASIC_SIZE> under_basic_store{};
+    std::array<uint8_t, 0x10000> mem_snapshot{};
+    std::vector<uint8_t> xram_banks;  // only with extended RAM
+    std::vector<uint8_t> xram_main;
+};
+
+// The one machine. The scanline loop and the chips read it directly: it
+// is a plain global so that each access costs no call.
+extern emu_machine emu_state;
 
 // Scanlines per frame: 0 to 312.
 constexpr int LAST_SCANLINE = 312;
@@ -70,7 +79,7 @@ bool emu_scanline_step();
 // The end of a frame: pacing (when asked), joystick, presentation.
 void emu_frame_end(bool pace);
 
-// Machine state for a fresh start: options, run state, memories, chips.
+// Machine state for a fresh start: emu_state, memories, chips.
 // Used by emu_main and by tests.
 void emu_state_reset();
 

@@ -53,7 +53,7 @@ void load_rom_ram_images()
         emu_fatal(std::string("The OS image ") + OS_IMAGE_FILE + " is too short.");
     if (!os_image_check(bytes))
         emu_fatal(std::string("The OS image ") + OS_IMAGE_FILE + " fails its check.");
-    std::memcpy(os_image.data(), bytes.data(), OS_IMAGE_SIZE);
+    std::memcpy(emu_state.os_image.data(), bytes.data(), OS_IMAGE_SIZE);
 
     if (!read_file(RAM_IMAGE_FILE, bytes))
         emu_fatal(std::string("Cannot open the RAM image ") + RAM_IMAGE_FILE + ".");

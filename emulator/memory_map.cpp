@@ -173,16 +173,16 @@ void hw_init()
     std::fill(attr + 0xD000, attr + 0xD500, ATTR_IO);
     std::fill(attr + 0xD500, attr + 0xD800, ATTR_ROM);
 
-    if (emu_options.os_type != 0) {
-        std::memcpy(mem + 0xD800, os_image.data(), 10240);
+    if (emu_state.emu_options.os_type != 0) {
+        std::memcpy(mem + 0xD800, emu_state.os_image.data(), 10240);
         std::fill(attr + 0xD800, attr + 0x10000, ATTR_ROM);
-        if (emu_options.basic) {
-            std::memcpy(mem + 0xA000, rom_image.data(), 8192);
+        if (emu_state.emu_options.basic) {
+            std::memcpy(mem + 0xA000, emu_state.rom_image.data(), 8192);
             std::fill(attr + 0xA000, attr + 0xC000, ATTR_ROM);
         }
     }
-    if (emu_options.cartridge) {
-        std::memcpy(mem + 0x8000, rom_image.data(), 16384);
+    if (emu_state.emu_options.cartridge) {
+        std::memcpy(mem + 0x8000, emu_state.rom_image.data(), 16384);
         std::fill(attr + 0x8000, attr + 0xC000, ATTR_ROM);
     }
 

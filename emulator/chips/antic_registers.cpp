@@ -23,8 +23,8 @@ void antic_write_nmien(uint8_t v) { chip_store<&R::NMIEN>(v); }
 // the short slice.
 void antic_write_wsync(uint8_t)
 {
-    cpu_budget = 0;
-    wsync_pending = 1;
+    emu_state.cpu_budget = 0;
+    emu_state.wsync_pending = 1;
 }
 
 // NMIST clears for the emulator now; its read image follows at the next

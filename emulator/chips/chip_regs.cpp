@@ -30,11 +30,13 @@ void chip_regs_reset()
 
 void machine_cold_reset()
 {
-    int cleared = emu_options.cartridge ? 0x8000 : emu_options.os_type == 1 ? 0xA000 : 0x10000;
+    int cleared = emu_state.emu_options.cartridge      ? 0x8000
+                  : emu_state.emu_options.os_type == 1 ? 0xA000
+                                                       : 0x10000;
     random_publish();  // the clear may cover RANDOM's copies
     std::memset(mem, 0, size_t(cleared));
-    under_basic_store.fill(0);
-    under_os_store.fill(0);
+    emu_state.under_basic_store.fill(0);
+    emu_state.under_os_store.fill(0);
 
     portb_state = {};
     portb_write(0xFF);

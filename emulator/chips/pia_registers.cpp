@@ -30,8 +30,8 @@ void restore_ram(int address, const uint8_t* store, int size)
 uint8_t* bank_store(uint8_t port)
 {
     if (port & 0x10)
-        return xram_main.data();
-    return xram_banks.data() + ((port >> 2) & 3) * XRAM_BANK_SIZE;
+        return emu_state.xram_main.data();
+    return emu_state.xram_banks.data() + ((port >> 2) & 3) * XRAM_BANK_SIZE;
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ uint8_t* bank_store(uint8_t port)
 void portb_write(uint8_t value)
 {
     // The 10 KB OS machine has no memory control on PORTB.
-    if (emu_options.os_type != 0)
+    if (emu_state.emu_options.os_type != 0)
         return;
 
     uint8_t port;
@@ -55,7 +55,8 @@ void portb_write(uint8_t value)
     chip_regs.PORTB = port;
     reg_image_set(ADDR_PORTB, port);
 
-    const bool banks = emu_options.extended_ram && !xram_banks.empty() && !xram_main.empty();
+    const bool banks =
+        emu_state.emu_options.extended_ram && !emu_state.xram_banks.empty() && !emu_state.xram_main.empty();
     if (banks && (changed & 0x1C)) {
         save_ram(0x4000, bank_store(old), XRAM_BANK_SIZE);
         std::memcpy(mem + 0x4000, bank_store(port), XRAM_BANK_SIZE);
@@ -63,22 +64,23 @@ void portb_write(uint8_t value)
 
     if (changed & 0x80) {
         uint8_t* store =
-            (banks && !(port & 0x10)) ? bank_store(port) + 0x1000 : under_os_store.data() + 0x1000;
+            (banks && !(port & 0x10)) ? bank_store(port) + 0x1000 : emu_state.under_os_store.data() + 0x1000;
         if (!(port & 0x80)) {
             save_ram(0x5000, store, 0x800);
-            map_rom(0x5000, os_image.data() + 0x1000, 0x800);
+            map_rom(0x5000, emu_state.os_image.data() + 0x1000, 0x800);
         } else {
             restore_ram(0x5000, store, 0x800);
         }
     }
 
-    if (emu_options.basic && (changed & 0x02)) {
+    if (emu_state.emu_options.basic && (changed & 0x02)) {
         if (!(port & 0x02)) {
-            save_ram(0xA000, under_basic_store.data(), 0x2000);
-            map_rom(0xA000, rom_image.data() + (emu_options.cartridge ? 0x2000 : 0), 0x2000);
+            save_ram(0xA000, emu_state.under_basic_store.data(), 0x2000);
+            map_rom(0xA000, emu_state.rom_image.data() + (emu_state.emu_options.cartridge ? 0x2000 : 0),
+                    0x2000);
             chip_regs.TRIG3 = 1;
         } else {
-            restore_ram(0xA000, under_basic_store.data(), 0x2000);
+            restore_ram(0xA000, emu_state.under_basic_store.data(), 0x2000);
             chip_regs.TRIG3 = 0;
         }
         reg_image_set(ADDR_TRIG3, chip_regs.TRIG3);
@@ -86,13 +88,13 @@ void portb_write(uint8_t value)
 
     if (changed & 0x01) {
         if (port & 0x01) {
-            save_ram(0xC000, under_os_store.data(), 0x1000);
-            save_ram(0xD800, under_os_store.data() + 0x1800, 0x2800);
-            map_rom(0xC000, os_image.data(), 0x1000);
-            map_rom(0xD800, os_image.data() + 0x1800, 0x2800);
+            save_ram(0xC000, emu_state.under_os_store.data(), 0x1000);
+            save_ram(0xD800, emu_state.under_os_store.data() + 0x1800, 0x2800);
+            map_rom(0xC000, emu_state.os_image.data(), 0x1000);
+            map_rom(0xD800, emu_state.os_image.data() + 0x1800, 0x2800);
         } else {
-            restore_ram(0xC000, under_os_store.data(), 0x1000);
-            restore_ram(0xD800, under_os_store.data() + 0x1800, 0x2800);
+            restore_ram(0xC000, emu_state.under_os_store.data(), 0x1000);
+            restore_ram(0xD800, emu_state.under_os_store.data() + 0x1800, 0x2800);
         }
     }
     portb_state.previous = port;

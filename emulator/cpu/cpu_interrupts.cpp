@@ -45,7 +45,7 @@ void interrupt_entry(int vector)
 void cpu_nmi()
 {
     interrupt_entry(0xFFFA);
-    pending_interrupts &= uint8_t(~PENDING_NMI);
+    emu_state.pending_interrupts &= uint8_t(~PENDING_NMI);
 }
 
 void cpu_irq()
@@ -53,7 +53,7 @@ void cpu_irq()
     if (cpu_regs.I)
         return;  // the request stays pending
     interrupt_entry(0xFFFE);
-    pending_interrupts &= uint8_t(~PENDING_IRQ);
+    emu_state.pending_interrupts &= uint8_t(~PENDING_IRQ);
 }
 
 void cpu_reset()

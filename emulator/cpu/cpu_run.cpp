@@ -36,8 +36,8 @@ cpu_slice slice_load()
     r.d = cpu_regs.D;
     r.i = cpu_regs.I;
     r.b = cpu_regs.B;
-    r.budget = cpu_budget;
-    r.stop = uint16_t(emu_options.break_address);
+    r.budget = emu_state.cpu_budget;
+    r.stop = uint16_t(emu_state.emu_options.break_address);
     return r;
 }
 
@@ -55,7 +55,7 @@ void slice_save(const cpu_slice& r)
     cpu_regs.D = r.d;
     cpu_regs.I = r.i;
     cpu_regs.B = r.b;
-    cpu_budget = r.budget;
+    emu_state.cpu_budget = r.budget;
 }
 
 // A store through the attribute test. A chip register's handler may end
@@ -65,9 +65,9 @@ inline void store(cpu_slice& r, int address, uint8_t value)
     if (attr[address] == ATTR_RAM) {
         mem[address] = value;
     } else {
-        cpu_budget = r.budget;
+        emu_state.cpu_budget = r.budget;
         io_write(address, value);
-        r.budget = cpu_budget;
+        r.budget = emu_state.cpu_budget;
     }
 }
 
@@ -367,14 +367,14 @@ namespace {
 bool idle_slice()
 {
     const int pc = cpu_regs.PC;
-    int budget = cpu_budget;
-    if (budget <= 0 || pc == uint16_t(emu_options.break_address) || mem[pc] != 0x4C ||
+    int budget = emu_state.cpu_budget;
+    if (budget <= 0 || pc == uint16_t(emu_state.emu_options.break_address) || mem[pc] != 0x4C ||
         mem[(pc + 1) & 0xFFFF] != (pc & 0xFF) || mem[(pc + 2) & 0xFFFF] != (pc >> 8) || (pc >> 8) == 0xD2)
         return false;
     budget -= cycle_table[0x4C];
     if (budget > 0)
         budget -= 3 * ((budget + 2) / 3);
-    cpu_budget = budget;
+    emu_state.cpu_budget = budget;
     return true;
 }
 

@@ -138,7 +138,7 @@ void irqst_clear(uint8_t bit, int request)
 {
     chip_regs.IRQST = uint8_t(chip_regs.IRQST & ~bit);
     if (request)
-        pending_interrupts |= PENDING_IRQ;
+        emu_state.pending_interrupts |= PENDING_IRQ;
     reg_image_set(ADDR_IRQST, chip_regs.IRQST);
 }
 

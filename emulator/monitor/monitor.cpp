@@ -101,7 +101,7 @@ void set_register()
 void trace()
 {
     const int pc = cpu_regs.PC;
-    cpu_budget = 1;
+    emu_state.cpu_budget = 1;
     cpu_run();
     mon_disassemble(pc, 1);
     mon_show_registers();
@@ -114,9 +114,9 @@ void train()
     mon_read_hex(old_value);
     mon_printf("Comparing %02x (new) and %02x (old)\nResult:\n", new_value & 0xFF, old_value & 0xFF);
     for (int a = 0; a < MEM_SIZE; ++a) {
-        if (mem[a] == uint8_t(new_value) && mem_snapshot[size_t(a)] == uint8_t(old_value))
+        if (mem[a] == uint8_t(new_value) && emu_state.mem_snapshot[size_t(a)] == uint8_t(old_value))
             mon_printf("$%04x   ", a);
-        mem_snapshot[size_t(a)] = mem[a];
+        emu_state.mem_snapshot[size_t(a)] = mem[a];
     }
     mon_printf("\nDone.\n");
 }
@@ -147,16 +147,17 @@ void save_ram_image()
 void speed_line()
 {
     // Less than a second since the start counts as one.
-    long seconds = clock_seconds() - start_time;
+    long seconds = clock_seconds() - emu_state.start_time;
     if (seconds < 1)
         seconds = 1;
-    mon_printf("\nFrames/sec.: %3.2f  (Real PAL-Atari: 50)\n\n", double(frame_count) / double(seconds));
+    mon_printf("\nFrames/sec.: %3.2f  (Real PAL-Atari: 50)\n\n",
+               double(emu_state.frame_count) / double(seconds));
 }
 
 void leave()
 {
-    start_time = clock_seconds();
-    frame_count = 0;
+    emu_state.start_time = clock_seconds();
+    emu_state.frame_count = 0;
 }
 
 }  // namespace
@@ -193,7 +194,7 @@ void mon_command_loop()
     mon_printf("                 Vantu!  Monitor\n");
     speed_line();
     mon_show_registers();
-    emu_options.break_address = 0xFFFF;
+    emu_state.emu_options.break_address = 0xFFFF;
     for (;;) {
         mon_printf(">");
         const int c = mon_getc();
@@ -208,7 +209,7 @@ void mon_command_loop()
         case 't': trace(); break;
         case 'p': cpu_regs.PC = read_address(); break;
         case 'g':
-            emu_options.break_address = read_address();
+            emu_state.emu_options.break_address = read_address();
             leave();
             return;
         case 'x': leave(); return;

@@ -54,7 +54,7 @@ void os_trap()
 {
     random_publish();  // the routines read the program's memory
     const int escape_address = (cpu_regs.PC - 1) & 0xFFFF;
-    const bool small_os = emu_options.os_type != 0;
+    const bool small_os = emu_state.emu_options.os_type != 0;
     if (small_os)
         mem[HATABS_SECOND_LETTER] = 'H';
     for (const trap_entry& t : trap_table) {

@@ -33,7 +33,7 @@ const key_action key_table[] = {
     {0x19, [] { consol_clear(2); }, [] { consol_set(2); }},            // P: OPTION
     {0x3B, [] { consol_clear(0); }, [] { consol_set(0); }},            // F1: START
     {0x3C, [] { consol_clear(1); }, [] { consol_set(1); }},            // F2: SELECT
-    {0x3D, [] { emu_running = 0; }, skstat_key_up},                    // F3: quit
+    {0x3D, [] { emu_state.emu_running = 0; }, skstat_key_up},          // F3: quit
     {0x1D, [] { chip_regs.TRIG0 = 0; }, [] { chip_regs.TRIG0 = 1; }},  // Ctrl: fire
     {0x52, [] { chip_regs.TRIG0 = 0; }, [] { chip_regs.TRIG0 = 1; }},  // Ins: fire
     {0x61, [] { chip_regs.TRIG0 = 0; }, [] { chip_regs.TRIG0 = 1; }},

@@ -10,13 +10,13 @@ namespace emu {
 void frame_tick_irq()
 {
     timer_chain_call();
-    frame_tick = 1;
+    emu_state.frame_tick = 1;
     outp(0x20, 0x20);
 }
 
 void wait_frame_tick()
 {
-    while (!frame_tick)
+    while (!emu_state.frame_tick)
         pc_idle();
 }
 

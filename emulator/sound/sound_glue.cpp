@@ -33,15 +33,15 @@ void speaker_off() { outp(0x61, uint8_t(inp(0x61) & ~3)); }
 void sound_open()
 {
     click_countdown = 0;
-    if (emu_options.sound_mode == 0)
+    if (emu_state.emu_options.sound_mode == 0)
         return;
     if (!sb_open(POKEY_OUTPUT_RATE, SOUND_HALF_BUFFER)) {
         std::printf("ERROR:  Error initializing sound card!\n");
-        emu_options.sound_mode = 0;
+        emu_state.emu_options.sound_mode = 0;
         return;
     }
     pokey_snd_init(POKEY_INPUT_CLOCK, POKEY_OUTPUT_RATE, 1);
-    if (emu_options.sound_mode == 1) {
+    if (emu_state.emu_options.sound_mode == 1) {
         sb_start(SB_AUTO_INIT, pokey_snd_fill);
     } else {
         std::printf("Using SINGLE-CYCLE DMA. Sound will NOT be optimal !\n");
@@ -52,25 +52,25 @@ void sound_open()
 
 void sound_close()
 {
-    if (emu_options.sound_mode != 0)
+    if (emu_state.emu_options.sound_mode != 0)
         sb_close();
 }
 
 void sound_mute()
 {
-    if (emu_options.sound_mode != 0)
+    if (emu_state.emu_options.sound_mode != 0)
         sb_set_master_volume(0, 0);
 }
 
 void sound_unmute()
 {
-    if (emu_options.sound_mode != 0)
+    if (emu_state.emu_options.sound_mode != 0)
         sb_set_master_volume(15, 15);
 }
 
 void speaker_click()
 {
-    if (emu_options.sound_mode == 0)
+    if (emu_state.emu_options.sound_mode == 0)
         return;
     speaker_on(CLICK_HZ);
     click_countdown = CLICK_SCANLINES;
@@ -78,7 +78,7 @@ void speaker_click()
 
 void speaker_tick()
 {
-    if (emu_options.sound_mode == 0 || click_countdown == 0)
+    if (emu_state.emu_options.sound_mode == 0 || click_countdown == 0)
         return;
     if (--click_countdown == 0)
         speaker_off();

@@ -130,7 +130,7 @@ void antic_scanline(int line)
         reg_image_set(ADDR_NMIST, c.NMIST);
     }
     if (line == VBLANK_NMI_LINE && (c.NMIEN & 0x40))
-        pending_interrupts |= PENDING_NMI;
+        emu_state.pending_interrupts |= PENDING_NMI;
 
     reg_image_set(ADDR_VCOUNT, uint8_t(line / 2));
     random_step();
@@ -139,7 +139,7 @@ void antic_scanline(int line)
         return;
 
     const int row = line - FIRST_DRAWN_SCANLINE;
-    const bool drawing = draw_this_frame == 1;
+    const bool drawing = emu_state.draw_this_frame == 1;
     if (drawing)
         playfield_line_setup(row, background);
 
@@ -149,7 +149,7 @@ void antic_scanline(int line)
             fetch_instruction();
         }
         if (d.lines_left == 1 && d.dli_pending) {
-            pending_interrupts |= PENDING_NMI;
+            emu_state.pending_interrupts |= PENDING_NMI;
             c.NMIST |= 0x80;
             d.dli_pending = 0;
         }
@@ -170,8 +170,8 @@ void antic_scanline(int line)
     if (line % 8 == 0)
         serial_tick();
 
-    if ((c.IRQEN & 0x01) && pending_interrupts == 0 && (line & 1)) {
-        pending_interrupts |= PENDING_IRQ;
+    if ((c.IRQEN & 0x01) && emu_state.pending_interrupts == 0 && (line & 1)) {
+        emu_state.pending_interrupts |= PENDING_IRQ;
         c.IRQST &= 0xFE;
     }
 

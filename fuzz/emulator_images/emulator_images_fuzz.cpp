@@ -29,39 +29,39 @@ constexpr int FRAMES = 4;
 // One slice of the CPU; false when it stopped at the break address.
 bool slice(int budget)
 {
-    cpu_budget = budget;
+    emu_state.cpu_budget = budget;
     cpu_run();
-    return cpu_regs.PC != (emu_options.break_address & 0xFFFF);
+    return cpu_regs.PC != (emu_state.emu_options.break_address & 0xFFFF);
 }
 
 // The scanline loop's line, with the break check ending the run.
 bool scanline_step(bool& frame_done)
 {
-    ++scanline;
-    if (pending_interrupts & PENDING_NMI)
+    ++emu_state.scanline;
+    if (emu_state.pending_interrupts & PENDING_NMI)
         cpu_nmi();
-    else if (pending_interrupts & PENDING_IRQ)
+    else if (emu_state.pending_interrupts & PENDING_IRQ)
         cpu_irq();
-    if (!wsync_pending) {
+    if (!emu_state.wsync_pending) {
         if (!slice(CPU_SLICE))
             return false;
-        if (!wsync_pending) {
+        if (!emu_state.wsync_pending) {
             random_step();
             if (!slice(CPU_SLICE))
                 return false;
         }
     }
     random_step();
-    if (wsync_pending) {
-        wsync_pending = 0;
+    if (emu_state.wsync_pending) {
+        emu_state.wsync_pending = 0;
         if (!slice(CPU_WSYNC_SLICE))
             return false;
     }
     speaker_tick();
     if (key_ring.key_pending)
         key_event();
-    antic_scanline(scanline);
-    frame_done = scanline == LAST_SCANLINE;
+    antic_scanline(emu_state.scanline);
+    frame_done = emu_state.scanline == LAST_SCANLINE;
     return true;
 }
 
@@ -79,8 +79,8 @@ void run(std::span<const uint8_t> input)
             if (!scanline_step(done))
                 return;
         frame_buffers_swap();
-        scanline = -1;
-        ++frame_count;
+        emu_state.scanline = -1;
+        ++emu_state.frame_count;
     }
 }
 

@@ -34,9 +34,9 @@ TEST(Antic, WithoutDisplayListDmaOnlyTheBackgroundAndTheTimingGoOn)
         EXPECT_EQ(pixel(100, 200), 0x02) << dmactl;  // window or border
         EXPECT_EQ(mem[0xD40B], 124);
         EXPECT_EQ(mem[0xD40F] & 0x40, 0x40);
-        EXPECT_EQ(pending_interrupts, 0);
+        EXPECT_EQ(emu_state.pending_interrupts, 0);
         lines(249, 249);
-        EXPECT_EQ(pending_interrupts, PENDING_NMI);
+        EXPECT_EQ(emu_state.pending_interrupts, PENDING_NMI);
         lines(250, 312);
         EXPECT_EQ(mem[0xD40B], 156);
         EXPECT_EQ(random_index, 313);
@@ -75,10 +75,10 @@ TEST(Antic, DisplayListInterruptsComeOnTheLastLineOfTheirInstruction)
         reg(0xD40E, 0x80);
         for (int line = 0; line < c.line; ++line) {
             antic_scanline(line);
-            ASSERT_EQ(pending_interrupts, 0) << c.what << " line " << line;
+            ASSERT_EQ(emu_state.pending_interrupts, 0) << c.what << " line " << line;
         }
         antic_scanline(c.line);
-        EXPECT_EQ(pending_interrupts, PENDING_NMI) << c.what;
+        EXPECT_EQ(emu_state.pending_interrupts, PENDING_NMI) << c.what;
         EXPECT_EQ(mem[0xD40F] & 0x80, 0x80) << c.what;
         // The next line clears the bit in the register and its image.
         antic_scanline(c.line + 1);
@@ -90,7 +90,7 @@ TEST(Antic, NoInterruptWithoutNmienBit7)
 {
     machine({0xF0, 0x41, DLIST & 0xFF, DLIST >> 8});
     lines(0, 30);
-    EXPECT_EQ(pending_interrupts, 0);
+    EXPECT_EQ(emu_state.pending_interrupts, 0);
 }
 
 TEST(Antic, VerticalBlank)
@@ -100,23 +100,23 @@ TEST(Antic, VerticalBlank)
     EXPECT_EQ(mem[0xD40F] & 0x40, 0);
     lines(248, 249);
     EXPECT_EQ(mem[0xD40F] & 0x40, 0x40);  // whatever NMIEN holds
-    EXPECT_EQ(pending_interrupts, 0);
+    EXPECT_EQ(emu_state.pending_interrupts, 0);
     machine({0x41, DLIST & 0xFF, DLIST >> 8});
     reg(0xD40E, 0x40);
     lines(0, 248);
-    EXPECT_EQ(pending_interrupts, 0);
+    EXPECT_EQ(emu_state.pending_interrupts, 0);
     lines(249, 249);
-    EXPECT_EQ(pending_interrupts, PENDING_NMI);
+    EXPECT_EQ(emu_state.pending_interrupts, PENDING_NMI);
 }
 
 TEST(Antic, UndrawnFramesAdvanceLikeDrawnOnes)
 {
     machine({0x70, 0xC2, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
     reg(0xD40E, 0x80);
-    draw_this_frame = 0;
+    emu_state.draw_this_frame = 0;
     std::memset(frame_buffer, 0xAA, FRAME_SIZE);
     lines(0, 23);
-    EXPECT_EQ(pending_interrupts, PENDING_NMI);
+    EXPECT_EQ(emu_state.pending_interrupts, PENDING_NMI);
     EXPECT_EQ(dlist_state.scan_address, SCREEN);  // set by LMS; the renderers did not advance it
     frame();
     for (int i = 0; i < FRAME_SIZE; ++i)
@@ -176,8 +176,8 @@ TEST(Antic, TimerIrqOnOddLines)
     machine({0x41, DLIST & 0xFF, DLIST >> 8});
     reg(0xD20E, 0x01);
     lines(0, 8);
-    EXPECT_EQ(pending_interrupts, 0);
+    EXPECT_EQ(emu_state.pending_interrupts, 0);
     lines(9, 9);
-    EXPECT_EQ(pending_interrupts, PENDING_IRQ);
+    EXPECT_EQ(emu_state.pending_interrupts, PENDING_IRQ);
     EXPECT_EQ(chip_regs.IRQST & 1, 0);
 }

@@ -69,8 +69,8 @@ TEST(ChipHandlers, SmallerRegisters)
 {
     emu_test::machine_fresh();
     io_write(0xD40A, 0);
-    EXPECT_EQ(cpu_budget, 0);
-    EXPECT_EQ(wsync_pending, 1);
+    EXPECT_EQ(emu_state.cpu_budget, 0);
+    EXPECT_EQ(emu_state.wsync_pending, 1);
 
     io_write(0xD100, 1);
     EXPECT_EQ(joy_calibration_mode, 1);
@@ -98,9 +98,9 @@ TEST(ChipHandlers, SmallerRegisters)
 TEST(ChipHandlers, PortbSwitchesTheOsWithTheSixteenKilobyteOs)
 {
     emu_state_reset();
-    emu_options.os_type = 0;
+    emu_state.emu_options.os_type = 0;
     for (int i = 0; i < OS_IMAGE_SIZE; ++i)
-        os_image[size_t(i)] = uint8_t(i >> 8);
+        emu_state.os_image[size_t(i)] = uint8_t(i >> 8);
     io_table_build();
     io_write(0xD301, 0xFF);  // OS on: ROM over $C000-$CFFF and $D800-$FFFF
     EXPECT_EQ(attr[0xC000], ATTR_ROM);

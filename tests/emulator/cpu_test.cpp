@@ -211,7 +211,7 @@ TEST(Cpu, BudgetIsChargedBeforeTheInstruction)
     auto labels = emu_test::machine_with_program("cycles");
     // 39 cycles, then BRK starts with 3 left: it runs and ends at -4.
     cpu_run_from(labels["brk_overshoot"], 0xFFFF, 42);
-    EXPECT_EQ(cpu_budget, -4);
+    EXPECT_EQ(emu_state.cpu_budget, -4);
     EXPECT_EQ(cpu_regs.PC, labels["brk_handler"]);
 }
 
@@ -219,7 +219,7 @@ TEST(Cpu, NoInstructionRunsAtTheBreakAddress)
 {
     auto labels = emu_test::machine_with_program("cycles");
     cpu_run_from(labels["count_loop"], labels["count_loop"], 42);
-    EXPECT_EQ(cpu_budget, 42);
+    EXPECT_EQ(emu_state.cpu_budget, 42);
     EXPECT_EQ(mem[0x80], 0);
 }
 
@@ -262,16 +262,16 @@ TEST(Cpu, IrqWaitsWhileIIsSet)
     cpu_regs.S = 0xFF;
     cpu_regs.PC = 0x2000;
     cpu_regs.I = 1;
-    pending_interrupts = PENDING_IRQ;
+    emu_state.pending_interrupts = PENDING_IRQ;
     cpu_irq();
     EXPECT_EQ(cpu_regs.PC, 0x2000);
     EXPECT_EQ(cpu_regs.S, 0xFF);
-    EXPECT_EQ(pending_interrupts, PENDING_IRQ);
+    EXPECT_EQ(emu_state.pending_interrupts, PENDING_IRQ);
     cpu_regs.I = 0;
     cpu_irq();
     EXPECT_EQ(cpu_regs.PC, mem_word(0xFFFE));
     EXPECT_EQ(cpu_regs.I, 1);
     EXPECT_EQ(cpu_regs.S, 0xFC);
     EXPECT_EQ(mem[0x1FF], 0x20);
-    EXPECT_EQ(pending_interrupts, 0);
+    EXPECT_EQ(emu_state.pending_interrupts, 0);
 }

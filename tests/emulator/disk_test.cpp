@@ -234,7 +234,7 @@ TEST(SerialBus, OutputInterruptsFollowEachSeroutByte)
     mem_store(0xD20D, 0x31);
     serial_tick();
     EXPECT_EQ(mem[0xD20E], 0xFF & ~0x10);
-    EXPECT_EQ(pending_interrupts & PENDING_IRQ, PENDING_IRQ);
+    EXPECT_EQ(emu_state.pending_interrupts & PENDING_IRQ, PENDING_IRQ);
     serial_tick();
     EXPECT_EQ(mem[0xD20E], 0xFF & ~0x18);
 }

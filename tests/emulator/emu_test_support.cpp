@@ -36,7 +36,7 @@ std::map<std::string, int> machine_with_program(const std::string& name)
     if (image.size() != 0x10000)
         throw std::runtime_error("missing test program " + base + ".bin");
     emu_state_reset();
-    std::memcpy(os_image.data(), image.data() + 0xD800, 0x2800);
+    std::memcpy(emu_state.os_image.data(), image.data() + 0xD800, 0x2800);
     hw_init();
     std::memcpy(mem, image.data(), 0xD000);
 
@@ -56,8 +56,8 @@ void cpu_run_from(int start, int stop, int budget)
     cpu_regs = {};
     cpu_regs.S = 0xFF;
     cpu_regs.PC = start;
-    emu_options.break_address = stop;
-    cpu_budget = budget;
+    emu_state.emu_options.break_address = stop;
+    emu_state.cpu_budget = budget;
     cpu_run();
 }
 
@@ -145,12 +145,12 @@ void run_frames(int count)
         while (!emu_scanline_step()) {
         }
         drawn = frame_buffer;
-        if (--draw_this_frame == 0) {
-            draw_this_frame = emu_options.frame_skip;
+        if (--emu_state.draw_this_frame == 0) {
+            emu_state.draw_this_frame = emu_state.emu_options.frame_skip;
             frame_buffers_swap();
         }
-        scanline = -1;
-        ++frame_count;
+        emu_state.scanline = -1;
+        ++emu_state.frame_count;
     }
 }
 

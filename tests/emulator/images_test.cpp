@@ -106,7 +106,7 @@ TEST(RomRamImages, FailuresEndWithTheirReason)
     EXPECT_EQ(load_failure(), "");
     EXPECT_EQ(mem[0x0000], 0x77);
     EXPECT_EQ(mem[0xBFFF], 0x77);
-    EXPECT_EQ(os_image[0], os[0]);
+    EXPECT_EQ(emu_state.os_image[0], os[0]);
 
     std::filesystem::current_path(here);
 }

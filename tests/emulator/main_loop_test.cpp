@@ -31,7 +31,7 @@ TEST(MainLoop, ALineWithoutWsyncRunsTwoSlicesOf42)
     // 8 cycles a pass: the first slice ends after the 6th INC at -3, the
     // second starts with the JMP and ends after the 11th INC's JMP.
     EXPECT_EQ(mem[0x80], 11);
-    EXPECT_EQ(scanline, 0);
+    EXPECT_EQ(emu_state.scanline, 0);
 }
 
 TEST(MainLoop, WsyncLeavesOneSliceOf20)
@@ -39,7 +39,7 @@ TEST(MainLoop, WsyncLeavesOneSliceOf20)
     start_at("wsync_then_count");
     emu_scanline_step();
     EXPECT_EQ(mem[0x80], 3);
-    EXPECT_EQ(wsync_pending, 0);
+    EXPECT_EQ(emu_state.wsync_pending, 0);
 }
 
 TEST(MainLoop, RandomStepsThreeTimesPerLine)
@@ -60,7 +60,7 @@ TEST(MainLoop, AProgramWaitingInAJumpToItselfSpendsBothSlicesThere)
     for (int line = 0; line < 2; ++line) {
         emu_scanline_step();
         EXPECT_EQ(cpu_regs.PC, 0x2000);
-        EXPECT_EQ(cpu_budget, 0);  // 14 passes of 3 cycles
+        EXPECT_EQ(emu_state.cpu_budget, 0);  // 14 passes of 3 cycles
         EXPECT_EQ(random_index, 3 * (line + 1));
     }
 }
@@ -85,16 +85,16 @@ TEST(MainLoop, MaskedIrqIsRetriedEveryLine)
     cpu_regs.I = 1;
     mem[0xFFFE] = uint8_t(labels["irq_counter"]);
     mem[0xFFFF] = uint8_t(labels["irq_counter"] >> 8);
-    pending_interrupts = PENDING_IRQ;
+    emu_state.pending_interrupts = PENDING_IRQ;
     for (int i = 0; i < 3; ++i)
         emu_scanline_step();
     EXPECT_EQ(mem[0x91], 0);
-    EXPECT_EQ(pending_interrupts, PENDING_IRQ);
+    EXPECT_EQ(emu_state.pending_interrupts, PENDING_IRQ);
     mem[0x81] = 1;  // the program clears I
     emu_scanline_step();
     emu_scanline_step();
     EXPECT_EQ(mem[0x91], 1);
-    EXPECT_EQ(pending_interrupts & PENDING_IRQ, 0);
+    EXPECT_EQ(emu_state.pending_interrupts & PENDING_IRQ, 0);
 }
 
 TEST(MainLoop, NmiHasPriority)
@@ -102,11 +102,11 @@ TEST(MainLoop, NmiHasPriority)
     auto labels = start_at("count_loop");
     mem[0xFFFE] = uint8_t(labels["irq_counter"]);
     mem[0xFFFF] = uint8_t(labels["irq_counter"] >> 8);
-    pending_interrupts = PENDING_NMI | PENDING_IRQ;
+    emu_state.pending_interrupts = PENDING_NMI | PENDING_IRQ;
     emu_scanline_step();
     EXPECT_EQ(mem[0x90], 1);
     EXPECT_EQ(mem[0x91], 0);
-    EXPECT_EQ(pending_interrupts & PENDING_IRQ, PENDING_IRQ);
+    EXPECT_EQ(emu_state.pending_interrupts & PENDING_IRQ, PENDING_IRQ);
 }
 
 TEST(MainLoop, AFrameHas313Lines)
@@ -116,5 +116,5 @@ TEST(MainLoop, AFrameHas313Lines)
     while (!emu_scanline_step())
         ++lines;
     EXPECT_EQ(lines, 313);
-    EXPECT_EQ(scanline, LAST_SCANLINE);
+    EXPECT_EQ(emu_state.scanline, LAST_SCANLINE);
 }

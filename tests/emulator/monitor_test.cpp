@@ -27,8 +27,8 @@ void machine_for_the_monitor()
 {
     emu_test::pc_headless();
     emu_test::machine_fresh();
-    start_time = clock_seconds();
-    frame_count = 100;
+    emu_state.start_time = clock_seconds();
+    emu_state.frame_count = 100;
     cpu_regs.PC = 0x2000;
     cpu_regs.S = 0xFF;
 }
@@ -137,10 +137,10 @@ TEST(Monitor, GoSetsTheStopAddressAndRestartsTheSpeedCount)
 {
     machine_for_the_monitor();
     dialogue("g 2345\n");
-    EXPECT_EQ(emu_options.break_address, 0x2345);
-    EXPECT_EQ(frame_count, 0);
+    EXPECT_EQ(emu_state.emu_options.break_address, 0x2345);
+    EXPECT_EQ(emu_state.frame_count, 0);
     dialogue("x");
-    EXPECT_EQ(emu_options.break_address, 0xFFFF);
+    EXPECT_EQ(emu_state.emu_options.break_address, 0xFFFF);
 }
 
 TEST(Monitor, SavesTheRamImageAndSaysWhenItCannot)

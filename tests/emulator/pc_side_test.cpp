@@ -78,7 +78,7 @@ TEST(Keyboard, F3EndsTheLoop)
     emu_test::machine_fresh();
     key_ring_put(0x3D);
     key_event();
-    EXPECT_EQ(emu_running, 0);
+    EXPECT_EQ(emu_state.emu_running, 0);
 }
 
 namespace {
@@ -203,10 +203,10 @@ TEST(Pacing, EveryThirdFrameWaitsForATimerTick)
     emu_test::machine_fresh();
     ASSERT_EQ(display_open(), 0);
     // Catch up with a tick, then time 30 frames.
-    frame_tick = 0;
+    emu_state.frame_tick = 0;
     wait_frame_tick();
-    frame_tick = 0;
-    pace_count = 0;
+    emu_state.frame_tick = 0;
+    emu_state.pace_count = 0;
     const uint64_t start = pc_time_ns();
     for (int frame = 0; frame < 30; ++frame) {
         while (!emu_scanline_step()) {

@@ -217,7 +217,7 @@ TEST(SoundGlue, PlaysThePokeyGeneratorThroughTheCard)
     emu_test::machine_fresh();
     emu_test::pc_headless();
     sound_open();
-    ASSERT_EQ(emu_options.sound_mode, 1);
+    ASSERT_EQ(emu_state.emu_options.sound_mode, 1);
     pokey_snd_write(0, 0xFF, 0, 64);
     pokey_snd_write(1, 0xAF, 0, 64);
     pc_sound_take_played();
@@ -247,6 +247,6 @@ TEST(SoundGlue, WithoutACardSoundIsOff)
     testing::internal::CaptureStdout();
     sound_open();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR:  Error initializing sound card!\n");
-    EXPECT_EQ(emu_options.sound_mode, 0);
+    EXPECT_EQ(emu_state.emu_options.sound_mode, 0);
     sound_close();
 }
