@@ -132,6 +132,27 @@ include(GNUInstallDirs)
 set(VURDA_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/vurda)
 
 # vurda_install_data(file...): files of the data directory to install.
+# A file that playing or the setup program rewrites in the build's data
+# directory is installed from where the build made it instead (see
+# vurda_data_copy), so an install ships the data as built.
 function(vurda_install_data)
   install(FILES ${ARGN} DESTINATION ${VURDA_INSTALL_DATA_DIR})
+endfunction()
+
+# vurda_data_copy(OUTPUTS var FILES made...): copies each file the build
+# made elsewhere into the data directory (again only when the made file
+# changes) and installs the made file. var receives the copies' paths.
+function(vurda_data_copy)
+  cmake_parse_arguments(ARG "" "OUTPUTS" "FILES" ${ARGN})
+  set(copies)
+  foreach(made ${ARG_FILES})
+    get_filename_component(name ${made} NAME)
+    add_custom_command(OUTPUT ${VURDA_DATA_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${made} ${VURDA_DATA_DIR}/${name}
+      DEPENDS ${made}
+      VERBATIM)
+    list(APPEND copies ${VURDA_DATA_DIR}/${name})
+  endforeach()
+  vurda_install_data(${ARG_FILES})
+  set(${ARG_OUTPUTS} ${copies} PARENT_SCOPE)
 endfunction()

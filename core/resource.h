@@ -107,10 +107,14 @@ zfile* zfile_from_stream(FILE* stream);
 // signature is fatal "%s incorrect version (%4.4s)".
 wpr_archive* wpr_open(const char* name);
 int wpr_close(wpr_archive* archive);
-// The member as a new zfile, or null (null archive, no match).
+// The member as a new zfile, or null (null archive, no match). A member
+// whose stream holds fewer bytes than the directory says is fatal.
 zfile* wpr_extract(const char* name, wpr_archive* archive);
-// Decompresses length bytes of the member at offset; returns the count read.
-int wpr_read_member(int32_t offset, unsigned char* block, int32_t length, wpr_archive* archive);
+// Decompresses length bytes of the member at offset; returns the count
+// read. A stream that cannot be opened or read, or that fails its check
+// at the close, is fatal with the archive's and the member's names.
+int wpr_read_member(int32_t offset, unsigned char* block, int32_t length, wpr_archive* archive,
+                    const char* member = nullptr);
 // A gzip stream that begins at a byte offset of a file ('r', 'w' or 'a',
 // optional level digit); null when the file does not open.
 gzFile gzopen_at(const char* path, const char* mode, long offset);

@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -30,6 +32,19 @@ struct block_freer {
 struct gz_closer {
     void operator()(gzFile_s* gz) const { gzclose(gz); }
 };
+
+// A member that cannot be read whole: fatal, naming the archive, the
+// member and what went wrong.
+[[noreturn]] __attribute__((format(printf, 3, 4))) void
+member_damaged(const wpr_archive* archive, const char* member, const char* format, ...)
+{
+    char what[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(what, sizeof what, format, args);
+    va_end(args);
+    graceful_exitf("the archive %s is damaged: member %s (%s)", archive->name, member ? member : "?", what);
+}
 
 void upper_ascii(char* text)
 {
@@ -118,32 +133,38 @@ zfile* wpr_extract(const char* name, wpr_archive* archive)
             static_cast<unsigned char*>(mem_alloc(static_cast<size_t>(entry.plain_size))));
         const int64_t offset = WPR_HEADER_SIZE + int64_t{WPR_ENTRY_SIZE} * archive->count + sum;
         const int size =
-            wpr_read_member(static_cast<int32_t>(offset), block.get(), entry.plain_size, archive);
+            wpr_read_member(static_cast<int32_t>(offset), block.get(), entry.plain_size, archive, name);
+        // The directory promised more than the member's stream holds: the
+        // archive was cut short or overwritten.
+        if (size != entry.plain_size)
+            member_damaged(archive, name, "%d of %d bytes", size, entry.plain_size);
         unsigned char* data = block.release();
         return new zfile{data, data, size, nullptr};
     }
     return nullptr;
 }
 
-int wpr_read_member(int32_t offset, unsigned char* block, int32_t length, wpr_archive* archive)
+int wpr_read_member(int32_t offset, unsigned char* block, int32_t length, wpr_archive* archive,
+                    const char* member)
 {
     static unsigned char chunk[ARCHIVE_CHUNK_SIZE];
     std::unique_ptr<gzFile_s, gz_closer> gz(gzopen_at(archive->name, "rb", offset));
     if (!gz)
-        graceful_exitf("can't gzopen %s\n", archive->name);
+        member_damaged(archive, member, "can't gzopen %s", archive->name);
     int32_t got = 0;
     while (got < length) {
         const int n =
             gzread(gz.get(), chunk, static_cast<unsigned>(std::min(length - got, ARCHIVE_CHUNK_SIZE)));
         if (n < 0)
-            graceful_exit("comp len error");
+            member_damaged(archive, member, "comp len error");
         if (n == 0)
             break;
         reverse_bits_buffer(chunk, static_cast<size_t>(n));
         std::memcpy(block + got, chunk, static_cast<size_t>(n));
         got += n;
     }
-    if (gzclose(gz.release()) != Z_OK)
-        graceful_exitf("failed gzclose:%s", archive->name);
+    // A stream cut short ends without its trailer: the close reports it.
+    if (gzclose(gz.release()) != Z_OK && got == length)
+        member_damaged(archive, member, "failed gzclose:%s", archive->name);
     return got;
 }

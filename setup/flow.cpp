@@ -118,17 +118,21 @@ int setup_main(int argc, char** argv)
         setup_exit_handler();
         return SETUP_FAILED;
     }
-    int result;
-    for (;;) {
-        result = main_menu();
-        if (result == 1) {
-            vmode_dialog();
-            write_config_or_report();
-        } else if (result == 2) {
-            sound_config_loop();
-        } else {
-            break;
+    int result = 0;
+    try {
+        for (;;) {
+            result = main_menu();
+            if (result == 1) {
+                vmode_dialog();
+                write_config_or_report();
+            } else if (result == 2) {
+                sound_config_loop();
+            } else {
+                break;
+            }
         }
+    } catch (const setup_quit_request&) {
+        result = 0;
     }
     setup_exit_handler();
     return config_save_failed ? SETUP_FAILED : result;

@@ -480,6 +480,21 @@ void status_clock_update()
     current_window = previous;
 }
 
+namespace {
+
+// A closed window, Ctrl-C or SIGTERM ends the setup as Esc in its main
+// menu does; asked once, since the way out reads the keyboard again.
+void setup_quit_if_asked()
+{
+    static bool asked = false;
+    if (!asked && pc_host().quit_requested()) {
+        asked = true;
+        throw setup_quit_request{};
+    }
+}
+
+}  // namespace
+
 bool key_waiting()
 {
     if (!keys_back.empty())
@@ -487,6 +502,7 @@ bool key_waiting()
     pc_real_mode_regs regs;
     regs.eax = 0x0100;
     pc_dpmi_real_mode_interrupt(0x16, regs);
+    setup_quit_if_asked();
     return (regs.flags & PC_FLAG_ZERO) == 0;
 }
 
@@ -500,6 +516,7 @@ int key_read()
     pc_real_mode_regs regs;
     regs.eax = 0x0000;
     pc_dpmi_real_mode_interrupt(0x16, regs);
+    setup_quit_if_asked();
     const int character = static_cast<int>(regs.eax & 0xFF);
     const int scan = static_cast<int>((regs.eax >> 8) & 0xFF);
     if (character == 0 || character == 0xE0) {

@@ -96,6 +96,9 @@ void status_clock_update();
 void screen_set_time_source(std::time_t (*source)());
 
 // --- keyboard (the run-time library's console keys) ---
+// Thrown by the key reads when the user closes the window or the program
+// gets Ctrl-C or SIGTERM; setup_main leaves as Esc does.
+struct setup_quit_request {};
 bool key_waiting();
 // The next key: its character, or 0 for an extended key whose scan
 // code the next call returns. Waits.

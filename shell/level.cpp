@@ -43,6 +43,14 @@ namespace {
 constexpr const char* LEVEL_GRAPHICS = "level001";
 constexpr uint32_t LEVEL_RANDOM_SEED = 1001;
 constexpr float LEVEL_END_PAUSE = 0.6f;
+
+// The level's archive is not there: one line on the screen and in the log.
+void level_report_missing_archive(const char* archive)
+{
+    const char* format = "level_start: can't open the archive %s; its files are looked for as loose files\n";
+    std::printf(format, archive);
+    std::fprintf(stderr, format, archive);
+}
 constexpr int START_LIVES = 3;
 
 int level_active = 0;
@@ -112,8 +120,13 @@ void level_systems_init(const char* level)
 void level_start(start_record* rec, int loading_screen)
 {
     search_path_set_level(rec->level);
-    if (!loose_file_mode)
+    if (!loose_file_mode) {
         level_archive = wpr_open(rec->archive);
+        // Its members are looked for as loose files from here on; say so
+        // before a missing one ends the start.
+        if (!level_archive->file)
+            level_report_missing_archive(rec->archive);
+    }
     level_systems_init(rec->level);
     if (level_archive)
         wpr_preload_sounds(level_archive);

@@ -46,7 +46,7 @@ int vurda_init(int argc, char** argv)
     const int level_named = parse_command_line(&rec, argc, argv);
     vidsys_set_graphics(0, 0);
     if (!loose_file_mode)
-        main_archive = wpr_open("main.wpr");
+        main_archive = wpr_open(MAIN_ARCHIVE_NAME);
     world_list_load();
     if (!level_named) {
         audio_init();

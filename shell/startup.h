@@ -26,6 +26,10 @@ extern int shell_mode;
 
 // ---- Start-up and shut-down ------------------------------------------------
 
+// The archive every level shares; a folder that holds it holds the game's
+// data.
+inline constexpr const char* MAIN_ARCHIVE_NAME = "main.wpr";
+
 // Start-up, called once by the entry points: configuration, keyboard,
 // command line, video mode, main.wpr, the world list and, unless a level
 // was named, the player shell. Leaves the state machine in "start level".

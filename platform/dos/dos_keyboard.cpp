@@ -3,10 +3,12 @@
 
 #include <cstring>
 
+#include "core/exit.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
 #include "platform/pc/interrupts.h"
+#include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
 #include "platform/pc/tsc.h"
 
@@ -93,6 +95,9 @@ void InitKeyboard()
     prefix = 0;
     saved_vector = pc_get_vector(KEYBOARD_VECTOR);
     pc_set_vector(KEYBOARD_VECTOR, KeyboardInterrupt);
+    // A playback's keys come from its recording: a headless run without a
+    // key script goes on until the playback ends.
+    pc_keyboard_set_replay_query([] { return record_mode == RECORD_PLAYBACK; });
     installed = true;
     time_base = pc_read_tsc();
 }
@@ -102,6 +107,7 @@ void DeinitKeyboard()
     if (!installed)
         return;
     pc_set_vector(KEYBOARD_VECTOR, saved_vector);
+    pc_keyboard_set_replay_query(nullptr);
     saved_vector = nullptr;
     installed = false;
 }
@@ -110,6 +116,13 @@ void UpdateKeyboard()
 {
     // Lets the keyboard deliver what has arrived since the last poll.
     pc_poll();
+    // A closed window, Ctrl-C or SIGTERM: the game's own quit, once (the
+    // shut-down it runs may read the keyboard again).
+    static bool quitting = false;
+    if (!quitting && pc_host().quit_requested()) {
+        quitting = true;
+        shutdown_exit("");
+    }
     const bool recording = record_mode == RECORD_RECORDING;
     if (record_mode == RECORD_PLAYBACK)
         record_play_key_batch();

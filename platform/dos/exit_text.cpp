@@ -8,6 +8,7 @@
 #include "platform/dos/bios.h"
 #include "platform/dos/entry.h"
 #include "platform/pc/dpmi.h"
+#include "platform/pc/machine.h"
 
 namespace {
 
@@ -49,9 +50,11 @@ void show_exit_message()
     if (line_ends < 24)
         bios_set_cursor(line_ends, 0);
 
-    // The BIOS keyboard again: drop what waits, then wait for one key.
+    // The BIOS keyboard again: drop what waits, then wait for one key
+    // (not when the user asked the program to end).
     DeinitKeyboard();
     while (bios_key_waiting())
         bios_read_key();
-    bios_read_key();
+    if (!pc_host().quit_requested())
+        bios_read_key();
 }

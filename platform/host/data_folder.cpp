@@ -3,6 +3,7 @@
 // folder next to the program.
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -19,4 +20,16 @@ std::string host_data_folder()
         if (std::filesystem::is_directory(folder, error))
             return std::filesystem::weakly_canonical(folder, error).string();
     return "";
+}
+
+void host_enter_data_folder(const char* marker)
+{
+    std::error_code error;
+    if (std::filesystem::exists(marker, error))
+        return;
+    const std::string data = host_data_folder();
+    if (data.empty() || !std::filesystem::exists(data + "/" + marker, error))
+        return;
+    if (::chdir(data.c_str()) != 0)
+        std::perror(data.c_str());
 }

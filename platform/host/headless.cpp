@@ -14,10 +14,20 @@
 
 namespace {
 
-// The signal that asked the run to end (0: none).
+// The signal that asked the run to end (0: none), and how many came: the
+// first asks the program to quit as its user would; one that comes a
+// second after the run has seen the first ends it at once (signals sent
+// together, as `timeout` sends them to the program and its group, count
+// as one).
 volatile std::sig_atomic_t interrupt_signal = 0;
+volatile std::sig_atomic_t interrupt_count = 0;
 
-extern "C" void note_interrupt(int signal_number) { interrupt_signal = signal_number; }
+extern "C" void note_interrupt(int signal_number)
+{
+    interrupt_signal = signal_number;
+    if (interrupt_count < 1000)
+        interrupt_count = interrupt_count + 1;
+}
 
 void catch_interrupts()
 {
@@ -90,6 +100,10 @@ public:
         return grace > UINT64_MAX - last ? UINT64_MAX : last + grace;
     }
 
+    std::uint64_t keys_grace_ns() const override { return options_.keys_grace_ns; }
+
+    bool quit_requested() const override { return options_.end_on_interrupt && interrupt_signal != 0; }
+
     host_joystick joystick(std::uint64_t now) override
     {
         std::uint8_t ignored;
@@ -151,7 +165,16 @@ public:
     void pump() override
     {
         pump_audio();
-        if (options_.end_on_interrupt && interrupt_signal != 0) {
+        if (!options_.end_on_interrupt || interrupt_count == 0)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (interrupts_seen_ == 0) {
+            interrupts_seen_ = interrupt_count;
+            first_seen_ = now;
+        }
+        if (interrupt_count > interrupts_seen_ && now - first_seen_ < INTERRUPT_REPEAT)
+            interrupts_seen_ = interrupt_count;  // sent together with the first
+        if (interrupt_count > interrupts_seen_) {
             int signal_number = interrupt_signal;
             std::fprintf(stderr, "host: interrupted, the run ends\n");
             finish();
@@ -161,6 +184,11 @@ public:
     }
 
 private:
+    // A second interrupt this long after the first ends the run at once.
+    static constexpr std::chrono::seconds INTERRUPT_REPEAT{1};
+    int interrupts_seen_ = 0;
+    std::chrono::steady_clock::time_point first_seen_;
+
     // Pulls the audio that the clock says has played since the last pump.
     void pump_audio()
     {

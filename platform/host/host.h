@@ -94,6 +94,9 @@ public:
     // Host time after which a program that still waits for keys waits in
     // vain: the script has ended some time before (UINT64_MAX: never).
     virtual std::uint64_t input_deadline_ns() const { return UINT64_MAX; }
+    // How long a program may wait for keys after its input has ended
+    // (UINT64_MAX: for ever).
+    virtual std::uint64_t keys_grace_ns() const { return UINT64_MAX; }
     virtual host_joystick joystick(std::uint64_t now_ns) = 0;
 
     // --- audio ---
@@ -115,7 +118,8 @@ public:
     virtual void sleep_until(std::uint64_t until_ns) = 0;
     // Handles window events and feeds pending audio; called often.
     virtual void pump() = 0;
-    // The user closed the window.
+    // The user closed the window, or Ctrl-C or SIGTERM came: the program
+    // ends as its own quit does.
     virtual bool quit_requested() const { return false; }
     // The window has the keyboard focus (always, headless).
     virtual bool focused() const { return true; }
@@ -149,8 +153,9 @@ struct host_headless_options {
     host_joystick joystick;  // present = false: no joystick on the port
     // input_deadline_ns(): this long after the script's last event.
     std::uint64_t keys_grace_ns = UINT64_MAX;
-    // Ctrl-C (SIGINT) and SIGTERM end the run at the next pump(), after
-    // finish(): the screenshot of an interrupted run is still saved.
+    // Ctrl-C (SIGINT) and SIGTERM ask the program to quit (quit_requested,
+    // as a closed window does); a second one ends the run at the next
+    // pump(), after finish(): its screenshot is still saved.
     bool end_on_interrupt = false;
 };
 
@@ -181,6 +186,11 @@ std::unique_ptr<host_backend> host_create_from_environment();
 // the program in a build tree; "" when there is none. Programs look in
 // the current folder first, then here.
 std::string host_data_folder();
+// When the current folder has no file `marker` and the data folder has
+// one, the program moves into the data folder: what it reads and writes
+// by plain names is found there. Paths the environment gives must be
+// taken before (the host back end does so when it starts).
+void host_enter_data_folder(const char* marker);
 
 // Converts a frame to RGB (used by PNG saving and the window).
 void host_frame_to_rgb(const host_frame& frame, host_rgb_image& out);

@@ -2,6 +2,8 @@
 // aspect, text screens in the terminal, keys from both as set-1 scan
 // codes, the first joystick, SDL audio and the real clock.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -14,6 +16,34 @@
 #include "platform/host/terminal_text.h"
 
 namespace {
+
+// Standard error points at /dev/null while one of these lives.
+class stderr_muted {
+public:
+    stderr_muted()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~stderr_muted()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    stderr_muted(const stderr_muted&) = delete;
+    stderr_muted& operator=(const stderr_muted&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 // SDL scan codes to set-1 make codes (PC_KEY_EXTENDED for E0 keys).
 unsigned set1_of(SDL_Scancode code)
@@ -161,7 +191,7 @@ public:
     bool audio_open(int rate, int channels, host_audio_pull pull, void* user) override
     {
         audio_close();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (no_audio_device_)
             return false;
         SDL_AudioSpec want{}, have{};
         want.freq = rate;
@@ -171,9 +201,17 @@ public:
         want.callback = &sdl_host::audio_callback;
         want.userdata = this;
         pull_ = pull, user_ = user, channels_ = channels;
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        {
+            // The sound libraries under SDL report each device they fail
+            // to open on stderr; the run says it once below instead.
+            const stderr_muted muted;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+                audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
         if (audio_ == 0) {
             pull_ = nullptr;
+            no_audio_device_ = true;
+            std::fprintf(stderr, "host: no audio device (%s); the run is silent\n", SDL_GetError());
             return false;
         }
         SDL_PauseAudioDevice(audio_, 0);
@@ -289,6 +327,7 @@ private:
     int texture_w_ = 0, texture_h_ = 0;
     SDL_Joystick* joystick_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
+    bool no_audio_device_ = false;  // tried once and failed: later opens stay silent
     host_audio_pull pull_ = nullptr;
     void* user_ = nullptr;
     int channels_ = 1;

@@ -126,19 +126,26 @@ void pc_bios_keyboard_service(pc_machine& m, pc_real_mode_regs& regs)
     std::uint16_t word = 0;
     switch (function) {
     case 0x00:
-    case 0x10:
-        while (!buffer_peek(m, word)) {
+    case 0x10: {
+        bool got = false;
+        while (!(got = buffer_peek(m, word))) {
+            // The user asked the program to end: the wait gives no key
+            // (0), and the program sees the request itself.
+            if (m.host->quit_requested())
+                break;
             if (!keys_may_come(m)) {
                 std::fprintf(stderr, "PC: the program waits for a key, and no key is left to come\n");
                 std::exit(3);
             }
             pc_idle();
         }
-        buffer_drop(m);
+        if (got)
+            buffer_drop(m);
         if (function == 0x00 && (word & 0xFF) == 0xE0)
             word &= 0xFF00;
         regs.eax = (regs.eax & 0xFFFF0000u) | word;
         break;
+    }
     case 0x01:
     case 0x11:
         pc_poll();

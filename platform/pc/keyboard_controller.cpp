@@ -15,9 +15,19 @@ void end_when_keys_never_come(pc_machine& m)
 {
     if (m.vectors[9] == nullptr || m.vectors[9] == &pc_bios_keyboard_handler)
         return;
+    const std::uint64_t now = m.host_base_ns + m.time_ns;
+    const bool replaying = m.keyboard.replaying && m.keyboard.replaying();
+    if (m.keyboard.was_replaying && !replaying)
+        m.keyboard.replay_end_ns = now;
+    m.keyboard.was_replaying = replaying;
+    if (replaying)
+        return;
     if (m.keyboard.output_full || !m.keyboard.waiting.empty() || !m.host->input_exhausted())
         return;
-    if (m.host_base_ns + m.time_ns < m.host->input_deadline_ns())
+    if (now < m.host->input_deadline_ns())
+        return;
+    // After a playback, the grace counts again from its end.
+    if (m.keyboard.replay_end_ns != 0 && now - m.keyboard.replay_end_ns < m.host->keys_grace_ns())
         return;
     std::fprintf(stderr,
                  "PC: the key script has ended (or none was given), and the program still waits for keys\n");

@@ -55,3 +55,9 @@ void pc_advance_time(std::uint64_t ns);
 void pc_feed_scancodes(std::span<const std::uint8_t> bytes);
 void pc_feed_scancode(std::uint8_t byte);
 void pc_set_joystick(const host_joystick& joystick);
+
+// The program's answer to whether its keys come from a recording it plays
+// back (null: never). While they do, a headless run whose key script has
+// ended goes on; once they stop, the run has its grace again before it
+// ends as one that waits for keys in vain.
+void pc_keyboard_set_replay_query(bool (*replaying)());

@@ -68,6 +68,13 @@ struct pc_keyboard {
     bool output_full = false;
     std::uint8_t port_b = 0;     // port 61h
     bool bios_extended = false;  // the BIOS handler saw an E0 prefix
+    // Asks the program whether it plays its keys back from a recording
+    // (it does not wait for typed ones then); whether it did at the last
+    // look, and the machine time at which the last playback ended: the
+    // grace of a headless run starts again from there.
+    bool (*replaying)() = nullptr;
+    bool was_replaying = false;
+    std::uint64_t replay_end_ns = 0;
 };
 
 struct pc_game_port {

@@ -2,11 +2,6 @@
 // runs the OS and RAM images of the current directory; when the current
 // directory has none, it runs in the installed data folder.
 #include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <string>
 
 #include "emulator/emu_main.h"
 #include "emulator/images.h"
@@ -21,13 +16,7 @@ int main()
     // The machine and its host start here, so that the paths the
     // environment gives are taken from the folder vantu was started in.
     pc_host();
-    std::error_code error;
-    if (!std::filesystem::exists(emu::OS_IMAGE_FILE, error)) {
-        const std::string data = host_data_folder();
-        if (!data.empty() && std::filesystem::exists(data + "/" + emu::OS_IMAGE_FILE, error) &&
-            ::chdir(data.c_str()) != 0)
-            std::perror(data.c_str());
-    }
+    host_enter_data_folder(emu::OS_IMAGE_FILE);
     int status = emu::emu_main();
     // A screenshot or sound file that could not be written fails the run.
     if (!pc_machine_shutdown() && status == 0)

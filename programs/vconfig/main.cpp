@@ -40,6 +40,9 @@ int main(int argc, char** argv)
     config.host = text_host();
     pc_machine_init(config);
     sound_kit_bind_host(&pc_host());
+    // Without the driver lists here, the setup runs in the installed data
+    // folder (where the game it sets up reads its files).
+    host_enter_data_folder("MSSDRVR0.LST");
     int status = setup_main(argc, argv);
     sound_kit_bind_host(nullptr);
     if (!pc_machine_shutdown() && status == 0)

@@ -1,10 +1,12 @@
 // vurda: the DOS game over the PC model, in a window or headless. It
-// starts in the directory that holds its data (vurda.cfg, main.wpr, the
-// world list and the worlds' archives).
+// runs in the current folder when that holds its data (vurda.cfg,
+// main.wpr, the world list and the worlds' archives), else in the
+// installed data folder.
 #include "graphics/video/vidsys.h"
 #include "kits/sound/output.h"
 #include "platform/common/game_links.h"
 #include "platform/dos/entry.h"
+#include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "shell/startup.h"
 #include "shell/state_machine.h"
@@ -16,6 +18,7 @@ int main(int argc, char** argv)
     // The sound kit plays through the machine's host (a window's audio
     // device, or headless a null sink or VURDA_AUDIO_WAV).
     sound_kit_bind_host(&pc_host());
+    host_enter_data_folder(MAIN_ARCHIVE_NAME);
     int status = dos_main(argc, argv);
     sound_kit_bind_host(nullptr);
     // A screenshot or sound file that could not be written fails the run.

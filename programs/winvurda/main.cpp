@@ -1,11 +1,13 @@
 // winvurda: the Windows game over the Windows layer, in a window or
-// headless. It starts in the directory that holds its data (vurda.cfg,
-// main.wpr, the world list and the worlds' archives).
+// headless. It runs in the current folder when that holds its data
+// (vurda.cfg, main.wpr, the world list and the worlds' archives), else
+// in the installed data folder.
 #include <string>
 
 #include "graphics/video/vidsys.h"
 #include "kits/sound/output.h"
 #include "platform/common/game_links.h"
+#include "platform/host/host.h"
 #include "platform/win/win_entry.h"
 #include "platform/win32/system.h"
 #include "shell/audio.h"
@@ -33,6 +35,7 @@ int main(int argc, char** argv)
     platform_game = {vurda_init,       vurda_deinit,       game_state_step, game_state_shell,
                      vidsys_lock_page, vidsys_unlock_page, sounds_stop_all};
     sound_kit_bind_host(&win32_host());
+    host_enter_data_folder(MAIN_ARCHIVE_NAME);
     const std::string command_line = command_line_of(argc, argv);
     int status = WinMain(&program_instance, nullptr, command_line.c_str(), 1);
     sound_kit_bind_host(nullptr);

@@ -191,6 +191,26 @@ TEST_F(resources, bad_archives_are_fatal)
                  "archive name longer than 15 characters: \"A_VERY_LONG_NAME.WPR\"");
 }
 
+// A member whose stream the file no longer holds whole (the archive was
+// cut short) is fatal, with the archive's and the member's names.
+TEST_F(resources, a_cut_member_names_the_archive_and_the_member)
+{
+    make_archive("WHOLE.WPR", {{"A.TXT", text_bytes("first")}, {"B.PAL", bytes(4000, 0x5a)}});
+    const bytes archive = read_file("WHOLE.WPR");
+    for (size_t cut : {archive.size() - 4, archive.size() - 20, archive.size() - 40}) {
+        SCOPED_TRACE(cut);
+        write_file("CUT.WPR", bytes(archive.begin(), archive.begin() + long(cut)));
+        main_archive = wpr_open("CUT.WPR");
+        EXPECT_EQ(read_resource("A.TXT"), text_bytes("first"));
+        const trapped_exit fatal = run_to_exit([] { zopen("B.PAL", "rb"); });
+        EXPECT_EQ(fatal.code, 1);
+        EXPECT_EQ(fatal.message.rfind("the archive CUT.WPR is damaged: member B.PAL (", 0), 0u)
+            << fatal.message;
+        wpr_close(main_archive);
+        main_archive = nullptr;
+    }
+}
+
 // A packed size beyond the end of the file is refused before any buffer
 // of that size is made (0xFFFFFFF0 would be 4 GB).
 TEST_F(resources, raw_read_refuses_packed_sizes_beyond_the_file)

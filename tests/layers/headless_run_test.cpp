@@ -4,11 +4,13 @@
 // still leaves the screenshot.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -170,7 +172,7 @@ TEST(headless_finish, outputs_that_cannot_be_written_fail_the_run)
     EXPECT_TRUE(std::filesystem::exists("last.png"));
 }
 
-TEST(headless_finish, ctrl_c_ends_the_run_with_its_screenshot)
+TEST(headless_finish, ctrl_c_asks_to_quit_and_a_second_one_ends_the_run_with_its_screenshot)
 {
     std::filesystem::remove("interrupted.png");
     EXPECT_EXIT(
@@ -180,6 +182,18 @@ TEST(headless_finish, ctrl_c_ends_the_run_with_its_screenshot)
             options.end_on_interrupt = true;
             auto host = host_create_headless(options);
             show_one_frame(*host);
+            if (host->quit_requested())
+                std::exit(10);
+            // The first (with one sent together with it, as `timeout`
+            // does) asks the program to quit as its user would.
+            std::raise(SIGINT);
+            std::raise(SIGINT);
+            host->pump();
+            if (!host->quit_requested())
+                std::exit(11);
+            // One more, once the program has had its time, ends the run.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            host->pump();
             std::raise(SIGINT);
             host->pump();
             std::exit(0);  // not reached
@@ -237,5 +251,33 @@ TEST(headless_keys, a_program_waiting_for_keys_after_the_script_ends_is_stopped)
     start_scripted_machine(1'000'000'000);
     idle_for_ms(5000);
     EXPECT_GE(pc_time_ns(), 5'000'000'000u);
+    pc_machine_shutdown();
+}
+
+namespace {
+
+bool replay_running = false;
+
+}  // namespace
+
+TEST(headless_keys, a_program_playing_back_a_recording_runs_on_and_has_its_grace_after_it)
+{
+    // The playback lasts 5 s past the script's end: the run goes on, and
+    // the grace (1 s) counts from where the playback ended.
+    start_scripted_machine(1'000'000'000);
+    pc_set_vector(9, take_key);
+    replay_running = true;
+    pc_keyboard_set_replay_query([] { return replay_running; });
+    idle_for_ms(5000);
+    replay_running = false;
+    idle_for_ms(900);
+    EXPECT_GE(pc_time_ns(), 5'900'000'000u);
+    EXPECT_EXIT(
+        {
+            idle_for_ms(5000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "the key script has ended");
+    pc_keyboard_set_replay_query(nullptr);
     pc_machine_shutdown();
 }

@@ -1,6 +1,7 @@
 // The headless host on its own: key scripts and the audio stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -148,4 +149,20 @@ TEST(terminal_text, control_bytes_show_the_code_pages_glyphs)
                  {0x00, " "},  {0x7F, "⌂"}, {0xB0, "░"}, {0xC9, "╔"}, {0x84, "ä"}, {0xFF, " "}};
     for (const auto& cell : cells)
         EXPECT_STREQ(cp437_utf8(cell.byte), cell.glyph) << int(cell.byte);
+}
+
+TEST(sdl_host, without_an_audio_device_says_so_once_and_stays_silent)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    auto host = host_create_sdl();
+    ASSERT_NE(host, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(host->audio_open(22050, 1, &silence, nullptr));
+    EXPECT_FALSE(host->audio_open(22050, 2, &silence, nullptr));
+    const std::string said = testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(said.rfind("host: no audio device (", 0), 0u) << said;
+    EXPECT_NE(said.find("); the run is silent\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }

@@ -1,0 +1,60 @@
+# SIGTERM ends each program as its own quit does: `timeout` sends it to a
+# headless run that would otherwise go on (a key script whose one event
+# lies far ahead), and the run must end with its quit's status and leave
+# its files: the game's log ends with the normal exit and the screenshot
+# is written.
+# cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
+#       -P signal_quit.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
+find_program(TIMEOUT timeout REQUIRED)
+e2e_game_folder(${WORK} "world0 HALLS\r\n" world0.wpr MSSDRVR0.LST DIG.INI MDI.INI HOSTWAVE.DIG HOSTSYN.MDI)
+file(WRITE ${WORK}/idle.txt "600000 up F12\n")
+
+# program|arguments|status of its quit|screenshot|log line
+set(runs "vurda|-S world0|0|yes|shutdown_exit:"
+         "winvurda|-S world0|0|yes|vurda_deinit"
+         "vconfig|-|0|no|-"
+         "vantu|-|0|yes|-")
+foreach(run ${runs})
+  string(REPLACE "|" ";" fields "${run}")
+  list(GET fields 0 name)
+  list(GET fields 1 arguments)
+  list(GET fields 2 expected)
+  list(GET fields 3 shot)
+  list(GET fields 4 line)
+  set(program "")
+  foreach(entry ${PROGRAMS})
+    if(entry MATCHES "^${name}=(.*)$")
+      set(program ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(NOT program)
+    continue()
+  endif()
+  if(arguments STREQUAL "-")
+    set(arguments "")
+  endif()
+  separate_arguments(arguments)
+  file(REMOVE ${WORK}/errfile.txt ${WORK}/last.png)
+  set(env VURDA_HEADLESS=1 VURDA_KEYS=${WORK}/idle.txt)
+  if(shot)
+    list(APPEND env VURDA_SCREENSHOT=${WORK}/last.png)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env}
+      ${TIMEOUT} --preserve-status -s TERM 6 ${program} ${arguments}
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 60
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL expected)
+    message(FATAL_ERROR "${name} ended with ${status} after SIGTERM, not ${expected}\n${err}")
+  endif()
+  if(shot AND NOT EXISTS ${WORK}/last.png)
+    message(FATAL_ERROR "${name} left no screenshot after SIGTERM")
+  endif()
+  if(NOT line STREQUAL "-")
+    file(READ ${WORK}/errfile.txt log)
+    string(FIND "${log}" "${line}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${name}'s log lacks '${line}' after SIGTERM\n${log}")
+    endif()
+  endif()
+endforeach()
