@@ -101,10 +101,10 @@ void draw_item(menu_block* menu, int i, float scale, float y_offset, float s, bo
         text_draw_centered(nullptr, static_cast<int>(0.5f * w), iy, item.label, pulse);
         if (selected && item.kind == MENU_ACTION_HELP) {
             if (item.text1)
-                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.76f * h), item.text1,
+                text_draw(nullptr, static_cast<int>(MENU_HELP_X * w), static_cast<int>(0.76f * h), item.text1,
                           2 * scale);
             if (item.text2)
-                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.80f * h), item.text2,
+                text_draw(nullptr, static_cast<int>(MENU_HELP_X * w), static_cast<int>(0.80f * h), item.text2,
                           2 * scale);
         }
         break;
@@ -114,10 +114,10 @@ void draw_item(menu_block* menu, int i, float scale, float y_offset, float s, bo
         if (selected) {
             draw_icon("hat", 0.15f * w, y - 0.0025f * h, scale * (1 + 0.1f * s));
             if (item.text1)
-                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.76f * h), item.text1,
+                text_draw(nullptr, static_cast<int>(MENU_HELP_X * w), static_cast<int>(0.76f * h), item.text1,
                           2 * scale);
             if (item.text2)
-                text_draw(nullptr, static_cast<int>(0.16f * w), static_cast<int>(0.80f * h), item.text2,
+                text_draw(nullptr, static_cast<int>(MENU_HELP_X * w), static_cast<int>(0.80f * h), item.text2,
                           2 * scale);
         }
         if (item.kind == MENU_WORLD_DONE)

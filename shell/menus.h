@@ -13,6 +13,8 @@ constexpr int MAX_MENU_ITEMS = 21;
 // per text.
 constexpr int DIALOG_LINE_SIZE = 20;
 constexpr int MAX_DIALOG_LINES = 8;
+// Left edge of the help lines under a menu (fractions of the screen).
+constexpr float MENU_HELP_X = 0.16f;
 
 enum menu_item_kind : int {
     MENU_ACTION = 0,

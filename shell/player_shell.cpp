@@ -310,7 +310,12 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
     const int text_x = int((x + 0.025f * float(prompt_length)) * w);
     const int top = int(y * h);
     const int bottom = top + text_cell_width(scale) * 2;
-    erase_rect(nullptr, int(x * w), top, text_x + (max_length + 1) * text_cell_width(scale), bottom, 0);
+    // The area takes in the help lines a menu shows there (the player
+    // menu's, under the new-player prompt): none is left half covered.
+    const int left = int(std::min(x, MENU_HELP_X) * w);
+    const int right =
+        std::max(text_x + (max_length + 1) * text_cell_width(scale), int((1 - MENU_HELP_X) * w));
+    erase_rect(nullptr, left, top, right, bottom, 0);
     text_draw(nullptr, int(x * w), top, prompt, scale);
     vidsys_present(PRESENT_WHOLE_SCREEN);
     KeyboardClearHits();

@@ -1,7 +1,9 @@
 #include "tools/content/glyphs.h"
 
 // Codes 91, 92 and 93 carry the umlauts A, O and U, which the German
-// texts of the game write as '[', '\' and ']'.
+// texts of the game write as '[', '\' and ']'; codes 94 to 97 carry the
+// arrows that the key names show for the arrow keys: '^' up, '_' down,
+// '`' left and 'a' right.
 const char* const glyph_rows[GLYPH_COUNT] = {
     ".....|.....|.....|.....|.....|.....|.....",  // space
     "..#..|..#..|..#..|..#..|..#..|.....|..#..",  // !
@@ -65,10 +67,10 @@ const char* const glyph_rows[GLYPH_COUNT] = {
     ".#.#.|.....|.###.|#...#|#####|#...#|#...#",  // [ : A umlaut
     ".#.#.|.....|.###.|#...#|#...#|#...#|.###.",  // \ : O umlaut
     ".#.#.|.....|#...#|#...#|#...#|#...#|.###.",  // ] : U umlaut
-    "..#..|.#.#.|#...#|.....|.....|.....|.....",  // ^
-    ".....|.....|.....|.....|.....|.....|#####",  // _
-    ".#...|..#..|...#.|.....|.....|.....|.....",  // `
-    ".....|.....|.###.|....#|.####|#...#|.####",  // a
+    "..#..|.###.|#.#.#|..#..|..#..|..#..|..#..",  // ^ : up arrow
+    "..#..|..#..|..#..|..#..|#.#.#|.###.|..#..",  // _ : down arrow
+    ".....|..#..|.#...|#####|.#...|..#..|.....",  // ` : left arrow
+    ".....|..#..|...#.|#####|...#.|..#..|.....",  // a : right arrow
 };
 
 const char* const digit_rows[11] = {

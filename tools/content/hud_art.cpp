@@ -93,6 +93,43 @@ bmp_picture frame(int w, int h, int ramp, int well_x0, int well_y0, int well_x1,
     return p;
 }
 
+// One edge of the frame round the view and the shell's window, tiled
+// along its length: light on the outer side, dark on the inner one, so
+// that the tiles meet without seams. The frame is as thick as the
+// horizontal edge is wide: both edges and the corner are square in
+// their thickness.
+bmp_picture frame_edge(int w, int h, int ramp, bool horizontal)
+{
+    bmp_picture p(w, h);
+    const int across_size = horizontal ? h : w;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int across = horizontal ? y : x, along = horizontal ? x : y;
+            int s = 9 + ((along * 7 + across * 3) % 4 == 0 ? 1 : 0);
+            if (across == 0)
+                s = 14;
+            else if (across == across_size - 1)
+                s = 4;
+            p.at(x, y) = ramp_index(ramp, s);
+        }
+    return p;
+}
+
+// The frame of the health and energy meters and of the loading bar, and
+// the track of the OPTIONS volume sliders: a groove along its well, with
+// a notch under the knob's middle at each of the slider's eleven steps
+// (the knob, 12 pixels wide, moves 3.6 pixels a step; the frame is drawn
+// at 0.8), shows under an empty meter and under the sliders' knob.
+bmp_picture meter_frame()
+{
+    bmp_picture p = frame(72, 12, RAMP_METAL, 8, 2, 66, 10);
+    for (int x = 9; x < 65; ++x)
+        p.at(x, 6) = ramp_index(RAMP_METAL, 7);
+    for (int step = 0; step <= 10; ++step)
+        p.at(static_cast<int>(7.5f + 4.5f * static_cast<float>(step) + 0.5f), 5) = ramp_index(RAMP_METAL, 7);
+    return p;
+}
+
 bmp_picture tile(int w, int h, const std::function<uint8_t(int, int)>& fn)
 {
     bmp_picture p(w, h);
@@ -128,21 +165,24 @@ bmp_picture lung(float level)
     return p;
 }
 
+// The lives icon, the menus' marker and the volume sliders' knob: small
+// enough that the knob at 10 (three icon widths along) stays on its bar,
+// the "healthfr" frame drawn at 0.8.
 bmp_picture hat()
 {
-    bmp_picture p(24, 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 24; ++x) {
-            const bool brim = y >= 12 && y <= 14 && x >= 1 && x <= 22;
-            const int half = (y * 7) / 12;  // the crown widens downwards
-            const bool crown = y < 12 && std::abs(x - 12) <= half && y >= 1;
-            const bool band = y >= 9 && y < 12 && crown;
+    bmp_picture p(12, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool brim = y >= 8;
+            const int half = (y * 5) / 8;  // the crown widens downwards
+            const bool crown = y < 8 && std::abs(2 * x - 11) <= 2 * half + 1;
+            const bool band = y >= 6 && y < 8 && crown;
             if (brim)
-                p.at(x, y) = ramp_index(RAMP_PURPLE, y == 12 ? 12 : 7);
+                p.at(x, y) = ramp_index(RAMP_PURPLE, y == 8 ? 12 : 7);
             else if (band)
                 p.at(x, y) = ramp_index(RAMP_GOLD, 13);
             else if (crown)
-                p.at(x, y) = ramp_index(RAMP_PURPLE, x < 12 ? 11 : 8);
+                p.at(x, y) = ramp_index(RAMP_PURPLE, x < 6 ? 11 : 8);
         }
     return p;
 }
@@ -202,14 +242,14 @@ void write_hud_art(const std::string& dir, const palette_colours& palette)
          palette);
     save(dir, "scorefr", frame(88, 12, RAMP_METAL, 2, 2, 86, 10), palette);
     save(dir, "tframe", treasure_frame(), palette);
-    save(dir, "healthfr", frame(72, 12, RAMP_METAL, 8, 2, 66, 10), palette);
+    save(dir, "healthfr", meter_frame(), palette);
     for (int k = 0; k < 4; ++k)
         save(dir, "lung" + std::to_string(k), lung(static_cast<float>(3 - k) / 3.0f), palette);
     save(dir, "check",
          tile(32, 32, [](int x, int y) { return ramp_index(RAMP_GREY, ((x / 8) + (y / 8)) % 2 ? 3 : 5); }),
          palette);
-    save(dir, "leftfr", frame(8, 32, RAMP_METAL, 0, 0, 0, 0), palette);
-    save(dir, "topfr", frame(32, 8, RAMP_METAL, 0, 0, 0, 0), palette);
+    save(dir, "leftfr", frame_edge(8, 32, RAMP_METAL, false), palette);
+    save(dir, "topfr", frame_edge(8, 8, RAMP_METAL, true), palette);
     save(dir, "cornfr", frame(8, 8, RAMP_GOLD, 3, 3, 5, 5), palette);
     save(dir, "health2", bar_fill(RAMP_BRICK), palette);
     save(dir, "pbar", bar_fill(RAMP_TEAL), palette);
