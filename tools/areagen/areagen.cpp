@@ -3,7 +3,10 @@
 // Generates the path-finding areas that LEVEL.idx names, as the game does
 // on a level's first load, and writes NAME.hdr and NAME.map into OUT_DIR.
 // The rooms are the ROOM lines of LEVEL.lev with their links; their meshes
-// and portal lists are found in ASSETS_DIR and SOURCES_DIR.
+// and portal lists are found in ASSETS_DIR and SOURCES_DIR, with the
+// texture list the meshes name. What the game's code logs on the way (the
+// areas it generates) goes to OUT_DIR/areagen.log, as the game's own log
+// goes to its log file; faults still reach stderr.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -18,6 +21,15 @@
 #include "graphics/textures/textures.h"
 #include "tools/areagen/level_rooms.h"
 
+namespace {
+
+// The game's log lines of a run.
+constexpr const char* AREAGEN_LOG = "areagen.log";
+// The texture list (and palette) every level reads.
+constexpr const char* LEVEL_TEXTURES = "level001";
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 5) {
@@ -30,9 +42,17 @@ int main(int argc, char** argv)
     try {
         std::filesystem::create_directories(argv[4]);
         std::filesystem::current_path(argv[4]);
+        if (!std::freopen(AREAGEN_LOG, "w", stdout)) {
+            std::perror(AREAGEN_LOG);
+            return 1;
+        }
         loose_file_mode = 1;
         std::snprintf(search_path, sizeof search_path, "%s;%s;", assets.c_str(), sources.c_str());
         model_arena_init(model_arena_capacity(0));
+        // The meshes name their textures: with the list read, each name
+        // resolves as in the game.
+        if (std::filesystem::exists(assets / (std::string(LEVEL_TEXTURES) + ".txl")))
+            textures_read(LEVEL_TEXTURES);
         clump_registry_clear();
         model_cache_reset();
         areagen_load_level(sources.string(), level);
@@ -43,6 +63,7 @@ int main(int argc, char** argv)
         areagen_free_level();
         model_cache_free_all();
         clump_registry_clear();
+        textures_free();
         model_arena_free();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "areagen: %s\n", e.what());
