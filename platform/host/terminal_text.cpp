@@ -185,6 +185,7 @@ void host_terminal::draw(const host_text_screen& screen)
 
 void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
 {
+    constexpr unsigned char CTRL_C = 0x03;
     if (fd_ < 0 || !raw_)
         return;
     unsigned char buffer[64];
@@ -216,6 +217,10 @@ void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
                 i += used;
                 continue;
             }
+        }
+        if (c == CTRL_C) {
+            interrupted_ = true;
+            continue;
         }
         unsigned key = 0;
         bool shift = false;

@@ -23,6 +23,9 @@ public:
     void draw(const host_text_screen& screen);
     // Reads waiting terminal input and queues make and break codes.
     void read_keys(std::deque<std::uint8_t>& codes);
+    // Ctrl-C was typed: the raw terminal hands it over as a byte instead
+    // of a signal, and the program ends as a signal would end it.
+    bool interrupted() const { return interrupted_; }
     // Puts the terminal back to normal (leaving text mode).
     void release();
 
@@ -30,6 +33,7 @@ private:
     int fd_ = -1;
     bool raw_ = false;
     bool drawn_ = false;
+    bool interrupted_ = false;
     host_text_screen shown_;
     unsigned char saved_termios_[64] = {};
 };

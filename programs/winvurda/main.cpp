@@ -2,6 +2,10 @@
 // headless. It runs in the current folder when that holds its data
 // (vurda.cfg, main.wpr, the world list and the worlds' archives), else
 // in the installed data folder.
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "graphics/video/vidsys.h"
@@ -35,6 +39,9 @@ int main(int argc, char** argv)
     platform_game = {vurda_init,       vurda_deinit,       game_state_step, game_state_shell,
                      vidsys_lock_page, vidsys_unlock_page, sounds_stop_all};
     sound_kit_bind_host(&win32_host());
+    // The serial trace file is opened later, from the data folder.
+    if (const char* serial = std::getenv("VURDA_SERIAL"); serial && *serial)
+        ::setenv("VURDA_SERIAL", std::filesystem::absolute(serial).c_str(), 1);
     host_enter_data_folder(MAIN_ARCHIVE_NAME);
     const std::string command_line = command_line_of(argc, argv);
     int status = WinMain(&program_instance, nullptr, command_line.c_str(), 1);
