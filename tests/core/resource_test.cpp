@@ -196,7 +196,7 @@ TEST_F(resources, bad_archives_are_fatal)
 TEST_F(resources, a_cut_member_names_the_archive_and_the_member)
 {
     make_archive("WHOLE.WPR", {{"A.TXT", text_bytes("first")}, {"B.PAL", bytes(4000, 0x5a)}});
-    const bytes archive = read_file("WHOLE.WPR");
+    const bytes archive = read_file_bytes("WHOLE.WPR");
     for (size_t cut : {archive.size() - 4, archive.size() - 20, archive.size() - 40}) {
         SCOPED_TRACE(cut);
         write_file("CUT.WPR", bytes(archive.begin(), archive.begin() + long(cut)));
