@@ -53,13 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        while (room_list) {
-            room* r = room_list;
-            room_list = r->next;
-            room_free(r);
-            mem_free(r);
-        }
-        start_room = nullptr;
+        room_list_free();
         model_cache_free_all();
         clump_registry_clear();
         model_arena_free();

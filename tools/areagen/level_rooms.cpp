@@ -72,17 +72,6 @@ void load_rooms_of(const std::vector<room_line>& lines)
     }
 }
 
-void free_room_list()
-{
-    while (room_list) {
-        room* r = room_list;
-        room_list = r->next;
-        room_free(r);
-        mem_free(r);
-    }
-    start_room = nullptr;
-}
-
 }  // namespace
 
 void areagen_load_level(const std::string& sources_dir, const std::string& level)
@@ -97,6 +86,6 @@ void areagen_load_level(const std::string& sources_dir, const std::string& level
 
 void areagen_free_level()
 {
-    free_room_list();
+    room_list_free();
     phys_surfaces_free();
 }

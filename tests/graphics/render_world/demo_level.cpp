@@ -250,13 +250,7 @@ void load_rooms()
 
 void free_rooms()
 {
-    while (room_list) {
-        room* r = room_list;
-        room_list = r->next;
-        room_free(r);
-        mem_free(r);
-    }
-    start_room = nullptr;
+    room_list_free();
     camera_room = nullptr;
 }
 
