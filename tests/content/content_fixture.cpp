@@ -140,13 +140,7 @@ void content_test::free_level()
     record_mode = 2;  // no level-end dump
     world_free_objects();
     record_mode = 0;
-    while (room_list) {
-        room* r = room_list;
-        room_list = r->next;
-        room_free(r);
-        delete r;
-    }
-    start_room = nullptr;
+    room_list_free();
     phys_surfaces_free();
 }
 

@@ -13,6 +13,7 @@
 #include "world/classes/light.h"
 #include "world/draw/room_lights.h"
 #include "world/objects/activation.h"
+#include "world/objects/object.h"
 #include "world/objects/placement.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
@@ -113,6 +114,7 @@ TEST_F(render_hooks, rooms_are_lit_by_the_default_light_and_the_worlds_lights)
     draw({here_});
     EXPECT_EQ(render_room_entries()[0].light_count, 2);
     lamp->destroy(lamp);
+    object_free_record(lamp);
     scope_delete(attributes);
 }
 
