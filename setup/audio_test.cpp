@@ -57,10 +57,10 @@ bool windows_device_answers()
 // last folder separator), or "" when the path names no folder.
 std::string report_program_beside_setup()
 {
-    const std::size_t separator = setup_program_path.find_last_of("\\/");
+    const std::size_t separator = setup.program_path.find_last_of("\\/");
     if (separator == std::string::npos || separator == 0)
         return "";
-    return setup_program_path.substr(0, separator + 1) + REPORT_PROGRAM;
+    return setup.program_path.substr(0, separator + 1) + REPORT_PROGRAM;
 }
 
 // Runs MSSW95 with the block's segment; false when it cannot be started
@@ -125,7 +125,7 @@ void audio_test(const char* file_name)
     }
     HAUDIO audio = AIL_quick_load_and_play(file_name, 0, 0);  // loops until a key
     if (!audio) {
-        sound_error_note = setup_text(89);
+        setup.sound_error_note = setup_text(89);
         setup_error_box(SETUP_ERROR_HARDWARE);
         AIL_quick_shutdown();
         AIL_startup();

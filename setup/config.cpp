@@ -6,9 +6,7 @@
 #include "setup/setup.h"
 #include "setup/texts.h"
 
-std::vector<std::string> config_lines;
-std::string current_r_line;
-video_mode_choice chosen_video_mode;
+config_state setup_config;
 
 namespace {
 
@@ -32,27 +30,27 @@ bool read_line(std::FILE* file, std::string& line)
 
 bool setup_read_config()
 {
-    config_lines.clear();
-    current_r_line.clear();
+    setup_config.config_lines.clear();
+    setup_config.current_r_line.clear();
     std::FILE* file = std::fopen(CONFIG_NAME, "r");
     if (!file) {
-        setup_language = 1;
+        setup_config.setup_language = 1;
         return setup_write_config();
     }
-    setup_language = 0;
+    setup_config.setup_language = 0;
     std::string line;
     while (read_line(file, line)) {
         if (line[0] == 'R') {
-            current_r_line = line;
+            setup_config.current_r_line = line;
         } else if (line[0] == 'L') {
-            setup_language = line.size() > 1 ? line[1] - '0' : -'0';
+            setup_config.setup_language = line.size() > 1 ? line[1] - '0' : -'0';
         } else {
-            config_lines.push_back(line);
+            setup_config.config_lines.push_back(line);
         }
     }
     std::fclose(file);
-    if (setup_language != 0 && setup_language != 1)
-        setup_language = 0;
+    if (setup_config.setup_language != 0 && setup_config.setup_language != 1)
+        setup_config.setup_language = 0;
     return true;
 }
 
@@ -61,15 +59,15 @@ bool setup_write_config()
     std::FILE* file = std::fopen(CONFIG_NEW_NAME, "w");
     if (!file)
         return false;
-    const video_mode_choice& mode = chosen_video_mode;
+    const video_mode_choice& mode = setup_config.chosen_video_mode;
     // No mode chosen (none of the list matched the R line): the VGA mode
     // every card shows.
     if (mode.width != -1)
         std::fprintf(file, "R%ix%ix%i %i\n", mode.width, mode.height, mode.colours, mode.page_flip);
     else
         std::fputs("R320x200x256 0\n", file);
-    std::fprintf(file, "L%d\n", setup_language);
-    for (const std::string& line : config_lines)
+    std::fprintf(file, "L%d\n", setup_config.setup_language);
+    for (const std::string& line : setup_config.config_lines)
         std::fwrite(line.data(), 1, line.size(), file);
     const bool written = !std::ferror(file);
     if (std::fclose(file) != 0 || !written || std::rename(CONFIG_NEW_NAME, CONFIG_NAME) != 0) {

@@ -15,11 +15,17 @@ struct video_mode_choice {
     int page_flip = 0;
 };
 
-// The kept lines as read (line ends included); empty ones are not written.
-extern std::vector<std::string> config_lines;
-// The R line as found (with its line end), "" when the file has none.
-extern std::string current_r_line;
-extern video_mode_choice chosen_video_mode;
+// vurda.cfg as the setup read it and will write it.
+struct config_state {
+    // The kept lines as read (line ends included); empty ones are not written.
+    std::vector<std::string> config_lines;
+    // The R line as found (with its line end), "" when the file has none.
+    std::string current_r_line;
+    // 0 English, 1 German; any other value shows English.
+    int setup_language = 0;
+    video_mode_choice chosen_video_mode;
+};
+extern config_state setup_config;
 
 // False when the file was missing and could not be created.
 bool setup_read_config();

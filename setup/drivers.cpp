@@ -11,15 +11,11 @@
 #include <cstring>
 
 #include "kits/sound/driver_image.h"
+#include "setup/config.h"
 #include "setup/setup.h"
 #include "setup/texts.h"
 
-std::vector<std::unique_ptr<driver_file>> driver_files;
-std::vector<driver_choice> driver_choices;
-int dig_file_count = 0;
-int mdi_file_count = 0;
-std::string config_sys_path = "C:\\CONFIG.SYS";
-std::string autoexec_bat_path = "C:\\AUTOEXEC.BAT";
+driver_state drivers;
 
 namespace {
 
@@ -86,19 +82,19 @@ void directive(driver_choice& choice, const std::string& line, std::FILE* file)
         if (!env_set(rest2))
             choice.flags |= CHOICE_NOT_SUGGESTED;
     } else if (starts_with_blind(line, ".C ")) {
-        if (!text_file_contains(config_sys_path, rest2))
+        if (!text_file_contains(drivers.config_sys_path, rest2))
             choice.flags |= CHOICE_NOT_SUGGESTED;
     } else if (starts_with_blind(line, ".A ")) {
-        if (!text_file_contains(autoexec_bat_path, rest2))
+        if (!text_file_contains(drivers.autoexec_bat_path, rest2))
             choice.flags |= CHOICE_NOT_SUGGESTED;
     } else if (starts_with_blind(line, ".NE ")) {
         if (env_set(rest3))
             choice.flags |= CHOICE_NOT_SUGGESTED;
     } else if (starts_with_blind(line, ".NC ")) {
-        if (text_file_contains(config_sys_path, rest3))
+        if (text_file_contains(drivers.config_sys_path, rest3))
             choice.flags |= CHOICE_NOT_SUGGESTED;
     } else if (starts_with_blind(line, ".NA ")) {
-        if (text_file_contains(autoexec_bat_path, rest3))
+        if (text_file_contains(drivers.autoexec_bat_path, rest3))
             choice.flags |= CHOICE_NOT_SUGGESTED;
     } else if (starts_with_blind(line, ".ND"))
         choice.flags |= CHOICE_NOT_SUGGESTED;
@@ -224,7 +220,7 @@ int driver_find_files(const std::string& extension)
         else if (image.size() >= 7 &&
                  strncasecmp(reinterpret_cast<const char*>(image.data()), "AIL3DIG", 7) == 0)
             file->type = DRIVER_TYPE_DIGITAL;
-        driver_files.push_back(std::move(file));
+        drivers.files.push_back(std::move(file));
     }
     return static_cast<int>(names.size());
 }
@@ -293,7 +289,7 @@ int text_file_contains(const std::string& path, const std::string& text)
 
 void driver_parse_list(std::FILE* file)
 {
-    driver_choices.clear();
+    drivers.choices.clear();
     std::string line, name;
     driver_choice* section = nullptr;
     bool skipping = true;
@@ -303,11 +299,11 @@ void driver_parse_list(std::FILE* file)
         if (section_name(line, name)) {
             skipping = true;
             section = nullptr;
-            for (auto& f : driver_files) {
+            for (auto& f : drivers.files) {
                 if (strcasecmp(f->name.c_str(), name.c_str()) == 0) {
                     f->listed = true;
-                    driver_choices.push_back(new_choice(*f));
-                    section = &driver_choices.back();
+                    drivers.choices.push_back(new_choice(*f));
+                    section = &drivers.choices.back();
                     skipping = false;
                     break;
                 }
@@ -322,16 +318,16 @@ void driver_parse_list(std::FILE* file)
 
 int driver_read_list()
 {
-    driver_files.clear();
-    driver_choices.clear();
-    dig_file_count = driver_find_files(".dig");
-    mdi_file_count = driver_find_files(".mdi");
-    if (dig_file_count == 0 && mdi_file_count == 0) {
+    drivers.files.clear();
+    drivers.choices.clear();
+    drivers.dig_file_count = driver_find_files(".dig");
+    drivers.mdi_file_count = driver_find_files(".mdi");
+    if (drivers.dig_file_count == 0 && drivers.mdi_file_count == 0) {
         setup_error_box(SETUP_ERROR_NO_DRIVERS);
         return 0;
     }
     char list_name[32];
-    std::snprintf(list_name, sizeof list_name, "MSSDRVR%d.LST", setup_language == 1 ? 1 : 0);
+    std::snprintf(list_name, sizeof list_name, "MSSDRVR%d.LST", setup_config.setup_language == 1 ? 1 : 0);
     const std::string path = setup_find_file(list_name);
     std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
     if (!file) {
@@ -340,14 +336,14 @@ int driver_read_list()
     }
     driver_parse_list(file);
     std::fclose(file);
-    for (auto& f : driver_files) {
+    for (auto& f : drivers.files) {
         if (f->listed || strncasecmp(f->name.c_str(), "NULL", 4) == 0)
             continue;
         driver_choice choice = new_choice(*f);
         choice.flags |= CHOICE_NOT_SUGGESTED;
         if (!driver_default_io(choice.default_io, *f))
             choice.flags |= CHOICE_NO_IO;
-        driver_choices.push_back(choice);
+        drivers.choices.push_back(choice);
     }
     return 1;
 }

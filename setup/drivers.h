@@ -48,13 +48,17 @@ struct blaster_settings {
     int io_address = -1, irq = -1, dma_8_bit = -1, dma_16_bit = -1, type = -1;
 };
 
-extern std::vector<std::unique_ptr<driver_file>> driver_files;
-extern std::vector<driver_choice> driver_choices;
-extern int dig_file_count;
-extern int mdi_file_count;
-// Where .C, .NC, .A and .NA look (tests point them at files of their own).
-extern std::string config_sys_path;
-extern std::string autoexec_bat_path;
+// The driver images found and the choices the list file makes of them.
+struct driver_state {
+    std::vector<std::unique_ptr<driver_file>> files;
+    std::vector<driver_choice> choices;
+    int dig_file_count = 0;
+    int mdi_file_count = 0;
+    // Where .C, .NC, .A and .NA look (tests point them at files of their own).
+    std::string config_sys_path = "C:\\CONFIG.SYS";
+    std::string autoexec_bat_path = "C:\\AUTOEXEC.BAT";
+};
+extern driver_state drivers;
 
 // 1 on success, 0 after showing error kind 1 or 2.
 int driver_read_list();

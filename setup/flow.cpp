@@ -12,8 +12,7 @@
 #include "setup/texts.h"
 #include "setup/video_modes.h"
 
-std::string setup_program_path;
-std::string sound_error_note;
+setup_state setup;
 void (*setup_before_exit_hook)() = nullptr;
 
 namespace {
@@ -22,12 +21,10 @@ namespace {
 // configuration that could not be saved).
 constexpr int SETUP_FAILED = 1;
 
-bool config_save_failed = false;
-
 void write_config_or_report()
 {
     if (!setup_write_config()) {
-        config_save_failed = true;
+        setup.config_save_failed = true;
         setup_error_box(SETUP_ERROR_SAVE);
     }
 }
@@ -92,25 +89,33 @@ void setup_exit_handler()
     std::printf("\n");
 }
 
+void setup_reset()
+{
+    setup = setup_state{};
+    screen = screen_state{};
+    screen.current_window = &screen.root_window;
+    form = form_state{};
+    forms = form_shared_state{};
+    drivers = driver_state{};
+    vmodes = vmode_state{};
+    setup_config = config_state{};
+}
+
 int setup_main(int argc, char** argv)
 {
-    chosen_video_mode = video_mode_choice{};
-    config_save_failed = false;
-    sound_error_note.clear();
-    sound_dialogs_reset();
-    form_insert_mode = true;
+    setup_reset();
     const bool config_created = setup_read_config();
-    setup_program_path = argc >= 1 && argv && argv[0] && argv[0][0] ? argv[0] : "";
+    setup.program_path = argc >= 1 && argv && argv[0] && argv[0][0] ? argv[0] : "";
     AIL_startup();
     sound_hardware_install();
     screen_init();
     win_set_cursor(0, 24);
     win_printf(setup_text(85).c_str(), 0x71);
-    cell_put(root_window.cursor_column, root_window.cursor_row, ' ', 0x71);
+    cell_put(screen.root_window.cursor_column, screen.root_window.cursor_row, ' ', 0x71);
     win_set_cursor(0, 0);
     win_printf(setup_text(86).c_str(), 0x71);
     if (!config_created) {
-        config_save_failed = true;
+        setup.config_save_failed = true;
         setup_error_box(SETUP_ERROR_SAVE);
     }
 
@@ -135,5 +140,5 @@ int setup_main(int argc, char** argv)
         result = 0;
     }
     setup_exit_handler();
-    return config_save_failed ? SETUP_FAILED : result;
+    return setup.config_save_failed ? SETUP_FAILED : result;
 }

@@ -88,10 +88,17 @@ struct form_state {
 
 // The one current form.
 extern form_state form;
-// 64 flags that select the flagged colours (never set by the program).
-extern std::array<std::uint8_t, 64> form_flag_states;
-// Insert mode of typing, shared by all forms.
-extern bool form_insert_mode;
+
+// What the forms share: the forms under the current one, the flags and
+// the typing mode.
+struct form_shared_state {
+    std::vector<form_state> stack;  // at most MAX_FORM_STACK
+    // 64 flags that select the flagged colours (never set by the program).
+    std::array<std::uint8_t, 64> flag_states{};
+    // Insert mode of typing.
+    bool insert_mode = true;
+};
+extern form_shared_state forms;
 
 void form_layout(int x, int y, const std::string& text, int style);
 void form_push();

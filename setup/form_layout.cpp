@@ -5,12 +5,9 @@
 #include "setup/form.h"
 
 form_state form;
-std::array<std::uint8_t, 64> form_flag_states{};
-bool form_insert_mode = true;
+form_shared_state forms;
 
 namespace {
-
-std::vector<form_state> form_stack;
 
 constexpr int tag_code(char a, char b)
 {
@@ -24,7 +21,7 @@ int tag_number(const std::string& text, std::size_t at) { return digit(text, at)
 
 bool valid_field(int n) { return n >= 1 && n < MAX_FORM_FIELDS; }
 
-text_window& cursor_window() { return *current_window; }
+text_window& cursor_window() { return *screen.current_window; }
 
 form_field* open()
 {
@@ -74,7 +71,7 @@ void print_value_cells(form_field& f, const std::string& value)
             cell_put(f.value_column + i, row,
                      (f.flags & FIELD_NE) ? '*'
                                           : static_cast<unsigned char>(value[static_cast<std::size_t>(i)]),
-                     scheme.input);
+                     screen.scheme.input);
         else
             cell_put(f.value_column + i, row, ' ', -1);
     }
@@ -168,12 +165,12 @@ void apply_tag(std::size_t at, int line_index)
             form.group_count = nn;
         break;
     }
-    case tag_code('E', 'H'): w.attribute = scheme.normal; break;
+    case tag_code('E', 'H'): w.attribute = screen.scheme.normal; break;
     case tag_code('E', 'S'): form.escape_field = nn; break;
     case tag_code('E', 'T'):
         w.cursor_column = form.x;
         ++w.cursor_row;
-        w.attribute = scheme.normal;
+        w.attribute = screen.scheme.normal;
         break;
     case tag_code('F', 'D'):
         if (!valid_field(nn))
@@ -186,13 +183,13 @@ void apply_tag(std::size_t at, int line_index)
         form.open_field = nn;
         form.fields[static_cast<std::size_t>(nn)].start_column = w.cursor_column;
         form.fields[static_cast<std::size_t>(nn)].row = w.cursor_row;
-        w.attribute = scheme.normal;
+        w.attribute = screen.scheme.normal;
         break;
     case tag_code('F', 'L'):
         if (f && form.style != 5 && nn >= 0 && nn < 64) {
             f->flag_index = nn;
-            if (form_flag_states[static_cast<std::size_t>(nn)])
-                w.attribute = scheme.flagged;
+            if (forms.flag_states[static_cast<std::size_t>(nn)])
+                w.attribute = screen.scheme.flagged;
         }
         break;
     case tag_code('L', 'J'): w.cursor_column = form.x; break;
@@ -209,7 +206,7 @@ void apply_tag(std::size_t at, int line_index)
             form.edit.bottom = w.cursor_row;
             form.edit_mode = true;
             form.edit_open = true;
-            form.edit.length = static_cast<int>(strnlen(edit_buffer.data(), EDIT_BUFFER_SIZE));
+            form.edit.length = static_cast<int>(strnlen(screen.edit_buffer.data(), EDIT_BUFFER_SIZE));
         }
         break;
     case tag_code('N', 'U'):
@@ -226,8 +223,8 @@ void apply_tag(std::size_t at, int line_index)
         }
         break;
     case tag_code('R', 'J'): w.cursor_column = form.x + form.widest - this_line; break;
-    case tag_code('S', 'H'): w.attribute = scheme.header; break;
-    case tag_code('T', 'T'): w.attribute = scheme.title; break;
+    case tag_code('S', 'H'): w.attribute = screen.scheme.header; break;
+    case tag_code('T', 'T'): w.attribute = screen.scheme.title; break;
     default: break;
     }
 }
@@ -252,9 +249,9 @@ void line_feed(int& line_index)
     } else if (form.open_field) {
         form.fields[static_cast<std::size_t>(form.open_field)].end_column = w.cursor_column - 1;
         form.open_field = 0;
-        w.attribute = scheme.normal;
+        w.attribute = screen.scheme.normal;
     } else {
-        w.attribute = scheme.normal;
+        w.attribute = screen.scheme.normal;
     }
     w.cursor_column = form.x;
     ++w.cursor_row;
@@ -280,7 +277,7 @@ void form_layout(int x, int y, const std::string& text, int style)
     case 6: win_open_magenta(form.x, form.y, form.widest, form.lines, 1); break;
     default: break;
     }
-    form.colours = scheme;
+    form.colours = screen.scheme;
     form.open_field = 0;
     form.last_field = 0;
     form.last_button = 0;
@@ -302,7 +299,7 @@ void form_layout(int x, int y, const std::string& text, int style)
     text_window& w = cursor_window();
     w.cursor_column = form.x;
     w.cursor_row = form.y;
-    w.attribute = scheme.normal;
+    w.attribute = screen.scheme.normal;
 
     bool hidden = false;
     int line_index = 0;
@@ -334,7 +331,7 @@ void form_layout(int x, int y, const std::string& text, int style)
             continue;
         }
         if (c == '_') {
-            cell_put_attr(w.cursor_column, w.cursor_row, scheme.input);
+            cell_put_attr(w.cursor_column, w.cursor_row, screen.scheme.input);
             ++w.cursor_column;
             continue;
         }
@@ -368,24 +365,24 @@ void form_layout(int x, int y, const std::string& text, int style)
 
 void form_push()
 {
-    if (static_cast<int>(form_stack.size()) >= MAX_FORM_STACK)
+    if (static_cast<int>(forms.stack.size()) >= MAX_FORM_STACK)
         return;
-    form_stack.push_back(form);
+    forms.stack.push_back(form);
 }
 
 void form_pop()
 {
-    if (form_stack.empty())
+    if (forms.stack.empty())
         return;
-    form = form_stack.back();
-    form_stack.pop_back();
-    scheme.background = form.colours.background;
-    scheme.normal = form.colours.normal;
-    scheme.title = form.colours.title;
-    scheme.header = form.colours.header;
-    scheme.frame = form.colours.frame;
-    scheme.input = form.colours.input;
-    scheme.flagged = form.colours.flagged;
+    form = forms.stack.back();
+    forms.stack.pop_back();
+    screen.scheme.background = form.colours.background;
+    screen.scheme.normal = form.colours.normal;
+    screen.scheme.title = form.colours.title;
+    screen.scheme.header = form.colours.header;
+    screen.scheme.frame = form.colours.frame;
+    screen.scheme.input = form.colours.input;
+    screen.scheme.flagged = form.colours.flagged;
 }
 
 std::string form_list_box(const std::string& title)

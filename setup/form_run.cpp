@@ -38,7 +38,7 @@ bool selected_in_group(int n)
 bool flagged(int n)
 {
     const int index = field(n).flag_index;
-    return index > 0 && index < 64 && form_flag_states[static_cast<std::size_t>(index)];
+    return index > 0 && index < 64 && forms.flag_states[static_cast<std::size_t>(index)];
 }
 
 void paint_button(int n, int attribute) { rect_set_attr(value_cells(field(n)), attribute); }
@@ -47,11 +47,11 @@ void paint_focused(int n)
 {
     const form_field& f = field(n);
     if (input_field(f))
-        rect_set_background(value_cells(f), scheme.focus_background);
+        rect_set_background(value_cells(f), screen.scheme.focus_background);
     else
-        paint_button(n, selected_in_group(n) ? scheme.selected_focused
-                        : flagged(n)         ? scheme.flagged_focused
-                                             : scheme.focused_button);
+        paint_button(n, selected_in_group(n) ? screen.scheme.selected_focused
+                        : flagged(n)         ? screen.scheme.flagged_focused
+                                             : screen.scheme.focused_button);
 }
 
 std::string value_of(const form_field& f) { return f.text ? std::string(f.text) : std::string(); }
@@ -97,7 +97,7 @@ void delete_before_cursor(form_field& f)
         return;
     }
     --f.edit_column;
-    if (form_insert_mode) {
+    if (forms.insert_mode) {
         delete_at_cursor(f);
         return;
     }
@@ -127,7 +127,7 @@ void type_into_field(form_field& f, int key)
         key = '`';
     std::string value = value_of(f);
     const std::size_t index = static_cast<std::size_t>(f.edit_column - f.value_column);
-    if (form_insert_mode && f.width > 1) {
+    if (forms.insert_mode && f.width > 1) {
         if ((cell_get(last_cell(f), f.row) & 0xFF) != ' ')
             return;
         for (int c = last_cell(f); c > f.edit_column; --c)
@@ -154,13 +154,16 @@ int edit_index_at_cursor(const form_field& f)
            form.edit.left;
 }
 
-int edit_text_length() { return static_cast<int>(strnlen(edit_buffer.data(), EDIT_BUFFER_SIZE)); }
+// Character i of the edit area's text (i < EDIT_BUFFER_ALLOCATED).
+char& edit_char(int i) { return screen.edit_buffer[static_cast<std::size_t>(i)]; }
+
+int edit_text_length() { return static_cast<int>(strnlen(screen.edit_buffer.data(), EDIT_BUFFER_SIZE)); }
 
 void edit_pad_to(int position)
 {
     int length = edit_text_length();
     while (length < position && length < EDIT_BUFFER_SIZE)
-        edit_buffer[static_cast<std::size_t>(length++)] = ' ';
+        edit_char(length++) = ' ';
     form.edit.length = length;
 }
 
@@ -187,11 +190,11 @@ void edit_insert_char(form_field& f, int c, bool insert)
             return;
         const int line_end = (position / form.edit.line_width + 1) * form.edit.line_width - 1;
         for (int i = line_end < EDIT_BUFFER_SIZE - 1 ? line_end : EDIT_BUFFER_SIZE - 1; i > position; --i)
-            edit_buffer[static_cast<std::size_t>(i)] = edit_buffer[static_cast<std::size_t>(i - 1)];
+            edit_char(i) = edit_char(i - 1);
         if (line_end >= form.edit.length && form.edit.length < EDIT_BUFFER_SIZE)
             ++form.edit.length;
     }
-    edit_buffer[static_cast<std::size_t>(position)] = static_cast<char>(c);
+    edit_char(position) = static_cast<char>(c);
     if (position >= form.edit.length)
         form.edit.length = position + 1;
     edit_cursor_right(f);
@@ -209,23 +212,21 @@ void edit_delete_char(form_field& f)
     edit_pad_to(line_end + 1);
     bool blank = true;
     for (int i = line_start; i <= line_end; ++i)
-        if (edit_buffer[static_cast<std::size_t>(i)] != ' ')
+        if (edit_char(i) != ' ')
             blank = false;
     if (!blank) {
         for (int i = position; i < line_end; ++i)
-            edit_buffer[static_cast<std::size_t>(i)] = edit_buffer[static_cast<std::size_t>(i + 1)];
-        edit_buffer[static_cast<std::size_t>(line_end)] = ' ';
+            edit_char(i) = edit_char(i + 1);
+        edit_char(line_end) = ' ';
     } else if (line_start / width < form.edit.capacity - 1) {
-        std::memmove(&edit_buffer[static_cast<std::size_t>(line_start)],
-                     &edit_buffer[static_cast<std::size_t>(line_start + width)],
+        std::memmove(&edit_char(line_start), &edit_char(line_start + width),
                      static_cast<std::size_t>(EDIT_BUFFER_SIZE - line_start - width));
-        std::memset(&edit_buffer[static_cast<std::size_t>(EDIT_BUFFER_SIZE - width)], 0,
-                    static_cast<std::size_t>(width));
+        std::memset(&edit_char(EDIT_BUFFER_SIZE - width), 0, static_cast<std::size_t>(width));
     }
     int length = edit_text_length();
-    while (length > 0 && edit_buffer[static_cast<std::size_t>(length - 1)] == ' ')
+    while (length > 0 && edit_char(length - 1) == ' ')
         --length;
-    edit_buffer[static_cast<std::size_t>(length)] = 0;
+    edit_char(length) = 0;
     form.edit.length = length;
     edit_redraw();
 }
@@ -248,14 +249,12 @@ void edit_split_line(form_field& f)
     const int next = (line + 1) * width;
     edit_pad_to(position);
     if (next + width <= EDIT_BUFFER_SIZE) {
-        std::memmove(&edit_buffer[static_cast<std::size_t>(next + width)],
-                     &edit_buffer[static_cast<std::size_t>(next)],
+        std::memmove(&edit_char(next + width), &edit_char(next),
                      static_cast<std::size_t>(EDIT_BUFFER_SIZE - next - width));
-        std::memset(&edit_buffer[static_cast<std::size_t>(next)], ' ', static_cast<std::size_t>(width));
+        std::memset(&edit_char(next), ' ', static_cast<std::size_t>(width));
         for (int i = position; i < next; ++i) {
-            edit_buffer[static_cast<std::size_t>(next + i - position)] =
-                edit_buffer[static_cast<std::size_t>(i)];
-            edit_buffer[static_cast<std::size_t>(i)] = ' ';
+            edit_char(next + i - position) = edit_char(i);
+            edit_char(i) = ' ';
         }
     }
     form.edit.length = edit_text_length();
@@ -402,7 +401,7 @@ int list_move()
 
 int form_run()
 {
-    current_window->attribute = scheme.loop;
+    screen.current_window->attribute = screen.scheme.loop;
     if (form.loop_state == 2) {
         form.loop_state = 1;
         return 1;
@@ -471,8 +470,8 @@ int form_run()
                 break;
             case KEY_INS:
             case KEY_ALT_I:
-                form_insert_mode = !form_insert_mode;
-                cursor_shape(form_insert_mode ? 6 : 0, 7);
+                forms.insert_mode = !forms.insert_mode;
+                cursor_shape(forms.insert_mode ? 6 : 0, 7);
                 break;
             case KEY_DEL:
                 if (edit)
@@ -486,7 +485,7 @@ int form_run()
         } else if (key == 9) {
             if (edit)
                 for (int i = 0; i < 5; ++i)
-                    edit_insert_char(f, ' ', form_insert_mode);
+                    edit_insert_char(f, ' ', forms.insert_mode);
             else
                 target = form.focus < form.last_field ? form.focus + 1 : 1;
         } else if (key == 8) {
@@ -496,7 +495,7 @@ int form_run()
                 delete_before_cursor(f);
         } else if (key == 13) {
             if (edit) {
-                if (form_insert_mode)
+                if (forms.insert_mode)
                     edit_split_line(f);
             } else if (entry) {
                 target = f.enter ? f.enter : field_above_or_below(form.focus, 1);
@@ -514,7 +513,7 @@ int form_run()
             if (form.escape_field)
                 target = form.escape_field;
         } else if (edit) {
-            edit_insert_char(f, std::toupper(key), form_insert_mode);
+            edit_insert_char(f, std::toupper(key), forms.insert_mode);
         } else if (entry) {
             type_into_field(f, key);
         } else {
@@ -567,8 +566,8 @@ int button_select()
     if (group == 0)
         return 0;
     if (previous && previous != form.focus)
-        paint_button(previous, scheme.normal);
-    paint_button(form.focus, scheme.selected_focused);
+        paint_button(previous, screen.scheme.normal);
+    paint_button(form.focus, screen.scheme.selected_focused);
     for (int g = 1; g <= form.group_count && g < 4; ++g)
         if (form.selection_slots[static_cast<std::size_t>(g)] == 0)
             return 1;
@@ -595,9 +594,11 @@ void field_unfocus(int n)
         return;
     const form_field& f = field(n);
     if (input_field(f))
-        rect_set_background(value_cells(f), scheme.background);
+        rect_set_background(value_cells(f), screen.scheme.background);
     else
-        paint_button(n, selected_in_group(n) ? scheme.selected : flagged(n) ? scheme.flagged : scheme.normal);
+        paint_button(n, selected_in_group(n) ? screen.scheme.selected
+                        : flagged(n)         ? screen.scheme.flagged
+                                             : screen.scheme.normal);
 }
 
 void field_flash(int n)
@@ -616,7 +617,8 @@ void list_draw_rows()
         const int index = row - l.top + l.top_index;
         const bool item =
             l.items && index >= 0 && index < l.count && index < static_cast<int>(l.items->size());
-        const int attribute = item && index == l.selected ? scheme.focused_button : scheme.normal;
+        const int attribute =
+            item && index == l.selected ? screen.scheme.focused_button : screen.scheme.normal;
         const std::string text = item ? (*l.items)[static_cast<std::size_t>(index)] : std::string();
         for (int column = l.left; column <= l.right; ++column) {
             const int i = column - l.left - 1;
@@ -689,7 +691,7 @@ void edit_redraw()
     int index = e.scroll;
     for (int row = e.top; row <= e.bottom; ++row)
         for (int column = e.left; column <= e.right; ++column, ++index) {
-            char c = index < EDIT_BUFFER_SIZE ? edit_buffer[static_cast<std::size_t>(index)] : 0;
+            char c = index < EDIT_BUFFER_SIZE ? edit_char(index) : 0;
             if (index >= e.length || c == 0)
                 c = ' ';
             cell_put(column, row, static_cast<unsigned char>(c), attribute);

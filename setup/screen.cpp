@@ -10,11 +10,7 @@
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 
-colour_scheme scheme;
-text_window root_window;
-text_window status_window;
-text_window* current_window = &root_window;
-std::vector<char> edit_buffer;
+screen_state screen;
 void (*screen_key_wait_hook)() = nullptr;
 
 namespace {
@@ -119,11 +115,11 @@ void draw_box(const std::array<int, 4>& box, bool double_lines, int separator)
     const int h = double_lines ? 0xCD : 0xC4, v = double_lines ? 0xBA : 0xB3;
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
-            int c = ' ', a = scheme.normal;
+            int c = ' ', a = screen.scheme.normal;
             bool edge_row = row == top || row == bottom;
             bool edge_column = column == left || column == right;
             if (edge_row || edge_column)
-                a = scheme.frame;
+                a = screen.scheme.frame;
             if (row == top)
                 c = column == left ? tl : column == right ? tr : h;
             else if (row == bottom)
@@ -132,7 +128,7 @@ void draw_box(const std::array<int, 4>& box, bool double_lines, int separator)
                 c = v;
             if (double_lines && separator && row == top + 2 && top + 2 < bottom) {
                 c = column == left ? 0xCC : column == right ? 0xB9 : 0xCD;
-                a = scheme.frame;
+                a = screen.scheme.frame;
             } else if (!edge_row && !edge_column && double_lines) {
                 continue;  // the interior was blanked by the animation
             }
@@ -145,9 +141,9 @@ void draw_shadow(const std::array<int, 4>& box)
 {
     const int right = box[0], left = box[1], top = box[2], bottom = box[3];
     for (int row = top + 1; row <= bottom; ++row)
-        cell_put_attr(right + 1, row, scheme.shadow);
+        cell_put_attr(right + 1, row, screen.scheme.shadow);
     for (int column = left + 1; column <= right + 1; ++column)
-        cell_put_attr(column, bottom + 1, scheme.shadow);
+        cell_put_attr(column, bottom + 1, screen.scheme.shadow);
 }
 
 const colour_scheme blue_scheme{};
@@ -156,13 +152,13 @@ const colour_scheme red_scheme{0x40, 0x4F, 0x4E, 0x4E, 0x4C, 0x4E, 0x4C};
 
 void use_scheme(const colour_scheme& s)
 {
-    scheme.background = s.background;
-    scheme.normal = s.normal;
-    scheme.title = s.title;
-    scheme.header = s.header;
-    scheme.frame = s.frame;
-    scheme.input = s.input;
-    scheme.flagged = s.flagged;
+    screen.scheme.background = s.background;
+    screen.scheme.normal = s.normal;
+    screen.scheme.title = s.title;
+    screen.scheme.header = s.header;
+    screen.scheme.frame = s.frame;
+    screen.scheme.input = s.input;
+    screen.scheme.flagged = s.flagged;
 }
 
 }  // namespace
@@ -172,17 +168,17 @@ std::uint32_t screen_address() { return screen_base; }
 void screen_init()
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    scheme = colour_scheme{};
+    screen.scheme = colour_scheme{};
     const std::uint8_t* crtc = pc_linear_ptr(0x463, 2);
     screen_base = crtc && (crtc[0] | (crtc[1] << 8)) == 0x3B4 ? 0xB0000 : 0xB8000;
     screen_save(0);
-    root_window = text_window{};
-    cursor_get(root_window.cursor_column, root_window.cursor_row);
-    current_window = &root_window;
+    screen.root_window = text_window{};
+    cursor_get(screen.root_window.cursor_column, screen.root_window.cursor_row);
+    screen.current_window = &screen.root_window;
     cursor_remembered = false;
     cursor_hide();
     window_stack.clear();
-    status_window = text_window{79, 40, 0, 1, 0, 0, 0x71, 0};
+    screen.status_window = text_window{79, 40, 0, 1, 0, 0, 0x71, 0};
     last_clock_time = -1;
     clock_colon = true;
     clock_start = std::time(nullptr);
@@ -190,14 +186,14 @@ void screen_init()
     for (int row = 0; row < SCREEN_ROWS; ++row)
         for (int column = 0; column < SCREEN_COLUMNS; ++column)
             cell_put(column, row, BACKGROUND_CHARACTER, BACKGROUND_ATTRIBUTE);
-    edit_buffer.assign(EDIT_BUFFER_ALLOCATED, 0);
+    screen.edit_buffer.assign(EDIT_BUFFER_ALLOCATED, 0);
 }
 
 void screen_shutdown()
 {
     win_close_all();
-    edit_buffer.clear();
-    edit_buffer.shrink_to_fit();
+    screen.edit_buffer.clear();
+    screen.edit_buffer.shrink_to_fit();
     screen_restore(0);
     cursor_shape(6, 7);
 }
@@ -307,8 +303,8 @@ int win_open_count() { return static_cast<int>(window_stack.size()); }
 
 void win_set_cursor(int column, int row)
 {
-    current_window->cursor_column = column;
-    current_window->cursor_row = row;
+    screen.current_window->cursor_column = column;
+    screen.current_window->cursor_row = row;
 }
 
 void win_scroll_up(text_window& w)
@@ -341,14 +337,14 @@ void win_putc(text_window& w, int c)
 void win_puts(const std::string& text)
 {
     for (char c : text)
-        win_putc(*current_window, static_cast<unsigned char>(c));
+        win_putc(*screen.current_window, static_cast<unsigned char>(c));
 }
 
 void win_printf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    text_window& w = *current_window;
+    text_window& w = *screen.current_window;
     for (const char* p = format; *p; ++p) {
         if (*p != '%' || !p[1]) {
             win_putc(w, static_cast<unsigned char>(*p));
@@ -470,14 +466,14 @@ void status_clock_update()
     if (!clock_colon)
         time[2] = ' ';
     clock_colon = !clock_colon;
-    text_window* previous = current_window;
-    current_window = &status_window;
-    status_window.attribute = 0x71;
-    status_window.cursor_column = 62, status_window.cursor_row = 0;
+    text_window* previous = screen.current_window;
+    screen.current_window = &screen.status_window;
+    screen.status_window.attribute = 0x71;
+    screen.status_window.cursor_column = 62, screen.status_window.cursor_row = 0;
     win_puts(date);
-    status_window.cursor_column = 74, status_window.cursor_row = 0;
+    screen.status_window.cursor_column = 74, screen.status_window.cursor_row = 0;
     win_puts(time);
-    current_window = previous;
+    screen.current_window = previous;
 }
 
 namespace {
@@ -486,9 +482,8 @@ namespace {
 // menu does; asked once, since the way out reads the keyboard again.
 void setup_quit_if_asked()
 {
-    static bool asked = false;
-    if (!asked && pc_host().quit_requested()) {
-        asked = true;
+    if (!screen.quit_seen && pc_host().quit_requested()) {
+        screen.quit_seen = true;
         throw setup_quit_request{};
     }
 }

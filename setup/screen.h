@@ -40,13 +40,21 @@ struct colour_scheme {
     int flagged_focused = 0x74;
 };
 
-extern colour_scheme scheme;
-extern text_window root_window;
-extern text_window status_window;
-// The window text goes to (almost always the root window).
-extern text_window* current_window;
-// The multi-line edit area's text (EDIT_BUFFER_ALLOCATED bytes while the screen is up).
-extern std::vector<char> edit_buffer;
+// The screen's state that outlives a window: colours, the two standing
+// windows, where text goes and the edit area's text.
+struct screen_state {
+    colour_scheme scheme;
+    text_window root_window;
+    text_window status_window;
+    // The window text goes to (almost always the root window). A copied
+    // record still points into the original: setup_reset points it anew.
+    text_window* current_window = &root_window;
+    // The multi-line edit area's text (EDIT_BUFFER_ALLOCATED bytes while the screen is up).
+    std::vector<char> edit_buffer;
+    // A quit request (closed window, Ctrl-C, SIGTERM) is acted on once.
+    bool quit_seen = false;
+};
+extern screen_state screen;
 
 void screen_init();
 void screen_shutdown();

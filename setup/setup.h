@@ -18,10 +18,24 @@ void setup_error_box(int kind);
 int main_menu();
 void setup_exit_handler();
 
-// The program's path (argv[0]), "" when unknown.
-extern std::string setup_program_path;
-// What the audio test notes before reporting kind 4.
-extern std::string sound_error_note;
+// The run's own state; the other records of the program are the
+// screen's (screen.h), the forms' (form.h), the drivers' (drivers.h),
+// the video modes' (video_modes.h) and vurda.cfg's (config.h).
+struct setup_state {
+    // The program's path (argv[0]), "" when unknown.
+    std::string program_path;
+    // What the audio test notes before reporting kind 4.
+    std::string sound_error_note;
+    // A configuration file could not be written: the run ends in failure.
+    bool config_save_failed = false;
+    // The sound menu's focus, kept between its visits.
+    int sound_menu_focus = 1;
+};
+extern setup_state setup;
+
+// Every record of the program back to its start values (setup_main's
+// start; tests between runs).
+void setup_reset();
 
 // Test hook: called by the exit handler before the screen found at
 // start comes back (the final screen is still up).

@@ -20,7 +20,6 @@ struct ini_state {
 ini_state mdi_ini, dig_ini;
 int midi_index = -1, midi_top = 0;
 int digital_index = -1, digital_top = 0;
-int sound_menu_focus = 1;
 
 void read_ini(ini_state& ini, const char* name)
 {
@@ -36,7 +35,7 @@ std::string field_tag(int n) { return "[LJ][FD0" + std::to_string(n); }
 void help_repaint(const driver_choice& choice)
 {
     const int k = static_cast<int>(choice.help.size());
-    const int attribute = scheme.background | 0x0E;
+    const int attribute = screen.scheme.background | 0x0E;
     int row = 3;
     auto paint = [&](const std::string& line) {
         for (int i = 0; i < HELP_LINE_WIDTH; ++i)
@@ -155,13 +154,11 @@ void configure_driver(const std::string& title, int mask, int& index, int& top)
 
 }  // namespace
 
-void sound_dialogs_reset() { sound_menu_focus = 1; }
-
 int sound_menu()
 {
     read_ini(mdi_ini, "MDI.INI");
     read_ini(dig_ini, "DIG.INI");
-    const bool midi = mdi_file_count > 0, digital = dig_file_count > 0;
+    const bool midi = drivers.mdi_file_count > 0, digital = drivers.dig_file_count > 0;
     std::string current = setup_text(61);
     if (midi) {
         if (digital)
@@ -193,9 +190,9 @@ int sound_menu()
     const int done = static_cast<int>(actions.size()) - 1;
     options += field_tag(done) + "][ES0" + std::to_string(done) + setup_text(73);
     form_layout(-1, 11, options, 2);
-    form.focus = sound_menu_focus >= 1 && sound_menu_focus <= done ? sound_menu_focus : 1;
+    form.focus = setup.sound_menu_focus >= 1 && setup.sound_menu_focus <= done ? setup.sound_menu_focus : 1;
     form_run_to_end();
-    sound_menu_focus = form.focus;
+    setup.sound_menu_focus = form.focus;
     const int activated = form.selection_slots[0];
     win_close();
     win_close();
@@ -232,7 +229,7 @@ int sound_config_loop()
 driver_choice* driver_list_dialog(const std::string& title, int mask, int& index, int& top)
 {
     std::vector<driver_choice*> collected;
-    for (driver_choice& c : driver_choices)
+    for (driver_choice& c : drivers.choices)
         if (c.file && (c.file->type & mask))
             collected.push_back(&c);
     if (index == -1) {
@@ -269,7 +266,7 @@ driver_choice* driver_list_dialog(const std::string& title, int mask, int& index
     int result;
     do {
         help_repaint(*collected[static_cast<std::size_t>(form.list.selected)]);
-        current_window->attribute = scheme.normal;
+        screen.current_window->attribute = screen.scheme.normal;
     } while ((result = form_run()) > 0);
     win_close();
     form.list.items = nullptr;

@@ -7,8 +7,6 @@
 
 #include "setup/drivers.h"
 
-// The start of a run: the sound menu's focus on its first item.
-void sound_dialogs_reset();
 // 0 after Done, 1 after Esc.
 int sound_config_loop();
 int sound_menu();

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-int setup_language = 0;
+#include "setup/config.h"
 
 namespace {
 
@@ -218,4 +218,4 @@ const std::string& setup_text_in(int language, int n)
     return tables()[language == 1 ? 1 : 0][static_cast<std::size_t>(n)];
 }
 
-const std::string& setup_text(int n) { return setup_text_in(setup_language, n); }
+const std::string& setup_text(int n) { return setup_text_in(setup_config.setup_language, n); }

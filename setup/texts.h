@@ -6,10 +6,8 @@
 
 constexpr int SETUP_TEXT_COUNT = 110;
 
-// 0 English, 1 German; any other value shows English.
-extern int setup_language;
-
-// Text n of the current language ("" for a number the table does not hold).
+// Text n of setup_language (config.h; 0 English, 1 German, any other
+// value shows English) ("" for a number the table does not hold).
 const std::string& setup_text(int n);
 // Text n of a given language (tests).
 const std::string& setup_text_in(int language, int n);

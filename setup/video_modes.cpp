@@ -9,8 +9,7 @@
 #include "setup/form.h"
 #include "setup/texts.h"
 
-std::vector<vmode_entry> vmode_list;
-int vmode_current = -1;
+vmode_state vmodes;
 
 namespace {
 
@@ -80,7 +79,7 @@ std::string dashes(int n) { return std::string(static_cast<std::size_t>(n), '-')
 
 std::string r_line_shown()
 {
-    std::string line = current_r_line;
+    std::string line = setup_config.current_r_line;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     return line.empty() ? line : line + "\n";
@@ -97,8 +96,8 @@ int decimal_at(const std::string& text, std::size_t at)
 
 void find_current_entry()
 {
-    vmode_current = -1;
-    std::string line = current_r_line;
+    vmodes.current = -1;
+    std::string line = setup_config.current_r_line;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
         line.pop_back();
     if (line.size() < 10)
@@ -107,10 +106,10 @@ void find_current_entry()
     const int height = decimal_at(line, 5);
     const int colours = decimal_at(line, 9);
     const int flip = line.back() - '0';
-    for (std::size_t i = 0; i < vmode_list.size(); ++i) {
-        const vmode_entry& e = vmode_list[i];
+    for (std::size_t i = 0; i < vmodes.list.size(); ++i) {
+        const vmode_entry& e = vmodes.list[i];
         if (e.width == width && e.height == height && e.colours == colours && e.page_flip == flip) {
-            vmode_current = static_cast<int>(i);
+            vmodes.current = static_cast<int>(i);
             return;
         }
     }
@@ -187,20 +186,20 @@ void vbe_enum_modes(vmode_callback callback)
 
 int vmode_add(int kind, int mode, int width, int height, int colour_class, int linear, int flip)
 {
-    if (static_cast<int>(vmode_list.size()) >= MAX_VIDEO_MODES)
+    if (static_cast<int>(vmodes.list.size()) >= MAX_VIDEO_MODES)
         return 1;
     const int colours = colours_of(colour_class);
     auto present = [&](int page_flip) {
-        for (const vmode_entry& e : vmode_list)
+        for (const vmode_entry& e : vmodes.list)
             if (e.kind == kind && e.width == width && e.height == height && e.linear == linear &&
                 e.colours == colours && e.page_flip == page_flip)
                 return true;
         return false;
     };
     if (!present(0))
-        vmode_list.push_back({kind, mode, width, height, colours, linear, 0});
-    if (flip && !present(1) && static_cast<int>(vmode_list.size()) < MAX_VIDEO_MODES)
-        vmode_list.push_back({kind, mode, width, height, colours, linear, 1});
+        vmodes.list.push_back({kind, mode, width, height, colours, linear, 0});
+    if (flip && !present(1) && static_cast<int>(vmodes.list.size()) < MAX_VIDEO_MODES)
+        vmodes.list.push_back({kind, mode, width, height, colours, linear, 1});
     return 0;
 }
 
@@ -215,17 +214,17 @@ bool vmode_compare(const vmode_entry& a, const vmode_entry& b)
 
 int vmode_build_list()
 {
-    vmode_list.clear();
+    vmodes.list.clear();
     vbe_enum_modes(vmode_add);
-    int result = vmode_list.size() == 1 ? 0 : 1;
+    int result = vmodes.list.size() == 1 ? 0 : 1;
     for (bool swapped = true; swapped;) {
         swapped = false;
-        for (std::size_t i = 0; i + 1 < vmode_list.size(); ++i) {
-            if (!vmode_compare(vmode_list[i], vmode_list[i + 1]))
+        for (std::size_t i = 0; i + 1 < vmodes.list.size(); ++i) {
+            if (!vmode_compare(vmodes.list[i], vmodes.list[i + 1]))
                 continue;
-            std::swap(vmode_list[i], vmode_list[i + 1]);
+            std::swap(vmodes.list[i], vmodes.list[i + 1]);
             swapped = true;
-            if (vmode_compare(vmode_list[i], vmode_list[i + 1])) {
+            if (vmode_compare(vmodes.list[i], vmodes.list[i + 1])) {
                 std::fputs(setup_text(92).c_str(), stdout);
                 std::exit(0);
             }
@@ -255,7 +254,7 @@ void vmode_dialog()
 {
     form.list.selected = form.list.top_index = 0;
     if (!vmode_build_list()) {
-        chosen_video_mode = {320, 200, 256, 0};
+        setup_config.chosen_video_mode = {320, 200, 256, 0};
         const std::string text = setup_text(93) + r_line_shown() + dashes(50) + setup_text(94) +
                                  setup_text(95) + dashes(50) + setup_text(96);
         form_layout(-1, 4, text, 6);
@@ -264,19 +263,19 @@ void vmode_dialog()
         return;
     }
     int selected = 0, top = 0;
-    const int count = static_cast<int>(vmode_list.size());
-    if (vmode_current >= 0) {
-        const vmode_entry& a = vmode_list[static_cast<std::size_t>(vmode_current)];
-        chosen_video_mode = {a.width, a.height, a.colours, a.page_flip};
-        selected = top = vmode_current;
-        if (vmode_current > count - 4)
-            top = vmode_current - 4 > 0 ? vmode_current - 4 : 0;
+    const int count = static_cast<int>(vmodes.list.size());
+    if (vmodes.current >= 0) {
+        const vmode_entry& a = vmodes.list[static_cast<std::size_t>(vmodes.current)];
+        setup_config.chosen_video_mode = {a.width, a.height, a.colours, a.page_flip};
+        selected = top = vmodes.current;
+        if (vmodes.current > count - 4)
+            top = vmodes.current - 4 > 0 ? vmodes.current - 4 : 0;
     }
     std::string header = setup_text(97);
-    if (vmode_current < 0) {
+    if (vmodes.current < 0) {
         header += setup_text(98);
     } else {
-        const video_mode_choice& c = chosen_video_mode;
+        const video_mode_choice& c = setup_config.chosen_video_mode;
         const bool vga = c.width == 320 && c.height == 200 && c.colours == 256 && !c.page_flip;
         header += format_mode(99, vga ? setup_text(100).c_str() : "VBE", c.width, c.height, c.colours);
         if (c.page_flip)
@@ -290,7 +289,7 @@ void vmode_dialog()
     header += line;
 
     std::vector<std::string> items;
-    for (const vmode_entry& e : vmode_list)
+    for (const vmode_entry& e : vmodes.list)
         items.push_back(vmode_item_text(e));
 
     form_layout(-1, 3, header, 6);
@@ -307,8 +306,8 @@ void vmode_dialog()
     win_close();
     win_close();
     if (result == 0) {
-        const vmode_entry& e = vmode_list[static_cast<std::size_t>(form.list.selected)];
-        chosen_video_mode = {e.width, e.height, e.colours, e.page_flip};
+        const vmode_entry& e = vmodes.list[static_cast<std::size_t>(form.list.selected)];
+        setup_config.chosen_video_mode = {e.width, e.height, e.colours, e.page_flip};
     }
     form.list.items = nullptr;
 }

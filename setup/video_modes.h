@@ -16,9 +16,13 @@ struct vmode_entry {
     int page_flip = 0;
 };
 
-extern std::vector<vmode_entry> vmode_list;
-// The entry matching the R line, -1 when none.
-extern int vmode_current;
+// The modes the dialog offers.
+struct vmode_state {
+    std::vector<vmode_entry> list;
+    // The entry matching the R line, -1 when none.
+    int current = -1;
+};
+extern vmode_state vmodes;
 
 using vmode_callback = int (*)(int kind, int mode, int width, int height, int colour_class, int linear,
                                int page_flip);

@@ -12,10 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz_begin();
     fuzz_write_file("vurda.cfg", fuzz_bytes(data, size));
-    chosen_video_mode = video_mode_choice{};
+    setup_config.chosen_video_mode = video_mode_choice{};
     setup_read_config();
     std::string kept;
-    for (const std::string& line : config_lines)
+    for (const std::string& line : setup_config.config_lines)
         kept += line;
     if (!setup_write_config())
         return 0;

@@ -19,11 +19,7 @@ void keep_report_screen() { report_screen = screen_text(); }
 
 class SetupAudioReport : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        screen_key_wait_hook = nullptr;
-        setup_program_path.clear();
-    }
+    void TearDown() override { screen_key_wait_hook = nullptr; }
     scratch_folder folder;
 };
 
@@ -74,7 +70,7 @@ TEST_F(SetupAudioReport, ReportComesFromMssw95BesideTheProgramOrInTheCurrentFold
                 while (pc_dpmi_allocate_dos_memory(paragraphs, segment, selector)) {
                 }
         }
-        setup_program_path = row.program_path;
+        setup.program_path = row.program_path;
         report_screen.clear();
         screen_key_wait_hook = keep_report_screen;
         win95_view();

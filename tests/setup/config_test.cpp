@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "setup/config.h"
+#include "setup/setup.h"
 #include "setup/texts.h"
 #include "setup_fixture.h"
 
@@ -9,11 +10,7 @@ namespace {
 
 class SetupConfig : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        chosen_video_mode = video_mode_choice{};
-        setup_language = 0;
-    }
+    void SetUp() override { setup_reset(); }
     scratch_folder folder;
 };
 
@@ -23,9 +20,9 @@ TEST_F(SetupConfig, RAndLFirstThenTheOtherLinesInTheirOrder)
 {
     write_file("vurda.cfg", "R640x480x256 1\nM9\nS7\nFMV=ON\nPATH=C:\\GAME\nL1\nV2");
     ASSERT_TRUE(setup_read_config());
-    EXPECT_EQ(setup_language, 1);
-    EXPECT_EQ(current_r_line, "R640x480x256 1\n");
-    chosen_video_mode = {800, 600, 65536, 0};
+    EXPECT_EQ(setup_config.setup_language, 1);
+    EXPECT_EQ(setup_config.current_r_line, "R640x480x256 1\n");
+    setup_config.chosen_video_mode = {800, 600, 65536, 0};
     ASSERT_TRUE(setup_write_config());
     EXPECT_EQ(read_file("vurda.cfg"), "R800x600x65536 0\nL1\nM9\nS7\nFMV=ON\nPATH=C:\\GAME\nV2");
 }
@@ -33,7 +30,7 @@ TEST_F(SetupConfig, RAndLFirstThenTheOtherLinesInTheirOrder)
 TEST_F(SetupConfig, MissingFileIsCreatedInGerman)
 {
     ASSERT_TRUE(setup_read_config());
-    EXPECT_EQ(setup_language, 1);
+    EXPECT_EQ(setup_config.setup_language, 1);
     EXPECT_EQ(read_file("vurda.cfg"), "R320x200x256 0\nL1\n");
 }
 
@@ -54,7 +51,7 @@ TEST_F(SetupConfig, LanguageOutsideTheTablesIsEnglishAndWrittenAsL0)
         SCOPED_TRACE(c.file);
         write_file("vurda.cfg", c.file);
         ASSERT_TRUE(setup_read_config());
-        EXPECT_EQ(setup_language, c.language);
+        EXPECT_EQ(setup_config.setup_language, c.language);
         EXPECT_EQ(setup_text(55), setup_text_in(c.language, 55));
         ASSERT_TRUE(setup_write_config());
         EXPECT_EQ(read_file("vurda.cfg"), c.written);
@@ -65,8 +62,8 @@ TEST_F(SetupConfig, NoLLineIsEnglishAndLowerCaseRIsKept)
 {
     write_file("vurda.cfg", "r800x600x256 0\nM9\n");
     ASSERT_TRUE(setup_read_config());
-    EXPECT_EQ(setup_language, 0);
-    EXPECT_TRUE(current_r_line.empty());
+    EXPECT_EQ(setup_config.setup_language, 0);
+    EXPECT_TRUE(setup_config.current_r_line.empty());
     ASSERT_TRUE(setup_write_config());
     EXPECT_EQ(read_file("vurda.cfg"), "R320x200x256 0\nL0\nr800x600x256 0\nM9\n");
 }
@@ -85,7 +82,7 @@ TEST_F(SetupConfig, AFileThatCannotBeWrittenIsLeftAsItWas)
     write_file("vurda.cfg", "R640x480x256 0\nL0\n");
     ASSERT_TRUE(setup_read_config());
     std::filesystem::create_directory("vurda.$$$");  // the new file cannot be made
-    chosen_video_mode = {320, 200, 256, 0};
+    setup_config.chosen_video_mode = {320, 200, 256, 0};
     EXPECT_FALSE(setup_write_config());
     EXPECT_EQ(read_file("vurda.cfg"), "R640x480x256 0\nL0\n");
 }

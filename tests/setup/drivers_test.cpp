@@ -34,7 +34,7 @@ protected:
 std::string names_and_flags()
 {
     std::string out;
-    for (const driver_choice& c : driver_choices)
+    for (const driver_choice& c : drivers.choices)
         out += c.file->name + ":" + std::to_string(c.flags) + " ";
     return out;
 }
@@ -96,8 +96,8 @@ TEST_F(SetupDrivers, SectionsNamesHelpAndUnlistedFiles)
         list += "line " + std::to_string(i) + "\r\n";
     list += ".END_SPECIAL_TEXT\r\n[ABSENT.DIG]\r\n.ND\r\n.HIGH_DMA_PAIRS\r\n[sb16.dig]\r\n.IOD\r\n.IOL";
     read_list(list);
-    ASSERT_EQ(driver_choices.size(), 4u);
-    const driver_choice& first = driver_choices[0];
+    ASSERT_EQ(drivers.choices.size(), 4u);
+    const driver_choice& first = drivers.choices[0];
     EXPECT_EQ(first.display_name, "My Card");
     EXPECT_EQ(first.flags, 1);  // .E BLASTER without BLASTER: not suggested, still listed
     ASSERT_EQ(first.help.size(), 9u);
@@ -106,46 +106,44 @@ TEST_F(SetupDrivers, SectionsNamesHelpAndUnlistedFiles)
     EXPECT_EQ(first.default_io.io_address, -2);
     // The absent file's section changed nothing; the second section of the
     // same file is a choice of its own, and its last line (no line end) is read.
-    const driver_choice& second = driver_choices[1];
+    const driver_choice& second = drivers.choices[1];
     EXPECT_EQ(second.display_name, "Sound card 16");
     EXPECT_EQ(second.flags, 0);
     EXPECT_EQ(second.default_io.io_address, 0x220);
     EXPECT_EQ(second.default_io.irq, 5);
     EXPECT_EQ(second.default_io.dma_16_bit, -1);
     // Unlisted files follow, not suggested; NULL* gets no choice.
-    EXPECT_EQ(driver_choices[2].file->name, "NOTES.DIG");
-    EXPECT_EQ(driver_choices[2].flags, 1 | 4);
-    EXPECT_EQ(driver_choices[2].file->type, 0);
-    EXPECT_EQ(driver_choices[3].file->name, "OTHER.MDI");
-    EXPECT_EQ(driver_choices[3].flags, 1);
-    EXPECT_EQ(driver_choices[3].default_io.io_address, 0x330);
-    EXPECT_EQ(dig_file_count, 2);
-    EXPECT_EQ(mdi_file_count, 2);
+    EXPECT_EQ(drivers.choices[2].file->name, "NOTES.DIG");
+    EXPECT_EQ(drivers.choices[2].flags, 1 | 4);
+    EXPECT_EQ(drivers.choices[2].file->type, 0);
+    EXPECT_EQ(drivers.choices[3].file->name, "OTHER.MDI");
+    EXPECT_EQ(drivers.choices[3].flags, 1);
+    EXPECT_EQ(drivers.choices[3].default_io.io_address, 0x330);
+    EXPECT_EQ(drivers.dig_file_count, 2);
+    EXPECT_EQ(drivers.mdi_file_count, 2);
 }
 
 TEST_F(SetupDrivers, ConfigSysAndAutoexecSearches)
 {
     write_file("CONFIG.TXT", "DEVICE=C:\\SB16\\DRV\\CTSB16.SYS /UNIT=0\nFILES=30");
-    config_sys_path = "CONFIG.TXT";
-    autoexec_bat_path = "MISSING.TXT";
+    drivers.config_sys_path = "CONFIG.TXT";
+    drivers.autoexec_bat_path = "MISSING.TXT";
     write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
     read_list("[SB.DIG]\n.C ctsb16.sys\n[SB.DIG]\n.NC FILES=30\n[SB.DIG]\n.A SET\n[SB.DIG]\n.NA "
               "SET\n[SB.DIG]\n.C NOTHERE");
     EXPECT_EQ(names_and_flags(), "SB.DIG:0 SB.DIG:1 SB.DIG:1 SB.DIG:0 SB.DIG:1 ");
-    config_sys_path = "C:\\CONFIG.SYS";
-    autoexec_bat_path = "C:\\AUTOEXEC.BAT";
 }
 
 TEST_F(SetupDrivers, MalformedListsAreReadSafely)
 {
     write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
     read_list("[SB.DIG]\n" + std::string(500, 'x') + "\n[\n[]\n]\n\t \n[SB.DIG]\n.NAME");
-    ASSERT_EQ(driver_choices.size(), 2u);
-    EXPECT_EQ(driver_choices[0].display_name, "Card");
-    EXPECT_EQ(driver_choices[1].display_name, "Card");  // .NAME without a next line
+    ASSERT_EQ(drivers.choices.size(), 2u);
+    EXPECT_EQ(drivers.choices[0].display_name, "Card");
+    EXPECT_EQ(drivers.choices[1].display_name, "Card");  // .NAME without a next line
     read_list("[SB.DIG]\n.SPECIAL_TEXT");
-    ASSERT_EQ(driver_choices.size(), 1u);
-    EXPECT_TRUE(driver_choices[0].help.empty());
+    ASSERT_EQ(drivers.choices.size(), 1u);
+    EXPECT_TRUE(drivers.choices[0].help.empty());
 }
 
 TEST_F(SetupDrivers, NoDriversOrNoListEndTheRead)

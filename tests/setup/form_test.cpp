@@ -177,7 +177,7 @@ TEST_F(SetupKeys, TypingRulesOfTextFields)
     form.focus = 1;
     EXPECT_EQ(form_run_to_end(), 0);
     EXPECT_STREQ(value, "9B23");
-    EXPECT_FALSE(form_insert_mode);
+    EXPECT_FALSE(forms.insert_mode);
 }
 
 TEST_F(SetupKeys, NumberFieldReadsItsCellsWhenAButtonEnds)

@@ -9,8 +9,8 @@
 #include "platform/host/host.h"
 #include "platform/host/terminal_text.h"
 #include "platform/pc/machine.h"
-#include "setup/form.h"
 #include "setup/screen.h"
+#include "setup/setup.h"
 #include "setup/sound_dialogs.h"
 #include "tools/writers/sound_writers.h"
 
@@ -43,8 +43,7 @@ void setup_machine_start(const setup_machine_options& options)
     pc_machine_init(config);
     sound_kit_bind_host(&pc_host());
     screen_set_time_source(fixed_day);
-    form = form_state{};
-    form_insert_mode = true;
+    setup_reset();
 }
 
 void setup_machine_stop()

@@ -8,20 +8,16 @@ namespace {
 std::string list_texts()
 {
     std::string out;
-    for (const vmode_entry& e : vmode_list)
+    for (const vmode_entry& e : vmodes.list)
         out += vmode_item_text(e) + "\n";
     return out;
 }
 
 void with_card(const pc_card_config& card, const std::string& keys = "") { setup_start({card, keys}); }
 
+// Each test starts the machine, which resets the program's records.
 class SetupVideo : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        current_r_line.clear();
-        chosen_video_mode = video_mode_choice{};
-    }
     void TearDown() override { setup_stop(); }
 };
 
@@ -32,7 +28,7 @@ TEST_F(SetupVideo, DefaultCardListsEveryUsableModeInOrder)
     with_card(pc_card_default());
     EXPECT_EQ(vmode_build_list(), 1);
     EXPECT_TRUE(matches_golden("default_modes.txt", list_texts()));
-    EXPECT_EQ(vmode_list.front().kind, 0);
+    EXPECT_EQ(vmodes.list.front().kind, 0);
     EXPECT_EQ(vbe_version(), 0x200);
 }
 
@@ -40,23 +36,23 @@ TEST_F(SetupVideo, VgaOnlyCardGivesTheVgaModeAndTheMessage)
 {
     with_card(pc_card_vga_only(), "tap Enter");
     EXPECT_EQ(vmode_build_list(), 0);
-    current_r_line = "R640x480x256 0\n";
+    setup_config.current_r_line = "R640x480x256 0\n";
     vmode_dialog();
-    EXPECT_EQ(chosen_video_mode.width, 320);
-    EXPECT_EQ(chosen_video_mode.colours, 256);
+    EXPECT_EQ(setup_config.chosen_video_mode.width, 320);
+    EXPECT_EQ(setup_config.chosen_video_mode.colours, 256);
 }
 
 TEST_F(SetupVideo, BankedOnlyCardHasNoPageFlipping)
 {
     with_card(pc_card_banked_only());
     EXPECT_EQ(vmode_build_list(), 1);
-    for (const vmode_entry& e : vmode_list) {
+    for (const vmode_entry& e : vmodes.list) {
         EXPECT_EQ(e.page_flip, 0);
         if (e.kind == 1) {
             EXPECT_EQ(e.linear, 0);
         }
     }
-    EXPECT_EQ(vmode_item_text(vmode_list[1]), "VBE 320x200 - 256 colors, bank switched");
+    EXPECT_EQ(vmode_item_text(vmodes.list[1]), "VBE 320x200 - 256 colors, bank switched");
 }
 
 TEST_F(SetupVideo, FiltersDuplicatesVersionsAndTheCurrentEntry)
@@ -72,7 +68,7 @@ TEST_F(SetupVideo, FiltersDuplicatesVersionsAndTheCurrentEntry)
     };
     with_card(card);
     EXPECT_EQ(vbe_version(), 0x101);
-    current_r_line = "R640x480x256 1\r\n";
+    setup_config.current_r_line = "R640x480x256 1\r\n";
     EXPECT_EQ(vmode_build_list(), 1);
     EXPECT_EQ(list_texts(), "VGA 320x200 - 256 colors\n"
                             "VBE 640x400 - 256 colors, bank switched\n"
@@ -80,7 +76,7 @@ TEST_F(SetupVideo, FiltersDuplicatesVersionsAndTheCurrentEntry)
                             "VBE 640x480 - 256 colors, page flipped, linear framebuffer\n"
                             "VBE 640x480 - 65536 colors, linear framebuffer\n"
                             "VBE 640x480 - 65536 colors, page flipped, linear framebuffer\n");
-    EXPECT_EQ(vmode_current, 3);
+    EXPECT_EQ(vmodes.current, 3);
 }
 
 TEST_F(SetupVideo, VersionOneZeroCountsAsNoVbe)
@@ -98,7 +94,7 @@ TEST_F(SetupVideo, LinearAttributeWithoutABaseAddressIsBankSwitched)
     card.lfb_physical = 0;
     with_card(card);
     EXPECT_EQ(vmode_build_list(), 1);
-    for (const vmode_entry& e : vmode_list) {
+    for (const vmode_entry& e : vmodes.list) {
         if (e.kind == 1) {
             EXPECT_EQ(e.linear, 0);
         }
@@ -108,15 +104,15 @@ TEST_F(SetupVideo, LinearAttributeWithoutABaseAddressIsBankSwitched)
 TEST_F(SetupVideo, DialogSelectsAModeAndCancelKeepsTheCurrentOne)
 {
     with_card(pc_card_default(), "tap Down\ntap Enter\ntap Esc\ntap Esc");
-    current_r_line = "R640x480x65536 0\n";
+    setup_config.current_r_line = "R640x480x65536 0\n";
     vmode_dialog();
-    EXPECT_EQ(chosen_video_mode.width, 640);
-    EXPECT_EQ(chosen_video_mode.colours, 65536);
-    EXPECT_EQ(chosen_video_mode.page_flip, 1);
-    chosen_video_mode = video_mode_choice{};
+    EXPECT_EQ(setup_config.chosen_video_mode.width, 640);
+    EXPECT_EQ(setup_config.chosen_video_mode.colours, 65536);
+    EXPECT_EQ(setup_config.chosen_video_mode.page_flip, 1);
+    setup_config.chosen_video_mode = video_mode_choice{};
     vmode_dialog();
-    EXPECT_EQ(chosen_video_mode.width, 640);
-    EXPECT_EQ(chosen_video_mode.page_flip, 0);
+    EXPECT_EQ(setup_config.chosen_video_mode.width, 640);
+    EXPECT_EQ(setup_config.chosen_video_mode.page_flip, 0);
 }
 
 TEST_F(SetupVideo, CancelWithAnRLineTheListLacksWritesTheVgaMode)
@@ -126,7 +122,7 @@ TEST_F(SetupVideo, CancelWithAnRLineTheListLacksWritesTheVgaMode)
     write_file("vurda.cfg", "R1024x768x256 0\nL0\nM9\n");
     ASSERT_TRUE(setup_read_config());
     vmode_dialog();
-    EXPECT_EQ(chosen_video_mode.width, -1);
+    EXPECT_EQ(setup_config.chosen_video_mode.width, -1);
     ASSERT_TRUE(setup_write_config());
     EXPECT_EQ(read_file("vurda.cfg"), "R320x200x256 0\nL0\nM9\n");
 }
