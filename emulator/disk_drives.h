@@ -20,10 +20,14 @@ struct drive_entry {
     int32_t boot_area;
 };
 
-extern drive_entry drive_table[MAX_DRIVES];
+// The drives, index 0 to 7 for D1: to D8:.
+struct disk_drive_set {
+    drive_entry drive_table[MAX_DRIVES];
+};
+extern disk_drive_set disk_drives;
 
-// Empties the drive table: no drive has an image.
-void drive_table_clear();
+// No drive has an image, and the serial bus has nothing pending.
+void disk_drives_reset();
 
 // Attaches a disk image to drive index 0-7 (the monitor's commands 1 to
 // 4; no drive has an image at start). A file that cannot be read prints

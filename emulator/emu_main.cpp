@@ -15,8 +15,7 @@
 #include "emulator/pokey_sound.h"
 #include "emulator/video/antic.h"
 #include "emulator/video/frame_buffer.h"
-#include "emulator/video/gtia.h"
-#include "emulator/video/playfield.h"
+#include "emulator/video/video_state.h"
 
 namespace emu {
 
@@ -44,23 +43,15 @@ bool cpu_slice(int budget)
 void emu_state_reset()
 {
     emu_state = emu_machine{};
-    std::memset(mem, 0, sizeof mem);
-    std::memset(attr, 0, sizeof attr);
-    random_index = 0;
-    random_unpublished = false;
-
+    memory_reset();
     cpu_regs = {};
     chip_regs_reset();
-    dlist_state_reset();
-    gtia_state_reset();
-    colour_dirty = DIRTY_ALL;
-    frame_buffer = frame_buffers[frame_current = 0];
-    frame_buffers_clear();
+    video_reset();
     key_ring_reset();
     joystick_reset();
-    drive_table_clear();
-    sio_reset();
+    disk_drives_reset();
     hdev_reset();
+    sound_reset();
 }
 
 bool emu_scanline_step()

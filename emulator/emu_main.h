@@ -79,8 +79,10 @@ bool emu_scanline_step();
 // The end of a frame: pacing (when asked), joystick, presentation.
 void emu_frame_end(bool pace);
 
-// Machine state for a fresh start: emu_state, memories, chips.
-// Used by emu_main and by tests.
+// The whole machine as at a fresh start: emu_state, the address space,
+// the CPU, the chips, the video, the PC side (keyboard, joystick), the
+// drives and the serial bus, the host device and the sound. Used by
+// emu_main (before the PC side is opened) and by tests.
 void emu_state_reset();
 
 }  // namespace emu

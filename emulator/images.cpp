@@ -59,7 +59,7 @@ void load_rom_ram_images()
         emu_fatal(std::string("Cannot open the RAM image ") + RAM_IMAGE_FILE + ".");
     if (bytes.size() < size_t(RAM_IMAGE_SIZE))
         emu_fatal(std::string("The RAM image ") + RAM_IMAGE_FILE + " is too short.");
-    std::memcpy(mem, bytes.data(), RAM_IMAGE_SIZE);
+    std::memcpy(memory.mem, bytes.data(), RAM_IMAGE_SIZE);
 }
 
 void load_binary_segments(std::span<const uint8_t> bytes)
@@ -82,7 +82,7 @@ void load_binary_segments(std::span<const uint8_t> bytes)
         if (end < start)
             continue;
         size_t count = std::min(size_t(end - start + 1), bytes.size() - pos);
-        std::memcpy(mem + start, bytes.data() + pos, count);
+        std::memcpy(memory.mem + start, bytes.data() + pos, count);
         pos += count;
     }
 }

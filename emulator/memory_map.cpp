@@ -12,12 +12,7 @@
 
 namespace emu {
 
-uint8_t mem[MEM_SIZE];
-uint8_t attr[MEM_SIZE];
-io_write_fn io_write_table[IO_TABLE_SIZE];
-uint8_t random_table[RANDOM_TABLE_SIZE];
-int random_index = 0;
-bool random_unpublished = false;
+memory_space memory;
 
 namespace {
 
@@ -115,10 +110,16 @@ struct image_default {
 
 void io_write_ignore(uint8_t) {}
 
+void memory_reset()
+{
+    memory = memory_space{};
+    std::fill(std::begin(memory.io_write_table), std::end(memory.io_write_table), io_write_ignore);
+}
+
 void io_write(int address, uint8_t value)
 {
     if (address >= IO_FIRST && address < IO_FIRST + IO_TABLE_SIZE)
-        io_write_table[address - IO_FIRST](value);
+        memory.io_write_table[address - IO_FIRST](value);
 }
 
 namespace {
@@ -126,7 +127,7 @@ namespace {
 // Fully unrolled: VCOUNT alone takes this path every other scanline.
 template <int Stride> inline void store_every(int address, uint8_t value)
 {
-    uint8_t* const copies = mem + address;
+    uint8_t* const copies = memory.mem + address;
 #pragma GCC unroll 64
     for (int i = 0; i < 256 / Stride; ++i)
         copies[i * Stride] = value;
@@ -148,17 +149,17 @@ void reg_image_store_mirrors(int address, uint8_t value)
     }
     const int page_end = (address | 0xFF) + 1;
     for (int a = address; a < page_end; a += stride)
-        mem[a] = value;
+        memory.mem[a] = value;
 }
 
 void io_table_build()
 {
-    std::fill(std::begin(io_write_table), std::end(io_write_table), io_write_ignore);
+    std::fill(std::begin(memory.io_write_table), std::end(memory.io_write_table), io_write_ignore);
     for (const auto& h : io_handlers) {
         int stride = stride_of(h.address);
         int page_end = (h.address | 0xFF) + 1;
         for (int a = h.address; a < page_end; a += stride)
-            io_write_table[a - IO_FIRST] = h.handler;
+            memory.io_write_table[a - IO_FIRST] = h.handler;
     }
 }
 
@@ -167,23 +168,23 @@ void hw_init()
     // The random table comes from the 15-bit generator seeded with 0, so
     // every run gives the same RANDOM sequence.
     crt_srand(0);
-    for (auto& entry : random_table)
+    for (auto& entry : memory.random_table)
         entry = uint8_t(crt_rand() * 256 / CRT_RAND_MAX);
 
-    std::fill(attr + 0xD000, attr + 0xD500, ATTR_IO);
-    std::fill(attr + 0xD500, attr + 0xD800, ATTR_ROM);
+    std::fill(memory.attr + 0xD000, memory.attr + 0xD500, ATTR_IO);
+    std::fill(memory.attr + 0xD500, memory.attr + 0xD800, ATTR_ROM);
 
     if (emu_state.emu_options.os_type != 0) {
-        std::memcpy(mem + 0xD800, emu_state.os_image.data(), 10240);
-        std::fill(attr + 0xD800, attr + 0x10000, ATTR_ROM);
+        std::memcpy(memory.mem + 0xD800, emu_state.os_image.data(), 10240);
+        std::fill(memory.attr + 0xD800, memory.attr + 0x10000, ATTR_ROM);
         if (emu_state.emu_options.basic) {
-            std::memcpy(mem + 0xA000, emu_state.rom_image.data(), 8192);
-            std::fill(attr + 0xA000, attr + 0xC000, ATTR_ROM);
+            std::memcpy(memory.mem + 0xA000, emu_state.rom_image.data(), 8192);
+            std::fill(memory.attr + 0xA000, memory.attr + 0xC000, ATTR_ROM);
         }
     }
     if (emu_state.emu_options.cartridge) {
-        std::memcpy(mem + 0x8000, emu_state.rom_image.data(), 16384);
-        std::fill(attr + 0x8000, attr + 0xC000, ATTR_ROM);
+        std::memcpy(memory.mem + 0x8000, emu_state.rom_image.data(), 16384);
+        std::fill(memory.attr + 0x8000, memory.attr + 0xC000, ATTR_ROM);
     }
 
     portb_state.previous = 0;
@@ -198,7 +199,7 @@ void hw_init()
     for (const auto& d : defaults)
         reg_image_set(d.address, d.value);
 
-    pixel_tables_build();
+    line_buffer_clear();
     io_table_build();
 }
 

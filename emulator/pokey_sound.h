@@ -39,6 +39,11 @@ void pokey_snd_write(int reg, uint8_t value, int chip, int gain);
 // n unsigned 8-bit samples; the Sound Blaster's interrupt calls it.
 void pokey_snd_fill(uint8_t* buffer, int n);
 
+// The sound state of a fresh start: the generator silent with no chip,
+// no click under way, the card's driver closed with its default settings.
+// Called before sound_open.
+void sound_reset();
+
 void sound_open();
 void sound_close();
 void sound_mute();

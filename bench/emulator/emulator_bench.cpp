@@ -43,7 +43,7 @@ void machine_start(bool demo_program)
     load_rom_ram_images();
     std::filesystem::current_path(here);
     if (!demo_program)
-        std::memset(mem, 0, RAM_IMAGE_SIZE);
+        std::memset(memory.mem, 0, RAM_IMAGE_SIZE);
     hw_init();
     cpu_regs.A = cpu_regs.X = cpu_regs.Y = cpu_regs.S = 0xFF;
     cpu_regs.PC = mem_word(0xFFFC);

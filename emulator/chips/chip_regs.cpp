@@ -12,7 +12,6 @@
 namespace emu {
 
 chip_register_record chip_regs;
-int joy_calibration_mode = 0;
 
 void chip_regs_reset()
 {
@@ -24,7 +23,6 @@ void chip_regs_reset()
     chip_regs.SKSTAT = 0xFF;
     chip_regs.TRIG0 = chip_regs.TRIG1 = chip_regs.TRIG2 = chip_regs.TRIG3 = 1;
     portb_state = {};
-    joy_calibration_mode = 0;
     gtia_gractl_forget();
 }
 
@@ -34,7 +32,7 @@ void machine_cold_reset()
                   : emu_state.emu_options.os_type == 1 ? 0xA000
                                                        : 0x10000;
     random_publish();  // the clear may cover RANDOM's copies
-    std::memset(mem, 0, size_t(cleared));
+    std::memset(memory.mem, 0, size_t(cleared));
     emu_state.under_basic_store.fill(0);
     emu_state.under_os_store.fill(0);
 

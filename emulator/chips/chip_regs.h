@@ -70,7 +70,8 @@ enum chip_address : int {
 };
 
 // The record at start-up: read-side defaults (CONSOL 7, IRQST $FF, PAL
-// 1, PORTA $FF, SKSTAT $FF, TRIG0-3 1), everything else 0.
+// 1, PORTA $FF, SKSTAT $FF, TRIG0-3 1), everything else 0; with it
+// portb_state and the GRACTL latch.
 void chip_regs_reset();
 
 // PORTB state of the memory control: the previous port value, the input
@@ -81,9 +82,6 @@ struct portb_control {
     uint8_t direction_next;
 };
 extern portb_control portb_state;
-
-// Joystick calibration mode, set by writes to $D100.
-extern int joy_calibration_mode;
 
 // One handler per register (mirrors share it). Each takes the stored byte.
 void gtia_write_hposp0(uint8_t), gtia_write_hposp1(uint8_t), gtia_write_hposp2(uint8_t),

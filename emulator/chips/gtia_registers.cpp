@@ -2,6 +2,7 @@
 // addresses of page $D1.
 #include "emulator/chips/chip_regs.h"
 #include "emulator/memory_map.h"
+#include "emulator/pc/pc_side.h"
 #include "emulator/pokey_sound.h"
 #include "emulator/video/playfield.h"
 
@@ -14,7 +15,7 @@ template <uint8_t chip_register_record::*Field, uint8_t Flags> void colour(uint8
     if (chip_regs.*Field == value)
         return;
     chip_regs.*Field = value;
-    colour_dirty |= Flags;
+    video.colour_dirty |= Flags;
 }
 
 using R = chip_register_record;
@@ -89,7 +90,7 @@ void gtia_write_consol(uint8_t value)
         speaker_click();
 }
 
-void emu_write_joystick_mode(uint8_t value) { joy_calibration_mode = value; }
+void emu_write_joystick_mode(uint8_t value) { joystick.calibration_mode = value; }
 
 void emu_write_pdvs(uint8_t value) { chip_regs.PDVS = value; }
 

@@ -14,16 +14,19 @@ namespace {
 
 void map_rom(int address, const uint8_t* source, int size)
 {
-    std::memcpy(mem + address, source, size_t(size));
-    std::memset(attr + address, ATTR_ROM, size_t(size));
+    std::memcpy(memory.mem + address, source, size_t(size));
+    std::memset(memory.attr + address, ATTR_ROM, size_t(size));
 }
 
-void save_ram(int address, uint8_t* store, int size) { std::memcpy(store, mem + address, size_t(size)); }
+void save_ram(int address, uint8_t* store, int size)
+{
+    std::memcpy(store, memory.mem + address, size_t(size));
+}
 
 void restore_ram(int address, const uint8_t* store, int size)
 {
-    std::memcpy(mem + address, store, size_t(size));
-    std::memset(attr + address, ATTR_RAM, size_t(size));
+    std::memcpy(memory.mem + address, store, size_t(size));
+    std::memset(memory.attr + address, ATTR_RAM, size_t(size));
 }
 
 // The store that holds the 16 KB at $4000-$7FFF while they are not mapped.
@@ -59,7 +62,7 @@ void portb_write(uint8_t value)
         emu_state.emu_options.extended_ram && !emu_state.xram_banks.empty() && !emu_state.xram_main.empty();
     if (banks && (changed & 0x1C)) {
         save_ram(0x4000, bank_store(old), XRAM_BANK_SIZE);
-        std::memcpy(mem + 0x4000, bank_store(port), XRAM_BANK_SIZE);
+        std::memcpy(memory.mem + 0x4000, bank_store(port), XRAM_BANK_SIZE);
     }
 
     if (changed & 0x80) {

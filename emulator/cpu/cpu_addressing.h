@@ -18,12 +18,12 @@ struct cpu_live {
     uint8_t c, v, d, i, b;
 };
 
-inline uint8_t cpu_fetch(cpu_live& r) { return mem[r.pc++]; }
+inline uint8_t cpu_fetch(cpu_live& r) { return memory.mem[r.pc++]; }
 
 inline int cpu_fetch_word(cpu_live& r)
 {
-    int lo = mem[r.pc++];
-    int hi = mem[r.pc++];
+    int lo = memory.mem[r.pc++];
+    int hi = memory.mem[r.pc++];
     return lo | (hi << 8);
 }
 
@@ -45,10 +45,10 @@ template <cpu_mode M> inline int cpu_effective_address(cpu_live& r)
         return (cpu_fetch_word(r) + r.y) & 0xFFFF;
     } else if constexpr (M == cpu_mode::indirect_x) {
         int p = uint8_t(cpu_fetch(r) + r.x);
-        return mem[p] | (mem[p + 1] << 8);
+        return memory.mem[p] | (memory.mem[p + 1] << 8);
     } else if constexpr (M == cpu_mode::indirect_y) {
         int p = cpu_fetch(r);
-        return ((mem[p] | (mem[p + 1] << 8)) + r.y) & 0xFFFF;
+        return ((memory.mem[p] | (memory.mem[p + 1] << 8)) + r.y) & 0xFFFF;
     } else if constexpr (M == cpu_mode::indirect) {
         int p = cpu_fetch_word(r);
         random_publish_for(p);
@@ -73,7 +73,7 @@ template <cpu_mode M> inline uint8_t cpu_read_at(int address)
 {
     if constexpr (!cpu_mode_is_zero_page(M))
         random_publish_for(address);
-    return mem[address];
+    return memory.mem[address];
 }
 
 // The operand value of a reading instruction.

@@ -27,7 +27,7 @@ namespace {
 
 void push(uint8_t value)
 {
-    mem[0x100 + cpu_regs.S] = value;
+    memory.mem[0x100 + cpu_regs.S] = value;
     cpu_regs.S = uint8_t(cpu_regs.S - 1);
 }
 

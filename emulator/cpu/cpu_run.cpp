@@ -62,8 +62,8 @@ void slice_save(const cpu_slice& r)
 // the slice (WSYNC), so the budget goes through cpu_budget around it.
 inline void store(cpu_slice& r, int address, uint8_t value)
 {
-    if (attr[address] == ATTR_RAM) {
-        mem[address] = value;
+    if (memory.attr[address] == ATTR_RAM) {
+        memory.mem[address] = value;
     } else {
         emu_state.cpu_budget = r.budget;
         io_write(address, value);
@@ -73,14 +73,14 @@ inline void store(cpu_slice& r, int address, uint8_t value)
 
 inline void push(cpu_slice& r, uint8_t value)
 {
-    mem[0x100 + r.s] = value;
+    memory.mem[0x100 + r.s] = value;
     --r.s;
 }
 
 inline uint8_t pull(cpu_slice& r)
 {
     ++r.s;
-    return mem[0x100 + r.s];
+    return memory.mem[0x100 + r.s];
 }
 
 inline uint8_t status_pack(const cpu_slice& r)
@@ -137,7 +137,7 @@ template <cpu_mode M> inline void store_register(cpu_slice& r, uint8_t value)
 {
     int address = cpu_effective_address<M>(r);
     if constexpr (cpu_mode_is_zero_page(M))
-        mem[address] = value;
+        memory.mem[address] = value;
     else
         store(r, address, value);
 }
@@ -368,8 +368,9 @@ bool idle_slice()
 {
     const int pc = cpu_regs.PC;
     int budget = emu_state.cpu_budget;
-    if (budget <= 0 || pc == uint16_t(emu_state.emu_options.break_address) || mem[pc] != 0x4C ||
-        mem[(pc + 1) & 0xFFFF] != (pc & 0xFF) || mem[(pc + 2) & 0xFFFF] != (pc >> 8) || (pc >> 8) == 0xD2)
+    if (budget <= 0 || pc == uint16_t(emu_state.emu_options.break_address) || memory.mem[pc] != 0x4C ||
+        memory.mem[(pc + 1) & 0xFFFF] != (pc & 0xFF) || memory.mem[(pc + 2) & 0xFFFF] != (pc >> 8) ||
+        (pc >> 8) == 0xD2)
         return false;
     budget -= cycle_table[0x4C];
     if (budget > 0)
@@ -389,7 +390,7 @@ bool cpu_run()
         // Code running in page $D2 may read RANDOM as an operand byte.
         if ((r.pc & 0xFF00) == 0xD200) [[unlikely]]
             random_publish();
-        uint8_t opcode = mem[r.pc++];
+        uint8_t opcode = memory.mem[r.pc++];
         r.budget -= cycle_table[opcode];
         switch (opcode) {
             VANTU_CASE64(0)

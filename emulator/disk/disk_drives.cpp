@@ -9,7 +9,7 @@
 
 namespace emu {
 
-drive_entry drive_table[MAX_DRIVES];
+disk_drive_set disk_drives;
 
 namespace {
 
@@ -25,7 +25,11 @@ long file_length(std::FILE* f)
 
 }  // namespace
 
-void drive_table_clear() { std::memset(drive_table, 0, sizeof drive_table); }
+void disk_drives_reset()
+{
+    disk_drives = {};
+    sio_reset();
+}
 
 void drive_attach(const char* name, int drive)
 {
@@ -36,7 +40,7 @@ void drive_attach(const char* name, int drive)
         std::printf("%s not found.\n", name);
         return;
     }
-    drive_entry& d = drive_table[drive];
+    drive_entry& d = disk_drives.drive_table[drive];
     std::snprintf(d.name, sizeof d.name, "%s", name);
 
     uint8_t head[DISK_HEADER_SIZE] = {};

@@ -106,7 +106,7 @@ void command_frame_done()
     bus.frame_count = 0;
     bus.drive = bus.frame[0] - 0x31;
     bus.sector = bus.frame[2] | (bus.frame[3] << 8);
-    const drive_entry& d = drive_table[bus.drive];
+    const drive_entry& d = disk_drives.drive_table[bus.drive];
     bus.sector_size = d.density == 2 ? 256 : 128;
     bus.file_offset = drive_sector_offset(d, bus.sector);
     switch (bus.frame[1]) {
@@ -127,7 +127,7 @@ void data_frame_done()
     const int n = data_bytes();
     bus.data_phase = 0;
     bus.frame_count = 0;
-    std::FILE* f = drive_open(drive_table[bus.drive], "r+b");
+    std::FILE* f = drive_open(disk_drives.drive_table[bus.drive], "r+b");
     const bool written = f && drive_range_in_file(f, bus.file_offset, n) &&
                          std::fwrite(bus.frame + 1, 1, size_t(n), f) == size_t(n);
     const bool closed = f && std::fclose(f) == 0;

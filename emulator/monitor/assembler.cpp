@@ -83,21 +83,21 @@ int assemble_line(int address, std::string line)
         mon_printf("Error\n");
         return address;
     }
-    mem[address & 0xFFFF] = uint8_t(opcode);
+    memory.mem[address & 0xFFFF] = uint8_t(opcode);
     switch (mode) {
     case MODE_ABS:
     case MODE_ABX:
     case MODE_ABY:
     case MODE_IND:
-        mem[(address + 1) & 0xFFFF] = uint8_t(value);
-        mem[(address + 2) & 0xFFFF] = uint8_t(value >> 8);
+        memory.mem[(address + 1) & 0xFFFF] = uint8_t(value);
+        memory.mem[(address + 2) & 0xFFFF] = uint8_t(value >> 8);
         return (address + 3) & 0xFFFF;
     case MODE_REL:
-        mem[(address + 1) & 0xFFFF] = uint8_t(value - unsigned(address + 1) - 1);
+        memory.mem[(address + 1) & 0xFFFF] = uint8_t(value - unsigned(address + 1) - 1);
         return (address + 2) & 0xFFFF;
     case MODE_ACC:
     case MODE_IMP: return (address + 1) & 0xFFFF;
-    default: mem[(address + 1) & 0xFFFF] = uint8_t(value); return (address + 2) & 0xFFFF;
+    default: memory.mem[(address + 1) & 0xFFFF] = uint8_t(value); return (address + 2) & 0xFFFF;
     }
 }
 

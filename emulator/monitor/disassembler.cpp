@@ -19,8 +19,8 @@ void mon_disassemble(int address, int lines)
 {
     for (int line = 0; line < lines; ++line) {
         address &= 0xFFFF;
-        const mnemonic_entry& e = mnemonic_table[mem[address]];
-        const int b1 = mem[(address + 1) & 0xFFFF];
+        const mnemonic_entry& e = mnemonic_table[memory.mem[address]];
+        const int b1 = memory.mem[(address + 1) & 0xFFFF];
         const int word = mem_word((address + 1) & 0xFFFF);
         mon_printf("%04x: %s", address, e.name);
         switch (e.mode) {
@@ -49,7 +49,7 @@ void mon_dlist(int address)
     mon_printf("--------+-----+------+------+------+--------\n");
     for (int entry = 0; entry < 16; ++entry) {
         address &= 0xFFFF;
-        const int b = mem[address];
+        const int b = memory.mem[address];
         const int word = mem_word((address + 1) & 0xFFFF);
         mon_printf(" %04x   |   %c |   ", address, b & 0x80 ? 'x' : ' ');
         const int mode = b & 0x0F;

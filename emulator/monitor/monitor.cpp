@@ -43,7 +43,7 @@ std::vector<uint8_t> read_byte_list(size_t limit)
 void hexdump(int address)
 {
     for (int row = 0; row < 8; ++row, address += 8) {
-        const auto b = [&](int i) { return mem[(address + i) & 0xFFFF]; };
+        const auto b = [&](int i) { return memory.mem[(address + i) & 0xFFFF]; };
         mon_printf("%04x: %02x %02x %02x %02x %02x %02x %02x %02x  \n", address & 0xFFFF, b(0), b(1), b(2),
                    b(3), b(4), b(5), b(6), b(7));
     }
@@ -53,7 +53,7 @@ void store_bytes()
 {
     int address = read_address();
     for (uint8_t b : read_byte_list(size_t(MEM_SIZE)))
-        mem[address++ & 0xFFFF] = b;
+        memory.mem[address++ & 0xFFFF] = b;
 }
 
 // Every position from start where the pattern fits before end (end
@@ -73,7 +73,7 @@ void search()
     for (int a = start; a < start + count; ++a) {
         bool found = true;
         for (int i = 0; i < n && found; ++i)
-            found = mem[(a + i) & 0xFFFF] == pattern[size_t(i)];
+            found = memory.mem[(a + i) & 0xFFFF] == pattern[size_t(i)];
         if (found)
             mon_printf("Found at %04x\n", a);
     }
@@ -114,9 +114,9 @@ void train()
     mon_read_hex(old_value);
     mon_printf("Comparing %02x (new) and %02x (old)\nResult:\n", new_value & 0xFF, old_value & 0xFF);
     for (int a = 0; a < MEM_SIZE; ++a) {
-        if (mem[a] == uint8_t(new_value) && emu_state.mem_snapshot[size_t(a)] == uint8_t(old_value))
+        if (memory.mem[a] == uint8_t(new_value) && emu_state.mem_snapshot[size_t(a)] == uint8_t(old_value))
             mon_printf("$%04x   ", a);
-        emu_state.mem_snapshot[size_t(a)] = mem[a];
+        emu_state.mem_snapshot[size_t(a)] = memory.mem[a];
     }
     mon_printf("\nDone.\n");
 }
@@ -130,7 +130,7 @@ void load_file()
         mon_printf("File not found.\n");
         return;
     }
-    (void)std::fread(mem + address, 1, size_t(MEM_SIZE - address), f);
+    (void)std::fread(memory.mem + address, 1, size_t(MEM_SIZE - address), f);
     std::fclose(f);
     hdev_protect(name);
 }
@@ -138,7 +138,7 @@ void load_file()
 void save_ram_image()
 {
     std::FILE* f = std::fopen(RAM_IMAGE_FILE, "wb");
-    const bool written = f && std::fwrite(mem, 1, RAM_IMAGE_SIZE, f) == size_t(RAM_IMAGE_SIZE);
+    const bool written = f && std::fwrite(memory.mem, 1, RAM_IMAGE_SIZE, f) == size_t(RAM_IMAGE_SIZE);
     const bool closed = f && std::fclose(f) == 0;
     if (!written || !closed)
         mon_printf("ERROR:Cannot write %s!\n", RAM_IMAGE_FILE);

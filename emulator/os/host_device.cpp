@@ -55,7 +55,7 @@ void slot_close(host_file_slot& slot)
 // The control block of the request; -1 when ICIDNO names none.
 int request_slot()
 {
-    const int k = mem[ICIDNO] / 16;
+    const int k = memory.mem[ICIDNO] / 16;
     return k < HDEV_SLOTS ? k : -1;
 }
 
@@ -76,8 +76,8 @@ std::string request_name()
 {
     std::string name;
     bool device_part = true;
-    for (int a = mem_word(ICBALZ); a < MEM_SIZE && name_character(mem[a]); ++a) {
-        const char c = char(mem[a]);
+    for (int a = mem_word(ICBALZ); a < MEM_SIZE && name_character(memory.mem[a]); ++a) {
+        const char c = char(memory.mem[a]);
         if (device_part) {
             if (c == ':')
                 device_part = false;
@@ -130,13 +130,13 @@ uint8_t open_request(int k)
     host_file_slot& slot = hdev_files[size_t(k)];
     slot_close(slot);
     const std::string name = request_name();
-    const int unit = mem[ICDNOZ];
+    const int unit = memory.mem[ICDNOZ];
     if (unit >= HDEV_UNITS)
         return OS_FILE_NOT_FOUND;
-    switch (mem[ICAX1Z]) {
+    switch (memory.mem[ICAX1Z]) {
     case OPEN_READ:
     case OPEN_WRITE: {
-        const bool writing = mem[ICAX1Z] == OPEN_WRITE;
+        const bool writing = memory.mem[ICAX1Z] == OPEN_WRITE;
         const std::optional<std::string> path = hdev_path(unit, name, writing);
         if (!path)
             return OS_FILE_NOT_FOUND;

@@ -21,7 +21,7 @@ struct trap_entry {
 
 void device_table_patch()
 {
-    mem[HATABS_SECOND_LETTER] = 'H';
+    memory.mem[HATABS_SECOND_LETTER] = 'H';
     os_trap_return();
 }
 
@@ -38,9 +38,9 @@ const trap_entry trap_table[] = {
 void os_trap_return()
 {
     cpu_regs.S = uint8_t(cpu_regs.S + 1);
-    const int low = mem[0x100 + cpu_regs.S];
+    const int low = memory.mem[0x100 + cpu_regs.S];
     cpu_regs.S = uint8_t(cpu_regs.S + 1);
-    const int high = mem[0x100 + cpu_regs.S];
+    const int high = memory.mem[0x100 + cpu_regs.S];
     cpu_regs.PC = ((high << 8 | low) + 1) & 0xFFFF;
 }
 
@@ -56,7 +56,7 @@ void os_trap()
     const int escape_address = (cpu_regs.PC - 1) & 0xFFFF;
     const bool small_os = emu_state.emu_options.os_type != 0;
     if (small_os)
-        mem[HATABS_SECOND_LETTER] = 'H';
+        memory.mem[HATABS_SECOND_LETTER] = 'H';
     for (const trap_entry& t : trap_table) {
         if ((small_os ? t.address_os_type_1 : t.address_os_type_0) == escape_address) {
             t.serve();

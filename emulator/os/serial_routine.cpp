@@ -33,7 +33,7 @@ uint8_t sector_read(const drive_entry& d, int sector, int buffer, int count)
     uint8_t status = OS_DONE;
     if (!drive_range_in_file(f, drive_sector_offset(d, sector), n))
         status = OS_SECTOR_RANGE;
-    else if (std::fread(mem + buffer, 1, size_t(n), f) != size_t(n))
+    else if (std::fread(memory.mem + buffer, 1, size_t(n), f) != size_t(n))
         status = OS_NOT_AVAILABLE;
     std::fclose(f);
     return status;
@@ -50,7 +50,7 @@ uint8_t sector_write(const drive_entry& d, int sector, int buffer, int count)
     uint8_t status = OS_DONE;
     if (!drive_range_in_file(f, drive_sector_offset(d, sector), n))
         status = OS_SECTOR_RANGE;
-    else if (std::fwrite(mem + buffer, 1, size_t(n), f) != size_t(n))
+    else if (std::fwrite(memory.mem + buffer, 1, size_t(n), f) != size_t(n))
         status = OS_NOT_AVAILABLE;
     if (std::fclose(f) != 0 && status == OS_DONE)
         status = OS_NOT_AVAILABLE;
@@ -67,28 +67,28 @@ uint8_t drive_status(const drive_entry& d, int buffer, int count)
     drive_status_frame(d, frame);
     const int n = bytes_to_memory_end(buffer, (count + 3) / 4 * 4);
     for (int i = 0; i < n; ++i)
-        mem[buffer + i] = frame[i % 4];
+        memory.mem[buffer + i] = frame[i % 4];
     return OS_DONE;
 }
 
 uint8_t serve()
 {
-    if (mem[DCB] != DISK_DEVICE)
+    if (memory.mem[DCB] != DISK_DEVICE)
         return OS_NOT_AVAILABLE;
-    const int unit = mem[DUNIT];
+    const int unit = memory.mem[DUNIT];
     if (unit < 1 || unit > MAX_DRIVES)
         return OS_NO_ANSWER;
-    const drive_entry& d = drive_table[unit - 1];
+    const drive_entry& d = disk_drives.drive_table[unit - 1];
     const int sector = mem_word(DAUX1);
     const int buffer = mem_word(DBUFLO);
     const int count = mem_word(DBYTLO);
-    switch (mem[DCOMND]) {
+    switch (memory.mem[DCOMND]) {
     case 'R':
     case 'r': return sector_read(d, sector, buffer, count);
     case 'W':
     case 'P': return sector_write(d, sector, buffer, count);
     case 'S': return drive_status(d, buffer, count);
-    case '?': mem[buffer] = 9; return OS_DONE;
+    case '?': memory.mem[buffer] = 9; return OS_DONE;
     default: return OS_UNKNOWN_COMMAND;
     }
 }
@@ -98,7 +98,7 @@ uint8_t serve()
 void os_serial_routine()
 {
     const uint8_t status = serve();
-    mem[DSTATS] = status;
+    memory.mem[DSTATS] = status;
     os_trap_status(status);
     os_trap_return();
 }

@@ -87,8 +87,8 @@ void timer_chain_call()
 
 int display_open()
 {
-    frame_current = 0;
-    frame_buffer = frame_buffers[0];
+    video.frame_current = 0;
+    video.frame_buffer = video.frame_buffers[0];
     frame_buffers_clear();
     std::memset(key_ring.key_down, 0, sizeof key_ring.key_down);
     joystick_thresholds_read();
@@ -141,8 +141,8 @@ void frame_present()
     uint8_t* screen = pc_linear_ptr(VIDEO_MEMORY, SCREEN_WIDTH * SCREEN_HEIGHT);
     if (!screen)
         return;
-    const uint8_t* now = frame_buffers[frame_current];
-    const uint8_t* shown = frame_buffers[frame_current ^ 1];
+    const uint8_t* now = video.frame_buffers[video.frame_current];
+    const uint8_t* shown = video.frame_buffers[video.frame_current ^ 1];
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         const int offset = (FIRST_VISIBLE_ROW + y) * FRAME_WIDTH + FIRST_VISIBLE_COLUMN;
         // Most rows of most frames are unchanged.

@@ -106,12 +106,12 @@ void joy_update()
 
     joy_read();
     joystick_state& j = joystick;
-    if (joy_calibration_mode) {
+    if (joystick.calibration_mode) {
         calibration_step();
     } else if (j.previous_mode) {
         calibration_write();
     }
-    j.previous_mode = joy_calibration_mode;
+    j.previous_mode = joystick.calibration_mode;
 
     // Without thresholds (no joy.cfg, no calibration yet) the stick
     // reports no direction.

@@ -27,9 +27,10 @@ extern keyboard_ring key_ring;
 
 struct joystick_state {
     int present;
-    int x, y;           // loop counts of the last read
-    uint8_t buttons;    // bits 4-7 of the last read, 1 = released
-    int previous_mode;  // calibration mode at the previous update
+    int x, y;              // loop counts of the last read
+    uint8_t buttons;       // bits 4-7 of the last read, 1 = released
+    int calibration_mode;  // set by writes to $D100
+    int previous_mode;     // calibration mode at the previous update
     int centre_x, centre_y;
     int xmin, xmax, ymin, ymax;
     int left, right, up, down;  // thresholds

@@ -30,6 +30,13 @@ void speaker_off() { outp(0x61, uint8_t(inp(0x61) & ~3)); }
 
 }  // namespace
 
+void sound_reset()
+{
+    pokey_state = {};
+    click_countdown = 0;
+    sb_state = {};
+}
+
 void sound_open()
 {
     click_countdown = 0;

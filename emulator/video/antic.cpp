@@ -26,7 +26,7 @@ void fetch_instruction()
     display_list_state& d = dlist_state;
     const chip_register_record& c = chip_regs;
     d.fetch_next = 0;
-    const uint8_t b = mem[d.dlist_pointer];
+    const uint8_t b = memory.mem[d.dlist_pointer];
     d.dlist_pointer = (d.dlist_pointer + 1) & 0xFFFF;
     const int kind = b & 15;
     if (kind == 0) {
@@ -123,7 +123,7 @@ void antic_scanline(int line)
     uint8_t background = (c.PRIOR & 0xC0) ? 0 : c.COLBK;
     c.NMIST &= 0x7F;
 
-    if (line == POT_SCAN_END_LINE && mem[ADDR_ALLPOT] != 0)
+    if (line == POT_SCAN_END_LINE && memory.mem[ADDR_ALLPOT] != 0)
         reg_image_set(ADDR_ALLPOT, 0);
     if (line == VBLANK_LINE) {
         c.NMIST |= 0x40;

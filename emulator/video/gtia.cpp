@@ -43,7 +43,10 @@ constexpr int size_bit_width[4] = {2, 4, 2, 8};
 
 inline int object_column(uint8_t hpos) { return hpos < 32 ? 0 : 2 * hpos - 64; }
 
-inline bool inside_window(int x) { return playfield_window.start < x && x < playfield_window.end; }
+inline bool inside_window(int x)
+{
+    return video.playfield_window.start < x && x < video.playfield_window.end;
+}
 
 // The collision bits of every playfield colour value: bit k where the
 // value equals COLPFk. It follows the registers when they change, so
@@ -150,14 +153,14 @@ void player_graphics_load(int scanline)
         const int base = ((c.PMBASE & 0xF8) << 8) + 0x400 + scanline;
 #pragma GCC unroll 4
         for (int n = 0; n < 4; ++n)
-            graphics[n] = mem[base + 0x100 * n];
+            graphics[n] = memory.mem[base + 0x100 * n];
     } else {
         // Double-line resolution; VDELAY bit 4 + n delays player n by a line.
         const int base = ((c.PMBASE & 0xFC) << 8) + 0x200 + scanline / 2;
         const uint8_t vdelay = c.VDELAY;
 #pragma GCC unroll 4
         for (int n = 0; n < 4; ++n)
-            graphics[n] = mem[base + 0x80 * n - ((vdelay >> (4 + n)) & 1)];
+            graphics[n] = memory.mem[base + 0x80 * n - ((vdelay >> (4 + n)) & 1)];
     }
     c.GRAFP0 = graphics[0];
     c.GRAFP1 = graphics[1];
@@ -228,8 +231,8 @@ void missiles_draw(int row, uint8_t background)
             continue;
         const int x0 = g.missile_x[m];
         // Only columns strictly inside the window are drawn.
-        const int from = std::max(left ? 0 : width, playfield_window.start + 1 - x0);
-        const int to = std::min(right ? 2 * width : width, playfield_window.end - x0);
+        const int from = std::max(left ? 0 : width, video.playfield_window.start + 1 - x0);
+        const int to = std::min(right ? 2 * width : width, video.playfield_window.end - x0);
         if (from < to)
             *mxpf[m] |=
                 run_draw(out + x0, g.playfield_copy + x0, from, to, colour, over, background, hits_of);
@@ -251,8 +254,8 @@ void players_draw(int row, uint8_t background)
         if (x0 == 0 || !graphics)
             continue;
         // Only columns strictly inside the window are drawn.
-        const int first = std::max(0, playfield_window.start + 1 - x0);
-        const int last = std::min(g.player_width[n], playfield_window.end - x0);
+        const int first = std::max(0, video.playfield_window.start + 1 - x0);
+        const int last = std::min(g.player_width[n], video.playfield_window.end - x0);
         const int bit_width = g.player_width[n] / 8;
         // Each run of set bits of the graphics (bit 7 leftmost) is a run
         // of pixels.
@@ -285,17 +288,17 @@ void gtia_line(int row, uint8_t background)
     bool copied = false;
     auto playfield_copy = [&] {
         // Objects are drawn strictly inside the window: only that part is read.
-        const int start = playfield_window.start;
-        if (!copied && playfield_window.end > start)
+        const int start = video.playfield_window.start;
+        if (!copied && video.playfield_window.end > start)
             std::memcpy(g.playfield_copy + start, frame_row(row) + start,
-                        size_t(playfield_window.end - start));
+                        size_t(video.playfield_window.end - start));
         copied = true;
     };
 
     if (c.GRACTL & 1) {
         if (c.DMACTL & 0x04) {
-            c.GRAFM = (c.DMACTL & 0x10) ? mem[((c.PMBASE & 0xF8) << 8) + 0x300 + scanline]
-                                        : mem[((c.PMBASE & 0xFC) << 8) + 0x180 + scanline / 2];
+            c.GRAFM = (c.DMACTL & 0x10) ? memory.mem[((c.PMBASE & 0xF8) << 8) + 0x300 + scanline]
+                                        : memory.mem[((c.PMBASE & 0xFC) << 8) + 0x180 + scanline / 2];
         }
         if (c.GRAFM) {
             playfield_copy();

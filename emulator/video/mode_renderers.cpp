@@ -17,9 +17,9 @@ namespace {
 
 constexpr uint8_t FOUR_COLOUR_FLAGS = DIRTY_COLBK | DIRTY_COLPF0 | DIRTY_COLPF1 | DIRTY_COLPF2;
 
-inline uint8_t scan_byte(int address) { return mem[address & 0xFFFF]; }
+inline uint8_t scan_byte(int address) { return memory.mem[address & 0xFFFF]; }
 
-inline int window_width() { return playfield_window.end - playfield_window.start; }
+inline int window_width() { return video.playfield_window.end - video.playfield_window.start; }
 
 inline bool wide_line() { return (chip_regs.DMACTL & 3) == 3; }
 
@@ -49,7 +49,7 @@ inline void copy_from_line_buffer(int row, int scrolled_origin)
     const uint8_t* source = line_buffer;
     if (dlist_state.hscroll_extra)
         source += scrolled_origin - 2 * (chip_regs.HSCROL & 15);
-    std::memcpy(frame_row(row) + playfield_window.start, source, size_t(window_width()));
+    std::memcpy(frame_row(row) + video.playfield_window.start, source, size_t(window_width()));
 }
 
 inline int glyph_row(bool double_height)
@@ -68,30 +68,30 @@ void render_gtia(int row, bool glyphs)
     switch (c.PRIOR >> 6) {
     case 1:
         for (int j = 0; j < 16; ++j)
-            colour_lookup[j] = uint8_t((c.COLBK & 0xF0) | j);
+            video.colour_lookup[j] = uint8_t((c.COLBK & 0xF0) | j);
         break;
     case 2: {
         const uint8_t nine[9] = {c.COLPM0, c.COLPM1, c.COLPM2, c.COLPM3, c.COLPF0,
                                  c.COLPF1, c.COLPF2, c.COLPF3, c.COLBK};
-        std::memcpy(colour_lookup, nine, 9);
+        std::memcpy(video.colour_lookup, nine, 9);
         // Values 9-15 have no register of their own: they show the background.
-        std::memset(colour_lookup + 9, c.COLBK, 7);
+        std::memset(video.colour_lookup + 9, c.COLBK, 7);
         break;
     }
     default:
         for (int j = 0; j < 16; ++j)
-            colour_lookup[j] = uint8_t((j << 4) | (c.COLBK & 0x0F));
+            video.colour_lookup[j] = uint8_t((j << 4) | (c.COLBK & 0x0F));
         break;
     }
     const int bytes = window_width() / 8;
-    uint8_t* out = frame_row(row) + playfield_window.start;
+    uint8_t* out = frame_row(row) + video.playfield_window.start;
     const int address = dlist_state.scan_address;
     for (int i = 0; i < bytes; ++i) {
         uint8_t b = scan_byte(address + i);
         if (glyphs)
             b = scan_byte(c.CHBASE * 256 + (b & 0x7F) * 8 + 8 - dlist_state.lines_left);
-        std::memset(out, colour_lookup[b >> 4], 4);
-        std::memset(out + 4, colour_lookup[b & 15], 4);
+        std::memset(out, video.colour_lookup[b >> 4], 4);
+        std::memset(out + 4, video.colour_lookup[b & 15], 4);
         out += 8;
     }
     if (dlist_state.lines_left == 1)
@@ -111,15 +111,15 @@ void render_hires_text(int row)
     const int r = glyph_row(false);
     // Unscrolled lines are expanded straight into the row.
     const bool direct = !dlist_state.hscroll_extra;
-    uint8_t* out = direct ? frame_row(row) + playfield_window.start : line_buffer;
+    uint8_t* out = direct ? frame_row(row) + video.playfield_window.start : line_buffer;
     if (r >= 0 && r < 8) {
         const int glyphs = ((chip_regs.CHBASE & 0xFC) << 8) + r;
         for (int i = 0; i < n; ++i, out += 8) {
             uint8_t k = scan_byte(address + i);
-            uint8_t g = mem[glyphs + (k & 0x7F) * 8];
+            uint8_t g = memory.mem[glyphs + (k & 0x7F) * 8];
             if (k & 0x80)
                 g = uint8_t(~g);
-            std::memcpy(out, hires_table[g], 8);
+            std::memcpy(out, video.hires_table[g], 8);
         }
     } else {
         // Rows before the glyph's first byte (mode 3) are blank.
@@ -140,13 +140,13 @@ void render_four_colour_text(int row, bool double_height)
     const int address = scrolled_start();
     const int r = glyph_row(double_height);
     const bool direct = !dlist_state.hscroll_extra;
-    uint8_t* out = direct ? frame_row(row) + playfield_window.start : line_buffer;
+    uint8_t* out = direct ? frame_row(row) + video.playfield_window.start : line_buffer;
     const int glyphs = ((chip_regs.CHBASE & 0xFC) << 8) + r;
     const bool in_glyph = r >= 0 && r < 8;
     for (int i = 0; i < n; ++i, out += 8) {
         uint8_t k = scan_byte(address + i);
-        uint8_t g = in_glyph ? mem[glyphs + (k & 0x7F) * 8] : 0;
-        const uint8_t(*table)[4] = (k & 0x80) ? pf4_inverse_table : pf4_table;
+        uint8_t g = in_glyph ? memory.mem[glyphs + (k & 0x7F) * 8] : 0;
+        const uint8_t(*table)[4] = (k & 0x80) ? video.pf4_inverse_table : video.pf4_table;
         std::memcpy(out, table[g >> 4], 4);
         std::memcpy(out + 4, table[g & 15], 4);
     }
@@ -199,10 +199,10 @@ void render_large_text(int row, bool double_height)
     const int glyphs = ((c.CHBASE & 0xFE) << 8) + r;
     // Unscrolled lines are expanded straight into the row.
     const bool direct = !dlist_state.hscroll_extra;
-    uint8_t* out = direct ? frame_row(row) + playfield_window.start : line_buffer;
+    uint8_t* out = direct ? frame_row(row) + video.playfield_window.start : line_buffer;
     for (int i = 0; i < n; ++i, out += 16) {
         uint8_t k = scan_byte(address + i);
-        uint8_t g = in_glyph ? mem[glyphs + (k & 0x3F) * 8] : 0;
+        uint8_t g = in_glyph ? memory.mem[glyphs + (k & 0x3F) * 8] : 0;
         const uint64_t difference = differences[k >> 6];
         const uint64_t left = background ^ (difference & wide_bits.of[g >> 4]);
         const uint64_t right = background ^ (difference & wide_bits.of[g & 15]);
@@ -230,19 +230,19 @@ void render_mode7(int row)
 template <int BitsPerDot, int DotWidth> void render_bitmap(int row)
 {
     const chip_register_record& c = chip_regs;
-    colour_lookup[0] = c.COLBK;
-    colour_lookup[1] = c.COLPF0;
-    colour_lookup[2] = c.COLPF1;
-    colour_lookup[3] = c.COLPF2;
+    video.colour_lookup[0] = c.COLBK;
+    video.colour_lookup[1] = c.COLPF0;
+    video.colour_lookup[2] = c.COLPF1;
+    video.colour_lookup[3] = c.COLPF2;
     constexpr int dots_per_byte = 8 / BitsPerDot;
     const int bytes = window_width() / (dots_per_byte * DotWidth);
-    uint8_t* out = frame_row(row) + playfield_window.start;
+    uint8_t* out = frame_row(row) + video.playfield_window.start;
     const int address = dlist_state.scan_address;
     for (int i = 0; i < bytes; ++i) {
         uint8_t b = scan_byte(address + i);
         for (int dot = 0; dot < dots_per_byte; ++dot, out += DotWidth) {
             uint8_t value = BitsPerDot == 2 ? pair_table[b][dot] : bit_table[b][dot];
-            std::memset(out, colour_lookup[value], DotWidth);
+            std::memset(out, video.colour_lookup[value], DotWidth);
         }
     }
     dlist_state.scan_address = (address + bytes) & 0xFFFF;
@@ -273,31 +273,31 @@ void four_colour_map_draw(uint8_t* out, int address, int n)
 {
     for (int i = 0; i < n; ++i, out += 8) {
         const uint8_t b = scan_byte(address + i);
-        std::memcpy(out, pf4_table[b >> 4], 4);
-        std::memcpy(out + 4, pf4_table[b & 15], 4);
+        std::memcpy(out, video.pf4_table[b >> 4], 4);
+        std::memcpy(out + 4, video.pf4_table[b & 15], 4);
     }
 }
 
 // An unscrolled row straight into the frame, through its row's memory.
 void four_colour_map_row(int row, int address, int n)
 {
-    const int start = playfield_window.start;
+    const int start = video.playfield_window.start;
     uint8_t* out = frame_row(row) + start;
     if (address + n > MEM_SIZE) {  // the bytes wrap around memory
         four_colour_map_draw(out, address, n);
         return;
     }
     map_row& memo = map_rows[row];
-    const uint8_t* data = mem + address;
+    const uint8_t* data = memory.mem + address;
     const size_t width = size_t(8 * n);
     if (memo.start == start && memo.bytes == n &&
-        std::memcmp(memo.colours, pf4_table, sizeof pf4_table) == 0 &&
+        std::memcmp(memo.colours, video.pf4_table, sizeof video.pf4_table) == 0 &&
         std::memcmp(memo.data, data, size_t(n)) == 0) {
         std::memcpy(out, memo.pixels, width);
         return;
     }
     four_colour_map_draw(out, address, n);
-    std::memcpy(memo.colours, pf4_table, sizeof pf4_table);
+    std::memcpy(memo.colours, video.pf4_table, sizeof video.pf4_table);
     memo.start = start;
     memo.bytes = n;
     std::memcpy(memo.data, data, size_t(n));
@@ -339,7 +339,7 @@ void render_hires_map(int row)
     const int address = dlist_state.scan_address;
     uint8_t* out = line_buffer;
     for (int i = 0; i < n; ++i, out += 8) {
-        std::memcpy(out, hires_table[scan_byte(address + i)], 8);
+        std::memcpy(out, video.hires_table[scan_byte(address + i)], 8);
     }
     copy_from_line_buffer(row, LINE_MARGIN);
     scan_advance(window_width() / 8, 8);

@@ -1,4 +1,4 @@
-// Playfield row set-up, the pixel tables and the lazily rebuilt colour
+// Playfield row set-up, the line buffer and the lazily rebuilt colour
 // tables of the table-driven renderers.
 #include "emulator/video/playfield.h"
 
@@ -9,22 +9,10 @@
 
 namespace emu {
 
-playfield_columns playfield_window{384, 384};
-
 namespace {
 uint8_t line_buffer_store[LINE_MARGIN + LINE_BUFFER_SIZE];
 }
 uint8_t* const line_buffer = line_buffer_store + LINE_MARGIN;
-
-uint8_t bit_table[256][8];
-uint8_t nibble_table[256][2];
-uint8_t pair_table[256][4];
-uint8_t colour_lookup[16];
-
-uint8_t hires_table[256][8];
-uint8_t pf4_table[16][4];
-uint8_t pf4_inverse_table[16][4];
-uint8_t colour_dirty = DIRTY_ALL;
 
 namespace {
 
@@ -66,7 +54,7 @@ void hires_rebuild()
             nibbles[n][bit] = (n & (8 >> bit)) ? on : off;
     for (int high = 0; high < 16; ++high)
         for (int low = 0; low < 16; ++low) {
-            uint8_t* pixels = hires_table[high * 16 + low];
+            uint8_t* pixels = video.hires_table[high * 16 + low];
             std::memcpy(pixels, nibbles[high], 4);
             std::memcpy(pixels + 4, nibbles[low], 4);
         }
@@ -74,23 +62,12 @@ void hires_rebuild()
 
 }  // namespace
 
-void pixel_tables_build()
-{
-    for (int i = 0; i < 256; ++i) {
-        for (int bit = 0; bit < 8; ++bit)
-            bit_table[i][bit] = (i >> (7 - bit)) & 1;
-        nibble_table[i][0] = uint8_t(i >> 4);
-        nibble_table[i][1] = uint8_t(i & 15);
-        for (int pair = 0; pair < 4; ++pair)
-            pair_table[i][pair] = (i >> (6 - 2 * pair)) & 3;
-    }
-    std::memset(line_buffer_store, 0, sizeof line_buffer_store);
-}
+void line_buffer_clear() { std::memset(line_buffer_store, 0, sizeof line_buffer_store); }
 
 void playfield_line_setup(int row, uint8_t colour)
 {
     const window_layout& layout = window_layouts[chip_regs.DMACTL & 3];
-    playfield_window = {layout.start, layout.end};
+    video.playfield_window = {layout.start, layout.end};
     uint8_t* out = frame_row(row);
     for (const auto& range : layout.border)
         if (range[1] > range[0])
@@ -99,9 +76,9 @@ void playfield_line_setup(int row, uint8_t colour)
 
 void blank_fill(int row)
 {
-    int width = playfield_window.end - playfield_window.start;
+    int width = video.playfield_window.end - video.playfield_window.start;
     if (width > 0)
-        std::memset(frame_row(row) + playfield_window.start, chip_regs.COLBK, size_t(width));
+        std::memset(frame_row(row) + video.playfield_window.start, chip_regs.COLBK, size_t(width));
 }
 
 void line_repeat(int row)
@@ -112,25 +89,25 @@ void line_repeat(int row)
         blank_fill(row);
         return;
     }
-    int width = playfield_window.end - playfield_window.start;
+    int width = video.playfield_window.end - video.playfield_window.start;
     if (width > 0)
-        std::memcpy(frame_row(row) + playfield_window.start, frame_row(row - 1) + playfield_window.start,
-                    size_t(width));
+        std::memcpy(frame_row(row) + video.playfield_window.start,
+                    frame_row(row - 1) + video.playfield_window.start, size_t(width));
 }
 
 void colour_tables_update(uint8_t wanted)
 {
-    uint8_t work = colour_dirty & wanted;
+    uint8_t work = video.colour_dirty & wanted;
     if (!work)
         return;
     // Each four-colour table is rebuilt whole from the current registers.
     if (work & (DIRTY_COLBK | DIRTY_COLPF0 | DIRTY_COLPF1 | DIRTY_COLPF2))
-        pf4_rebuild(pf4_table, chip_regs.COLPF2);
+        pf4_rebuild(video.pf4_table, chip_regs.COLPF2);
     if (work & (DIRTY_COLBK | DIRTY_COLPF0 | DIRTY_COLPF1 | DIRTY_COLPF3))
-        pf4_rebuild(pf4_inverse_table, chip_regs.COLPF3);
+        pf4_rebuild(video.pf4_inverse_table, chip_regs.COLPF3);
     if (work & DIRTY_HIRES)
         hires_rebuild();
-    colour_dirty &= uint8_t(~work);
+    video.colour_dirty &= uint8_t(~work);
 }
 
 }  // namespace emu

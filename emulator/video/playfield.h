@@ -1,17 +1,14 @@
 // Playfield line set-up and the mode renderers: the window of the row
 // that DMACTL's width selects, the colour tables rebuilt lazily when a
-// colour register changes, the pixel tables, and the renderer family.
+// colour register changes (both in the video state), the pixel tables,
+// and the renderer family.
 #pragma once
 
 #include <cstdint>
 
-namespace emu {
+#include "emulator/video/video_state.h"
 
-struct playfield_columns {
-    int start;
-    int end;
-};
-extern playfield_columns playfield_window;
+namespace emu {
 
 // Scratch row for the character and hi-res renderers, with a zero
 // margin of LINE_MARGIN bytes in front that horizontal scrolling reads.
@@ -19,33 +16,35 @@ constexpr int LINE_MARGIN = 16;
 constexpr int LINE_BUFFER_SIZE = 432;
 extern uint8_t* const line_buffer;
 
-extern uint8_t bit_table[256][8];
-extern uint8_t nibble_table[256][2];
-extern uint8_t pair_table[256][4];
-extern uint8_t colour_lookup[16];
-
-// The colours of a hi-res byte's eight pixels (one bit per pixel), and of
-// a four-colour nibble's four pixels (two 2-bit fields, two pixels each;
-// the inverse table shows COLPF3 for field value 3). The four-colour
-// tables are small, so a colour change rebuilds them cheaply even when it
-// happens on many lines of a frame; hi-res colours change seldom.
-extern uint8_t hires_table[256][8];
-extern uint8_t pf4_table[16][4];
-extern uint8_t pf4_inverse_table[16][4];
-
-enum colour_flag : uint8_t {
-    DIRTY_HIRES = 1 << 0,
-    DIRTY_COLBK = 1 << 1,
-    DIRTY_COLPF0 = 1 << 2,
-    DIRTY_COLPF1 = 1 << 3,
-    DIRTY_COLPF2 = 1 << 4,
-    DIRTY_COLPF3 = 1 << 5,
-    DIRTY_ALL = 0x3F,
+// The pixel tables, fixed: a byte's eight bits (bit 7 first) as 0 or 1,
+// its two nibbles (high first), and its four 2-bit fields (high first).
+struct pixel_table_set {
+    uint8_t bit_table[256][8];
+    uint8_t nibble_table[256][2];
+    uint8_t pair_table[256][4];
 };
-extern uint8_t colour_dirty;
 
-// Builds bit_table, nibble_table and pair_table (once, at hw_init).
-void pixel_tables_build();
+constexpr pixel_table_set pixel_tables_make()
+{
+    pixel_table_set t{};
+    for (int i = 0; i < 256; ++i) {
+        for (int bit = 0; bit < 8; ++bit)
+            t.bit_table[i][bit] = uint8_t((i >> (7 - bit)) & 1);
+        t.nibble_table[i][0] = uint8_t(i >> 4);
+        t.nibble_table[i][1] = uint8_t(i & 15);
+        for (int pair = 0; pair < 4; ++pair)
+            t.pair_table[i][pair] = uint8_t((i >> (6 - 2 * pair)) & 3);
+    }
+    return t;
+}
+
+inline constexpr pixel_table_set pixel_tables = pixel_tables_make();
+inline constexpr const uint8_t (&bit_table)[256][8] = pixel_tables.bit_table;
+inline constexpr const uint8_t (&nibble_table)[256][2] = pixel_tables.nibble_table;
+inline constexpr const uint8_t (&pair_table)[256][4] = pixel_tables.pair_table;
+
+// Zeroes the line buffer, its margin included (at hw_init).
+void line_buffer_clear();
 
 void playfield_line_setup(int row, uint8_t colour);
 void blank_fill(int row);

@@ -22,15 +22,15 @@ constexpr const char* IMAGE = "fuzz.atr";
 
 void serial_routine(uint8_t command, int sector, int buffer, int bytes)
 {
-    mem[0x0300] = 0x31;
-    mem[0x0301] = 1;
-    mem[0x0302] = command;
-    mem[0x0304] = uint8_t(buffer), mem[0x0305] = uint8_t(buffer >> 8);
-    mem[0x0308] = uint8_t(bytes), mem[0x0309] = uint8_t(bytes >> 8);
-    mem[0x030A] = uint8_t(sector), mem[0x030B] = uint8_t(sector >> 8);
+    memory.mem[0x0300] = 0x31;
+    memory.mem[0x0301] = 1;
+    memory.mem[0x0302] = command;
+    memory.mem[0x0304] = uint8_t(buffer), memory.mem[0x0305] = uint8_t(buffer >> 8);
+    memory.mem[0x0308] = uint8_t(bytes), memory.mem[0x0309] = uint8_t(bytes >> 8);
+    memory.mem[0x030A] = uint8_t(sector), memory.mem[0x030B] = uint8_t(sector >> 8);
     // A return address on the stack, as the 6502's JSR leaves it.
     cpu_regs.S = 0xFD;
-    mem[0x01FE] = 0x02, mem[0x01FF] = 0x20;
+    memory.mem[0x01FE] = 0x02, memory.mem[0x01FF] = 0x20;
     os_serial_routine();
 }
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     emu_state_reset();
     hw_init();
     drive_attach(IMAGE, 0);
-    const drive_entry& d = drive_table[0];
+    const drive_entry& d = disk_drives.drive_table[0];
     int sectors[] = {
         0, 1, 3, 4, 5, d.sector_count, d.sector_count + 1, 0xFFFF, size > 8 ? data[7] | (data[8] << 8) : 2};
     for (int sector : sectors) {

@@ -51,7 +51,7 @@ void units_fresh(std::string_view bytes)
 uint8_t call(void (*entry)())
 {
     cpu_regs.S = 0xFD;
-    mem[0x01FE] = 0x02, mem[0x01FF] = 0x20;
+    memory.mem[0x01FE] = 0x02, memory.mem[0x01FF] = 0x20;
     entry();
     return cpu_regs.Y;
 }
@@ -89,13 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const int unit = request.size() > 0 ? uint8_t(request[0]) % 10 : 0;
     const uint8_t mode = request.size() > 1 ? uint8_t(request[1]) : 4;
-    mem[0x2E] = request.size() > 2 ? uint8_t(request[2]) : 0;
-    mem[0x21] = uint8_t(unit);
-    mem[0x2A] = mode;
+    memory.mem[0x2E] = request.size() > 2 ? uint8_t(request[2]) : 0;
+    memory.mem[0x21] = uint8_t(unit);
+    memory.mem[0x2A] = mode;
     for (size_t i = 0; i < name.size(); ++i)
-        mem[NAME_BUFFER + i] = uint8_t(name[i]);
-    mem[NAME_BUFFER + name.size()] = MACHINE_EOL;
-    mem[0x24] = uint8_t(NAME_BUFFER), mem[0x25] = uint8_t(NAME_BUFFER >> 8);
+        memory.mem[NAME_BUFFER + i] = uint8_t(name[i]);
+    memory.mem[NAME_BUFFER + name.size()] = MACHINE_EOL;
+    memory.mem[0x24] = uint8_t(NAME_BUFFER), memory.mem[0x25] = uint8_t(NAME_BUFFER >> 8);
 
     for (const bool writing : {false, true}) {
         check_path(unit, std::string(name), writing);

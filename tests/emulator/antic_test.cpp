@@ -32,14 +32,14 @@ TEST(Antic, WithoutDisplayListDmaOnlyTheBackgroundAndTheTimingGoOn)
         lines(0, 248);
         EXPECT_EQ(dlist_state.dlist_pointer, DLIST) << dmactl;
         EXPECT_EQ(pixel(100, 200), 0x02) << dmactl;  // window or border
-        EXPECT_EQ(mem[0xD40B], 124);
-        EXPECT_EQ(mem[0xD40F] & 0x40, 0x40);
+        EXPECT_EQ(memory.mem[0xD40B], 124);
+        EXPECT_EQ(memory.mem[0xD40F] & 0x40, 0x40);
         EXPECT_EQ(emu_state.pending_interrupts, 0);
         lines(249, 249);
         EXPECT_EQ(emu_state.pending_interrupts, PENDING_NMI);
         lines(250, 312);
-        EXPECT_EQ(mem[0xD40B], 156);
-        EXPECT_EQ(random_index, 313);
+        EXPECT_EQ(memory.mem[0xD40B], 156);
+        EXPECT_EQ(memory.random_index, 313);
     }
 }
 
@@ -47,10 +47,10 @@ TEST(Antic, WidthZeroPaintsTheBorderWithTheBackground)
 {
     machine({0x42, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
     reg(0xD400, 0x20);
-    std::memset(frame_buffer, 0xAA, FRAME_SIZE);
+    std::memset(video.frame_buffer, 0xAA, FRAME_SIZE);
     frame();
-    EXPECT_EQ(playfield_window.start, 384);
-    EXPECT_EQ(playfield_window.end, 384);
+    EXPECT_EQ(video.playfield_window.start, 384);
+    EXPECT_EQ(video.playfield_window.end, 384);
     EXPECT_EQ(pixel(50, 32), 0x02);
     EXPECT_EQ(pixel(50, 351), 0x02);
     EXPECT_EQ(pixel(50, 31), 0xAA);
@@ -79,10 +79,10 @@ TEST(Antic, DisplayListInterruptsComeOnTheLastLineOfTheirInstruction)
         }
         antic_scanline(c.line);
         EXPECT_EQ(emu_state.pending_interrupts, PENDING_NMI) << c.what;
-        EXPECT_EQ(mem[0xD40F] & 0x80, 0x80) << c.what;
+        EXPECT_EQ(memory.mem[0xD40F] & 0x80, 0x80) << c.what;
         // The next line clears the bit in the register and its image.
         antic_scanline(c.line + 1);
-        EXPECT_EQ(mem[0xD40F] & 0x80, 0) << c.what;
+        EXPECT_EQ(memory.mem[0xD40F] & 0x80, 0) << c.what;
     }
 }
 
@@ -97,9 +97,9 @@ TEST(Antic, VerticalBlank)
 {
     machine({0x41, DLIST & 0xFF, DLIST >> 8});
     lines(0, 247);
-    EXPECT_EQ(mem[0xD40F] & 0x40, 0);
+    EXPECT_EQ(memory.mem[0xD40F] & 0x40, 0);
     lines(248, 249);
-    EXPECT_EQ(mem[0xD40F] & 0x40, 0x40);  // whatever NMIEN holds
+    EXPECT_EQ(memory.mem[0xD40F] & 0x40, 0x40);  // whatever NMIEN holds
     EXPECT_EQ(emu_state.pending_interrupts, 0);
     machine({0x41, DLIST & 0xFF, DLIST >> 8});
     reg(0xD40E, 0x40);
@@ -114,13 +114,13 @@ TEST(Antic, UndrawnFramesAdvanceLikeDrawnOnes)
     machine({0x70, 0xC2, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
     reg(0xD40E, 0x80);
     emu_state.draw_this_frame = 0;
-    std::memset(frame_buffer, 0xAA, FRAME_SIZE);
+    std::memset(video.frame_buffer, 0xAA, FRAME_SIZE);
     lines(0, 23);
     EXPECT_EQ(emu_state.pending_interrupts, PENDING_NMI);
     EXPECT_EQ(dlist_state.scan_address, SCREEN);  // set by LMS; the renderers did not advance it
     frame();
     for (int i = 0; i < FRAME_SIZE; ++i)
-        ASSERT_EQ(frame_buffer[i], 0xAA);
+        ASSERT_EQ(video.frame_buffer[i], 0xAA);
 }
 
 TEST(Antic, LoadMemoryScanAndScanAdvance)
@@ -139,7 +139,7 @@ TEST(Antic, HorizontalScrollShowsTheZeroMargin)
     machine({0x52, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
     poke(CHARS + 8 * 1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     for (int i = 0; i < 42; ++i)
-        mem[SCREEN + i] = 1;
+        memory.mem[SCREEN + i] = 1;
     reg(0xD404, 12);
     frame();
     for (int x = 32; x < 40; ++x)
@@ -156,7 +156,7 @@ TEST(Antic, VerticalScrollSkipsTheTopRowsOfTheFirstLine)
     // Character 1: row r lights pixel r.
     poke(CHARS + 8, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
     for (int line = 0; line < 3; ++line)
-        mem[SCREEN + 40 * line] = 1;
+        memory.mem[SCREEN + 40 * line] = 1;
     reg(0xD405, 3);
     frame();
     // First line: glyph rows 3 to 7 on frame rows 0 to 4.

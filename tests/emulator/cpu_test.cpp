@@ -57,7 +57,7 @@ void run_table(const char* program, const std::vector<cpu_case>& cases)
             EXPECT_EQ(cpu_regs.S, c.s);
         }
         EXPECT_EQ(cpu_status() & c.mask, c.flags) << std::hex << int(cpu_status());
-        for (auto [address, value] : c.memory) EXPECT_EQ(mem[address], value) << std::hex << address;
+        for (auto [address, value] : c.memory) EXPECT_EQ(memory.mem[address], value) << std::hex << address;
     }
 }
 
@@ -177,7 +177,7 @@ TEST(Cpu, UndefinedOpcodeCallsHookAndChangesNothing)
         pc_seen = cpu_regs.PC;
     };
     const int site = labels["undefined_site"] + 6; // after LDA, LDX, LDY immediate
-    ASSERT_EQ(mem[site], 0x02);
+    ASSERT_EQ(memory.mem[site], 0x02);
     cpu_run_from(labels["undefined_site"], site + 1);
     cpu_undefined_hook = [] {};
     EXPECT_EQ(calls, 1);
@@ -220,7 +220,7 @@ TEST(Cpu, NoInstructionRunsAtTheBreakAddress)
     auto labels = emu_test::machine_with_program("cycles");
     cpu_run_from(labels["count_loop"], labels["count_loop"], 42);
     EXPECT_EQ(emu_state.cpu_budget, 42);
-    EXPECT_EQ(mem[0x80], 0);
+    EXPECT_EQ(memory.mem[0x80], 0);
 }
 
 TEST(Cpu, StoresTestTheAttribute)
@@ -231,12 +231,12 @@ TEST(Cpu, StoresTestTheAttribute)
     const uint8_t program[] = {0xA9, 0x55, 0x8D, 0x00, 0xD8, // LDA #$55, STA $D800
                                0xEE, 0x1A, 0xD0,             // INC $D01A (COLBK)
                                0x4C, 0x08, 0x20};
-    std::memcpy(mem + 0x2000, program, sizeof program);
-    const uint8_t rom_byte = mem[0xD800];
-    mem[0xD01A] = 0x41; // the read-side image at that address
+    std::memcpy(memory.mem + 0x2000, program, sizeof program);
+    const uint8_t rom_byte = memory.mem[0xD800];
+    memory.mem[0xD01A] = 0x41; // the read-side image at that address
     cpu_run_from(0x2000, 0x2008);
-    EXPECT_EQ(mem[0xD800], rom_byte);
-    EXPECT_EQ(mem[0xD01A], 0x41);
+    EXPECT_EQ(memory.mem[0xD800], rom_byte);
+    EXPECT_EQ(memory.mem[0xD01A], 0x41);
     EXPECT_EQ(chip_regs.COLBK, 0x42);
 }
 
@@ -248,7 +248,7 @@ TEST(Cpu, BStaysSetUntilPulledAndInterruptEntriesPushItAsStored)
     ASSERT_EQ(cpu_regs.PC, labels["brk_handler"]);
     EXPECT_EQ(cpu_regs.B, 1);
     cpu_nmi();
-    EXPECT_EQ(mem[0x100 + uint8_t(cpu_regs.S + 1)] & 0x10, 0x10);
+    EXPECT_EQ(memory.mem[0x100 + uint8_t(cpu_regs.S + 1)] & 0x10, 0x10);
     // PLP (or RTI) loads B from the stack.
     cpu_status_unpack(cpu_regs, 0x20);
     EXPECT_EQ(cpu_regs.B, 0);
@@ -272,6 +272,6 @@ TEST(Cpu, IrqWaitsWhileIIsSet)
     EXPECT_EQ(cpu_regs.PC, mem_word(0xFFFE));
     EXPECT_EQ(cpu_regs.I, 1);
     EXPECT_EQ(cpu_regs.S, 0xFC);
-    EXPECT_EQ(mem[0x1FF], 0x20);
+    EXPECT_EQ(memory.mem[0x1FF], 0x20);
     EXPECT_EQ(emu_state.pending_interrupts, 0);
 }

@@ -53,13 +53,16 @@ struct program {
     void run()
     {
         code.push_back(0xEA);
-        std::copy(code.begin(), code.end(), mem + 0x2000);
+        std::copy(code.begin(), code.end(), memory.mem + 0x2000);
         emu_test::cpu_run_from(0x2000, 0x2000 + int(code.size()) - 1, 1000000);
         ASSERT_EQ(cpu_regs.PC, 0x2000 + int(code.size()) - 1);
     }
 };
 
-void put_text(int address, const std::string& text) { std::copy(text.begin(), text.end(), mem + address); }
+void put_text(int address, const std::string& text)
+{
+    std::copy(text.begin(), text.end(), memory.mem + address);
+}
 
 std::string screen_codes(const std::string& text)
 {
@@ -72,7 +75,8 @@ std::string screen_codes(const std::string& text)
 bool screen_shows(const std::string& text)
 {
     const std::string codes = screen_codes(text);
-    return std::search(mem + 0x3000, mem + 0x3400, codes.begin(), codes.end()) != mem + 0x3400;
+    return std::search(memory.mem + 0x3000, memory.mem + 0x3400, codes.begin(), codes.end()) !=
+           memory.mem + 0x3400;
 }
 
 }  // namespace
@@ -104,12 +108,12 @@ TEST(OurOs, CentralIoOnTheHostDevice)
     p.run();
 
     const uint8_t expected[] = {1, 0, 1, 3, 1, 0, 1, 0, 1, 3, 136, 2, 1, 0, 133, 1, 130, 0};
-    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), mem + RESULTS))
-        << testing::PrintToString(std::vector<int>(mem + RESULTS, mem + RESULTS + 18));
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), memory.mem + RESULTS))
+        << testing::PrintToString(std::vector<int>(memory.mem + RESULTS, memory.mem + RESULTS + 18));
     const std::vector<uint8_t> written = read_file_bytes("cio/out.txt");
     EXPECT_EQ(std::string(written.begin(), written.end()), "HI\x9b");
-    EXPECT_EQ(std::string(mem + 0x3200, mem + 0x3203), "AB\x9b");
-    EXPECT_EQ(std::string(mem + 0x3210, mem + 0x3212), "CD");
+    EXPECT_EQ(std::string(memory.mem + 0x3200, memory.mem + 0x3203), "AB\x9b");
+    EXPECT_EQ(std::string(memory.mem + 0x3210, memory.mem + 0x3212), "CD");
     hdev_reset();
 }
 
@@ -139,7 +143,7 @@ TEST(DemoProgram, RunsWithoutADiskUntilTheMonitorAttachesOne)
     emu_test::run_frames(3);
     mon_set_console(mon_pc_console());
     EXPECT_NE(emu_test::monitor_transcript().find("Vantu!  Monitor"), std::string::npos);
-    EXPECT_STREQ(drive_table[0].name, EMU_DATA_DIR "/d1.atr");
+    EXPECT_STREQ(disk_drives.drive_table[0].name, EMU_DATA_DIR "/d1.atr");
     EXPECT_TRUE(screen_shows("THIS LINE WAS READ FROM THE DISK"));
     hdev_reset();
 }
@@ -158,7 +162,7 @@ TEST(DemoProgram, TheEmulatorStartsWithNoDiskInAnyDrive)
     const int status = emu_main();
     std::filesystem::current_path(here);
     EXPECT_EQ(status, 0);
-    for (const drive_entry& drive : drive_table)
+    for (const drive_entry& drive : disk_drives.drive_table)
         EXPECT_EQ(drive.in_use, 0);
     EXPECT_TRUE(screen_shows("D1: NO DISK"));
     hdev_reset();

@@ -50,19 +50,19 @@ const image_case image_cases[] = {
 // The OS's serial routine called by a 6502 JSR through its trap.
 uint8_t serial_routine(int unit, uint8_t command, int sector, int buffer, int bytes, uint8_t device = 0x31)
 {
-    mem[0x0300] = device;
-    mem[0x0301] = uint8_t(unit);
-    mem[0x0302] = command;
-    mem[0x0303] = 0;
-    mem[0x0304] = uint8_t(buffer), mem[0x0305] = uint8_t(buffer >> 8);
-    mem[0x0308] = uint8_t(bytes), mem[0x0309] = uint8_t(bytes >> 8);
-    mem[0x030A] = uint8_t(sector), mem[0x030B] = uint8_t(sector >> 8);
-    mem[0xE959] = 0xFF;
+    memory.mem[0x0300] = device;
+    memory.mem[0x0301] = uint8_t(unit);
+    memory.mem[0x0302] = command;
+    memory.mem[0x0303] = 0;
+    memory.mem[0x0304] = uint8_t(buffer), memory.mem[0x0305] = uint8_t(buffer >> 8);
+    memory.mem[0x0308] = uint8_t(bytes), memory.mem[0x0309] = uint8_t(bytes >> 8);
+    memory.mem[0x030A] = uint8_t(sector), memory.mem[0x030B] = uint8_t(sector >> 8);
+    memory.mem[0xE959] = 0xFF;
     const uint8_t program[] = {0x20, 0x59, 0xE9, 0xEA};
-    std::copy(std::begin(program), std::end(program), mem + 0x2000);
+    std::copy(std::begin(program), std::end(program), memory.mem + 0x2000);
     emu_test::cpu_run_from(0x2000, 0x2003);
     EXPECT_EQ(cpu_regs.PC, 0x2003);
-    EXPECT_EQ(mem[0x0303], cpu_regs.Y);
+    EXPECT_EQ(memory.mem[0x0303], cpu_regs.Y);
     EXPECT_EQ(cpu_regs.N & 0x80, cpu_regs.Y & 0x80);
     return cpu_regs.Y;
 }
@@ -82,7 +82,7 @@ std::vector<uint8_t> sio_exchange(const std::vector<uint8_t>& out, int ticks = 4
         chip_regs.IRQST |= 0x20;
         serial_tick();
         if (!(chip_regs.IRQST & 0x20))
-            in.push_back(mem[0xD20D]);
+            in.push_back(memory.mem[0xD20D]);
     }
     return in;
 }
@@ -102,7 +102,7 @@ TEST(DiskDrives, GeometryOfTheFourImageSizes)
         ASSERT_EQ(long(image.size()), c.file_bytes) << c.what;
         write_file("disk.atr", image);
         drive_attach("disk.atr", 0);
-        const drive_entry& d = drive_table[0];
+        const drive_entry& d = disk_drives.drive_table[0];
         EXPECT_EQ(d.in_use, 1) << c.what;
         EXPECT_EQ(d.header, c.format.header ? 1 : 0) << c.what;
         EXPECT_EQ(d.density, c.density) << c.what;
@@ -122,8 +122,8 @@ TEST(DiskDrives, AttachingAMissingImageKeepsTheDrive)
     testing::internal::CaptureStdout();
     drive_attach("missing.atr", 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "missing.atr not found.\n");
-    EXPECT_STREQ(drive_table[1].name, "a.atr");
-    EXPECT_EQ(drive_table[1].sector_count, 720);
+    EXPECT_STREQ(disk_drives.drive_table[1].name, "a.atr");
+    EXPECT_EQ(disk_drives.drive_table[1].sector_count, 720);
 }
 
 TEST(DiskDrives, ChecksumAddsWithEndAroundCarry)
@@ -155,8 +155,8 @@ TEST(SerialBus, ReadsEverySizeFirstAndLastSectorAndRefusesTheNextAlsoThroughTheT
         for (int sector : {1, c.format.sectors}) {
             const int n = c.format.sector_size == 256 && sector >= 4 ? 256 : 128;
             EXPECT_EQ(serial_routine(1, 'R', sector, 0x4000, n), 1) << c.what << " sector " << sector;
-            EXPECT_EQ(mem[0x4000], uint8_t(sector)) << c.what;
-            EXPECT_EQ(mem[0x4000 + n - 1], uint8_t(sector >> 8)) << c.what;
+            EXPECT_EQ(memory.mem[0x4000], uint8_t(sector)) << c.what;
+            EXPECT_EQ(memory.mem[0x4000 + n - 1], uint8_t(sector >> 8)) << c.what;
         }
         EXPECT_EQ(serial_routine(1, 'R', c.count + 1, 0x4000, 128), 144) << c.what;
         // The header's count of a full boot area runs two sectors past
@@ -206,7 +206,7 @@ TEST(SerialBus, WritesCollectTheSectorAfterTheCommand)
         data.push_back(sio_checksum(data.data(), w.data_bytes));
         EXPECT_EQ(sio_exchange(data, 60), (std::vector<uint8_t>{'A', 'C'}));
         const std::vector<uint8_t> image = read_file_bytes("dd.atr");
-        const long offset = drive_sector_offset(drive_table[0], w.sector);
+        const long offset = drive_sector_offset(disk_drives.drive_table[0], w.sector);
         EXPECT_TRUE(std::equal(data.begin(), data.end() - 1, image.begin() + offset)) << w.sector;
         EXPECT_EQ(image[size_t(offset) + size_t(w.data_bytes)], uint8_t(w.sector + 1));
     }
@@ -233,10 +233,10 @@ TEST(SerialBus, OutputInterruptsFollowEachSeroutByte)
     mem_store(0xD20E, 0x18);
     mem_store(0xD20D, 0x31);
     serial_tick();
-    EXPECT_EQ(mem[0xD20E], 0xFF & ~0x10);
+    EXPECT_EQ(memory.mem[0xD20E], 0xFF & ~0x10);
     EXPECT_EQ(emu_state.pending_interrupts & PENDING_IRQ, PENDING_IRQ);
     serial_tick();
-    EXPECT_EQ(mem[0xD20E], 0xFF & ~0x18);
+    EXPECT_EQ(memory.mem[0xD20E], 0xFF & ~0x18);
 }
 
 TEST(SerialRoutine, SectorsThroughTheTrap)
@@ -246,21 +246,21 @@ TEST(SerialRoutine, SectorsThroughTheTrap)
     write_file("dd.atr", numbered_image(format));
     drive_attach("dd.atr", 0);
     EXPECT_EQ(serial_routine(1, 'R', 720, 0x4000, 256), 1);
-    EXPECT_EQ(mem[0x4000], uint8_t(720));
-    EXPECT_EQ(mem[0x40FF], uint8_t(720 >> 8));
+    EXPECT_EQ(memory.mem[0x4000], uint8_t(720));
+    EXPECT_EQ(memory.mem[0x40FF], uint8_t(720 >> 8));
     EXPECT_EQ(serial_routine(1, 'R', 721, 0x4000, 256), 144);
     EXPECT_EQ(serial_routine(1, 'R', 0, 0x4000, 128), 144);
 
-    std::fill(mem + 0x5000, mem + 0x5100, 0xAB);
+    std::fill(memory.mem + 0x5000, memory.mem + 0x5100, 0xAB);
     EXPECT_EQ(serial_routine(1, 'P', 5, 0x5000, 256), 1);
-    EXPECT_EQ(read_file_bytes("dd.atr")[size_t(drive_sector_offset(drive_table[0], 5))], 0xAB);
+    EXPECT_EQ(read_file_bytes("dd.atr")[size_t(drive_sector_offset(disk_drives.drive_table[0], 5))], 0xAB);
 
-    std::fill(mem + 0x6000, mem + 0x6010, 0);
+    std::fill(memory.mem + 0x6000, memory.mem + 0x6010, 0);
     EXPECT_EQ(serial_routine(1, 'S', 0, 0x6000, 5), 1);
     const uint8_t status[] = {0x30, 0, 0xE0, 0, 0x30, 0, 0xE0, 0, 0};
-    EXPECT_TRUE(std::equal(std::begin(status), std::end(status), mem + 0x6000));
+    EXPECT_TRUE(std::equal(std::begin(status), std::end(status), memory.mem + 0x6000));
     EXPECT_EQ(serial_routine(1, '?', 0, 0x6000, 1), 1);
-    EXPECT_EQ(mem[0x6000], 9);
+    EXPECT_EQ(memory.mem[0x6000], 9);
 
     EXPECT_EQ(serial_routine(1, 'Z', 1, 0x4000, 128), 132);
     EXPECT_EQ(serial_routine(9, 'R', 1, 0x4000, 128), 138);
@@ -278,7 +278,7 @@ TEST(SerialRoutine, RefusesSectorsPastTheEndOfAShortImage)
     std::vector<uint8_t> full = numbered_image({128, 720, true, 0});
     drive_attach("short.atr", 0);
     // The header's count comes from the file length: 10 whole sectors.
-    EXPECT_EQ(drive_table[0].sector_count, 10);
+    EXPECT_EQ(disk_drives.drive_table[0].sector_count, 10);
     write_file("short.atr", std::vector<uint8_t>(full.begin(), full.begin() + 16 + 5 * 128 + 50));
     EXPECT_EQ(serial_routine(1, 'R', 5, 0x4000, 128), 1);
     EXPECT_EQ(serial_routine(1, 'R', 6, 0x4000, 128), 144);
@@ -293,6 +293,6 @@ TEST(SerialRoutine, TransfersStopAtTheEndOfMemory)
     write_file("sd.atr", numbered_image({128, 720, true, 0}));
     drive_attach("sd.atr", 0);
     EXPECT_EQ(serial_routine(1, 'R', 3, 0xFFC0, 128), 1);
-    EXPECT_EQ(mem[0xFFFF], 3);
-    EXPECT_EQ(mem[0x0000], 0);
+    EXPECT_EQ(memory.mem[0xFFFF], 3);
+    EXPECT_EQ(memory.mem[0x0000], 0);
 }

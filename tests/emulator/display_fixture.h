@@ -22,7 +22,7 @@ constexpr int CHARS = 0x3000;
 inline void poke(int address, std::initializer_list<int> bytes)
 {
     for (int b : bytes)
-        emu::mem[address++] = uint8_t(b);
+        emu::memory.mem[address++] = uint8_t(b);
 }
 
 inline void reg(int address, int value) { emu::io_write(address, uint8_t(value)); }

@@ -38,7 +38,7 @@ std::map<std::string, int> machine_with_program(const std::string& name)
     emu_state_reset();
     std::memcpy(emu_state.os_image.data(), image.data() + 0xD800, 0x2800);
     hw_init();
-    std::memcpy(mem, image.data(), 0xD000);
+    std::memcpy(memory.mem, image.data(), 0xD000);
 
     std::map<std::string, int> labels;
     std::ifstream list(base + ".lbl");
@@ -129,7 +129,7 @@ void machine_with_data_images(bool demo_program, bool disk)
         monitor_dialogue("1 " EMU_DATA_DIR "/d1.atr\nx\n");
     hdev_set_dir(0, EMU_DATA_DIR);
     if (!demo_program)
-        std::memset(mem, 0, RAM_IMAGE_SIZE);
+        std::memset(memory.mem, 0, RAM_IMAGE_SIZE);
     hw_init();
     cpu_regs.A = cpu_regs.X = cpu_regs.Y = cpu_regs.S = 0xFF;
     cpu_regs.PC = mem_word(0xFFFC);
@@ -144,7 +144,7 @@ void run_frames(int count)
     for (int f = 0; f < count; ++f) {
         while (!emu_scanline_step()) {
         }
-        drawn = frame_buffer;
+        drawn = video.frame_buffer;
         if (--emu_state.draw_this_frame == 0) {
             emu_state.draw_this_frame = emu_state.emu_options.frame_skip;
             frame_buffers_swap();

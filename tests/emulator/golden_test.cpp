@@ -92,11 +92,11 @@ TEST(Golden, EveryPlayfieldMode)
     display_machine();
     // Characters 0-63 of the set, then map bytes.
     for (int i = 0; i < 64; ++i)
-        mem[0x2000 + i] = uint8_t(i + (i & 1) * 0x80);
+        memory.mem[0x2000 + i] = uint8_t(i + (i & 1) * 0x80);
     for (int i = 0; i < 64; ++i)
-        mem[0x2040 + i] = uint8_t(i | (i << 6));
+        memory.mem[0x2040 + i] = uint8_t(i | (i << 6));
     for (int i = 0; i < 256; ++i)
-        mem[0x2100 + i] = uint8_t(i * 7);
+        memory.mem[0x2100 + i] = uint8_t(i * 7);
     poke(0x1000,
          {0x70, 0x70, 0x70, 0x42, 0x00, 0x20, 0x43, 0x00, 0x20, 0x44, 0x00, 0x20, 0x45,
           0x00, 0x20, 0x46, 0x40, 0x20, 0x47, 0x40, 0x20, 0x48, 0x00, 0x21, 0x49, 0x00,
@@ -116,23 +116,23 @@ TEST(Golden, EveryPlayfieldMode)
         if (line == 208)
             io_write(0xD400, 0x21);  // narrow
     });
-    expect_golden("every_mode", frame_buffer);
+    expect_golden("every_mode", video.frame_buffer);
 }
 
 TEST(Golden, GtiaModesAndPlayers)
 {
     display_machine();
     for (int i = 0; i < 40 * 48; ++i)
-        mem[0x2000 + i] = uint8_t((i * 13) ^ (i >> 3));
+        memory.mem[0x2000 + i] = uint8_t((i * 13) ^ (i >> 3));
     std::vector<int> list = {0x70, 0x70, 0x70, 0x4F, 0x00, 0x20};
     for (int i = 0; i < 119; ++i)
         list.push_back(0x0F);
     for (int b : {0x42, 0x00, 0x24, 0x02, 0x02, 0x41, 0x00, 0x10})
         list.push_back(b);
     for (size_t i = 0; i < list.size(); ++i)
-        mem[0x1000 + i] = uint8_t(list[i]);
+        memory.mem[0x1000 + i] = uint8_t(list[i]);
     for (int i = 0; i < 120; ++i)
-        mem[0x2400 + i] = uint8_t(33 + i % 26);
+        memory.mem[0x2400 + i] = uint8_t(33 + i % 26);
     io_write(0xD01A, 0x34);
     // Players and missiles as written (no DMA): four players over the
     // lines, each of another size.
@@ -153,5 +153,5 @@ TEST(Golden, GtiaModesAndPlayers)
         if (line >= 8 && (line - 8) % 40 == 0 && (line - 8) / 40 < 6)
             io_write(0xD01B, uint8_t(prior[(line - 8) / 40]));
     });
-    expect_golden("gtia_modes", frame_buffer);
+    expect_golden("gtia_modes", video.frame_buffer);
 }

@@ -15,7 +15,7 @@ void map_machine(int value)
     machine({0x4E, SCREEN & 0xFF, SCREEN >> 8, 0x0E, 0x0E, 0x0E, 0x0E, 0x0E, 0x0E, 0x0E, 0x41, DLIST & 0xFF,
              DLIST >> 8});
     for (int i = 0; i < 8 * 40; ++i)
-        mem[SCREEN + i] = uint8_t(value * 0x55);
+        memory.mem[SCREEN + i] = uint8_t(value * 0x55);
     reg(0xD01D, 3);
     reg(0xD012, 0x1A);
     reg(0xD013, 0x1A);
@@ -67,10 +67,10 @@ TEST(Gtia, PlayerContactsAndPlayfieldCollisions)
     lines(0, 9);
     // Both see the contact: P0PL bit 1, P1PL bit 0 (found with the columns
     // of the previous line, so from the second line on).
-    EXPECT_EQ(mem[0xD00C] & 0x02, 0x02);
-    EXPECT_EQ(mem[0xD00D] & 0x01, 0x01);
+    EXPECT_EQ(memory.mem[0xD00C] & 0x02, 0x02);
+    EXPECT_EQ(memory.mem[0xD00D] & 0x01, 0x01);
     // A background pixel equal to COLPF0 counts as playfield 0.
-    EXPECT_EQ(mem[0xD004] & 0x01, 0x01);
+    EXPECT_EQ(memory.mem[0xD004] & 0x01, 0x01);
 }
 
 TEST(Gtia, PlayerPlayfieldCollisionsLagOnePlayerLine)
@@ -79,10 +79,10 @@ TEST(Gtia, PlayerPlayfieldCollisionsLagOnePlayerLine)
     reg(0xD00D, 0x80);
     reg(0xD000, 100);
     lines(0, 8);
-    EXPECT_EQ(mem[0xD004], 0x00);  // this line's contact is not in the image yet
+    EXPECT_EQ(memory.mem[0xD004], 0x00);  // this line's contact is not in the image yet
     EXPECT_EQ(chip_regs.P0PF, 0x01);
     lines(9, 9);
-    EXPECT_EQ(mem[0xD004], 0x01);
+    EXPECT_EQ(memory.mem[0xD004], 0x01);
 }
 
 TEST(Gtia, CharacterModesHidePlayersBehindStrokes)
@@ -90,7 +90,7 @@ TEST(Gtia, CharacterModesHidePlayersBehindStrokes)
     machine({0x42, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
     poke(CHARS + 8, {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0});
     for (int i = 0; i < 40; ++i)
-        mem[SCREEN + i] = 1;
+        memory.mem[SCREEN + i] = 1;
     reg(0xD017, 0x9E);  // COLPF1 so that the stroke colour equals a COLPFk
     reg(0xD01D, 2);
     reg(0xD00D, 0xFF);
@@ -99,7 +99,7 @@ TEST(Gtia, CharacterModesHidePlayersBehindStrokes)
     lines(0, 9);
     EXPECT_EQ(pixel(1, 136), 0x9E);
     EXPECT_EQ(pixel(1, 140), 0x38);
-    EXPECT_EQ(mem[0xD004], 0x02);
+    EXPECT_EQ(memory.mem[0xD004], 0x02);
 }
 
 TEST(Gtia, Priorities)
@@ -138,9 +138,9 @@ TEST(Gtia, MissilesOnlyWhereTheirBitsAreSet)
     reg(0xD00D, 0x3F);  // player 0 covers columns 140-151 of its 136-151
     reg(0xD000, 100);
     lines(0, 9);
-    EXPECT_EQ(pixel(1, 136), 0x7A);       // missile 3 in COLPM3
-    EXPECT_EQ(mem[0xD00B] & 0x01, 0x01);  // M3PL: player 0
-    EXPECT_EQ(mem[0xD008], 0x00);
+    EXPECT_EQ(pixel(1, 136), 0x7A);              // missile 3 in COLPM3
+    EXPECT_EQ(memory.mem[0xD00B] & 0x01, 0x01);  // M3PL: player 0
+    EXPECT_EQ(memory.mem[0xD008], 0x00);
     // The fifth player: missiles take COLPF3.
     reg(0xD01B, 0x10);
     reg(0xD00D, 0x00);

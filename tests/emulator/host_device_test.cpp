@@ -24,9 +24,9 @@ constexpr int NAME_BUFFER = 0x0600;
 // Calls a trapped entry with JSR, A holding `a`; returns the status in Y.
 uint8_t call(int entry, uint8_t a = 0)
 {
-    mem[entry] = 0xFF;
+    memory.mem[entry] = 0xFF;
     const uint8_t program[] = {0xA9, a, 0x20, uint8_t(entry), uint8_t(entry >> 8), 0xEA};
-    std::copy(std::begin(program), std::end(program), mem + 0x2000);
+    std::copy(std::begin(program), std::end(program), memory.mem + 0x2000);
     emu_test::cpu_run_from(0x2000, 0x2005);
     EXPECT_EQ(cpu_regs.PC, 0x2005);
     EXPECT_EQ(cpu_regs.N & 0x80, cpu_regs.Y & 0x80);
@@ -35,13 +35,13 @@ uint8_t call(int entry, uint8_t a = 0)
 
 void request(int iocb, int unit, const char* name, uint8_t mode)
 {
-    mem[0x2E] = uint8_t(iocb * 16);
-    mem[0x21] = uint8_t(unit);
-    mem[0x2A] = mode;
-    std::memcpy(mem + NAME_BUFFER, name, std::strlen(name));
-    mem[NAME_BUFFER + std::strlen(name)] = 0x9B;
-    mem[0x24] = uint8_t(NAME_BUFFER);
-    mem[0x25] = uint8_t(NAME_BUFFER >> 8);
+    memory.mem[0x2E] = uint8_t(iocb * 16);
+    memory.mem[0x21] = uint8_t(unit);
+    memory.mem[0x2A] = mode;
+    std::memcpy(memory.mem + NAME_BUFFER, name, std::strlen(name));
+    memory.mem[NAME_BUFFER + std::strlen(name)] = 0x9B;
+    memory.mem[0x24] = uint8_t(NAME_BUFFER);
+    memory.mem[0x25] = uint8_t(NAME_BUFFER >> 8);
 }
 
 uint8_t open(int iocb, const char* name, uint8_t mode, int unit = 0)
@@ -53,7 +53,7 @@ uint8_t open(int iocb, const char* name, uint8_t mode, int unit = 0)
 // Every byte until the end of the file (status 136).
 std::vector<uint8_t> get_all(int iocb)
 {
-    mem[0x2E] = uint8_t(iocb * 16);
+    memory.mem[0x2E] = uint8_t(iocb * 16);
     std::vector<uint8_t> bytes;
     for (int i = 0; i < 10000; ++i) {
         const uint8_t status = call(GET);
@@ -139,7 +139,7 @@ TEST_F(HostDevice, PatternMatch)
 
 TEST_F(HostDevice, RequestsWithoutAFileOrBlock)
 {
-    mem[0x2E] = 0x10;
+    memory.mem[0x2E] = 0x10;
     EXPECT_EQ(call(GET), 163);
     EXPECT_EQ(call(PUT, 'x'), 163);
     EXPECT_EQ(call(STATUS), 146);
@@ -154,12 +154,12 @@ TEST_F(HostDevice, RequestsWithoutAFileOrBlock)
 
 TEST_F(HostDevice, EveryTrapMarksTheDeviceTable)
 {
-    mem[0x031D] = 'C';
+    memory.mem[0x031D] = 'C';
     call(STATUS);
-    EXPECT_EQ(mem[0x031D], 'H');
-    mem[0x031D] = 'C';
+    EXPECT_EQ(memory.mem[0x031D], 'H');
+    memory.mem[0x031D] = 'C';
     call(0xE44C);
-    EXPECT_EQ(mem[0x031D], 'H');
+    EXPECT_EQ(memory.mem[0x031D], 'H');
 }
 
 TEST_F(HostDevice, NamesStayInTheDevicesFolder)
@@ -228,7 +228,7 @@ TEST_F(HostDevice, ImagesTheEmulatorLoadedCannotBeReplaced)
     drive_attach("./hfolder/../hfolder/game.atr", 1);
     emu_test::pc_headless();
     emu_test::monitor_dialogue("L hfolder/loaded.dat 5000\nx\n");
-    EXPECT_EQ(std::string(mem + 0x5000, mem + 0x5004), "LOAD");
+    EXPECT_EQ(std::string(memory.mem + 0x5000, memory.mem + 0x5004), "LOAD");
 
     const struct {
         const char* name;

@@ -44,7 +44,7 @@ TEST(BinaryLoad, SegmentRules)
         emu_test::machine_fresh();
         load_binary_segments(c.file);
         for (auto [address, value] : c.expected)
-            EXPECT_EQ(mem[address], value) << c.what << " at " << std::hex << address;
+            EXPECT_EQ(memory.mem[address], value) << c.what << " at " << std::hex << address;
     }
 }
 
@@ -104,8 +104,8 @@ TEST(RomRamImages, FailuresEndWithTheirReason)
     EXPECT_EQ(load_failure(), "The RAM image m.bin is too short.");
     write_file("m.bin", ram);
     EXPECT_EQ(load_failure(), "");
-    EXPECT_EQ(mem[0x0000], 0x77);
-    EXPECT_EQ(mem[0xBFFF], 0x77);
+    EXPECT_EQ(memory.mem[0x0000], 0x77);
+    EXPECT_EQ(memory.mem[0xBFFF], 0x77);
     EXPECT_EQ(emu_state.os_image[0], os[0]);
 
     std::filesystem::current_path(here);

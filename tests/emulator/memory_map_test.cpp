@@ -13,7 +13,7 @@ using namespace emu;
 
 namespace {
 
-io_write_fn handler_at(int address) { return io_write_table[address - IO_FIRST]; }
+io_write_fn handler_at(int address) { return memory.io_write_table[address - IO_FIRST]; }
 
 }  // namespace
 
@@ -49,11 +49,11 @@ TEST(MemoryMap, StoresByAttribute)
 {
     emu_test::machine_fresh();
     mem_store(0xC000, 0x12);
-    EXPECT_EQ(mem[0xC000], 0x12);
+    EXPECT_EQ(memory.mem[0xC000], 0x12);
     for (int rom : {0xD800, 0xD600}) {
-        uint8_t before = mem[rom];
+        uint8_t before = memory.mem[rom];
         mem_store(rom, 0x34);
-        EXPECT_EQ(mem[rom], before);
+        EXPECT_EQ(memory.mem[rom], before);
     }
     // A store to a mirror reaches the register.
     mem_store(0xD0E0, 0x50);
@@ -62,7 +62,7 @@ TEST(MemoryMap, StoresByAttribute)
     EXPECT_EQ(chip_regs.HSCROL, 7);
     // PORTA is left to the joystick code.
     mem_store(0xD300, 0x00);
-    EXPECT_EQ(mem[0xD300], 0xFF);
+    EXPECT_EQ(memory.mem[0xD300], 0xFF);
     EXPECT_EQ(chip_regs.PORTA, 0xFF);
 }
 
@@ -71,11 +71,11 @@ TEST(MemoryMap, RegisterImagesGoToEveryMirror)
     emu_test::machine_fresh();
     reg_image_set(0xD301, 0x5A);
     for (int a = 0xD301; a < 0xD400; a += 4)
-        EXPECT_EQ(mem[a], 0x5A) << std::hex << a;
-    EXPECT_EQ(mem[0xD300], 0xFF);
+        EXPECT_EQ(memory.mem[a], 0x5A) << std::hex << a;
+    EXPECT_EQ(memory.mem[0xD300], 0xFF);
     reg_image_set(0xD010, 0);
     for (int a = 0xD010; a < 0xD100; a += 32)
-        EXPECT_EQ(mem[a], 0) << std::hex << a;
+        EXPECT_EQ(memory.mem[a], 0) << std::hex << a;
 }
 
 TEST(MemoryMap, ReadSideDefaults)
@@ -86,20 +86,20 @@ TEST(MemoryMap, ReadSideDefaults)
         {0xD20E, 0xFF}, {0xD300, 0xFF}, {0xD20F, 0xFF}, {0xD01D, 0x0F}, {0xD208, 0xFF}, {0xD40E, 0xFF},
     };
     for (auto [address, value] : defaults)
-        EXPECT_EQ(mem[address], value) << std::hex << address;
-    EXPECT_EQ(attr[0xD000], ATTR_IO);
-    EXPECT_EQ(attr[0xD4FF], ATTR_IO);
-    EXPECT_EQ(attr[0xD500], ATTR_ROM);
-    EXPECT_EQ(attr[0xD7FF], ATTR_ROM);
-    EXPECT_EQ(attr[0xD800], ATTR_ROM);
-    EXPECT_EQ(attr[0xCFFF], ATTR_RAM);
+        EXPECT_EQ(memory.mem[address], value) << std::hex << address;
+    EXPECT_EQ(memory.attr[0xD000], ATTR_IO);
+    EXPECT_EQ(memory.attr[0xD4FF], ATTR_IO);
+    EXPECT_EQ(memory.attr[0xD500], ATTR_ROM);
+    EXPECT_EQ(memory.attr[0xD7FF], ATTR_ROM);
+    EXPECT_EQ(memory.attr[0xD800], ATTR_ROM);
+    EXPECT_EQ(memory.attr[0xCFFF], ATTR_RAM);
 }
 
 // RANDOM as a reader of memory sees it (readers publish it first).
 uint8_t random_read(int address)
 {
     random_publish_for(address);
-    return mem[address];
+    return memory.mem[address];
 }
 
 TEST(MemoryMap, RandomChangesOnlyAtItsSteps)
@@ -119,13 +119,13 @@ TEST(MemoryMap, RandomChangesOnlyAtItsSteps)
     EXPECT_GT(values.size(), 250u);
     random_step();
     EXPECT_EQ(random_read(0xD2FA), sequence[1]);  // mirrors follow
-    EXPECT_EQ(mem[0xD21A], sequence[1]);
+    EXPECT_EQ(memory.mem[0xD21A], sequence[1]);
 }
 
 TEST(MemoryMap, RandomTableIsTheSameEveryRun)
 {
     emu_test::machine_fresh();
-    std::vector<uint8_t> first(random_table, random_table + RANDOM_TABLE_SIZE);
+    std::vector<uint8_t> first(memory.random_table, memory.random_table + RANDOM_TABLE_SIZE);
     emu_test::machine_fresh();
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), random_table));
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), memory.random_table));
 }

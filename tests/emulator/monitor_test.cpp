@@ -39,7 +39,7 @@ TEST(Monitor, ScriptedDialogueMatchesItsTranscript)
 {
     machine_for_the_monitor();
     const uint8_t dlist[] = {0x70, 0xF0, 0x42, 0x00, 0x40, 0x02, 0x22, 0x41, 0x00, 0x30};
-    std::copy(std::begin(dlist), std::end(dlist), mem + 0x3000);
+    std::copy(std::begin(dlist), std::end(dlist), memory.mem + 0x3000);
     std::ofstream("seg.bin", std::ios::binary) << "\x11\x22\x33";
     const std::string input = "?\n"
                               "r a 12\n"
@@ -73,7 +73,7 @@ TEST(Monitor, ScriptedDialogueMatchesItsTranscript)
                               "x\n";
     const std::string shown = dialogue(input);
     EXPECT_EQ(cpu_regs.A, 0x10);  // the traced LDA #$10
-    EXPECT_EQ(mem[0x4001], 0x22);
+    EXPECT_EQ(memory.mem[0x4001], 0x22);
 
     const std::string golden = std::string(VURDA_TEST_DATA_DIR) + "/golden/monitor_dialogue.txt";
     const char* update = std::getenv("VURDA_UPDATE_GOLDENS");
@@ -109,14 +109,14 @@ TEST(Monitor, AssemblerCases)
     };
     for (const asm_case& c : cases) {
         machine_for_the_monitor();
-        std::fill(mem + 0x5000, mem + 0x5004, 0xEE);
+        std::fill(memory.mem + 0x5000, memory.mem + 0x5004, 0xEE);
         const std::string shown = dialogue(std::string("a 5000\n") + c.line + "\n\nx");
         if (c.bytes.empty()) {
             EXPECT_NE(shown.find("Error\n5000: "), std::string::npos) << c.line;
-            EXPECT_EQ(mem[0x5000], 0xEE) << c.line;
+            EXPECT_EQ(memory.mem[0x5000], 0xEE) << c.line;
         } else {
-            EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), mem + 0x5000)) << c.line;
-            EXPECT_EQ(mem[0x5000 + c.bytes.size()], 0xEE) << c.line;
+            EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), memory.mem + 0x5000)) << c.line;
+            EXPECT_EQ(memory.mem[0x5000 + c.bytes.size()], 0xEE) << c.line;
         }
     }
 }
@@ -124,8 +124,8 @@ TEST(Monitor, AssemblerCases)
 TEST(Monitor, SearchCoversItsWholeRange)
 {
     machine_for_the_monitor();
-    mem[0x2000] = 0xAA, mem[0x2001] = 0xBB;
-    mem[0x200F] = 0xAA, mem[0x2010] = 0xBB;
+    memory.mem[0x2000] = 0xAA, memory.mem[0x2001] = 0xBB;
+    memory.mem[0x200F] = 0xAA, memory.mem[0x2010] = 0xBB;
     const std::string shown = dialogue("s 2000 2010 aa bb\nx");
     EXPECT_NE(shown.find("Found at 2000\n"), std::string::npos);
     EXPECT_NE(shown.find("Found at 200f\n"), std::string::npos);
@@ -146,8 +146,8 @@ TEST(Monitor, GoSetsTheStopAddressAndRestartsTheSpeedCount)
 TEST(Monitor, SavesTheRamImageAndSaysWhenItCannot)
 {
     machine_for_the_monitor();
-    mem[0x0000] = 0x5A;
-    mem[0xBFFF] = 0xA5;
+    memory.mem[0x0000] = 0x5A;
+    memory.mem[0xBFFF] = 0xA5;
     EXPECT_EQ(dialogue("S\nx").find("ERROR"), std::string::npos);
     const std::vector<uint8_t> saved = read_file_bytes("m.bin");
     ASSERT_EQ(saved.size(), 49152u);
@@ -164,8 +164,8 @@ TEST(Monitor, AttachesDiskImages)
     machine_for_the_monitor();
     std::ofstream("d2.atr", std::ios::binary) << std::string(16 + 128 * 4, '\0');
     dialogue("2 d2.atr\nx");
-    EXPECT_STREQ(drive_table[1].name, "d2.atr");
-    EXPECT_EQ(drive_table[1].sector_count, 4);
+    EXPECT_STREQ(disk_drives.drive_table[1].name, "d2.atr");
+    EXPECT_EQ(disk_drives.drive_table[1].sector_count, 4);
 }
 
 TEST(Monitor, ThePcConsoleWritesToTheTextScreen)

@@ -57,17 +57,17 @@ TEST(Keyboard, KeyTable)
         chip_regs.SKSTAT = 0xFB;
         key_ring_put(c.code);
         key_event();
-        EXPECT_EQ(mem[0xD300], c.porta) << std::hex << int(c.code);
-        EXPECT_EQ(mem[0xD010], c.trig0) << std::hex << int(c.code);
-        EXPECT_EQ(mem[0xD01F], c.consol) << std::hex << int(c.code);
+        EXPECT_EQ(memory.mem[0xD300], c.porta) << std::hex << int(c.code);
+        EXPECT_EQ(memory.mem[0xD010], c.trig0) << std::hex << int(c.code);
+        EXPECT_EQ(memory.mem[0xD01F], c.consol) << std::hex << int(c.code);
         key_ring_put(uint8_t(c.code | 0x80));
         key_event();
-        EXPECT_EQ(mem[0xD300], 0xFF) << std::hex << int(c.code);
-        EXPECT_EQ(mem[0xD010], 1) << std::hex << int(c.code);
-        EXPECT_EQ(mem[0xD01F], 7) << std::hex << int(c.code);
+        EXPECT_EQ(memory.mem[0xD300], 0xFF) << std::hex << int(c.code);
+        EXPECT_EQ(memory.mem[0xD010], 1) << std::hex << int(c.code);
+        EXPECT_EQ(memory.mem[0xD01F], 7) << std::hex << int(c.code);
         // Releases of keys without a row of their own set SKSTAT bit 2.
         const bool plain = c.code == 0x1E;
-        EXPECT_EQ(mem[0xD20F] & 0x04, plain ? 0x04 : 0x00) << std::hex << int(c.code);
+        EXPECT_EQ(memory.mem[0xD20F] & 0x04, plain ? 0x04 : 0x00) << std::hex << int(c.code);
         key_event();
         EXPECT_EQ(key_ring.key_pending, 0);
     }
@@ -111,13 +111,12 @@ TEST(Joystick, NoDirectionBeforeCalibration)
     in_scratch_dir dir("joystick_plain");
     emu_test::pc_headless();
     emu_test::machine_fresh();
-    joystick_reset();
     stick(32767, 32767, 1);
     ASSERT_TRUE(joy_detect());
     joystick.present = 1;
     joy_update();
-    EXPECT_EQ(mem[0xD300], 0xFF);
-    EXPECT_EQ(mem[0xD010], 0);  // the button still works
+    EXPECT_EQ(memory.mem[0xD300], 0xFF);
+    EXPECT_EQ(memory.mem[0xD010], 0);  // the button still works
 }
 
 TEST(Joystick, CalibrationWritesJoyCfgAndDrivesPorta)
@@ -125,7 +124,6 @@ TEST(Joystick, CalibrationWritesJoyCfgAndDrivesPorta)
     in_scratch_dir dir("joystick_calibration");
     emu_test::pc_headless();
     emu_test::machine_fresh();
-    joystick_reset();
     joystick.present = 1;
     stick(0, 0, 0);
     io_write(0xD100, 1);
@@ -151,19 +149,19 @@ TEST(Joystick, CalibrationWritesJoyCfgAndDrivesPorta)
     EXPECT_EQ(down, j.down);
     EXPECT_EQ(ccx, cx);
     EXPECT_EQ(ccy, cy);
-    EXPECT_EQ(mem[0xD300], 0xFF);  // centred
+    EXPECT_EQ(memory.mem[0xD300], 0xFF);  // centred
 
     stick(-32768, 0, 0);
     joy_update();
-    EXPECT_EQ(mem[0xD300], 0xFB);  // left
+    EXPECT_EQ(memory.mem[0xD300], 0xFB);  // left
     // A joystick key held: the stick is ignored for that frame.
     key_ring_put(0x48);
     stick(32767, 0, 0);
     joy_update();
-    EXPECT_EQ(mem[0xD300], 0xFB);
+    EXPECT_EQ(memory.mem[0xD300], 0xFB);
     key_ring_put(0xC8);
     joy_update();
-    EXPECT_EQ(mem[0xD300], 0xF7);  // right
+    EXPECT_EQ(memory.mem[0xD300], 0xF7);  // right
 }
 
 TEST(Display, OpensMode13hWithThePaletteAndPresentsOnlyChanges)
@@ -188,7 +186,7 @@ TEST(Display, OpensMode13hWithThePaletteAndPresentsOnlyChanges)
     EXPECT_EQ(screen[0], 0x0E);
     EXPECT_EQ(screen[319], 0x00);
     frame_buffers_swap();
-    std::memcpy(frame_buffer, frame_buffers[frame_current ^ 1], FRAME_SIZE);
+    std::memcpy(video.frame_buffer, video.frame_buffers[video.frame_current ^ 1], FRAME_SIZE);
     screen[0] = 0x55;  // an identical frame writes nothing
     frame_present();
     EXPECT_EQ(screen[0], 0x55);

@@ -42,7 +42,7 @@ TEST(Playfield, ColourChangesReachTheTablesAtTheNextLineThatUsesThem)
              DLIST >> 8});
     poke(CHARS + 8, {0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F});
     for (int i = 0; i < 80; ++i)
-        mem[SCREEN + i] = 1;
+        memory.mem[SCREEN + i] = 1;
     lines(0, 15);
     EXPECT_EQ(pixel(0, 32), 0x94);
     reg(0xD018, 0x36);  // COLPF2 between the lines
@@ -58,17 +58,17 @@ TEST(Playfield, ColourChangesReachTheTablesAtTheNextLineThatUsesThem)
 TEST(Playfield, ColourWritesMarkTheTablesOnlyOnChange)
 {
     emu_test::machine_fresh();
-    colour_dirty = 0;
+    video.colour_dirty = 0;
     reg(0xD017, 0x00);  // the value it already has
-    EXPECT_EQ(colour_dirty, 0);
+    EXPECT_EQ(video.colour_dirty, 0);
     reg(0xD017, 0x0E);
-    EXPECT_EQ(colour_dirty, DIRTY_COLPF1 | DIRTY_HIRES);
-    colour_dirty = 0;
+    EXPECT_EQ(video.colour_dirty, DIRTY_COLPF1 | DIRTY_HIRES);
+    video.colour_dirty = 0;
     reg(0xD017, 0x0E);
-    EXPECT_EQ(colour_dirty, 0);
+    EXPECT_EQ(video.colour_dirty, 0);
     reg(0xD01A, 0x10);
     reg(0xD019, 0x20);
-    EXPECT_EQ(colour_dirty, DIRTY_COLBK | DIRTY_COLPF3);
+    EXPECT_EQ(video.colour_dirty, DIRTY_COLBK | DIRTY_COLPF3);
 }
 
 TEST(Playfield, DoubleHeightModesRenderEvenLinesAndCopyOdd)
@@ -76,7 +76,7 @@ TEST(Playfield, DoubleHeightModesRenderEvenLinesAndCopyOdd)
     for (int mode : {5, 7}) {
         machine({0x40 | mode, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
         poke(CHARS + 8, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
-        mem[SCREEN] = 1;
+        memory.mem[SCREEN] = 1;
         lines(0, 8);
         const std::vector<uint8_t> first(frame_row(0), frame_row(0) + FRAME_WIDTH);
         lines(9, 9);
@@ -93,9 +93,9 @@ TEST(Playfield, TallBitmapModesDrawTheirFirstLineAndCopyTheRest)
     };
     for (tall t : {tall{8, 8}, tall{9, 4}, tall{10, 4}, tall{11, 2}, tall{13, 2}}) {
         machine({0x40 | t.mode, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
-        mem[SCREEN] = 0x5A;
+        memory.mem[SCREEN] = 0x5A;
         lines(0, 8);
-        mem[SCREEN] = 0xA5;  // a later change is not drawn inside the mode line
+        memory.mem[SCREEN] = 0xA5;  // a later change is not drawn inside the mode line
         lines(9, 8 + t.height - 1);
         for (int row = 1; row < t.height; ++row)
             EXPECT_EQ(0, std::memcmp(frame_row(0), frame_row(row), FRAME_WIDTH)) << t.mode;
@@ -122,7 +122,7 @@ TEST(Playfield, BitmapDotColours)
     };
     for (const auto& c : cases) {
         machine({0x40 | c.mode, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
-        mem[SCREEN] = c.byte;
+        memory.mem[SCREEN] = c.byte;
         lines(0, 8);
         for (size_t d = 0; d < c.colours.size(); ++d)
             EXPECT_EQ(pixel(0, 32 + int(d) * c.width), c.colours[d]) << "mode " << c.mode << " dot " << d;
@@ -160,7 +160,7 @@ TEST(Playfield, GtiaModes)
     for (const auto& c : cases) {
         machine({0x4F, SCREEN & 0xFF, SCREEN >> 8, 0x41, DLIST & 0xFF, DLIST >> 8});
         reg(0xD01B, c.prior);
-        mem[SCREEN] = c.byte;
+        memory.mem[SCREEN] = c.byte;
         lines(0, 8);
         EXPECT_EQ(pixel(0, 32), c.left) << std::hex << c.prior;
         EXPECT_EQ(pixel(0, 35), c.left) << std::hex << c.prior;
@@ -175,13 +175,13 @@ TEST(Playfield, MapRowsFollowTheirBytesColoursAndWindowFromFrameToFrame)
         return std::vector<uint8_t>{pixel(0, column), pixel(0, column + 2), pixel(0, column + 4),
                                     pixel(0, column + 6)};
     };
-    mem[SCREEN] = 0x1B;  // dot values 0 1 2 3
+    memory.mem[SCREEN] = 0x1B;  // dot values 0 1 2 3
     frame();
     EXPECT_EQ(dots(32), (std::vector<uint8_t>{0x02, 0x46, 0x0E, 0x94}));
     std::memset(frame_row(0), 0, FRAME_WIDTH);
     frame();  // nothing changed: the same picture
     EXPECT_EQ(dots(32), (std::vector<uint8_t>{0x02, 0x46, 0x0E, 0x94}));
-    mem[SCREEN] = 0xE4;  // 3 2 1 0
+    memory.mem[SCREEN] = 0xE4;  // 3 2 1 0
     frame();
     EXPECT_EQ(dots(32), (std::vector<uint8_t>{0x94, 0x0E, 0x46, 0x02}));
     reg(0xD017, 0x3E);  // COLPF1
