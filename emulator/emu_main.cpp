@@ -2,7 +2,6 @@
 #include "emulator/emu_main.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "emulator/chips/chip_regs.h"
 #include "emulator/cpu/cpu.h"

@@ -3,7 +3,6 @@
 // size, with the first three sectors of a double-density image short).
 #include "emulator/disk_drives.h"
 
-#include <cstring>
 
 #include "emulator/os/host_device.h"
 
