@@ -1,6 +1,7 @@
 // What the world reaches of the characters through its hook records.
 #include "actors/hooks.h"
 
+#include "actors/actors_state.h"
 #include "actors/attack.h"
 #include "actors/controller.h"
 #include "actors/inventory.h"
@@ -23,9 +24,9 @@ void request_mode(int mode)
         motion_request_mode(&current_player->motion, mode);
 }
 
-int rope_end_stop() { return rope_top_flag; }
+int rope_end_stop() { return actors_state.rope_top_flag; }
 
-void bumped() { playerfx_rope_timer = 0; }
+void bumped() { actors_state.playerfx_rope_timer = 0; }
 
 // The camera's view of a move kind: the phase durations of the released
 // button, then the row's camera values (roll, two unused words, arc angle,
@@ -59,11 +60,11 @@ int camera_state(camera_player_state* out)
                                                            : p->motion.rope_climb.last_turn;
     out->stun_angle = p->motion.stunned.wobble_angle;
     out->stun_time = p->motion.stunned.stun_timer;
-    out->move_phase = player_attack.phase;
-    out->move_elapsed = player_attack.timer;
-    out->move_kind = player_attack.kind;
-    out->side_factor = attack_side_factor[player_attack.side_flag & 1];
-    out->kind = camera_kind(attack_table[player_attack.kind]);
+    out->move_phase = actors_state.player_attack.phase;
+    out->move_elapsed = actors_state.player_attack.timer;
+    out->move_kind = actors_state.player_attack.kind;
+    out->side_factor = attack_side_factor[actors_state.player_attack.side_flag & 1];
+    out->kind = camera_kind(attack_table[actors_state.player_attack.kind]);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "actors/actors_state.h"
 #include "core/exit.h"
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/render/frame.h"
@@ -14,8 +15,6 @@
 #include "world/objects/activation.h"
 #include "world/sound/sound_hooks.h"
 
-inventory_slot inventory_slots[INVENTORY_SLOTS];
-float inventory_panel_timer = 0;
 inventory_hud_hooks inventory_hud;
 
 namespace {
@@ -57,9 +56,9 @@ int item_name_hash(const char* name)
 
 void inventory_init()
 {
-    for (inventory_slot& slot : inventory_slots)
+    for (inventory_slot& slot : actors_state.inventory_slots)
         slot = inventory_slot{};
-    inventory_panel_timer = 0;
+    actors_state.inventory_panel_timer = 0;
     hold_object = nullptr;
     hold_object_enabled = 0;
     inventory_draw_clocks_reset();
@@ -67,7 +66,7 @@ void inventory_init()
 
 void inventory_free()
 {
-    for (inventory_slot& slot : inventory_slots)
+    for (inventory_slot& slot : actors_state.inventory_slots)
         slot = inventory_slot{};
     hold_object = nullptr;
     hold_object_enabled = 0;
@@ -95,13 +94,13 @@ void inventory_pickup(pickup_def* item)
 
 void inventory_add(pickup_def* item)
 {
-    inventory_panel_timer = PANEL_TIME;
+    actors_state.inventory_panel_timer = PANEL_TIME;
     if (item->merge_id != 0)
-        for (inventory_slot& slot : inventory_slots)
+        for (inventory_slot& slot : actors_state.inventory_slots)
             if (slot.item && slot.item->id == item->id)
                 item = slot.item;
     inventory_slot* filed = nullptr;
-    for (inventory_slot& slot : inventory_slots)
+    for (inventory_slot& slot : actors_state.inventory_slots)
         if (slot.item && slot.item->id == item->id) {
             slot.count += 1;
             if (item->incremental_icon)
@@ -110,7 +109,7 @@ void inventory_add(pickup_def* item)
             break;
         }
     if (!filed)
-        for (inventory_slot& slot : inventory_slots)
+        for (inventory_slot& slot : actors_state.inventory_slots)
             if (slot.item && slot.item->merge_id == item->id) {
                 slot.item = item;
                 slot.count += 1;
@@ -120,7 +119,7 @@ void inventory_add(pickup_def* item)
                 break;
             }
     if (!filed)
-        for (inventory_slot& slot : inventory_slots)
+        for (inventory_slot& slot : actors_state.inventory_slots)
             if (!slot.item) {
                 slot.item = item;
                 slot.count = 1;
@@ -133,7 +132,7 @@ void inventory_add(pickup_def* item)
 
 int inventory_has_item(int item_id, int count)
 {
-    for (const inventory_slot& slot : inventory_slots)
+    for (const inventory_slot& slot : actors_state.inventory_slots)
         if (slot.item && slot.item->id == item_id && slot.count >= count)
             return 1;
     return 0;
@@ -141,7 +140,7 @@ int inventory_has_item(int item_id, int count)
 
 void inventory_consume(int item_id)
 {
-    for (inventory_slot& slot : inventory_slots)
+    for (inventory_slot& slot : actors_state.inventory_slots)
         if (slot.item && slot.item->id == item_id && slot.count > 0) {
             slot.count -= 1;
             break;

@@ -14,10 +14,6 @@ struct inventory_slot {
     int count;
 };
 
-extern inventory_slot inventory_slots[INVENTORY_SLOTS];
-// Seconds the panel stays shown after a change (5.0 after every change).
-extern float inventory_panel_timer;
-
 // What the inventory's drawing takes from the HUD; the game shell
 // installs it. Null entries draw no digits.
 struct inventory_hud_hooks {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/actors_state.h"
 #include "actors/inventory.h"
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/video/vidsys.h"
@@ -50,16 +51,16 @@ int inventory_draw(float dt)
 {
     inventory_clock += dt;
     const bool full = vidsys_view_is_full() != 0;
-    if (full && inventory_panel_timer == 0)
+    if (full && actors_state.inventory_panel_timer == 0)
         return 0;
-    inventory_panel_timer = std::max(0.0f, inventory_panel_timer - dt);
+    actors_state.inventory_panel_timer = std::max(0.0f, actors_state.inventory_panel_timer - dt);
     const int width = vidman_screen_width();
     const int height = vidman_screen_height();
     const int x = width - scaled_width(33);
     const int cell = static_cast<int>(static_cast<float>(scaled_width(32)) * 0.95f);
     const int steps = static_cast<int>((inventory_clock - icon_clock) / ICON_STEP);
     int shown = 0;
-    for (inventory_slot& slot : inventory_slots) {
+    for (inventory_slot& slot : actors_state.inventory_slots) {
         if (slot.count <= 0 || !slot.item)
             continue;
         const int k = shown++;

@@ -1,5 +1,6 @@
 // The checks by which a chasing land creature picks its next move: retreat,
 // evade, dodge, bite, pound, leap, punch and jump; and the choice of punch.
+#include "actors/actors_state.h"
 #include "actors/land_ai.h"
 
 #include <cmath>
@@ -16,10 +17,10 @@ float contact_dist(const landai_controller* c) { return c->own_radius + c->hero_
 
 bool hero_attacking_with(std::initializer_list<int> kinds)
 {
-    if (player_attack.phase == 0)
+    if (actors_state.player_attack.phase == 0)
         return false;
     for (int k : kinds)
-        if (player_attack.kind == k)
+        if (actors_state.player_attack.kind == k)
             return true;
     return false;
 }

@@ -1,6 +1,7 @@
 // How a land creature reacts to the hero's blows and threats: the stun of
 // a hit, death, a quick escape from a kick, a sideways dodge and a longer
 // retreat when it is losing.
+#include "actors/actors_state.h"
 #include "actors/land_ai.h"
 
 #include <algorithm>
@@ -263,7 +264,7 @@ int escape_state(landai_controller* c, controller_output* out, phys_object* p, f
         return end_escape(c);
     }
     landai_move_to_target(c, out, dt, pr.yaw_velocity, 0, 0, 0);
-    if (player_attack.phase == 1) {
+    if (actors_state.player_attack.phase == 1) {
         c->escape_clock = 0;
         return 0;
     }

@@ -11,11 +11,6 @@
 #include "world/bodies/orient.h"
 #include "world/physics/physics.h"
 
-float swim_stroke_time = 666.0f;
-float swim_burst_time = 666.0f;
-int rope_top_flag = 0;
-turn_limits player_turn_limits;
-
 namespace {
 
 constexpr float STEER_FORCE = 3500.0f;

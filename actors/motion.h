@@ -137,11 +137,6 @@ struct turn_limits {
     float pitch_max_rate;
 };
 
-extern float swim_stroke_time;  // seconds since the last swim stroke (666 after a reset)
-extern float swim_burst_time;   // seconds since the last quick double stroke
-extern int rope_top_flag;       // the rope climb went over the rope's end
-extern turn_limits player_turn_limits;
-
 void motion_runner_init(motion_runner* runner, input_provider* provider, motion_driver* motion);
 void motion_run(controller* self, controller_output* out, phys_object* body, float dt);
 void motion_clamp_input(motion_input* input);

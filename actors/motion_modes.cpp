@@ -2,6 +2,7 @@
 // rope hang and stunned, each an enter/leave and an update operation.
 #include <cmath>
 
+#include "actors/actors_state.h"
 #include "actors/attack.h"
 #include "actors/motion.h"
 #include "actors/playerfx.h"
@@ -158,18 +159,18 @@ void underwater_enter_leave(motion_slot*, motion_runner*, phys_object* body, int
             motion_pitch_from_velocity(body);
         return;
     }
-    o->yaw.acceleration = player_turn_limits.yaw_dampening;
-    o->yaw.rate_limit = player_turn_limits.yaw_max_rate;
-    o->pitch.acceleration = player_turn_limits.pitch_dampening;
-    o->pitch.rate_limit = player_turn_limits.pitch_max_rate;
+    o->yaw.acceleration = actors_state.player_turn_limits.yaw_dampening;
+    o->yaw.rate_limit = actors_state.player_turn_limits.yaw_max_rate;
+    o->pitch.acceleration = actors_state.player_turn_limits.pitch_dampening;
+    o->pitch.rate_limit = actors_state.player_turn_limits.pitch_max_rate;
 }
 
 void underwater_update(motion_driver*, motion_slot* slot, motion_runner* runner, controller_output* out,
                        phys_object* body, motion_input* input, float dt)
 {
     *out = controller_output{};
-    swim_stroke_time += dt;
-    swim_burst_time += dt;
+    actors_state.swim_stroke_time += dt;
+    actors_state.swim_burst_time += dt;
     const jump_choice jump = choose_jump(slot, input);
     const float float_force = jump.float_fract * body->mass * 4.5f;
     vec3 facing;
@@ -178,9 +179,9 @@ void underwater_update(motion_driver*, motion_slot* slot, motion_runner* runner,
     if (new_press(runner, input) && runner->float_timer < jump.float_len - 0.15f) {
         strength = 0.6f;
         runner->float_timer = 0;
-        if (swim_stroke_time < 0.4f)
-            swim_burst_time = 0;
-        swim_stroke_time = 0;
+        if (actors_state.swim_stroke_time < 0.4f)
+            actors_state.swim_burst_time = 0;
+        actors_state.swim_stroke_time = 0;
     }
     controller_output stroke;
     motion_jump(&stroke, runner, body, held(input), 1, jump.impulse * strength, facing, jump.float_len,
@@ -232,14 +233,14 @@ void rope_climb_enter_leave(motion_slot* slot, motion_runner*, phys_object* body
         body->orient->pitch.value = 0;
         slot->rope_state = ROPE_HOLDING;
         slot->just_attached = 1;
-        rope_top_flag = 0;
+        actors_state.rope_top_flag = 0;
         slot->last_turn = 0;
         if (body->rope) {
             float along;
             const vec3 n = rope_radial(body, &along);
             slot->yaw_offset = angle_diff(body->orient->yaw.value, yaw_facing(body, vneg(n)));
         }
-        playerfx_rope_timer = ROPE_CATCH_TIME;
+        actors_state.playerfx_rope_timer = ROPE_CATCH_TIME;
         return;
     }
     if (slot->rope_state != ROPE_HOLDING &&
@@ -310,7 +311,7 @@ void rope_climb_update(motion_driver* owner, motion_slot* slot, motion_runner* r
         } else {
             slot->rope_state = ROPE_CLIMBING_OVER;
             out->impulse = vadd(out->impulse, vscale(rope->axis, body->mass * 5.0f));
-            rope_top_flag = 1;
+            actors_state.rope_top_flag = 1;
             slot->departure_direction = vneg(n);
             slot->departure_speed = 2.0f;
         }
@@ -326,7 +327,7 @@ void rope_hang_enter_leave(motion_slot*, motion_runner*, phys_object* body, int,
     if (entering) {
         orient_set_up_fun(body->orient, body, rope_up_toward_axis);
         body->orient->pitch.value = 0;
-        playerfx_rope_timer = ROPE_CATCH_TIME;
+        actors_state.playerfx_rope_timer = ROPE_CATCH_TIME;
         return;
     }
     if (body->rope) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "actors/actors_state.h"
 #include "actors/playerfx.h"
 #include "core/oat.h"
 #include "world/sound/sound_types.h"
@@ -19,19 +20,14 @@
 #include "world/sound/sound_hooks.h"
 #include "world/world.h"
 
-player_attack_state player_attack;
-attack_move attack_table[ATTACK_KINDS];
-int attack_anim_table[ATTACK_KINDS][2];
-float attack_side_factor[2];
-int player_dizzy_flag = 0;
-float player_dizzy_timer = 0;
-
 namespace {
 
 constexpr float FOREVER = 1e37f;
 constexpr float PLAYER_FRICTION = 1.3f;
 
-constexpr attack_move attack_rows[ATTACK_KINDS] = {
+}  // namespace
+
+const attack_move attack_table[ATTACK_KINDS] = {
     {{0, 0.075f, 0.258f}, {FOREVER, 0.3f, 0.258f}, ATTACK_BUTTON_KICK, 5, 19,
      {0, 0, 0, 0.55f, 0.35f, -0.05f, 0, 0}},
     {{0, 0.075f, 0.258f}, {FOREVER, 0.3f, 0.258f}, ATTACK_BUTTON_KICK, 5, 19,
@@ -48,8 +44,12 @@ constexpr attack_move attack_rows[ATTACK_KINDS] = {
      {0.3f, 0, 0, 0, 0, 0, 0, 0}},
 };
 
-constexpr int attack_anims[ATTACK_KINDS][2] = {{8, 8}, {10, 11}, {9, 9}, {12, 12},
-                                               {5, 5}, {6, 6},   {7, 8}};
+const int attack_anim_table[ATTACK_KINDS][2] = {{8, 8}, {10, 11}, {9, 9}, {12, 12},
+                                                {5, 5}, {6, 6},   {7, 8}};
+
+const float attack_side_factor[2] = {-1.0f, 1.0f};
+
+namespace {
 
 // Default flags of the player's sounds, in player_sound order.
 constexpr int sound_flags[PLAYER_SOUND_COUNT] = {
@@ -173,15 +173,11 @@ void player_create(const object_placement* placement, float start_yaw)
     if (room* r = room_find(placement->position))
         camera_room = r;
 
-    player_attack = player_attack_state{};
-    std::memcpy(attack_table, attack_rows, sizeof attack_table);
-    std::memcpy(attack_anim_table, attack_anims, sizeof attack_anim_table);
-    attack_side_factor[0] = -1.0f;
-    attack_side_factor[1] = 1.0f;
-    player_dizzy_timer = 0;
-    player_dizzy_flag = 0;
+    actors_state.player_attack = player_attack_state{};
+    actors_state.player_dizzy_timer = 0;
+    actors_state.player_dizzy_flag = 0;
 
-    player_turn_limits = {player->orient.yaw.acceleration, player->orient.yaw.rate_limit,
+    actors_state.player_turn_limits = {player->orient.yaw.acceleration, player->orient.yaw.rate_limit,
                           player->orient.pitch.acceleration, player->orient.pitch.rate_limit};
     if (player->stars) {
         player->stars->flags &= ~BODY_VISIBLE;
@@ -219,7 +215,7 @@ float player_radius() { return current_player ? current_player->mover.phys.radiu
 
 float player_yaw(player_object* player) { return player->orient.yaw.value; }
 
-int player_move_phase() { return player_attack.phase; }
+int player_move_phase() { return actors_state.player_attack.phase; }
 
 void player_place(room* r, const vec3& position, float heading)
 {

@@ -83,12 +83,11 @@ struct player_attack_state {
     int last_kick;
 };
 
-extern player_attack_state player_attack;
-extern attack_move attack_table[ATTACK_KINDS];
-extern int attack_anim_table[ATTACK_KINDS][2];
-extern float attack_side_factor[2];
-extern int player_dizzy_flag;
-extern float player_dizzy_timer;
+// Each kind's phases, button and camera; its ARMS animation by side; the
+// camera's side factor by side flag.
+extern const attack_move attack_table[ATTACK_KINDS];
+extern const int attack_anim_table[ATTACK_KINDS][2];
+extern const float attack_side_factor[2];
 
 // Level start: the player at the placement, turned to start_yaw.
 void player_create(const object_placement* placement, float start_yaw);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "actors/actors_state.h"
 #include "actors/inventory.h"
 #include "actors/player.h"
 #include "actors/playerfx.h"
@@ -80,26 +81,26 @@ void player_stars_on()
     body* stars = current_player ? current_player->stars : nullptr;
     if (!stars)
         return;
-    player_dizzy_flag = 1;
+    actors_state.player_dizzy_flag = 1;
     stars->flags |= BODY_VISIBLE | BODY_BULGE;
-    player_dizzy_timer = STARS_TIME;
+    actors_state.player_dizzy_timer = STARS_TIME;
     ramp_to(&stars->depth_ramp, static_cast<float>(model_hierarchy_depth(stars->instance)), 0.6f);
 }
 
 void player_stars_update(float dt)
 {
     body* stars = current_player ? current_player->stars : nullptr;
-    if (!stars || player_dizzy_timer <= 0)
+    if (!stars || actors_state.player_dizzy_timer <= 0)
         return;
-    const float before = player_dizzy_timer;
-    player_dizzy_timer -= dt;
-    if (before > 1.0f && player_dizzy_timer <= 1.0f) {
+    const float before = actors_state.player_dizzy_timer;
+    actors_state.player_dizzy_timer -= dt;
+    if (before > 1.0f && actors_state.player_dizzy_timer <= 1.0f) {
         ramp_to(&stars->depth_ramp, -2.0f, 2.0f);
         stars->flags &= ~BODY_BULGE;
     }
-    if (player_dizzy_timer < 0) {
-        player_dizzy_flag = 0;
-        player_dizzy_timer = 0;
+    if (actors_state.player_dizzy_timer < 0) {
+        actors_state.player_dizzy_flag = 0;
+        actors_state.player_dizzy_timer = 0;
         stars->flags &= ~BODY_VISIBLE;
         ramp_set(&stars->depth_ramp, 1.0f);
     }
@@ -107,8 +108,8 @@ void player_stars_update(float dt)
 
 void player_stars_off()
 {
-    player_dizzy_flag = 0;
-    player_dizzy_timer = 0;
+    actors_state.player_dizzy_flag = 0;
+    actors_state.player_dizzy_timer = 0;
     body* stars = current_player ? current_player->stars : nullptr;
     if (!stars)
         return;
@@ -118,26 +119,26 @@ void player_stars_off()
 
 void player_stars_reset()
 {
-    player_dizzy_flag = 0;
-    player_dizzy_timer = 0;
+    actors_state.player_dizzy_flag = 0;
+    actors_state.player_dizzy_timer = 0;
 }
 
 void player_respawn_reset()
 {
-    rope_top_flag = 0;
-    player_attack.last_punch = 0;
-    player_attack.last_kick = 0;
-    player_attack.phase = 0;
-    player_attack.timer = 0;
-    swim_stroke_time = 666.0f;
-    swim_burst_time = 666.0f;
+    actors_state.rope_top_flag = 0;
+    actors_state.player_attack.last_punch = 0;
+    actors_state.player_attack.last_kick = 0;
+    actors_state.player_attack.phase = 0;
+    actors_state.player_attack.timer = 0;
+    actors_state.swim_stroke_time = 666.0f;
+    actors_state.swim_burst_time = 666.0f;
     if (!current_player)
         return;
     orient_frame& o = current_player->orient;
-    o.yaw.acceleration = player_turn_limits.yaw_dampening;
-    o.yaw.rate_limit = player_turn_limits.yaw_max_rate;
-    o.pitch.acceleration = player_turn_limits.pitch_dampening;
-    o.pitch.rate_limit = player_turn_limits.pitch_max_rate;
+    o.yaw.acceleration = actors_state.player_turn_limits.yaw_dampening;
+    o.yaw.rate_limit = actors_state.player_turn_limits.yaw_max_rate;
+    o.pitch.acceleration = actors_state.player_turn_limits.pitch_dampening;
+    o.pitch.rate_limit = actors_state.player_turn_limits.pitch_max_rate;
 }
 
 int energy_spend(float amount)

@@ -2,6 +2,7 @@
 // surfaces, landings, and the punch-and-kick state machine.
 #include <cstring>
 
+#include "actors/actors_state.h"
 #include "actors/attack.h"
 #include "actors/player.h"
 #include "core/maths.h"
@@ -43,7 +44,7 @@ void advance_phases(player_attack_state& a, const float* durations)
 
 void start_move(player_object* player, int side)
 {
-    player_attack_state& a = player_attack;
+    player_attack_state& a = actors_state.player_attack;
     a.phase = 1;
     a.timer = 0;
     const bool punch = attack_table[a.kind].button == ATTACK_BUTTON_PUNCH;
@@ -123,7 +124,7 @@ void player_read_input(input_provider*, motion_input* out, motion_runner*, phys_
 
 void player_attacks(player_object* player, float dt)
 {
-    player_attack_state& a = player_attack;
+    player_attack_state& a = actors_state.player_attack;
     const int punch = input_action_down(ACTION_PUNCH) != 0;
     const int kick = input_action_down(ACTION_KICK) != 0;
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "actors/actors_state.h"
 #include "actors/player.h"
 #include "core/random.h"
 #include "core/maths.h"
@@ -12,8 +13,6 @@
 #include "world/physics/rope.h"
 #include "world/sound/sound_hooks.h"
 #include "world/world.h"
-
-float playerfx_rope_timer = 0;
 
 namespace {
 
@@ -60,7 +59,7 @@ int round_demand(float v) { return static_cast<int>(std::lround(v)); }
 
 void attack_pose(player_object* player)
 {
-    const player_attack_state& a = player_attack;
+    const player_attack_state& a = actors_state.player_attack;
     const attack_move& row = attack_table[a.kind];
     const float duration = row.released[a.phase];
     float f = duration > 0 ? a.timer / duration : 1.0f;
@@ -212,7 +211,7 @@ void show_selected(body* b, int& remembered, int n)
 
 void playerfx_reset()
 {
-    playerfx_rope_timer = 0;
+    actors_state.playerfx_rope_timer = 0;
     fx = fx_state{};
 }
 
@@ -226,14 +225,14 @@ void playerfx_update(player_object* player, float dt)
         return;
     // ARMS also loses its smooth animation, so its attack frames snap.
     arms->flags &= ~(BODY_VISIBLE | BODY_SMOOTH_ANIMS);
-    if (playerfx_rope_timer > 0) {
-        playerfx_rope_timer -= dt;
+    if (actors_state.playerfx_rope_timer > 0) {
+        actors_state.playerfx_rope_timer -= dt;
         if (world.view_turning) {
             hide(b);
             return;
         }
     }
-    if (player_attack.phase == 1 || player_attack.phase == 2) {
+    if (actors_state.player_attack.phase == 1 || actors_state.player_attack.phase == 2) {
         attack_pose(player);
         return;
     }
@@ -275,7 +274,7 @@ void playerfx_update(player_object* player, float dt)
     case 0:
     case MOTION_GROUND: ground_mode(player, speed, d, e, t); break;
     case MOTION_SUBMERGED: {
-        const bool burst = swim_burst_time < 0.4f;
+        const bool burst = actors_state.swim_burst_time < 0.4f;
         if (burst || player->runner.float_timer != 0) {
             show(arms);
             if (fx.arms_anim != ARMS_ANIM_SWIM) {

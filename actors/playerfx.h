@@ -6,9 +6,6 @@
 
 struct player_object;
 
-// Seconds left after catching a rope (the rope modes set it).
-extern float playerfx_rope_timer;
-
 // BODY animation numbers (positions in the BODY_ANIM list).
 enum body_animation : int {
     BODY_ANIM_WALK = 0,

@@ -33,9 +33,6 @@ using map_owner = std::unique_ptr<map, map_deleter>;
 // The flood fill of plane p over the walk map.
 void generate_map_plane(mapman_area* area, map* walk, int32_t plane);
 
-// Whether generation shows its progress line on the screen. On in the
-// game; tests and build tools that have no screen turn it off.
-extern int32_t mapman_progress_shown;
 // Sets the game's video mode for the progress line (once per index read).
 void mapman_progress_begin();
 // Draws a formatted line at character cell (column, row) and shows it.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/actors_state.h"
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
 #include "core/exit.h"
@@ -167,17 +168,17 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all)
         if (!generated)
             mapman_progress_begin();
         generated = true;
-        if (mapman_progress_shown)
+        if (actors_state.mapman_progress_shown)
             vidsys_lock_page();
         area = generate_area(name, &entry.start, entry.room_count, const_cast<room**>(entry.rooms));
-        if (mapman_progress_shown)
+        if (actors_state.mapman_progress_shown)
             vidsys_unlock_page();
         if (!area)
             graceful_exitf("mapman_generate_areas: Empty area, line: '%s'!", as_read.c_str());
         areas.push_back(area);
         write_area(area);
     }
-    if (generated && mapman_progress_shown) {
+    if (generated && actors_state.mapman_progress_shown) {
         vidsys_lock_page();
         mapman_progress_clear();
         vidsys_unlock_page();

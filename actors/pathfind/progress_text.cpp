@@ -4,12 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "actors/actors_state.h"
 #include "actors/pathfind/generate.h"
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/vidman.h"
-
-int32_t mapman_progress_shown = 1;
 
 namespace {
 
@@ -39,13 +38,13 @@ void show_now()
 
 void mapman_progress_begin()
 {
-    if (mapman_progress_shown)
+    if (actors_state.mapman_progress_shown)
         vidsys_set_graphics(0, 0);
 }
 
 void mapman_progress_text(int32_t column, int32_t row, const char* format, ...)
 {
-    if (!mapman_progress_shown)
+    if (!actors_state.mapman_progress_shown)
         return;
     char text[128];
     va_list args;
@@ -66,7 +65,7 @@ void mapman_progress_text(int32_t column, int32_t row, const char* format, ...)
 
 void mapman_progress_clear()
 {
-    if (!mapman_progress_shown)
+    if (!actors_state.mapman_progress_shown)
         return;
     erase_rect(nullptr, 0, 0, vidman_screen_width() - 1, DEBUG_GLYPH_HEIGHT - 1,
                vidman_rgb_to_pixel(0, 0, 0));
@@ -75,6 +74,6 @@ void mapman_progress_clear()
 
 void mapman_progress_end()
 {
-    if (mapman_progress_shown)
+    if (actors_state.mapman_progress_shown)
         vidsys_invalidate();
 }

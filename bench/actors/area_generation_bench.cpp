@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "actors/actors_state.h"
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
 #include "core/resource.h"
@@ -37,7 +38,7 @@ void generate_demo_areas(benchmark::State& state)
     clump_registry_clear();
     model_cache_reset();
     areagen_load_level(sources, "world0");
-    mapman_progress_shown = 0;
+    actors_state.mapman_progress_shown = 0;
     std::fflush(stdout);
     for (auto _ : state) {
         mapman_generate_areas_of("world0", AREAS_REGENERATE_ALL);

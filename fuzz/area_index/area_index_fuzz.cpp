@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "actors/actors_state.h"
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
 #include "fuzz/support/bare_rooms.h"
@@ -31,7 +32,7 @@ void written_areas_remove()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz_begin();
-    mapman_progress_shown = 0;
+    actors_state.mapman_progress_shown = 0;
     fuzz_bare_rooms();
     const auto parts = fuzz_split(data, size, 3);
     fuzz_archive({{"FUZZ.idx", parts[0]}, {"HALLS.hdr", parts[1]}, {"HALLS.map", parts[2]}});

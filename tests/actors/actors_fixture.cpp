@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "actors/attack.h"
+#include "actors/actors_state.h"
 #include "actors/hooks.h"
 #include "actors/inventory.h"
-#include "actors/playerfx.h"
 #include "core/exit.h"
 #include "core/list.h"
 #include "core/oat.h"
@@ -115,9 +114,7 @@ void actors_test::SetUp()
     level_state.live.health = 1.0f;
     level_state.live.energy = 1.0f;
     level_state.shown.health = 1.0f;
-    attack_list_init();
-    inventory_init();
-    playerfx_reset();
+    actors_reset();
     world.substep_count = 1;
     world.frame_dt = 0.1f;
 }

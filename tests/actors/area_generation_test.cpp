@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/actors_state.h"
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
 #include "graphics/video/vidsys.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         actors_test::SetUp();
-        mapman_progress_shown = 0;
+        actors_state.mapman_progress_shown = 0;
     }
 
     void TearDown() override
@@ -44,7 +45,6 @@ protected:
         mapman_free_areas();
         for (mapman_area* a : generated_)
             mapman_area_free(a);
-        mapman_progress_shown = 1;
         actors_test::TearDown();
     }
 
@@ -376,10 +376,10 @@ TEST_F(area_index, generation_shows_its_progress_on_the_game_screen)
     video_stand_in_reset();
     vidsys_reset();
     vidsys_init_screen(320, 200, 256, 0);
-    mapman_progress_shown = 1;
+    actors_state.mapman_progress_shown = 1;
     write_index("SHOWN 401 0.5 0 : TINY\r\n");
     run();
-    mapman_progress_shown = 0;
+    actors_state.mapman_progress_shown = 0;
     ASSERT_EQ(mapman_area_count(), 1);
     int modes_set = 0, flips = 0;
     for (const std::string& call : video_stand_in_state.log) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/actors_state.h"
 #include "actors/inventory.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/lights.h"
@@ -47,7 +48,7 @@ protected:
 
     int slot_count(const char* name)
     {
-        for (const inventory_slot& s : inventory_slots)
+        for (const inventory_slot& s : actors_state.inventory_slots)
             if (s.item && s.item->id == item_name_hash(name))
                 return s.count;
         return -1;
@@ -74,7 +75,7 @@ TEST_F(inventory, the_same_kind_counts_up_and_an_eleventh_kind_is_not_filed)
         inventory_pickup(item(("ITEM" + std::to_string(i)).c_str()));
     inventory_pickup(item("ITEM3"));
     EXPECT_EQ(slot_count("ITEM3"), 2);
-    EXPECT_EQ(inventory_panel_timer, 5.0f);
+    EXPECT_EQ(actors_state.inventory_panel_timer, 5.0f);
     target_object* owner = make_target({1, 1, 1});
     owner->base.enabled = 1;
     pickup_def* extra = item("EXTRA");
@@ -122,7 +123,7 @@ TEST_F(inventory, consuming_takes_one_and_an_emptied_slot_keeps_its_kind)
     inventory_consume(item_name_hash("NOTHING"));
     inventory_pickup(key);
     EXPECT_EQ(slot_count("KEY"), 1);  // the same slot again
-    EXPECT_EQ(inventory_slots[0].item, key);
+    EXPECT_EQ(actors_state.inventory_slots[0].item, key);
 }
 
 TEST_F(inventory, an_item_without_icon_is_taken_but_not_filed)

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "actors/actors_state.h"
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
 #include "core/memory.h"
@@ -138,7 +139,7 @@ void land_ai_test::load_area()
         std::ofstream out("LANDT.idx", std::ios::binary);
         out << "AREAT 0 0.5 0 : ROOMA\r\n";
     }
-    mapman_progress_shown = 0;
+    actors_state.mapman_progress_shown = 0;
     mapman_generate_areas_of("LANDT", AREAS_REGENERATE_ALL);
     ASSERT_TRUE(mapman_areas_loaded());
 }

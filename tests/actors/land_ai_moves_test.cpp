@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/actors_state.h"
 #include "actors/attack.h"
 #include "actors/land_ai.h"
 #include "actors/player.h"
@@ -46,7 +47,6 @@ protected:
         crt_srand(7);
         load_area();
         give_jaw();
-        player_attack = player_attack_state{};
     }
 
     void TearDown() override
@@ -62,7 +62,6 @@ protected:
             model_instance_free(creature_.bdy.instance);
         creature_.bdy.pose = nullptr;
         creature_.bdy.instance = nullptr;
-        player_attack = player_attack_state{};
         land_ai_test::TearDown();
     }
 
@@ -135,8 +134,8 @@ TEST_F(land_ai_moves, a_kick_coming_close_makes_the_creature_run_off_until_the_h
     hero_at({0, 0.5f, -1.3f});
     frames(1);
     ASSERT_EQ(c_->state, running(ENTER_ATTACK));
-    player_attack.kind = ATTACK_AIR_KICK;
-    player_attack.phase = 1;
+    actors_state.player_attack.kind = ATTACK_AIR_KICK;
+    actors_state.player_attack.phase = 1;
     substep();
     ASSERT_EQ(c_->state, running(ENTER_ESCAPE));
     const float start_dist = dist_to_hero();
@@ -154,7 +153,7 @@ TEST_F(land_ai_moves, a_kick_coming_close_makes_the_creature_run_off_until_the_h
     ASSERT_EQ(c_->state, running(ENTER_ESCAPE));
     EXPECT_EQ(c_->escape_clock, 0);
 
-    player_attack.phase = 0;
+    actors_state.player_attack.phase = 0;
     ASSERT_TRUE(run_while_state(running(ENTER_ESCAPE), 150));
     EXPECT_GE(c_->evade_timer, 0.3f - 0.011f);
     EXPECT_LE(c_->evade_timer, 0.45f);
@@ -217,10 +216,10 @@ TEST_F(land_ai_moves, a_punch_in_the_face_is_dodged_and_the_creature_walks_on)
     hero_at({0, 0.5f, -1.5f});  // facing -z, toward the creature
     frames(1);
     ASSERT_EQ(c_->state, running(ENTER_ATTACK));
-    player_attack.kind = ATTACK_PUNCH;
-    player_attack.phase = 1;
+    actors_state.player_attack.kind = ATTACK_PUNCH;
+    actors_state.player_attack.phase = 1;
     substep();
-    player_attack.phase = 0;
+    actors_state.player_attack.phase = 0;
     ASSERT_EQ(c_->state, running(ENTER_DODGE));
     EXPECT_EQ(c_->dodge_provoked, 1);
     EXPECT_EQ(std::fabs(c_->dodge_angle), 1.0f);

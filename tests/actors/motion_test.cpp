@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/actors_state.h"
 #include "actors/motion.h"
 #include "actors/player.h"
 #include "tests/actors/actors_fixture.h"
@@ -133,21 +134,21 @@ TEST_F(motion, swim_strokes_are_stronger_when_pressed_and_quick_pairs_burst)
     for (int i = 0; i < 50 && held_impulse == 0; ++i)
         held_impulse = vec3_length(swim({.jump1 = 1}).impulse);
     EXPECT_NEAR(held_impulse, stroke * 0.4f, 0.01f);
-    EXPECT_GT(swim_burst_time, 0.4f);
+    EXPECT_GT(actors_state.swim_burst_time, 0.4f);
     // A press 0.15 s into the float strokes anew; a second one within
     // 0.4 s of it is a burst.
     for (int i = 0; i < 20; ++i)
         swim({});
     EXPECT_NEAR(vec3_length(swim({.jump1 = 1}).impulse), stroke * 0.6f, 0.01f);
-    EXPECT_GT(swim_burst_time, 0.4f);
+    EXPECT_GT(actors_state.swim_burst_time, 0.4f);
     for (int i = 0; i < 20; ++i)
         swim({});
     swim({.jump1 = 1});
-    EXPECT_LT(swim_burst_time, 0.02f);
+    EXPECT_LT(actors_state.swim_burst_time, 0.02f);
     // Leaving the water restores the turn limits.
     run({});
     EXPECT_EQ(p_->motion.current_mode, MOTION_GROUND);
-    EXPECT_EQ(p_->orient.yaw.rate_limit, player_turn_limits.yaw_max_rate);
+    EXPECT_EQ(p_->orient.yaw.rate_limit, actors_state.player_turn_limits.yaw_max_rate);
 }
 
 class rope_motion : public motion {
@@ -167,7 +168,7 @@ TEST_F(rope_motion, pulling_back_lets_go_of_a_climbed_rope_away_from_it)
 {
     phys().position = {0.4f, 4, 0};
     hold({0, 1, 0}, {0, 8, 0}, 1, MOTION_ROPE_VERTICAL);
-    EXPECT_EQ(rope_top_flag, 0);
+    EXPECT_EQ(actors_state.rope_top_flag, 0);
     run({.forward = -1, .jump1 = 1});
     EXPECT_EQ(p_->motion.rope_climb.rope_state, ROPE_LETTING_GO);
     run({});  // back to the ground mode: the rope is let go
@@ -183,7 +184,7 @@ TEST_F(rope_motion, climbing_over_the_top_pushes_up_along_the_rope)
     controller_output out = run({.forward = 1, .jump1 = 1});
     EXPECT_EQ(p_->motion.rope_climb.rope_state, ROPE_CLIMBING_OVER);
     EXPECT_NEAR(out.impulse.y, 50.0f * 5.0f, 0.01f);
-    EXPECT_EQ(rope_top_flag, 1);
+    EXPECT_EQ(actors_state.rope_top_flag, 1);
 }
 
 TEST_F(rope_motion, a_jump_from_a_hanging_rope_lets_go_outwards)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/actors_state.h"
 #include "actors/inventory.h"
 #include "actors/player.h"
 #include "actors/playerfx.h"
@@ -64,8 +65,8 @@ TEST_F(player, is_built_from_its_attribute_file)
     EXPECT_EQ(attack_anim_table[6][0], 7);
     EXPECT_EQ(attack_side_factor[0], -1.0f);
     EXPECT_EQ(attack_table[ATTACK_AIR_KICK].held[1], 0.6f);
-    EXPECT_EQ(player_turn_limits.yaw_max_rate, p_->orient.yaw.rate_limit);
-    EXPECT_EQ(swim_stroke_time, 666.0f);
+    EXPECT_EQ(actors_state.player_turn_limits.yaw_max_rate, p_->orient.yaw.rate_limit);
+    EXPECT_EQ(actors_state.swim_stroke_time, 666.0f);
     // Last in the world object list.
     list_node* last = world.objects;
     while (last->next)
@@ -194,8 +195,8 @@ TEST_F(player, moves_cost_energy_and_need_more_than_a_tenth)
     tick(5);
     press(ACTION_PUNCH);
     tick();
-    EXPECT_EQ(player_attack.phase, 1);
-    EXPECT_EQ(player_attack.kind, ATTACK_PUNCH);
+    EXPECT_EQ(actors_state.player_attack.phase, 1);
+    EXPECT_EQ(actors_state.player_attack.kind, ATTACK_PUNCH);
     EXPECT_NEAR(level_state.live.energy, 0.9f, 1e-5f);
     EXPECT_EQ(level_state.live.weapon_mode, 1);
     tick(3);  // held: no repeat
@@ -203,11 +204,11 @@ TEST_F(player, moves_cost_energy_and_need_more_than_a_tenth)
 
     press(ACTION_PUNCH, false);
     tick(40);
-    EXPECT_EQ(player_attack.phase, 0);
+    EXPECT_EQ(actors_state.player_attack.phase, 0);
     level_state.live.energy = 0.1f;
     press(ACTION_PUNCH);
     tick();
-    EXPECT_EQ(player_attack.phase, 0);
+    EXPECT_EQ(actors_state.player_attack.phase, 0);
     EXPECT_EQ(level_state.live.energy, 0.1f);
 }
 
@@ -218,17 +219,17 @@ TEST_F(player, a_punch_pressed_in_the_recovery_of_a_punch_is_the_second_punch)
     tick();
     press(ACTION_PUNCH, false);
     tick(6);  // released: the wind-up ends after 0.05 s
-    ASSERT_EQ(player_attack.phase, 2);
+    ASSERT_EQ(actors_state.player_attack.phase, 2);
     press(ACTION_PUNCH);
     tick();
-    EXPECT_EQ(player_attack.kind, ATTACK_SECOND_PUNCH);
-    EXPECT_EQ(player_attack.side_flag, 1);
-    EXPECT_EQ(player_attack.phase, 1);
+    EXPECT_EQ(actors_state.player_attack.kind, ATTACK_SECOND_PUNCH);
+    EXPECT_EQ(actors_state.player_attack.side_flag, 1);
+    EXPECT_EQ(actors_state.player_attack.phase, 1);
     // Held, the second punch's wind-up lasts 0.6 s.
     tick(50);
-    EXPECT_EQ(player_attack.phase, 1);
+    EXPECT_EQ(actors_state.player_attack.phase, 1);
     tick(15);
-    EXPECT_EQ(player_attack.phase, 2);
+    EXPECT_EQ(actors_state.player_attack.phase, 2);
 }
 
 TEST_F(player, kicks_choose_their_kind_from_the_turn_keys_and_the_ground)
@@ -250,7 +251,7 @@ TEST_F(player, kicks_choose_their_kind_from_the_turn_keys_and_the_ground)
     for (const kick_case& c : cases) {
         SCOPED_TRACE(c.kind);
         release_all_keys();
-        player_attack = player_attack_state{};
+        actors_state.player_attack = player_attack_state{};
         render_camera.angles.x = c.pitch;
         phys().ground_contact = nullptr;
         contact floor{};
@@ -262,9 +263,9 @@ TEST_F(player, kicks_choose_their_kind_from_the_turn_keys_and_the_ground)
             press(c.turn_key);
         press(ACTION_KICK);
         player_attacks(p_, DT);
-        EXPECT_EQ(player_attack.kind, c.kind);
-        EXPECT_EQ(player_attack.side_flag, c.side_flag);
-        EXPECT_EQ(player_attack.phase, 1);
+        EXPECT_EQ(actors_state.player_attack.kind, c.kind);
+        EXPECT_EQ(actors_state.player_attack.side_flag, c.side_flag);
+        EXPECT_EQ(actors_state.player_attack.phase, 1);
         phys().ground_contact = nullptr;
     }
 }

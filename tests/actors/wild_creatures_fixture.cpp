@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "actors/fish.h"
 #include "core/list.h"
 #include "core/memory.h"
 #include "core/oat.h"
@@ -39,12 +38,6 @@ const object_ops creature_ops = {
 };
 
 }  // namespace
-
-void wild_creatures::SetUp()
-{
-    actors_test::SetUp();
-    fishai_reset();
-}
 
 void wild_creatures::TearDown()
 {

@@ -26,7 +26,6 @@ struct creature_actor {
 
 class wild_creatures : public actors_test {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
     // An ACTION_ZONE with the ID over the box, in the world list.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "actors/actors_state.h"
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
 #include "core/resource.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
         clump_registry_clear();
         model_cache_reset();
         areagen_load_level(sources.string(), level);
-        mapman_progress_shown = 0;
+        actors_state.mapman_progress_shown = 0;
         mapman_generate_areas_of(level.c_str(), 1);
         std::printf("areagen: %d area(s) of %s\n", int(mapman_area_count()), level.c_str());
         mapman_free_areas();

@@ -13,11 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "actors/attack.h"
+#include "actors/actors_state.h"
 #include "actors/hooks.h"
-#include "actors/inventory.h"
 #include "actors/player.h"
-#include "actors/playerfx.h"
 #include "core/list.h"
 #include "core/random.h"
 #include "core/maths.h"
@@ -67,10 +65,7 @@ void hold_keys(const std::vector<key_span>& script, int frame)
 
 void level_systems_start()
 {
-    attack_list_init();
-    inventory_init();
-    playerfx_reset();
-    player_stars_reset();
+    actors_reset();
     level_state = level_record{};
     level_state.live.health = level_state.live.energy = level_state.live.air = 1.0f;
     level_state.shown = level_state.live;
@@ -184,10 +179,11 @@ TEST_F(player_level_run, the_player_walks_turns_jumps_and_strikes_in_the_hall)
                 highest = std::fmax(highest, at.y);
                 lowest = std::fmin(lowest, at.y);
             }
-            punched |= player_attack.phase != 0 && player_attack.kind == ATTACK_PUNCH;
+            const player_attack_state& attack = actors_state.player_attack;
+            punched |= attack.phase != 0 && attack.kind == ATTACK_PUNCH;
             // ARMS never blends: its punch frames snap into place.
             EXPECT_EQ(p->arms->flags & BODY_SMOOTH_ANIMS, 0u) << n;
-            kicked |= player_attack.phase != 0 && player_attack.kind == ATTACK_KICK;
+            kicked |= attack.phase != 0 && attack.kind == ATTACK_KICK;
             if (next_golden < std::size(golden_frames) && n == golden_frames[next_golden]) {
                 ++next_golden;
                 compare_golden("frame" + std::to_string(n));
