@@ -1,7 +1,7 @@
 // The dump of the camera's room that the normal exit writes to the log.
 #include <cstdio>
 
-#include "shell/level_players.h"
+#include "actors/player.h"
 #include "shell/startup.h"
 #include "world/camera.h"
 #include "world/rooms/room.h"
@@ -23,6 +23,5 @@ void room_debug_dump()
     std::printf("ROOM BOUNDS(room coords):\n  ZONE zone box ( %f %f %f %f %f %f )\n ", lo.x, lo.y, lo.z, hi.x,
                 hi.y, hi.z);
     const float* eye = world.camera_to_world.m[3];
-    const float radius = level_players.player_radius ? level_players.player_radius() : 0.0f;
-    std::printf("%f %f %f r:%f\n", eye[0], eye[1], eye[2], radius);
+    std::printf("%f %f %f r:%f\n", eye[0], eye[1], eye[2], player_radius());
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actors/inventory.h"
+#include "actors/player.h"
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
@@ -16,7 +18,6 @@
 #include "shell/hud_art.h"
 #include "shell/hud_values.h"
 #include "shell/level.h"
-#include "shell/level_players.h"
 #include "world/level_state.h"
 #include "shell/state_machine.h"
 #include "world/draw_frame.h"
@@ -35,7 +36,6 @@ constexpr float AIR_SECONDS = 30.0f;
 constexpr float DROWN_SECONDS = 15.0f;
 constexpr float GASP_AIR = 0.3f;
 constexpr float GASP_TIME = 1.0f;
-constexpr int MOTION_UNDER_WATER = 2;
 
 const char* const bonus_life_texts[GAME_LANGUAGES] = {"BONUS LIFE", "EXTRA LEBEN", "BONUS LIFE",
                                                       "BONUS LIFE"};
@@ -194,12 +194,10 @@ void hud_update_health(float dt)
 
     if (changed) {
         if (shown.health >= 0 && live.health < shown.health) {
-            const int mode = level_players.motion_mode ? level_players.motion_mode() : 1;
-            if (!(mode == MOTION_UNDER_WATER && live.air <= 0) && level_players.player_hurt_sound)
-                level_players.player_hurt_sound();
-            if (shown.health - live.health > STARS_FALL && live.health != 1.0f &&
-                level_players.player_stars_on)
-                level_players.player_stars_on();
+            if (!(player_motion_mode() == MOTION_SUBMERGED && live.air <= 0))
+                player_hurt_sound();
+            if (shown.health - live.health > STARS_FALL && live.health != 1.0f)
+                player_stars_on();
         }
         shown.health = live.health;
     }
@@ -308,8 +306,7 @@ void air_supply_update()
     shown_air += (live.air - shown_air) * 0.5f;
     if (std::fabs(live.air - shown_air) < 0.01f)
         shown_air = live.air;
-    const int mode = level_players.motion_mode ? level_players.motion_mode() : 1;
-    if (mode == MOTION_UNDER_WATER) {
+    if (player_motion_mode() == MOTION_SUBMERGED) {
         gasp_running = false;
         live.air = std::max(0.0f, live.air - frame_dt_previous / AIR_SECONDS);
         if (live.air <= 0)
@@ -317,8 +314,7 @@ void air_supply_update()
         return;
     }
     if (live.air < GASP_AIR) {
-        if (level_players.player_gasp_sound)
-            level_players.player_gasp_sound();
+        player_gasp_sound();
         gasp_running = true;
         gasp_clock = 0;
     }
@@ -343,8 +339,7 @@ void hud_draw_air()
         }
     } else {
         image = std::clamp(3 - int(std::floor(shown_air * 3.5f)), 0, 3);
-        const int mode = level_players.motion_mode ? level_players.motion_mode() : 1;
-        percent = mode == MOTION_UNDER_WATER && live.air > 0;
+        percent = player_motion_mode() == MOTION_SUBMERGED && live.air > 0;
     }
     const bitmap* lung = hud_art_set.lungs[size_t(image)];
     const int x = px(0.02f), y = py(0.68f);
@@ -370,8 +365,7 @@ void hud_draw_frame(float dt)
     hud_draw_score();
     if (level_state.level_timer < 0)
         hud_draw_lives();
-    if (level_players.inventory_draw)
-        level_players.inventory_draw(dt);
+    inventory_draw(dt);
     audio_debug_overlay();
 }
 

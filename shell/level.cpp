@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actors/attack.h"
+#include "actors/fish.h"
+#include "actors/inventory.h"
+#include "actors/pathfind/mapman.h"
+#include "actors/player.h"
+#include "actors/playerfx.h"
 #include "core/memory.h"
 #include "core/random.h"
 #include "core/resource.h"
@@ -20,7 +26,6 @@
 #include "shell/camera_start.h"
 #include "shell/hud.h"
 #include "shell/image_list.h"
-#include "shell/level_players.h"
 #include "world/level_state.h"
 #include "shell/movie.h"
 #include "shell/startup.h"
@@ -34,7 +39,6 @@
 #include "world/world.h"
 #include "world/zones/zone_classes.h"
 
-level_player_hooks level_players;
 const char* death_movie_pending = nullptr;
 
 namespace {
@@ -56,12 +60,6 @@ constexpr int START_LIVES = 3;
 int level_active = 0;
 start_record stored_record;
 int stored_loading_screen = 0;
-
-void call(void (*hook)())
-{
-    if (hook)
-        hook();
-}
 
 void level_state_reset(const start_record* rec, int loading_screen)
 {
@@ -133,29 +131,27 @@ void level_start(start_record* rec, int loading_screen)
 
     death_movie_request = nullptr;
     death_movie_pending = nullptr;
-    call(level_players.player_stars_reset);
+    player_stars_reset();
     flag_zone_reset();
-    call(level_players.attack_list_reset);
+    attack_list_init();
     lights_reset();
-    call(level_players.fish_ai_reset);
-    call(level_players.playerfx_reset);
+    fishai_reset();
+    playerfx_reset();
     world_clear();
 
     level_state_reset(rec, loading_screen);
-    call(level_players.inventory_init);
+    inventory_init();
 
     char pre_movie[PLAYLIST_NAME_SIZE] = "";
     level_load(pre_movie, rec->level, loading_screen);
     if (level_state.level_timer >= 0)
         level_state.live.lives = 1;
-    if (level_players.player_create) {
-        object_placement start{};
-        start.position = level_state.checkpoint_position;
-        start.angles = level_state.checkpoint_rotation;
-        start.scale = {1, 1, 1};
-        placement_matrix(&start.transform, &start);
-        level_players.player_create(&start, level_state.checkpoint_rotation.y);
-    }
+    object_placement start{};
+    start.position = level_state.checkpoint_position;
+    start.angles = level_state.checkpoint_rotation;
+    start.scale = {1, 1, 1};
+    placement_matrix(&start.transform, &start);
+    player_create(&start, level_state.checkpoint_rotation.y);
     camera_place_at_checkpoint();
     world_seed_rendered_rooms(camera_room);
     if (pre_movie[0])
@@ -177,11 +173,11 @@ void level_end()
     sounds_stop_all();
     timer_wait(LEVEL_END_PAUSE);
     world_free_objects();
-    call(level_players.mapman_free_areas);
+    mapman_free_areas();
     free_rooms();
     image_lists_free();
     sounds_free_all();
-    call(level_players.inventory_free);
+    inventory_free();
     phys_surfaces_free();
     render_level_end();
     audio_shutdown();
@@ -207,8 +203,7 @@ void player_death()
         cutscene_play(death_movie_pending);
         death_movie_pending = nullptr;
     } else {
-        const int mode = level_players.motion_mode ? level_players.motion_mode() : 1;
-        cutscene_play(mode == 2 ? "vekdrown.flm" : "vekfaint.flm");
+        cutscene_play(player_motion_mode() == MOTION_SUBMERGED ? "vekdrown.flm" : "vekfaint.flm");
     }
     vidman_copy_spare_to_target_page(saved);
     vidman_free_spare_page(saved);
@@ -220,23 +215,21 @@ void player_death()
 void player_respawn()
 {
     room* checkpoint = level_state.checkpoint_room;
-    room* current = level_players.player_room ? level_players.player_room() : camera_room;
+    room* current = player_room();
     const bool elsewhere = checkpoint != current;
     if (elsewhere)
         events_flush();
     camera_place_at_checkpoint();
-    if (level_players.player_place)
-        level_players.player_place(checkpoint, level_state.checkpoint_position,
-                                   level_state.checkpoint_rotation.y);
+    player_place(checkpoint, level_state.checkpoint_position, level_state.checkpoint_rotation.y);
     if (elsewhere)
         events_clear();
     death_movie_request = nullptr;
     death_movie_pending = nullptr;
-    call(level_players.player_life_reset);
+    player_life_reset();
     world_seed_rendered_rooms(camera_room);
     world_reset();
     level_state.live.health = 1.0f;
     level_state.live.energy = 1.0f;
     level_state.live.air = 1.0f;
-    call(level_players.player_touch_others);
+    player_touch_others();
 }

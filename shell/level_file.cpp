@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "actors/pathfind/mapman.h"
 #include "core/exit.h"
 #include "core/list.h"
 #include "core/memory.h"
@@ -18,7 +19,6 @@
 #include "shell/config.h"
 #include "shell/hud.h"
 #include "shell/level.h"
-#include "shell/level_players.h"
 #include "world/level_state.h"
 #include "shell/menus.h"
 #include "shell/movie.h"
@@ -218,8 +218,7 @@ void level_load(char* pre_movie, const char* level, int loading_screen)
     camera_room = level_state.checkpoint_room;
     if (!camera_room)
         graceful_exit("ERROR: bad level starting position");
-    if (level_players.mapman_generate_areas)
-        level_players.mapman_generate_areas(0 /* areas as stored */);
+    mapman_generate_areas(AREAS_AS_STORED);
     if (loading_screen)
         free_loading_art();
 }

@@ -1,5 +1,5 @@
-// The characters behind the shell's player hooks (level_players) and the
-// hooks the characters install in the world, set once at start-up.
+// The hooks the characters install in the world, and what they take from
+// the shell (the tough cheat, the HUD's digits), set once at start-up.
 #pragma once
 
 void shell_players_install();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/actors_state.h"
+#include "actors/player.h"
 #include "core/resource.h"
 #include "graphics/render/frame.h"
 #include "graphics/textures/textures.h"
@@ -20,9 +22,9 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "shell/hud.h"
-#include "shell/level_players.h"
 #include "shell/shell_hooks.h"
 #include "tests/support/headless_dos/headless_dos.h"
+#include "world/game_hooks.h"
 #include "world/level_state.h"
 #include "shell/state_machine.h"
 #include "tests/support/exit_trap.h"
@@ -30,7 +32,18 @@
 
 namespace {
 
-int motion_mode_answer = 1;
+// The player as the HUD reads it: only its motion mode counts, and its
+// sounds are none.
+player_object hud_player;
+
+void player_in_mode(int mode)
+{
+    hud_player = player_object{};
+    hud_player.motion.current_mode = uint8_t(mode);
+    for (int& sound : hud_player.sounds)
+        sound = -1;
+    current_player = &hud_player;
+}
 
 struct hud_case {
     const char* name;
@@ -68,14 +81,15 @@ protected:
         fresh_video();
         start_dir = std::filesystem::current_path().string();
         std::filesystem::current_path(VURDA_SHELL_DATA_DIR);
-        level_players = {};
-        level_players.motion_mode = [] { return motion_mode_answer; };
+        actors_reset();
+        current_player = nullptr;
         // The border's redraw makes the HUD draw its panels again.
         shell_hooks_install();
     }
     void TearDown() override
     {
-        level_players = {};
+        current_player = nullptr;
+        actors_reset();
         dos_video_reset_for_test();
         timer_reset_for_test();
         pc_machine_shutdown();
@@ -128,7 +142,7 @@ protected:
         // Under water the shown air trails the air, so the lungs are drawn.
         if (c.motion_mode == 2)
             level_state.shown.air = c.air + 0.01f;
-        motion_mode_answer = c.motion_mode;
+        player_in_mode(c.motion_mode);
         hud_panels_reset();
         frame_dt = frame_dt_previous = 1.0f / 30;
         vidsys_lock_page();
@@ -185,7 +199,7 @@ TEST_F(Hud, AirSupply)
 {
     level_state = level_record{};
     level_state.live.health = level_state.live.air = 1.0f;
-    motion_mode_answer = 2;
+    player_in_mode(MOTION_SUBMERGED);
     frame_dt = frame_dt_previous = 0.05f;
     for (int i = 0; i < 400; ++i)
         air_supply_update();
@@ -194,7 +208,7 @@ TEST_F(Hud, AirSupply)
         air_supply_update();
     EXPECT_EQ(level_state.live.air, 0.0f);
     EXPECT_NEAR(level_state.live.health, 1.0f - 10.0f / 15.0f, 4e-3f);
-    motion_mode_answer = 1;
+    player_in_mode(MOTION_GROUND);
     air_supply_update();
     EXPECT_EQ(level_state.live.air, 1.0f);
 }
