@@ -17,7 +17,7 @@
 #include "world/physics/part_properties.h"
 #include "world/physics/physics.h"
 #include "world/physics/shape.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 #include "world/world.h"
 
 const int* attack_cheat_tough = nullptr;
@@ -123,7 +123,7 @@ void attack_update(float)
             a->has_hit = 1;
             if (!tough())
                 level_state.live.health -= ATTACK_DAMAGE;
-            world_sound_play(a->hit_sound);
+            sound_play(a->hit_sound);
             const float s = vec3_length(v);
             if (s > 0.0001f)
                 player->impulse_accum =
@@ -191,7 +191,7 @@ void player_attack_objects(player_object* player, const vec3& centre, const vec3
         const_cast<vec3&>(*oat_get_vector(params, "IMPULSE", nullptr)) = impulse;
         const_cast<vec3&>(*oat_get_vector(params, "POSITION", nullptr)) = centre;
         object_handle_message(other, &player->kick_message);
-        world_sound_play(impact_sound);
+        sound_play(impact_sound);
         level_state.live.attacks_landed += 1;
     }
 

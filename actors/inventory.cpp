@@ -13,7 +13,7 @@
 #include "world/classes/pickup.h"
 #include "world/game_hooks.h"
 #include "world/objects/activation.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 
 inventory_hud_hooks inventory_hud;
 
@@ -76,7 +76,7 @@ void inventory_pickup(pickup_def* item)
 {
     if (item->pickup_actions)
         action_list_fire(item->pickup_actions);
-    world_sound_play(item->sound);
+    sound_play(item->sound);
     if (item->owner)
         object_set_enabled(item->owner, 0);
     if (!hold_object_enabled && item->held_object) {

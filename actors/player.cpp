@@ -17,7 +17,7 @@
 #include "world/physics/physics.h"
 #include "world/rooms/room.h"
 #include "world/sound/sound_def.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 #include "world/world.h"
 
 namespace {
@@ -251,11 +251,11 @@ void player_touch_others()
 void player_hurt_sound()
 {
     if (current_player)
-        world_sound_play(current_player->sounds[HURT_SOUND]);
+        sound_play(current_player->sounds[HURT_SOUND]);
 }
 
 void player_gasp_sound()
 {
     if (current_player)
-        world_sound_play(current_player->sounds[GASP_SOUND]);
+        sound_play(current_player->sounds[GASP_SOUND]);
 }

@@ -13,7 +13,7 @@
 #include "world/objects/activation.h"
 #include "world/physics/physics.h"
 #include "world/physics/surfaces.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ void play_at_camera(int sound)
 {
     if (sound < 0)
         return;
-    world_sound_set_position(sound, &render_camera.eye);
-    world_sound_play(sound);
+    sound_set_position(sound, &render_camera.eye);
+    sound_play(sound);
 }
 
 // Ends the phases whose durations have run out.
@@ -161,9 +161,9 @@ void player_attacks(player_object* player, float dt)
         if (stomp_possible && kick_pressed) {
             a.kind = ATTACK_STOMP;
             a.side_flag = 1;
-            world_sound_play(player->sounds[KICK_SOUND]);
+            sound_play(player->sounds[KICK_SOUND]);
         } else if (kick_possible && kick_pressed) {
-            world_sound_play(player->sounds[KICK_SOUND]);
+            sound_play(player->sounds[KICK_SOUND]);
             if (side < 0) {
                 a.kind = ATTACK_SIDE_KICK;
                 a.side_flag = 1;
@@ -175,7 +175,7 @@ void player_attacks(player_object* player, float dt)
                 a.side_flag = 0;
             }
         } else if (punch_possible && punch_pressed) {
-            world_sound_play(player->sounds[PUNCH_SOUND]);
+            sound_play(player->sounds[PUNCH_SOUND]);
             if (side < 0) {
                 a.kind = ATTACK_SIDE_PUNCH;
                 a.side_flag = 1;

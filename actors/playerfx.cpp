@@ -11,7 +11,7 @@
 #include "world/physics/gravity.h"
 #include "world/physics/physics.h"
 #include "world/physics/rope.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 #include "world/world.h"
 
 namespace {
@@ -344,12 +344,12 @@ void rope_climb_sounds(float speed, float dt)
     const int s1 = player->sounds[ROPE_CLIMB_SOUND1];
     const int s2 = player->sounds[ROPE_CLIMB_SOUND2];
     if (speed < 1.0f) {
-        world_sound_stop(s1);
-        world_sound_stop(s2);
+        sound_stop(s1);
+        sound_stop(s2);
     } else if (speed > 1.0f) {
         const int s = r < 0.05f ? s1 : s2;
-        world_sound_set_position(s, &player->mover.phys.position);
-        world_sound_play(s);
+        sound_set_position(s, &player->mover.phys.position);
+        sound_play(s);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "world/game_hooks.h"
 #include "world/physics/phys_object.h"
 #include "world/sound/sound_def.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 #include "world/world.h"
 
 namespace {
@@ -214,8 +214,8 @@ void projectile_tick(controller* self, controller_output*, phys_object* body, fl
         c->hit = 1;
         c->stuck_position = body->position;
         body->velocity = {0, 0, 0};
-        world_sound_set_position(c->sound, &body->position);
-        world_sound_play(c->sound);
+        sound_set_position(c->sound, &body->position);
+        sound_play(c->sound);
         if (world.current_object)
             world.current_object->lifetime = 0.05f;
     }

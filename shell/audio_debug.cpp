@@ -33,7 +33,7 @@ void add_sample_lines(std::vector<std::string>& lines)
     audio_manager& audio = audio_manager_get();
     for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
         sound_slot* slot = audio.sample_slots[i];
-        const HSAMPLE h = audio.samples[i];
+        const HSAMPLE h = audio_kit_get().samples[i];
         if (!slot || !h)
             continue;
         lines.push_back(debug_line("%4.4s %d s%d p%d ss%d pr%d sp%d l%d t:%d ", slot->file_name,
@@ -53,12 +53,12 @@ void add_sequence_line(std::vector<std::string>& lines)
 {
     audio_manager& audio = audio_manager_get();
     sound_slot* slot = audio.sequence_slot;
-    if (!slot || !audio.sequence)
+    const HSEQUENCE h = audio_kit_get().sequence;
+    if (!slot || !h)
         return;
     lines.push_back(debug_line("%8.8s v%d st%d p%d ss%d ast%d s:%d", slot->file_name, slot->last_kit_volume,
                                int(slot->play_state), sound_slot_is_playing(slot),
-                               int(AIL_sequence_status(audio.sequence)), audio.audio_started,
-                               audio.current_music));
+                               int(AIL_sequence_status(h)), audio.audio_started, audio.current_music));
 }
 
 }  // namespace

@@ -1,85 +1,119 @@
-// The audio manager as the lower layers reach it: the world's sound hooks
-// and the archives' registration, installed at start-up.
-#include "core/memory.h"
+// The sound kit as the sound table's output, and the table's
+// registration as the archives reach it; installed at start-up.
+#include "core/exit.h"
 #include "core/resource.h"
 #include "shell/audio_state.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_output.h"
 
 namespace {
 
-int enabled() { return audio_sound_on() ? 1 : 0; }
-int blocked() { return audio_manager_get().sounds_blocked; }
+void* load(const char* file_name) { return sound_file_load(file_name, 0); }
 
-int play_state(int index)
+void* start_sequence(const sound_start_request& request)
 {
-    const sound_slot* slot = audio_slot_at(index);
-    return slot ? slot->play_state : 0;
+    HSEQUENCE h = audio_kit_get().sequence;
+    if (!h)
+        graceful_exit("seq err 1");
+    if (!AIL_init_sequence(h, request.data, 0))
+        graceful_exitf("seq err 2:%s", AIL_last_error());
+    AIL_set_sequence_loop_count(h, request.loop_count);
+    AIL_set_sequence_volume(h, request.volume, 0);
+    AIL_start_sequence(h);
+    return h;
 }
 
-float start_delay(int index)
+void* start_sample(HSAMPLE h, const sound_start_request& request)
 {
-    const sound_slot* slot = audio_slot_at(index);
-    return slot ? slot->start_delay : 0.0f;
+    AIL_init_sample(h);
+    AIL_set_sample_loop_count(h, request.loop_count);
+    if (!AIL_set_sample_file(h, request.data, 0))
+        graceful_exitf("%s: %s", request.file_name, AIL_last_error());
+    AIL_set_sample_volume(h, request.volume);
+    if (request.frequency != 1.0f)
+        AIL_set_sample_playback_rate(h,
+                                     static_cast<int32_t>(AIL_sample_playback_rate(h) * request.frequency));
+    AIL_start_sample(h);
+    return h;
 }
 
-void set_timing(int index, float delay, float fade_in_rate, float fade_out_rate)
+HSAMPLE sample(int channel) { return audio_kit_get().samples[channel]; }
+
+void* start(int channel, const sound_start_request& request)
 {
-    if (sound_slot* slot = audio_slot_at(index)) {
-        slot->start_delay = delay;
-        slot->fade_in_rate = fade_in_rate;
-        slot->fade_out_rate = fade_out_rate;
+    return channel == SEQUENCE_CHANNEL ? start_sequence(request) : start_sample(sample(channel), request);
+}
+
+void end(int channel)
+{
+    if (channel == SEQUENCE_CHANNEL)
+        AIL_end_sequence(audio_kit_get().sequence);
+    else
+        AIL_end_sample(sample(channel));
+}
+
+sound_channel_state state(int channel)
+{
+    const uint32_t status = channel == SEQUENCE_CHANNEL ? AIL_sequence_status(audio_kit_get().sequence)
+                                                        : AIL_sample_status(sample(channel));
+    switch (status) {
+    case AIL_STATUS_PLAYING: return sound_channel_state::playing;
+    case AIL_STATUS_STOPPED: return sound_channel_state::paused;
+    case AIL_STATUS_DONE: return sound_channel_state::done;
+    default: return sound_channel_state::free;
     }
 }
 
-// The next audio_update ends the sound and frees its entry.
-void release_when_done(int index)
+void set_volume(int channel, int volume)
 {
-    if (sound_slot* slot = audio_slot_at(index); slot && slot->play_state != SOUND_FREE)
-        slot->play_state = SOUND_RELEASE_WHEN_DONE;
+    if (channel == SEQUENCE_CHANNEL)
+        AIL_set_sequence_volume(audio_kit_get().sequence, volume, 0);
+    else
+        AIL_set_sample_volume(sample(channel), volume);
 }
 
-// A SOUND_ZONE's music: the music that plays is stopped (with its fade),
-// and audio_update starts the asked one once it has ended.
-void music_request(int index)
-{
-    audio_manager& audio = audio_manager_get();
-    if (audio.current_music >= 0)
-        sound_stop(audio.current_music);
-    audio.next_music = index;
-}
+void set_pan(int channel, int pan) { AIL_set_sample_pan(sample(channel), pan); }
 
-void list_free(sound_list* list)
+void set_loop_count(int channel, int loop_count)
 {
-    mem_free(list->indices);
-    list->indices = nullptr;
-    list->count = 0;
+    if (channel == SEQUENCE_CHANNEL)
+        AIL_set_sequence_loop_count(audio_kit_get().sequence, loop_count);
+    else
+        AIL_set_sample_loop_count(sample(channel), loop_count);
 }
 
 }  // namespace
 
 void audio_install_hooks()
 {
-    world_sound_hooks = {
-        .enabled = enabled,
-        .register_file = sound_register,
-        .register_desc = sound_register_desc,
-        .play = sound_play,
-        .play_delayed = sound_play_delayed,
-        .stop = sound_stop,
-        .set_position = sound_set_position,
-        .play_state = play_state,
-        .start_delay = start_delay,
-        .list_parse = sound_list_parse,
-        .list_free = list_free,
-        .blocked = blocked,
-        .is_playing = sound_is_playing,
-        .release_when_done = release_when_done,
-        .unregister = sound_unregister,
-        .set_timing = set_timing,
-        .start_slot = sound_start,
-        .slot = audio_slot_at,
-        .set_volume = sound_set_volume,
-        .music_request = music_request,
+    sound_output_hooks = {
+        .load = load,
+        .release = AIL_mem_free_lock,
+        .start = start,
+        .end = end,
+        .state = state,
+        .set_volume = set_volume,
+        .set_pan = set_pan,
+        .set_loop_count = set_loop_count,
     };
     wpr_sounds.sound_register = sound_register;
+}
+
+void sounds_pause_all()
+{
+    audio_kit& kit = audio_kit_get();
+    for (HSAMPLE h : kit.samples)
+        if (AIL_sample_status(h) != AIL_STATUS_DONE)
+            AIL_stop_sample(h);
+    if (AIL_sequence_status(kit.sequence) != AIL_STATUS_DONE)
+        AIL_stop_sequence(kit.sequence);
+}
+
+void sounds_resume_all()
+{
+    audio_kit& kit = audio_kit_get();
+    for (HSAMPLE h : kit.samples)
+        if (AIL_sample_status(h) == AIL_STATUS_STOPPED)
+            AIL_resume_sample(h);
+    if (AIL_sequence_status(kit.sequence) == AIL_STATUS_STOPPED)
+        AIL_resume_sequence(kit.sequence);
 }

@@ -1,15 +1,17 @@
-// Starting and ending the audio manager over the sound kit, and the
-// master volumes.
+// Starting and ending the audio manager over the sound kit, the master
+// volumes and the menus' sounds.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/exit.h"
+#include "core/oat.h"
 #include "core/resource.h"
 #include "kits/movie/smack.h"
 #include "kits/sound/ail.h"
 #include "platform/common/audio_devices.h"
 #include "shell/audio_state.h"
+#include "world/sound/sound_def.h"
 
 namespace {
 
@@ -33,19 +35,28 @@ std::string driver_directory()
 void start_digital()
 {
     audio_manager& audio = audio_manager_get();
+    audio_kit& kit = audio_kit_get();
     for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
-        audio.samples[i] = AIL_allocate_sample_handle(audio.dig);
-        if (!audio.samples[i])
+        kit.samples[i] = AIL_allocate_sample_handle(kit.dig);
+        if (!kit.samples[i])
             graceful_exit("sample hand");
         audio.sample_slots[i] = nullptr;
     }
     // Movies play through the same driver.
-    SmackSoundUseMSS(audio.dig);
-    // Data still held by entries of the last run goes back to the kit.
-    sounds_free_all();
-    for (sound_slot& slot : audio.sound_table)
-        slot = sound_slot{};
-    audio.used = 0;
+    SmackSoundUseMSS(kit.dig);
+    sound_table_clear();
+}
+
+// Registers MENU.OAT's CURSOR_SOUND and BUZZ_SOUND as the menu sounds.
+void register_menu_sounds()
+{
+    audio_manager& audio = audio_manager_get();
+    oat_scope menu;
+    oat_init(&menu);
+    oat_load(&menu, "MENU");
+    audio.menu_cursor_sound = sound_from_record(&menu, "CURSOR_SOUND", SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
+    audio.menu_buzz_sound = sound_from_record(&menu, "BUZZ_SOUND", SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
+    oat_free(&menu);
 }
 
 // The DOS program: the drivers named by MDI.INI and DIG.INI of the
@@ -53,10 +64,11 @@ void start_digital()
 void install_from_settings_files()
 {
     audio_manager& audio = audio_manager_get();
+    audio_kit& kit = audio_kit_get();
     const std::string directory = driver_directory();
     AIL_set_driver_directory(directory.c_str());
 
-    const int midi = AIL_install_MDI_INI(&audio.mdi);
+    const int midi = AIL_install_MDI_INI(&kit.mdi);
     audio.music_on = midi != AIL_NO_INI_FILE && midi != AIL_INIT_FAILURE;
     // Without a MIDI driver the game has no sound at all.
     if (!audio.music_on) {
@@ -67,13 +79,13 @@ void install_from_settings_files()
         AIL_set_preference(AIL_PREF_MIDI_SYNTH, 1);
         AIL_set_preference(AIL_PREF_DIGITAL_RATE, 22050);
         AIL_set_preference(AIL_PREF_MIDI_SHARES_MIXER, 1);
-        audio.sequence = AIL_allocate_sequence_handle(audio.mdi);
-        if (!audio.sequence)
+        kit.sequence = AIL_allocate_sequence_handle(kit.mdi);
+        if (!kit.sequence)
             graceful_exit("seq hand");
     }
     audio.sequence_slot = nullptr;
 
-    const int digital = AIL_install_DIG_INI(&audio.dig);
+    const int digital = AIL_install_DIG_INI(&kit.dig);
     if (digital == AIL_NO_INI_FILE || digital == AIL_INIT_FAILURE) {
         std::printf("Sound init failure\n");
         audio.digital_on = 0;
@@ -90,20 +102,21 @@ void install_from_settings_files()
 void open_windows_devices()
 {
     audio_manager& audio = audio_manager_get();
-    audio.music_on = AIL_midiOutOpen(&audio.mdi, nullptr, AIL_MIDI_MAPPER) == AIL_DEVICE_OPENED ||
-                     AIL_midiOutOpen(&audio.mdi, nullptr, 0) == AIL_DEVICE_OPENED;
+    audio_kit& kit = audio_kit_get();
+    audio.music_on = AIL_midiOutOpen(&kit.mdi, nullptr, AIL_MIDI_MAPPER) == AIL_DEVICE_OPENED ||
+                     AIL_midiOutOpen(&kit.mdi, nullptr, 0) == AIL_DEVICE_OPENED;
     if (!audio.music_on)
         audio.sound_enabled = 0;
     reaquire();
     if (audio.music_on) {
-        audio.sequence = AIL_allocate_sequence_handle(audio.mdi);
-        if (!audio.sequence)
+        kit.sequence = AIL_allocate_sequence_handle(kit.mdi);
+        if (!kit.sequence)
             graceful_exit("seq hand");
     }
     audio.sequence_slot = nullptr;
 
     const ail_pcm_format format{AIL_WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16};
-    if (AIL_waveOutOpen(&audio.dig, nullptr, 0, &format) != AIL_DEVICE_OPENED) {
+    if (AIL_waveOutOpen(&kit.dig, nullptr, 0, &format) != AIL_DEVICE_OPENED) {
         audio.sound_enabled = 0;
         audio.digital_on = 0;
         return;
@@ -134,36 +147,31 @@ void audio_init()
     audio.sounds_blocked = 0;
     if (audio.sound_enabled) {
         if (audio.music_on)
-            AIL_set_XMIDI_master_volume(audio.mdi, master_volume(audio.music_setting));
+            AIL_set_XMIDI_master_volume(audio_kit_get().mdi, master_volume(audio.music_setting));
         if (audio.digital_on)
-            AIL_set_digital_master_volume(audio.dig, master_volume(audio.sound_setting));
+            AIL_set_digital_master_volume(audio_kit_get().dig, master_volume(audio.sound_setting));
     }
     audio.audio_started = 1;
-    audio_register_menu_sounds();
+    register_menu_sounds();
+}
+
+audio_kit& audio_kit_get()
+{
+    static audio_kit kit;
+    return kit;
 }
 
 void audio_shutdown()
 {
-    audio_manager& audio = audio_manager_get();
     AIL_shutdown();
-    audio.dig = nullptr;
-    audio.mdi = nullptr;
-    audio.sequence = nullptr;
-    audio.sequence_slot = nullptr;
-    for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
-        audio.samples[i] = nullptr;
-        audio.sample_slots[i] = nullptr;
-    }
-    for (int i = 0; i < audio.used; ++i)
-        audio.sound_table[i].handle = nullptr;
-    audio.music_on = audio.digital_on = 0;
-    audio.audio_started = 0;
+    audio_kit_get() = audio_kit{};
+    sound_channels_forget();
 }
 
 void* audio_digital_driver()
 {
     const audio_manager& audio = audio_manager_get();
-    return audio_sound_on() && audio.digital_on ? audio.dig : nullptr;
+    return audio_sound_on() && audio.digital_on ? audio_kit_get().dig : nullptr;
 }
 
 void audio_set_music_volume(int setting)
@@ -171,7 +179,7 @@ void audio_set_music_volume(int setting)
     audio_manager& audio = audio_manager_get();
     audio.music_setting = setting;
     if (audio.sound_enabled && audio.music_on)
-        AIL_set_XMIDI_master_volume(audio.mdi, master_volume(setting));
+        AIL_set_XMIDI_master_volume(audio_kit_get().mdi, master_volume(setting));
 }
 
 void audio_set_sound_volume(int setting)
@@ -179,5 +187,5 @@ void audio_set_sound_volume(int setting)
     audio_manager& audio = audio_manager_get();
     audio.sound_setting = setting;
     if (audio.sound_enabled && audio.digital_on)
-        AIL_set_digital_master_volume(audio.dig, master_volume(setting));
+        AIL_set_digital_master_volume(audio_kit_get().dig, master_volume(setting));
 }

@@ -52,7 +52,7 @@ struct world_game_hooks {
     controller* (*controller_create)(oat_scope* scope) = nullptr;
 
     // The game shell (its audio manager has its own record,
-    // world/sound/sound_hooks.h).
+    // world/sound/sound_table.h).
     void (*cutscene_play)(const char* name) = nullptr;
     // Nonzero once the level's objects are all created (0 while its rooms
     // and objects are being read).

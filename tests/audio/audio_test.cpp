@@ -17,7 +17,6 @@
 #include "world/events/event_queue.h"
 #include "world/game_hooks.h"
 #include "world/rooms/room.h"
-#include "world/sound/sound_hooks.h"
 
 namespace {
 
@@ -400,48 +399,45 @@ TEST_F(audio_test, sound_lists_from_attributes)
     oat_free(&scope);
 }
 
-TEST_F(audio_test, the_world_and_the_archives_reach_the_manager_through_their_hooks)
+TEST_F(audio_test, the_table_plays_through_the_kit_and_the_archives_register_in_it)
 {
-    const world_sound_hooks_record& w = world_sound_hooks;
     EXPECT_EQ(wpr_sounds.sound_register, &sound_register);
-    EXPECT_EQ(w.enabled(), 1);
-    const int hum = w.register_file("HUM.WAV", &vec3_zero, LOUD, 1.0f, 0.0f, 10.0f);
+    EXPECT_TRUE(audio_sound_on());
+    const int hum = sound_register("HUM.WAV", &vec3_zero, LOUD, 1.0f, 0.0f, 10.0f);
     ASSERT_GE(hum, 0);
-    EXPECT_EQ(w.slot(hum), &audio.sound_table[hum]);
-    EXPECT_EQ(w.slot(-1), nullptr);
-    EXPECT_EQ(w.slot(hum + 1), nullptr);  // not used yet
-    w.set_timing(hum, 0.5f, 2.0f, 4.0f);
-    EXPECT_FLOAT_EQ(w.start_delay(hum), 0.5f);
+    EXPECT_EQ(audio_slot_at(hum), &audio.sound_table[hum]);
+    EXPECT_EQ(audio_slot_at(-1), nullptr);
+    EXPECT_EQ(audio_slot_at(hum + 1), nullptr);  // not used yet
+    sound_set_timing(hum, 0.5f, 2.0f, 4.0f);
+    EXPECT_FLOAT_EQ(audio.sound_table[hum].start_delay, 0.5f);
     EXPECT_FLOAT_EQ(audio.sound_table[hum].fade_out_rate, 4.0f);
-    w.play_delayed(hum, 0.0f);
-    EXPECT_TRUE(w.is_playing(hum));
-    EXPECT_EQ(w.play_state(hum), SOUND_PLAYING);
-    audio.sounds_blocked = 1;
-    EXPECT_EQ(w.blocked(), 1);
-    audio.sounds_blocked = 0;
+    sound_play_delayed(hum, 0.0f);
+    EXPECT_TRUE(sound_is_playing(hum));
+    EXPECT_EQ(audio.sound_table[hum].play_state, SOUND_PLAYING);
+    EXPECT_EQ(AIL_sample_status(static_cast<HSAMPLE>(audio.sound_table[hum].handle)), AIL_STATUS_PLAYING);
 
     // An animation's sound let go while it plays is freed by the next update.
-    w.release_when_done(hum);
+    sound_release_when_done(hum);
     EXPECT_EQ(audio.sound_table[hum].play_state, SOUND_RELEASE_WHEN_DONE);
     frame(0.02f);
     EXPECT_EQ(audio.sound_table[hum].play_state, SOUND_FREE);
-    EXPECT_FALSE(w.is_playing(hum));
+    EXPECT_FALSE(sound_is_playing(hum));
 
     // A music zone: the music that plays stops, the asked one follows.
-    const int first = w.register_file("TUNE1.XMI", &vec3_zero, LOUD | SOUND_LOOP, 1.0f, 0.0f, 10.0f);
-    const int second = w.register_file("TUNE2.XMI", &vec3_zero, LOUD | SOUND_LOOP, 1.0f, 0.0f, 10.0f);
-    w.music_request(first);
+    const int first = sound_register("TUNE1.XMI", &vec3_zero, LOUD | SOUND_LOOP, 1.0f, 0.0f, 10.0f);
+    const int second = sound_register("TUNE2.XMI", &vec3_zero, LOUD | SOUND_LOOP, 1.0f, 0.0f, 10.0f);
+    sound_music_request(first);
     frame(0.02f);
     EXPECT_EQ(audio.current_music, first);
     EXPECT_TRUE(sound_is_playing(first));
-    w.music_request(second);
+    sound_music_request(second);
     EXPECT_FALSE(sound_is_playing(first));
     frame(0.02f);
     EXPECT_EQ(audio.current_music, second);
     EXPECT_TRUE(sound_is_playing(second));
 
     // The music's entry freed: no music, and the entry stays free.
-    w.unregister(second);
+    sound_unregister(second);
     EXPECT_FALSE(sound_is_playing(second));
     EXPECT_EQ(audio.current_music, -1);
     frame(0.02f);

@@ -9,7 +9,7 @@
 #include "core/oat.h"
 #include "core/random.h"
 #include "tests/support/exit_trap.h"
-#include "tests/support/stand_in/world_deps/body_services.h"
+#include "tests/support/fake_sound_output/fake_sound_output.h"
 #include "tests/world/body_fixture.h"
 #include "world/bodies/anim_list.h"
 
@@ -341,25 +341,26 @@ TEST_F(anim_queue, blends_follow_a_smoothstep_over_three_tenths)
 
 TEST_F(anim_queue, entry_sounds_start_on_their_frames_and_are_released)
 {
-    body_deps_sound_on(1);
+    fake_sound_output_start();
+    audio_manager& sounds = audio_manager_get();
     Geom_Anim_List* list = anim_list("BODY_ANIM STAND\nDEFAULT_ANIMATION_LIST {\n}");
     anim_message(
         list, "QUEUE_ADD",
         entry("FPS 30\nSOUND STEP\nSOUND_STARTFRAME 0\nANIM_SOUNDS {\n? {\nSOUND THUD\nSOUND_STARTFRAME "
               "6\n}\n}"));
-    ASSERT_EQ(body_deps.registered.size(), 2u);
-    EXPECT_EQ(body_deps.registered[0], "STEP");
+    ASSERT_EQ(sounds.used, 2);
+    EXPECT_STREQ(sounds.sound_table[0].file_name, "STEP");
     tick(list, 0.1f);  // shows frame 0: frame 0 is never passed from below
     tick(list, 0.1f);  // 3
-    EXPECT_TRUE(body_deps.played.empty());
+    EXPECT_TRUE(fake_sound_output.started.empty());
+    sounds.sound_table[1].position = {5, 5, 5};
     tick(list, 0.1f);  // 6
-    ASSERT_EQ(body_deps.played.size(), 1u);
-    EXPECT_EQ(body_deps.played[0], 1);
-    EXPECT_FALSE(body_deps.positioned.empty());  // sounds follow the body
-    body_deps.playing_sound = 1;
+    EXPECT_EQ(fake_sound_output.started, std::vector<int>{1});
+    EXPECT_EQ(sounds.sound_table[1].position.x, 0.0f);  // sounds follow the body
+    ASSERT_TRUE(sound_is_playing(1));
     anim_message(list, "QUEUE_CLEAR", "");
-    EXPECT_EQ(body_deps.released_when_done, std::vector<int>{1});
-    EXPECT_EQ(body_deps.unregistered, std::vector<int>{0});
+    EXPECT_EQ(sounds.sound_table[1].play_state, SOUND_RELEASE_WHEN_DONE);
+    EXPECT_EQ(sounds.sound_table[0].play_state, SOUND_FREE);
     anim_queue_entry bad{};
     anim_sound out_of_table{400, 0, 0};
     bad.sounds = &out_of_table;
@@ -370,15 +371,18 @@ TEST_F(anim_queue, entry_sounds_start_on_their_frames_and_are_released)
 
 TEST_F(anim_queue, default_sounds_are_released_when_the_defaults_change)
 {
-    body_deps_sound_on(1);
+    fake_sound_output_start();
+    const audio_manager& sounds = audio_manager_get();
     Geom_Anim_List* list =
         anim_list("BODY_ANIM STAND\nDEFAULT_ANIMATION_LIST {\n" + entry("SOUND HUM") + "\n}");
     ASSERT_EQ(head(list).from_defaults, 1);
     anim_message(list, "SET_DEFAULT", entry("SOUND BUZZ"));
-    EXPECT_EQ(body_deps.unregistered, std::vector<int>{0});
+    // HUM's entry was freed first: BUZZ took it.
+    EXPECT_EQ(sounds.used, 1);
+    EXPECT_STREQ(sounds.sound_table[0].file_name, "BUZZ");
     EXPECT_EQ(head(list).sounds, nullptr);  // the queued copy forgot the released sound
     free_list(list);
-    EXPECT_EQ(body_deps.unregistered, (std::vector<int>{0, 1}));
+    EXPECT_EQ(sounds.sound_table[0].play_state, SOUND_FREE);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
 #include "world/world.h"
-#include "tests/support/stand_in/world_deps/body_services.h"
 
 namespace {
 
@@ -89,7 +88,6 @@ void write_assets(const std::string& dir)
 void body_test::SetUp()
 {
     world_test::SetUp();
-    body_deps_reset();
     folder = "bodies_" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
     write_assets(folder);

@@ -8,7 +8,6 @@
 #include "core/oat.h"
 #include "graphics/models/model.h"
 #include "tests/support/exit_trap.h"
-#include "tests/support/stand_in/world_deps/body_services.h"
 #include "tests/world/body_fixture.h"
 #include "world/actions/message.h"
 #include "world/bodies/body_object.h"

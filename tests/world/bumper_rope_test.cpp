@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/audio.h"
+#include "tests/support/fake_sound_output/fake_sound_output.h"
 #include "tests/world/world_fixture.h"
 #include "world/objects/object.h"
 #include "world/objects/object_types.h"
@@ -15,14 +15,11 @@
 #include "world/physics/phys_object.h"
 #include "world/physics/rope.h"
 #include "world/physics/shape.h"
-#include "world/sound/sound_hooks.h"
 #include "world/world.h"
 
 namespace {
 
 struct heard {
-    std::vector<int> played;
-    std::vector<vec3> positions;
     std::vector<int> modes;
     int bumped = 0;
     object_base player{};
@@ -36,11 +33,7 @@ protected:
         world_test::SetUp();
         add_room("HALL", {-20, -20, -20}, {20, 20, 20});
         calls = {};
-        world_sound_hooks = {};
-        world_sound_hooks.enabled = [] { return 1; };
-        world_sound_hooks.register_desc = [](const sound_slot*) { return 7; };
-        world_sound_hooks.play = [](int i) { calls.played.push_back(i); };
-        world_sound_hooks.set_position = [](int, const vec3* p) { calls.positions.push_back(*p); };
+        fake_sound_output_start();
         // The player is calls.player; its body is calls.player_phys.
         current_player = reinterpret_cast<player_object*>(&calls.player);
         world_install_game_hooks({.player_get_phys = [](player_object*) { return calls.player_phys; },
@@ -50,7 +43,7 @@ protected:
 
     void TearDown() override
     {
-        world_sound_hooks = {};
+        fake_sound_output_stop();
         current_player = nullptr;
         world_test::TearDown();
     }
@@ -97,9 +90,9 @@ TEST_F(bumper_rope, bumpers_replace_the_normal_speed)
         {"velocity -10 throws away", "BUMPER_VELOCITY -10", -2, 10, true},
         {"velocity 10 pulls in", "BUMPER_VELOCITY 10", -2, -10, true},
     };
+    const audio_manager& sounds = audio_manager_get();
     for (const bump_case& c : cases) {
-        calls.played.clear();
-        calls.positions.clear();
+        fake_sound_output.started.clear();
         object_base* b = make(std::string("OBJECT_TYPE BUMPER\nSHAPE SPHERE ( 0 0 0 1 )\n") + c.setting +
                                   "\nSOUND BOING.WAV",
                               {0, 2, 0});
@@ -108,11 +101,11 @@ TEST_F(bumper_rope, bumpers_replace_the_normal_speed)
         p.world_shape.sphere.centre.y = 2;
         bumper_touched(b, &p, nullptr);
         EXPECT_NEAR(p.velocity.x, c.expected, 1e-5) << c.what;
-        EXPECT_EQ(calls.played.size(), c.plays ? 1u : 0u) << c.what;
+        const int sound = sounds.used - 1;  // the bumper's own
+        EXPECT_EQ(fake_sound_output.started.size(), c.plays ? 1u : 0u) << c.what;
         if (c.plays) {
-            ASSERT_EQ(calls.positions.size(), 1u);
-            EXPECT_EQ(calls.positions[0].y, 2) << c.what;  // the bumper's centre
-            EXPECT_EQ(calls.played[0], 7);
+            EXPECT_EQ(sounds.sound_table[sound].position.y, 2) << c.what;  // the bumper's centre
+            EXPECT_EQ(fake_sound_output.started[0], sound);
         }
     }
 }

@@ -4,20 +4,16 @@
 #include "actors/player.h"
 #include "core/list.h"
 #include "core/memory.h"
-#include "shell/audio.h"
 #include "world/game_hooks.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
 #include "world/rooms/room.h"
-#include "world/sound/sound_def.h"
-#include "world/sound/sound_hooks.h"
 #include "world/world.h"
 
 void classes_test::SetUp()
 {
     world_test::SetUp();
-    world_deps_install_audio_manager();
-    world_deps_sound_reader = sound_from_attributes;
+    fake_sound_output_start();
     add_room("ROOMA", {-50, -50, -50}, {50, 50, 50});
     world_add_rendered_room(room_list);
     oat_init(&file_);
@@ -28,8 +24,7 @@ void classes_test::TearDown()
 {
     oat_free(&file_);
     world_test::TearDown();
-    world_sound_hooks = {};
-    world_deps_sound_reader = nullptr;
+    fake_sound_output_stop();
 }
 
 object_base* classes_test::spawn(const char* record, vec3 position)

@@ -1,9 +1,10 @@
 // Shared set-up of the object-class tests: the world fixture with one
-// room, an attribute file of object records, the player, and the hook
-// records of the audio manager and the player answered by the stand-ins.
+// room, an attribute file of object records, the player answered by the
+// stand-ins, and the sound table over the fake sound output.
 #pragma once
 
 #include "core/oat.h"
+#include "tests/support/fake_sound_output/fake_sound_output.h"
 #include "tests/world/world_fixture.h"
 
 class classes_test : public world_test {

@@ -77,9 +77,8 @@ TEST_F(factories_and_lights, a_factory_produces_once_past_its_delay_then_every_p
     EXPECT_FLOAT_EQ(made->position.y, 1.0f);
     EXPECT_EQ(made->owning_list, &world.objects);
     EXPECT_EQ(level_state.live.score, 1);
-    ASSERT_EQ(world_deps.positioned.size(), 1u);
-    EXPECT_FLOAT_EQ(world_deps.positioned[0].second.x, 3.0f);
-    EXPECT_EQ(world_deps.played, std::vector<int>{0});
+    EXPECT_FLOAT_EQ(audio_manager_get().sound_table[0].position.x, 3.0f);
+    EXPECT_EQ(fake_sound_output.started, std::vector<int>{0});
     f->ops->tick(f, 1.98f);
     EXPECT_EQ(objects_with("PRODUCT"), 1);
     f->ops->tick(f, 0.02f);

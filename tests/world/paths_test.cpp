@@ -182,21 +182,28 @@ TEST_F(paths, a_path_that_starts_off_holds_the_place_of_its_initial_parameter)
 TEST_F(paths, sounds_start_at_the_turning_points_and_stop_when_off)
 {
     make("SWING");
-    ASSERT_EQ(world_deps.registered.size(), 3u);  // SWISH, UP, DOWN with flags 1
-    EXPECT_EQ(world_deps.registered[0].flags, 0x01);
-    world_deps.played.clear();
-    advance(0.25f);                                     // phase pi/4: no turn
-    EXPECT_EQ(world_deps.played, std::vector<int>{0});  // the first link's sounds each tick
-    world_deps.played.clear();
+    const audio_manager& sounds = audio_manager_get();
+    ASSERT_EQ(sounds.used, 3);  // SWISH, UP, DOWN with flags 1
+    EXPECT_EQ(sounds.sound_table[0].flags, 0x01);
+    std::vector<int>& started = fake_sound_output.started;
+    // Between the ticks every sound ends, so that each start is heard; a
+    // second start within a tick finds its sound busy and is skipped.
+    advance(0.25f);                           // phase pi/4: no turn
+    EXPECT_EQ(started, std::vector<int>{0});  // the first link's sounds each tick
+    sounds_stop_all();
+    started.clear();
     advance(0.5f);  // 3 pi/4: into the upper half
-    EXPECT_EQ(world_deps.played, (std::vector<int>{0, 1, 0}));
-    world_deps.played.clear();
+    EXPECT_EQ(started, (std::vector<int>{0, 1}));
+    sounds_stop_all();
+    started.clear();
     advance(1.0f);  // 7 pi/4: out of it
-    EXPECT_EQ(world_deps.played, (std::vector<int>{0, 2, 0}));
+    EXPECT_EQ(started, (std::vector<int>{0, 2}));
     send("CONTENTS TURN_OFF");
-    world_deps_sound_table[0].play_state = SOUND_PLAYING;
+    ASSERT_EQ(sounds.sound_table[0].play_state, SOUND_PLAYING);
+    fake_sound_output.ended.clear();
     advance(0.1f);
-    EXPECT_EQ(world_deps.stopped, std::vector<int>{0});
+    EXPECT_EQ(fake_sound_output.ended, std::vector<int>{0});
+    EXPECT_EQ(sounds.sound_table[0].play_state, SOUND_IDLE);
 }
 
 TEST_F(paths, a_period_of_zero_stands_still_and_bad_paths_are_fatal)

@@ -8,6 +8,7 @@
 #include "graphics/render/portals.h"
 #include "graphics/textures/textures.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/fake_sound_output/fake_sound_output.h"
 #include "tests/support/stand_in/core_deps/core_deps.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
 #include "tests/world/world_fixture.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         world_test::SetUp();
-        world_deps_install_sound_hooks();
+        fake_sound_output_start();
         stand_in_core_reset();
         model_arena_init(model_arena_capacity(0));
         clump_registry_clear();
@@ -44,6 +45,7 @@ protected:
     void TearDown() override
     {
         world_test::TearDown();
+        fake_sound_output_stop();
         model_cache_free_all();
         clump_registry_clear();
         model_arena_free();
@@ -95,19 +97,18 @@ TEST_F(rooms, room_files_run_commands_last_first_and_place_objects)
     EXPECT_EQ(a_->innerlink_mask, 1 << SIDE_E);
     EXPECT_EQ(a_->extralink_mask, 1 << 13);  // EU
     // The earlier SOUND of the file stays: CAVE at 0.5, cut at once.
-    ASSERT_EQ(stand_in_core_calls.sounds.size(), 2u);
-    EXPECT_EQ(stand_in_core_calls.sounds[1].file_name, "CAVE");
-    EXPECT_FLOAT_EQ(stand_in_core_calls.sounds[1].volume, 0.5f);
-    EXPECT_EQ(stand_in_core_calls.sounds[1].flags, 52);
-    EXPECT_FLOAT_EQ(stand_in_core_calls.sounds[1].falloff_radius, 10.0f);
+    const audio_manager& sounds = audio_manager_get();
+    ASSERT_EQ(sounds.used, 2);
+    const sound_slot& cave = sounds.sound_table[1];
+    EXPECT_STREQ(cave.file_name, "CAVE");
+    EXPECT_FLOAT_EQ(cave.volume, 0.5f);
+    EXPECT_EQ(cave.flags, 52);
+    EXPECT_FLOAT_EQ(cave.falloff_sq, 10.0f * 10.0f);
     EXPECT_EQ(a_->sound, 1);
     EXPECT_EQ(a_->flags & ROOM_MUSIC_CUT, ROOM_MUSIC_CUT);
-    ASSERT_FALSE(world_deps.sound_timings.empty());
-    const auto& timing = world_deps.sound_timings.back();
-    EXPECT_EQ(timing.index, 1);
-    EXPECT_FLOAT_EQ(timing.start_delay, 2.5f);
-    EXPECT_FLOAT_EQ(timing.fade_in_rate, 2.0f);
-    EXPECT_FLOAT_EQ(timing.fade_out_rate, 2.0f);
+    EXPECT_FLOAT_EQ(cave.start_delay, 2.5f);
+    EXPECT_FLOAT_EQ(cave.fade_in_rate, 2.0f);
+    EXPECT_FLOAT_EQ(cave.fade_out_rate, 2.0f);
     // Objects: the RAT OBJECT command and the two OBJECTS records.
     std::vector<std::string> ids;
     for (list_node* n = world.objects; n; n = n->next)

@@ -7,7 +7,6 @@
 #include "core/oat.h"
 #include "graphics/render/camera_record.h"
 #include "core/resource.h"
-#include "shell/audio.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
 #include "tests/support/exit_trap.h"
@@ -51,53 +50,60 @@ protected:
 TEST_F(sound_objects, a_sound_record_is_read_under_its_key_and_busy_sounds_are_left_alone)
 {
     oat_scope* record = oat_need_record(&file_, "HUM");
+    audio_manager& sounds = audio_manager_get();
     EXPECT_EQ(sound_from_record(record, "ABSENT", 0x10), -1);
-    EXPECT_TRUE(world_deps.registered.empty());
+    EXPECT_EQ(sounds.used, 0);
     EXPECT_EQ(sound_from_record(&file_, "HUM", 0x10), 0);
-    EXPECT_STREQ(world_deps.registered[0].file_name, "HUM.WAV");
+    EXPECT_STREQ(sounds.sound_table[0].file_name, "HUM.WAV");
 
+    for (int index : {1, 2})
+        ASSERT_EQ(sound_from_record(&file_, "HUM", 0x10), index);
     int indices[] = {-1, 0, 1, 2};
-    world_deps_sound_table[0].play_state = SOUND_PLAYING;
-    world_deps_sound_table[1].play_state = SOUND_WAITING;
-    world_deps_sound_table[2].play_state = SOUND_IDLE;
+    sounds.sound_table[0].play_state = SOUND_PLAYING;
+    sounds.sound_table[1].play_state = SOUND_WAITING;
+    sounds.sound_table[2].play_state = SOUND_IDLE;
     sound_list list{4, indices};
     sound_list_start(&list, 1);
-    EXPECT_EQ(world_deps.played, std::vector<int>{2});
+    EXPECT_EQ(fake_sound_output.started, std::vector<int>{2});
+    sounds_stop_all();  // 2 has ended: its next start is heard
     sound_list_start(&list, 0);
-    EXPECT_EQ(world_deps.played, (std::vector<int>{2, 0, 1, 2}));
+    EXPECT_EQ(fake_sound_output.started, (std::vector<int>{2, 0, 1, 2}));
 }
 
 TEST_F(sound_objects, point_sounds_register_looping_or_once_and_restart_in_range)
 {
     object_base* hum = spawn("HUM", {3, 0, 0});
     object_base* bell = spawn("BELL", {-3, 0, 0});
-    ASSERT_EQ(world_deps.registered.size(), 2u);
-    EXPECT_EQ(world_deps.registered[0].flags, 0x2D);
-    EXPECT_EQ(world_deps.registered[1].flags, 0x221);
+    const audio_manager& sounds = audio_manager_get();
+    const std::vector<int>& started = fake_sound_output.started;
+    ASSERT_EQ(sounds.used, 2);
+    EXPECT_EQ(sounds.sound_table[0].flags, 0x2D);
+    EXPECT_EQ(sounds.sound_table[1].flags, 0x221);
     // An idle looping sound starts again once the eye is within its falloff.
-    world_deps_sound_table[0].position = {3, 0, 0};
     render_camera.eye = {30, 0, 0};
     hum->ops->tick(hum, 0.01f);
-    EXPECT_EQ(world_deps.sound_starts, 0);
-    EXPECT_EQ(world_deps.positioned.back().second.x, 3.0f);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(sounds.sound_table[0].position.x, 3.0f);
     render_camera.eye = {5, 0, 0};
     hum->ops->tick(hum, 0.01f);
-    EXPECT_EQ(world_deps.sound_starts, 1);
+    EXPECT_EQ(started, std::vector<int>{0});
     send(hum, TARGET_SOUND, "CONTENTS TURN_OFF");
-    EXPECT_EQ(world_deps.stopped, std::vector<int>{0});
+    EXPECT_EQ(fake_sound_output.ended, std::vector<int>{0});
     hum->ops->tick(hum, 0.01f);  // switched off: not restarted
-    EXPECT_EQ(world_deps.sound_starts, 1);
+    EXPECT_EQ(started.size(), 1u);
     send(hum, TARGET_SOUND, "CONTENTS SET_VOLUME\nSOUND_VOLUME 0.5");
+    EXPECT_FLOAT_EQ(sounds.sound_table[0].volume, 0.5f);
     send(hum, TARGET_SOUND, "CONTENTS SET_VOLUME");
-    EXPECT_EQ(world_deps.volumes, (std::vector<std::pair<int, float>>{{0, 0.5f}, {0, 1.0f}}));
+    EXPECT_FLOAT_EQ(sounds.sound_table[0].volume, 1.0f);
     send(hum, TARGET_LIGHT, "CONTENTS TURN_ON");  // not for a sound: ignored
     EXPECT_FATAL(send(hum, TARGET_SOUND, "CONTENTS LOUDER"),
                  "ERROR: \"LOUDER\" is not a valid Sound_Message_Type");
     // A one-shot sound that has played switches its object off.
-    world_deps.playing = {1};
+    sound_play(1);
+    ASSERT_EQ(started, (std::vector<int>{0, 1}));
     bell->ops->tick(bell, 0.01f);
     EXPECT_TRUE(bell->enabled);
-    world_deps.playing.clear();
+    fake_sound_output_set_playing(1, false);
     bell->ops->tick(bell, 0.01f);
     EXPECT_FALSE(bell->enabled);
 }
@@ -106,17 +112,18 @@ TEST_F(sound_objects, a_point_sound_plays_while_active_and_goes_with_its_object)
 {
     object_base* hum = spawn("HUM");
     hum->ops->active_changed(hum, 1);
-    EXPECT_EQ(world_deps.played, std::vector<int>{0});
+    EXPECT_EQ(fake_sound_output.started, std::vector<int>{0});
     hum->ops->active_changed(hum, 0);
-    EXPECT_EQ(world_deps.stopped, std::vector<int>{0});
+    EXPECT_EQ(fake_sound_output.ended, std::vector<int>{0});
     hum->destroy(hum);
     object_free_record(hum);
-    EXPECT_EQ(world_deps.unregistered, std::vector<int>{0});
+    EXPECT_EQ(audio_manager_get().sound_table[0].play_state, SOUND_FREE);
     // Without a sound nothing is played, stopped or started.
     object_base* silent = spawn("SILENT");
     silent->ops->tick(silent, 0.01f);
     silent->ops->active_changed(silent, 1);
-    EXPECT_EQ(world_deps.played.size(), 1u);
+    EXPECT_EQ(fake_sound_output.started.size(), 1u);
+    EXPECT_EQ(fake_sound_output.ended.size(), 1u);
     EXPECT_TRUE(silent->enabled);
 }
 
@@ -181,9 +188,8 @@ TEST_F(sound_objects, a_touch_sensor_fires_once_and_then_switches_itself_off)
     plate->ops->touched(plate, &player->phys, &player->base);
     EXPECT_EQ(score(), 1);
     EXPECT_FALSE(plate->enabled);
-    ASSERT_EQ(world_deps.positioned.size(), 1u);
-    EXPECT_FLOAT_EQ(world_deps.positioned[0].second.x, 14.0f);
-    EXPECT_EQ(world_deps.played, std::vector<int>{0});
+    EXPECT_FLOAT_EQ(audio_manager_get().sound_table[0].position.x, 14.0f);
+    EXPECT_EQ(fake_sound_output.started, std::vector<int>{0});
     // Its tick follows its first shape and measures how fast it moves.
     mat34_translate(*plate->parent_transform, {1, 0, 0});
     plate->ops->tick(plate, 0.5f);

@@ -68,24 +68,26 @@ protected:
 TEST_F(zones, entering_runs_enter_then_inside_and_leaving_runs_exit_then_outside)
 {
     object_base* zone = spawn("ACTIONS_AT_ORIGIN");
-    ASSERT_EQ(world_deps.registered.size(), 2u);  // SPLASH, DRIP
+    const audio_manager& sounds = audio_manager_get();
+    ASSERT_EQ(sounds.used, 2);  // SPLASH, DRIP
     step(zone, player_, OUT, OUT);
     EXPECT_EQ(score(), 0);
     step(zone, player_, OUT, IN);
     EXPECT_EQ(score(), 1);
-    ASSERT_EQ(world_deps.played, std::vector<int>{0});
-    ASSERT_EQ(world_deps.positioned.size(), 1u);
-    EXPECT_EQ(world_deps.positioned[0].second.x, IN.x);
+    ASSERT_EQ(fake_sound_output.started, std::vector<int>{0});
+    EXPECT_EQ(sounds.sound_table[0].position.x, IN.x);
     step(zone, player_, IN, IN_TOO);  // staying inside enters nothing
     EXPECT_EQ(score(), 1);
     step(zone, player_, IN_TOO, OUT);
     EXPECT_EQ(score(), 101);
-    EXPECT_EQ(world_deps.played, (std::vector<int>{0, 1}));
+    EXPECT_EQ(fake_sound_output.started, (std::vector<int>{0, 1}));
+    EXPECT_EQ(sounds.sound_table[1].position.x, OUT.x);
     // The zone's sounds are non-positional and are released with it.
-    EXPECT_EQ(world_deps.registered[0].flags, SOUND_NON_POSITIONAL);
+    EXPECT_EQ(sounds.sound_table[0].flags, SOUND_NON_POSITIONAL);
     zone->destroy(zone);
     object_free_record(zone);
-    EXPECT_EQ(world_deps.unregistered, (std::vector<int>{0, 1}));
+    EXPECT_EQ(sounds.sound_table[0].play_state, SOUND_FREE);
+    EXPECT_EQ(sounds.sound_table[1].play_state, SOUND_FREE);
 }
 
 TEST_F(zones, the_zone_follows_its_moved_shape_from_one_substep_to_the_next)
@@ -125,12 +127,13 @@ TEST_F(zones, an_inventory_condition_is_needed_on_entry_and_consumed)
     step(zone, player_, OUT, IN);
     EXPECT_EQ(score(), 1);
     EXPECT_EQ(world_deps.inventory[key], 1);
-    EXPECT_EQ(world_deps.played.size(), 1u);
+    EXPECT_EQ(fake_sound_output.started.size(), 1u);
+    sounds_stop_all();  // a second start would be heard
     step(zone, player_, IN, OUT);
     step(zone, player_, OUT, IN);  // one key is not enough
     EXPECT_EQ(score(), 1);
     EXPECT_EQ(world_deps.inventory[key], 1);
-    EXPECT_EQ(world_deps.played.size(), 1u);
+    EXPECT_EQ(fake_sound_output.started.size(), 1u);
     world_deps.inventory[key] = 2;
     step(zone, player_, IN, IN_TOO);  // not entered again while inside
     EXPECT_EQ(score(), 1);
@@ -167,16 +170,17 @@ TEST_F(zones, entry_sounds_with_a_trigger_speed_play_only_for_a_fast_fall)
     object_base* zone = spawn("FAST_SPLASH");
     player_->phys.velocity = {0, -3, 0};
     step(zone, player_, OUT, IN);
-    EXPECT_TRUE(world_deps.played.empty());
+    EXPECT_TRUE(fake_sound_output.started.empty());
     step(zone, player_, IN, OUT);
     player_->phys.velocity = {0, -6, 0};
     step(zone, player_, OUT, IN);
-    EXPECT_EQ(world_deps.played.size(), 1u);
+    EXPECT_EQ(fake_sound_output.started.size(), 1u);
     // A body that makes no sound stays silent at any speed.
+    sounds_stop_all();  // a second start would be heard
     step(zone, player_, IN, OUT);
     player_->phys.make_sound = 0;
     step(zone, player_, OUT, IN);
-    EXPECT_EQ(world_deps.played.size(), 1u);
+    EXPECT_EQ(fake_sound_output.started.size(), 1u);
 }
 
 TEST_F(zones, a_flag_zone_sets_the_checkpoint_once_and_the_next_one_reverses_it)
@@ -300,7 +304,7 @@ TEST_F(zones, a_power_up_lasts_fifteen_seconds_and_only_then_fires_again)
     step(zone, player_, OUT, IN);
     EXPECT_FLOAT_EQ(level_state.live.power_time, 15.0f);
     EXPECT_EQ(world_deps.cutscenes, std::vector<std::string>{"POWER.FLC"});
-    EXPECT_EQ(world_deps.played.size(), 1u);
+    EXPECT_EQ(fake_sound_output.started.size(), 1u);
     EXPECT_FLOAT_EQ(vidsys.hue_blue, 0.0f);
     step(zone, player_, IN, OUT);
     step(zone, player_, OUT, IN);  // still powered up
@@ -360,10 +364,14 @@ TEST_F(zones, a_death_zone_ends_the_players_life_and_tells_others_to_die)
 TEST_F(zones, a_sound_zone_stops_the_music_and_asks_for_its_own)
 {
     object_base* zone = spawn("MUSIC");
-    world_deps.current_music = 7;
+    audio_manager& sounds = audio_manager_get();
+    const int old_tune = sound_register("OLD.XMI", &vec3_zero, SOUND_NON_POSITIONAL, 1.0f, 0.0f, 10.0f);
+    sound_play(old_tune);
+    sounds.current_music = old_tune;
     step(zone, player_, OUT, IN);
-    EXPECT_EQ(world_deps.stopped, std::vector<int>{7});
-    EXPECT_EQ(world_deps.next_music, 0);
+    EXPECT_EQ(fake_sound_output.ended, std::vector<int>{old_tune});
+    EXPECT_EQ(sounds.sequence_slot, nullptr);
+    EXPECT_EQ(sounds.next_music, 0);
 }
 
 TEST_F(zones, a_linkmask_zone_lends_its_links_to_the_camera_room_while_the_player_is_in)

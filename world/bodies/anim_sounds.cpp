@@ -1,32 +1,23 @@
 // The sounds of animation queue entries: registered when an entry is read,
 // started when playback passes their start frames, moved with the body and
-// released with the entry. They reach the audio manager through the
-// world's sound hooks.
+// released with the entry.
 #include <algorithm>
 #include <cmath>
 
 #include "core/exit.h"
 #include "core/oat.h"
 #include "core/random.h"
-#include "world/sound/sound_types.h"
 #include "world/bodies/anim_entry.h"
 #include "world/bodies/anim_list.h"
 #include "world/sound/sound_def.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 
 namespace {
 
 // Flags of an animation sound: set at start, no restart while playing.
 constexpr int ANIM_SOUND_FLAGS = SOUND_SET_AT_START | SOUND_NO_RESTART;
 
-bool sound_on() { return world_sound_hooks.enabled && world_sound_hooks.enabled(); }
-
-bool sounds_held_back() { return world_sound_hooks.blocked && world_sound_hooks.blocked(); }
-
-bool playing(int index)
-{
-    return index >= 0 && world_sound_hooks.is_playing && world_sound_hooks.is_playing(index);
-}
+bool sounds_held_back() { return audio_manager_get().sounds_blocked != 0; }
 
 anim_sound sound_of(oat_scope* record, int index)
 {
@@ -46,7 +37,7 @@ int register_own_sound(oat_scope* record, const char* key)
 anim_sound* anim_sounds_read(int* count, oat_scope* scope, const char* sound_key, const char* list_key)
 {
     *count = 0;
-    if (!sound_on())
+    if (!audio_sound_on())
         return nullptr;
     std::vector<anim_sound> sounds;
     const int own = register_own_sound(scope, sound_key);
@@ -74,20 +65,19 @@ void anim_sounds_release(anim_queue_entry* entry)
             continue;
         if (index < 0 || index >= MAX_SOUNDS)
             graceful_exit("ANIM SOUND ERROR");
-        if (world_sound_hooks.play_state && world_sound_hooks.play_state(index) == SOUND_PLAYING) {
-            if (world_sound_hooks.release_when_done)
-                world_sound_hooks.release_when_done(index);
+        const sound_slot* slot = audio_slot_at(index);
+        if (slot && slot->play_state == SOUND_PLAYING) {
+            sound_release_when_done(index);
         } else {
-            world_sound_stop(index);
-            if (world_sound_hooks.unregister)
-                world_sound_hooks.unregister(index);
+            sound_stop(index);
+            sound_unregister(index);
         }
     }
 }
 
 void anim_sounds_fire(const vec3& position, Geom_Anim_List*, anim_queue_entry* entry)
 {
-    if (sound_on() && sounds_held_back())
+    if (audio_sound_on() && sounds_held_back())
         return;
     for (int i = entry->sound_count - 1; i >= 0; --i) {
         const anim_sound& s = entry->sounds[i];
@@ -100,13 +90,13 @@ void anim_sounds_fire(const vec3& position, Geom_Anim_List*, anim_queue_entry* e
                 continue;
             bool other_playing = false;
             for (int j = entry->sound_count - 1; j > i; --j)
-                if (entry->sounds[j].start_frame == s.start_frame && playing(entry->sounds[j].index))
+                if (entry->sounds[j].start_frame == s.start_frame && sound_is_playing(entry->sounds[j].index))
                     other_playing = true;
             if (other_playing)
                 continue;
         }
-        world_sound_set_position(s.index, &position);
-        world_sound_play(s.index);
+        sound_set_position(s.index, &position);
+        sound_play(s.index);
     }
 }
 
@@ -114,5 +104,5 @@ void anim_sounds_follow(const vec3& position, Geom_Anim_List* list)
 {
     for (anim_queue_entry& slot : list->queue)
         for (int i = 0; i < slot.sound_count; ++i)
-            world_sound_set_position(slot.sounds[i].index, &position);
+            sound_set_position(slot.sounds[i].index, &position);
 }

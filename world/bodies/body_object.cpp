@@ -16,7 +16,7 @@
 #include "world/physics/phys_object.h"
 #include "world/physics/shape.h"
 #include "world/physics/surfaces.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 #include "world/world.h"
 #include "world/zones/zone_shape.h"
 
@@ -170,7 +170,7 @@ mat34 body_object_world(body_object* o, float dt)
     const vec3 here = world_position(o->bdy);
     for (sound_list* list : {&o->mover->sounds, &o->mover->reverse_sounds, &o->mover->forward_sounds,
                              &o->mover->backward_sounds})
-        world_sound_list_set_position(list, &here);
+        sound_list_set_position(list, &here);
     vec3 offset;
     quat rotation;
     path_update(o->mover, &offset, &rotation, dt);

@@ -4,7 +4,7 @@
 #include "platform/common/game_links.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 
 object_base* upcall_player() { return world_player_object(); }
 phys_object* upcall_player_phys() { return world_player_phys(); }
@@ -27,43 +27,23 @@ const char* upcall_death_movie() { return death_movie_request; }
 
 bitmap_list* upcall_image_list_load(const char* name) { return world_game.image_list_load(name); }
 
-sound_slot* upcall_sound_slot(int index)
-{
-    return index >= 0 && world_sound_hooks.slot ? world_sound_hooks.slot(index) : nullptr;
-}
-void upcall_sound_play(int index) { world_sound_play(index); }
+sound_slot* upcall_sound_slot(int index) { return audio_slot_at(index); }
+void upcall_sound_play(int index) { sound_play(index); }
 void upcall_sound_start(int index)
 {
-    sound_slot* slot = upcall_sound_slot(index);
-    if (slot && world_sound_hooks.start_slot)
-        world_sound_hooks.start_slot(slot);
+    if (sound_slot* slot = audio_slot_at(index))
+        sound_start(slot);
 }
-void upcall_sound_stop(int index) { world_sound_stop(index); }
-void upcall_sound_set_position(int index, const vec3& position)
-{
-    world_sound_set_position(index, &position);
-}
-void upcall_sound_set_volume(int index, float volume)
-{
-    if (index >= 0 && world_sound_hooks.set_volume)
-        world_sound_hooks.set_volume(index, volume);
-}
-int upcall_sound_is_playing(int index)
-{
-    return world_sound_hooks.is_playing ? world_sound_hooks.is_playing(index) : 0;
-}
-void upcall_sound_unregister(int index)
-{
-    if (world_sound_hooks.unregister)
-        world_sound_hooks.unregister(index);
-}
+void upcall_sound_stop(int index) { sound_stop(index); }
+void upcall_sound_set_position(int index, const vec3& position) { sound_set_position(index, &position); }
+void upcall_sound_set_volume(int index, float volume) { sound_set_volume(index, volume); }
+int upcall_sound_is_playing(int index) { return sound_is_playing(index); }
+void upcall_sound_unregister(int index) { sound_unregister(index); }
 
 void upcall_sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
                              int flags)
 {
-    *list = sound_list{0, nullptr};
-    if (world_sound_hooks.list_parse)
-        world_sound_hooks.list_parse(list, scope, single_key, list_key, flags);
+    sound_list_parse(list, scope, single_key, list_key, flags);
 }
 
 void upcall_sound_list_release(sound_list* list)
@@ -73,15 +53,6 @@ void upcall_sound_list_release(sound_list* list)
     upcall_sound_list_free(list);
 }
 
-void upcall_sound_list_free(sound_list* list)
-{
-    if (list->indices && world_sound_hooks.list_free)
-        world_sound_hooks.list_free(list);
-    *list = sound_list{0, nullptr};
-}
+void upcall_sound_list_free(sound_list* list) { sound_list_free(list); }
 
-void upcall_music_request(int index)
-{
-    if (world_sound_hooks.music_request)
-        world_sound_hooks.music_request(index);
-}
+void upcall_music_request(int index) { sound_music_request(index); }

@@ -1,7 +1,7 @@
 // The one place where the world's object classes reach the characters
 // and the game shell: the player, the inventory, sounds, movies and the
 // running level. Every other file of the classes calls these; they go
-// through the world's hook records (world_game, world_sound_hooks).
+// through the world's hook records (world_game) and the sound table.
 #pragma once
 
 #include "core/maths.h"

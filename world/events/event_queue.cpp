@@ -9,7 +9,7 @@
 #include "world/actions/action.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 
 queued_event event_queue[max_events];
 
@@ -37,10 +37,7 @@ void run(queued_event& e)
         action_fire(shared->inner);
         break;
     }
-    case EVENT_START_SOUND:
-        if (world_sound_hooks.start_slot)
-            world_sound_hooks.start_slot(static_cast<sound_slot*>(e.target));
-        break;
+    case EVENT_START_SOUND: sound_start(static_cast<sound_slot*>(e.target)); break;
     default: graceful_exitf("unknown event:%d", e.type);
     }
 }

@@ -12,7 +12,7 @@
 #include "world/physics/phys_object.h"
 #include "world/physics/shape.h"
 #include "world/sound/sound_def.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 #include "core/maths.h"
 
 namespace {
@@ -119,6 +119,6 @@ void bumper_touched(object_base* self, phys_object* body, object_base* other)
         world_game.player_bumped();
     // The sound sits where the bumper is now.
     vec3 centre = world_centre(b);
-    world_sound_set_position(b->sound, &centre);
-    world_sound_play(b->sound);
+    sound_set_position(b->sound, &centre);
+    sound_play(b->sound);
 }

@@ -12,7 +12,7 @@
 #include "world/physics/room_physics.h"
 #include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 #include "core/maths.h"
 
 namespace {
@@ -72,10 +72,8 @@ void phys_params_read(phys_params* params, oat_scope* scope)
             params->flags |= f.bit;
     }
     params->make_sound = oat_get_bool(scope, "MAKE_SOUND", 0);
-    if (world_sound_hooks.list_parse) {
-        world_sound_hooks.list_parse(&params->scrape_sounds, scope, "SCRAPE_SOUND", "SCRAPE_SOUNDS", 0x01);
-        world_sound_hooks.list_parse(&params->fly_sounds, scope, "FLY_SOUND", "FLY_SOUNDS", 0x01);
-    }
+    sound_list_parse(&params->scrape_sounds, scope, "SCRAPE_SOUND", "SCRAPE_SOUNDS", 0x01);
+    sound_list_parse(&params->fly_sounds, scope, "FLY_SOUND", "FLY_SOUNDS", 0x01);
     char default_shape[64];
     std::snprintf(default_shape, sizeof default_shape, "SPHERE ( 0 0 0 %f )", params->radius);
     shape_parse(&params->shape, oat_get_string(scope, "SHAPE", default_shape));
@@ -112,10 +110,8 @@ void phys_init(phys_object* body, const vec3& position, const vec3& velocity, or
 
 void phys_free(phys_object* body)
 {
-    if (world_sound_hooks.list_free) {
-        world_sound_hooks.list_free(&body->scrape_sounds);
-        world_sound_hooks.list_free(&body->fly_sounds);
-    }
+    sound_list_free(&body->scrape_sounds);
+    sound_list_free(&body->fly_sounds);
     body->scrape_sounds = {};
     body->fly_sounds = {};
 }

@@ -15,7 +15,7 @@
 #include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
 #include "world/sound/sound_def.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 #include "core/maths.h"
 #include "world/world.h"
 
@@ -101,10 +101,10 @@ void move_sounds(phys_object* body, sound_list* list, bool on)
     if (list->count == 0)
         return;
     if (on) {
-        world_sound_list_set_position(list, &body->position);
+        sound_list_set_position(list, &body->position);
         sound_list_start(list, 1);
     } else {
-        world_sound_list_stop(list);
+        sound_list_stop(list);
     }
 }
 

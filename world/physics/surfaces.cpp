@@ -12,8 +12,7 @@
 
 #include "core/exit.h"
 #include "core/resource.h"
-#include "world/sound/sound_types.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 
 namespace {
 
@@ -117,14 +116,13 @@ void read_surface(const char* line)
     s->collide = upper(collide) == "TRUE";
     s->sound = -1;
     std::string sound_upper = upper(sound_name);
-    if (sound_name[0] && sound_upper != "NULL" && world_sound_hooks.register_file) {
+    if (sound_name[0] && sound_upper != "NULL") {
         vec3 origin{0, 0, 0};
         if (health > 0)
-            s->sound =
-                world_sound_hooks.register_file(sound_name, &origin, SOUND_NO_RESTART, volume, 0.0f, 0.7f);
+            s->sound = sound_register(sound_name, &origin, SOUND_NO_RESTART, volume, 0.0f, 0.7f);
         else
-            s->sound = world_sound_hooks.register_file(
-                sound_name, &origin, SOUND_OVERRIDE | SOUND_NON_POSITIONAL, volume, 0.0f, 10.0f);
+            s->sound = sound_register(sound_name, &origin, SOUND_OVERRIDE | SOUND_NON_POSITIONAL, volume,
+                                      0.0f, 10.0f);
     }
     set(surface_names, upper(name), s.get());
     surface_store.push_back(std::move(s));

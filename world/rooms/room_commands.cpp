@@ -9,8 +9,7 @@
 
 #include "core/exit.h"
 #include "core/memory.h"
-#include "world/sound/sound_types.h"  // the sound flag bits
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_table.h"
 #include "world/objects/object.h"
 #include "world/objects/placement.h"
 #include "world/physics/room_physics.h"
@@ -139,14 +138,10 @@ void command_sound(room* r, const char* args)
         r->sound = -2;
         return;
     }
-    r->sound =
-        world_sound_hooks.register_file
-            ? world_sound_hooks.register_file(name.c_str(), &vec3_zero, ROOM_MUSIC_FLAGS, volume, 0.0f, 10.0f)
-            : -1;
+    r->sound = sound_register(name.c_str(), &vec3_zero, ROOM_MUSIC_FLAGS, volume, 0.0f, 10.0f);
     // Full volume in 0.5 s, both ways.
-    if (r->sound >= 0 && world_sound_hooks.set_timing)
-        world_sound_hooks.set_timing(r->sound, MUSIC_START_DELAY, 1.0f / MUSIC_FADE_TIME,
-                                     1.0f / MUSIC_FADE_TIME);
+    if (r->sound >= 0)
+        sound_set_timing(r->sound, MUSIC_START_DELAY, 1.0f / MUSIC_FADE_TIME, 1.0f / MUSIC_FADE_TIME);
 }
 
 // Read and ignored.

@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "core/oat.h"
-#include "world/sound/sound_types.h"
-#include "world/sound/sound_hooks.h"
-
-world_sound_hooks_record world_sound_hooks;
+#include "world/sound/sound_table.h"
 
 namespace {
 
@@ -28,7 +25,7 @@ constexpr flag_key flag_keys[] = {
 
 int sound_from_attributes(oat_scope* scope, const char* key, int default_flags)
 {
-    if (!world_sound_hooks.enabled || !world_sound_hooks.enabled() || !world_sound_hooks.register_desc)
+    if (!audio_sound_on())
         return -1;
     const char* name = oat_get_string(scope, key, "NULL");
     if (std::strcmp(name, "NULL") == 0)
@@ -53,7 +50,7 @@ int sound_from_attributes(oat_scope* scope, const char* key, int default_flags)
     // them into rates.
     desc.fade_in_rate = oat_get_real(scope, "SOUND_FADE_IN", 0.0f);
     desc.fade_out_rate = oat_get_real(scope, "SOUND_FADE_OUT", 0.0f);
-    return world_sound_hooks.register_desc(&desc);
+    return sound_register_desc(&desc);
 }
 
 int sound_from_record(oat_scope* scope, const char* key, int default_flags)
@@ -67,47 +64,11 @@ int sound_from_record(oat_scope* scope, const char* key, int default_flags)
 void sound_list_start(sound_list* list, int skip_busy)
 {
     for (int i = 0; i < list->count; ++i) {
-        int index = list->indices[i];
-        if (index == -1)
+        const sound_slot* slot = audio_slot_at(list->indices[i]);
+        if (!slot)
             continue;
-        if (skip_busy && world_sound_hooks.play_state) {
-            int state = world_sound_hooks.play_state(index);
-            if (state == SOUND_PLAYING || state == SOUND_WAITING)
-                continue;
-        }
-        if (world_sound_hooks.play_delayed)
-            world_sound_hooks.play_delayed(
-                index, world_sound_hooks.start_delay ? world_sound_hooks.start_delay(index) : 0.0f);
+        if (skip_busy && (slot->play_state == SOUND_PLAYING || slot->play_state == SOUND_WAITING))
+            continue;
+        sound_play_delayed(list->indices[i], slot->start_delay);
     }
-}
-
-void world_sound_list_set_position(sound_list* list, const vec3* position)
-{
-    for (int i = 0; i < list->count; ++i)
-        world_sound_set_position(list->indices[i], position);
-}
-
-void world_sound_list_stop(sound_list* list)
-{
-    for (int i = 0; i < list->count; ++i)
-        if (list->indices[i] >= 0)
-            world_sound_stop(list->indices[i]);
-}
-
-void world_sound_play(int index)
-{
-    if (index != -1 && world_sound_hooks.play)
-        world_sound_hooks.play(index);
-}
-
-void world_sound_set_position(int index, const vec3* position)
-{
-    if (index != -1 && world_sound_hooks.set_position)
-        world_sound_hooks.set_position(index, position);
-}
-
-void world_sound_stop(int index)
-{
-    if (index >= 0 && world_sound_hooks.stop)
-        world_sound_hooks.stop(index);
 }

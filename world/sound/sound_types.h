@@ -1,7 +1,7 @@
 // The sound records the world's objects carry and the audio manager
 // fills: the sound table's entry, its flags and states, and the lists of
-// sound indices. The shell's audio manager owns the table; the world
-// reaches it by index.
+// sound indices. The world's sound table (world/sound/sound_table.h)
+// owns the entries; objects name them by index.
 #pragma once
 
 #include "core/maths.h"
@@ -9,6 +9,8 @@
 // Most sounds the table holds; one more registration is fatal
 // "increase MAX_SOUNDS".
 constexpr int MAX_SOUNDS = 400;
+// Digital samples that play at once (the kit's sample handles).
+constexpr int SAMPLE_CHANNELS = 8;
 
 // Sound flag bits.
 constexpr int SOUND_SET_AT_START =

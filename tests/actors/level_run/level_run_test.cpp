@@ -30,6 +30,7 @@
 #include "tests/graphics/render_world/demo_level.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/golden/golden.h"
+#include "tests/support/fake_sound_output/fake_sound_output.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
 #include "world/bodies/body.h"
 #include "world/camera.h"
@@ -39,8 +40,6 @@
 #include "world/physics/physics.h"
 #include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
-#include "world/sound/sound_def.h"
-#include "world/sound/sound_hooks.h"
 #include "world/world.h"
 
 namespace {
@@ -82,16 +81,14 @@ protected:
             k = 0;
         world_reset_game_hooks();
         camera_hooks = {};
-        world_deps_sound_reader = nullptr;
-        world_sound_hooks = {};
+        fake_sound_output_stop();
         demo_machine_stop();
     }
 
     player_object* start(vec3 position, float yaw)
     {
         world_deps_reset();
-        world_deps_install_audio_manager();
-        world_deps_sound_reader = sound_from_attributes;
+        fake_sound_output_start();
         actors_install_hooks();
         for (int i = 0; i < KEY_ACTIONS; ++i)
             key_bindings[i] = default_key_bindings[0][i];
@@ -123,6 +120,8 @@ protected:
         world_draw_frame(FRAME_TIME);
         vidsys_unlock_page();
         ++render_frame_counter;
+        // Every sound ends with its frame, so that each start is heard.
+        sounds_stop_all();
     }
 
     void compare_golden(const std::string& name)
@@ -165,11 +164,11 @@ TEST_F(player_level_run, the_player_walks_turns_jumps_and_strikes_in_the_hall)
         bool punched = false, kicked = false;
         std::vector<int> walk_steps;  // frames of the footsteps while walking
         for (int n = 0; n < 130; ++n) {
-            const size_t plays = world_deps.played.size();
+            const std::vector<int>& started = fake_sound_output.started;
+            const size_t plays = started.size();
             frame(script, n);
-            for (size_t i = plays; i < world_deps.played.size(); ++i)
-                if ((world_deps.played[i] == left_step || world_deps.played[i] == right_step) && n >= 15 &&
-                    n < 60)
+            for (size_t i = plays; i < started.size(); ++i)
+                if ((started[i] == left_step || started[i] == right_step) && n >= 15 && n < 60)
                     walk_steps.push_back(n);
             const vec3 at = p->mover.phys.position;
             ASSERT_FALSE(std::isnan(at.x) || std::isnan(at.y) || std::isnan(at.z)) << n;

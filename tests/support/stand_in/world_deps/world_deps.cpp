@@ -11,7 +11,6 @@
 
 #include "platform/common/game_links.h"
 #include "platform/common/recording.h"
-#include "shell/audio.h"
 #include "tests/support/stand_in/core_deps/core_deps.h"
 #include "world/bodies/body_object.h"
 #include "world/cheats.h"
@@ -20,7 +19,8 @@
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "world/rooms/room.h"
-#include "world/sound/sound_hooks.h"
+#include "world/sound/sound_output.h"
+#include "world/sound/sound_table.h"
 #include "world/world.h"
 
 world_deps_record world_deps;
@@ -63,13 +63,6 @@ void inventory_consume(int item_id)
 
 void cutscene_play(const char* name) { world_deps.cutscenes.push_back(name); }
 
-void sound_set_timing(int index, float start_delay, float fade_in_rate, float fade_out_rate)
-{
-    world_deps.sound_timings.push_back({index, start_delay, fade_in_rate, fade_out_rate});
-}
-
-void start_slot(sound_slot*) { ++world_deps.sound_starts; }
-
 void request_mode(int mode) { world_deps.motion_modes.push_back(mode); }
 int level_active() { return world_deps.level_active; }
 bitmap_list* no_images(const char*) { return nullptr; }
@@ -93,115 +86,7 @@ void install()
 
 const bool installed = (install(), true);
 
-// The audio manager: a table of registered descriptions.
-int register_desc(const sound_slot* desc)
-{
-    if (!world_deps.sound_enabled)
-        return -1;
-    const int index = static_cast<int>(world_deps.registered.size());
-    world_deps.registered.push_back(*desc);
-    world_deps_sound_table[index] = *desc;
-    return index;
-}
-
-void unregister(int index)
-{
-    if (index >= 0)
-        world_deps.unregistered.push_back(index);
-}
-
-void play(int index)
-{
-    if (index >= 0)
-        world_deps.played.push_back(index);
-}
-
-void play_delayed(int index, float) { play(index); }
-
-void stop(int index)
-{
-    if (index >= 0)
-        world_deps.stopped.push_back(index);
-}
-
-void set_position(int index, const vec3* position)
-{
-    if (index >= 0)
-        world_deps.positioned.emplace_back(index, *position);
-}
-
-void set_volume(int index, float volume) { world_deps.volumes.emplace_back(index, volume); }
-
-int is_playing(int index)
-{
-    for (int i : world_deps.playing)
-        if (i == index)
-            return 1;
-    return 0;
-}
-
-sound_slot* slot(int index) { return index < MAX_SOUNDS ? &world_deps_sound_table[index] : nullptr; }
-
-void music_request(int index)
-{
-    if (world_deps.current_music >= 0)
-        stop(world_deps.current_music);
-    world_deps.next_music = index;
-}
-
-void list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key, int flags)
-{
-    std::vector<int> indices;
-    const int single = world_deps_sound_reader(scope, single_key, flags);
-    if (single != -1)
-        indices.push_back(single);
-    oat_list* entries = oat_get_list(scope, list_key);
-    for (int i = entries->count - 1; i >= 0; --i)
-        indices.push_back(
-            world_deps_sound_reader(oat_value_record(entries->entries[i].value), "SOUND", flags));
-    list->count = static_cast<int>(indices.size());
-    list->indices = nullptr;
-    if (!indices.empty()) {
-        list->indices = static_cast<int*>(mem_calloc(indices.size(), sizeof(int)));
-        std::memcpy(list->indices, indices.data(), indices.size() * sizeof(int));
-    }
-}
-
 }  // namespace
-
-sound_slot world_deps_sound_table[MAX_SOUNDS];
-int (*world_deps_sound_reader)(oat_scope* scope, const char* key, int flags) = nullptr;
-
-void world_deps_install_sound_hooks()
-{
-    world_sound_hooks.register_file = stand_in_sound_register;
-    world_sound_hooks.set_timing = sound_set_timing;
-    world_sound_hooks.start_slot = start_slot;
-}
-
-void world_deps_install_audio_manager()
-{
-    world_sound_hooks = {};
-    world_deps_install_sound_hooks();
-    world_sound_hooks.register_file = nullptr;
-    world_sound_hooks.enabled = [] { return world_deps.sound_enabled; };
-    world_sound_hooks.register_desc = register_desc;
-    world_sound_hooks.play = play;
-    world_sound_hooks.play_delayed = play_delayed;
-    world_sound_hooks.stop = stop;
-    world_sound_hooks.set_position = set_position;
-    world_sound_hooks.play_state = [](int i) {
-        return static_cast<int>(world_deps_sound_table[i].play_state);
-    };
-    world_sound_hooks.start_delay = [](int i) { return world_deps_sound_table[i].start_delay; };
-    world_sound_hooks.list_parse = list_parse;
-    world_sound_hooks.list_free = [](sound_list* list) { mem_free(list->indices); };
-    world_sound_hooks.is_playing = is_playing;
-    world_sound_hooks.unregister = unregister;
-    world_sound_hooks.slot = slot;
-    world_sound_hooks.set_volume = set_volume;
-    world_sound_hooks.music_request = music_request;
-}
 
 stand_in_player* world_deps_make_player(vec3 position)
 {
@@ -236,7 +121,7 @@ void world_deps_reset()
     cheat_speed = cheat_bionic = cheat_ice = 0;
     movie_playing = 0;
     death_movie_request = nullptr;
-    for (sound_slot& entry : world_deps_sound_table)
-        entry = sound_slot{};
+    sound_output_hooks = {};
+    audio_manager_reset();
     install();
 }

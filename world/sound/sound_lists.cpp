@@ -1,22 +1,10 @@
-// Sounds named by attribute files: the menus' two sounds and the sound
-// lists of the object classes.
+// The sound lists of the object classes.
 #include <cstdio>
 
 #include "core/memory.h"
 #include "core/oat.h"
-#include "shell/audio_state.h"
 #include "world/sound/sound_def.h"
-
-void audio_register_menu_sounds()
-{
-    audio_manager& audio = audio_manager_get();
-    oat_scope menu;
-    oat_init(&menu);
-    oat_load(&menu, "MENU");
-    audio.menu_cursor_sound = sound_from_record(&menu, "CURSOR_SOUND", SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
-    audio.menu_buzz_sound = sound_from_record(&menu, "BUZZ_SOUND", SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
-    oat_free(&menu);
-}
+#include "world/sound/sound_table.h"
 
 void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
                       int flags)
@@ -41,6 +29,13 @@ void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key
         list->indices[at++] = index;
     }
     list->count = count;
+}
+
+void sound_list_free(sound_list* list)
+{
+    mem_free(list->indices);
+    list->indices = nullptr;
+    list->count = 0;
 }
 
 void sound_list_set_position(sound_list* list, const vec3* position)

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "core/exit.h"
-#include "core/resource.h"
-#include "shell/audio_state.h"
+#include "world/sound/sound_manager.h"
+
+sound_output_hooks_record sound_output_hooks;
 
 namespace {
 
@@ -50,8 +51,8 @@ void audio_release_data(sound_slot* slot)
         shared = &other != slot && other.play_state != SOUND_FREE && other.data == slot->data &&
                  other.is_sequence == slot->is_sequence;
     }
-    if (!shared)
-        AIL_mem_free_lock(slot->data);
+    if (!shared && sound_output_hooks.release)
+        sound_output_hooks.release(slot->data);
     slot->data = nullptr;
 }
 
@@ -96,7 +97,8 @@ int sound_register_desc(const sound_slot* desc)
             graceful_exit("increase MAX_SOUNDS");
         index = audio.used++;
     }
-    void* data = shared ? shared : sound_file_load(desc->file_name, 0);
+    void* data =
+        shared ? shared : (sound_output_hooks.load ? sound_output_hooks.load(desc->file_name) : nullptr);
     if (!data) {
         // The entry stays free for the next registration.
         audio.sound_table[index] = sound_slot{};
@@ -165,10 +167,35 @@ void sounds_free_all()
             earlier = audio.sound_table[j].play_state != SOUND_FREE &&
                       audio.sound_table[j].data == slot.data &&
                       audio.sound_table[j].is_sequence == slot.is_sequence;
-        if (!earlier)
-            AIL_mem_free_lock(slot.data);
+        if (!earlier && sound_output_hooks.release)
+            sound_output_hooks.release(slot.data);
     }
     for (int i = 0; i < audio.used; ++i)
         if (audio.sound_table[i].play_state != SOUND_FREE && audio.sound_table[i].file_name[0])
             audio.sound_table[i].data = nullptr;
+}
+
+void sound_table_clear()
+{
+    audio_manager& audio = audio_manager_get();
+    // Data still held by entries of the last run goes back to the kit.
+    sounds_free_all();
+    for (sound_slot& slot : audio.sound_table)
+        slot = sound_slot{};
+    audio.used = 0;
+}
+
+void sound_release_when_done(int index)
+{
+    if (sound_slot* slot = audio_slot_at(index); slot && slot->play_state != SOUND_FREE)
+        slot->play_state = SOUND_RELEASE_WHEN_DONE;
+}
+
+void sound_set_timing(int index, float start_delay, float fade_in_rate, float fade_out_rate)
+{
+    if (sound_slot* slot = audio_slot_at(index)) {
+        slot->start_delay = start_delay;
+        slot->fade_in_rate = fade_in_rate;
+        slot->fade_out_rate = fade_out_rate;
+    }
 }

@@ -1,20 +1,10 @@
 // Starting, stopping and asking after sounds.
 #include <algorithm>
 
-#include "core/exit.h"
-#include "shell/audio_state.h"
 #include "world/events/event_queue.h"
+#include "world/sound/sound_manager.h"
 
 namespace {
-
-int sample_channel_of(const sound_slot* slot)
-{
-    audio_manager& audio = audio_manager_get();
-    for (int i = 0; i < SAMPLE_CHANNELS; ++i)
-        if (audio.sample_slots[i] == slot)
-            return i;
-    return -1;
-}
 
 // Volume given to the kit when a sound starts: its own for a
 // non-positional sound, else the first update sets it.
@@ -30,6 +20,21 @@ bool start_guarded(const sound_slot* slot, int driver_on)
            (slot->flags & SOUND_NO_RESTART && slot->play_state == SOUND_PLAYING);
 }
 
+// Puts the slot on the channel and starts it there from the beginning.
+void start_on_channel(sound_slot* slot, int channel, int volume)
+{
+    audio_manager& audio = audio_manager_get();
+    if (channel == SEQUENCE_CHANNEL)
+        audio.sequence_slot = slot;
+    else
+        audio.sample_slots[channel] = slot;
+    const sound_start_request request{slot->data, slot->flags & SOUND_LOOP ? 0 : 1, volume, slot->frequency,
+                                      slot->file_name};
+    slot->handle = sound_output_hooks.start ? sound_output_hooks.start(channel, request) : nullptr;
+    slot->play_state = SOUND_PLAYING;
+    slot->last_kit_volume = -1;
+}
+
 void start_sequence(sound_slot* slot)
 {
     audio_manager& audio = audio_manager_get();
@@ -42,46 +47,29 @@ void start_sequence(sound_slot* slot)
     } else if (audio.sequence_slot) {
         audio_end_slot(audio.sequence_slot);
     }
-    slot->handle = audio.sequence;
-    if (!audio.sequence)
-        graceful_exit("seq err 1");
-    if (!AIL_init_sequence(audio.sequence, slot->data, 0))
-        graceful_exitf("seq err 2:%s", AIL_last_error());
-    audio.sequence_slot = slot;
-    AIL_set_sequence_loop_count(audio.sequence, slot->flags & SOUND_LOOP ? 0 : 1);
-    AIL_set_sequence_volume(audio.sequence, start_volume(slot, 1), 0);
-    AIL_start_sequence(audio.sequence);
-    slot->play_state = SOUND_PLAYING;
-    slot->last_kit_volume = -1;
+    start_on_channel(slot, SEQUENCE_CHANNEL, start_volume(slot, 1));
 }
 
 void start_sample(sound_slot* slot)
 {
-    audio_manager& audio = audio_manager_get();
-    if (start_guarded(slot, audio.digital_on))
+    if (start_guarded(slot, audio_manager_get().digital_on))
         return;
-    const int playing = sample_channel_of(slot);
+    const int playing = audio_sample_channel_of(slot);
     if (playing >= 0) {
         if (!(slot->flags & SOUND_OVERRIDE))
             return;
         audio_end_slot(slot);
     }
-    const int channel = sample_channel_of(nullptr);
+    const int channel = audio_sample_channel_of(nullptr);
     if (channel < 0)
         return;  // eight samples play already
-    HSAMPLE h = audio.samples[channel];
-    AIL_init_sample(h);
-    AIL_set_sample_loop_count(h, slot->flags & SOUND_LOOP ? 0 : 1);
-    if (!AIL_set_sample_file(h, slot->data, 0))
-        graceful_exitf("%s: %s", slot->file_name, AIL_last_error());
-    AIL_set_sample_volume(h, start_volume(slot, 0));
-    if (slot->frequency != 1.0f)
-        AIL_set_sample_playback_rate(h, static_cast<int32_t>(AIL_sample_playback_rate(h) * slot->frequency));
-    AIL_start_sample(h);
-    audio.sample_slots[channel] = slot;
-    slot->handle = h;
-    slot->play_state = SOUND_PLAYING;
-    slot->last_kit_volume = -1;
+    start_on_channel(slot, channel, start_volume(slot, 0));
+}
+
+void end_channel(int channel)
+{
+    if (sound_output_hooks.end)
+        sound_output_hooks.end(channel);
 }
 
 float distance_sq(const vec3& a, const vec3& b)
@@ -91,6 +79,20 @@ float distance_sq(const vec3& a, const vec3& b)
 }
 
 }  // namespace
+
+int audio_sample_channel_of(const sound_slot* slot)
+{
+    audio_manager& audio = audio_manager_get();
+    for (int i = 0; i < SAMPLE_CHANNELS; ++i)
+        if (audio.sample_slots[i] == slot)
+            return i;
+    return -1;
+}
+
+sound_channel_state audio_channel_state(int channel)
+{
+    return sound_output_hooks.state ? sound_output_hooks.state(channel) : sound_channel_state::free;
+}
 
 void audio_end_slot(sound_slot* slot)
 {
@@ -104,12 +106,12 @@ void audio_end_slot(sound_slot* slot)
             return;
         }
         audio.sequence_slot = nullptr;
-        AIL_end_sequence(audio.sequence);
+        end_channel(SEQUENCE_CHANNEL);
     } else {
-        const int channel = sample_channel_of(slot);
+        const int channel = audio_sample_channel_of(slot);
         if (channel >= 0) {
             audio.sample_slots[channel] = nullptr;
-            AIL_end_sample(audio.samples[channel]);
+            end_channel(channel);
         }
     }
     slot->handle = nullptr;
@@ -215,9 +217,10 @@ int sound_slot_is_playing(sound_slot* slot)
     if (!audio_sound_on() || !slot || slot->play_state != SOUND_PLAYING)
         return 0;
     if (slot->is_sequence)
-        return audio.sequence_slot == slot && AIL_sequence_status(audio.sequence) == AIL_STATUS_PLAYING;
-    const int channel = sample_channel_of(slot);
-    return channel >= 0 && AIL_sample_status(audio.samples[channel]) == AIL_STATUS_PLAYING;
+        return audio.sequence_slot == slot &&
+               audio_channel_state(SEQUENCE_CHANNEL) == sound_channel_state::playing;
+    const int channel = audio_sample_channel_of(slot);
+    return channel >= 0 && audio_channel_state(channel) == sound_channel_state::playing;
 }
 
 int sound_is_playing(int index) { return sound_slot_is_playing(audio_slot_at(index)); }
@@ -245,19 +248,14 @@ void sound_slot_set_volume(sound_slot* slot, int kit_volume)
     if (kit_volume == slot->last_kit_volume)
         return;
     slot->last_kit_volume = kit_volume;
-    if (slot->is_sequence) {
-        if (audio.sequence_slot == slot)
-            AIL_set_sequence_volume(audio.sequence, kit_volume, 0);
-    } else {
-        const int channel = sample_channel_of(slot);
-        if (channel >= 0)
-            AIL_set_sample_volume(audio.samples[channel], kit_volume);
-    }
+    const int channel = slot->is_sequence ? (audio.sequence_slot == slot ? SEQUENCE_CHANNEL : -1)
+                                          : audio_sample_channel_of(slot);
+    if (channel >= 0 && sound_output_hooks.set_volume)
+        sound_output_hooks.set_volume(channel, kit_volume);
 }
 
 void audio_apply_distance(sound_slot* slot, const vec3& listener, const vec3& side)
 {
-    audio_manager& audio = audio_manager_get();
     const bool positional = !(slot->flags & SOUND_NON_POSITIONAL);
     const float base = slot->volume * 127;
     int volume = static_cast<int>(base);
@@ -278,7 +276,15 @@ void audio_apply_distance(sound_slot* slot, const vec3& listener, const vec3& si
         if (d < 3.0f)
             p = p * d / 3;
     }
-    const int channel = sample_channel_of(slot);
-    if (channel >= 0)
-        AIL_set_sample_pan(audio.samples[channel], static_cast<int32_t>(p * 63 + 64));
+    const int channel = audio_sample_channel_of(slot);
+    if (channel >= 0 && sound_output_hooks.set_pan)
+        sound_output_hooks.set_pan(channel, static_cast<int>(p * 63 + 64));
+}
+
+void sound_music_request(int index)
+{
+    audio_manager& audio = audio_manager_get();
+    if (audio.current_music >= 0)
+        sound_stop(audio.current_music);
+    audio.next_music = index;
 }

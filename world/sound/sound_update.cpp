@@ -1,9 +1,9 @@
 // The audio manager's frame: the music of the camera's room, then fades,
-// distance volume and pan of every sound on a kit handle; and stopping,
-// pausing and resuming everything.
-#include "shell/audio_state.h"
+// distance volume and pan of every sound on a channel; and stopping
+// everything.
 #include "world/camera.h"
 #include "world/rooms/room.h"
+#include "world/sound/sound_manager.h"
 
 namespace {
 
@@ -18,14 +18,16 @@ bool same_sound(int a, int b)
 void play_to_end_of_loop(sound_slot* slot)
 {
     audio_manager& audio = audio_manager_get();
+    if (!sound_output_hooks.set_loop_count)
+        return;
     if (slot->is_sequence) {
         if (audio.sequence_slot == slot)
-            AIL_set_sequence_loop_count(audio.sequence, 1);
+            sound_output_hooks.set_loop_count(SEQUENCE_CHANNEL, 1);
         return;
     }
     for (int i = 0; i < SAMPLE_CHANNELS; ++i)
         if (audio.sample_slots[i] == slot)
-            AIL_set_sample_loop_count(audio.samples[i], 1);
+            sound_output_hooks.set_loop_count(i, 1);
 }
 
 void switch_music()
@@ -117,41 +119,29 @@ void sounds_stop_all()
     audio_manager& audio = audio_manager_get();
     if (!audio_sound_on())
         return;
-    for (int i = 0; i < SAMPLE_CHANNELS; ++i) {
-        sound_slot* slot = audio.sample_slots[i];
-        if (slot && AIL_sample_status(audio.samples[i]) != AIL_STATUS_DONE) {
-            AIL_end_sample(audio.samples[i]);
-            slot->play_state = SOUND_IDLE;
-            slot->handle = nullptr;
-            audio.sample_slots[i] = nullptr;
-        }
-    }
-    if (sound_slot* slot = audio.sequence_slot;
-        slot && AIL_sequence_status(audio.sequence) != AIL_STATUS_DONE) {
-        AIL_end_sequence(audio.sequence);
-        slot->play_state = SOUND_IDLE;
-        slot->handle = nullptr;
-        audio.sequence_slot = nullptr;
-    }
+    const auto end = [](sound_slot*& on_channel, int channel) {
+        if (!on_channel || audio_channel_state(channel) == sound_channel_state::done)
+            return;
+        if (sound_output_hooks.end)
+            sound_output_hooks.end(channel);
+        on_channel->play_state = SOUND_IDLE;
+        on_channel->handle = nullptr;
+        on_channel = nullptr;
+    };
+    for (int i = 0; i < SAMPLE_CHANNELS; ++i)
+        end(audio.sample_slots[i], i);
+    end(audio.sequence_slot, SEQUENCE_CHANNEL);
     audio.current_music = audio.next_music = -1;
 }
 
-void sounds_pause_all()
+void sound_channels_forget()
 {
     audio_manager& audio = audio_manager_get();
-    for (HSAMPLE h : audio.samples)
-        if (AIL_sample_status(h) != AIL_STATUS_DONE)
-            AIL_stop_sample(h);
-    if (AIL_sequence_status(audio.sequence) != AIL_STATUS_DONE)
-        AIL_stop_sequence(audio.sequence);
-}
-
-void sounds_resume_all()
-{
-    audio_manager& audio = audio_manager_get();
-    for (HSAMPLE h : audio.samples)
-        if (AIL_sample_status(h) == AIL_STATUS_STOPPED)
-            AIL_resume_sample(h);
-    if (AIL_sequence_status(audio.sequence) == AIL_STATUS_STOPPED)
-        AIL_resume_sequence(audio.sequence);
+    audio.sequence_slot = nullptr;
+    for (sound_slot*& slot : audio.sample_slots)
+        slot = nullptr;
+    for (int i = 0; i < audio.used; ++i)
+        audio.sound_table[i].handle = nullptr;
+    audio.music_on = audio.digital_on = 0;
+    audio.audio_started = 0;
 }

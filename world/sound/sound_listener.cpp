@@ -1,6 +1,6 @@
 // The listener of positional sounds: the player, and the sideways axis of
 // its facing frame, which decides the pan.
-#include "shell/audio_state.h"
+#include "world/sound/sound_manager.h"
 #include "world/bodies/orient.h"
 #include "world/game_hooks.h"
 #include "world/physics/phys_object.h"
