@@ -26,7 +26,7 @@ void io_write_ignore(uint8_t value);
 // initialisers are the state of a fresh start, which memory_reset
 // restores (with io_write_ignore at every register until io_table_build;
 // the random table is filled by hw_init).
-struct memory_space {
+struct alignas(64) memory_space {
     uint8_t mem[MEM_SIZE]{};
     uint8_t attr[MEM_SIZE]{};
     io_write_fn io_write_table[IO_TABLE_SIZE]{};

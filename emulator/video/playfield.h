@@ -18,7 +18,7 @@ extern uint8_t* const line_buffer;
 
 // The pixel tables, fixed: a byte's eight bits (bit 7 first) as 0 or 1,
 // its two nibbles (high first), and its four 2-bit fields (high first).
-struct pixel_table_set {
+struct alignas(64) pixel_table_set {
     uint8_t bit_table[256][8];
     uint8_t nibble_table[256][2];
     uint8_t pair_table[256][4];

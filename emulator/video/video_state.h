@@ -3,6 +3,7 @@
 // the colour tables of the renderers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace emu {
@@ -33,7 +34,12 @@ enum colour_flag : uint8_t {
 
 // The member initialisers are the state of a fresh start, which
 // video_reset restores.
-struct video_state {
+struct alignas(64) video_state {
+    // Rows are 384 = 6 x 64 bytes. With the buffers 32 bytes into a cache
+    // line, column 32, where the normal playfield and the shown picture
+    // begin, starts a line in every row.
+    uint8_t buffer_lead[32]{};
+
     // One buffer is current, being drawn; the other holds the previous,
     // presented frame.
     uint8_t frame_buffers[2][FRAME_SIZE]{};
@@ -44,7 +50,7 @@ struct video_state {
     playfield_columns playfield_window{FRAME_WIDTH, FRAME_WIDTH};
 
     // Loaded by the renderers with the colours of the current mode line.
-    uint8_t colour_lookup[16]{};
+    alignas(16) uint8_t colour_lookup[16]{};
 
     // The colours of a hi-res byte's eight pixels (one bit per pixel), and
     // of a four-colour nibble's four pixels (two 2-bit fields, two pixels
@@ -52,11 +58,13 @@ struct video_state {
     // four-colour tables are small, so a colour change rebuilds them
     // cheaply even when it happens on many lines of a frame; hi-res
     // colours change seldom. Rebuilt when marked in colour_dirty.
-    uint8_t hires_table[256][8]{};
-    uint8_t pf4_table[16][4]{};
-    uint8_t pf4_inverse_table[16][4]{};
+    alignas(64) uint8_t hires_table[256][8]{};
+    alignas(64) uint8_t pf4_table[16][4]{};
+    alignas(64) uint8_t pf4_inverse_table[16][4]{};
     uint8_t colour_dirty = DIRTY_ALL;
 };
+
+static_assert(offsetof(video_state, frame_buffers) % 64 == 32);
 
 // The one video state. The renderers read it directly: it is a plain
 // global so that each access costs no call.
