@@ -11,6 +11,7 @@
 #include "core/oat.h"
 #include "graphics/models/model.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "world/bodies/body.h"
 #include "world/classes/pickup.h"
 #include "world/draw_frame.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr float STARS_TIME = 2.0f;
 
 // The word for treasures in the game's languages.
-const char* treasure_word() { return game_language == 1 ? "JUWELEN" : "TREASURES"; }
+const char* treasure_word() { return platform_common.game_language == 1 ? "JUWELEN" : "TREASURES"; }
 
 void draw_body(body* b, const mat34& matrix)
 {

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "core/resource.h"
+#include "platform/common/common_state.h"
 #include "shell/audio.h"
 #include "shell/cheats.h"
 #include "shell/level.h"
@@ -58,7 +59,7 @@ void parse_switch(const char* text)
     case 'M': texture_memory_kb = std::atoi(text + 1); break;
     case 'P':
         if (copy_bounded(record_file_name, sizeof record_file_name, text + 1, "playback file")) {
-            playback_requested = 1;
+            platform_common.playback_requested = 1;
             playback_from_command_line = 1;
         }
         break;

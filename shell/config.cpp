@@ -11,6 +11,7 @@
 #include "graphics/textures/textures.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/game_rules.h"
 #include "shell/audio.h"
 #include "shell/movie.h"
@@ -123,7 +124,7 @@ void read_config_file()
     }
     if (!mode_seen)
         graceful_exit("read_config_file: Outdated VURDA.CFG configuration file!\n");
-    game_language = game_config.language;
+    platform_common.game_language = game_config.language;
     audio_set_music_volume(game_config.music_volume);
     audio_set_sound_volume(game_config.sound_volume);
 }

@@ -3,6 +3,7 @@
 
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
@@ -86,7 +87,7 @@ int shell_start_demo(menu_item*)
     world_start_record(shell.start, 0);
     std::snprintf(record_file_name, sizeof record_file_name, "%.15s.rec", shell.start->level);
     RecordPlaybackDeinit();
-    playback_requested = 1;
+    platform_common.playback_requested = 1;
     playback_from_command_line = 0;
     record_requested = 0;
     leave_level_request = 0;

@@ -6,6 +6,7 @@
 #include "graphics/raster/raster_interface.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "shell/audio.h"
@@ -29,11 +30,11 @@ constexpr float RECORDING_SLOWDOWN = 0.02f;
 
 void recording_frame_start()
 {
-    if (record_mode == RECORD_NONE)
+    if (platform_common.record_mode == RECORD_NONE)
         return;
     const int frame = RecordPlaybackGetFrame() + 1;
     RecordPlaybackSetFrame(frame);
-    if (record_mode == RECORD_RECORDING)
+    if (platform_common.record_mode == RECORD_RECORDING)
         RecordStartFrame(frame);
     else
         PlaybackStartFrame(frame);
@@ -85,7 +86,7 @@ namespace {
 void frame_timing()
 {
     const int frame = RecordPlaybackGetFrame();
-    if (record_mode == RECORD_PLAYBACK) {
+    if (platform_common.record_mode == RECORD_PLAYBACK) {
         const float t = frame_clock_delta();
         PlaybackEndFrame(frame, &frame_dt);
         if (playback_pace(t, frame_dt))
@@ -93,12 +94,12 @@ void frame_timing()
         return;
     }
     frame_dt = frame_clock_live_delta(WORLD_MIN_FRAME_DT);
-    if (record_mode == RECORD_RECORDING) {
+    if (platform_common.record_mode == RECORD_RECORDING) {
         frame_clock_wait(frame_dt * RECORDING_SLOWDOWN);
         frame_dt *= 1.0f + RECORDING_SLOWDOWN;
     }
     frame_dt = world_frame_dt(frame_dt);
-    if (record_mode == RECORD_RECORDING)
+    if (platform_common.record_mode == RECORD_RECORDING)
         RecordEndFrame(frame, frame_dt);
 }
 
@@ -127,7 +128,7 @@ void game_frame()
     }
     view_size_keys();
     frame_dt_previous = frame_dt;
-    if (joystick_calibration.calibrated)
+    if (platform_common.joystick_calibration.calibrated)
         input_read_joystick();
 
     audio_update(frame_dt);

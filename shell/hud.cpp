@@ -12,6 +12,7 @@
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "platform/common/vidman.h"
 #include "shell/audio_debug.h"
@@ -248,11 +249,11 @@ void hud_draw_score()
             live.score > bonus_life_mark && live.lives < MAX_LIVES) {
             live.lives += 1;
             bonus_life_mark = live.score;
-            world_show_text(bonus_life_texts[game_language], BONUS_TEXT_TIME);
+            world_show_text(bonus_life_texts[platform_common.game_language], BONUS_TEXT_TIME);
         }
-        if (record_mode == RECORD_RECORDING)
+        if (platform_common.record_mode == RECORD_RECORDING)
             std::snprintf(text, sizeof text, "     REC  ");
-        else if (record_mode == RECORD_PLAYBACK)
+        else if (platform_common.record_mode == RECORD_PLAYBACK)
             std::snprintf(text, sizeof text, "     DEMO ");
         else
             std::snprintf(text, sizeof text, "%10.2d", live.score);

@@ -7,6 +7,7 @@
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/bmp/bmp.h"
 #include "graphics/video/vidsys.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "shell/hud.h"
 #include "shell/hud_values.h"
@@ -45,7 +46,9 @@ void cut_cells(std::array<bitmap*, N>& cells, const char* strip_name, int pitch,
     bitmap* strip = load_keyed(strip_name);
     if (!strip)
         return;
-    const int bpp = vidman_mode_info.bytes_per_pixel > 0 ? vidman_mode_info.bytes_per_pixel : 1;
+    const int bpp = platform_common.vidman_mode_info.bytes_per_pixel > 0
+                        ? platform_common.vidman_mode_info.bytes_per_pixel
+                        : 1;
     const int h = cell_h < strip->height ? cell_h : strip->height;
     for (size_t k = 0; k < N; ++k) {
         const int x = pitch * int(k);

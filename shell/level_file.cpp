@@ -15,6 +15,7 @@
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/bmp/bmp.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "shell/audio.h"
 #include "shell/config.h"
 #include "shell/hud.h"
@@ -173,7 +174,7 @@ int level_file_read(char* pre_movie, const char* file, int loading_screen)
         } else if (strcasecmp(keyword, "PREFLICL") == 0) {
             if (game_config.movies_on) {
                 char localised[LEVEL_LINE_SIZE + 16];
-                std::snprintf(localised, sizeof localised, "%d%s", game_language, name);
+                std::snprintf(localised, sizeof localised, "%d%s", platform_common.game_language, name);
                 set_playlist(pre_movie, localised);
             }
         } else if (strcasecmp(keyword, "TIMER") == 0) {

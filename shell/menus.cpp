@@ -8,6 +8,7 @@
 #include "core/memory.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
@@ -38,7 +39,12 @@ void play(int index)
 
 }  // namespace
 
-int menu_language() { return game_language >= 0 && game_language < MENU_LANGUAGES ? game_language : 0; }
+int menu_language()
+{
+    return platform_common.game_language >= 0 && platform_common.game_language < MENU_LANGUAGES
+               ? platform_common.game_language
+               : 0;
+}
 
 const char* menu_text(const char* english, const char* german)
 {
@@ -75,12 +81,12 @@ void bind_awaited_key(int action)
         if (code == KEY_ESC || code == 170 || !KeyWasHit(code, 0))
             continue;
         bool taken = false;
-        for (int k : key_bindings)
+        for (int k : platform_common.key_bindings)
             taken |= k == code;
         if (taken) {
             menu_play_buzz();
         } else {
-            key_bindings[action] = code;
+            platform_common.key_bindings[action] = code;
         }
         return;
     }
@@ -124,7 +130,7 @@ void draw_item(menu_block* menu, int i, float scale, float y_offset, float s, bo
             draw_icon("check", 0.7f * w, y - 0.0125f * h, 0.5f * scale + 0.1f * scale * s);
         break;
     case MENU_KEY_BINDING: {
-        const int code = i < KEY_ACTIONS ? key_bindings[i] : 0;
+        const int code = i < KEY_ACTIONS ? platform_common.key_bindings[i] : 0;
         std::snprintf(line, sizeof line,
                       selected && key_binding_wait ? "%14.14s = %-8.8s" : "%14.14s : %-8.8s", item.label,
                       key_name(menu_language(), code));
@@ -204,7 +210,7 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
     while (!done) {
         // A playback draws the same passes on every machine: its menus'
         // clock moves by one pass's wait per pass.
-        t += record_mode == RECORD_PLAYBACK ? MENU_PASS_WAIT : timer_elapsed(&clock);
+        t += platform_common.record_mode == RECORD_PLAYBACK ? MENU_PASS_WAIT : timer_elapsed(&clock);
         if (t <= 0) {
             timer_wait(MENU_START_WAIT);
             continue;
@@ -375,7 +381,7 @@ int menu_bind_key(menu_item*)
 int menu_restore_keys(menu_item*)
 {
     for (int i = 0; i < KEY_ACTIONS; ++i)
-        key_bindings[i] = default_key_bindings[menu_language()][i];
+        platform_common.key_bindings[i] = default_key_bindings[menu_language()][i];
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "graphics/video/vidsys.h"
 #include "kits/movie/smack.h"
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/error_report.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/movie_file.h"
@@ -425,7 +426,7 @@ int fli_play(const char* flm_name)
         return started;
     SmackVolumePan(player.movie, SMACK_ALL_TRACKS, movie_volume(list, game_config.sound_volume),
                    SMACK_PAN_CENTRE);
-    movie_playing = 1;
+    platform_common.movie_playing = 1;
     bool stopped = false;
     for (;;) {
         UpdateKeyboard();
@@ -437,7 +438,7 @@ int fli_play(const char* flm_name)
             break;
     }
     movie_close();
-    movie_playing = 0;
+    platform_common.movie_playing = 0;
     if (!stopped) {
         if (list.delay > 0)
             timer_wait(list.delay);

@@ -10,6 +10,7 @@
 
 #include "base/byte_order.h"
 #include "core/exit.h"
+#include "platform/common/common_state.h"
 #include "shell/level.h"
 #include "shell/startup.h"
 #include "shell/unfinished_saves.h"
@@ -199,8 +200,8 @@ void player_record_fresh()
 {
     profile.record = player_record{};
     for (int k = 0; k < KEY_ACTIONS; ++k) {
-        key_bindings[k] = default_key_bindings[menu_language()][k];
-        profile.record.key_bindings[size_t(k)] = key_bindings[k];
+        platform_common.key_bindings[k] = default_key_bindings[menu_language()][k];
+        profile.record.key_bindings[size_t(k)] = platform_common.key_bindings[k];
     }
 }
 
@@ -283,7 +284,7 @@ void player_file_load(start_record* rec)
         return;
     }
     for (int k = 0; k < KEY_ACTIONS; ++k)
-        key_bindings[k] = profile.record.key_bindings[size_t(k)];
+        platform_common.key_bindings[k] = profile.record.key_bindings[size_t(k)];
     if (profile.record.worlds_reached == 0) {
         world_start_record(rec, 0);
         return;
@@ -296,7 +297,7 @@ void player_file_save()
     if (profile.current.empty())
         return;
     for (int k = 0; k < KEY_ACTIONS; ++k)
-        profile.record.key_bindings[size_t(k)] = key_bindings[k];
+        profile.record.key_bindings[size_t(k)] = platform_common.key_bindings[k];
     const std::string name = player_file_name(profile.current);
     const std::array<uint8_t, PLAYER_FILE_SIZE> bytes = player_record_bytes(profile.record);
     if (!write_whole_file(name, bytes.data(), bytes.size()))

@@ -7,6 +7,7 @@
 #include "core/exit.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
@@ -76,7 +77,7 @@ void splitlines(char* text, char lines[][DIALOG_LINE_SIZE], int* count)
 
 int question_box(const char* question, const char* choices, spare_page background, float y, float scale)
 {
-    if (record_mode == RECORD_PLAYBACK)
+    if (platform_common.record_mode == RECORD_PLAYBACK)
         return 1;
     const std::string all = choices ? choices : "";
     const size_t slash = all.find('/');

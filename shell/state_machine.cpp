@@ -9,6 +9,7 @@
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/common/vidman.h"
@@ -71,7 +72,7 @@ void start_level()
     FlushKeyboard();
     if (record_requested)
         RecordInit(record_file_name);
-    else if (playback_requested)
+    else if (platform_common.playback_requested)
         PlaybackInit(record_file_name);
     if (level_state.level_timer < 0) {
         std::printf("START LEVEL TEXT: %s\n", level_state.level_name);
@@ -85,7 +86,7 @@ void bonus_round()
     hud_redraw_all();
     view_area_clear();
     const int w = vidman_screen_width(), h = vidman_screen_height();
-    const bonus_texts& texts = bonus_round_texts[game_language];
+    const bonus_texts& texts = bonus_round_texts[platform_common.game_language];
     const float rows[3] = {0.45f, 0.55f, 0.65f};
     for (int i = 0; i < 3; ++i)
         text_draw_centered(nullptr, int(w * 0.5f), int(h * rows[i]), texts.lines[i], 1.0f);
@@ -104,8 +105,8 @@ void level_over()
     // A demo that the shell started ends with its level and goes back to
     // the shell, as Esc does: its play is no player's, so the tally keeps
     // no records of it, and the next world has no recording of its own.
-    if (playback_requested && !playback_from_command_line) {
-        playback_requested = 0;
+    if (platform_common.playback_requested && !playback_from_command_line) {
+        platform_common.playback_requested = 0;
         game_state = GAME_STATE_TO_SHELL;
         return;
     }
@@ -144,8 +145,8 @@ void pause_menu()
     spare_page background = vidman_allocate_spare_page();
     vidman_copy_target_to_spare_page(background);
     const uint8_t state_before = game_state;
-    menu_open(menu_block_of(pause_menu_table(), game_language), background, nullptr, nullptr, nullptr, 1.0f,
-              1.0f, 0.0f, 1);
+    menu_open(menu_block_of(pause_menu_table(), platform_common.game_language), background, nullptr, nullptr,
+              nullptr, 1.0f, 1.0f, 0.0f, 1);
     view_size_apply();
     vidman_free_spare_page(background);
     if (game_state != state_before) {
@@ -153,7 +154,7 @@ void pause_menu()
     } else if (!leave_level_request) {
         sounds_resume_all();
         game_state = GAME_STATE_RESET_CLOCK;
-    } else if (record_mode == RECORD_PLAYBACK && !playback_from_command_line) {
+    } else if (platform_common.record_mode == RECORD_PLAYBACK && !playback_from_command_line) {
         RecordPlaybackDeinit();
         leave_level_request = 0;
         game_state = GAME_STATE_END_LEVEL;

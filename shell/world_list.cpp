@@ -11,6 +11,7 @@
 #include "core/exit.h"
 #include "core/resource.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "shell/level.h"
 #include "shell/startup.h"
 
@@ -40,7 +41,7 @@ void fill_record(start_record* rec, const char* base)
 
 FILE* open_language_file(const char* name, const char* mode)
 {
-    FILE* f = open_named(name, char('0' + game_language), mode);
+    FILE* f = open_named(name, char('0' + platform_common.game_language), mode);
     if (!f)
         f = file_open(name, mode);
     return f;

@@ -2,6 +2,7 @@
 // boxes, the player's position and the EDIT_OBJECT placements to the log.
 #include <cstdio>
 
+#include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "world/bodies/body_object.h"
 #include "world/objects/object.h"
@@ -78,7 +79,7 @@ int world_objects_freeing = 0;
 
 void world_free_objects()
 {
-    if (record_mode == 0)
+    if (platform_common.record_mode == 0)
         dump_level_end();
     world_objects_freeing = 1;
     while (world.objects) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "platform/dos/dos_timer.h"
 #include "platform/dos/dos_video.h"
@@ -26,7 +27,8 @@ void BM_present_640x480(benchmark::State& state)
 {
     start(state.range(0) != 0, int(state.range(1)));
     for (auto _ : state) {
-        std::memset(vidman_mode_info.target_page_ptr, 0x5A, size_t(vidman_mode_info.page_size));
+        std::memset(platform_common.vidman_mode_info.target_page_ptr, 0x5A,
+                    size_t(platform_common.vidman_mode_info.page_size));
         vidman_page_flip(1, 0, 0, 639, 479);
         pc_video_present();
     }

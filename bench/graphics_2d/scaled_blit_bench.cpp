@@ -7,6 +7,7 @@
 
 #include "graphics/bitmap/bitmap.h"
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "tests/support/fake_platform/fake_platform.h"
 
@@ -38,14 +39,14 @@ void full_screen_blit(benchmark::State& state, bench_mode mode, float intensity,
     video_stand_in_state.vesa_modes.push_back({mode.width, mode.height, mode.colour_code});
     vidman_set_graphics(1, mode.width, mode.height, mode.colour_code, 0, 1);
     for (int i = 0; i < SHADE_TABLE_SIZE; ++i)
-        shade_table[i] = uint8_t(i >> 9);
-    bitmap* b = picture(vidman_mode_info.bytes_per_pixel);
+        platform_common.shade_table[i] = uint8_t(i >> 9);
+    bitmap* b = picture(platform_common.vidman_mode_info.bytes_per_pixel);
     // Scale 1 relative to 320 x 200 less the picture's own size: the
     // drawn picture covers the screen.
     const float scale = 320.0f / SOURCE_WIDTH;
     for (auto _ : state) {
         draw_scaled_bitmap(b, nullptr, 0, 0, scale, 1, intensity, 0, 0, key);
-        benchmark::DoNotOptimize(vidman_mode_info.target_page_ptr[0]);
+        benchmark::DoNotOptimize(platform_common.vidman_mode_info.target_page_ptr[0]);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * int64_t(mode.width) * mode.height);

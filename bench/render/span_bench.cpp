@@ -20,6 +20,7 @@
 #include "graphics/render/frustum.h"
 #include "graphics/render/lights.h"
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 
 void bench_use_texture(const uint8_t* pixels, int log2_size);
 
@@ -125,8 +126,9 @@ void setup(frame_state& s, int width, int height, int bpp)
     zbuffer_alloc();
     for (int c = 0; c < 256; ++c)
         for (int d = 0; d < 256; ++d) {
-            shade_table[c * 256 + d] = static_cast<uint8_t>((c * (256 - d)) >> 8);
-            shade_table16[c * 256 + d] = static_cast<uint16_t>(((c * (256 - d)) >> 8) * 0x0821u);
+            platform_common.shade_table[c * 256 + d] = static_cast<uint8_t>((c * (256 - d)) >> 8);
+            platform_common.shade_table16[c * 256 + d] =
+                static_cast<uint16_t>(((c * (256 - d)) >> 8) * 0x0821u);
         }
     // 64 x 64 texture with its mip chain.
     s.texture.assign(64 * 64 * 4 / 3 + 16, 0);

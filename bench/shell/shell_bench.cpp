@@ -30,9 +30,9 @@
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
+#include "platform/common/common_state.h"
 #include "platform/common/recording.h"
-#include "platform/dos/dos_timer.h"
-#include "platform/dos/dos_video.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/entry.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
@@ -71,8 +71,7 @@ void machine_stop()
     main_archive = nullptr;
     vurda_deinit();
     exit_reset_guard();
-    dos_video_reset_for_test();
-    timer_reset_for_test();
+    platform_dos_reset();
     pc_machine_shutdown();
     std::filesystem::current_path(start_dir);
 }
@@ -118,7 +117,7 @@ void PlaybackFrames(benchmark::State& state)
     play_frames(RECORDED_FRAMES);
     RecordPlaybackDeinit();
     record_requested = 0;
-    playback_requested = 1;
+    platform_common.playback_requested = 1;
     for (auto _ : state) {
         state.PauseTiming();
         game_state = GAME_STATE_END_LEVEL;
@@ -131,7 +130,7 @@ void PlaybackFrames(benchmark::State& state)
     }
     state.counters["fps"] =
         benchmark::Counter(double(RECORDED_FRAMES) * double(state.iterations()), benchmark::Counter::kIsRate);
-    playback_requested = 0;
+    platform_common.playback_requested = 0;
     machine_stop();
     std::remove(RECORDING);
 }
@@ -199,7 +198,7 @@ void LevelTimerPace(benchmark::State& state)
     for (auto _ : state) {
         try {
             start_bonus_level();
-        } catch (const dos_exit_landing&) {
+        } catch (const platform_exit_landing&) {
             state.SkipWithError("the game ended while it started the level");
             machine_stop();
             break;

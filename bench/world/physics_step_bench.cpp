@@ -16,6 +16,7 @@
 #include "graphics/models/model_arena.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/textures.h"
+#include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
 #include "tools/writers/asset_writers.h"
@@ -125,7 +126,7 @@ void physics_step_1000(benchmark::State& state)
         world_step(1.0f / 30);
     state.counters["active"] = active_objects.active_count;
 
-    record_mode = RECORD_PLAYBACK;  // no level-end dump in the bench output
+    platform_common.record_mode = RECORD_PLAYBACK;  // no level-end dump in the bench output
     world_free_objects();
     room_list = nullptr;
     room_free(arena);

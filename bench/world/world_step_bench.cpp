@@ -7,6 +7,7 @@
 
 #include "core/list.h"
 #include "core/oat.h"
+#include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
 #include "world/objects/activation.h"
@@ -80,7 +81,7 @@ void world_step_1000(benchmark::State& state)
         world_step(1.0f / 30);
     state.counters["active"] = active_objects.active_count;
 
-    record_mode = RECORD_PLAYBACK;  // no level-end dump in the bench output
+    platform_common.record_mode = RECORD_PLAYBACK;  // no level-end dump in the bench output
     world_free_objects();
     room_list_free();
 }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_trapped([] {
         try {
             show_exit_message();
-        } catch (const win_exit_landing&) {
+        } catch (const platform_exit_landing&) {
         }
     });
     return 0;

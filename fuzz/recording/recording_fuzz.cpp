@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_trapped([] {
         try {
             play();
-        } catch (const dos_exit_landing&) {
+        } catch (const platform_exit_landing&) {
         }
     });
     RecordPlaybackDeinit();

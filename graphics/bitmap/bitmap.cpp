@@ -8,6 +8,7 @@
 
 #include "core/memory.h"
 #include "graphics/bitmap/blit_size.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 
 bitmap* bitmap_alloc(int width, int height, int bytes_per_pixel)
@@ -46,7 +47,7 @@ int blit_round_extent(double extent)
 
 int bitmap_scaled_size(int width, int height, int* out_width, int* out_height, float scale, int relative)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     int w = 0, h = 0;
     if (m.mode_set) {
         w = blit_round_extent(blit_scaled_extent(width, scale, relative, m.width, PER_WIDTH_PIXEL));
@@ -62,7 +63,7 @@ int bitmap_scaled_size(int width, int height, int* out_width, int* out_height, f
 int bitmap_scaled_size_f(int width, int height, float* out_width, float* out_height, float scale,
                          int relative)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     float w = 0, h = 0;
     if (m.mode_set) {
         w = float(blit_scaled_extent(width, scale, relative, m.width, PER_WIDTH_PIXEL) + 0.5);

@@ -4,11 +4,12 @@
 
 #include "core/exit.h"
 #include "graphics/bitmap/bitmap.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 
 void erase_rect(uint8_t* target, int x0, int y0, int x1, int y1, uint32_t value)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     if (!m.mode_set)
         return;
     if (!target) {

@@ -12,6 +12,7 @@
 #include "graphics/bitmap/channel_scale.h"
 #include "graphics/bitmap/step_table.h"
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 
 namespace {
@@ -122,9 +123,9 @@ uint8_t* locked_target(uint8_t* target, const char* fatal_text)
 {
     if (target)
         return target;
-    if (!vidman_mode_info.target_page_ptr)
+    if (!platform_common.vidman_mode_info.target_page_ptr)
         graceful_exit(fatal_text);
-    return vidman_mode_info.target_page_ptr;
+    return platform_common.vidman_mode_info.target_page_ptr;
 }
 
 }  // namespace
@@ -159,7 +160,7 @@ void draw_scaled_pixels(const uint8_t* pixels, int source_width, int source_heig
 
     if (bytes_per_pixel == 1) {
         const int darkness = 255 - int(std::floor(0.5 + intensity * 255.0));
-        const uint8_t* shade = darkness != 0 ? shade_table + darkness : nullptr;
+        const uint8_t* shade = darkness != 0 ? platform_common.shade_table + darkness : nullptr;
         for (int y = first_y; y <= last_y; ++y) {
             const int source_row = source_height - 1 - row_table[y - y0];
             const uint8_t* src = pixels + size_t(source_row) * size_t(source_width);
@@ -169,7 +170,7 @@ void draw_scaled_pixels(const uint8_t* pixels, int source_width, int source_heig
         return;
     }
 
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     const double floor_brightness = m.shade_floor;
     const int level = int(std::floor(
         (1.0 - (1.0 - floor_brightness) * (1.0 - double(intensity))) * CHANNEL_SCALE_LEVELS + 0.5));
@@ -193,7 +194,7 @@ void draw_scaled_pixels(const uint8_t* pixels, int source_width, int source_heig
 int draw_scaled_bitmap(const bitmap* b, uint8_t* target, int x, int y, float scale, int relative,
                        float intensity, int mirror_x, int mirror_y, int key)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     if (!b || !b->pixels || !m.mode_set)
         return 0;
     target = locked_target(target, "draw_scaled_bitmap: target page is not locked!\n");

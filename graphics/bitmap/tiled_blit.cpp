@@ -7,6 +7,7 @@
 #include "core/exit.h"
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/bitmap/blit_size.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 
 namespace {
@@ -33,7 +34,7 @@ void draw_tiled_bitmap(const bitmap* b, uint8_t* target, int x, int y, int w, in
                        int offset_y, int anchored, float scale, int relative, float intensity, int mirror_x,
                        int mirror_y, int key)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     if (!b || !b->pixels || !m.mode_set)
         return;
     const vidman_rect saved_clip = m.clip_rect;

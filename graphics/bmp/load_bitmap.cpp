@@ -13,6 +13,7 @@
 #include "graphics/bmp/dither.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 
 namespace {
@@ -33,9 +34,9 @@ conversion_tables tables_in_use(int saved_tables)
         t.palette = vidsys_saved_game_palette();
         t.format = *vidsys_saved_pixel_format();
     } else {
-        const vidman_mode_record& m = vidman_mode_info;
-        t.inverse_map = inverse_colormap;
-        t.palette = game_palette;
+        const vidman_mode_record& m = platform_common.vidman_mode_info;
+        t.inverse_map = platform_common.inverse_colormap;
+        t.palette = platform_common.game_palette;
         t.format = {m.red_shift,  m.green_shift, m.blue_shift, m.red_mask,
                     m.green_mask, m.blue_mask,   m.low_colour, m.mode_set ? m.high_colour : 0};
     }

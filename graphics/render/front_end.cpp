@@ -14,6 +14,7 @@
 #include "graphics/render/texture_ref.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 
 namespace {
@@ -110,8 +111,8 @@ void viewport_setup()
     v.y_centre = (v.height - 1) / 2.0f;
     v.sx_max = static_cast<int32_t>(std::lround((v.width - 0.5) * 16));
     v.sy_max = static_cast<int32_t>(std::lround((v.height - 0.5) * 16));
-    v.shade8 = shade_table;
-    v.shade16 = shade_table16;
+    v.shade8 = platform_common.shade_table;
+    v.shade16 = platform_common.shade_table16;
 
     // Nothing stale may hide a model after the view changed size.
     if (v.width != zbuffer_width || v.height != zbuffer_height) {
@@ -147,10 +148,12 @@ void zbuffer_alloc()
     zbuffer.assign(static_cast<size_t>(w < 0 ? 0 : w) * static_cast<size_t>(h < 0 ? 0 : h), 0);
     zbuffer_width = zbuffer_height = 0;
 
-    pixel_layout layout{vidman_mode_info.red_shift, vidman_mode_info.green_shift, vidman_mode_info.blue_shift,
-                        vidman_mode_info.red_mask,  vidman_mode_info.green_mask,  vidman_mode_info.blue_mask};
+    pixel_layout layout{
+        platform_common.vidman_mode_info.red_shift,  platform_common.vidman_mode_info.green_shift,
+        platform_common.vidman_mode_info.blue_shift, platform_common.vidman_mode_info.red_mask,
+        platform_common.vidman_mode_info.green_mask, platform_common.vidman_mode_info.blue_mask};
     bool hicolor = target_overridden ? target_override.bytes_per_pixel != 1 : vidman_bytes_per_pixel() == 2;
-    translucent_tables_build(&game_palette[0][0], hicolor ? &layout : nullptr);
+    translucent_tables_build(&platform_common.game_palette[0][0], hicolor ? &layout : nullptr);
 }
 
 void zbuffer_free()

@@ -9,6 +9,7 @@
 #include "core/memory.h"
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
+#include "platform/common/common_state.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
 
@@ -86,7 +87,7 @@ void translate_screen(const uint16_t* table, spare_page spare)
 
 void high_colour_fade(float duration, bool fade_out)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     const channel_layout c[3] = {layout_of(m.red_mask), layout_of(m.green_mask), layout_of(m.blue_mask)};
     const int bits = std::min({c[0].width, c[1].width, c[2].width});
     const int levels = 1 << bits;

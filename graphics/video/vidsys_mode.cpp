@@ -7,6 +7,7 @@
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 
 namespace {
@@ -25,9 +26,9 @@ void install_palette(const uint8_t* bgr)
 
 void save_live_tables()
 {
-    std::memcpy(vidsys.saved_shade_table, shade_table, SHADE_TABLE_SIZE);
-    std::memcpy(vidsys.saved_inverse_colormap, inverse_colormap, INVERSE_COLORMAP_SIZE);
-    std::memcpy(vidsys.saved_game_palette, game_palette, sizeof game_palette);
+    std::memcpy(vidsys.saved_shade_table, platform_common.shade_table, SHADE_TABLE_SIZE);
+    std::memcpy(vidsys.saved_inverse_colormap, platform_common.inverse_colormap, INVERSE_COLORMAP_SIZE);
+    std::memcpy(vidsys.saved_game_palette, platform_common.game_palette, sizeof platform_common.game_palette);
 }
 
 int colour_code(int colours)
@@ -77,16 +78,18 @@ void vidsys_set_graphics(int build_inverse, int build_shade)
         vidman_init_palette(vidsys.palette, 255, 255, 255, VIDSYS_SHADE_FLOOR, build_inverse, build_shade, 1,
                             0);
         if (build_shade)
-            std::memcpy(vidsys.saved_shade_table, shade_table, SHADE_TABLE_SIZE);
+            std::memcpy(vidsys.saved_shade_table, platform_common.shade_table, SHADE_TABLE_SIZE);
         else
-            std::memcpy(shade_table, vidsys.saved_shade_table, SHADE_TABLE_SIZE);
+            std::memcpy(platform_common.shade_table, vidsys.saved_shade_table, SHADE_TABLE_SIZE);
         if (build_inverse)
-            std::memcpy(vidsys.saved_inverse_colormap, inverse_colormap, INVERSE_COLORMAP_SIZE);
+            std::memcpy(vidsys.saved_inverse_colormap, platform_common.inverse_colormap,
+                        INVERSE_COLORMAP_SIZE);
         else
-            std::memcpy(inverse_colormap, vidsys.saved_inverse_colormap, INVERSE_COLORMAP_SIZE);
+            std::memcpy(platform_common.inverse_colormap, vidsys.saved_inverse_colormap,
+                        INVERSE_COLORMAP_SIZE);
     }
 
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     vidsys.format = {m.red_shift,  m.green_shift, m.blue_shift, m.red_mask,
                      m.green_mask, m.blue_mask,   m.low_colour, m.high_colour};
 }

@@ -29,10 +29,10 @@ enum key_action : int {
 constexpr int KEY_ACTIONS = 14;
 constexpr int GAME_LANGUAGES = 4;
 
-// 0 English, 1 German; 2 and 3 use the English texts.
-extern int game_language;
-// The user's key per action (the player shell saves it with the player).
-extern int key_bindings[KEY_ACTIONS];
+// The language (game_language), the user's keys (key_bindings) and the
+// joystick's reading and calibration are fields of platform_common
+// (platform/common/common_state.h).
+
 // The default keys per language.
 extern const int default_key_bindings[GAME_LANGUAGES][KEY_ACTIONS];
 
@@ -52,9 +52,6 @@ struct joystick_calibration_record {
     unsigned bottom;
     int calibrated;  // 0 until a calibration succeeds
 };
-
-extern joystick_reading joystick;
-extern joystick_calibration_record joystick_calibration;
 
 // Key down or hit (the hit is consumed), or the calibrated joystick asks
 // for the action.

@@ -6,13 +6,9 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/common/common_state.h"
 #include "platform/common/inverse_colormap.h"
 #include "platform/common/vidman.h"
-
-uint8_t game_palette[PALETTE_ENTRIES][4];
-uint8_t shade_table[SHADE_TABLE_SIZE];
-uint16_t shade_table16[SHADE_TABLE_SIZE];
-uint8_t inverse_colormap[INVERSE_COLORMAP_SIZE];
 
 namespace {
 
@@ -45,7 +41,7 @@ int nearest_entry(const uint8_t* palette, vidman_palette_range range, int r, int
 
 uint16_t pack_pixel(int r, int g, int b)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     return uint16_t((((uint32_t(r) << m.red_shift) & m.red_mask) |
                      ((uint32_t(g) << m.green_shift) & m.green_mask) |
                      ((uint32_t(b) << m.blue_shift) & m.blue_mask)) >>

@@ -18,11 +18,8 @@ constexpr int PALETTE_BYTES = 768;            // {red, green, blue} x 256, 0..25
 constexpr int SHADE_TABLE_SIZE = 65536;       // colour * 256 + darkness
 constexpr int INVERSE_COLORMAP_SIZE = 32768;  // (r>>3)*1024 + (g>>3)*32 + (b>>3)
 
-// {red, green, blue, 0} per entry; the fourth byte is never written.
-extern uint8_t game_palette[PALETTE_ENTRIES][4];
-extern uint8_t shade_table[SHADE_TABLE_SIZE];
-extern uint16_t shade_table16[SHADE_TABLE_SIZE];
-extern uint8_t inverse_colormap[INVERSE_COLORMAP_SIZE];
+// The palette and the tables are fields of platform_common
+// (platform/common/common_state.h).
 
 // Stores the palette, rebuilds the tables asked for and (with a mode set)
 // uploads it or rebuilds shade_table16. keep_system_colours is used by the

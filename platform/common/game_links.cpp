@@ -1,5 +1,13 @@
 #include "platform/common/game_links.h"
 
 platform_game_hooks platform_game;
-int playback_requested = 0;
-int movie_playing = 0;
+
+void platform_game_frame()
+{
+    if (platform_game.lock_page)
+        platform_game.lock_page();
+    if (platform_game.step)
+        platform_game.step();
+    if (platform_game.unlock_page)
+        platform_game.unlock_page();
+}

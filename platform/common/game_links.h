@@ -18,8 +18,9 @@ struct platform_game_hooks {
 };
 extern platform_game_hooks platform_game;
 
-// Flags the game sets and the platform layers read.
-// Play back the recording instead of live input.
-extern int playback_requested;
-// 1 while a movie plays.
-extern int movie_playing;
+// One frame of the platform's loop: the page lock, the game's step, the unlock.
+void platform_game_frame();
+
+// The flags the game sets and the platform layers read
+// (playback_requested, movie_playing) are fields of platform_common
+// (platform/common/common_state.h).

@@ -1,13 +1,12 @@
 // The key state table and the queries both programs share.
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 
 #include <cstring>
 
-uint8_t key_state_table[KEY_CODES];
-
 namespace {
 
-uint8_t& entry(int key) { return key_state_table[key & 0xFF]; }
+uint8_t& entry(int key) { return platform_common.key_state_table[key & 0xFF]; }
 
 }  // namespace
 
@@ -19,11 +18,14 @@ void key_state_apply(int code, int pressed)
         entry(code) &= uint8_t(~KEY_STATE_DOWN);
 }
 
-void key_state_clear() { std::memset(key_state_table, 0, sizeof key_state_table); }
+void key_state_clear()
+{
+    std::memset(platform_common.key_state_table, 0, sizeof platform_common.key_state_table);
+}
 
 void KeyboardClearHits()
 {
-    for (uint8_t& state : key_state_table)
+    for (uint8_t& state : platform_common.key_state_table)
         state &= uint8_t(~KEY_STATE_HIT);
 }
 

@@ -41,7 +41,8 @@ constexpr int MAX_KEY_EVENTS = 64;
 constexpr uint8_t KEY_STATE_DOWN = 0x01;  // down now
 constexpr uint8_t KEY_STATE_HIT = 0x02;   // pressed since last cleared
 
-extern uint8_t key_state_table[KEY_CODES];
+// The table itself, key_state_table, is a field of platform_common
+// (platform/common/common_state.h).
 
 // ---- Shared queries ----------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "platform/common/colour_builders.h"
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 
 namespace {
@@ -28,13 +29,13 @@ void write_game_palette(uint8_t (*out)[4], const uint8_t* palette)
 
 void store_factors(int red_factor, int green_factor, int blue_factor, float shade_floor)
 {
-    vidman_mode_info.red_factor = red_factor;
-    vidman_mode_info.green_factor = green_factor;
-    vidman_mode_info.blue_factor = blue_factor;
-    vidman_mode_info.shade_floor = shade_floor;
+    platform_common.vidman_mode_info.red_factor = red_factor;
+    platform_common.vidman_mode_info.green_factor = green_factor;
+    platform_common.vidman_mode_info.blue_factor = blue_factor;
+    platform_common.vidman_mode_info.shade_floor = shade_floor;
 }
 
-bool ready() { return state.palette_stored && vidman_mode_info.mode_set; }
+bool ready() { return state.palette_stored && platform_common.vidman_mode_info.mode_set; }
 
 }  // namespace
 
@@ -56,8 +57,8 @@ void vidman_make_shade_table(uint8_t* out, const uint8_t* palette, float shade_f
 
 void vidman_make_shade_table16(int red_factor, int green_factor, int blue_factor, float shade_floor)
 {
-    make_shade_table16_range(shade_table16, state.stored, red_factor, green_factor, blue_factor, shade_floor,
-                             state.range);
+    make_shade_table16_range(platform_common.shade_table16, state.stored, red_factor, green_factor,
+                             blue_factor, shade_floor, state.range);
 }
 
 void create_inverse_colormap(uint8_t* map, const uint8_t* palette)
@@ -75,19 +76,19 @@ void vidman_init_palette(const uint8_t* palette, int red_factor, int green_facto
     vidman_scale_palette(state.scaled, state.stored, red_factor, green_factor, blue_factor);
     // The shade table is never built without the inverse map.
     if (build_inverse) {
-        create_inverse_colormap(inverse_colormap, state.stored);
+        create_inverse_colormap(platform_common.inverse_colormap, state.stored);
         if (build_shade)
-            vidman_make_shade_table(shade_table, state.stored, shade_floor);
+            vidman_make_shade_table(platform_common.shade_table, state.stored, shade_floor);
     }
-    write_game_palette(game_palette, state.scaled);
+    write_game_palette(platform_common.game_palette, state.scaled);
     store_factors(red_factor, green_factor, blue_factor, shade_floor);
     state.palette_stored = true;
 
-    if (!vidman_mode_info.mode_set)
+    if (!platform_common.vidman_mode_info.mode_set)
         return;
-    if (vidman_mode_info.low_colour && set_hardware)
+    if (platform_common.vidman_mode_info.low_colour && set_hardware)
         set_hardware_palette(state.scaled, keep_system_colours);
-    else if (vidman_mode_info.high_colour && build_shade)
+    else if (platform_common.vidman_mode_info.high_colour && build_shade)
         vidman_make_shade_table16(red_factor, green_factor, blue_factor, shade_floor);
 }
 
@@ -96,12 +97,12 @@ void vidman_change_palette_hue(int red_factor, int green_factor, int blue_factor
 {
     if (!ready())
         return;
-    if (vidman_mode_info.low_colour)
+    if (platform_common.vidman_mode_info.low_colour)
         vidman_scale_palette(state.scaled, state.stored, red_factor, green_factor, blue_factor);
     else
         vidman_make_shade_table16(red_factor, green_factor, blue_factor, shade_floor);
     store_factors(red_factor, green_factor, blue_factor, shade_floor);
-    if (set_hardware && vidman_mode_info.low_colour)
+    if (set_hardware && platform_common.vidman_mode_info.low_colour)
         set_hardware_palette(state.scaled, state.keep_system_colours);
 }
 
@@ -109,9 +110,10 @@ void vidman_set_palette(int intensity)
 {
     if (!ready())
         return;
-    if (!vidman_mode_info.low_colour) {
-        vidman_make_shade_table16(vidman_mode_info.red_factor, vidman_mode_info.green_factor,
-                                  vidman_mode_info.blue_factor, vidman_mode_info.shade_floor);
+    if (!platform_common.vidman_mode_info.low_colour) {
+        vidman_make_shade_table16(
+            platform_common.vidman_mode_info.red_factor, platform_common.vidman_mode_info.green_factor,
+            platform_common.vidman_mode_info.blue_factor, platform_common.vidman_mode_info.shade_floor);
         return;
     }
     if (intensity == 256) {

@@ -6,11 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/common/common_state.h"
 #include "platform/common/error_report.h"
 #include "platform/common/game_links.h"
 #include "platform/common/keyboard.h"
-
-int record_mode = RECORD_NONE;
 
 namespace {
 
@@ -79,10 +78,10 @@ std::FILE* record_file() { return file; }
 void RecordInit(const char* file_name)
 {
     check_not_open("RecordInit");
-    record_mode = RECORD_RECORDING;
+    platform_common.record_mode = RECORD_RECORDING;
     file = std::fopen(file_name, "wb");
     if (!file) {
-        record_mode = RECORD_NONE;
+        platform_common.record_mode = RECORD_NONE;
         FatalErrorMessageBox("RecordInit", "Unable to open file '%s'", file_name);
     }
     write_record(reinterpret_cast<const uint8_t*>(RECORD_MAGIC), sizeof RECORD_MAGIC, "RecordInit");
@@ -92,17 +91,17 @@ void RecordInit(const char* file_name)
 void PlaybackInit(const char* file_name)
 {
     check_not_open("PlaybackInit");
-    record_mode = RECORD_PLAYBACK;
+    platform_common.record_mode = RECORD_PLAYBACK;
     file = std::fopen(file_name, "rb");
     if (!file) {
-        record_mode = RECORD_NONE;
+        platform_common.record_mode = RECORD_NONE;
         FatalErrorMessageBox("PlaybackInit", "Unable to open file '%s'", file_name);
     }
     uint8_t magic[4];
     if (read_record(magic, sizeof magic) != sizeof magic ||
         std::memcmp(magic, RECORD_MAGIC, sizeof magic) != 0) {
         close_file();
-        record_mode = RECORD_NONE;
+        platform_common.record_mode = RECORD_NONE;
         FatalErrorMessageBox("PlaybackInit", "Invalid/unsupported record file: '%s'", file_name);
     }
     frame_counter = 0;
@@ -111,7 +110,7 @@ void PlaybackInit(const char* file_name)
 void RecordPlaybackDeinit()
 {
     close_file();
-    record_mode = RECORD_NONE;
+    platform_common.record_mode = RECORD_NONE;
     // Applies what is waiting as live input, then forgets every key.
     FlushKeyboard();
 }
@@ -204,12 +203,12 @@ void record_key_batch::write()
 
 bool record_stop_playback_by_key(int code, int pressed)
 {
-    if (record_mode != RECORD_PLAYBACK || !pressed || movie_playing)
+    if (platform_common.record_mode != RECORD_PLAYBACK || !pressed || platform_common.movie_playing)
         return false;
     if (code != KEY_ESC && code != KEY_SPACE)
         return false;
-    playback_requested = 0;
-    record_mode = RECORD_NONE;
+    platform_common.playback_requested = 0;
+    platform_common.record_mode = RECORD_NONE;
     close_file();
     if (platform_game.back_to_shell)
         platform_game.back_to_shell();

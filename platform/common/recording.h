@@ -17,8 +17,8 @@ enum record_mode_kind : int {
     RECORD_PLAYBACK = 2,
 };
 
-// 0 none, 1 recording, 2 playing back.
-extern int record_mode;
+// The mode itself, record_mode, is a field of platform_common
+// (platform/common/common_state.h).
 
 void RecordInit(const char* file_name);
 void PlaybackInit(const char* file_name);

@@ -49,7 +49,8 @@ struct vidman_mode_record {
     uint8_t* target_page_ptr;  // first pixel of the draw target, or null
 };
 
-extern vidman_mode_record vidman_mode_info;
+// The record itself, vidman_mode_info, is a field of platform_common
+// (platform/common/common_state.h).
 
 // Depth asked of vidman_set_graphics.
 enum vidman_colour_code : int {

@@ -1,6 +1,7 @@
 // The parts of the video manager both back ends share line for line: the
 // mode record, its queries, the clip rectangle, the origin, pixel
 // addressing and colour packing.
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 
 #include <algorithm>
@@ -8,29 +9,27 @@
 
 #include "platform/common/colour_tables.h"
 
-vidman_mode_record vidman_mode_info;
-
 namespace {
 
 constexpr float DEFAULT_SHADE_FLOOR = 0.17f;
 
-int if_mode(int value) { return vidman_mode_info.mode_set ? value : 0; }
+int if_mode(int value) { return platform_common.vidman_mode_info.mode_set ? value : 0; }
 
 }  // namespace
 
-int vidman_screen_width() { return if_mode(vidman_mode_info.width); }
-int vidman_screen_height() { return if_mode(vidman_mode_info.height); }
-int vidman_screen_colors() { return if_mode(vidman_mode_info.colours); }
-int vidman_bytes_per_pixel() { return if_mode(vidman_mode_info.bytes_per_pixel); }
-int vidman_bytes_per_line() { return if_mode(vidman_mode_info.bytes_per_line); }
-int vidman_mode_set() { return vidman_mode_info.mode_set; }
-int vidman_is_lowcolor() { return if_mode(vidman_mode_info.low_colour); }
-int vidman_is_hicolor() { return if_mode(vidman_mode_info.high_colour); }
+int vidman_screen_width() { return if_mode(platform_common.vidman_mode_info.width); }
+int vidman_screen_height() { return if_mode(platform_common.vidman_mode_info.height); }
+int vidman_screen_colors() { return if_mode(platform_common.vidman_mode_info.colours); }
+int vidman_bytes_per_pixel() { return if_mode(platform_common.vidman_mode_info.bytes_per_pixel); }
+int vidman_bytes_per_line() { return if_mode(platform_common.vidman_mode_info.bytes_per_line); }
+int vidman_mode_set() { return platform_common.vidman_mode_info.mode_set; }
+int vidman_is_lowcolor() { return if_mode(platform_common.vidman_mode_info.low_colour); }
+int vidman_is_hicolor() { return if_mode(platform_common.vidman_mode_info.high_colour); }
 
 bool vidman_clip_to_screen(int& x0, int& y0, int& x1, int& y1)
 {
-    const int width = vidman_mode_info.width;
-    const int height = vidman_mode_info.height;
+    const int width = platform_common.vidman_mode_info.width;
+    const int height = platform_common.vidman_mode_info.height;
     if (x1 < x0)
         std::swap(x0, x1);
     if (y1 < y0)
@@ -46,7 +45,7 @@ bool vidman_clip_to_screen(int& x0, int& y0, int& x1, int& y1)
 
 bool vidman_flip_rect(int whole_screen, int& x0, int& y0, int& x1, int& y1)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     if (!m.mode_set)
         return false;
     if (!whole_screen)
@@ -61,37 +60,40 @@ bool vidman_flip_rect(int whole_screen, int& x0, int& y0, int& x1, int& y1)
 void vidman_set_clip(int x0, int y0, int x1, int y1)
 {
     if (vidman_clip_to_screen(x0, y0, x1, y1))
-        vidman_mode_info.clip_rect = {x0, y0, x1, y1};
+        platform_common.vidman_mode_info.clip_rect = {x0, y0, x1, y1};
 }
 
 void vidman_put_clip(const vidman_rect* rect) { vidman_set_clip(rect->x0, rect->y0, rect->x1, rect->y1); }
 
-void vidman_get_clip(vidman_rect* rect) { *rect = vidman_mode_info.clip_rect; }
+void vidman_get_clip(vidman_rect* rect) { *rect = platform_common.vidman_mode_info.clip_rect; }
 
 void vidman_reset_clip()
 {
-    vidman_mode_info.clip_rect = {0, 0, vidman_mode_info.width - 1, vidman_mode_info.height - 1};
+    platform_common.vidman_mode_info.clip_rect = {0, 0, platform_common.vidman_mode_info.width - 1,
+                                                  platform_common.vidman_mode_info.height - 1};
 }
 
 void vidman_set_origin(int x, int y)
 {
-    if (x >= 0 && x < vidman_mode_info.width && y >= 0 && y < vidman_mode_info.height) {
-        vidman_mode_info.origin_x = x;
-        vidman_mode_info.origin_y = y;
+    if (x >= 0 && x < platform_common.vidman_mode_info.width && y >= 0 &&
+        y < platform_common.vidman_mode_info.height) {
+        platform_common.vidman_mode_info.origin_x = x;
+        platform_common.vidman_mode_info.origin_y = y;
     }
 }
 
 uint8_t* vidman_pixel_address(uint8_t* page, int x, int y)
 {
-    return page + x * vidman_mode_info.bytes_per_pixel + y * vidman_mode_info.bytes_per_line;
+    return page + x * platform_common.vidman_mode_info.bytes_per_pixel +
+           y * platform_common.vidman_mode_info.bytes_per_line;
 }
 
 uint32_t vidman_rgb_to_pixel(int red, int green, int blue)
 {
     const uint32_t r = uint8_t(red), g = uint8_t(green), b = uint8_t(blue);
-    if (vidman_mode_info.low_colour)
-        return inverse_colormap[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)];
-    const vidman_mode_record& m = vidman_mode_info;
+    if (platform_common.vidman_mode_info.low_colour)
+        return platform_common.inverse_colormap[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)];
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     return (((r << m.red_shift) & m.red_mask) | ((g << m.green_shift) & m.green_mask) |
             ((b << m.blue_shift) & m.blue_mask)) >>
            8;
@@ -99,10 +101,10 @@ uint32_t vidman_rgb_to_pixel(int red, int green, int blue)
 
 void vidman_reset_view_state()
 {
-    vidman_mode_info.origin_x = 0;
-    vidman_mode_info.origin_y = 0;
+    platform_common.vidman_mode_info.origin_x = 0;
+    platform_common.vidman_mode_info.origin_y = 0;
     vidman_reset_clip();
-    vidman_mode_info.shade_floor = DEFAULT_SHADE_FLOOR;
+    platform_common.vidman_mode_info.shade_floor = DEFAULT_SHADE_FLOOR;
 }
 
 void vidman_channel_layout(int position, int width, int& shift, uint32_t& mask)

@@ -6,6 +6,7 @@
 #include "platform/dos/dos_joystick.h"
 
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/dos/bios.h"
 #include "platform/pc/ports.h"
 
@@ -52,8 +53,8 @@ const char* const LANGUAGE_3_DETECTED = "joystick detected - SPACE to abort cali
 
 void print_text(calibration_text text)
 {
-    const char* line = game_language == 1 ? GERMAN[text] : ENGLISH[text];
-    if (game_language == 3 && text == TEXT_DETECTED)
+    const char* line = platform_common.game_language == 1 ? GERMAN[text] : ENGLISH[text];
+    if (platform_common.game_language == 3 && text == TEXT_DETECTED)
         line = LANGUAGE_3_DETECTED;
     std::fputs(line, stdout);
 }
@@ -67,12 +68,12 @@ bool take_position(unsigned& x, unsigned& y)
             if (bios_key_waiting())
                 return false;
             input_read_joystick();
-            sum_x += joystick.x;
-            sum_y += joystick.y;
+            sum_x += platform_common.joystick.x;
+            sum_y += platform_common.joystick.y;
         }
         x = sum_x / 4;
         y = sum_y / 4;
-    } while (!joystick.button1);
+    } while (!platform_common.joystick.button1);
     return true;
 }
 
@@ -96,14 +97,14 @@ void read_language_line()
             continue;
         int value = 0;
         if (std::sscanf(line + 1, "%i", &value) == 1)
-            game_language = (value < 0 || value > 3) ? 0 : value;
+            platform_common.game_language = (value < 0 || value > 3) ? 0 : value;
     }
     std::fclose(file);
     while (!bios_key_waiting()) {
         const int result = input_calibrate_joystick();
         if (result == -1)
             return;
-        joystick_calibration_record& c = joystick_calibration;
+        joystick_calibration_record& c = platform_common.joystick_calibration;
         if (result == 0 && c.left < c.centre_x && c.centre_x < c.right && c.top < c.centre_y &&
             c.centre_y < c.bottom) {
             print_text(TEXT_DONE);
@@ -129,18 +130,18 @@ void input_init() { read_language_line(); }
 
 void input_read_joystick()
 {
-    joystick = {};
+    platform_common.joystick = {};
     outp(GAME_PORT, 0xFF);
     for (unsigned loop = 0; loop < MAX_JOYSTICK_LOOPS; ++loop) {
         const uint8_t bits = inp(GAME_PORT);
         if (bits & 0x01)
-            ++joystick.x;
+            ++platform_common.joystick.x;
         if (bits & 0x02)
-            ++joystick.y;
+            ++platform_common.joystick.y;
         if (!(bits & 0x10))
-            joystick.button1 = 1;
+            platform_common.joystick.button1 = 1;
         if (!(bits & 0x20))
-            joystick.button2 = 1;
+            platform_common.joystick.button2 = 1;
         if (!(bits & 0x03))
             break;
     }
@@ -148,10 +149,10 @@ void input_read_joystick()
 
 int input_calibrate_joystick()
 {
-    joystick_calibration_record& c = joystick_calibration;
+    joystick_calibration_record& c = platform_common.joystick_calibration;
     outp(GAME_PORT, 0xFF);
     input_read_joystick();
-    if (bios_key_waiting() || joystick.x >= MAX_JOYSTICK_LOOPS)
+    if (bios_key_waiting() || platform_common.joystick.x >= MAX_JOYSTICK_LOOPS)
         return -1;
     print_text(TEXT_DETECTED);
     print_text(TEXT_CENTRE);

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "core/exit.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/live_keys.h"
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
 #include "platform/pc/interrupts.h"
@@ -97,7 +99,7 @@ void InitKeyboard()
     pc_set_vector(KEYBOARD_VECTOR, KeyboardInterrupt);
     // A playback's keys come from its recording: a headless run without a
     // key script goes on until the playback ends.
-    pc_keyboard_set_replay_query([] { return record_mode == RECORD_PLAYBACK; });
+    pc_keyboard_set_replay_query([] { return platform_common.record_mode == RECORD_PLAYBACK; });
     installed = true;
     time_base = pc_read_tsc();
 }
@@ -123,23 +125,16 @@ void UpdateKeyboard()
         quitting = true;
         shutdown_exit("");
     }
-    const bool recording = record_mode == RECORD_RECORDING;
-    if (record_mode == RECORD_PLAYBACK)
+    const bool recording = platform_common.record_mode == RECORD_RECORDING;
+    if (platform_common.record_mode == RECORD_PLAYBACK)
         record_play_key_batch();
     record_key_batch batch;
 
     while (key_event_ring_.read != key_event_ring_.write) {
         const key_event event = key_event_ring_.events[key_event_ring_.read];
         key_event_ring_.read = (key_event_ring_.read + 1) % MAX_KEY_EVENTS;
-        if (record_mode == RECORD_PLAYBACK) {
-            // Live keys do not reach the game during a playback; Esc or
-            // Space ends it, and later events of this call are live.
-            record_stop_playback_by_key(event.code, event.pressed);
-            continue;
-        }
-        if (recording)
-            batch.append({uint8_t(event.pressed), event.code, to_seconds(event.tsc_delta)});
-        key_state_apply(event.code, event.pressed);
+        record_live_key(recording ? &batch : nullptr,
+                        {uint8_t(event.pressed), event.code, to_seconds(event.tsc_delta)});
     }
     if (recording)
         batch.write();

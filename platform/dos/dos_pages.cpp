@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "core/memory.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/dos_video.h"
 #include "platform/dos/vesa.h"
 
@@ -15,7 +17,7 @@ struct spare_page_record {
 
 namespace {
 
-dos_page_layout& layout() { return dos_video.layout; }
+dos_page_layout& layout() { return platform_dos.video.layout; }
 
 // Runs op(window offset, source offset, bytes) for each bank-sized piece
 // of the screen range [offset, offset + size).
@@ -54,7 +56,7 @@ void banked_fill(uint32_t offset, uint32_t size, uint8_t value)
 // the screen through the window when `to` is null).
 void copy_rect(const uint8_t* from, uint8_t* to, int x0, int y0, int x1, int y1)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     const uint32_t bytes = uint32_t((x1 - x0 + 1) * m.bytes_per_pixel);
     for (int y = y0; y <= y1; ++y) {
         const uint32_t offset = uint32_t(y * m.bytes_per_line + x0 * m.bytes_per_pixel);
@@ -69,7 +71,7 @@ void copy_rect(const uint8_t* from, uint8_t* to, int x0, int y0, int x1, int y1)
 void show_rect(int x0, int y0, int x1, int y1)
 {
     dos_page_layout& l = layout();
-    const uint8_t* target = vidman_mode_info.target_page_ptr;
+    const uint8_t* target = platform_common.vidman_mode_info.target_page_ptr;
     if (!target)
         return;
     if (l.flipping) {
@@ -87,13 +89,13 @@ void show_rect(int x0, int y0, int x1, int y1)
 
 void vbe_set_display_start(int page)
 {
-    if (!vidman_mode_info.mode_set)
+    if (!platform_common.vidman_mode_info.mode_set)
         return;
     pc_real_mode_regs regs;
     regs.eax = 0x4F07;
     regs.ebx = 0x80;  // during vertical retrace
     regs.ecx = 0;
-    regs.edx = uint32_t(page * vidman_mode_info.height);
+    regs.edx = uint32_t(page * platform_common.vidman_mode_info.height);
     vbe_bios_call(0x10, regs);
     layout().displayed = page;
 }
@@ -114,7 +116,7 @@ void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1)
 {
     if (!vidman_flip_rect(whole_screen, x0, y0, x1, y1))
         return;
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     dos_page_layout& l = layout();
     if (!l.flipping) {
         show_rect(x0, y0, x1, y1);
@@ -129,19 +131,19 @@ void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1)
                 std::memcpy(l.pages[k], l.pages[l.target], size_t(m.page_size));
     l.visible = l.pages[l.displayed];
     l.target = (l.target + 1) % l.page_count;
-    vidman_mode_info.target_page_ptr = l.pages[l.target];
+    platform_common.vidman_mode_info.target_page_ptr = l.pages[l.target];
 }
 
 void vidman_unhide_area(int x0, int y0, int x1, int y1)
 {
-    if (!vidman_mode_info.mode_set || !vidman_clip_to_screen(x0, y0, x1, y1))
+    if (!platform_common.vidman_mode_info.mode_set || !vidman_clip_to_screen(x0, y0, x1, y1))
         return;
     show_rect(x0, y0, x1, y1);
 }
 
 void vidman_clear_screen(int clear_target, int clear_displayed)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     if (!m.mode_set)
         return;
     dos_page_layout& l = layout();
@@ -164,7 +166,8 @@ void vidman_clear_screen(int clear_target, int clear_displayed)
 
 uint8_t* vidman_get_target_page()
 {
-    return vidman_mode_info.mode_set ? vidman_mode_info.target_page_ptr : nullptr;
+    return platform_common.vidman_mode_info.mode_set ? platform_common.vidman_mode_info.target_page_ptr
+                                                     : nullptr;
 }
 
 void vidman_start_render() {}
@@ -178,7 +181,7 @@ int restore_lost_pages() { return 0; }
 
 spare_page vidman_allocate_spare_page()
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     if (!m.mode_set)
         return nullptr;
     const size_t size = size_t(m.bytes_per_line) * size_t(m.height);
@@ -200,7 +203,7 @@ void vidman_free_spare_page(spare_page page)
 // what fits is copied.
 void vidman_copy_target_to_spare_page(spare_page page)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     if (!m.mode_set || !page || !m.target_page_ptr)
         return;
     std::memcpy(page->pixels, m.target_page_ptr, std::min(page->size, size_t(m.page_size)));
@@ -208,7 +211,7 @@ void vidman_copy_target_to_spare_page(spare_page page)
 
 void vidman_copy_spare_to_target_page(spare_page page)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     if (!m.mode_set || !page || !m.target_page_ptr)
         return;
     std::memcpy(m.target_page_ptr, page->pixels, std::min(page->size, size_t(m.page_size)));
@@ -216,4 +219,4 @@ void vidman_copy_spare_to_target_page(spare_page page)
 
 uint8_t* vidman_get_spare_page_ptr(spare_page page) { return page ? page->pixels : nullptr; }
 
-int vidman_get_spare_page_pitch(spare_page page) { return vidman_mode_info.bytes_per_line; }
+int vidman_get_spare_page_pitch(spare_page page) { return platform_common.vidman_mode_info.bytes_per_line; }

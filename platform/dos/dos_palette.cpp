@@ -1,6 +1,7 @@
 #include "platform/dos/dos_palette.h"
 
 #include "platform/common/colour_tables.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/dos_video.h"
 #include "platform/dos/vesa.h"
 #include "platform/pc/ports.h"
@@ -26,7 +27,7 @@ void restore_six_bit_dac()
 
 bool upload_through_vesa(const uint8_t* palette, uint8_t* buffer)
 {
-    const int shift = dos_video.dac_shift;
+    const int shift = platform_dos.video.dac_shift;
     for (int k = 0; k < PALETTE_ENTRIES; ++k) {
         buffer[4 * k + 0] = uint8_t(palette[3 * k + 2] >> shift);
         buffer[4 * k + 1] = uint8_t(palette[3 * k + 1] >> shift);
@@ -38,7 +39,7 @@ bool upload_through_vesa(const uint8_t* palette, uint8_t* buffer)
     regs.ebx = 0x80;  // set during vertical retrace
     regs.ecx = PALETTE_ENTRIES;
     regs.edx = 0;
-    regs.es = dos_video.palette_buffer.segment;
+    regs.es = platform_dos.video.palette_buffer.segment;
     regs.edi = 0;
     return vbe_bios_call(0x10, regs) == 0;
 }
@@ -83,20 +84,20 @@ void vga_set_dac(const uint8_t* entries, int first, int count, int burst)
 void set_hardware_palette(const uint8_t* palette, int)
 {
     dos_ensure_palette_buffer();
-    uint8_t* buffer = dos_memory_ptr(dos_video.palette_buffer, PALETTE_BUFFER_BYTES);
+    uint8_t* buffer = dos_memory_ptr(platform_dos.video.palette_buffer, PALETTE_BUFFER_BYTES);
     if (!buffer)
         return;
-    if (dos_video.vesa_palette) {
+    if (platform_dos.video.vesa_palette) {
         if (upload_through_vesa(palette, buffer))
             return;
         // From now on the VGA DAC with 6-bit values; the DAC was switched
         // to 8 bits with the mode, so it goes back to 6 for them to show
         // at their brightness.
-        dos_video.vesa_palette = false;
-        dos_video.dac_shift = 2;
+        platform_dos.video.vesa_palette = false;
+        platform_dos.video.dac_shift = 2;
         restore_six_bit_dac();
     }
-    const int shift = dos_video.dac_shift;
+    const int shift = platform_dos.video.dac_shift;
     for (int i = 0; i < 3 * PALETTE_ENTRIES; ++i)
         buffer[i] = uint8_t(palette[i] >> shift);
     vga_set_dac(buffer, 0, PALETTE_ENTRIES, 0);

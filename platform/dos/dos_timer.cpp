@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/common/counter_timer.h"
 #include "platform/common/timer.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
@@ -18,11 +20,6 @@ constexpr int TIMER_VECTOR = 8;
 constexpr int CLOCK_STAMPS = 6;
 constexpr int MAX_MEASUREMENTS = 7;
 constexpr int64_t AGREEMENT_UNIT = 100000;  // readings agree in the 100 kHz digit and above
-
-double frequency = 0.0;
-double reciprocal = 0.0;
-bool done = false;
-uint64_t frame_mark = 0;
 
 // Measurement state, shared with the temporary handler.
 uint64_t stamps[CLOCK_STAMPS];
@@ -41,13 +38,18 @@ void timer_irq0_stamp()
         outp(0x20, 0x20);
 }
 
-float seconds_between(uint64_t from, uint64_t to) { return float(double(to - from) * reciprocal); }
+float seconds_between(uint64_t from, uint64_t to)
+{
+    return counter_seconds_by_reciprocal(from, to, platform_dos.clock.reciprocal);
+}
+
+constexpr counter_timer tsc_timer{pc_read_tsc, seconds_between};
 
 }  // namespace
 
 uint64_t timer_read_tsc() { return pc_read_tsc(); }
 
-double timer_frequency() { return frequency; }
+double timer_frequency() { return platform_dos.clock.frequency; }
 
 double timer_measure_clock()
 {
@@ -87,46 +89,24 @@ double timer_settle_clock(const std::function<double()>& measure, int* measureme
 
 void timer_init()
 {
-    if (done)
+    dos_clock_state& clock = platform_dos.clock;
+    if (clock.measured)
         return;
-    done = true;
+    clock.measured = true;
     // Channel 0, mode 3, divisor 65536.
     outp(0x43, 0x36);
     outp(0x40, 0);
     outp(0x40, 0);
-    frequency = timer_settle_clock(timer_measure_clock, nullptr);
-    reciprocal = frequency > 0.0 ? 1.0 / frequency : 0.0;
-    std::printf("CPU clock speed: %fhz\n", frequency);
+    clock.frequency = timer_settle_clock(timer_measure_clock, nullptr);
+    clock.reciprocal = clock.frequency > 0.0 ? 1.0 / clock.frequency : 0.0;
+    std::printf("CPU clock speed: %fhz\n", clock.frequency);
 }
 
-void timer_reset_for_test()
-{
-    done = false;
-    frequency = 0.0;
-    reciprocal = 0.0;
-    frame_mark = 0;
-}
+float timer_frame_delta() { return counter_frame_delta(tsc_timer, platform_dos.clock.frame_mark); }
 
-float timer_frame_delta()
-{
-    const uint64_t now = pc_read_tsc();
-    const float seconds = seconds_between(frame_mark, now);
-    frame_mark = now;
-    return seconds;
-}
+float timer_elapsed(timer_stamp* stamp) { return counter_elapsed(tsc_timer, stamp); }
 
-float timer_elapsed(timer_stamp* stamp)
-{
-    const uint64_t now = pc_read_tsc();
-    const float seconds = seconds_between(timer_stamp_value(*stamp), now);
-    *stamp = timer_make_stamp(now);
-    return seconds;
-}
-
-float timer_peek(const timer_stamp* stamp)
-{
-    return seconds_between(timer_stamp_value(*stamp), pc_read_tsc());
-}
+float timer_peek(const timer_stamp* stamp) { return counter_peek(tsc_timer, stamp); }
 
 bool timer_follows_real_time() { return !pc_host().clock_is_virtual(); }
 

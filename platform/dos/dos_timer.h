@@ -14,6 +14,3 @@ double timer_measure_clock();
 // Runs up to seven measurements until the last three agree at 100 kHz
 // and returns their mean; the count of measurements taken is stored.
 double timer_settle_clock(const std::function<double()>& measure, int* measurements);
-
-// Forgets the measurement so that timer_init measures again (tests).
-void timer_reset_for_test();

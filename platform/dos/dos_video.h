@@ -1,7 +1,8 @@
 // The DOS video back end's state: the page layout chosen by the mode set
 // (page flipping in the linear frame buffer, one linear page fed from a
 // memory back buffer, or the banked 64 KB window fed from a back buffer)
-// and the palette upload state. Shared by the mode set (dos_video_modes),
+// and the palette upload state, held in platform_dos.video
+// (platform/dos/dos_platform.h). Shared by the mode set (dos_video_modes),
 // the page operations (dos_pages) and the palette upload (dos_palette).
 #pragma once
 
@@ -50,8 +51,6 @@ struct dos_video_state {
     dos_memory_block palette_buffer;
 };
 
-extern dos_video_state dos_video;
-
 // Conventional memory: (size + 15) / 16 paragraphs; fatal when none is free.
 dos_memory_block alloc_dos_memory(uint32_t size);
 // Host pointer of a block.
@@ -71,7 +70,3 @@ void vbe_set_bank(int bank);
 // VGA mode 13h: 320x200, 256 colours, one page at A0000h fed from a back
 // buffer.
 void set_mode_13h();
-
-// Forgets the mode, the page layout, the palette buffer and the VESA
-// information, as at program start (tests that start a new machine).
-void dos_video_reset_for_test();

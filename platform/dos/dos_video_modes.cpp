@@ -1,15 +1,15 @@
 // The DOS mode set: VGA mode 13h or a VESA mode, and the way back to text.
 #include <cstring>
 
+#include "platform/common/common_state.h"
 #include "platform/common/error_report.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
 #include "platform/dos/bios.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/dos_video.h"
 #include "platform/dos/vesa.h"
 #include "platform/pc/dpmi.h"
-
-dos_video_state dos_video;
 
 namespace {
 
@@ -38,21 +38,21 @@ std::unique_ptr<uint8_t[]> dos_new_back_buffer(int page_size)
 
 void dos_ensure_palette_buffer()
 {
-    if (!dos_video.palette_buffer.linear)
-        dos_video.palette_buffer = alloc_dos_memory(PALETTE_BUFFER_SIZE);
+    if (!platform_dos.video.palette_buffer.linear)
+        platform_dos.video.palette_buffer = alloc_dos_memory(PALETTE_BUFFER_SIZE);
 }
 
 void set_mode_13h()
 {
-    if (vidman_mode_info.mode_set && dos_video.bios_mode == BIOS_MODE_13H) {
+    if (platform_common.vidman_mode_info.mode_set && platform_dos.video.bios_mode == BIOS_MODE_13H) {
         vidman_clear_screen(0, 1);
     } else {
         bios_set_video_mode(BIOS_MODE_13H);
-        dos_video.bios_mode = BIOS_MODE_13H;
+        platform_dos.video.bios_mode = BIOS_MODE_13H;
         timer_wait(DOS_MODE_SET_WAIT);
     }
 
-    vidman_mode_record& m = vidman_mode_info;
+    vidman_mode_record& m = platform_common.vidman_mode_info;
     m.width = 320;
     m.height = 200;
     m.colours = 256;
@@ -71,10 +71,10 @@ void set_mode_13h()
     layout.visible = layout.pages[0];
     layout.back_buffer = dos_new_back_buffer(m.page_size);
     m.target_page_ptr = layout.back_buffer.get();
-    dos_video.layout = std::move(layout);
+    platform_dos.video.layout = std::move(layout);
 
-    dos_video.vesa_palette = false;
-    dos_video.dac_shift = 2;
+    platform_dos.video.vesa_palette = false;
+    platform_dos.video.dac_shift = 2;
     dos_ensure_palette_buffer();
 
     vidman_reset_view_state();
@@ -92,22 +92,11 @@ int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, in
 
 void vidman_shutdown()
 {
-    if (!vidman_mode_info.mode_set)
+    if (!platform_common.vidman_mode_info.mode_set)
         return;
-    vidman_mode_info.mode_set = 0;
-    vidman_mode_info.target_page_ptr = nullptr;
+    platform_common.vidman_mode_info.mode_set = 0;
+    platform_common.vidman_mode_info.target_page_ptr = nullptr;
     bios_set_video_mode(BIOS_TEXT_MODE);
-    dos_video.bios_mode = NO_BIOS_MODE;
-    dos_video.layout = dos_page_layout{};
-}
-
-void dos_video_reset_for_test()
-{
-    dos_video.bios_mode = NO_BIOS_MODE;
-    dos_video.layout = dos_page_layout{};
-    dos_video.vesa_palette = false;
-    dos_video.dac_shift = 2;
-    dos_video.palette_buffer = dos_memory_block{};
-    vidman_mode_info = vidman_mode_record{};
-    vesa_reset_for_test();
+    platform_dos.video.bios_mode = NO_BIOS_MODE;
+    platform_dos.video.layout = dos_page_layout{};
 }

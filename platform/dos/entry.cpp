@@ -9,17 +9,12 @@
 #include "core/exit.h"
 #include "platform/common/actions.h"
 #include "platform/common/error_report.h"
+#include "platform/common/exit_landing.h"
 #include "platform/common/game_links.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
 
 namespace {
-
-void flush_both()
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-}
 
 // Report buffer of one formatted message, and the last whole report line.
 char report_buffer[ERROR_REPORT_SIZE];
@@ -32,35 +27,21 @@ void report(const char* place, const char* format, va_list args)
     last_report = std::string(place) + ": " + report_buffer;
     std::printf("%s\n", last_report.c_str());
     std::fprintf(stderr, "%s\n", last_report.c_str());
-    flush_both();
+    exit_flush_output();
 }
 
-// A code of 0 arrives as 1: the exit point tells a landing by a non-zero value.
-int arrived_code(int code) { return code == 0 ? 1 : code; }
-
-// After ExitProgram: shut the game down and show the exit text. A second
-// ExitProgram during this ends the program at once with its code.
-int land(int code)
+void shut_down()
 {
-    std::printf("ExitProgram: %i\n", arrived_code(code));
-    flush_both();
-    try {
-        if (platform_game.deinit)
-            platform_game.deinit();
-        log_file_close();
-        if (exit_screen_flag)
-            show_exit_message();
-    } catch (const dos_exit_landing& second) {
-        log_file_close();
-        return arrived_code(second.code);
-    }
-    // A normal quit ends with 0, a fatal end with its code.
-    return code;
+    if (platform_game.deinit)
+        platform_game.deinit();
+    log_file_close();
 }
+
+constexpr platform_exit_steps dos_exit_steps{shut_down, show_exit_message};
 
 }  // namespace
 
-void ExitProgram(int code) { throw dos_exit_landing{code}; }
+void ExitProgram(int code) { throw platform_exit_landing{code}; }
 
 void FatalErrorMessageBox(const char* place, const char* format, ...)
 {
@@ -88,7 +69,7 @@ int dos_main(int argc, char** argv)
         input_init();
         if (!log_file_open()) {
             std::printf("Could not reopen stdout to file '%s'!\n", LOG_FILE_NAME);
-            flush_both();
+            exit_flush_output();
             return 1;
         }
         timer_init();
@@ -97,19 +78,13 @@ int dos_main(int argc, char** argv)
                 platform_game.deinit();
             log_file_close();
             std::printf("vurda_init() failed!\n");
-            flush_both();
+            exit_flush_output();
             return 1;
         }
-        for (;;) {
-            if (platform_game.lock_page)
-                platform_game.lock_page();
-            if (platform_game.step)
-                platform_game.step();
-            if (platform_game.unlock_page)
-                platform_game.unlock_page();
-        }
-    } catch (const dos_exit_landing& landing) {
+        for (;;)
+            platform_game_frame();
+    } catch (const platform_exit_landing& landing) {
         code = landing.code;
     }
-    return land(code);
+    return exit_land(code, dos_exit_steps);
 }

@@ -1,19 +1,15 @@
 // The entry point of the DOS game and its one exit path. The program's
 // main file calls dos_main; every end of the game comes back to it through
 // ExitProgram (core/exit.h), which unwinds the frame step by throwing
-// dos_exit_landing.
+// platform_exit_landing (platform/common/exit_landing.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/common/exit_landing.h"
 #include "platform/common/exit_text.h"
 #include "platform/common/log_file.h"
-
-// Thrown by ExitProgram; caught only by dos_main's exit point.
-struct dos_exit_landing {
-    int code;  // the code ExitProgram was given
-};
 
 // Start-up, the frame loop and the landing. Returns the process status:
 // 1 when start-up fails, 0 after a normal quit, the exit code (non-zero)

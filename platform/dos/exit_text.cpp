@@ -1,9 +1,7 @@
 // The exit text: descrambled with a running key and written straight into
 // text-mode screen memory.
-#include <cstdio>
 #include <memory>
 
-#include "core/resource.h"
 #include "platform/common/keyboard.h"
 #include "platform/dos/bios.h"
 #include "platform/dos/entry.h"
@@ -21,14 +19,9 @@ constexpr int TEXT_ROWS = 25;
 void show_exit_message()
 {
     auto buffer = std::make_unique<uint8_t[]>(EXIT_TEXT_SIZE);
-    std::FILE* file = file_open(EXIT_TEXT_FILE_NAME, "rb");
-    if (!file)
-        return;
-    const size_t size = file_read(buffer.get(), 1, EXIT_TEXT_SIZE, file);
-    file_close(file);
+    const size_t size = exit_text_read(buffer.get());
     if (size == 0)
         return;
-    exit_text_descramble(buffer.get(), size);
 
     bios_set_video_mode(BIOS_TEXT_MODE);
     uint8_t* screen = pc_linear_ptr(TEXT_MEMORY, TEXT_COLUMNS * TEXT_ROWS * 2);

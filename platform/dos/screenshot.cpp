@@ -6,6 +6,7 @@
 
 #include "base/byte_order.h"
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 
 namespace {
@@ -22,7 +23,7 @@ uint8_t channel(uint32_t pixel, int shift, uint32_t mask) { return uint8_t(((pix
 
 void write_screenshot()
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     if (!m.mode_set || !m.target_page_ptr)
         return;
     char name[32];
@@ -51,7 +52,7 @@ void write_screenshot()
         const uint8_t* row = m.target_page_ptr + y * m.bytes_per_line;
         for (int x = 0; x < m.width; ++x) {
             if (m.bytes_per_pixel == 1) {
-                const uint8_t* colour = game_palette[row[x]];
+                const uint8_t* colour = platform_common.game_palette[row[x]];
                 bmp.insert(bmp.end(), {colour[2], colour[1], colour[0]});
             } else {
                 const uint32_t pixel = uint32_t(row[2 * x] | row[2 * x + 1] << 8);

@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "base/byte_order.h"
+#include "platform/common/common_state.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/dos_video.h"
 
 namespace {
@@ -197,7 +199,7 @@ bool plan_layout(const uint8_t* info, int page_size, bool flip_wanted, dos_page_
 void fill_mode_info(const uint8_t* info)
 {
     using namespace vbe_mode;
-    vidman_mode_record& m = vidman_mode_info;
+    vidman_mode_record& m = platform_common.vidman_mode_info;
     const int bits = info[BITS_PER_PIXEL];
     m.width = le16(info + X_RESOLUTION);
     m.height = le16(info + Y_RESOLUTION);
@@ -219,9 +221,9 @@ void fill_mode_info(const uint8_t* info)
 // 8-bit DAC when the BIOS can switch it, else the VGA's 6-bit DAC.
 void choose_dac()
 {
-    dos_video.vesa_palette = false;
-    dos_video.dac_shift = vidman_mode_info.high_colour ? 0 : 2;
-    if (vidman_mode_info.high_colour)
+    platform_dos.video.vesa_palette = false;
+    platform_dos.video.dac_shift = platform_common.vidman_mode_info.high_colour ? 0 : 2;
+    if (platform_common.vidman_mode_info.high_colour)
         return;
     pc_real_mode_regs regs;
     regs.eax = 0x4F08;
@@ -231,8 +233,8 @@ void choose_dac()
     const int dac_width = (regs.ebx >> 8) & 0xFF;
     if (dac_width < 1 || dac_width > 8)
         return;
-    dos_video.vesa_palette = true;
-    dos_video.dac_shift = 8 - dac_width;
+    platform_dos.video.vesa_palette = true;
+    platform_dos.video.dac_shift = 8 - dac_width;
 }
 
 int try_mode(const listed_mode& mode, int width, int height, int colour_code, bool flip_wanted)
@@ -251,9 +253,9 @@ int try_mode(const listed_mode& mode, int width, int height, int colour_code, bo
     if (!plan_layout(info, page_size, flip_wanted, layout))
         return MODE_REFUSED;
 
-    if (vidman_mode_info.mode_set && mode.number == dos_video.bios_mode) {
+    if (platform_common.vidman_mode_info.mode_set && mode.number == platform_dos.video.bios_mode) {
         vidman_clear_screen(1, 1);
-        if (dos_video.layout.flipping)
+        if (platform_dos.video.layout.flipping)
             vbe_set_display_start(0);
     } else {
         pc_real_mode_regs regs;
@@ -261,7 +263,7 @@ int try_mode(const listed_mode& mode, int width, int height, int colour_code, bo
         regs.ebx = mode.number | (layout.linear ? USE_LINEAR_FRAME_BUFFER : 0);
         if (vbe_bios_call(0x10, regs) != 0)
             return MODE_REFUSED;
-        dos_video.bios_mode = mode.number;
+        platform_dos.video.bios_mode = mode.number;
         timer_wait(DOS_MODE_SET_WAIT);
     }
 
@@ -272,15 +274,15 @@ int try_mode(const listed_mode& mode, int width, int height, int colour_code, bo
     layout.displayed = 0;
     if (layout.flipping) {
         layout.target = 1;
-        vidman_mode_info.target_page_ptr = layout.pages[1];
+        platform_common.vidman_mode_info.target_page_ptr = layout.pages[1];
     } else {
-        layout.back_buffer = dos_new_back_buffer(vidman_mode_info.page_size);
+        layout.back_buffer = dos_new_back_buffer(platform_common.vidman_mode_info.page_size);
         layout.target = 0;
-        vidman_mode_info.target_page_ptr = layout.back_buffer.get();
+        platform_common.vidman_mode_info.target_page_ptr = layout.back_buffer.get();
     }
-    dos_video.layout = std::move(layout);
+    platform_dos.video.layout = std::move(layout);
     vidman_reset_view_state();
-    vidman_mode_info.mode_set = 1;
+    platform_common.vidman_mode_info.mode_set = 1;
     return MODE_ACCEPTED;
 }
 
@@ -321,7 +323,7 @@ int set_vesa_mode(int width, int height, int colour_code, int page_flip)
     return 1;
 }
 
-void vesa_reset_for_test()
+void vesa_reset()
 {
     vesa.unavailable = false;
     vesa.controller_read = false;

@@ -63,8 +63,8 @@ uint32_t map_physical_to_linear(uint32_t physical, uint32_t size);
 int set_vesa_mode(int width, int height, int colour_code, int page_flip);
 
 // Forgets the controller information, the mode list and the unavailable
-// flag (tests that change the card).
-void vesa_reset_for_test();
+// flag (platform_dos_reset).
+void vesa_reset();
 // The listed mode numbers (after the first VESA request).
 int vesa_listed_mode_count();
 uint16_t vesa_listed_mode(int index);

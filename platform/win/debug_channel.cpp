@@ -80,7 +80,7 @@ void comm_close()
     comm_port = WIN32_INVALID_HANDLE;
 }
 
-void comm_reset_for_test()
+void comm_reset()
 {
     comm_close();
     comm_enabled = 0;

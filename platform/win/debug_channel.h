@@ -12,8 +12,8 @@ void comm_close();
 void debug_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void debug_string(const char* text);
 
-// Closes the port and turns the channel off (tests).
-void comm_reset_for_test();
+// Closes the port and turns the channel off (platform_win_reset).
+void comm_reset();
 
 constexpr int DEBUG_LINE_SIZE = 256;
 constexpr unsigned SERIAL_BAUD_RATE = 38400;

@@ -8,6 +8,7 @@
 #include "platform/common/vidman.h"
 #include "platform/win/debug_channel.h"
 #include "platform/win/win_entry.h"
+#include "platform/win/win_platform.h"
 #include "platform/win32/desktop.h"
 
 namespace {
@@ -18,15 +19,15 @@ const char* prepare_box(const char* place, const char* default_caption, const ch
 {
     const char* caption = place && *place ? place : default_caption;
     std::printf("%s: %s\n", caption, message);
-    win_flush_output();
+    exit_flush_output();
     vidman_shutdown();
     debug_string(debug_prefix);
     debug_string(message);
     debug_string("\n");
-    error_box_showing = 1;
+    platform_win.error_box_showing = 1;
     win_show_cursor();
-    if (main_window)
-        win32_show_window(main_window, win32_show::minimised);
+    if (platform_win.main_window)
+        win32_show_window(platform_win.main_window, win32_show::minimised);
     if (win_pump_messages())
         ExitProgram(2);
     return caption;
@@ -55,5 +56,5 @@ void ErrorMessageBox(const char* place, const char* format, ...)
     va_end(args);
     const char* caption = prepare_box(place, "Error Message", "ErrorMessageBox: ", message);
     win32_message_box(nullptr, message, caption, BOX_OK | BOX_TASK_MODAL | BOX_SET_FOREGROUND);
-    error_box_showing = 0;
+    platform_win.error_box_showing = 0;
 }

@@ -8,18 +8,12 @@
 #include "core/exit.h"
 #include "core/memory.h"
 #include "platform/common/error_report.h"
+#include "platform/common/exit_landing.h"
 #include "platform/common/game_links.h"
 #include "platform/common/log_file.h"
 #include "platform/common/timer.h"
 #include "platform/win/debug_channel.h"
-
-win32_instance main_instance = nullptr;
-
-void win_flush_output()
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-}
+#include "platform/win/win_platform.h"
 
 namespace {
 
@@ -39,9 +33,6 @@ struct argument_vector {
     }
 };
 
-// A code of 0 arrives as 1: the exit point tells a landing by a non-zero value.
-int arrived_code(int code) { return code == 0 ? 1 : code; }
-
 void shut_down()
 {
     if (platform_game.deinit)
@@ -49,23 +40,7 @@ void shut_down()
     winvurda_deinit();
 }
 
-// After ExitProgram: shut the game down and show the exit text. A second
-// ExitProgram meanwhile ends the program at once with its code.
-int land(int code)
-{
-    std::printf("ExitProgram: %i\n", arrived_code(code));
-    win_flush_output();
-    try {
-        shut_down();
-        if (exit_screen_flag)
-            show_exit_message();
-    } catch (const win_exit_landing& second) {
-        log_file_close();
-        return arrived_code(second.code);
-    }
-    // A normal quit ends with 0, a fatal end with its code.
-    return code;
-}
+constexpr platform_exit_steps win_exit_steps{shut_down, show_exit_message};
 
 void run_message_loop(int& quit_code)
 {
@@ -78,28 +53,23 @@ void run_message_loop(int& quit_code)
             }
             win32_translate_message(&message);
             win32_dispatch_message(&message);
-        } else if (!app_active) {
+        } else if (!platform_win.app_active) {
             win32_wait_message();
             // The idle time is no frame time.
             timer_frame_delta();
         } else {
-            if (platform_game.lock_page)
-                platform_game.lock_page();
-            if (platform_game.step)
-                platform_game.step();
-            if (platform_game.unlock_page)
-                platform_game.unlock_page();
+            platform_game_frame();
         }
     }
 }
 
 }  // namespace
 
-void ExitProgram(int code) { throw win_exit_landing{code}; }
+void ExitProgram(int code) { throw platform_exit_landing{code}; }
 
 int WinMain(win32_instance instance, win32_instance, const char* command_line, int show_command)
 {
-    main_instance = instance;
+    platform_win.main_instance = instance;
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     if (!log_file_open()) {
         std::fprintf(stderr, "Could not reopen stdout to file '%s'!\n", LOG_FILE_NAME);
@@ -115,7 +85,7 @@ int WinMain(win32_instance instance, win32_instance, const char* command_line, i
     std::printf("Command line parameters:\n");
     for (int i = 1; i <= count; ++i)
         std::printf("%i. '%s'\n", i, arguments.argv[i]);
-    win_flush_output();
+    exit_flush_output();
     for (int i = 1; i <= count; ++i)
         if (std::strcmp(arguments.argv[i], "-ds") == 0) {
             comm_enable();
@@ -128,22 +98,22 @@ int WinMain(win32_instance instance, win32_instance, const char* command_line, i
             winvurda_deinit();
             return 1;
         }
-        win_flush_output();
+        exit_flush_output();
         if (!platform_game.init || !platform_game.init(arguments.argc, arguments.argv))
             FatalErrorMessageBox("WinMain", "vurda_init() Failed!\n");
         std::printf("entering event loop\n");
         run_message_loop(quit_code);
-    } catch (const win_exit_landing& landing) {
-        return land(landing.code);
+    } catch (const platform_exit_landing& landing) {
+        return exit_land(landing.code, win_exit_steps);
     }
 
     std::printf("exit from event loop\n");
-    win_flush_output();
+    exit_flush_output();
     try {
         shut_down();
-    } catch (const win_exit_landing& landing) {
+    } catch (const platform_exit_landing& landing) {
         log_file_close();
-        return arrived_code(landing.code);
+        return exit_arrived_code(landing.code);
     }
     return quit_code;
 }

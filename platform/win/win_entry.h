@@ -1,17 +1,14 @@
 // The entry point of the Windows game, its window and message loop, and
 // the Windows forms of the exit path and the error reports. The program's
 // main file calls WinMain; every end of the game comes back to it through
-// ExitProgram (core/exit.h), which unwinds by throwing win_exit_landing.
+// ExitProgram (core/exit.h), which unwinds by throwing platform_exit_landing
+// (platform/common/exit_landing.h).
 #pragma once
 
 #include <cstdint>
 
+#include "platform/common/exit_landing.h"
 #include "platform/win32/window.h"
-
-// Thrown by ExitProgram; caught only by WinMain's exit point.
-struct win_exit_landing {
-    int code;
-};
 
 // Start-up, the message loop and the landing. Returns the process status:
 // the quit message's code after the window closed, 0 after a normal quit,
@@ -36,19 +33,11 @@ void win_show_cursor();
 int win_pump_messages();
 // Shows "exitmsg.bin" in a message box.
 void show_exit_message();
-// Flushes standard output and standard error, before a box or the end.
-void win_flush_output();
 
 constexpr const char* WINDOW_CLASS_NAME = "VURDA";
 constexpr const char* WINDOW_TITLE = "Zandaroth";
 constexpr const char* PAUSED_TITLE_FORMAT = "(Paused) %s";
 constexpr int PROGRAM_ICON = 103;
 
-// The program's window (null before winvurda_init and once destroyed),
-// its instance, and the application's activity.
-extern win32_window* main_window;
-extern win32_instance main_instance;
-extern int app_active;
-// Set by the error reports around their box: activation messages are
-// then passed on without pausing or resuming.
-extern int error_box_showing;
+// The window, the instance and the activity are fields of platform_win
+// (platform/win/win_platform.h).

@@ -1,12 +1,11 @@
 // The exit text in a message box.
-#include <cstdio>
 #include <memory>
 
 #include "core/exit.h"
-#include "core/resource.h"
 #include "platform/common/exit_text.h"
 #include "platform/common/vidman.h"
 #include "platform/win/win_entry.h"
+#include "platform/win/win_platform.h"
 #include "platform/win32/desktop.h"
 
 namespace {
@@ -31,15 +30,10 @@ constexpr uint8_t OEM_TO_ANSI[128] = {
 void show_exit_message()
 {
     auto raw = std::make_unique<uint8_t[]>(EXIT_TEXT_SIZE);
-    std::FILE* file = file_open(EXIT_TEXT_FILE_NAME, "rb");
-    if (!file)
-        return;
-    const size_t size = file_read(raw.get(), 1, EXIT_TEXT_SIZE, file);
-    file_close(file);
+    const size_t size = exit_text_read(raw.get());
     // An empty file shows nothing, and so does one too long for the buffer.
     if (size == 0 || size >= EXIT_TEXT_SIZE)
         return;
-    exit_text_descramble(raw.get(), size);
     auto text = std::make_unique<char[]>(TEXT_BUFFER_SIZE);
     for (size_t i = 0; i < size; ++i) {
         const uint8_t c = raw[i];
@@ -51,9 +45,9 @@ void show_exit_message()
     win_show_cursor();
     if (win_pump_messages())
         ExitProgram(2);
-    if (main_window) {
-        win32_destroy_window(main_window);
-        main_window = nullptr;
+    if (platform_win.main_window) {
+        win32_destroy_window(platform_win.main_window);
+        platform_win.main_window = nullptr;
     }
     // The window's end posts the quit message: this pump only empties the queue.
     win_pump_messages();

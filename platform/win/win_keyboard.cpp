@@ -3,11 +3,14 @@
 
 #include <cstdio>
 
+#include "platform/common/common_state.h"
 #include "platform/common/error_report.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/live_keys.h"
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
 #include "platform/win/win_entry.h"
+#include "platform/win/win_platform.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ int EnumKeyboardCallback(const keydev_instance* found, void*)
 void InitDirectInput()
 {
     const char* place = "InitDirectInput";
-    if (!keydev_succeeded(keydev_create(main_instance, KEYDEV_VERSION, &input)))
+    if (!keydev_succeeded(keydev_create(platform_win.main_instance, KEYDEV_VERSION, &input)))
         FatalErrorMessageBox(place, "Could not create DirectInput object!\n");
     keyboard_found = 0;
     if (!keydev_succeeded(
@@ -52,7 +55,7 @@ void InitDirectInput()
         FatalErrorMessageBox(place, "Unable to find keyboard!\n");
     if (!keydev_succeeded(keydev_create_device(input, keyboard_id, &device)))
         FatalErrorMessageBox(place, "Failed to create keyboard device!\n");
-    if (!keydev_succeeded(keydev_set_cooperative_level(device, main_window,
+    if (!keydev_succeeded(keydev_set_cooperative_level(device, platform_win.main_window,
                                                        KEYDEV_COOP_NONEXCLUSIVE | KEYDEV_COOP_FOREGROUND)))
         FatalErrorMessageBox(place, "Failed to set keyboard cooperative level!\n");
     if (!keydev_succeeded(keydev_set_data_format(device, &keydev_keyboard_format)))
@@ -66,8 +69,8 @@ void InitDirectInput()
 void AquireKeyboardRetry()
 {
     for (int attempt = 0; attempt < ACQUIRE_TRIES; ++attempt) {
-        if (win32_get_foreground_window() != main_window)
-            win32_set_foreground_window(main_window);
+        if (win32_get_foreground_window() != platform_win.main_window)
+            win32_set_foreground_window(platform_win.main_window);
         if (keydev_succeeded(keydev_acquire(device)))
             return;
         timer_wait(ACQUIRE_RETRY_WAIT);
@@ -102,7 +105,7 @@ void ReacquireKeyboard()
         return;
     keydev_acquire(device);
     acquired = 1;
-    if (record_mode != RECORD_PLAYBACK)
+    if (platform_common.record_mode != RECORD_PLAYBACK)
         key_state_clear();
     keydev_item items[MAX_KEY_EVENTS];
     uint32_t count;
@@ -121,7 +124,7 @@ int KeyboardInitialized() { return input != nullptr; }
 
 void UpdateKeyboard()
 {
-    if (record_mode == RECORD_PLAYBACK)
+    if (platform_common.record_mode == RECORD_PLAYBACK)
         record_play_key_batch();
 
     keydev_item items[MAX_KEY_EVENTS];
@@ -131,7 +134,7 @@ void UpdateKeyboard()
         AquireKeyboardRetry();
         acquired = 1;
         result = read_items(items, count);
-        if (record_mode != RECORD_PLAYBACK)
+        if (platform_common.record_mode != RECORD_PLAYBACK)
             key_state_clear();
     }
     if (result == KEYDEV_BUFFER_OVERFLOW)
@@ -139,20 +142,12 @@ void UpdateKeyboard()
     else if (!keydev_succeeded(result))
         FatalErrorMessageBox("UpdateKeyboard", "GetDeviceData Failed (%X)", unsigned(result));
 
-    const bool recording = record_mode == RECORD_RECORDING;
+    const bool recording = platform_common.record_mode == RECORD_RECORDING;
     record_key_batch batch;
     for (uint32_t i = 0; i < count; ++i) {
-        const int code = int(items[i].offset & 0xFF);
-        const int pressed = (items[i].data & 0x80) ? 1 : 0;
-        if (record_mode == RECORD_PLAYBACK) {
-            // Live keys do not reach the game during a playback; Esc or
-            // Space ends it, and later items of this call are live.
-            record_stop_playback_by_key(code, pressed);
-            continue;
-        }
-        if (recording)
-            batch.append({uint8_t(pressed), uint8_t(code), float(items[i].time_ms) * 0.001f});
-        key_state_apply(code, pressed);
+        const uint8_t code = uint8_t(items[i].offset & 0xFF);
+        const uint8_t pressed = (items[i].data & 0x80) ? 1 : 0;
+        record_live_key(recording ? &batch : nullptr, {pressed, code, float(items[i].time_ms) * 0.001f});
     }
     if (recording)
         batch.write();
@@ -164,7 +159,7 @@ void FlushKeyboard()
     key_state_clear();
 }
 
-void win_keyboard_reset_for_test()
+void win_keyboard_reset()
 {
     DeinitKeyboard();
     keyboard_found = 0;

@@ -19,5 +19,5 @@ int KeyboardInitialized();
 constexpr int ACQUIRE_TRIES = 12;
 constexpr float ACQUIRE_RETRY_WAIT = 0.5f;
 
-// Forgets the device (tests).
-void win_keyboard_reset_for_test();
+// Forgets the device (platform_win_reset).
+void win_keyboard_reset();

@@ -1,8 +1,10 @@
 // Showing frames: copies from the virtual surface to the screen, flips,
 // clearing, spare pages.
 #include "core/memory.h"
+#include "platform/common/common_state.h"
 #include "platform/common/error_report.h"
 #include "platform/common/vidman.h"
+#include "platform/win/win_platform.h"
 #include "platform/win/win_video.h"
 
 struct spare_page_record {
@@ -33,10 +35,10 @@ int32_t copy(surf_surface* to, surf_surface* from, const surf_rect* rect)
 
 void vidman_clear_screen(int clear_target, int clear_displayed)
 {
-    if (!vidman_mode_info.mode_set)
+    if (!platform_common.vidman_mode_info.mode_set)
         return;
     const char* place = "vidman_clear_screen";
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     const int held = release_virtual_lock();
     if (clear_target)
         check(place, fill(v.virtual_page), "Blt (Virtual) Failed (%X)");
@@ -58,7 +60,7 @@ void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1)
     if (!vidman_flip_rect(whole_screen, x0, y0, x1, y1))
         return;
     const char* place = "vidman_page_flip";
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     const surf_rect rect = {x0, y0, x1 + 1, y1 + 1};
     const int held = release_virtual_lock();
     if (v.page_flipping) {
@@ -74,10 +76,10 @@ void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1)
 
 void vidman_unhide_area(int x0, int y0, int x1, int y1)
 {
-    if (!vidman_mode_info.mode_set || !vidman_clip_to_screen(x0, y0, x1, y1))
+    if (!platform_common.vidman_mode_info.mode_set || !vidman_clip_to_screen(x0, y0, x1, y1))
         return;
     const char* place = "vidman_unhide_area";
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     if (v.mode_x)
         return;
     const surf_rect rect = {x0, y0, x1 + 1, y1 + 1};
@@ -88,7 +90,7 @@ void vidman_unhide_area(int x0, int y0, int x1, int y1)
     restore_virtual_lock(place, held);
 }
 
-int vidman_can_flip() { return win_video.page_flipping && !win_video.mode_x; }
+int vidman_can_flip() { return platform_win.video.page_flipping && !platform_win.video.mode_x; }
 
 namespace {
 
@@ -112,7 +114,7 @@ void unlock_spare_page(spare_page page)
 // Copies the whole of one surface into the other with both unlocked.
 void copy_pages(const char* place, spare_page page, bool to_spare)
 {
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     unlock_spare_page(page);
     const int held = release_virtual_lock();
     const int32_t result = to_spare ? copy(page->surface, v.virtual_page, nullptr)
@@ -126,7 +128,7 @@ void copy_pages(const char* place, spare_page page, bool to_spare)
 
 spare_page vidman_allocate_spare_page()
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     if (!m.mode_set)
         return nullptr;
     auto* page = static_cast<spare_page_record*>(calloc_or_die(sizeof(spare_page_record)));
@@ -134,7 +136,7 @@ spare_page vidman_allocate_spare_page()
     wanted.caps = SURF_CAPS_OFFSCREEN | SURF_CAPS_SYSTEM_MEMORY;
     wanted.width = m.width;
     wanted.height = m.height;
-    const int32_t result = surf_create_surface(win_video.display, wanted, &page->surface);
+    const int32_t result = surf_create_surface(platform_win.video.display, wanted, &page->surface);
     if (result != SURF_OK) {
         mem_free(page);
         FatalErrorMessageBox("vidman_allocate_spare_page", "CreateSurface (Spare) Failed (%X)",
@@ -155,13 +157,13 @@ void vidman_free_spare_page(spare_page page)
 
 void vidman_copy_target_to_spare_page(spare_page page)
 {
-    if (vidman_mode_info.mode_set && page)
+    if (platform_common.vidman_mode_info.mode_set && page)
         copy_pages("vidman_copy_target_to_spare_page", page, true);
 }
 
 void vidman_copy_spare_to_target_page(spare_page page)
 {
-    if (vidman_mode_info.mode_set && page)
+    if (platform_common.vidman_mode_info.mode_set && page)
         copy_pages("vidman_copy_spare_to_target_page", page, false);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/common/colour_tables.h"
 #include "platform/common/error_report.h"
 #include "platform/common/vidman.h"
+#include "platform/win/win_platform.h"
 #include "platform/win/win_video.h"
 
 namespace {
@@ -14,7 +15,7 @@ void attach(surf_surface* surface, const char* message)
 {
     if (!surface)
         return;
-    const int32_t result = surf_set_palette(surface, win_video.palette);
+    const int32_t result = surf_set_palette(surface, platform_win.video.palette);
     if (result != SURF_OK)
         FatalErrorMessageBox(PLACE, message, unsigned(result));
 }
@@ -31,7 +32,7 @@ bool black(const uint8_t* palette, int first, int last)
 
 void set_hardware_palette(const uint8_t* palette, int keep_system_colours)
 {
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     if (!v.display || !v.primary)
         return;
     const int held = release_virtual_lock();

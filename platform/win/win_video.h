@@ -1,8 +1,9 @@
 // The Windows video back end's state: the display, the primary surface
 // (with its back buffer when frames are flipped), the virtual surface the
 // game draws into, the palette and the nested lock of the virtual
-// surface. Shared by the mode set (win_video_modes), the pages
-// (win_pages) and the palette (win_palette).
+// surface, held in platform_win.video (platform/win/win_platform.h).
+// Shared by the mode set (win_video_modes), the pages (win_pages) and the
+// palette (win_palette).
 #pragma once
 
 #include <cstdint>
@@ -26,9 +27,10 @@ struct win_video_state {
     int lock_count = 0;
     uint8_t* locked_ptr = nullptr;
     const win32_cursor* hidden_cursor = nullptr;
+    // The flip wish of the mode in force (mode X or the driver may have
+    // changed what it got).
+    int wished_flip = 0;
 };
-
-extern win_video_state win_video;
 
 // The nested lock of the virtual surface; place names the caller in a
 // failure report.
@@ -49,6 +51,3 @@ void vidman_restore();
 void hide_cursor();
 // The system's entries in the first and last half of the reserved count.
 void read_system_palette(uint8_t* palette);
-
-// Forgets the display and the mode, as at program start (tests).
-void win_video_reset_for_test();

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/error_report.h"
 #include "platform/common/vidman.h"
 #include "platform/win/win_entry.h"
+#include "platform/win/win_platform.h"
 #include "platform/win/win_video.h"
-
-win_video_state win_video;
 
 namespace {
 
@@ -38,7 +38,7 @@ void check(int32_t result, const char* message)
 
 void release_surfaces()
 {
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     if (v.palette) {
         surf_palette_release(v.palette);
         v.palette = nullptr;
@@ -51,7 +51,7 @@ void release_surfaces()
     }
     v.lock_count = 0;
     v.locked_ptr = nullptr;
-    vidman_mode_info.target_page_ptr = nullptr;
+    platform_common.vidman_mode_info.target_page_ptr = nullptr;
     // The back buffer goes with the primary surface.
     v.back_buffer = nullptr;
     if (v.primary) {
@@ -62,18 +62,19 @@ void release_surfaces()
 
 void create_display(int width, int page_flip)
 {
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     check(surf_display_create(&v.display), "DirectDrawCreate Failed (%X)");
-    win32_set_foreground_window(main_window);
+    win32_set_foreground_window(platform_win.main_window);
     uint32_t level = SURF_COOP_FULLSCREEN | SURF_COOP_EXCLUSIVE | SURF_COOP_ALLOW_MODE_X;
     if (width >= 640 && !page_flip)
         level |= SURF_COOP_ALLOW_REBOOT;
-    check(surf_set_cooperative_level(v.display, main_window, level), "SetCooperativeLevel Failed (%X)");
+    check(surf_set_cooperative_level(v.display, platform_win.main_window, level),
+          "SetCooperativeLevel Failed (%X)");
 }
 
 void create_plain_primary()
 {
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     surf_description wanted;
     wanted.caps = SURF_CAPS_PRIMARY;
     check(surf_create_surface(v.display, wanted, &v.primary), "CreateSurface (Primary) Failed (%X)");
@@ -82,7 +83,7 @@ void create_plain_primary()
 
 void create_flipping_primary()
 {
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     surf_description wanted;
     wanted.caps = SURF_CAPS_PRIMARY | SURF_CAPS_FLIP | SURF_CAPS_COMPLEX;
     wanted.back_buffers = 1;
@@ -111,26 +112,23 @@ void channel(uint32_t bits_mask, int& shift, uint32_t& mask)
 void read_high_colour_layout()
 {
     surf_pixel_format format;
-    check(surf_get_pixel_format(win_video.primary, &format), "GetPixelFormat Failed (%X)");
+    check(surf_get_pixel_format(platform_win.video.primary, &format), "GetPixelFormat Failed (%X)");
     if (!(format.flags & SURF_FORMAT_RGB))
         FatalErrorMessageBox(SET_GRAPHICS, "GetPixelFormat Returned Unexpected dwFlags (%X)",
                              unsigned(format.flags));
-    vidman_mode_record& m = vidman_mode_info;
+    vidman_mode_record& m = platform_common.vidman_mode_info;
     channel(format.red_mask, m.red_shift, m.red_mask);
     channel(format.green_mask, m.green_shift, m.green_mask);
     channel(format.blue_mask, m.blue_shift, m.blue_mask);
 }
 
-// The flip wish of the mode in force (mode X or the driver may have
-// changed what it got).
-int wished_flip = 0;
-
 bool same_mode(int width, int height, int colour_code, int page_flip)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     const bool same_depth = (colour_code == COLOUR_CODE_256 && m.colours == 256) ||
                             (colour_code == COLOUR_CODE_64K && m.colours > 256);
-    return m.width == width && m.height == height && same_depth && page_flip == wished_flip;
+    return m.width == width && m.height == height && same_depth &&
+           page_flip == platform_win.video.wished_flip;
 }
 
 }  // namespace
@@ -143,8 +141,8 @@ int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, in
         height = 200;
         colour_code = COLOUR_CODE_256;
     }
-    vidman_mode_record& m = vidman_mode_info;
-    win_video_state& v = win_video;
+    vidman_mode_record& m = platform_common.vidman_mode_info;
+    win_video_state& v = platform_win.video;
     bool keep_surfaces = false;
     if (m.mode_set) {
         if (m.low_colour)
@@ -155,7 +153,7 @@ int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, in
             partial_shutdown();
     }
     if (!keep_surfaces) {
-        wished_flip = page_flip;
+        v.wished_flip = page_flip;
         if (!v.display)
             create_display(width, page_flip);
         const int bits = colour_code == COLOUR_CODE_256 ? 8 : 16;
@@ -222,13 +220,13 @@ int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, in
 
 void partial_shutdown()
 {
-    if (win_video.display)
+    if (platform_win.video.display)
         release_surfaces();
 }
 
 void vidman_shutdown()
 {
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     if (v.shutting_down)
         return;
     v.shutting_down = 1;
@@ -236,20 +234,20 @@ void vidman_shutdown()
         release_virtual_lock();
         surf_restore_display_mode(v.display);
         surf_flip_to_desktop(v.display);
-        surf_set_cooperative_level(v.display, main_window, SURF_COOP_NORMAL);
+        surf_set_cooperative_level(v.display, platform_win.main_window, SURF_COOP_NORMAL);
         release_surfaces();
         surf_display_release(v.display);
         v.display = nullptr;
     }
-    vidman_mode_info.mode_set = 0;
-    vidman_mode_info.target_page_ptr = nullptr;
+    platform_common.vidman_mode_info.mode_set = 0;
+    platform_common.vidman_mode_info.target_page_ptr = nullptr;
     v.shutting_down = 0;
 }
 
 int vidman_pages_lost()
 {
-    win_video_state& v = win_video;
-    if (!vidman_mode_info.mode_set)
+    win_video_state& v = platform_win.video;
+    if (!platform_common.vidman_mode_info.mode_set)
         return 0;
     if (surf_is_lost(v.virtual_page) == SURF_ERR_LOST)
         FatalErrorMessageBox("vidman_pages_lost", "Virtual Surface Lost!");
@@ -260,9 +258,9 @@ int vidman_pages_lost()
 
 void vidman_restore()
 {
-    if (!vidman_mode_info.mode_set)
+    if (!platform_common.vidman_mode_info.mode_set)
         return;
-    const int32_t result = surf_restore(win_video.primary);
+    const int32_t result = surf_restore(platform_win.video.primary);
     if (result != SURF_OK)
         FatalErrorMessageBox("vidman_restore", "Restore (Primary) Failed (%i)", int(result));
     vidman_clear_screen(1, 1);
@@ -271,7 +269,7 @@ void vidman_restore()
 
 void hide_cursor()
 {
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     if (!v.hidden_cursor) {
         uint8_t and_mask[CURSOR_SIZE * CURSOR_SIZE / 8];
         uint8_t xor_mask[CURSOR_SIZE * CURSOR_SIZE / 8];
@@ -290,7 +288,7 @@ void hide_cursor()
 
 void lock_virtual_page(const char* place)
 {
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     ++v.lock_count;
     if (v.locked_ptr)
         return;
@@ -301,26 +299,26 @@ void lock_virtual_page(const char* place)
         FatalErrorMessageBox(place, "Lock (Virtual) Failed (%X)", unsigned(result));
     }
     v.locked_ptr = locked.memory;
-    vidman_mode_info.target_page_ptr = v.locked_ptr;
+    platform_common.vidman_mode_info.target_page_ptr = v.locked_ptr;
 }
 
 void vidman_start_render() { lock_virtual_page("vidman_start_render"); }
 
 void vidman_end_render()
 {
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     if (v.lock_count <= 0)
         return;
     if (--v.lock_count == 0 && v.locked_ptr) {
         surf_unlock(v.virtual_page);
         v.locked_ptr = nullptr;
-        vidman_mode_info.target_page_ptr = nullptr;
+        platform_common.vidman_mode_info.target_page_ptr = nullptr;
     }
 }
 
 int release_virtual_lock()
 {
-    win_video_state& v = win_video;
+    win_video_state& v = platform_win.video;
     if (!v.locked_ptr)
         return 0;
     const int count = v.lock_count;
@@ -334,25 +332,17 @@ void restore_virtual_lock(const char* place, int count)
     if (count <= 0)
         return;
     lock_virtual_page(place);
-    win_video.lock_count = count;
+    platform_win.video.lock_count = count;
 }
 
 uint8_t* vidman_get_target_page()
 {
-    if (!vidman_mode_info.mode_set)
+    if (!platform_common.vidman_mode_info.mode_set)
         return nullptr;
-    if (!vidman_mode_info.target_page_ptr)
+    if (!platform_common.vidman_mode_info.target_page_ptr)
         FatalErrorMessageBox("vidman_get_target_page",
                              "target_page_ptr == NULL: Cannot derive pointer to unlocked surface!");
-    return vidman_mode_info.target_page_ptr;
+    return platform_common.vidman_mode_info.target_page_ptr;
 }
 
 int vidman_target_persists() { return 1; }
-
-void win_video_reset_for_test()
-{
-    vidman_shutdown();
-    win_video = win_video_state{};
-    vidman_mode_info = vidman_mode_record{};
-    wished_flip = 0;
-}

@@ -12,12 +12,9 @@
 #include "platform/win/debug_channel.h"
 #include "platform/win/win_entry.h"
 #include "platform/win/win_keyboard.h"
+#include "platform/win/win_platform.h"
 #include "platform/win/win_video.h"
 #include "platform/win32/desktop.h"
-
-win32_window* main_window = nullptr;
-int app_active = 0;
-int error_box_showing = 0;
 
 namespace {
 
@@ -27,7 +24,7 @@ void pause_title()
 {
     char title[128];
     std::snprintf(title, sizeof title, PAUSED_TITLE_FORMAT, WINDOW_TITLE);
-    win32_set_window_text(main_window, title);
+    win32_set_window_text(platform_win.main_window, title);
 }
 
 }  // namespace
@@ -43,13 +40,13 @@ int winvurda_init(win32_instance instance, int)
     window_class.background_brush = BRUSH_HOLLOW;
     window_class.name = WINDOW_CLASS_NAME;
     win32_register_class(window_class);
-    main_window = win32_create_window(EX_STYLE_APP_WINDOW, WINDOW_CLASS_NAME, WINDOW_TITLE,
-                                      STYLE_POPUP | STYLE_VISIBLE | STYLE_SYSTEM_MENU, 0, 0,
-                                      win32_get_system_metric(win32_metric::screen_width),
-                                      win32_get_system_metric(win32_metric::screen_height), instance);
-    if (!main_window)
+    platform_win.main_window = win32_create_window(
+        EX_STYLE_APP_WINDOW, WINDOW_CLASS_NAME, WINDOW_TITLE, STYLE_POPUP | STYLE_VISIBLE | STYLE_SYSTEM_MENU,
+        0, 0, win32_get_system_metric(win32_metric::screen_width),
+        win32_get_system_metric(win32_metric::screen_height), instance);
+    if (!platform_win.main_window)
         return 0;
-    win32_update_window(main_window);
+    win32_update_window(platform_win.main_window);
     comm_init();
     debug_string("winvurda_init\n");
     return 1;
@@ -66,12 +63,12 @@ intptr_t WindowProc(win32_window* window, uint32_t id, uintptr_t wparam, intptr_
 {
     switch (id) {
     case MSG_ACTIVATE_APP:
-        if (error_box_showing)
+        if (platform_win.error_box_showing)
             break;
-        app_active = int(wparam);
-        debug_printf("WindowProc: WM_ACTIVATEAPP %i\n", app_active);
-        if (app_active) {
-            win32_set_window_text(main_window, WINDOW_TITLE);
+        platform_win.app_active = int(wparam);
+        debug_printf("WindowProc: WM_ACTIVATEAPP %i\n", platform_win.app_active);
+        if (platform_win.app_active) {
+            win32_set_window_text(platform_win.main_window, WINDOW_TITLE);
             if (KeyboardInitialized())
                 ReacquireKeyboard();
         } else {
@@ -93,8 +90,8 @@ intptr_t WindowProc(win32_window* window, uint32_t id, uintptr_t wparam, intptr_
         std::printf("WM_DESTROY\n");
         debug_string("WindowProc: WM_DESTROY\n");
         win32_post_quit_message(0);
-        if (window == main_window)
-            main_window = nullptr;
+        if (window == platform_win.main_window)
+            platform_win.main_window = nullptr;
         break;
     default: break;
     }
@@ -126,10 +123,10 @@ int win_pump_messages()
 void reaquire()
 {
     debug_string("reaquire: checking foreground windows\n");
-    if (win32_get_foreground_window() == main_window)
+    if (win32_get_foreground_window() == platform_win.main_window)
         return;
     timer_wait(REAQUIRE_WAIT);
-    win32_set_foreground_window(main_window);
+    win32_set_foreground_window(platform_win.main_window);
     if (win_pump_messages())
         ExitProgram(2);
     if (KeyboardInitialized())

@@ -18,6 +18,7 @@
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/textures.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
@@ -58,11 +59,14 @@ const object_ops target_ops = {
 
 }  // namespace
 
-void press(int action, bool down) { key_state_table[key_bindings[action]] = down ? KEY_STATE_DOWN : 0; }
+void press(int action, bool down)
+{
+    platform_common.key_state_table[platform_common.key_bindings[action]] = down ? KEY_STATE_DOWN : 0;
+}
 
 void release_all_keys()
 {
-    for (uint8_t& k : key_state_table)
+    for (uint8_t& k : platform_common.key_state_table)
         k = 0;
 }
 
@@ -88,7 +92,7 @@ void actors_test::SetUp()
 {
     world_deps_reset();
     actors_install_hooks();
-    record_mode = 0;
+    platform_common.record_mode = 0;
     events_clear();
     world_clear();
     room_list = nullptr;
@@ -109,7 +113,7 @@ void actors_test::SetUp()
     room_list = room_;
     room_load_geometry(room_, {0, 0, 0});
     for (int i = 0; i < KEY_ACTIONS; ++i)
-        key_bindings[i] = default_key_bindings[0][i];
+        platform_common.key_bindings[i] = default_key_bindings[0][i];
     release_all_keys();
     level_state.live.health = 1.0f;
     level_state.live.energy = 1.0f;

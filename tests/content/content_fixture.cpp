@@ -13,6 +13,7 @@
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/texture_anim.h"
 #include "graphics/textures/textures.h"
+#include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "world/physics/physics.h"
 #include "world/rooms/room.h"
@@ -137,9 +138,9 @@ void content_test::make_level_rooms(const std::string& level)
 
 void content_test::free_level()
 {
-    record_mode = 2;  // no level-end dump
+    platform_common.record_mode = 2;  // no level-end dump
     world_free_objects();
-    record_mode = 0;
+    platform_common.record_mode = 0;
     room_list_free();
     phys_surfaces_free();
 }

@@ -10,6 +10,7 @@
 #include "core/list.h"
 #include "core/oat.h"
 #include "graphics/models/model.h"
+#include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "tests/content/content_fixture.h"
 #include "tests/support/exit_trap.h"
@@ -37,7 +38,7 @@ protected:
 TEST_F(room_load_test, every_room_file_loads_through_the_room_reader)
 {
     world_deps_reset();
-    record_mode = 0;
+    platform_common.record_mode = 0;
     world_clear();
     expect_loads("the level's rooms", [&] {
         phys_surfaces_load(DEMO_LEVEL);
@@ -108,7 +109,7 @@ TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_tre
         SCOPED_TRACE(level.level);
         open_level_archive(level.level);
         world_deps_reset();
-        record_mode = 0;
+        platform_common.record_mode = 0;
         world_clear();
         expect_loads(std::string(level.level) + "'s rooms", [&] {
             phys_surfaces_load(level.level);

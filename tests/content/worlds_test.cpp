@@ -17,6 +17,7 @@
 #include "core/collision/shape.h"
 #include "core/list.h"
 #include "core/resource.h"
+#include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "tests/content/content_fixture.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
@@ -76,7 +77,7 @@ protected:
         open_level_archive(level);
         world_deps_reset();
         world_deps.level_active = 0;
-        record_mode = 0;
+        platform_common.record_mode = 0;
         world_clear();
         expect_loads(level + "'s rooms", [&] {
             phys_surfaces_load(level.c_str());

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/common/vidman.h"
-#include "platform/dos/dos_timer.h"
-#include "platform/dos/dos_video.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/entry.h"
 #include "tests/support/stand_in/dos_deps/dos_deps.h"
 
@@ -24,9 +24,8 @@ void start_machine(const machine_options& options)
     config.card = options.card;
     config.host = host_create_headless(host);
     pc_machine_init(config);
-    dos_video_reset_for_test();
-    timer_reset_for_test();
-    key_state_clear();
+    platform_dos_reset();
+    platform_common_reset();
     dos_game_reset();
 }
 
@@ -34,8 +33,7 @@ void stop_machine()
 {
     RecordPlaybackDeinit();
     DeinitKeyboard();
-    dos_video_reset_for_test();
-    timer_reset_for_test();
+    platform_dos_reset();
     pc_machine_shutdown();
 }
 
@@ -49,7 +47,7 @@ std::string platform_fatal(const std::function<void()>& fn)
 {
     try {
         fn();
-    } catch (const dos_exit_landing& landing) {
+    } catch (const platform_exit_landing& landing) {
         EXPECT_EQ(landing.code, 1);
         return error_report_text();
     }

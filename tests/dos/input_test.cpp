@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/game_links.h"
 #include "platform/common/keyboard.h"
 #include "platform/dos/dos_joystick.h"
@@ -10,17 +11,9 @@
 
 namespace {
 
+// The machine's start resets the language, the keys and the joystick.
 class InputTest : public DosMachine {
 protected:
-    void SetUp() override
-    {
-        DosMachine::SetUp();
-        game_language = 0;
-        joystick_calibration = {};
-        joystick = {};
-        for (int a = 0; a < KEY_ACTIONS; ++a)
-            key_bindings[a] = default_key_bindings[0][a];
-    }
     temp_directory directory;
 };
 
@@ -39,10 +32,10 @@ TEST_F(InputTest, LanguageLine)
         {"X1\r\n", 0},
     };
     for (const language_case& c : cases) {
-        game_language = 0;
+        platform_common.game_language = 0;
         write_file("vurda.cfg", c.config);
         input_init();
-        EXPECT_EQ(game_language, c.language) << c.config;
+        EXPECT_EQ(platform_common.game_language, c.language) << c.config;
     }
 }
 
@@ -58,18 +51,18 @@ class NoConfigTest : public InputTest {
 
 TEST_F(NoConfigTest, NoCalibrationWithoutConfiguration)
 {
-    game_language = 0;
+    platform_common.game_language = 0;
     input_init();
-    EXPECT_EQ(game_language, 0);
-    EXPECT_EQ(joystick_calibration.calibrated, 0);
+    EXPECT_EQ(platform_common.game_language, 0);
+    EXPECT_EQ(platform_common.joystick_calibration.calibrated, 0);
 }
 
 TEST_F(InputTest, NoJoystickEndsTheCalibrationAtOnce)
 {
     write_file("vurda.cfg", "L0\r\n");
     input_init();
-    EXPECT_EQ(joystick_calibration.calibrated, 0);
-    EXPECT_EQ(joystick.x, 0xFFFFu);
+    EXPECT_EQ(platform_common.joystick_calibration.calibrated, 0);
+    EXPECT_EQ(platform_common.joystick.x, 0xFFFFu);
     EXPECT_EQ(input_calibrate_joystick(), -1);
 }
 
@@ -94,7 +87,7 @@ TEST_F(CalibrationTest, ThreePositionsCalibrate)
 {
     write_file("vurda.cfg", "L1\r\n");
     input_init();
-    const joystick_calibration_record& c = joystick_calibration;
+    const joystick_calibration_record& c = platform_common.joystick_calibration;
     ASSERT_EQ(c.calibrated, 1);
     EXPECT_LT(c.left, c.centre_x);
     EXPECT_LT(c.centre_x, c.right);
@@ -132,7 +125,7 @@ TEST_F(CalibrationErrorTest, ACentreOutsideTheCornersIsAnErrorAndAKeyAborts)
     input_init();
     stdout = saved;
     std::fclose(log);
-    EXPECT_EQ(joystick_calibration.calibrated, 0);
+    EXPECT_EQ(platform_common.joystick_calibration.calibrated, 0);
     const std::string printed = read_file("calibration.txt");
     EXPECT_NE(printed.find("Joystick detected - SPACE to abort calibration\n"
                            "Center joystick and push button\n"
@@ -156,7 +149,7 @@ TEST_F(InputTest, LimitsMoveFivePercentTowardsTheCentre)
 TEST_F(InputTest, ActionKeys)
 {
     InitKeyboard();
-    key_bindings[ACTION_JUMP_SWIM] = 0x1E;  // A instead of left Ctrl
+    platform_common.key_bindings[ACTION_JUMP_SWIM] = 0x1E;  // A instead of left Ctrl
     type_bytes({0x1E, 0x9E, 0x1D});
     UpdateKeyboard();
     EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM));  // the tap, once
@@ -164,7 +157,7 @@ TEST_F(InputTest, ActionKeys)
     EXPECT_FALSE(input_action_hit(ACTION_JUMP_SWIM));
 
     // A demo uses the default keys: left Ctrl (pressed above), not A.
-    playback_requested = 1;
+    platform_common.playback_requested = 1;
     EXPECT_TRUE(input_action_hit(ACTION_JUMP_SWIM));
     EXPECT_FALSE(input_action_hit(ACTION_JUMP_SWIM));
     EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM));  // still held
@@ -172,7 +165,7 @@ TEST_F(InputTest, ActionKeys)
     UpdateKeyboard();
     EXPECT_FALSE(input_action_down(ACTION_JUMP_SWIM));
     EXPECT_FALSE(input_action_hit(ACTION_JUMP_SWIM));
-    playback_requested = 0;
+    platform_common.playback_requested = 0;
     EXPECT_TRUE(input_action_down(ACTION_JUMP_SWIM));  // A, the player's own key
     EXPECT_FALSE(input_action_down(-1));
     EXPECT_FALSE(input_action_down(KEY_ACTIONS));
@@ -180,7 +173,7 @@ TEST_F(InputTest, ActionKeys)
 
 TEST_F(InputTest, CalibratedJoystickStandsInForActions)
 {
-    joystick_calibration = {500, 500, 100, 900, 100, 900, 1};
+    platform_common.joystick_calibration = {500, 500, 100, 900, 100, 900, 1};
     struct stick_case {
         joystick_reading reading;
         int action;
@@ -194,15 +187,15 @@ TEST_F(InputTest, CalibratedJoystickStandsInForActions)
         {{500, 500, 1, 1}, ACTION_KICK, true},          {{500, 500, 1, 1}, ACTION_LOOK_UP, false},
     };
     for (const stick_case& c : cases) {
-        joystick = c.reading;
+        platform_common.joystick = c.reading;
         EXPECT_EQ(input_action_down(c.action) != 0, c.on) << c.action;
     }
     // Ignored during a demo; and when not calibrated.
-    joystick = {50, 500, 1, 1};
-    playback_requested = 1;
+    platform_common.joystick = {50, 500, 1, 1};
+    platform_common.playback_requested = 1;
     EXPECT_FALSE(input_action_down(ACTION_ROTATE_LEFT));
-    playback_requested = 0;
-    joystick_calibration.calibrated = 0;
+    platform_common.playback_requested = 0;
+    platform_common.joystick_calibration.calibrated = 0;
     EXPECT_FALSE(input_action_down(ACTION_ROTATE_LEFT));
 }
 

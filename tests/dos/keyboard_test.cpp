@@ -2,6 +2,7 @@
 // its ring into key_state_table.
 #include <vector>
 
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/dos/dos_keyboard.h"
 #include "tests/dos/dos_machine.h"
@@ -42,7 +43,7 @@ TEST_F(KeyboardTest, ScanCodesReachTheKeyStateTable)
         InitKeyboard();
         type_bytes(c.bytes);
         UpdateKeyboard();
-        EXPECT_EQ(key_state_table[c.code], c.state) << c.name;
+        EXPECT_EQ(platform_common.key_state_table[c.code], c.state) << c.name;
     }
 }
 
@@ -95,7 +96,7 @@ TEST_F(KeyboardTest, QueriesConsumeHits)
     type_bytes({0x21});
     UpdateKeyboard();
     KeyboardClearHits();
-    EXPECT_EQ(key_state_table[0x21], KEY_STATE_DOWN);
+    EXPECT_EQ(platform_common.key_state_table[0x21], KEY_STATE_DOWN);
     EXPECT_TRUE(KeyIsDown(0x21 + 256));  // codes are taken modulo 256
 }
 
@@ -103,7 +104,7 @@ TEST_F(KeyboardTest, FlushForgetsStatesAndWaitingEvents)
 {
     type_bytes({0x1E});
     FlushKeyboard();
-    EXPECT_EQ(key_state_table[0x1E], 0);
+    EXPECT_EQ(platform_common.key_state_table[0x1E], 0);
     EXPECT_EQ(keyboard_events_waiting(), 0);
 }
 
@@ -113,7 +114,7 @@ TEST_F(KeyboardTest, DeinitRestoresTheBiosHandler)
     EXPECT_FALSE(keyboard_installed());
     type_bytes({0x1E});
     UpdateKeyboard();
-    EXPECT_EQ(key_state_table[0x1E], 0);
+    EXPECT_EQ(platform_common.key_state_table[0x1E], 0);
     InitKeyboard();
     InitKeyboard();  // a second install changes nothing
     type_bytes({0x30});

@@ -2,7 +2,9 @@
 // through the banked window, clearing, spare pages.
 #include <cstring>
 
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/dos_video.h"
 #include "platform/dos/screenshot.h"
 #include "platform/pc/dpmi.h"
@@ -21,15 +23,16 @@ uint8_t shown(uint32_t offset)
 
 void fill_target(uint8_t value)
 {
-    std::memset(vidman_mode_info.target_page_ptr, value, size_t(vidman_mode_info.page_size));
+    std::memset(platform_common.vidman_mode_info.target_page_ptr, value,
+                size_t(platform_common.vidman_mode_info.page_size));
 }
 
 TEST_F(PageTest, ThreePagesRotate)
 {
     ASSERT_EQ(vidman_set_graphics(1, 640, 480, 0, 1, 1), 0);
-    const dos_page_layout& l = dos_video.layout;
+    const dos_page_layout& l = platform_dos.video.layout;
     ASSERT_EQ(l.page_count, 3);
-    const int page_size = vidman_mode_info.page_size;
+    const int page_size = platform_common.vidman_mode_info.page_size;
     const int shown_pages[] = {1, 2, 0, 1};
     const int next_targets[] = {2, 0, 1, 2};
     for (int i = 0; i < 4; ++i) {
@@ -39,7 +42,7 @@ TEST_F(PageTest, ThreePagesRotate)
         EXPECT_EQ(pc_video_get_state().display_start, uint32_t(shown_pages[i] * page_size));
         EXPECT_EQ(shown(1000), 10 + i);
         EXPECT_EQ(l.visible, l.pages[shown_pages[i]]);
-        EXPECT_EQ(vidman_mode_info.target_page_ptr, l.pages[next_targets[i]]);
+        EXPECT_EQ(platform_common.vidman_mode_info.target_page_ptr, l.pages[next_targets[i]]);
     }
 }
 
@@ -48,9 +51,9 @@ TEST_F(PageTest, WholeScreenFlipLeavesTheFrameInEveryPage)
     ASSERT_EQ(vidman_set_graphics(1, 640, 480, 2, 1, 1), 0);
     fill_target(0x42);
     vidman_page_flip(1, 0, 0, 0, 0);
-    const dos_page_layout& l = dos_video.layout;
+    const dos_page_layout& l = platform_dos.video.layout;
     for (int k = 0; k < l.page_count; ++k)
-        EXPECT_EQ(l.pages[k][vidman_mode_info.page_size - 1], 0x42) << k;
+        EXPECT_EQ(l.pages[k][platform_common.vidman_mode_info.page_size - 1], 0x42) << k;
     // A partial flip shows the whole target page; an off-screen one nothing.
     const int displayed = l.displayed;
     vidman_page_flip(0, -20, -20, -1, -1);
@@ -60,8 +63,8 @@ TEST_F(PageTest, WholeScreenFlipLeavesTheFrameInEveryPage)
 TEST_F(PageTest, UnhideCopiesIntoTheOtherPagesWhenFlipping)
 {
     ASSERT_EQ(vidman_set_graphics(1, 640, 480, 0, 1, 1), 0);
-    const dos_page_layout& l = dos_video.layout;
-    uint8_t* target = vidman_mode_info.target_page_ptr;
+    const dos_page_layout& l = platform_dos.video.layout;
+    uint8_t* target = platform_common.vidman_mode_info.target_page_ptr;
     target[5 * 640 + 7] = 0x77;
     target[5 * 640 + 9] = 0x78;  // outside the rectangle
     vidman_unhide_area(7, 5, 8, 5);
@@ -97,7 +100,7 @@ TEST_F(PageTest, RectanglesReachTheScreen)
                              : vidman_set_graphics(1, c.width, c.height, c.code, 0, 1),
                   0)
             << c.name;
-        const vidman_mode_record& m = vidman_mode_info;
+        const vidman_mode_record& m = platform_common.vidman_mode_info;
         for (int y = 0; y < m.height; ++y)
             for (int x = 0; x < m.bytes_per_line; ++x)
                 m.target_page_ptr[y * m.bytes_per_line + x] = uint8_t(x + 3 * y + 1);
@@ -129,14 +132,14 @@ TEST_F(PageTest, BankedLineCrossesIntoTheNextBank)
     options.card = pc_card_banked_only();
     start_machine(options);
     ASSERT_EQ(vidman_set_graphics(1, 640, 480, 0, 0, 1), 0);
-    uint8_t* target = vidman_mode_info.target_page_ptr;
+    uint8_t* target = platform_common.vidman_mode_info.target_page_ptr;
     // Line 102 starts at 65,280: 256 bytes in bank 0, 384 in bank 1.
     for (int x = 0; x < 640; ++x)
         target[102 * 640 + x] = uint8_t(x | 1);
     vidman_page_flip(0, 0, 102, 639, 102);
     for (int x : {0, 255, 256, 639})
         EXPECT_EQ(pc_video_memory()[102 * 640 + x], uint8_t(x | 1)) << x;
-    EXPECT_EQ(dos_video.layout.current_bank, 1);
+    EXPECT_EQ(platform_dos.video.layout.current_bank, 1);
 }
 
 TEST_F(PageTest, ClearScreen)
@@ -149,7 +152,7 @@ TEST_F(PageTest, ClearScreen)
         fill_target(9);
         vidman_page_flip(1, 0, 0, 0, 0);
         vidman_clear_screen(c.target, c.displayed);
-        EXPECT_EQ(vidman_mode_info.target_page_ptr[123], c.target ? 0 : 9);
+        EXPECT_EQ(platform_common.vidman_mode_info.target_page_ptr[123], c.target ? 0 : 9);
         EXPECT_EQ(shown(123), c.displayed ? 0 : 9);
     }
 }
@@ -168,7 +171,7 @@ TEST_F(PageTest, SparePages)
     EXPECT_EQ(vidman_get_spare_page_ptr(page)[1280 * 480 - 1], 0x31);
     fill_target(0);
     vidman_copy_spare_to_target_page(page);
-    EXPECT_EQ(vidman_mode_info.target_page_ptr[1280 * 480 - 1], 0x31);
+    EXPECT_EQ(platform_common.vidman_mode_info.target_page_ptr[1280 * 480 - 1], 0x31);
 
     // A page of a smaller mode is copied only as far as it reaches.
     ASSERT_EQ(vidman_set_graphics(0, 320, 200, 0, 0, 0), 0);
@@ -177,7 +180,7 @@ TEST_F(PageTest, SparePages)
     fill_target(0x22);
     vidman_copy_target_to_spare_page(small);
     vidman_copy_spare_to_target_page(small);
-    EXPECT_EQ(vidman_mode_info.target_page_ptr[64000], 0x22);
+    EXPECT_EQ(platform_common.vidman_mode_info.target_page_ptr[64000], 0x22);
     vidman_free_spare_page(small);
     vidman_free_spare_page(page);
 }
@@ -203,7 +206,7 @@ TEST_F(PageTest, ScreenshotOfTheDrawTarget)
     write_screenshot();  // without a mode: nothing
     EXPECT_EQ(read_file("drel0.bmp"), "");
     ASSERT_EQ(vidman_set_graphics(1, 320, 200, 2, 0, 1), 0);
-    uint8_t* target = vidman_mode_info.target_page_ptr;
+    uint8_t* target = platform_common.vidman_mode_info.target_page_ptr;
     const uint32_t red = vidman_rgb_to_pixel(255, 0, 0), blue = vidman_rgb_to_pixel(0, 0, 255);
     target[0] = uint8_t(red);  // top left
     target[1] = uint8_t(red >> 8);

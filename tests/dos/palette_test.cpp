@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/dos_video.h"
 #include "tests/dos/dos_machine.h"
 
@@ -75,8 +77,8 @@ TEST_F(PaletteTest, UploadReachesTheDac)
         ASSERT_EQ(vidman_set_graphics(c.use_vesa, 640, 480, 0, 0, 1), 0) << c.name;
         vidman_init_palette(palette.data(), 255, 255, 255, 0.17f, 1, 0, 1, 0);
         EXPECT_EQ(pc_video_get_state().dac_bits, c.dac_bits) << c.name;
-        EXPECT_EQ(dos_video.vesa_palette, c.vesa_palette) << c.name;
-        const int lost = 8 - std::min(c.dac_bits, 8 - dos_video.dac_shift);
+        EXPECT_EQ(platform_dos.video.vesa_palette, c.vesa_palette) << c.name;
+        const int lost = 8 - std::min(c.dac_bits, 8 - platform_dos.video.dac_shift);
         for (int k : {0, 1, 100, 255})
             for (int ch = 0; ch < 3; ++ch)
                 EXPECT_EQ(dac(k, ch), (palette[3 * k + ch] >> lost) << lost) << c.name << " " << k;
@@ -99,10 +101,10 @@ TEST_F(PaletteTest, RefusedPaletteFunctionFallsBackForGood)
     options.card = card_with(true, false);
     start_machine(options);
     ASSERT_EQ(vidman_set_graphics(1, 640, 480, 0, 0, 1), 0);
-    EXPECT_TRUE(dos_video.vesa_palette);
+    EXPECT_TRUE(platform_dos.video.vesa_palette);
     set_hardware_palette(test_palette().data(), 0);
-    EXPECT_FALSE(dos_video.vesa_palette);
-    EXPECT_EQ(dos_video.dac_shift, 2);
+    EXPECT_FALSE(platform_dos.video.vesa_palette);
+    EXPECT_EQ(platform_dos.video.dac_shift, 2);
     set_hardware_palette(grey_ramp().data(), 0);
     EXPECT_EQ(dac(200, 1), 200);
 }
@@ -124,8 +126,8 @@ TEST_F(PaletteTest, FadesAndTints)
     vidman_change_palette_hue(255, 0, 255, 0.17f, 1);
     EXPECT_EQ(dac(200, 1), 0);
     EXPECT_EQ(dac(200, 0), 200);
-    EXPECT_EQ(game_palette[200][1], 200);
-    EXPECT_EQ(vidman_mode_info.green_factor, 0);
+    EXPECT_EQ(platform_common.game_palette[200][1], 200);
+    EXPECT_EQ(platform_common.vidman_mode_info.green_factor, 0);
 }
 
 TEST_F(PaletteTest, HighColourFadesLeaveTheScreenAlone)
@@ -133,14 +135,17 @@ TEST_F(PaletteTest, HighColourFadesLeaveTheScreenAlone)
     ASSERT_EQ(vidman_set_graphics(1, 640, 480, 2, 0, 1), 0);
     const palette_bytes palette = test_palette();
     vidman_init_palette(palette.data(), 255, 255, 255, 0.17f, 1, 1, 1, 0);
-    const std::vector<uint16_t> before(shade_table16, shade_table16 + SHADE_TABLE_SIZE);
+    const std::vector<uint16_t> before(platform_common.shade_table16,
+                                       platform_common.shade_table16 + SHADE_TABLE_SIZE);
     const pc_video_state card = pc_video_get_state();
     vidman_set_palette(0);
     EXPECT_EQ(std::memcmp(pc_video_get_state().dac, card.dac, sizeof card.dac), 0);
-    EXPECT_EQ(std::vector<uint16_t>(shade_table16, shade_table16 + SHADE_TABLE_SIZE), before);
+    EXPECT_EQ(std::vector<uint16_t>(platform_common.shade_table16,
+                                    platform_common.shade_table16 + SHADE_TABLE_SIZE),
+              before);
     // A tint rebuilds shade_table16: red stays at the floor.
     vidman_change_palette_hue(0, 255, 255, 0.17f, 1);
-    EXPECT_EQ(shade_table16[255 * 256] & 0xF800, vidman_rgb_to_pixel(44, 0, 0));
+    EXPECT_EQ(platform_common.shade_table16[255 * 256] & 0xF800, vidman_rgb_to_pixel(44, 0, 0));
 }
 
 TEST_F(PaletteTest, ScaledPalette)
@@ -191,15 +196,17 @@ TEST_F(PaletteTest, ShadeTable16)
     vidman_init_palette(palette.data(), 255, 255, 255, 0.17f, 1, 1, 0, 0);
     for (int colour : {0, 17, 200, 255}) {
         const uint8_t* c = palette.data() + 3 * colour;
-        EXPECT_EQ(shade_table16[colour * 256], vidman_rgb_to_pixel(c[0], c[1], c[2])) << colour;
-        EXPECT_EQ(shade_table16[colour * 256 + 255],
+        EXPECT_EQ(platform_common.shade_table16[colour * 256], vidman_rgb_to_pixel(c[0], c[1], c[2]))
+            << colour;
+        EXPECT_EQ(platform_common.shade_table16[colour * 256 + 255],
                   vidman_rgb_to_pixel((44 * c[0] + 128) >> 8, (44 * c[1] + 128) >> 8, (44 * c[2] + 128) >> 8))
             << colour;
     }
     // Factors scale the top step: half red.
     vidman_make_shade_table16(128, 255, 255, 0.17f);
     const int s = int(std::floor(0.5f + 256.0f * (0.17f + 0.83f * 255.0f * 128.0f / 65025.0f)));
-    EXPECT_EQ(shade_table16[255 * 256], vidman_rgb_to_pixel((s * 255 + 128) >> 8, 0, (255 * 7) & 0xFF));
+    EXPECT_EQ(platform_common.shade_table16[255 * 256],
+              vidman_rgb_to_pixel((s * 255 + 128) >> 8, 0, (255 * 7) & 0xFF));
 }
 
 TEST_F(PaletteTest, InverseColormapAndGamePalette)
@@ -215,8 +222,8 @@ TEST_F(PaletteTest, InverseColormapAndGamePalette)
     vidman_init_palette(palette.data(), 255, 255, 255, 0.17f, 1, 1, 0, 0);
     for (const auto& e : entries) {
         EXPECT_EQ(vidman_rgb_to_pixel(e[1], e[2], e[3]), uint32_t(e[0]));
-        EXPECT_EQ(game_palette[e[0]][0], e[1]);
-        EXPECT_EQ(game_palette[e[0]][2], e[3]);
+        EXPECT_EQ(platform_common.game_palette[e[0]][0], e[1]);
+        EXPECT_EQ(platform_common.game_palette[e[0]][2], e[3]);
     }
     // Tables for another palette leave the current ones alone.
     const palette_bytes other = grey_ramp();
@@ -228,7 +235,7 @@ TEST_F(PaletteTest, InverseColormapAndGamePalette)
     EXPECT_EQ(other_palette[100][1], 0);
     EXPECT_EQ(other_inverse[(100 >> 3) * 1024 + (100 >> 3) * 32 + (100 >> 3)], 100);
     EXPECT_EQ(other_shade[100 * 256], 100);
-    EXPECT_EQ(game_palette[3][0], 255);
+    EXPECT_EQ(platform_common.game_palette[3][0], 255);
     EXPECT_EQ(vidman_rgb_to_pixel(255, 255, 255), 11u);
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/common/common_state.h"
 #include "platform/common/game_links.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
@@ -20,7 +21,7 @@ using key_table = std::array<uint8_t, KEY_CODES>;
 key_table snapshot()
 {
     key_table table;
-    std::memcpy(table.data(), key_state_table, KEY_CODES);
+    std::memcpy(table.data(), platform_common.key_state_table, KEY_CODES);
     return table;
 }
 
@@ -68,10 +69,10 @@ protected:
 TEST_F(RecordingTest, PlaybackReproducesKeyStatesAndFrameTimes)
 {
     const std::vector<key_table> recorded = record("demo.rec");
-    EXPECT_EQ(record_mode, RECORD_NONE);
+    EXPECT_EQ(platform_common.record_mode, RECORD_NONE);
 
     PlaybackInit("demo.rec");
-    EXPECT_EQ(record_mode, RECORD_PLAYBACK);
+    EXPECT_EQ(platform_common.record_mode, RECORD_PLAYBACK);
     type_bytes({0x10});  // live keys other than Esc and Space do nothing
     for (size_t i = 0; i < std::size(FRAMES); ++i) {
         RecordPlaybackSetFrame(RecordPlaybackGetFrame() + 1);
@@ -176,7 +177,7 @@ TEST_F(RecordingTest, OneRecordingAtATime)
         "RecordInit: Record/playback already in effect: Call RecordPlaybackDeinit() first!");
     RecordPlaybackDeinit();
     RecordInit("second.rec");
-    EXPECT_EQ(record_mode, RECORD_RECORDING);
+    EXPECT_EQ(platform_common.record_mode, RECORD_RECORDING);
 }
 
 TEST_F(RecordingTest, EscapeOrSpaceStopsThePlaybackUnlessAMoviePlays)
@@ -195,18 +196,18 @@ TEST_F(RecordingTest, EscapeOrSpaceStopsThePlaybackUnlessAMoviePlays)
     };
     for (const stop_case& c : cases) {
         dos_game_reset();
-        playback_requested = 1;
-        movie_playing = c.movie;
+        platform_common.playback_requested = 1;
+        platform_common.movie_playing = c.movie;
         PlaybackInit("demo.rec");
         PlaybackStartFrame(1);
         type_bytes(c.bytes);
         UpdateKeyboard();
-        EXPECT_EQ(record_mode, c.stops ? RECORD_NONE : RECORD_PLAYBACK);
-        EXPECT_EQ(playback_requested, c.stops ? 0 : 1);
+        EXPECT_EQ(platform_common.record_mode, c.stops ? RECORD_NONE : RECORD_PLAYBACK);
+        EXPECT_EQ(platform_common.playback_requested, c.stops ? 0 : 1);
         EXPECT_EQ(dos_game.shell_calls, c.stops ? 1 : 0);
         EXPECT_EQ(record_file() == nullptr, c.stops);
         // The stopping key itself does not reach the game.
-        EXPECT_EQ(key_state_table[c.bytes[0]], 0);
+        EXPECT_EQ(platform_common.key_state_table[c.bytes[0]], 0);
         RecordPlaybackDeinit();
         type_bytes({uint8_t(c.bytes[0] | 0x80)});
         FlushKeyboard();
@@ -216,12 +217,12 @@ TEST_F(RecordingTest, EscapeOrSpaceStopsThePlaybackUnlessAMoviePlays)
 TEST_F(RecordingTest, EventsAfterTheStopAreLive)
 {
     record("demo.rec");
-    playback_requested = 1;
+    platform_common.playback_requested = 1;
     PlaybackInit("demo.rec");
     PlaybackStartFrame(1);
     type_bytes({0x10, 0x01, 0x11});
     UpdateKeyboard();
-    EXPECT_EQ(record_mode, RECORD_NONE);
+    EXPECT_EQ(platform_common.record_mode, RECORD_NONE);
     EXPECT_FALSE(KeyIsDown(0x10));
     EXPECT_TRUE(KeyIsDown(0x11));
 }

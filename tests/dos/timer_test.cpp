@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/common/timer.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/dos_timer.h"
 #include "platform/pc/machine.h"
 #include "tests/dos/dos_machine.h"
@@ -82,11 +83,11 @@ TEST(TimerStall, ClockMeasurementIgnoresAHostStall)
 {
     auto measure = [](std::uint64_t stall_at_ns) {
         std::shared_ptr<stall_host> host = stall_host_start_machine();
-        timer_reset_for_test();
+        platform_dos_reset();
         host->stall_at(stall_at_ns, 8'000'000'000);
         timer_init();
         const double frequency = timer_frequency();
-        timer_reset_for_test();
+        platform_dos_reset();
         pc_machine_shutdown();
         return frequency;
     };

@@ -1,6 +1,8 @@
 // Mode list and mode set: VGA mode 13h and VESA modes (linear, banked,
 // flipping) at 8 and 16 bits, the card's answers, and the shared queries.
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/dos_video.h"
 #include "platform/dos/vesa.h"
 #include "platform/pc/tsc.h"
@@ -47,7 +49,7 @@ TEST_F(VideoModeTest, VesaModesFillTheModeRecord)
         options.card = c.card;
         start_machine(options);
         ASSERT_EQ(vidman_set_graphics(1, c.width, c.height, c.colour_code, c.flip, 1), 0) << c.name;
-        const vidman_mode_record& m = vidman_mode_info;
+        const vidman_mode_record& m = platform_common.vidman_mode_info;
         const pc_video_state card = pc_video_get_state();
         EXPECT_EQ(card.mode, c.bios_mode) << c.name;
         EXPECT_EQ(card.linear_enabled, c.layout != kind::banked) << c.name;
@@ -66,16 +68,16 @@ TEST_F(VideoModeTest, VesaModesFillTheModeRecord)
         EXPECT_EQ(m.red_shift, c.red_shift) << c.name;
         EXPECT_EQ(m.green_shift, c.green_shift) << c.name;
         EXPECT_EQ(m.blue_shift, c.blue_shift) << c.name;
-        EXPECT_EQ(dos_video.layout.flipping, c.layout == kind::flipping) << c.name;
-        EXPECT_EQ(dos_video.layout.banked, c.layout == kind::banked) << c.name;
-        EXPECT_EQ(dos_video.layout.page_count, c.pages) << c.name;
+        EXPECT_EQ(platform_dos.video.layout.flipping, c.layout == kind::flipping) << c.name;
+        EXPECT_EQ(platform_dos.video.layout.banked, c.layout == kind::banked) << c.name;
+        EXPECT_EQ(platform_dos.video.layout.page_count, c.pages) << c.name;
         EXPECT_EQ(vidman_can_flip(), c.layout == kind::flipping) << c.name;
         EXPECT_EQ(vidman_target_persists(), c.layout != kind::flipping) << c.name;
         // Flipping draws into page 1; otherwise into a memory back buffer.
         if (c.layout == kind::flipping)
-            EXPECT_EQ(m.target_page_ptr, dos_video.layout.pages[1]) << c.name;
+            EXPECT_EQ(m.target_page_ptr, platform_dos.video.layout.pages[1]) << c.name;
         else
-            EXPECT_EQ(m.target_page_ptr, dos_video.layout.back_buffer.get()) << c.name;
+            EXPECT_EQ(m.target_page_ptr, platform_dos.video.layout.back_buffer.get()) << c.name;
         EXPECT_EQ(m.shade_floor, 0.17f) << c.name;
         EXPECT_EQ(m.clip_rect.x1, c.width - 1) << c.name;
         EXPECT_EQ(m.clip_rect.y1, c.height - 1) << c.name;
@@ -87,7 +89,7 @@ TEST_F(VideoModeTest, VesaModesFillTheModeRecord)
 TEST_F(VideoModeTest, Mode13h)
 {
     EXPECT_EQ(vidman_set_graphics(0, 640, 480, 2, 1, 0), 0);  // the other values are ignored
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     EXPECT_EQ(pc_video_get_state().mode, 0x13);
     EXPECT_EQ(m.width, 320);
     EXPECT_EQ(m.height, 200);
@@ -95,10 +97,10 @@ TEST_F(VideoModeTest, Mode13h)
     EXPECT_EQ(m.bytes_per_line, 320);
     EXPECT_EQ(m.page_size, 64000);
     EXPECT_EQ(m.low_colour, 1);
-    EXPECT_EQ(m.target_page_ptr, dos_video.layout.back_buffer.get());
-    EXPECT_EQ(dos_video.layout.visible, pc_linear_ptr(0xA0000));
-    EXPECT_FALSE(dos_video.layout.vesa_mode);
-    EXPECT_EQ(dos_video.dac_shift, 2);
+    EXPECT_EQ(m.target_page_ptr, platform_dos.video.layout.back_buffer.get());
+    EXPECT_EQ(platform_dos.video.layout.visible, pc_linear_ptr(0xA0000));
+    EXPECT_FALSE(platform_dos.video.layout.vesa_mode);
+    EXPECT_EQ(platform_dos.video.dac_shift, 2);
 }
 
 TEST_F(VideoModeTest, TheSameModeTwiceOnlyClearsTheScreen)
@@ -112,12 +114,12 @@ TEST_F(VideoModeTest, TheSameModeTwiceOnlyClearsTheScreen)
         uint64_t start = pc_time_ns();
         ASSERT_EQ(vidman_set_graphics(c.use_vesa, c.width, c.height, c.code, c.flip, 0), 0);
         EXPECT_GE(pc_time_ns() - start, 300'000'000u);
-        uint8_t* shown = dos_video.layout.visible;
+        uint8_t* shown = platform_dos.video.layout.visible;
         shown[5] = 0x55;
         start = pc_time_ns();
         ASSERT_EQ(vidman_set_graphics(c.use_vesa, c.width, c.height, c.code, c.flip, 0), 0);
         EXPECT_LT(pc_time_ns() - start, 300'000'000u);
-        EXPECT_EQ(dos_video.layout.visible[5], 0);
+        EXPECT_EQ(platform_dos.video.layout.visible[5], 0);
     }
 }
 
@@ -161,7 +163,7 @@ TEST_F(VideoModeTest, RequestsThatFindNoModeLeaveThePreviousMode)
         ASSERT_EQ(vidman_set_graphics(0, 320, 200, 0, 0, 0), 0);
         EXPECT_NE(vidman_set_graphics(1, c.width, c.height, c.colour_code, c.flip, 1), 0) << c.name;
         EXPECT_EQ(pc_video_get_state().mode, 0x13) << c.name;
-        EXPECT_EQ(vidman_mode_info.width, 320) << c.name;
+        EXPECT_EQ(platform_common.vidman_mode_info.width, 320) << c.name;
         stop_machine();
     }
     start_machine();
@@ -215,8 +217,8 @@ TEST_F(VideoModeTest, ImagePagesDecideFlipping)
             mode.image_pages = c.image_pages;
         start_machine(options);
         ASSERT_EQ(vidman_set_graphics(1, 640, 480, 0, 1, 1), 0);
-        EXPECT_EQ(dos_video.layout.flipping, c.flipping) << c.image_pages;
-        EXPECT_EQ(dos_video.layout.page_count, c.pages) << c.image_pages;
+        EXPECT_EQ(platform_dos.video.layout.flipping, c.flipping) << c.image_pages;
+        EXPECT_EQ(platform_dos.video.layout.page_count, c.pages) << c.image_pages;
         stop_machine();
     }
     start_machine();
@@ -278,8 +280,8 @@ TEST_F(VideoModeTest, ClipRectangle)
         EXPECT_EQ(stored.y1, c.stored.y1);
     }
     vidman_reset_clip();
-    EXPECT_EQ(vidman_mode_info.clip_rect.x1, 319);
-    EXPECT_EQ(vidman_mode_info.clip_rect.y1, 199);
+    EXPECT_EQ(platform_common.vidman_mode_info.clip_rect.x1, 319);
+    EXPECT_EQ(platform_common.vidman_mode_info.clip_rect.y1, 199);
 }
 
 TEST_F(VideoModeTest, OriginAndPixelAddress)
@@ -288,8 +290,8 @@ TEST_F(VideoModeTest, OriginAndPixelAddress)
     vidman_set_origin(10, 20);
     vidman_set_origin(640, 5);  // x equal to the width: nothing
     vidman_set_origin(5, -1);
-    EXPECT_EQ(vidman_mode_info.origin_x, 10);
-    EXPECT_EQ(vidman_mode_info.origin_y, 20);
+    EXPECT_EQ(platform_common.vidman_mode_info.origin_x, 10);
+    EXPECT_EQ(platform_common.vidman_mode_info.origin_y, 20);
     uint8_t* page = vidman_get_target_page();
     EXPECT_EQ(vidman_pixel_address(page, 3, 2), page + 3 * 2 + 2 * 1280);
 }

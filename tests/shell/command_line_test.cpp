@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/resource.h"
+#include "platform/common/common_state.h"
 #include "shell/audio.h"
 #include "shell/cheats.h"
 #include "shell/level.h"
@@ -27,14 +28,14 @@ flags current_flags()
 {
     return {cheat_god,        cheat_tough,        cheat_speed,
             cheat_ice,        cheat_bionic,       record_requested,
-            playback_requested, playback_from_command_line, record_file_name,
+            platform_common.playback_requested, playback_from_command_line, record_file_name,
             texture_memory_kb, audio_manager_get().sound_enabled};
 }
 
 void reset_flags()
 {
     cheat_god = cheat_tough = cheat_speed = cheat_ice = cheat_bionic = 0;
-    record_requested = playback_requested = playback_from_command_line = 0;
+    record_requested = platform_common.playback_requested = playback_from_command_line = 0;
     record_file_name[0] = 0;
     texture_memory_kb = 0;
     audio_manager_reset();

@@ -12,6 +12,7 @@
 #include "core/resource.h"
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "shell/config.h"
 #include "shell/movie.h"
 #include "shell/startup.h"
@@ -32,7 +33,7 @@ void fresh_settings()
     fresh_video();
     texture_memory_kb = 0;
     data_path[0] = 0;
-    game_language = 0;
+    platform_common.game_language = 0;
     game_config_reset();
 }
 
@@ -108,7 +109,7 @@ TEST_F(Config, ReadTable)
         else
             EXPECT_EQ(std::string(data_path), std::string(CONFIG_LINE_SIZE - 6, 'p'));
         EXPECT_EQ(game_config.language, c.language);
-        EXPECT_EQ(game_language, c.language);
+        EXPECT_EQ(platform_common.game_language, c.language);
         EXPECT_EQ(texture_memory_kb, c.texture_kb);
         const movie_mode m = current_movie_mode();
         EXPECT_EQ(m.width, c.movie.width);

@@ -14,8 +14,9 @@
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/textures.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/timer.h"
-#include "platform/dos/dos_timer.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "shell/config.h"
@@ -38,13 +39,13 @@ protected:
         pc_machine_config config;
         config.host = host_create_headless(host);
         pc_machine_init(config);
-        timer_reset_for_test();
+        platform_dos_reset();
         timer_init();
         level_state = level_record{};
         room_list = nullptr;
         start_room = nullptr;
         game_config.movies_on = 1;
-        game_language = 0;
+        platform_common.game_language = 0;
         loose_file_mode = 1;
         std::snprintf(search_path, sizeof search_path, ".;%s/data;", VURDA_TEST_DATA_DIR);
         model_arena_init(model_arena_capacity(0));
@@ -57,10 +58,10 @@ protected:
         model_cache_free_all();
         clump_registry_clear();
         model_arena_free();
-        game_language = 0;
+        platform_common.game_language = 0;
         loose_file_mode = 0;
         search_path_default();
-        timer_reset_for_test();
+        platform_dos_reset();
         pc_machine_shutdown();
     }
     static void write(const char* name, const std::string& text)
@@ -83,7 +84,7 @@ TEST_F(LevelFile, RoomsLinksTimerAndMovies)
                      "TIMER 0\r\n"
                      "PREFLICL intro\r\n"
                      "ROOM ROOMB 20 0 0 ROOMA NULL NULL NOWHERE NULL NULL\r\n");
-    game_language = 1;
+    platform_common.game_language = 1;
     char pre_movie[PLAYLIST_NAME_SIZE] = "";
     exit_trap trap;
     testing::internal::CaptureStdout();

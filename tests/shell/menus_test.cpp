@@ -14,12 +14,12 @@
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
 #include "shell/audio.h"
-#include "platform/dos/dos_timer.h"
-#include "platform/dos/dos_video.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "shell/hud.h"
@@ -48,8 +48,7 @@ protected:
         pc_machine_config config;
         config.host = host_create_headless(host);
         pc_machine_init(config);
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        platform_dos_reset();
         timer_init();
         static const vidsys_state fresh{};
         std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
@@ -67,7 +66,7 @@ protected:
         audio_manager_get().menu_buzz_sound = 1;
         sounds_played[0] = sounds_played[1] = 0;
         menu_sounds.sound_play = count_sound;
-        game_language = 0;
+        platform_common.game_language = 0;
         leave_level_request = 0;
         vidsys_lock_page();
         set_script(keys);
@@ -85,8 +84,7 @@ protected:
         main_archive = nullptr;
         search_path_default();
         vidman_shutdown();
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        platform_dos_reset();
         pc_machine_shutdown();
         std::filesystem::current_path(start_dir);
     }
@@ -230,11 +228,11 @@ TEST_F(Menus, ControlsBindFreeKeysAndBuzzOnTakenOnes)
     menu_restore_keys(nullptr);
     menu_block* controls = menu_block_of(controls_menu_table(), 0);
     EXPECT_EQ(menu_open(controls, nullptr, nullptr, nullptr, feed_script, 0.5f, 0, 0, 1), -1);
-    EXPECT_EQ(key_bindings[7], 46);
-    EXPECT_EQ(key_bindings[8], KEY_X);
+    EXPECT_EQ(platform_common.key_bindings[7], 46);
+    EXPECT_EQ(platform_common.key_bindings[8], KEY_X);
     EXPECT_EQ(sounds_played[1], 1);
     menu_restore_keys(nullptr);
-    EXPECT_EQ(key_bindings[7], KEY_Z);
+    EXPECT_EQ(platform_common.key_bindings[7], KEY_Z);
 }
 
 TEST_F(Menus, GameOverMenuIgnoresEscAndQuitAsks)
@@ -273,7 +271,7 @@ TEST_F(Menus, QuestionBoxAnswers)
     for (const question_case& c : cases) {
         SCOPED_TRACE(c.name);
         start();
-        game_language = c.language;
+        platform_common.game_language = c.language;
         type_all(c.keys);
         EXPECT_EQ(question_ask("QUIT", nullptr, 0.4f), c.answer);
         TearDown();
@@ -282,9 +280,9 @@ TEST_F(Menus, QuestionBoxAnswers)
 
 TEST(Dialogs, PlaybackAnswersYesAtOnce)
 {
-    record_mode = RECORD_PLAYBACK;
+    platform_common.record_mode = RECORD_PLAYBACK;
     EXPECT_EQ(question_box("QUIT?", "YES/NO", nullptr, 0.4f, 1.0f), 1);
-    record_mode = RECORD_NONE;
+    platform_common.record_mode = RECORD_NONE;
 }
 
 TEST(Dialogs, SplitlinesCutsAtLowerCaseX)

@@ -14,11 +14,11 @@
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/common/vidman.h"
-#include "platform/dos/dos_timer.h"
-#include "platform/dos/dos_video.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/entry.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
@@ -51,8 +51,7 @@ protected:
     {
         movie_close();
         DeinitKeyboard();
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        platform_dos_reset();
         pc_machine_shutdown();
         vidsys_reset();
         movie_mode_set(0, 0, 1);
@@ -125,7 +124,7 @@ TEST_F(MoviePlayback, PlaylistValuesAreClampedAndTheLastFlicWins)
     try {
         fli_play("NOFLIC.FLM");
         ADD_FAILURE() << "a playlist without FLIC is fatal";
-    } catch (const dos_exit_landing& landing) {
+    } catch (const platform_exit_landing& landing) {
         EXPECT_EQ(landing.code, 1);
         EXPECT_STREQ(error_report_text(), "fli_play: FLM file with no FLIC");
     }
@@ -182,7 +181,7 @@ TEST_F(MoviePlayback, DelayAndFadeFollowAMovieThatEnds)
     // Four frames of 50 ms, then 3 s of delay and a 1 s fade.
     EXPECT_GE(seconds() - start, 4.1);
     EXPECT_LT(seconds() - start, 4.6);
-    EXPECT_EQ(movie_playing, 0);
+    EXPECT_EQ(platform_common.movie_playing, 0);
 }
 
 TEST_F(MoviePlayback, EscStopsAtOnceWithoutDelayOrFade)
@@ -193,7 +192,7 @@ TEST_F(MoviePlayback, EscStopsAtOnceWithoutDelayOrFade)
     const double start = seconds();
     EXPECT_EQ(fli_play("SLOW.FLM"), 0);
     EXPECT_LT(seconds() - start, 0.5);
-    EXPECT_EQ(movie_playing, 0);
+    EXPECT_EQ(platform_common.movie_playing, 0);
 }
 
 TEST_F(MoviePlayback, MissingOrDamagedMoviesAreSkipped)
@@ -204,7 +203,7 @@ TEST_F(MoviePlayback, MissingOrDamagedMoviesAreSkipped)
     std::ofstream("BAD.FLC", std::ios::binary) << "not a movie";
     write_playlist("BAD.FLM", "FLIC BAD.FLC\r\n");
     EXPECT_EQ(fli_play("BAD.FLM"), -1);
-    EXPECT_EQ(movie_playing, 0);
+    EXPECT_EQ(platform_common.movie_playing, 0);
 }
 
 TEST_F(MoviePlayback, DemoWorldMoviesPlayToTheirEnd)
@@ -233,7 +232,7 @@ TEST_F(MoviePlayback, DemoWorldMoviesPlayToTheirEnd)
         EXPECT_EQ(fli_play(r.playlist), 0) << r.playlist;
         const double expected = (r.frames - 1) * 0.066 + r.delay_and_fade;
         EXPECT_NEAR(seconds() - start, expected, 0.05) << r.playlist;
-        EXPECT_EQ(movie_playing, 0);
+        EXPECT_EQ(platform_common.movie_playing, 0);
     }
     wpr_close(main_archive);
     main_archive = nullptr;
@@ -341,11 +340,11 @@ TEST_F(MoviePlayback, DemoScriptCutScenesWriteWhatTheGameRecords)
             try {
                 run_frames(false);
                 ADD_FAILURE() << "a recording without the cut-scene plays";
-            } catch (const dos_exit_landing& landing) {
+            } catch (const platform_exit_landing& landing) {
                 EXPECT_EQ(landing.code, 1);
                 EXPECT_STREQ(error_report_text(), "UpdateKeyboard: Out of sync around file pos 44");
             }
-            movie_playing = 0;
+            platform_common.movie_playing = 0;
         }
         RecordPlaybackDeinit();
     }

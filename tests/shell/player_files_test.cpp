@@ -12,6 +12,7 @@
 
 #include "base/byte_order.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "shell/level.h"
 #include "shell/player_files.h"
 #include "shell/startup.h"
@@ -35,7 +36,7 @@ protected:
         fs::create_directories(dir);
         fs::current_path(dir);
         profile = profile_state{};
-        game_language = 0;
+        platform_common.game_language = 0;
     }
     void TearDown() override
     {
@@ -170,7 +171,7 @@ TEST_F(ProfileFiles, PlayerFileNames)
 
 TEST_F(ProfileFiles, NewProfileIsWrittenWithTheLanguagesKeys)
 {
-    game_language = 1;
+    platform_common.game_language = 1;
     profile.current = "NEU";
     start_record rec{};
     write_file(WORLD_LIST_NAME, "world0 HALLS\r\nworld1 CAVES\r\n");
@@ -185,12 +186,12 @@ TEST_F(ProfileFiles, NewProfileIsWrittenWithTheLanguagesKeys)
     EXPECT_FALSE(fs::exists("NEU_____.plr.new"));
 
     // The live bindings go into the file on the next save.
-    key_bindings[7] = 46;
+    platform_common.key_bindings[7] = 46;
     player_file_save();
     profile.record = player_record{};
     player_file_load(&rec);
     EXPECT_EQ(profile.record.key_bindings[7], 46);
-    key_bindings[7] = default_key_bindings[0][7];
+    platform_common.key_bindings[7] = default_key_bindings[0][7];
 }
 
 TEST_F(ProfileFiles, PlayerListIsSortedAndMarksTheCurrentPlayer)
@@ -321,7 +322,7 @@ TEST_F(ProfileFiles, WorldSelectShowsReachedWorldsAndTotals)
     EXPECT_EQ(profile.totals.levels, 4);
     EXPECT_EQ(profile.totals.time, 3725 + 61);
 
-    game_language = 1;
+    platform_common.game_language = 1;
     world_select_build();
     EXPECT_STREQ(menu.item[0].text1, "HIGH SCORE 12000   BESTZEIT 1:02:05");
     EXPECT_STREQ(menu.item[1].text2, "BONUSRUNDE 40% - 4000 PUNKTE");

@@ -17,6 +17,7 @@
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "platform/pc/machine.h"
 #include "shell/level.h"
@@ -66,19 +67,19 @@ protected:
         options.scratch_folder = true;
         options.key_script = key_script_of(keys);
         screen.start(options);
-        game_language = language;
+        platform_common.game_language = language;
         write_file(WORLD_LIST_NAME, "world0 HALLS bonus0 0 0\r\nworld1 CAVES\r\n");
         world_list_load();
         menu_frames.clear();
         menu_watch.shown = keep_menu_frame;
-        record_requested = playback_requested = 0;
+        record_requested = platform_common.playback_requested = 0;
         record_file_name[0] = '\0';
     }
     void TearDown() override
     {
         menu_watch = {};
         screen.stop();
-        record_requested = playback_requested = 0;
+        record_requested = platform_common.playback_requested = 0;
         record_file_name[0] = '\0';
     }
     // A player file with the first world done (its bonus round open).
@@ -148,7 +149,7 @@ TEST_F(PlayerShell, StartDemoPlaysTheFirstWorldsRecording)
     shell_run(&rec, 0);
     EXPECT_STREQ(rec.archive, "world0.wpr");
     EXPECT_STREQ(record_file_name, "world0.rec");
-    EXPECT_EQ(playback_requested, 1);
+    EXPECT_EQ(platform_common.playback_requested, 1);
     EXPECT_EQ(record_requested, 0);
 }
 

@@ -10,11 +10,11 @@
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
-#include "platform/dos/dos_timer.h"
-#include "platform/dos/dos_video.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/pc/machine.h"
 #include "shell/audio.h"
 #include "shell/hud.h"
@@ -39,8 +39,7 @@ void shell_screen::start(const screen_options& options)
     config.host = host_create_headless(host);
     ASSERT_TRUE(config.host) << "key script";
     pc_machine_init(config);
-    dos_video_reset_for_test();
-    timer_reset_for_test();
+    platform_dos_reset();
     timer_init();
     vidsys_reset();
     start_dir_ = fs::current_path();
@@ -72,7 +71,7 @@ void shell_screen::start(const screen_options& options)
     audio_manager_get().menu_buzz_sound = 1;
     sounds[0] = sounds[1] = 0;
     menu_sounds.sound_play = [](int index) { ++sounds[index & 1]; };
-    game_language = 0;
+    platform_common.game_language = 0;
     leave_level_request = 0;
     profile = profile_state{};
     vidsys_lock_page();
@@ -98,16 +97,15 @@ void shell_screen::stop()
     main_archive = nullptr;
     search_path_default();
     vidman_shutdown();
-    dos_video_reset_for_test();
-    timer_reset_for_test();
+    platform_dos_reset();
     pc_machine_shutdown();
     fs::current_path(start_dir_);
     if (!scratch_.empty())
         fs::remove_all(scratch_);
     scratch_.clear();
-    game_language = 0;
+    platform_common.game_language = 0;
     for (int k = 0; k < KEY_ACTIONS; ++k)
-        key_bindings[k] = default_key_bindings[0][k];
+        platform_common.key_bindings[k] = default_key_bindings[0][k];
 }
 
 const host_rgb_image& shell_screen::frame() const { return pc_host().last_frame(); }

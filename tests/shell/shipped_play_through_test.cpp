@@ -12,8 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/resource.h"
-#include "platform/dos/dos_timer.h"
-#include "platform/dos/dos_video.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "shell/frame_clock.h"
@@ -60,16 +59,14 @@ protected:
         config.host = host_create_headless(host);
         ASSERT_TRUE(config.host);
         pc_machine_init(config);
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        platform_dos_reset();
         frame_clock = {[] { return 1.0f / 30; }, [](float) {}};
     }
 
     void TearDown() override
     {
         frame_clock = {};
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        platform_dos_reset();
         pc_machine_shutdown();
         fs::current_path(start_dir_);
         fs::remove_all(folder_);

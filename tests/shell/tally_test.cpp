@@ -10,6 +10,7 @@
 
 #include "base/byte_order.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/pc/machine.h"
 #include "shell/player_files.h"
 #include "shell/level.h"
@@ -88,7 +89,7 @@ protected:
         screen_options options;
         options.scratch_folder = true;
         screen.start(options);
-        game_language = language;
+        platform_common.game_language = language;
         std::ofstream(WORLD_LIST_NAME) << "world0 HALLS bonus0 0 0\r\nworld1 CAVES\r\n";
         world_list_load();
         start_record rec{};

@@ -13,6 +13,7 @@
 #include "platform/common/exit_text.h"
 #include "platform/common/game_links.h"
 #include "platform/win/win_entry.h"
+#include "platform/win/win_platform.h"
 #include "platform/win32/desktop.h"
 #include "platform/win32/system.h"
 #include "tests/support/stand_in/dos_deps/dos_deps.h"
@@ -77,7 +78,7 @@ void close_window_at_step(int step)
 {
     dos_game.step = [step] {
         if (dos_game.step_calls == step)
-            win32_post_message(main_window, MSG_CLOSE, 0, 0);
+            win32_post_message(platform_win.main_window, MSG_CLOSE, 0, 0);
     };
 }
 
@@ -116,13 +117,15 @@ TEST(Entry, LosingTheFocusPausesTheGame)
     static int idle_steps;
     idle_steps = 0;
     const run_result r = run_program("", [] {
-        platform_game.stop_sounds = [] { note("stop sounds, title " + win32_get_window_text(main_window)); };
+        platform_game.stop_sounds = [] {
+            note("stop sounds, title " + win32_get_window_text(platform_win.main_window));
+        };
         dos_game.step = [] {
             if (dos_game.step_calls == 2) {
                 win32_set_focus(false);
             } else if (dos_game.step_calls == 3) {
-                note("title " + win32_get_window_text(main_window));
-                win32_post_message(main_window, MSG_CLOSE, 0, 0);
+                note("title " + win32_get_window_text(platform_win.main_window));
+                win32_post_message(platform_win.main_window, MSG_CLOSE, 0, 0);
             }
         };
         win32_on_idle([] {
@@ -149,7 +152,7 @@ TEST(Entry, AltAloneNeverOpensTheSystemMenu)
                 win32_feed_scancodes(alt_tap);
             } else if (dos_game.step_calls == 5) {
                 note("menus " + std::to_string(win32_system_menu_openings()));
-                win32_post_message(main_window, MSG_CLOSE, 0, 0);
+                win32_post_message(platform_win.main_window, MSG_CLOSE, 0, 0);
             }
         };
     });
@@ -160,11 +163,11 @@ TEST(Entry, FatalErrorMinimisesAndShowsABoxCaptionedWithThePlace)
 {
     const run_result r = run_program("", [] {
         dos_game.step = [] {
-            note(std::string("minimised ") + (win32_window_minimised(main_window) ? "1" : "0"));
+            note(std::string("minimised ") + (win32_window_minimised(platform_win.main_window) ? "1" : "0"));
             FatalErrorMessageBox("load_room", "Room %d is bad", 5);
         };
         dos_game.deinit = [] {
-            note(std::string("minimised ") + (win32_window_minimised(main_window) ? "1" : "0"));
+            note(std::string("minimised ") + (win32_window_minimised(platform_win.main_window) ? "1" : "0"));
         };
     });
     EXPECT_EQ(r.status, 1);

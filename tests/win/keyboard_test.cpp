@@ -3,6 +3,7 @@
 // failures and the recorded "UK" batches.
 #include <vector>
 
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/win/win_entry.h"
@@ -46,7 +47,7 @@ TEST_F(KeyboardTest, TransitionsReachTheKeyStateTable)
         InitKeyboard();
         type(c.bytes);
         UpdateKeyboard();
-        EXPECT_EQ(key_state_table[c.code], c.state) << c.name;
+        EXPECT_EQ(platform_common.key_state_table[c.code], c.state) << c.name;
     }
 }
 
@@ -95,15 +96,15 @@ TEST_F(KeyboardTest, SwitchingAwayMidPressLeavesNoKeyHeld)
     win32_set_focus(true);
     ReacquireKeyboard();
     UpdateKeyboard();
-    EXPECT_EQ(key_state_table[0x11], 0);
+    EXPECT_EQ(platform_common.key_state_table[0x11], 0);
 }
 
 TEST_F(KeyboardTest, PlaybackKeepsKeyStatesOnActivation)
 {
     key_state_apply(0x11, 1);
-    record_mode = RECORD_PLAYBACK;
+    platform_common.record_mode = RECORD_PLAYBACK;
     ReacquireKeyboard();
-    record_mode = RECORD_NONE;
+    platform_common.record_mode = RECORD_NONE;
     EXPECT_TRUE(KeyIsDown(0x11));
 }
 

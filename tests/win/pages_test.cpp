@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "platform/win/debug_channel.h"
+#include "platform/win/win_platform.h"
 #include "platform/win/win_video.h"
 #include "platform/win32/system.h"
 #include "tests/support/exit_trap.h"
@@ -21,7 +23,7 @@ protected:
     {
         vidman_start_render();
         uint8_t* page = vidman_get_target_page();
-        const vidman_mode_record& m = vidman_mode_info;
+        const vidman_mode_record& m = platform_common.vidman_mode_info;
         for (int y = 0; y < m.height; ++y)
             for (int x = 0; x < m.width; ++x)
                 page[y * m.bytes_per_line + x] = value(x, y);
@@ -110,7 +112,7 @@ TEST_F(PagesTest, HighColourFramesShowTheirChannels)
 TEST_F(PagesTest, ModeXClearsByFlippingAndNeverCopiesToTheScreen)
 {
     vidman_set_graphics(1, 320, 240, COLOUR_CODE_256, 0, 1);
-    ASSERT_EQ(win_video.mode_x, 1);
+    ASSERT_EQ(platform_win.video.mode_x, 1);
     draw([](int, int) { return uint8_t(3); });
     vidman_unhide_area(0, 0, 9, 9);  // nothing in mode X
     EXPECT_EQ(count_of(surf_front_pixels(), 3), 0);

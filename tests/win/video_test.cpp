@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
+#include "platform/win/win_platform.h"
 #include "platform/win/win_video.h"
 #include "platform/win32/desktop.h"
 #include "platform/win32/system.h"
@@ -21,7 +23,7 @@ int set_mode(int width, int height, int colour_code, int flip)
 TEST_F(VideoTest, ModeFillsTheModeRecord)
 {
     ASSERT_EQ(set_mode(640, 480, COLOUR_CODE_64K, 0), 0);
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     EXPECT_EQ(m.mode_set, 1);
     EXPECT_EQ(m.width, 640);
     EXPECT_EQ(m.colours, 65536);
@@ -43,22 +45,22 @@ TEST_F(VideoTest, ModeFillsTheModeRecord)
 TEST_F(VideoTest, WithoutVesaTheVgaModeIsSet)
 {
     vidman_set_graphics(0, 320, 200, 256, 0, 0);
-    EXPECT_EQ(vidman_mode_info.width, 320);
-    EXPECT_EQ(vidman_mode_info.colours, 256);
+    EXPECT_EQ(platform_common.vidman_mode_info.width, 320);
+    EXPECT_EQ(platform_common.vidman_mode_info.colours, 256);
 }
 
 TEST_F(VideoTest, AskingTwiceForTheSameModeKeepsTheSurfaces)
 {
     set_mode(640, 480, COLOUR_CODE_256, 0);
-    const surf_surface* primary = win_video.primary;
-    const surf_surface* virtual_page = win_video.virtual_page;
+    const surf_surface* primary = platform_win.video.primary;
+    const surf_surface* virtual_page = platform_win.video.virtual_page;
     set_mode(640, 480, COLOUR_CODE_256, 0);
-    EXPECT_EQ(win_video.primary, primary);
-    EXPECT_EQ(win_video.virtual_page, virtual_page);
+    EXPECT_EQ(platform_win.video.primary, primary);
+    EXPECT_EQ(platform_win.video.virtual_page, virtual_page);
     set_mode(640, 480, COLOUR_CODE_256, 1);  // another flip wish: new surfaces
-    EXPECT_EQ(win_video.page_flipping, 1);
+    EXPECT_EQ(platform_win.video.page_flipping, 1);
     set_mode(640, 480, COLOUR_CODE_64K, 1);
-    EXPECT_EQ(vidman_mode_info.colours, 65536);
+    EXPECT_EQ(platform_common.vidman_mode_info.colours, 65536);
 }
 
 TEST_F(VideoTest, RebootKeysOnlyAtFullSizeWithoutFlipping)
@@ -68,7 +70,7 @@ TEST_F(VideoTest, RebootKeysOnlyAtFullSizeWithoutFlipping)
         bool reboot;
     } cases[] = {{640, 480, 0, true}, {320, 200, 0, false}, {640, 480, 1, false}};
     for (const auto& c : cases) {
-        win_video_reset_for_test();
+        vidman_shutdown();
         set_mode(c.width, c.height, COLOUR_CODE_256, c.flip);
         EXPECT_EQ((surf_view().cooperative_level & SURF_COOP_ALLOW_REBOOT) != 0, c.reboot)
             << c.width << "x" << c.height << " flip " << c.flip;
@@ -82,17 +84,17 @@ TEST_F(VideoTest, BackBufferInSystemMemoryGetsNoFlipping)
     o.back_buffer_in_system_memory = true;
     surf_set_options(o);
     set_mode(640, 480, COLOUR_CODE_256, 1);
-    EXPECT_EQ(win_video.page_flipping, 0);
-    EXPECT_EQ(win_video.back_buffer, nullptr);
+    EXPECT_EQ(platform_win.video.page_flipping, 0);
+    EXPECT_EQ(platform_win.video.back_buffer, nullptr);
     EXPECT_EQ(vidman_can_flip(), 0);
 }
 
 TEST_F(VideoTest, ModeXFlipsEvenUnasked)
 {
     set_mode(320, 240, COLOUR_CODE_256, 0);
-    EXPECT_EQ(win_video.mode_x, 1);
-    EXPECT_EQ(win_video.page_flipping, 1);
-    EXPECT_NE(win_video.back_buffer, nullptr);
+    EXPECT_EQ(platform_win.video.mode_x, 1);
+    EXPECT_EQ(platform_win.video.page_flipping, 1);
+    EXPECT_NE(platform_win.video.back_buffer, nullptr);
     EXPECT_EQ(vidman_can_flip(), 0);
 }
 
@@ -104,9 +106,9 @@ TEST_F(VideoTest, NestedRenderLocksNeedAsManyUnlocks)
     vidman_start_render();
     EXPECT_EQ(vidman_get_target_page(), page);
     vidman_end_render();
-    EXPECT_EQ(vidman_mode_info.target_page_ptr, page);
+    EXPECT_EQ(platform_common.vidman_mode_info.target_page_ptr, page);
     vidman_end_render();
-    EXPECT_EQ(vidman_mode_info.target_page_ptr, nullptr);
+    EXPECT_EQ(platform_common.vidman_mode_info.target_page_ptr, nullptr);
     vidman_end_render();  // one too many changes nothing
     EXPECT_PLATFORM_FATAL(vidman_get_target_page(),
                           "vidman_get_target_page: target_page_ptr == NULL: Cannot derive pointer "
@@ -120,8 +122,8 @@ TEST_F(VideoTest, CopiesKeepTheLockDepth)
     vidman_start_render();
     vidman_page_flip(1, 0, 0, 0, 0);
     set_hardware_palette(std::vector<uint8_t>(768, 0).data(), 1);
-    EXPECT_EQ(win_video.lock_count, 2);
-    EXPECT_NE(vidman_mode_info.target_page_ptr, nullptr);
+    EXPECT_EQ(platform_win.video.lock_count, 2);
+    EXPECT_NE(platform_common.vidman_mode_info.target_page_ptr, nullptr);
     vidman_end_render();
     vidman_end_render();
 }
@@ -220,7 +222,7 @@ TEST_F(VideoTest, ShutdownReleasesEverything)
     spare_page spare = vidman_allocate_spare_page();
     vidman_shutdown();
     EXPECT_FALSE(surf_view().exists);
-    EXPECT_EQ(vidman_mode_info.mode_set, 0);
+    EXPECT_EQ(platform_common.vidman_mode_info.mode_set, 0);
     vidman_shutdown();  // twice is harmless
     // A spare page kept past the display's end is still freed safely.
     vidman_free_spare_page(spare);

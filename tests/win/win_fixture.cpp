@@ -6,14 +6,11 @@
 #include <filesystem>
 
 #include "core/exit.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
-#include "platform/common/vidman.h"
-#include "platform/win/debug_channel.h"
 #include "platform/win/win_entry.h"
-#include "platform/win/win_keyboard.h"
-#include "platform/win/win_timer.h"
-#include "platform/win/win_video.h"
+#include "platform/win/win_platform.h"
 #include "platform/win32/desktop.h"
 #include "platform/win32/system.h"
 #include "tests/support/stand_in/dos_deps/dos_deps.h"
@@ -27,16 +24,10 @@ void start_windows(const win_options& options)
     config.host = host_create_headless(host);
     config.serial_path = options.serial_path;
     win32_init(config);
-    win_video_reset_for_test();
-    win_keyboard_reset_for_test();
-    win_timer_reset_for_test();
-    comm_reset_for_test();
-    key_state_clear();
+    platform_win_reset();
+    platform_common_reset();
     dos_game_reset();
     exit_platform = {};
-    main_window = nullptr;
-    app_active = 0;
-    error_box_showing = 0;
     if (options.create_window)
         winvurda_init(nullptr, 0);
 }
@@ -46,10 +37,7 @@ void stop_windows()
     // The keyboard first: closing a recording flushes it.
     DeinitKeyboard();
     RecordPlaybackDeinit();
-    win_video_reset_for_test();
-    win_timer_reset_for_test();
-    comm_reset_for_test();
-    main_window = nullptr;
+    platform_win_reset();
     win32_shutdown();
 }
 
@@ -59,12 +47,12 @@ std::string platform_fatal(const std::function<void()>& fn)
 {
     try {
         fn();
-    } catch (const win_exit_landing& landing) {
+    } catch (const platform_exit_landing& landing) {
         EXPECT_EQ(landing.code, 1);
         const auto& boxes = win32_message_boxes();
         if (boxes.empty())
             return "(no box)";
-        error_box_showing = 0;
+        platform_win.error_box_showing = 0;
         return boxes.back().caption + ": " + boxes.back().text;
     }
     ADD_FAILURE() << "expected a fatal report";

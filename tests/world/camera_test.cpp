@@ -10,6 +10,7 @@
 #include "graphics/render/portals.h"
 #include "graphics/render/skinned_draw.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "tests/world/world_fixture.h"
 #include "world/bodies/orient.h"
@@ -65,7 +66,7 @@ protected:
         world_test::TearDown();
     }
 
-    void press(int action, bool down) { key_state_apply(key_bindings[action], down ? 1 : 0); }
+    void press(int action, bool down) { key_state_apply(platform_common.key_bindings[action], down ? 1 : 0); }
     void run(float seconds)
     {
         for (int i = 0; i < static_cast<int>(seconds / DT + 0.5f); ++i)

@@ -1,4 +1,5 @@
 // Shared set-up of the world tests.
+#include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "tests/world/world_fixture.h"
 
@@ -110,7 +111,7 @@ void scope_delete(oat_scope* scope)
 void world_test::SetUp()
 {
     world_deps_reset();
-    record_mode = 0;
+    platform_common.record_mode = 0;
     events_clear();
     world_clear();
     room_list = nullptr;

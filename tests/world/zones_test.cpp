@@ -11,6 +11,7 @@
 #include "graphics/models/model_arena.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/textures.h"
+#include "platform/common/common_state.h"
 #include "shell/level.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
@@ -328,10 +329,10 @@ TEST_F(zones, movie_zones_kill_with_a_movie_or_leave_one_for_the_death)
     object_base* deadly = spawn("DEADLY_MOVIE");
     object_base* later = spawn("DEATH_MOVIE");
     level_state.live.health = 1.0f;
-    movie_playing = 1;
+    platform_common.movie_playing = 1;
     step(deadly, player_, OUT, IN);
     EXPECT_FLOAT_EQ(level_state.live.health, 1.0f);
-    movie_playing = 0;
+    platform_common.movie_playing = 0;
     step(deadly, player_, IN, OUT);
     step(deadly, player_, OUT, IN);
     EXPECT_FLOAT_EQ(level_state.live.health, 0.0f);

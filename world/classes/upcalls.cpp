@@ -1,6 +1,7 @@
 // The object classes' calls into the characters and the game shell.
 #include "world/classes/upcalls.h"
 
+#include "platform/common/common_state.h"
 #include "platform/common/game_links.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
@@ -21,7 +22,7 @@ level_record* upcall_level_state() { return &level_state; }
 int upcall_level_is_active() { return world_game.level_is_active(); }
 
 void upcall_cutscene_play(const char* name) { world_game.cutscene_play(name); }
-int upcall_movie_playing() { return movie_playing; }
+int upcall_movie_playing() { return platform_common.movie_playing; }
 void upcall_set_death_movie(const char* name) { death_movie_request = name; }
 const char* upcall_death_movie() { return death_movie_request; }
 

@@ -23,9 +23,9 @@
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
-#include "platform/dos/dos_timer.h"
-#include "platform/dos/dos_video.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
@@ -89,7 +89,10 @@ const struct {
     const char* name;
 } chase_goldens[] = {{290, "chase"}, {360, "attack"}, {560, "beaten"}};
 
-void press(int action) { key_state_table[key_bindings[action]] = KEY_STATE_DOWN; }
+void press(int action)
+{
+    platform_common.key_state_table[platform_common.key_bindings[action]] = KEY_STATE_DOWN;
+}
 
 bool in_state(const landai_controller* c, int entry) { return (c->state >> 1) == (entry >> 1); }
 
@@ -107,7 +110,7 @@ intelligent_actor* actor_by_id(const char* id)
 void chase_keys(int n, const phys_object* hero, float hero_yaw, const intelligent_actor* brute,
                 const landai_controller* c)
 {
-    for (uint8_t& k : key_state_table)
+    for (uint8_t& k : platform_common.key_state_table)
         k = 0;
     for (const held_keys& h : approach_keys)
         if (n >= h.from && n < h.to)
@@ -155,11 +158,10 @@ protected:
 
     void TearDown() override
     {
-        for (uint8_t& k : key_state_table)
+        for (uint8_t& k : platform_common.key_state_table)
             k = 0;
         frame_clock = {};
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        platform_dos_reset();
         pc_machine_shutdown();
         std::filesystem::current_path(start_directory_);
     }

@@ -22,6 +22,7 @@
 #include "graphics/render/frame.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
+#include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/host/host.h"
@@ -55,11 +56,11 @@ struct key_span {
 
 void hold_keys(const std::vector<key_span>& script, int frame)
 {
-    for (uint8_t& k : key_state_table)
+    for (uint8_t& k : platform_common.key_state_table)
         k = 0;
     for (const key_span& s : script)
         if (frame >= s.from && frame < s.to)
-            key_state_table[key_bindings[s.action]] = KEY_STATE_DOWN;
+            platform_common.key_state_table[platform_common.key_bindings[s.action]] = KEY_STATE_DOWN;
 }
 
 void level_systems_start()
@@ -77,7 +78,7 @@ protected:
     void SetUp() override { demo_machine_start(VURDA_DEMO_DATA_DIR); }
     void TearDown() override
     {
-        for (uint8_t& k : key_state_table)
+        for (uint8_t& k : platform_common.key_state_table)
             k = 0;
         world_reset_game_hooks();
         camera_hooks = {};
@@ -91,7 +92,7 @@ protected:
         fake_sound_output_start();
         actors_install_hooks();
         for (int i = 0; i < KEY_ACTIONS; ++i)
-            key_bindings[i] = default_key_bindings[0][i];
+            platform_common.key_bindings[i] = default_key_bindings[0][i];
         demo_level_start_world(320, 200, 256, room_load);
         for (room* r = room_list; r; r = r->next)
             if (!r->physics) {
@@ -133,9 +134,9 @@ protected:
 
     void finish()
     {
-        record_mode = 2;  // no level-end dump
+        platform_common.record_mode = 2;  // no level-end dump
         world_free_objects();
-        record_mode = 0;
+        platform_common.record_mode = 0;
         demo_level_end();
     }
 };

@@ -22,8 +22,7 @@
 #include "actors/rat.h"
 #include "core/list.h"
 #include "core/resource.h"
-#include "platform/dos/dos_timer.h"
-#include "platform/dos/dos_video.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "shell/config.h"
@@ -136,8 +135,7 @@ protected:
     void TearDown() override
     {
         frame_clock = {};
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        platform_dos_reset();
         pc_machine_shutdown();
         std::filesystem::current_path(start_directory_);
     }

@@ -1,3 +1,4 @@
+#include "platform/common/common_state.h"
 #include "render_fixture.h"
 
 #include <cmath>
@@ -47,8 +48,8 @@ void identity_shade_tables()
 {
     for (int t = 0; t < 256; ++t)
         for (int d = 0; d < 256; ++d) {
-            shade_table[t * 256 + d] = static_cast<uint8_t>(t);
-            shade_table16[t * 256 + d] = static_cast<uint16_t>(t + 256 * d);
+            platform_common.shade_table[t * 256 + d] = static_cast<uint8_t>(t);
+            platform_common.shade_table16[t * 256 + d] = static_cast<uint16_t>(t + 256 * d);
         }
 }
 

@@ -24,9 +24,9 @@
 #include "graphics/textures/textures.h"
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
-#include "platform/dos/dos_timer.h"
-#include "platform/dos/dos_video.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
@@ -370,8 +370,7 @@ void demo_machine_start(const std::string& data_dir)
 
 void demo_machine_stop()
 {
-    dos_video_reset_for_test();
-    timer_reset_for_test();
+    platform_dos_reset();
     pc_machine_shutdown();
     std::filesystem::current_path(start_directory);
 }
@@ -490,7 +489,7 @@ void demo_present()
 
 unsigned char* demo_page() { return vidman_get_target_page(); }
 
-int demo_page_bytes() { return vidman_mode_info.page_size; }
+int demo_page_bytes() { return platform_common.vidman_mode_info.page_size; }
 
 const std::vector<demo_placed>& demo_instances() { return placed; }
 

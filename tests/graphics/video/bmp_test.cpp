@@ -10,6 +10,7 @@
 #include "core/memory.h"
 #include "core/resource.h"
 #include "graphics/bmp/bmp.h"
+#include "platform/common/common_state.h"
 #include "platform/common/inverse_colormap.h"
 #include "graphics/bmp/dither.h"
 #include "graphics/video/vidsys.h"
@@ -28,7 +29,7 @@ int cell(int r, int g, int b) { return (r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3
 void inverse_map_of_cells()
 {
     for (int i = 0; i < INVERSE_COLORMAP_SIZE; ++i)
-        inverse_colormap[i] = uint8_t(i * 7 + (i >> 8));
+        platform_common.inverse_colormap[i] = uint8_t(i * 7 + (i >> 8));
 }
 
 std::vector<int> bitmap_row8(const bitmap* b, int row)
@@ -79,7 +80,7 @@ TEST_F(BmpLoad, SixteenColoursLookUpTheInverseMap)
     const auto expect = [&](int index) {
         // Indices past the table read black.
         const auto c = index < 16 ? f.table[size_t(index)] : std::array<uint8_t, 3>{0, 0, 0};
-        return int(inverse_colormap[cell(c[0], c[1], c[2])]);
+        return int(platform_common.inverse_colormap[cell(c[0], c[1], c[2])]);
     };
     EXPECT_EQ(bitmap_row8(b.get(), 0), (std::vector<int>{expect(1), expect(3), expect(5), expect(200)}));
     EXPECT_EQ(bitmap_row8(b.get(), 1), (std::vector<int>{expect(15), expect(14), expect(13), expect(12)}));
@@ -90,7 +91,7 @@ TEST_F(BmpLoad, SixteenColoursLookUpTheInverseMap)
 
     // Black is transparent; another colour keeps its lookup even where the
     // map gives entry 0.
-    inverse_colormap[cell(16, 239, 1)] = 0;
+    platform_common.inverse_colormap[cell(16, 239, 1)] = 0;
     bitmap_ptr keyed(load_bitmap("SIXTEEN", 0, 1, 0, 0));
     EXPECT_EQ(bitmap_row8(keyed.get(), 0), (std::vector<int>{0, 255, expect(5), 255}));
 }
@@ -102,9 +103,9 @@ TEST_F(BmpLoad, PaletteOfTheGameIsCopiedByteForByte)
     f.height = 1;
     for (int i = 0; i < 256; ++i) {
         f.table.push_back({uint8_t(i), uint8_t(i ^ 0x55), uint8_t(255 - i)});
-        game_palette[i][0] = uint8_t(i);
-        game_palette[i][1] = uint8_t(i ^ 0x55);
-        game_palette[i][2] = uint8_t(255 - i);
+        platform_common.game_palette[i][0] = uint8_t(i);
+        platform_common.game_palette[i][1] = uint8_t(i ^ 0x55);
+        platform_common.game_palette[i][2] = uint8_t(255 - i);
     }
     f.pixels = {0, 17, 128, 255};
     write_test_bmp("SAMEPAL", f);
@@ -112,9 +113,9 @@ TEST_F(BmpLoad, PaletteOfTheGameIsCopiedByteForByte)
     EXPECT_EQ(bitmap_row8(b.get(), 0), (std::vector<int>{0, 17, 128, 255}));
 
     // One entry off: every pixel is looked up.
-    game_palette[200][1] ^= 1;
+    platform_common.game_palette[200][1] ^= 1;
     bitmap_ptr looked_up(load_bitmap("SAMEPAL", 0, 0, 0, 0));
-    EXPECT_EQ(looked_up->pixels[1], inverse_colormap[cell(17, 17 ^ 0x55, 238)]);
+    EXPECT_EQ(looked_up->pixels[1], platform_common.inverse_colormap[cell(17, 17 ^ 0x55, 238)]);
 }
 
 TEST_F(BmpLoad, TwentyFourBitInEightAndSixteenBitModes)
@@ -128,8 +129,9 @@ TEST_F(BmpLoad, TwentyFourBitInEightAndSixteenBitModes)
     write_test_bmp("TRUE", f);
     bitmap_ptr b8(load_bitmap("TRUE", 0, 1, 0, 0));
     EXPECT_EQ(bitmap_row8(b8.get(), 0),
-              (std::vector<int>{inverse_colormap[cell(255, 0, 0)], 255, inverse_colormap[cell(255, 255, 255)],
-                                inverse_colormap[cell(200, 100, 8)]}));
+              (std::vector<int>{platform_common.inverse_colormap[cell(255, 0, 0)], 255,
+                                platform_common.inverse_colormap[cell(255, 255, 255)],
+                                platform_common.inverse_colormap[cell(200, 100, 8)]}));
 
     set_test_mode(32, 16, COLOUR_CODE_64K);
     bitmap_ptr b16(load_bitmap("TRUE", 0, 1, 0, 0));
@@ -165,7 +167,7 @@ TEST(BmpSavedTables, ConvertForTheGameModeWhileTheTitleIsUp)
     EXPECT_EQ(bitmap_row16(game.get(), 0), (std::vector<int>{0xF800, 0, 0xFFFF, (25 << 11) | (25 << 5) | 1}));
     bitmap_ptr now(load_bitmap("SAVED", 0, 1, 0, 0));
     EXPECT_EQ(bitmap_row8(now.get(), 0)[1], 255);
-    EXPECT_EQ(bitmap_row8(now.get(), 0)[0], inverse_colormap[cell(255, 0, 0)]);
+    EXPECT_EQ(bitmap_row8(now.get(), 0)[0], platform_common.inverse_colormap[cell(255, 0, 0)]);
 }
 
 TEST(BmpSavedTables, UseTheSavedInverseMapInEightBitModes)
@@ -192,18 +194,18 @@ TEST(BmpSavedTables, UseTheSavedInverseMapInEightBitModes)
     const uint8_t* saved = vidsys_saved_inverse_colormap();
     EXPECT_EQ(bitmap_row8(b.get(), 0), (std::vector<int>{saved[cell(30, 20, 10)], saved[cell(50, 100, 200)],
                                                          saved[0], saved[cell(255, 255, 255)]}));
-    EXPECT_NE(bitmap_row8(b.get(), 0)[0], inverse_colormap[cell(30, 20, 10)]);
+    EXPECT_NE(bitmap_row8(b.get(), 0)[0], platform_common.inverse_colormap[cell(30, 20, 10)]);
 }
 
 TEST_F(BmpLoad, DitheringRunsSerpentine)
 {
     // Two colours, black and white: a flat grey of 100 spreads its error
     // forward along the first row and backward along the second.
-    std::memset(game_palette, 0, sizeof game_palette);
-    std::memset(game_palette[1], 255, 3);
+    std::memset(platform_common.game_palette, 0, sizeof platform_common.game_palette);
+    std::memset(platform_common.game_palette[1], 255, 3);
     const uint8_t red[2] = {0, 255}, green[2] = {0, 255}, blue[2] = {0, 255};
     const uint8_t* const channels[3] = {red, green, blue};
-    fill_inverse_colormap(2, channels, inverse_colormap);
+    fill_inverse_colormap(2, channels, platform_common.inverse_colormap);
     test_bmp f;
     f.width = 4;
     f.height = 3;

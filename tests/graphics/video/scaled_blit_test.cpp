@@ -8,6 +8,7 @@
 
 #include "graphics/bitmap/bitmap.h"
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "tests/graphics/video/video_test_support.h"
 #include "tests/support/exit_trap.h"
@@ -91,7 +92,7 @@ TEST(ScaledBlitSize, RelativeScaleFollowsTheScreen)
     EXPECT_EQ(pixel8(20, 23), 0);
     EXPECT_EQ(pixel8(19, 24), 0);
 
-    vidman_mode_info.mode_set = 0;
+    platform_common.vidman_mode_info.mode_set = 0;
     EXPECT_EQ(bitmap_scaled_size(10, 10, &w, &h, 1.0f, 1), 0);
     EXPECT_EQ(w, 0);
     EXPECT_EQ(draw_scaled_bitmap(b.get(), nullptr, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0), 0);
@@ -124,7 +125,7 @@ TEST_F(ScaledBlit, ClippingKeepsTheSourceInPlace)
     };
     for (const clip_case& c : cases) {
         fill_target(200);
-        vidman_mode_info.clip_rect = c.clip;
+        platform_common.vidman_mode_info.clip_rect = c.clip;
         draw_scaled_bitmap(b.get(), nullptr, c.x, c.y, 1.0f, 0, 1.0f, 0, 0, 0);
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x) {
@@ -158,7 +159,7 @@ TEST_F(ScaledBlit, ShadingIn8BitGoesThroughTheShadeTable)
 {
     // A shade table that tells its column: entry colour * 256 + darkness.
     for (int i = 0; i < SHADE_TABLE_SIZE; ++i)
-        shade_table[i] = uint8_t((i >> 8) * 3 + (i & 0xFF));
+        platform_common.shade_table[i] = uint8_t((i >> 8) * 3 + (i & 0xFF));
     struct shade_case {
         float intensity;
         int darkness;  // 0: copied unchanged
@@ -220,16 +221,16 @@ TEST_F(ScaledBlit, OversizeAndEmptyDrawsAreDropped)
     fill_target(200);
     bitmap_ptr b = make_bitmap8(1, 1, {9});
     // 5,121 columns is one more than the step tables hold.
-    draw_scaled_pixels(b->pixels, 1, 1, -5000, 0, 120, 0, vidman_mode_info.target_page_ptr, 64, 1, 0, 0, 63,
-                       47, 1.0f, 0, 0, 0);
+    draw_scaled_pixels(b->pixels, 1, 1, -5000, 0, 120, 0, platform_common.vidman_mode_info.target_page_ptr,
+                       64, 1, 0, 0, 63, 47, 1.0f, 0, 0, 0);
     EXPECT_EQ(pixel8(0, 0), 200);
-    draw_scaled_pixels(b->pixels, 1, 1, -5000, 0, 119, 0, vidman_mode_info.target_page_ptr, 64, 1, 0, 0, 63,
-                       47, 1.0f, 0, 0, 0);
+    draw_scaled_pixels(b->pixels, 1, 1, -5000, 0, 119, 0, platform_common.vidman_mode_info.target_page_ptr,
+                       64, 1, 0, 0, 63, 47, 1.0f, 0, 0, 0);
     EXPECT_EQ(pixel8(0, 0), 9);
     // A source without pixels draws nothing.
     fill_target(200);
-    draw_scaled_pixels(b->pixels, 0, 1, 0, 0, 3, 3, vidman_mode_info.target_page_ptr, 64, 1, 0, 0, 63, 47,
-                       1.0f, 0, 0, 0);
+    draw_scaled_pixels(b->pixels, 0, 1, 0, 0, 3, 3, platform_common.vidman_mode_info.target_page_ptr, 64, 1,
+                       0, 0, 63, 47, 1.0f, 0, 0, 0);
     EXPECT_EQ(pixel8(0, 0), 200);
     bitmap empty{4, 4, nullptr};
     EXPECT_EQ(draw_scaled_bitmap(&empty, nullptr, 0, 0, 1.0f, 0, 1.0f, 0, 0, 0), 0);
@@ -239,7 +240,7 @@ TEST_F(ScaledBlit, OversizeAndEmptyDrawsAreDropped)
 TEST_F(ScaledBlit, UnlockedPageIsFatal)
 {
     bitmap_ptr b = make_bitmap8(1, 1, {9});
-    vidman_mode_info.target_page_ptr = nullptr;
+    platform_common.vidman_mode_info.target_page_ptr = nullptr;
     EXPECT_FATAL(draw_scaled_bitmap(b.get(), nullptr, 0, 0, 1.0f, 0, 1.0f, 0, 0, 0),
                  "draw_scaled_bitmap: target page is not locked!\n");
     EXPECT_FATAL(erase_rect(nullptr, 0, 0, 1, 1, 0), "erase_rect: target page is not locked!\n");

@@ -26,8 +26,7 @@
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/vidman.h"
-#include "platform/dos/dos_timer.h"
-#include "platform/dos/dos_video.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
@@ -66,8 +65,7 @@ protected:
         art_.clear();
         vidsys_border = {};
         vidman_shutdown();
-        dos_video_reset_for_test();
-        timer_reset_for_test();
+        platform_dos_reset();
         pc_machine_shutdown();
         std::filesystem::current_path(previous_);
         std::error_code ignored;

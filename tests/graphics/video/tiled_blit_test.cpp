@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/bitmap/bitmap.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "tests/graphics/video/video_test_support.h"
 
@@ -35,7 +36,7 @@ TEST_F(Tiling, HorizontalPhase)
     };
     for (const phase_case& c : cases) {
         fill_target(200);
-        vidman_mode_info.origin_x = c.origin_x;
+        platform_common.vidman_mode_info.origin_x = c.origin_x;
         draw_tiled_bitmap(tile.get(), nullptr, c.x, 2, 6, 1, c.offset, 0, c.anchored, 1.0f, 0, 1.0f, 0, 0, 0);
         const int left = c.x + c.origin_x;
         EXPECT_EQ(target_row(2, left, left + 5), c.row)

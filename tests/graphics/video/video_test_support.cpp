@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/video/vidsys_state.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "tests/support/fake_platform/fake_platform.h"
 
@@ -32,19 +33,23 @@ bitmap_ptr make_bitmap16(int width, int height, const std::vector<uint16_t>& sto
 
 uint8_t pixel8(int x, int y)
 {
-    return vidman_mode_info.target_page_ptr[y * vidman_mode_info.bytes_per_line + x];
+    return platform_common.vidman_mode_info
+        .target_page_ptr[y * platform_common.vidman_mode_info.bytes_per_line + x];
 }
 
 uint16_t pixel16(int x, int y)
 {
     uint16_t p;
-    std::memcpy(&p, vidman_mode_info.target_page_ptr + y * vidman_mode_info.bytes_per_line + 2 * x, 2);
+    std::memcpy(&p,
+                platform_common.vidman_mode_info.target_page_ptr +
+                    y * platform_common.vidman_mode_info.bytes_per_line + 2 * x,
+                2);
     return p;
 }
 
 void fill_target(uint32_t value)
 {
-    const vidman_mode_record& m = vidman_mode_info;
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
     for (int y = 0; y < m.height; ++y)
         for (int x = 0; x < m.width; ++x) {
             uint8_t* p = m.target_page_ptr + y * m.bytes_per_line + x * m.bytes_per_pixel;
@@ -61,6 +66,6 @@ std::vector<int> target_row(int y, int x0, int x1)
 {
     std::vector<int> row;
     for (int x = x0; x <= x1; ++x)
-        row.push_back(vidman_mode_info.bytes_per_pixel == 1 ? pixel8(x, y) : pixel16(x, y));
+        row.push_back(platform_common.vidman_mode_info.bytes_per_pixel == 1 ? pixel8(x, y) : pixel16(x, y));
     return row;
 }

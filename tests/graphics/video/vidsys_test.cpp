@@ -12,6 +12,7 @@
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "tests/graphics/video/video_test_support.h"
 #include "tests/support/exit_trap.h"
@@ -100,11 +101,13 @@ TEST(VidsysPalette, InstallSwapsToRgbAndKeepsSavedTables)
     vidsys_set_graphics(1, 1);
     ASSERT_EQ(video_stand_in_state.palette_uploads.size(), 1u);
     EXPECT_EQ(video_stand_in_state.palette_uploads[0], bgr[5]);
-    EXPECT_EQ(game_palette[7][0], bgr[7 * 3 + 2]);
-    EXPECT_EQ(game_palette[7][1], bgr[7 * 3 + 1]);
-    EXPECT_EQ(game_palette[7][2], bgr[7 * 3]);
-    EXPECT_EQ(std::memcmp(vidsys_saved_inverse_colormap(), inverse_colormap, INVERSE_COLORMAP_SIZE), 0);
-    EXPECT_EQ(std::memcmp(vidsys_saved_shade_table(), shade_table, SHADE_TABLE_SIZE), 0);
+    EXPECT_EQ(platform_common.game_palette[7][0], bgr[7 * 3 + 2]);
+    EXPECT_EQ(platform_common.game_palette[7][1], bgr[7 * 3 + 1]);
+    EXPECT_EQ(platform_common.game_palette[7][2], bgr[7 * 3]);
+    EXPECT_EQ(
+        std::memcmp(vidsys_saved_inverse_colormap(), platform_common.inverse_colormap, INVERSE_COLORMAP_SIZE),
+        0);
+    EXPECT_EQ(std::memcmp(vidsys_saved_shade_table(), platform_common.shade_table, SHADE_TABLE_SIZE), 0);
 
     // Colour conversion goes through the saved map.
     const float colour[3] = {bgr[7 * 3 + 2] / 255.0f, bgr[7 * 3 + 1] / 255.0f, bgr[7 * 3] / 255.0f};
@@ -121,12 +124,12 @@ TEST(VidsysPalette, HueFactorsReachTheVideoManager)
     const std::vector<uint8_t> bgr = test_palette_bgr(3);
     vidsys_set_palette(bgr.data(), 1);
     vidsys_set_palette_hue(0.5f, 1.0f, 0.0f, 9, 9, 1);
-    EXPECT_EQ(vidman_mode_info.red_factor, 128);
-    EXPECT_EQ(vidman_mode_info.green_factor, 255);
-    EXPECT_EQ(vidman_mode_info.blue_factor, 0);
+    EXPECT_EQ(platform_common.vidman_mode_info.red_factor, 128);
+    EXPECT_EQ(platform_common.vidman_mode_info.green_factor, 255);
+    EXPECT_EQ(platform_common.vidman_mode_info.blue_factor, 0);
     // A mode set brings the factors back to 1.
     vidsys_set_graphics(0, 0);
-    EXPECT_EQ(vidman_mode_info.red_factor, 255);
+    EXPECT_EQ(platform_common.vidman_mode_info.red_factor, 255);
 }
 
 TEST(VidsysPalette, PixelConversionUsesTheModeLayout)
@@ -202,22 +205,22 @@ TEST_F(VidsysView, ClipToView)
 {
     vidsys_default_view();
     vidsys_clip_to_view(1);
-    EXPECT_EQ(vidman_mode_info.clip_rect.x0, 112);
-    EXPECT_EQ(vidman_mode_info.clip_rect.y1, 85 + 310 - 1);
-    EXPECT_EQ(vidman_mode_info.origin_x, 112);
+    EXPECT_EQ(platform_common.vidman_mode_info.clip_rect.x0, 112);
+    EXPECT_EQ(platform_common.vidman_mode_info.clip_rect.y1, 85 + 310 - 1);
+    EXPECT_EQ(platform_common.vidman_mode_info.origin_x, 112);
     vidsys_clip_to_view(2);
-    EXPECT_EQ(vidman_mode_info.clip_rect.x0, 112);
-    EXPECT_EQ(vidman_mode_info.origin_y, 85);
+    EXPECT_EQ(platform_common.vidman_mode_info.clip_rect.x0, 112);
+    EXPECT_EQ(platform_common.vidman_mode_info.origin_y, 85);
     vidsys_clip_to_view(0);
-    EXPECT_EQ(vidman_mode_info.clip_rect.x1, 639);
-    EXPECT_EQ(vidman_mode_info.origin_x, 0);
+    EXPECT_EQ(platform_common.vidman_mode_info.clip_rect.x1, 639);
+    EXPECT_EQ(platform_common.vidman_mode_info.origin_x, 0);
 }
 
 TEST_F(VidsysView, PresentsAndRectangleUpdates)
 {
     vidsys_default_view();
     uint8_t* p = vidsys_lock_page();
-    EXPECT_EQ(p, vidman_mode_info.target_page_ptr + 85 * 1280 + 112 * 2);
+    EXPECT_EQ(p, platform_common.vidman_mode_info.target_page_ptr + 85 * 1280 + 112 * 2);
     EXPECT_EQ(vidsys_get_draw_pointer(), p);
     video_stand_in_state.log.clear();
     // Right after a view change the whole screen is pending.
@@ -268,8 +271,8 @@ TEST(VidsysBorder, TilesTheBandsAndFramesTheView)
     for (const probe& p : probes)
         EXPECT_EQ(pixel8(p.x, p.y), p.value) << p.x << "," << p.y;
     // The clip is the screen again.
-    EXPECT_EQ(vidman_mode_info.clip_rect.x0, 0);
-    EXPECT_EQ(vidman_mode_info.clip_rect.y1, 199);
+    EXPECT_EQ(platform_common.vidman_mode_info.clip_rect.x0, 0);
+    EXPECT_EQ(platform_common.vidman_mode_info.clip_rect.y1, 199);
 
     // Nothing more until the screen is marked again.
     vidsys_present(PRESENT_VIEW);
@@ -294,7 +297,7 @@ TEST(VidsysTitle, FallsBackTo320x200WhenTheTitleModeFails)
               (std::vector<std::string>{"set_graphics 1 640x480 code 0 flip 0 flag 1 = 1",
                                         "set_graphics 0 320x200 code 256 flip 0 flag 0 = 0"}));
     EXPECT_EQ(vidman_screen_width(), 320);
-    EXPECT_EQ(game_palette[2][0], bgr[2 * 3 + 2]);
+    EXPECT_EQ(platform_common.game_palette[2][0], bgr[2 * 3 + 2]);
 
     fresh({{640, 480, 0}});
     EXPECT_EQ(vidsys_start_title_screen(bgr.data()), 0);
@@ -308,18 +311,26 @@ TEST(VidsysTitle, EndingRestoresTheLevelTablesFromTheSavedCopies)
     vidsys_set_graphics(1, 1);
     const std::vector<uint8_t> level = test_palette_bgr(5);
     vidsys_set_palette(level.data(), 1);
-    const std::vector<uint8_t> level_map(inverse_colormap, inverse_colormap + INVERSE_COLORMAP_SIZE);
-    const std::vector<uint8_t> level_shade(shade_table, shade_table + SHADE_TABLE_SIZE);
+    const std::vector<uint8_t> level_map(platform_common.inverse_colormap,
+                                         platform_common.inverse_colormap + INVERSE_COLORMAP_SIZE);
+    const std::vector<uint8_t> level_shade(platform_common.shade_table,
+                                           platform_common.shade_table + SHADE_TABLE_SIZE);
 
     vidsys_start_title_screen(test_palette_bgr(13).data());
-    ASSERT_NE(std::vector<uint8_t>(inverse_colormap, inverse_colormap + INVERSE_COLORMAP_SIZE), level_map);
-    shade_table[77] ^= 0xFF;
+    ASSERT_NE(std::vector<uint8_t>(platform_common.inverse_colormap,
+                                   platform_common.inverse_colormap + INVERSE_COLORMAP_SIZE),
+              level_map);
+    platform_common.shade_table[77] ^= 0xFF;
     video_stand_in_state.log.clear();
     vidsys_end_title_screen();
     EXPECT_EQ(video_stand_in_state.log[0], "clear_screen 1 1");
     EXPECT_EQ(video_stand_in_state.log[1], "set_graphics 1 640x480 code 2 flip 0 flag 1 = 0");
-    EXPECT_EQ(std::vector<uint8_t>(inverse_colormap, inverse_colormap + INVERSE_COLORMAP_SIZE), level_map);
-    EXPECT_EQ(std::vector<uint8_t>(shade_table, shade_table + SHADE_TABLE_SIZE), level_shade);
+    EXPECT_EQ(std::vector<uint8_t>(platform_common.inverse_colormap,
+                                   platform_common.inverse_colormap + INVERSE_COLORMAP_SIZE),
+              level_map);
+    EXPECT_EQ(
+        std::vector<uint8_t>(platform_common.shade_table, platform_common.shade_table + SHADE_TABLE_SIZE),
+        level_shade);
 }
 
 }  // namespace

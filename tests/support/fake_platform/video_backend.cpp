@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/common/colour_tables.h"
+#include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "tests/support/fake_platform/fake_platform.h"
 
@@ -26,7 +27,7 @@ void log_line(const char* format, int a = 0, int b = 0, int c = 0, int d = 0, in
 
 void fill_mode(int width, int height, int colour_code)
 {
-    vidman_mode_record& m = vidman_mode_info;
+    vidman_mode_record& m = platform_common.vidman_mode_info;
     m = {};
     m.mode_set = 1;
     m.width = width;
@@ -73,8 +74,8 @@ int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, in
 
 void vidman_shutdown()
 {
-    vidman_mode_info.mode_set = 0;
-    vidman_mode_info.target_page_ptr = nullptr;
+    platform_common.vidman_mode_info.mode_set = 0;
+    platform_common.vidman_mode_info.target_page_ptr = nullptr;
 }
 
 void vidman_clear_screen(int clear_target, int clear_displayed)
@@ -90,18 +91,19 @@ void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1)
 {
     log_line("page_flip %d %d,%d-%d,%d", whole_screen, x0, y0, x1, y1);
     st.screen = st.target;
-    if (vidman_mode_info.high_colour && !st.target.empty()) {
+    if (platform_common.vidman_mode_info.high_colour && !st.target.empty()) {
         uint16_t p;
         std::memcpy(&p, st.target.data(), 2);
         const uint32_t p8 = uint32_t(p) << 8;
-        st.flip_red.push_back(int((p8 & vidman_mode_info.red_mask) >> vidman_mode_info.red_shift));
+        st.flip_red.push_back(int((p8 & platform_common.vidman_mode_info.red_mask) >>
+                                  platform_common.vidman_mode_info.red_shift));
     }
     video_clock_flip();
 }
 
 void vidman_unhide_area(int x0, int y0, int x1, int y1) { log_line("unhide %d,%d-%d,%d", x0, y0, x1, y1); }
 
-uint8_t* vidman_get_target_page() { return vidman_mode_info.target_page_ptr; }
+uint8_t* vidman_get_target_page() { return platform_common.vidman_mode_info.target_page_ptr; }
 
 void vidman_start_render() {}
 void vidman_end_render() {}
@@ -112,8 +114,8 @@ int restore_lost_pages() { return 0; }
 spare_page vidman_allocate_spare_page()
 {
     log_line("spare_page allocate");
-    return new spare_page_record{std::vector<uint8_t>(size_t(vidman_mode_info.page_size)),
-                                 vidman_mode_info.bytes_per_line};
+    return new spare_page_record{std::vector<uint8_t>(size_t(platform_common.vidman_mode_info.page_size)),
+                                 platform_common.vidman_mode_info.bytes_per_line};
 }
 
 void vidman_free_spare_page(spare_page page)
@@ -142,6 +144,6 @@ vidman_palette_range vidman_reserve_palette_entries(uint8_t*, int, int) { return
 void video_stand_in_reset()
 {
     st = video_stand_in{};
-    vidman_mode_info = {};
+    platform_common.vidman_mode_info = {};
     video_clock_reset();
 }

@@ -1,6 +1,7 @@
 // The platform timer on a virtual clock of microsecond ticks.
 #include <cmath>
 
+#include "platform/common/counter_timer.h"
 #include "platform/common/timer.h"
 #include "tests/support/fake_platform/fake_platform.h"
 
@@ -25,7 +26,12 @@ uint64_t read_and_step()
     return t;
 }
 
-float seconds_since(uint64_t from, uint64_t to) { return float(double(to - from) / TICKS_PER_SECOND); }
+float seconds_since(uint64_t from, uint64_t to)
+{
+    return counter_seconds_by_rate(from, to, TICKS_PER_SECOND);
+}
+
+constexpr counter_timer virtual_timer{read_and_step, seconds_since};
 
 }  // namespace
 
@@ -47,18 +53,9 @@ void timer_init() {}
 
 float timer_frame_delta() { return 0.0f; }
 
-float timer_elapsed(timer_stamp* stamp)
-{
-    const uint64_t now = read_and_step();
-    const float e = seconds_since(timer_stamp_value(*stamp), now);
-    *stamp = timer_make_stamp(now);
-    return e;
-}
+float timer_elapsed(timer_stamp* stamp) { return counter_elapsed(virtual_timer, stamp); }
 
-float timer_peek(const timer_stamp* stamp)
-{
-    return seconds_since(timer_stamp_value(*stamp), read_and_step());
-}
+float timer_peek(const timer_stamp* stamp) { return counter_peek(virtual_timer, stamp); }
 
 void timer_wait(float seconds)
 {

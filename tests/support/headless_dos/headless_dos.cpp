@@ -1,7 +1,6 @@
 #include "tests/support/headless_dos/headless_dos.h"
 
-#include "platform/dos/dos_timer.h"
-#include "platform/dos/dos_video.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 
@@ -13,6 +12,5 @@ void headless_dos_start(pc_card_config card, bool virtual_clock)
     config.card = card;
     config.host = host_create_headless(host);
     pc_machine_init(config);
-    dos_video_reset_for_test();
-    timer_reset_for_test();
+    platform_dos_reset();
 }

@@ -14,6 +14,7 @@
 #include "graphics/render/frame.h"
 #include "graphics/video/vidsys.h"
 #include "graphics/raster/raster_interface.h"
+#include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
@@ -195,9 +196,9 @@ TEST_F(level_run, a_ball_rolls_round_the_hall_with_the_camera_on_it)
         // The ball stays on the floor (y = 0), inside the level.
         EXPECT_GT(lowest, 0.4f);
         EXPECT_NE(room_find(the_ball->body.phys.position), nullptr);
-        record_mode = 2;  // no level-end dump
+        platform_common.record_mode = 2;  // no level-end dump
         world_free_objects();
-        record_mode = 0;
+        platform_common.record_mode = 0;
         demo_level_end();
         phys_surfaces_free();
     } catch (const trapped_exit& e) {

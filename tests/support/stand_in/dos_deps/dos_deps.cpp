@@ -44,8 +44,6 @@ void unlock_page() { ++dos_game.unlock_calls; }
 void dos_game_reset()
 {
     dos_game = dos_game_stand_in{};
-    playback_requested = 0;
-    movie_playing = 0;
     platform_game = {.init = init,
                      .deinit = deinit,
                      .step = step,

@@ -20,6 +20,5 @@ struct dos_game_stand_in {
 
 extern dos_game_stand_in dos_game;
 
-// Forgets behaviour and counts; clears the playback and movie flags;
-// installs the stand-ins.
+// Forgets behaviour and counts; installs the stand-ins.
 void dos_game_reset();

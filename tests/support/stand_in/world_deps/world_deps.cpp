@@ -9,6 +9,7 @@
 #include "core/memory.h"
 #include "core/oat.h"
 
+#include "platform/common/common_state.h"
 #include "platform/common/game_links.h"
 #include "platform/common/recording.h"
 #include "tests/support/stand_in/core_deps/core_deps.h"
@@ -119,7 +120,7 @@ void world_deps_reset()
     level_state = level_record{};
     leave_level_request = 0;
     cheat_speed = cheat_bionic = cheat_ice = 0;
-    movie_playing = 0;
+    platform_common.movie_playing = 0;
     death_movie_request = nullptr;
     sound_output_hooks = {};
     audio_manager_reset();

@@ -1,0 +1,30 @@
+#include "platform/common/exit_landing.h"
+
+#include <cstdio>
+
+#include "core/exit.h"
+#include "platform/common/log_file.h"
+
+int exit_arrived_code(int code) { return code == 0 ? 1 : code; }
+
+void exit_flush_output()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+int exit_land(int code, const platform_exit_steps& steps)
+{
+    std::printf("ExitProgram: %i\n", exit_arrived_code(code));
+    exit_flush_output();
+    try {
+        steps.shut_down();
+        if (exit_screen_flag)
+            steps.show_exit_text();
+    } catch (const platform_exit_landing& second) {
+        log_file_close();
+        return exit_arrived_code(second.code);
+    }
+    // A normal quit ends with 0, a fatal end with its code.
+    return code;
+}
