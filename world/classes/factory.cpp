@@ -12,7 +12,7 @@
 #include "world/actions/message.h"
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"
-#include "world/classes/upcalls.h"
+#include "world/sound/sound_table.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "world/objects/object_types.h"
@@ -67,8 +67,8 @@ void produce(factory* f)
     made->owning_list = &world.objects;
     list_push(&world.objects, made);
     action_list_fire(f->actions);
-    upcall_sound_set_position(f->sound, p.position);
-    upcall_sound_play(f->sound);
+    sound_set_position(f->sound, &p.position);
+    sound_play(f->sound);
 }
 
 void factory_tick(object_base* self, float dt)

@@ -12,7 +12,7 @@
 #include "world/actions/message.h"
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"
-#include "world/classes/upcalls.h"
+#include "world/sound/sound_table.h"
 #include "world/text_numbers.h"
 #include "core/maths.h"
 
@@ -318,7 +318,7 @@ constexpr path_type_entry path_types[] = {
 void path_destroy(path* p)
 {
     for (sound_list* list : {&p->sounds, &p->reverse_sounds, &p->forward_sounds, &p->backward_sounds})
-        upcall_sound_list_free(list);
+        sound_list_free(list);
     path_free(p->child);
     p->child = nullptr;
 }
@@ -347,13 +347,10 @@ void path_init(path* p, oat_scope* r)
     p->control = c;
     if (oat_find(r, "CHILD"))
         p->child = path_create(oat_need_record(r, "CHILD"));
-    upcall_sound_list_parse(&p->sounds, r, "SOUND", "SOUNDS", PATH_SOUND_FLAGS);
-    upcall_sound_list_parse(&p->reverse_sounds, r, "PATH_REVERSE_SOUND", "PATH_REVERSE_SOUNDS",
-                            PATH_SOUND_FLAGS);
-    upcall_sound_list_parse(&p->forward_sounds, r, "PATH_FORWARD_SOUND", "PATH_FORWARD_SOUNDS",
-                            PATH_SOUND_FLAGS);
-    upcall_sound_list_parse(&p->backward_sounds, r, "PATH_BACKWARD_SOUND", "PATH_BACKWARD_SOUNDS",
-                            PATH_SOUND_FLAGS);
+    sound_list_parse(&p->sounds, r, "SOUND", "SOUNDS", PATH_SOUND_FLAGS);
+    sound_list_parse(&p->reverse_sounds, r, "PATH_REVERSE_SOUND", "PATH_REVERSE_SOUNDS", PATH_SOUND_FLAGS);
+    sound_list_parse(&p->forward_sounds, r, "PATH_FORWARD_SOUND", "PATH_FORWARD_SOUNDS", PATH_SOUND_FLAGS);
+    sound_list_parse(&p->backward_sounds, r, "PATH_BACKWARD_SOUND", "PATH_BACKWARD_SOUNDS", PATH_SOUND_FLAGS);
 }
 
 void save_initial_outputs(path* p)
@@ -480,9 +477,9 @@ void path_sounds(path* p)
     }
     for (int i = 0; i < p->sounds.count; ++i) {
         const int index = p->sounds.indices[i];
-        const sound_slot* slot = upcall_sound_slot(index);
+        const sound_slot* slot = audio_slot_at(index);
         if (slot && slot->play_state != SOUND_IDLE && slot->fade_state != SOUND_FADE_OUT)
-            upcall_sound_stop(index);
+            sound_stop(index);
     }
 }
 

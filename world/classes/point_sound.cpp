@@ -10,7 +10,7 @@
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"
 #include "world/classes/sound_objects.h"
-#include "world/classes/upcalls.h"
+#include "world/sound/sound_table.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "core/maths.h"
@@ -33,22 +33,22 @@ void follow_transform(point_sound* p)
 {
     mat34_transform_point(p->world_position, p->local_position, *p->base.parent_transform);
     object_move(&p->base, p->world_position);
-    upcall_sound_set_position(p->sound, p->world_position);
+    sound_set_position(p->sound, &p->world_position);
 }
 
 void point_sound_tick(object_base* self, float)
 {
     point_sound* p = as_point(self);
     follow_transform(p);
-    const sound_slot* slot = upcall_sound_slot(p->sound);
+    sound_slot* slot = audio_slot_at(p->sound);
     if (!slot)
         return;
     const int restart = SOUND_LOOP | SOUND_RESTART_IN_RANGE;
     if (p->on && (slot->flags & restart) == restart && slot->play_state == SOUND_IDLE) {
         if (vlength_sq(vsub(render_camera.eye, slot->position)) < slot->falloff_sq)
-            upcall_sound_start(p->sound);
+            sound_start(slot);
     }
-    if ((slot->flags & SOUND_AUTODISABLE) && !upcall_sound_is_playing(p->sound))
+    if ((slot->flags & SOUND_AUTODISABLE) && !sound_is_playing(p->sound))
         object_set_enabled(self, 0);
 }
 
@@ -58,9 +58,9 @@ void point_sound_active_changed(object_base* self, int active)
     if (active) {
         follow_transform(p);
         if (p->on)
-            upcall_sound_play(p->sound);
+            sound_play(p->sound);
     } else {
-        upcall_sound_stop(p->sound);
+        sound_stop(p->sound);
     }
 }
 
@@ -74,14 +74,14 @@ void point_sound_message(object_base* self, const object_message* message)
     case 0:  // TURN_ON
         p->on = 1;
         if (self->active)
-            upcall_sound_play(p->sound);
+            sound_play(p->sound);
         break;
     case 1:  // TURN_OFF
         p->on = 0;
-        upcall_sound_stop(p->sound);
+        sound_stop(p->sound);
         break;
     default:  // SET_VOLUME
-        upcall_sound_set_volume(p->sound, oat_get_real(message->params, "SOUND_VOLUME", 1.0f));
+        sound_set_volume(p->sound, oat_get_real(message->params, "SOUND_VOLUME", 1.0f));
         break;
     }
 }
@@ -89,8 +89,8 @@ void point_sound_message(object_base* self, const object_message* message)
 void point_sound_free(object_base* self)
 {
     point_sound* p = as_point(self);
-    upcall_sound_stop(p->sound);
-    upcall_sound_unregister(p->sound);
+    sound_stop(p->sound);
+    sound_unregister(p->sound);
     object_base_free(self);
 }
 

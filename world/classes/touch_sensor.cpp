@@ -8,7 +8,7 @@
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"
 #include "world/classes/sound_objects.h"
-#include "world/classes/upcalls.h"
+#include "world/sound/sound_table.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "world/objects/placement.h"
@@ -75,8 +75,8 @@ void sensor_touched(object_base* self, phys_object* phys, object_base* object)
     }
     if (!hit)
         return;
-    upcall_sound_set_position(s->sound, point);
-    upcall_sound_play(s->sound);
+    sound_set_position(s->sound, &point);
+    sound_play(s->sound);
     if (s->self_disable)
         object_set_enabled(self, 0);
     action_list_fire(s->trigger_actions);

@@ -5,7 +5,6 @@
 #include "platform/common/game_links.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
-#include "world/sound/sound_table.h"
 
 object_base* upcall_player() { return world_player_object(); }
 phys_object* upcall_player_phys() { return world_player_phys(); }
@@ -27,33 +26,3 @@ void upcall_set_death_movie(const char* name) { death_movie_request = name; }
 const char* upcall_death_movie() { return death_movie_request; }
 
 bitmap_list* upcall_image_list_load(const char* name) { return world_game.image_list_load(name); }
-
-sound_slot* upcall_sound_slot(int index) { return audio_slot_at(index); }
-void upcall_sound_play(int index) { sound_play(index); }
-void upcall_sound_start(int index)
-{
-    if (sound_slot* slot = audio_slot_at(index))
-        sound_start(slot);
-}
-void upcall_sound_stop(int index) { sound_stop(index); }
-void upcall_sound_set_position(int index, const vec3& position) { sound_set_position(index, &position); }
-void upcall_sound_set_volume(int index, float volume) { sound_set_volume(index, volume); }
-int upcall_sound_is_playing(int index) { return sound_is_playing(index); }
-void upcall_sound_unregister(int index) { sound_unregister(index); }
-
-void upcall_sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
-                             int flags)
-{
-    sound_list_parse(list, scope, single_key, list_key, flags);
-}
-
-void upcall_sound_list_release(sound_list* list)
-{
-    for (int i = 0; i < list->count; ++i)
-        upcall_sound_unregister(list->indices[i]);
-    upcall_sound_list_free(list);
-}
-
-void upcall_sound_list_free(sound_list* list) { sound_list_free(list); }
-
-void upcall_music_request(int index) { sound_music_request(index); }

@@ -1,11 +1,11 @@
 // The one place where the world's object classes reach the characters
-// and the game shell: the player, the inventory, sounds, movies and the
-// running level. Every other file of the classes calls these; they go
-// through the world's hook records (world_game) and the sound table.
+// and the game shell: the player, the inventory, movies and the running
+// level. Every other file of the classes calls these; they go through the
+// world's hook records (world_game). Sounds are the world's own
+// (world/sound/sound_table.h).
 #pragma once
 
 #include "core/maths.h"
-#include "world/sound/sound_types.h"
 
 struct bitmap_list;
 struct level_record;
@@ -32,22 +32,3 @@ void upcall_set_death_movie(const char* name);
 const char* upcall_death_movie();
 
 bitmap_list* upcall_image_list_load(const char* name);
-
-// Sounds by index (-1 none).
-sound_slot* upcall_sound_slot(int index);
-void upcall_sound_play(int index);
-void upcall_sound_start(int index);
-void upcall_sound_stop(int index);
-void upcall_sound_set_position(int index, const vec3& position);
-void upcall_sound_set_volume(int index, float volume);
-int upcall_sound_is_playing(int index);
-void upcall_sound_unregister(int index);
-// An empty list when no audio manager is installed.
-void upcall_sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key, const char* list_key,
-                             int flags);
-// Unregisters the list's sounds and frees its index array.
-void upcall_sound_list_release(sound_list* list);
-// Frees the index array only.
-void upcall_sound_list_free(sound_list* list);
-// Stops the music that plays and asks for another.
-void upcall_music_request(int index);

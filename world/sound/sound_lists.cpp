@@ -38,6 +38,13 @@ void sound_list_free(sound_list* list)
     list->count = 0;
 }
 
+void sound_list_release(sound_list* list)
+{
+    for (int i = 0; i < list->count; ++i)
+        sound_unregister(list->indices[i]);
+    sound_list_free(list);
+}
+
 void sound_list_set_position(sound_list* list, const vec3* position)
 {
     if (!list)

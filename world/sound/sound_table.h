@@ -104,6 +104,8 @@ void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key
                       int flags);
 // Frees the index array that sound_list_parse made.
 void sound_list_free(sound_list* list);
+// Unregisters the list's sounds and frees its index array.
+void sound_list_release(sound_list* list);
 // Moves every sound of the list.
 void sound_list_set_position(sound_list* list, const vec3* position);
 // Stops every sound of the list that has a valid index.

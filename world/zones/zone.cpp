@@ -9,6 +9,7 @@
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"
 #include "world/classes/upcalls.h"
+#include "world/sound/sound_table.h"
 #include "world/objects/activation.h"
 #include "world/objects/placement.h"
 #include "world/physics/phys_object.h"
@@ -53,8 +54,8 @@ void play_crossing_sounds(const sound_list* sounds, float trigger_speed, const p
             return;
     }
     for (int i = 0; i < sounds->count; ++i) {
-        upcall_sound_set_position(sounds->indices[i], phys->position);
-        upcall_sound_play(sounds->indices[i]);
+        sound_set_position(sounds->indices[i], &phys->position);
+        sound_play(sounds->indices[i]);
     }
 }
 
@@ -85,9 +86,9 @@ void zone_init(zone_object* zone, const object_placement* placement, oat_scope* 
         zone_expr_place(expression, zone_transform(zone));
     }
     zone->current = 1;
-    upcall_sound_list_parse(&zone->enter_sounds, scope, "ENTER_SOUND", "ENTER_SOUNDS", ZONE_SOUND_FLAGS);
+    sound_list_parse(&zone->enter_sounds, scope, "ENTER_SOUND", "ENTER_SOUNDS", ZONE_SOUND_FLAGS);
     zone->enter_trigger_speed = oat_get_real(scope, "ENTER_SOUND_TRIGGER_SPEED", 0.0f);
-    upcall_sound_list_parse(&zone->exit_sounds, scope, "EXIT_SOUND", "EXIT_SOUNDS", ZONE_SOUND_FLAGS);
+    sound_list_parse(&zone->exit_sounds, scope, "EXIT_SOUND", "EXIT_SOUNDS", ZONE_SOUND_FLAGS);
     zone->exit_trigger_speed = oat_get_real(scope, "EXIT_SOUND_TRIGGER_SPEED", 0.0f);
     zone->condition = inv_condition_read(scope);
     const char* surface = oat_get_string(scope, "SURFACE_CONDITION", "NULL");
@@ -144,8 +145,8 @@ void zone_free(object_base* self)
         zone_expr_free(expression);
         expression = nullptr;
     }
-    upcall_sound_list_release(&zone->enter_sounds);
-    upcall_sound_list_release(&zone->exit_sounds);
+    sound_list_release(&zone->enter_sounds);
+    sound_list_release(&zone->exit_sounds);
     inv_condition_free(zone->condition);
     zone->condition = nullptr;
     activators_free(zone->activators);

@@ -19,6 +19,7 @@
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"
 #include "world/classes/upcalls.h"
+#include "world/sound/sound_table.h"
 #include "world/events/event_queue.h"
 #include "world/objects/activation.h"
 #include "world/objects/placement.h"
@@ -150,7 +151,7 @@ void power_up(zone_object* zone, phys_object* phys, object_base*)
     live.power_time = POWER_TIME;
     if (std::strcmp(power->flic, "NULL") != 0)
         upcall_cutscene_play(power->flic);
-    upcall_sound_play(power->sound);
+    sound_play(power->sound);
     set_hue(0.8f, 0.8f, 0.0f);
     for (int i = 1; i <= POWER_FADE_STEPS; ++i) {
         queued_event* e = event_alloc();
@@ -220,7 +221,7 @@ struct sound_zone {
 void music_change(zone_object* zone, phys_object* phys, object_base*)
 {
     if (is_player(phys))
-        upcall_music_request(as<sound_zone>(zone)->sound);
+        sound_music_request(as<sound_zone>(zone)->sound);
 }
 
 // LINKMASK_ZONE: hides links of the camera's room and draws extra rooms
