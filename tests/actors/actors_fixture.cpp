@@ -92,7 +92,7 @@ void actors_test::SetUp()
 {
     world_deps_reset();
     actors_install_hooks();
-    platform_common.record_mode = 0;
+    platform_common_reset();
     events_clear();
     world_clear();
     room_list = nullptr;
@@ -112,9 +112,6 @@ void actors_test::SetUp()
     room_physics_init(room_->physics);
     room_list = room_;
     room_load_geometry(room_, {0, 0, 0});
-    for (int i = 0; i < KEY_ACTIONS; ++i)
-        platform_common.key_bindings[i] = default_key_bindings[0][i];
-    release_all_keys();
     level_state.live.health = 1.0f;
     level_state.live.energy = 1.0f;
     level_state.shown.health = 1.0f;

@@ -40,6 +40,7 @@ void shell_screen::start(const screen_options& options)
     ASSERT_TRUE(config.host) << "key script";
     pc_machine_init(config);
     platform_dos_reset();
+    platform_common_reset();
     timer_init();
     vidsys_reset();
     start_dir_ = fs::current_path();
@@ -71,7 +72,6 @@ void shell_screen::start(const screen_options& options)
     audio_manager_get().menu_buzz_sound = 1;
     sounds[0] = sounds[1] = 0;
     menu_sounds.sound_play = [](int index) { ++sounds[index & 1]; };
-    platform_common.game_language = 0;
     leave_level_request = 0;
     profile = profile_state{};
     vidsys_lock_page();
@@ -103,9 +103,7 @@ void shell_screen::stop()
     if (!scratch_.empty())
         fs::remove_all(scratch_);
     scratch_.clear();
-    platform_common.game_language = 0;
-    for (int k = 0; k < KEY_ACTIONS; ++k)
-        platform_common.key_bindings[k] = default_key_bindings[0][k];
+    platform_common_reset();
 }
 
 const host_rgb_image& shell_screen::frame() const { return pc_host().last_frame(); }

@@ -111,7 +111,7 @@ void scope_delete(oat_scope* scope)
 void world_test::SetUp()
 {
     world_deps_reset();
-    platform_common.record_mode = 0;
+    platform_common_reset();
     events_clear();
     world_clear();
     room_list = nullptr;
