@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
-#include <unistd.h>
 
 #include "core/resource.h"
 #include "graphics/anim/kip_anim.h"
@@ -45,12 +44,6 @@ bool is_dos_name(const std::string& name)
 
 void content_test::SetUp()
 {
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    saved_dir_ = cwd;
-    // The archives are opened by their names in the current directory, as
-    // the game opens them where it starts.
-    ASSERT_EQ(chdir(content_data_dir().c_str()), 0) << content_data_dir();
     loose_file_mode = 0;
     search_path_default();
     main_archive = wpr_open("main.wpr");
@@ -78,7 +71,6 @@ void content_test::TearDown()
     wpr_close(main_archive);
     level_archive = nullptr;
     main_archive = nullptr;
-    EXPECT_EQ(chdir(saved_dir_.c_str()), 0);
 }
 
 void content_test::open_level_archive(const std::string& level)

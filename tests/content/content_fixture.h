@@ -14,6 +14,7 @@
 #include "core/maths.h"
 #include "core/wpr_write.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_files.h"
 
 constexpr const char* DEMO_WORLD = "world0";
 constexpr const char* DEMO_LEVEL = "world0";
@@ -62,5 +63,7 @@ protected:
     }
 
 private:
-    std::string saved_dir_;
+    // The archives are opened by their names in the current folder, as
+    // the game opens them where it starts.
+    current_folder data_folder_{content_data_dir()};
 };

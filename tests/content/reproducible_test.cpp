@@ -3,29 +3,22 @@
 // files.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
 #include "tests/content/content_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 int run(const std::string& command) { return std::system(command.c_str()); }
 
 TEST(content_build, same_sources_give_identical_assets_and_archives)
 {
-    const fs::path root = fs::absolute("reproducible");
-    fs::remove_all(root);
+    temp_directory folder;
+    const fs::path root = folder.path();
     const std::string world_src = content_source_dir() + "/" + DEMO_WORLD;
     for (const char* run_dir : {"a", "b"}) {
         const fs::path main_dir = root / run_dir / "main", world_dir = root / run_dir / "world";
@@ -42,7 +35,7 @@ TEST(content_build, same_sources_give_identical_assets_and_archives)
         if (!entry.is_regular_file())
             continue;
         const fs::path other = root / "b" / fs::relative(entry.path(), root / "a");
-        EXPECT_EQ(bytes_of(entry.path()), bytes_of(other)) << entry.path();
+        EXPECT_EQ(read_file(entry.path()), read_file(other)) << entry.path();
         pack_inputs += " " + entry.path().string();
         ++files;
     }
@@ -50,7 +43,7 @@ TEST(content_build, same_sources_give_identical_assets_and_archives)
     for (const char* archive : {"one.wpr", "two.wpr"})
         ASSERT_EQ(run(std::string(VURDA_PACK_TOOL) + " create " + (root / archive).string() + pack_inputs),
                   0);
-    EXPECT_EQ(bytes_of(root / "one.wpr"), bytes_of(root / "two.wpr"));
+    EXPECT_EQ(read_file(root / "one.wpr"), read_file(root / "two.wpr"));
 }
 
 }  // namespace

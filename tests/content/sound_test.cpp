@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -13,6 +12,7 @@
 #include "kits/sound/output.h"
 #include "kits/sound/wav_image.h"
 #include "tests/content/content_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -51,13 +51,13 @@ TEST(content_sounds, samples_are_wave_files_the_kit_plays)
 
 TEST(content_sounds, music_plays_through_the_synthesizer)
 {
-    const auto home = std::filesystem::current_path();
-    std::filesystem::current_path(content_data_dir());
-    sound_kit_bind_host(nullptr);
-    AIL_startup();
     HMDIDRIVER mdi;
-    ASSERT_EQ(AIL_install_MDI_INI(&mdi), AIL_INIT_SUCCESS) << AIL_last_error();
-    std::filesystem::current_path(home);
+    {
+        current_folder data(content_data_dir());
+        sound_kit_bind_host(nullptr);
+        AIL_startup();
+        ASSERT_EQ(AIL_install_MDI_INI(&mdi), AIL_INIT_SUCCESS) << AIL_last_error();
+    }
     HSEQUENCE q = AIL_allocate_sequence_handle(mdi);
 
     std::set<std::string> pieces;

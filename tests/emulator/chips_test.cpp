@@ -1,8 +1,6 @@
 // Chip register write handlers and the cold reset.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "emulator/chips/chip_regs.h"
 #include "emulator/cpu/cpu.h"
 #include "emulator/emu_main.h"
@@ -121,7 +119,6 @@ TEST(ChipHandlers, PortbSwitchesTheOsWithTheSixteenKilobyteOs)
 
 TEST(ColdReset, ReloadsTheImagesAndResetsTheCpu)
 {
-    const auto here = std::filesystem::current_path();
     emu_test::machine_with_data_images(true);
     io_write(0xD402, 0x34);
     io_write(0xD000, 77);
@@ -136,9 +133,10 @@ TEST(ColdReset, ReloadsTheImagesAndResetsTheCpu)
     memory.random_index = 100;
     const std::vector<uint8_t> ram = read_file_bytes(std::string(EMU_DATA_DIR) + "/m.bin");
 
-    std::filesystem::current_path(EMU_DATA_DIR);
-    machine_cold_reset();
-    std::filesystem::current_path(here);
+    {
+        current_folder data(EMU_DATA_DIR);
+        machine_cold_reset();
+    }
 
     EXPECT_EQ(memory.mem[0x1234], ram[0x1234]);
     EXPECT_EQ(memory.mem[0xC000], 0xCD);  // above the cleared 40 KB and the RAM image

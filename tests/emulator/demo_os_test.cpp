@@ -157,10 +157,11 @@ TEST(DemoProgram, TheEmulatorStartsWithNoDiskInAnyDrive)
     config.host = host_create_headless(options);
     ASSERT_NE(config.host, nullptr);
     pc_machine_init(config);
-    const auto here = std::filesystem::current_path();
-    std::filesystem::current_path(EMU_DATA_DIR);  // d1.atr lies there
-    const int status = emu_main();
-    std::filesystem::current_path(here);
+    int status = -1;
+    {
+        current_folder data(EMU_DATA_DIR);  // d1.atr lies there
+        status = emu_main();
+    }
     EXPECT_EQ(status, 0);
     for (const drive_entry& drive : disk_drives.drive_table)
         EXPECT_EQ(drive.in_use, 0);

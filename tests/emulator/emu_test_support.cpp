@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include "emulator/cpu/cpu.h"
@@ -115,16 +114,11 @@ std::string monitor_dialogue(const std::string& input)
 
 void machine_with_data_images(bool demo_program, bool disk)
 {
-    const auto here = std::filesystem::current_path();
-    std::filesystem::current_path(EMU_DATA_DIR);
-    emu_state_reset();
-    try {
+    {
+        current_folder data(EMU_DATA_DIR);
+        emu_state_reset();
         load_rom_ram_images();
-    } catch (...) {
-        std::filesystem::current_path(here);
-        throw;
     }
-    std::filesystem::current_path(here);
     if (disk)
         monitor_dialogue("1 " EMU_DATA_DIR "/d1.atr\nx\n");
     hdev_set_dir(0, EMU_DATA_DIR);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -50,9 +49,7 @@ TEST(BinaryLoad, SegmentRules)
 
 TEST(BinaryLoad, MissingFileEndsWithTheMessage)
 {
-    const auto here = std::filesystem::current_path();
-    std::filesystem::create_directories("no_binary");
-    std::filesystem::current_path("no_binary");
+    temp_directory folder;
     try {
         load_binary_file();
         ADD_FAILURE() << "expected the emulator to end";
@@ -60,7 +57,6 @@ TEST(BinaryLoad, MissingFileEndsWithTheMessage)
         EXPECT_EQ(e.code, 1);
         EXPECT_EQ(e.message, "Error loading 'vurda.bin' (not found)!");
     }
-    std::filesystem::current_path(here);
 }
 
 namespace {
@@ -85,10 +81,7 @@ TEST(RomRamImages, FailuresEndWithTheirReason)
     ASSERT_TRUE(os_image_check(os));
     std::vector<uint8_t> ram(RAM_IMAGE_SIZE, 0x77);
 
-    const auto here = std::filesystem::current_path();
-    std::filesystem::remove_all("images");
-    std::filesystem::create_directories("images");
-    std::filesystem::current_path("images");
+    temp_directory folder;
     emu_state_reset();
 
     EXPECT_EQ(load_failure(), "Cannot open the OS image os.obj.");
@@ -107,8 +100,6 @@ TEST(RomRamImages, FailuresEndWithTheirReason)
     EXPECT_EQ(memory.mem[0x0000], 0x77);
     EXPECT_EQ(memory.mem[0xBFFF], 0x77);
     EXPECT_EQ(emu_state.os_image[0], os[0]);
-
-    std::filesystem::current_path(here);
 }
 
 TEST(RomRamImages, TheCheckNeedsTheSumAndTheExclusiveOr)

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include "emulator/chips/chip_regs.h"
@@ -93,22 +92,11 @@ void stick(int x, int y, unsigned buttons)
     pc_set_joystick(j);
 }
 
-struct in_scratch_dir {
-    std::filesystem::path here = std::filesystem::current_path();
-    explicit in_scratch_dir(const char* name)
-    {
-        std::filesystem::remove_all(name);
-        std::filesystem::create_directories(name);
-        std::filesystem::current_path(name);
-    }
-    ~in_scratch_dir() { std::filesystem::current_path(here); }
-};
-
 }  // namespace
 
 TEST(Joystick, NoDirectionBeforeCalibration)
 {
-    in_scratch_dir dir("joystick_plain");
+    temp_directory folder;
     emu_test::pc_headless();
     emu_test::machine_fresh();
     stick(32767, 32767, 1);
@@ -121,7 +109,7 @@ TEST(Joystick, NoDirectionBeforeCalibration)
 
 TEST(Joystick, CalibrationWritesJoyCfgAndDrivesPorta)
 {
-    in_scratch_dir dir("joystick_calibration");
+    temp_directory folder;
     emu_test::pc_headless();
     emu_test::machine_fresh();
     joystick.present = 1;
@@ -166,7 +154,7 @@ TEST(Joystick, CalibrationWritesJoyCfgAndDrivesPorta)
 
 TEST(Display, OpensMode13hWithThePaletteAndPresentsOnlyChanges)
 {
-    in_scratch_dir dir("display");
+    temp_directory folder;
     emu_test::pc_headless();
     emu_test::machine_fresh();
     ASSERT_EQ(display_open(), 0);
@@ -196,7 +184,7 @@ TEST(Display, OpensMode13hWithThePaletteAndPresentsOnlyChanges)
 
 TEST(Pacing, EveryThirdFrameWaitsForATimerTick)
 {
-    in_scratch_dir dir("pacing");
+    temp_directory folder;
     emu_test::pc_headless();
     emu_test::machine_fresh();
     ASSERT_EQ(display_open(), 0);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,9 +32,9 @@ protected:
         flic_write_options options;
         options.frame_ms = FRAME_MS;
         const std::vector<uint8_t> movie = flic_encode(8, 8, frames, options);
-        write("MOVIE.FLC", std::string(movie.begin(), movie.end()));
+        write_file("MOVIE.FLC", std::string(movie.begin(), movie.end()));
         // Two seconds of one steady value: longer than the movie.
-        write("movie.wav", wav16(std::vector<int16_t>(44100, TRACK_VALUE)));
+        write_file("movie.wav", wav16(std::vector<int16_t>(44100, TRACK_VALUE)));
         SmackSoundUseMSS(dig_);
     }
     void TearDown() override
@@ -117,7 +118,7 @@ TEST_F(movie_sound_test, silent_without_driver_track_or_audio_flag)
 // used.
 TEST_F(movie_sound_test, refused_track_or_stale_driver_leaves_the_movie_silent)
 {
-    write("MOVIE.WAV", "not a wave file");
+    write_file("MOVIE.WAV", "not a wave file");
     std::filesystem::remove("movie.wav");
     testing::internal::CaptureStdout();
     smack_movie* movie = open();
@@ -127,7 +128,7 @@ TEST_F(movie_sound_test, refused_track_or_stale_driver_leaves_the_movie_silent)
     EXPECT_EQ(movie->sound.voice, nullptr);
     SmackClose(movie);
 
-    write("MOVIE.WAV", wav16(std::vector<int16_t>(100, TRACK_VALUE)));
+    write_file("MOVIE.WAV", wav16(std::vector<int16_t>(100, TRACK_VALUE)));
     AIL_shutdown();  // the driver chosen is gone with the kit's start
     movie = open();
     ASSERT_NE(movie, nullptr);

@@ -1,16 +1,9 @@
 #include "sound_kit_fixture.h"
 
 #include <cstring>
-#include <fstream>
 
 void sound_kit_test::SetUp()
 {
-    home_ = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path folder = home_ / "sound_kit" / info->name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
     sound_kit_bind_host(nullptr);
     AIL_startup();
 }
@@ -20,20 +13,14 @@ void sound_kit_test::TearDown()
     AIL_shutdown();
     for (void* block : blocks_)
         AIL_mem_free_lock(block);
-    std::filesystem::current_path(home_);
-}
-
-void sound_kit_test::write(const std::string& name, const std::string& bytes)
-{
-    std::ofstream(name, std::ios::binary) << bytes;
 }
 
 void sound_kit_test::write_drivers()
 {
-    write("HOSTWAVE.DIG", driver_image_bytes(false, "Host digital audio", {}));
-    write("HOSTSYN.MDI", driver_image_bytes(true, "Host wavetable synthesizer", {}));
-    write("DIG.INI", driver_ini_text("Host digital audio", "HOSTWAVE.DIG", {0x220, 7, 1, 5}));
-    write("MDI.INI", driver_ini_text("Host wavetable synthesizer", "HOSTSYN.MDI", {}));
+    write_file("HOSTWAVE.DIG", driver_image_bytes(false, "Host digital audio", {}));
+    write_file("HOSTSYN.MDI", driver_image_bytes(true, "Host wavetable synthesizer", {}));
+    write_file("DIG.INI", driver_ini_text("Host digital audio", "HOSTWAVE.DIG", {0x220, 7, 1, 5}));
+    write_file("MDI.INI", driver_ini_text("Host wavetable synthesizer", "HOSTSYN.MDI", {}));
 }
 
 void* sound_kit_test::kit_copy(const std::string& bytes)

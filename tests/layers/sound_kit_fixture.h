@@ -2,7 +2,6 @@
 // started in it with both drivers installed, and sound pulled by hand.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 
 #include "kits/sound/ail.h"
 #include "kits/sound/output.h"
+#include "tests/support/test_files.h"
 #include "tools/writers/sound_writers.h"
 
 class sound_kit_test : public ::testing::Test {
@@ -17,8 +17,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes a file of the fixture's folder.
-    static void write(const std::string& name, const std::string& bytes);
     // Both drivers' images and settings files.
     static void write_drivers();
     // A copy of the bytes in kit memory (released at tear-down).
@@ -34,7 +32,7 @@ protected:
     HSEQUENCE sequence_ = nullptr;
 
 private:
-    std::filesystem::path home_;
+    temp_directory folder_;
     std::vector<void*> blocks_;
 };
 

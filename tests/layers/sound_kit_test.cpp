@@ -4,6 +4,7 @@
 // synthesizer.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "kits/sound/wav_image.h"
 #include "kits/sound/xmidi_image.h"
@@ -62,22 +63,22 @@ TEST_F(sound_kit_test, drivers_install_from_their_settings_files)
     EXPECT_EQ(AIL_install_MDI_INI(&mdi), AIL_NO_INI_FILE);
     EXPECT_EQ(dig, nullptr);
 
-    write("DIG.INI", driver_ini_text("Card", "ABSENT.DIG", {}));
+    write_file("DIG.INI", driver_ini_text("Card", "ABSENT.DIG", {}));
     EXPECT_EQ(AIL_install_DIG_INI(&dig), AIL_INIT_FAILURE);
     EXPECT_STREQ(AIL_last_error(), "driver 'ABSENT.DIG' not found");
 
-    write("WRONG.DIG", driver_image_bytes(true, "Synth", {}));
-    write("DIG.INI", driver_ini_text("Card", "WRONG.DIG", {}));
+    write_file("WRONG.DIG", driver_image_bytes(true, "Synth", {}));
+    write_file("DIG.INI", driver_ini_text("Card", "WRONG.DIG", {}));
     EXPECT_EQ(AIL_install_DIG_INI(&dig), AIL_INIT_FAILURE);
 
-    write("JUNK.DIG", "not a driver at all");
-    write("DIG.INI", driver_ini_text("Card", "junk.dig", {}));
+    write_file("JUNK.DIG", "not a driver at all");
+    write_file("DIG.INI", driver_ini_text("Card", "junk.dig", {}));
     EXPECT_EQ(AIL_install_DIG_INI(&dig), AIL_INIT_FAILURE);
 
     // Images are found in the driver folder, names without regard to case.
     std::filesystem::create_directory("drivers");
-    write("drivers/hostwave.dig", driver_image_bytes(false, "Host digital audio", {}));
-    write("DIG.INI", driver_ini_text("Host digital audio", "HOSTWAVE.DIG", {0x220, 7, 1, 5}));
+    write_file("drivers/hostwave.dig", driver_image_bytes(false, "Host digital audio", {}));
+    write_file("DIG.INI", driver_ini_text("Host digital audio", "HOSTWAVE.DIG", {0x220, 7, 1, 5}));
     AIL_set_driver_directory("drivers");
     EXPECT_EQ(AIL_install_DIG_INI(&dig), AIL_INIT_SUCCESS);
     EXPECT_NE(dig, nullptr);
@@ -289,7 +290,7 @@ TEST_F(sound_kit_test, malformed_samples_are_refused)
     EXPECT_EQ(AIL_sample_status(samples_[0]), AIL_STATUS_DONE);
 
     // A file read by the kit is kit memory.
-    write("BEEP.WAV", good);
+    write_file("BEEP.WAV", good);
     void* data = AIL_file_read("BEEP.WAV", nullptr);
     EXPECT_TRUE(AIL_set_sample_file(samples_[0], data, 0));
     EXPECT_EQ(AIL_file_size("BEEP.WAV"), static_cast<int32_t>(good.size()));

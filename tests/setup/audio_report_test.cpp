@@ -20,7 +20,7 @@ void keep_report_screen() { report_screen = screen_text(); }
 class SetupAudioReport : public ::testing::Test {
 protected:
     void TearDown() override { screen_key_wait_hook = nullptr; }
-    scratch_folder folder;
+    temp_directory folder;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 class SetupConfig : public ::testing::Test {
 protected:
     void SetUp() override { setup_reset(); }
-    scratch_folder folder;
+    temp_directory folder;
 };
 
 }  // namespace

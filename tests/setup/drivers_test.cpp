@@ -28,7 +28,7 @@ protected:
         write_file("MSSDRVR0.LST", list);
         ASSERT_EQ(driver_read_list(), 1);
     }
-    scratch_folder folder;
+    temp_directory folder;
 };
 
 std::string names_and_flags()

@@ -47,7 +47,7 @@ protected:
         screen_key_wait_hook = keep_wait_screen;
         return setup_main(1, argv);
     }
-    scratch_folder folder;
+    temp_directory folder;
 };
 
 std::string keys(const std::vector<const char*>& names)

@@ -1,7 +1,6 @@
 #include "setup_fixture.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "kits/sound/ail.h"
@@ -115,11 +114,9 @@ int character_at(int column, int row) { return cell_get(column, row) & 0xFF; }
 void write_demo_drivers()
 {
     write_file("SB.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster", {0x220, 7, 1, -1}));
-    write_file("SB16.DIG",
-                    driver_image_bytes(false, "Creative Labs Sound Blaster 16", {0x220, 5, 1, 5}));
+    write_file("SB16.DIG", driver_image_bytes(false, "Creative Labs Sound Blaster 16", {0x220, 5, 1, 5}));
     write_file("HOSTWAVE.DIG", driver_image_bytes(false, "Host digital audio", {}));
-    write_file("SBMIDI.MDI",
-                    driver_image_bytes(true, "Sound Blaster MIDI synthesizer", {0x220, -1, -1, -1}));
+    write_file("SBMIDI.MDI", driver_image_bytes(true, "Sound Blaster MIDI synthesizer", {0x220, -1, -1, -1}));
     write_file("HOSTSYN.MDI", driver_image_bytes(true, "Host wavetable synthesizer", {}));
     write_file("MSSDRVR0.LST", read_file(VURDA_SOURCE_DIR "/content/main/MSSDRVR0.LST"));
     write_file("MSSDRVR1.LST", read_file(VURDA_SOURCE_DIR "/content/main/MSSDRVR1.LST"));
@@ -137,21 +134,4 @@ void write_demo_drivers()
     if (golden == text)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "differs from golden/" << name << ":\n" << text;
-}
-
-scratch_folder::scratch_folder()
-{
-    static int counter = 0;
-    previous_ = std::filesystem::current_path().string();
-    path_ = previous_ + "/scratch" + std::to_string(++counter);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
-}
-
-scratch_folder::~scratch_folder()
-{
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }

@@ -46,14 +46,3 @@ protected:
     void SetUp() override { setup_start(); }
     void TearDown() override { setup_stop(); }
 };
-
-// Moves into a new empty folder for the life of the object.
-class scratch_folder {
-public:
-    scratch_folder();
-    ~scratch_folder();
-
-private:
-    std::string previous_;
-    std::string path_;
-};

@@ -118,7 +118,7 @@ TEST_F(SetupVideo, DialogSelectsAModeAndCancelKeepsTheCurrentOne)
 TEST_F(SetupVideo, CancelWithAnRLineTheListLacksWritesTheVgaMode)
 {
     with_card(pc_card_default(), "tap Esc\ntap Esc");
-    scratch_folder folder;
+    temp_directory folder;
     write_file("vurda.cfg", "R1024x768x256 0\nL0\nM9\n");
     ASSERT_TRUE(setup_read_config());
     vmode_dialog();

@@ -3,7 +3,6 @@
 // golden/ (320x200x8, and one case in 640x480x16). The art comes from
 // the build's data directory.
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,6 +22,7 @@
 #include "shell/hud.h"
 #include "shell/shell_hooks.h"
 #include "tests/support/headless_dos/headless_dos.h"
+#include "tests/support/test_files.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
 #include "shell/state_machine.h"
@@ -78,8 +78,6 @@ protected:
     {
         headless_dos_start();
         fresh_video();
-        start_dir = std::filesystem::current_path().string();
-        std::filesystem::current_path(VURDA_SHELL_DATA_DIR);
         actors_reset();
         current_player = nullptr;
         // The border's redraw makes the HUD draw its panels again.
@@ -91,7 +89,6 @@ protected:
         actors_reset();
         platform_dos_reset();
         pc_machine_shutdown();
-        std::filesystem::current_path(start_dir);
         fresh_video();
     }
     static void fresh_video() { vidsys_reset(); }
@@ -152,7 +149,7 @@ protected:
         vidsys_present(PRESENT_WHOLE_SCREEN);
         pc_video_present();
     }
-    std::string start_dir;
+    current_folder data_folder{VURDA_SHELL_DATA_DIR};
 };
 
 TEST_F(Hud, PanelsMatchTheGoldens)

@@ -3,7 +3,7 @@
 // the question box; the fixed tables' texts in English and German; dialog
 // texts cut into lines.
 #include <cstring>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +25,7 @@
 #include "shell/hud.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
+#include "tests/support/test_files.h"
 #include "world/level_state.h"
 #include "tests/support/exit_trap.h"
 
@@ -52,8 +53,7 @@ protected:
         timer_init();
         static const vidsys_state fresh{};
         std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
-        start_dir = std::filesystem::current_path().string();
-        std::filesystem::current_path(VURDA_SHELL_DATA_DIR);
+        data_folder.emplace(VURDA_SHELL_DATA_DIR);
         loose_file_mode = 0;
         search_path_default();
         main_archive = wpr_open("main.wpr");
@@ -86,9 +86,9 @@ protected:
         vidman_shutdown();
         platform_dos_reset();
         pc_machine_shutdown();
-        std::filesystem::current_path(start_dir);
+        data_folder.reset();
     }
-    std::string start_dir;
+    std::optional<current_folder> data_folder;
     bool started = false;
     exit_trap trap;
 };

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "tests/support/exit_trap.h"
 #include "tests/support/headless_dos/headless_dos.h"
 #include "tests/support/striped_movie.h"
+#include "tests/support/test_files.h"
 #include "tools/writers/recording_writer.h"
 
 namespace {
@@ -220,8 +220,7 @@ TEST_F(MoviePlayback, DemoWorldMoviesPlayToTheirEnd)
         {"drelix.flm", 48, 2.0},   {"w1start.flm", 30, 1.0},  {"lvend.flm", 30, 1.0},
         {"vekdrown.flm", 30, 0.5}, {"vekfaint.flm", 30, 0.5}, {"final.flm", 60, 3.5},
     };
-    const std::filesystem::path start_dir = std::filesystem::current_path();
-    std::filesystem::current_path(VURDA_SHELL_DATA_DIR);
+    current_folder data(VURDA_SHELL_DATA_DIR);
     loose_file_mode = 0;
     search_path_default();
     main_archive = wpr_open("main.wpr");
@@ -236,7 +235,6 @@ TEST_F(MoviePlayback, DemoWorldMoviesPlayToTheirEnd)
     }
     wpr_close(main_archive);
     main_archive = nullptr;
-    std::filesystem::current_path(start_dir);
 }
 
 TEST_F(MoviePlayback, CutScenesGiveTheGameItsModeAndViewBack)

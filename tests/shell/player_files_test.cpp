@@ -29,12 +29,6 @@ class ProfileFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        start_dir = fs::current_path();
-        dir = fs::temp_directory_path() / ("vurda_profiles_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
         profile = profile_state{};
         platform_common.game_language = 0;
     }
@@ -44,10 +38,8 @@ protected:
         // An empty world list again for the tests after these.
         fs::remove(WORLD_LIST_NAME);
         world_list_load();
-        fs::current_path(start_dir);
-        fs::remove_all(dir);
     }
-    fs::path start_dir, dir;
+    temp_directory folder;
     exit_trap trap;
 };
 

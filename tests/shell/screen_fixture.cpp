@@ -1,6 +1,6 @@
 #include "tests/shell/screen_fixture.h"
 
-#include <unistd.h>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -43,18 +43,11 @@ void shell_screen::start(const screen_options& options)
     platform_common_reset();
     timer_init();
     vidsys_reset();
-    start_dir_ = fs::current_path();
     if (options.scratch_folder) {
-        scratch_ =
-            fs::temp_directory_path() / ("vurda_shell_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(scratch_);
-        fs::create_directories(scratch_);
-        for (const char* name : {"main.wpr", "world0.wpr"})
-            fs::create_symlink(fs::path(VURDA_SHELL_DATA_DIR) / name, scratch_ / name);
-        fs::current_path(scratch_);
+        scratch_.emplace();
+        link_files_here(VURDA_SHELL_DATA_DIR, {"main.wpr", "world0.wpr"});
     } else {
-        fs::current_path(VURDA_SHELL_DATA_DIR);
+        data_folder_.emplace(VURDA_SHELL_DATA_DIR);
     }
     loose_file_mode = 0;
     search_path_default();
@@ -88,7 +81,7 @@ void shell_screen::stop()
     menu_sounds = {};
     hud_free();
     profile = profile_state{};
-    if (!scratch_.empty()) {
+    if (scratch_) {
         // No worlds again for the tests after this one.
         fs::remove(WORLD_LIST_NAME);
         world_list_load();
@@ -99,10 +92,8 @@ void shell_screen::stop()
     vidman_shutdown();
     platform_dos_reset();
     pc_machine_shutdown();
-    fs::current_path(start_dir_);
-    if (!scratch_.empty())
-        fs::remove_all(scratch_);
-    scratch_.clear();
+    scratch_.reset();
+    data_folder_.reset();
     platform_common_reset();
 }
 

@@ -5,10 +5,11 @@
 // that no test waits for ever.
 #pragma once
 
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/host/host.h"
+#include "tests/support/test_files.h"
 
 struct screen_options {
     std::string key_script;  // host key script (times in ms)
@@ -31,6 +32,7 @@ public:
 
 private:
     bool started_ = false;
-    std::filesystem::path start_dir_;
-    std::filesystem::path scratch_;
+    // The run's folder: a scratch folder, or else the data folder.
+    std::optional<temp_directory> scratch_;
+    std::optional<current_folder> data_folder_;
 };

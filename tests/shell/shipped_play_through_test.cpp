@@ -5,8 +5,8 @@
 // when its time is up. Each level shows its own title, and the tally after
 // each one opens the next.
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "shell/state_machine.h"
 #include "shell/world_list.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_files.h"
 #include "world/level_state.h"
 
 namespace {
@@ -36,21 +37,14 @@ class ShippedPlayThrough : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        start_dir_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("vurda_play_through_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_.emplace();
         for (const auto& entry : fs::directory_iterator(VURDA_SHELL_DATA_DIR)) {
             const fs::path name = entry.path().filename();
             if (name.extension() == ".wpr" || name == "vurda.gam")
-                fs::create_symlink(entry.path(), folder_ / name);
+                fs::create_symlink(entry.path(), name);
         }
-        fs::current_path(folder_);
         // A short run: the standard mode, no movies, sound as shipped.
-        std::FILE* cfg = std::fopen("vurda.cfg", "wb");
-        ASSERT_NE(cfg, nullptr);
-        std::fputs("R320x200x256 0\r\nM9\r\nS9\r\nFMV=OFF\r\nPATH=\r\nL0\r\n", cfg);
-        std::fclose(cfg);
+        write_file("vurda.cfg", "R320x200x256 0\r\nM9\r\nS9\r\nFMV=OFF\r\nPATH=\r\nL0\r\n");
         // The name left empty (a new player), then START GAME.
         host_headless_options host;
         host.virtual_clock = true;
@@ -68,14 +62,12 @@ protected:
         frame_clock = {};
         platform_dos_reset();
         pc_machine_shutdown();
-        fs::current_path(start_dir_);
-        fs::remove_all(folder_);
+        folder_.reset();
         // An empty world list again for the tests after this one.
         world_list_load();
     }
 
-    fs::path start_dir_;
-    fs::path folder_;
+    std::optional<temp_directory> folder_;
 };
 
 TEST_F(ShippedPlayThrough, EveryLevelAndItsWorldsBonusRoundInOrderEachWithItsTitle)

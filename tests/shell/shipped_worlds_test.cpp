@@ -3,7 +3,6 @@
 // and an archive in the data folder for every level the list leads to.
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "shell/startup.h"
 #include "shell/world_list.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -18,23 +18,14 @@ namespace fs = std::filesystem;
 
 class ShippedWorlds : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        start_dir = fs::current_path();
-        fs::current_path(VURDA_SHELL_DATA_DIR);
-    }
     void TearDown() override
     {
         // An empty world list again for the tests after these: read in a
         // folder without one.
-        const fs::path empty = fs::temp_directory_path() / ("vurda_no_worlds_" + std::to_string(::getpid()));
-        fs::create_directories(empty);
-        fs::current_path(empty);
+        temp_directory empty;
         world_list_load();
-        fs::current_path(start_dir);
-        fs::remove_all(empty);
     }
-    fs::path start_dir;
+    current_folder data{VURDA_SHELL_DATA_DIR};
     exit_trap trap;
 };
 

@@ -61,3 +61,30 @@ temp_directory::~temp_directory()
     std::filesystem::current_path(previous_, ignored);
     std::filesystem::remove_all(path_, ignored);
 }
+
+current_folder::current_folder(const std::string& path) : previous_(std::filesystem::current_path().string())
+{
+    std::error_code error;
+    std::filesystem::current_path(path, error);
+    if (error)
+        ADD_FAILURE() << "cannot enter " << path << ": " << error.message();
+}
+
+current_folder::~current_folder()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+}
+
+void link_files_here(const std::string& folder, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        std::filesystem::create_symlink(std::filesystem::path(folder) / name, name);
+}
+
+void copy_files_here(const std::string& folder, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        std::filesystem::copy_file(std::filesystem::path(folder) / name, name,
+                                   std::filesystem::copy_options::overwrite_existing);
+}

@@ -1,5 +1,5 @@
-// Whole files in and out for the tests that write fixtures, and a folder
-// of a test's own.
+// Whole files in and out for the tests that write fixtures, a folder of a
+// test's own, and a stay in an existing folder.
 #pragma once
 
 #include <cstdint>
@@ -27,3 +27,21 @@ private:
     std::string path_;
     std::string previous_;
 };
+
+// An existing folder (a data folder) as the current folder for the life
+// of the object; the folder before it is current again at the end.
+class current_folder {
+public:
+    explicit current_folder(const std::string& path);
+    ~current_folder();
+    current_folder(const current_folder&) = delete;
+    current_folder& operator=(const current_folder&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// The named files of `folder` in the current folder: linked (read-only
+// use) or copied (for a program that may write them).
+void link_files_here(const std::string& folder, const std::vector<std::string>& names);
+void copy_files_here(const std::string& folder, const std::vector<std::string>& names);

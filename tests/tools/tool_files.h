@@ -1,25 +1,13 @@
-// Whole files in and out for the tools' tests, and the tools run as the
-// build runs them.
+// The tools run as the build runs them, and the shared file helpers and
+// temporary folders for the tools' tests.
 #pragma once
 
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-inline std::string read_text(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void write_text(const std::filesystem::path& p, const std::string& s)
-{
-    std::ofstream(p, std::ios::binary) << s;
-}
+#include "tests/support/test_files.h"
 
 // Exit status of a shell command (-1 when it did not exit); what it wrote
 // to its standard output in *out.

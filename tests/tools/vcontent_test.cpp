@@ -38,18 +38,18 @@ protected:
     }
     void replace(const std::string& file, const std::string& from, const std::string& to)
     {
-        std::string text = read_text(fs::path("src") / file);
+        std::string text = read_file(fs::path("src") / file);
         const size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
-        write_text(fs::path("src") / file, text);
+        write_file(fs::path("src") / file, text);
     }
     void cut(const std::string& file, const std::string& after)
     {
-        std::string text = read_text(fs::path("src") / file);
+        std::string text = read_file(fs::path("src") / file);
         const size_t at = text.find(after);
         ASSERT_NE(at, std::string::npos) << after;
-        write_text(fs::path("src") / file, text.substr(0, at + after.size()));
+        write_file(fs::path("src") / file, text.substr(0, at + after.size()));
     }
     static bool out_is_empty() { return fs::is_empty("out"); }
 };

@@ -34,23 +34,17 @@ class packer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("wprpack." + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "in");
-        fs::current_path(dir_);
+        fs::create_directories("in");
         search_path_default();
     }
     void TearDown() override
     {
         wpr_close(main_archive);
         main_archive = nullptr;
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
     }
 
 private:
-    fs::path previous_, dir_;
+    temp_directory folder_;
 };
 
 TEST_F(packer, created_archive_reads_back_through_zopen)
@@ -67,7 +61,7 @@ TEST_F(packer, created_archive_reads_back_through_zopen)
     };
     std::string args = "create MAIN.WPR";
     for (const auto& [name, data] : files) {
-        write_text(fs::path("in") / name, data);
+        write_file(fs::path("in") / name, data);
         args += " in/" + name;
     }
     ASSERT_EQ(wprpack(args), 0);
@@ -89,13 +83,13 @@ TEST_F(packer, created_archive_reads_back_through_zopen)
     fs::create_directory("out");
     ASSERT_EQ(wprpack("extract MAIN.WPR out"), 0);
     for (const auto& [name, data] : files)
-        EXPECT_EQ(read_text(fs::path("out") / name), data) << name;
+        EXPECT_EQ(read_file(fs::path("out") / name), data) << name;
 }
 
 TEST_F(packer, refuses_what_the_format_cannot_hold)
 {
-    write_text("in/A_NAME_OF_16_CHS", "x");
-    write_text("in/OK.TXT", "x");
+    write_file("in/A_NAME_OF_16_CHS", "x");
+    write_file("in/OK.TXT", "x");
     const struct {
         std::string args;
         int status;
@@ -115,12 +109,12 @@ TEST_F(packer, refuses_what_the_format_cannot_hold)
 
 TEST_F(packer, bad_inputs_fail_cleanly_and_leave_the_old_archive)
 {
-    write_text("in/A.TXT", "a");
-    write_text("in/B.TXT", "b");
+    write_file("in/A.TXT", "a");
+    write_file("in/B.TXT", "b");
     fs::create_directories("in/sub");
-    write_text("in/sub/a.txt", "other a");
+    write_file("in/sub/a.txt", "other a");
     ASSERT_EQ(wprpack("create OLD.WPR in/A.TXT"), 0);
-    const std::string old_archive = read_text("OLD.WPR");
+    const std::string old_archive = read_file("OLD.WPR");
     const char* cases[] = {
         "create OLD.WPR in/A.TXT in/sub",          // a directory
         "create OLD.WPR in/A.TXT in/MISSING.TXT",  // a missing file
@@ -130,7 +124,7 @@ TEST_F(packer, bad_inputs_fail_cleanly_and_leave_the_old_archive)
     };
     for (const char* args : cases) {
         EXPECT_EQ(wprpack(args), 1) << args;
-        EXPECT_EQ(read_text("OLD.WPR"), old_archive) << args;
+        EXPECT_EQ(read_file("OLD.WPR"), old_archive) << args;
     }
     for (const auto& entry : fs::recursive_directory_iterator("."))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
@@ -138,13 +132,13 @@ TEST_F(packer, bad_inputs_fail_cleanly_and_leave_the_old_archive)
 
 TEST_F(packer, damaged_archives_are_reported)
 {
-    write_text("in/A.TXT", std::string(5000, 'a'));
-    write_text("in/B.TXT", "b");
+    write_file("in/A.TXT", std::string(5000, 'a'));
+    write_file("in/B.TXT", "b");
     ASSERT_EQ(wprpack("create T.WPR in/A.TXT in/B.TXT"), 0);
-    const std::string whole = read_text("T.WPR");
-    write_text("CUT.WPR", whole.substr(0, 64 + 40));
+    const std::string whole = read_file("T.WPR");
+    write_file("CUT.WPR", whole.substr(0, 64 + 40));
     EXPECT_EQ(wprpack("list CUT.WPR"), 1);
-    write_text("SHORT.WPR", whole.substr(0, whole.size() - 20));
+    write_file("SHORT.WPR", whole.substr(0, whole.size() - 20));
     fs::create_directory("out");
     EXPECT_EQ(wprpack("extract SHORT.WPR out"), 1);
 }

@@ -10,9 +10,7 @@
 // Frames of the chase, the attack and the beaten brute are compared with
 // the pictures under golden/ (VURDA_UPDATE_GOLDENS=1 writes them).
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -37,6 +35,7 @@
 #include "tests/support/exit_trap.h"
 #include "tests/support/golden/golden.h"
 #include "tests/support/headless_dos/headless_dos.h"
+#include "tests/support/test_files.h"
 #include "world/classes/intelligent_actor.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
@@ -141,18 +140,9 @@ protected:
     void SetUp() override
     {
         headless_dos_start();
-        start_directory_ = std::filesystem::current_path();
         // A game folder of its own: the demo world and a 256-colour screen.
-        const std::filesystem::path folder = start_directory_ / "brute_chase_game";
-        std::filesystem::create_directories(folder);
-        for (const char* name : {"main.wpr", "depths.wpr", "vurda.gam"})
-            std::filesystem::copy_file(std::filesystem::path(VURDA_DEMO_DATA_DIR) / name, folder / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        std::FILE* cfg = std::fopen((folder / CONFIG_FILE_NAME).c_str(), "wb");
-        ASSERT_NE(cfg, nullptr);
-        std::fputs("R320x200x256 0\r\nM9\r\nS9\r\nFMV=OFF\r\nPATH=\r\nL0\r\n", cfg);
-        std::fclose(cfg);
-        std::filesystem::current_path(folder);
+        copy_files_here(VURDA_DEMO_DATA_DIR, {"main.wpr", "depths.wpr", "vurda.gam"});
+        write_file(CONFIG_FILE_NAME, "R320x200x256 0\r\nM9\r\nS9\r\nFMV=OFF\r\nPATH=\r\nL0\r\n");
         frame_clock = {[] { return CHASE_FRAME; }, [](float) {}};
     }
 
@@ -163,10 +153,9 @@ protected:
         frame_clock = {};
         platform_dos_reset();
         pc_machine_shutdown();
-        std::filesystem::current_path(start_directory_);
     }
 
-    std::filesystem::path start_directory_;
+    temp_directory game_folder_;
 };
 
 TEST_F(brute_chase, the_brute_wakes_chases_the_player_round_the_wall_punches_and_is_beaten)

@@ -8,7 +8,6 @@
 // drops into the level's end zone ends the level.
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,7 @@
 #include "shell/state_machine.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/headless_dos/headless_dos.h"
+#include "tests/support/test_files.h"
 #include "world/classes/intelligent_actor.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
@@ -126,8 +126,6 @@ protected:
         // On the real clock: the end zone's fade waits on the time (on the
         // virtual clock it would redraw the screen for every tick it reads).
         headless_dos_start(pc_card_default(), false);
-        start_directory_ = std::filesystem::current_path().string();
-        std::filesystem::current_path(VURDA_DEMO_DATA_DIR);
         // Every frame takes a thirtieth of a second of game time.
         frame_clock = {[] { return FRAME_TIME; }, [](float) {}};
     }
@@ -137,7 +135,6 @@ protected:
         frame_clock = {};
         platform_dos_reset();
         pc_machine_shutdown();
-        std::filesystem::current_path(start_directory_);
     }
 
     // The objects of a kind, each an actor whose controller must tick
@@ -165,7 +162,7 @@ protected:
         hero->velocity = {0, 0, 0};
     }
 
-    std::string start_directory_;
+    current_folder data_{VURDA_DEMO_DATA_DIR};
 };
 
 TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at_its_end_zone)

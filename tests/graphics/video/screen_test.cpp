@@ -9,13 +9,11 @@
 // regenerate them after an intended change, run once with
 //   VURDA_UPDATE_GOLDENS=1 ./graphics_video_screen_tests
 // and look at the new pictures before committing them.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +31,7 @@
 #include "tests/graphics/video/bmp_writer.h"
 #include "tests/support/golden/golden.h"
 #include "tests/support/headless_dos/headless_dos.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -44,10 +43,7 @@ protected:
     {
         headless_dos_start(card);
         vidsys_reset();
-        char pattern[] = "/tmp/vurda-screen-XXXXXX";
-        directory_ = ::mkdtemp(pattern);
-        previous_ = std::filesystem::current_path().string();
-        std::filesystem::current_path(directory_);
+        folder_.emplace();
         started_ = true;
     }
 
@@ -67,9 +63,7 @@ protected:
         vidman_shutdown();
         platform_dos_reset();
         pc_machine_shutdown();
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
+        folder_.reset();
     }
 
     bitmap* keep(bitmap* b)
@@ -80,8 +74,7 @@ protected:
 
     bool started_ = false;
     std::vector<bitmap*> art_;
-    std::string directory_;
-    std::string previous_;
+    std::optional<temp_directory> folder_;
 };
 
 // 24-bit art: fn(x, y) gives {red, green, blue} with y counted from the top.
