@@ -7,8 +7,8 @@
 #include "actors/actors_state.h"
 #include "core/exit.h"
 #include "graphics/bitmap/bitmap.h"
-#include "graphics/render/frame.h"
 #include "graphics/render/lights.h"
+#include "graphics/render/render_state.h"
 #include "world/actions/action.h"
 #include "world/classes/pickup.h"
 #include "world/game_hooks.h"
@@ -86,9 +86,9 @@ void inventory_pickup(pickup_def* item)
     }
     if (item->icon)
         inventory_add(item);
-    if (std::strcmp(item->name, "TORCH") == 0 && render_default_light) {
-        render_default_light->type = LIGHT_POINT;
-        render_default_light->intensity = TORCH_INTENSITY;
+    if (std::strcmp(item->name, "TORCH") == 0 && render.default_light) {
+        render.default_light->type = LIGHT_POINT;
+        render.default_light->intensity = TORCH_INTENSITY;
     }
 }
 

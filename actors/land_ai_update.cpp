@@ -311,7 +311,7 @@ int landai_run(landai_controller* c, controller_output* out, phys_object* p, flo
         return 0;
     if (on_harmful_floor(c, p))
         return 0;
-    const int frame = static_cast<int>(render_frame_counter);
+    const int frame = static_cast<int>(raster.frame_counter);
     c->new_frame = frame != c->last_frame;
     if (c->new_frame)
         c->last_frame = frame;

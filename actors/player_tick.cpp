@@ -6,7 +6,7 @@
 #include "actors/attack.h"
 #include "actors/player.h"
 #include "core/maths.h"
-#include "graphics/render/camera_record.h"
+#include "graphics/render/render_state.h"
 #include "platform/common/actions.h"
 #include "world/cheats.h"
 #include "world/level_state.h"
@@ -25,7 +25,7 @@ void play_at_camera(int sound)
 {
     if (sound < 0)
         return;
-    sound_set_position(sound, &render_camera.eye);
+    sound_set_position(sound, &render.camera.eye);
     sound_play(sound);
 }
 
@@ -136,7 +136,7 @@ void player_attacks(player_object* player, float dt)
 
     const int mode = player->motion.current_mode;
     const bool on_ground = phys_on_ground(&player->mover.phys) != 0;
-    const float pitch = render_camera.angles.x;
+    const float pitch = render.camera.angles.x;
     const uint8_t running_button = attack_table[a.kind].button;
     const bool kick_free = a.phase == 0 || running_button == ATTACK_BUTTON_KICK;
     const bool punch_free = a.phase == 0 || running_button == ATTACK_BUTTON_PUNCH;

@@ -137,7 +137,7 @@ void game_frame()
     world_draw_frame(frame_dt);
 
     ++frame_counter;
-    ++render_frame_counter;
+    ++raster.frame_counter;
     level_timer_update();
     air_supply_update();
     death_movie_pending = death_movie_request;

@@ -6,7 +6,7 @@
 #include "core/exit.h"
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/bmp/bmp.h"
-#include "graphics/video/vidsys.h"
+#include "graphics/video/vidsys_state.h"
 #include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "shell/hud.h"
@@ -94,7 +94,7 @@ void hud_load(int)
     hud_topfr = load_plain("topfr");
     hud_leftfr = load_plain("leftfr");
     hud_cornfr = load_plain("cornfr");
-    vidsys_border = {hud_backtile, hud_topfr, hud_leftfr, hud_cornfr};
+    vidsys.border = {hud_backtile, hud_topfr, hud_leftfr, hud_cornfr};
     vidsys_hud.forget_drawn_values = hud_forget_drawn_values;
     art.loaded = 1;
     hud_panels_reset();
@@ -105,7 +105,7 @@ void hud_free()
 {
     if (!hud_art_set.loaded)
         return;
-    vidsys_border = {};
+    vidsys.border = {};
     hud_art_record& art = hud_art_set;
     free_cells(art.small);
     free_cells(art.large);

@@ -104,7 +104,7 @@ int level_is_active() { return level_active; }
 
 void level_systems_init(const char* level)
 {
-    model_memory_kb = texture_memory_kb;
+    textures.model_memory_kb = texture_memory_kb;
     graphics_level_load(LEVEL_GRAPHICS);
     crt_srand(LEVEL_RANDOM_SEED);
     random_seed(LEVEL_RANDOM_SEED);

@@ -9,8 +9,7 @@
 
 #include "graphics/models/model.h"
 #include "graphics/render/frame.h"
-#include "graphics/render/portals.h"
-#include "graphics/render/skinned_draw.h"
+#include "graphics/render/render_state.h"
 #include "world/cheats.h"
 #include "world/game_hooks.h"
 #include "world/camera.h"
@@ -56,9 +55,9 @@ void world_reset()
     world.last_ground_time = 0;
     world.ground_time = 0;
     world.jump_timer_flag = 0;
-    if (!mat34_invert(world.camera_to_world, render_eye_matrix))
+    if (!mat34_invert(world.camera_to_world, render.eye_matrix))
         world.camera_to_world = mat34_identity;
-    render_camera_to_world = world.camera_to_world;
+    render.camera_to_world = world.camera_to_world;
     fov_wobble_reset();
     ramp_set(&world.bionic_ramp, 0.0f);
 }

@@ -7,5 +7,5 @@
 
 void bench_use_texture(const uint8_t* pixels, int log2_size)
 {
-    texture_table[0] = {pixels, 1 << log2_size, static_cast<uint32_t>(log2_size), 0};
+    textures.table[0] = {pixels, 1 << log2_size, static_cast<uint32_t>(log2_size), 0};
 }

@@ -13,12 +13,14 @@
 
 #include "core/maths.h"
 #include "graphics/models/material.h"
+#include "graphics/models/models_state.h"
 #include "graphics/raster/raster_interface.h"
 #include "graphics/raster/span_buffer.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/lights.h"
+#include "graphics/render/render_state.h"
 #include "platform/common/colour_tables.h"
 #include "platform/common/common_state.h"
 
@@ -120,7 +122,7 @@ void setup(frame_state& s, int width, int height, int bpp)
     render_install_raster_hooks();
     render_set_target(&t);
     math_tables_init();
-    frustum_reset();
+    render_state_reset();
     frustum_build_base();
     frustum_use_base();
     zbuffer_alloc();
@@ -136,10 +138,10 @@ void setup(frame_state& s, int width, int height, int bpp)
         for (int u = 0; u < 64; ++u)
             s.texture[v * 64 + u] = static_cast<uint8_t>((u ^ v) * 4 + 3);
     bench_use_texture(s.texture.data(), 6);
-    current_material.textured = -1;
-    current_material.texture = 0;
-    current_material.ambient = 0.3f;
-    current_material.diffuse = 1.0f;
+    models.current_material.textured = -1;
+    models.current_material.texture = 0;
+    models.current_material.ambient = 0.3f;
+    models.current_material.diffuse = 1.0f;
 
     s.room = make_room(8);
     s.eye.resize(s.room.world.size());
@@ -170,7 +172,7 @@ void draw_frame(frame_state& s)
         float d = n.x * a.x + n.y * a.y + n.z * a.z;
         if (d > -0.0001f)
             continue;  // faces away
-        polygon_state& ps = current_polygon;
+        polygon_state& ps = raster.polygon;
         ps.normal[0] = n.x;
         ps.normal[1] = n.y;
         ps.normal[2] = n.z;
@@ -190,13 +192,13 @@ void draw_frame(frame_state& s)
         ps.tex_v[0] = v.x;
         ps.tex_v[1] = v.y;
         ps.tex_v[2] = v.z;
-        ps.ambient = current_material.ambient;
-        ps.diffuse = current_material.diffuse;
+        ps.ambient = models.current_material.ambient;
+        ps.diffuse = models.current_material.diffuse;
         for (int k = 0; k < 4; ++k) {
             int vi = p.v[k];
             verts[k] = {&s.eye[vi].x, &s.projected[vi], &s.edge_slots[p.edge[k]]};
         }
-        clip_polygon(4, verts, draw_clipped, nullptr, render_frustum.plane_count, render_frustum.planes);
+        clip_polygon(4, verts, draw_clipped, nullptr, render.frustum.plane_count, render.frustum.planes);
     }
     spanbuf_flush();
 }

@@ -44,7 +44,7 @@ void BM_RenderWorldPath(benchmark::State& state)
     for (auto _ : state) {
         for (const demo_camera& camera : path) {
             rooms += demo_draw(camera);
-            ++render_frame_counter;
+            ++raster.frame_counter;
         }
         benchmark::ClobberMemory();
     }

@@ -2,11 +2,20 @@
 // channel value j scaled by i / 64 and rounded, (32 + i * j) >> 6.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 constexpr int CHANNEL_SCALE_LEVELS = 64;
 
-extern uint8_t channel_scale[CHANNEL_SCALE_LEVELS + 1][256];
+using channel_scale_table = std::array<std::array<uint8_t, 256>, CHANNEL_SCALE_LEVELS + 1>;
 
-// Builds the table on first use (entry [64][1] is 1 once built).
-void channel_scale_build();
+constexpr channel_scale_table channel_scale_make()
+{
+    channel_scale_table table{};
+    for (int i = 0; i <= CHANNEL_SCALE_LEVELS; ++i)
+        for (int j = 0; j < 256; ++j)
+            table[i][j] = uint8_t((32 + i * j) >> 6);
+    return table;
+}
+
+inline constexpr channel_scale_table channel_scale = channel_scale_make();

@@ -135,7 +135,6 @@ void draw_scaled_pixels(const uint8_t* pixels, int source_width, int source_heig
                         int clip_y0, int clip_x1, int clip_y1, float intensity, int mirror_x, int mirror_y,
                         int key)
 {
-    channel_scale_build();
     if (clip_x1 < x0 || x1 < clip_x0 || clip_y1 < y0 || y1 < clip_y0)
         return;
     const int64_t drawn_w = int64_t(x1) - x0 + 1, drawn_h = int64_t(y1) - y0 + 1;

@@ -11,6 +11,7 @@
 #include "graphics/models/vrx_binary.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/models/vrx_tokenizer.h"
+#include "graphics/models/models_state.h"
 #include "graphics/textures/textures.h"
 #include "graphics/video/vidsys.h"
 
@@ -125,7 +126,7 @@ void read_vertex()
     auto* v = clump_element_new<clump_vertex>(clump_kind::vertex);
     v->position = clump_next_vec3();
     clump_token_next();
-    if (vrx.token == VRX_UV) {
+    if (models.vrx.token == VRX_UV) {
         v->u = clump_next_float();
         v->v = clump_next_float();
         clump_token_next();
@@ -316,34 +317,34 @@ clump_element* clump_append(clump_element* e, clump_kind kind)
 
 float clump_next_float()
 {
-    if (vrx.binary)
+    if (models.vrx.binary)
         return vrx_binary_float();
     clump_token_next();
     float v = 0;
-    if (vrx.word)
-        text_scan_float(vrx.word, &v);
+    if (models.vrx.word)
+        text_scan_float(models.vrx.word, &v);
     return v;
 }
 
 double clump_next_double()
 {
-    if (vrx.binary)
+    if (models.vrx.binary)
         return vrx_binary_double();
     clump_token_next();
     double v = 0;
-    if (vrx.word)
-        text_scan_double(vrx.word, &v);
+    if (models.vrx.word)
+        text_scan_double(models.vrx.word, &v);
     return v;
 }
 
 int clump_next_int()
 {
-    if (vrx.binary)
+    if (models.vrx.binary)
         return vrx_binary_int();
     clump_token_next();
     int v = 0;
-    if (vrx.word)
-        text_scan_int(vrx.word, &v);
+    if (models.vrx.word)
+        text_scan_int(models.vrx.word, &v);
     return v;
 }
 
@@ -356,9 +357,9 @@ vec3 clump_next_vec3()
     return v;
 }
 
-bool clump_word_is(const char* text) { return vrx.word && strcasecmp(vrx.word, text) == 0; }
+bool clump_word_is(const char* text) { return models.vrx.word && strcasecmp(models.vrx.word, text) == 0; }
 
-const char* clump_current_word() { return vrx.word ? vrx.word : ""; }
+const char* clump_current_word() { return models.vrx.word ? models.vrx.word : ""; }
 
 clump_header* clump_read_begin(const char* name)
 {
@@ -437,9 +438,9 @@ void clump_set_texture(const char* name)
     }
     m.has_texture = 1;
     m.texture_index = index;
-    bool known = index < level_textures.count;
-    m.texture_header = known ? level_textures.headers[index] : 0;
-    m.colour_key = known ? level_textures.has_key[index] : 0;
+    bool known = index < textures.store.count;
+    m.texture_header = known ? textures.store.headers[index] : 0;
+    m.colour_key = known ? textures.store.has_key[index] : 0;
     m.colour = m.colour2 = -1;
 }
 

@@ -108,7 +108,7 @@ private:
 
     static vec3 palette_colour(int index)
     {
-        const uint8_t* bgr = level_palette[index & 0xFF];
+        const uint8_t* bgr = textures.palette[index & 0xFF];
         return vec3{bgr[2] / 255.0f, bgr[1] / 255.0f, bgr[0] / 255.0f};
     }
 
@@ -118,8 +118,8 @@ private:
             return;
         // A texture that the level does not list was not found when the
         // file was read: any name that is none reads back the same.
-        bool listed = index >= 0 && index < level_textures.count;
-        texture_statement(listed ? level_textures.names[index].c_str() : "?");
+        bool listed = index >= 0 && index < textures.store.count;
+        texture_statement(listed ? textures.store.names[index].c_str() : "?");
         material_.has_texture = 1;
         material_.texture_index = index;
         material_.colour_known = true;

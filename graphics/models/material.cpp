@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "graphics/models/clump_element.h"
+#include "graphics/models/models_state.h"
 #include "graphics/textures/texture_anim.h"
-
-material_state current_material{};
 
 void material_from_triangle(material* out, const clump_triangle* t)
 {
@@ -45,33 +44,33 @@ int material_equal(const material* a, const material* b)
 void material_set_current(const material* m)
 {
     bool textured = (m->flags & MATERIAL_TEXTURED) != 0;
-    current_material.textured = textured ? -1 : 0;
-    current_material.texture = m->texture >= 0 ? texture_anim_current(m->texture) : -1;
-    current_material.reflection_kind = m->reflection_kind;
-    current_material.reflection_param = m->reflection_param;
-    current_material.ambient = m->ambient;
-    current_material.diffuse = m->diffuse;
-    current_material.opacity = m->opacity;
+    models.current_material.textured = textured ? -1 : 0;
+    models.current_material.texture = m->texture >= 0 ? texture_anim_current(m->texture) : -1;
+    models.current_material.reflection_kind = m->reflection_kind;
+    models.current_material.reflection_param = m->reflection_param;
+    models.current_material.ambient = m->ambient;
+    models.current_material.diffuse = m->diffuse;
+    models.current_material.opacity = m->opacity;
 }
 
 void material_set_current_full(const material* m)
 {
     material_set_current(m);
-    current_material.colour = m->colour;
-    current_material.smooth = (m->flags & MATERIAL_SMOOTH) ? -1 : 0;
+    models.current_material.colour = m->colour;
+    models.current_material.smooth = (m->flags & MATERIAL_SMOOTH) ? -1 : 0;
 }
 
 void material_state_begin_span_pass()
 {
-    current_material.colour = -1;
-    current_material.smooth = 0;
+    models.current_material.colour = -1;
+    models.current_material.smooth = 0;
 }
 
 void material_state_begin_zbuffer_pass()
 {
-    current_material.texture_origin = nullptr;
-    current_material.texture_u = nullptr;
-    current_material.texture_v = nullptr;
-    current_material.light_plane_normal = nullptr;
-    current_material.plane_distance = 0;
+    models.current_material.texture_origin = nullptr;
+    models.current_material.texture_u = nullptr;
+    models.current_material.texture_v = nullptr;
+    models.current_material.light_plane_normal = nullptr;
+    models.current_material.plane_distance = 0;
 }

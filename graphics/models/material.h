@@ -33,8 +33,7 @@ struct material {
 void material_from_triangle(material* out, const clump_triangle* triangle);
 int material_equal(const material* a, const material* b);
 
-// The current material state the polygon emitter, rasterizers and span
-// buffer read.
+// The current material state (models.current_material).
 struct material_state {
     int textured;  // -1 when textured, else 0
     int texture;   // current animation frame of the texture, -1 untextured
@@ -52,8 +51,6 @@ struct material_state {
     const vec3* light_plane_normal;
     float plane_distance;
 };
-
-extern material_state current_material;
 
 void material_set_current(const material* m);
 void material_set_current_full(const material* m);

@@ -198,9 +198,3 @@ void model_bone_matrices(part_matrix_array* out, const model_bone* bone, bone_ca
 room_mesh* room_mesh_get(vec3* box_low, vec3* box_high, const char* name, const vec3* origin);
 room_mesh* room_mesh_load(const char* name, const vec3* origin);
 void room_mesh_free(room_mesh* rm);
-
-// The caches, for the renderer's walk over everything loaded.
-extern model* model_cache[MAX_CACHED_MODELS];
-extern int model_cache_count;
-extern room_mesh* room_mesh_cache[MAX_CACHED_ROOM_MESHES];
-extern int room_mesh_cache_count;

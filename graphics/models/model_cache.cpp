@@ -8,13 +8,9 @@
 #include "graphics/models/model.h"
 #include "graphics/models/model_build.h"
 #include "graphics/models/vrx_reader.h"
+#include "graphics/models/models_state.h"
 
 mesh_comment_reader model_comment_reader = nullptr;
-
-model* model_cache[MAX_CACHED_MODELS];
-int model_cache_count = 0;
-room_mesh* room_mesh_cache[MAX_CACHED_ROOM_MESHES];
-int room_mesh_cache_count = 0;
 
 model* model_load(const char* name, float fuse_tolerance, const mat34* root)
 {
@@ -38,42 +34,42 @@ model* model_load(const char* name, float fuse_tolerance, const mat34* root)
 model_instance* model_get_instance(const char* name, float fuse_tolerance)
 {
     model* found = nullptr;
-    for (int i = 0; i < model_cache_count && !found; ++i)
-        if (strcasecmp(model_cache[i]->name, name) == 0)
-            found = model_cache[i];
+    for (int i = 0; i < models.cache_count && !found; ++i)
+        if (strcasecmp(models.cache[i]->name, name) == 0)
+            found = models.cache[i];
     if (!found) {
-        if (model_cache_count >= MAX_CACHED_MODELS)
+        if (models.cache_count >= MAX_CACHED_MODELS)
             graceful_exitf("ERROR: more than %d models", MAX_CACHED_MODELS);
         found = model_load(name, fuse_tolerance, &mat34_identity);
-        model_cache[model_cache_count++] = found;
+        models.cache[models.cache_count++] = found;
     }
     return model_instance_new(found);
 }
 
 void model_cache_reset()
 {
-    model_cache_count = 0;
-    room_mesh_cache_count = 0;
+    models.cache_count = 0;
+    models.room_mesh_count = 0;
 }
 
 void model_cache_free_all()
 {
-    for (int i = 0; i < model_cache_count; ++i) {
-        model* m = model_cache[i];
+    for (int i = 0; i < models.cache_count; ++i) {
+        model* m = models.cache[i];
         if (m->type == model_type::rigid)
             rigid_model_free(m);
         else
             skinned_model_free(m);
-        model_cache[i] = nullptr;
+        models.cache[i] = nullptr;
     }
-    for (int i = 0; i < room_mesh_cache_count; ++i) {
-        room_mesh_free(room_mesh_cache[i]);
-        delete room_mesh_cache[i];
-        room_mesh_cache[i] = nullptr;
+    for (int i = 0; i < models.room_mesh_count; ++i) {
+        room_mesh_free(models.room_meshes[i]);
+        delete models.room_meshes[i];
+        models.room_meshes[i] = nullptr;
     }
     // Nothing freed stays reachable through the caches.
-    model_cache_count = 0;
-    room_mesh_cache_count = 0;
+    models.cache_count = 0;
+    models.room_mesh_count = 0;
 }
 
 room_mesh* room_mesh_load(const char* name, const vec3* origin)
@@ -99,14 +95,14 @@ room_mesh* room_mesh_load(const char* name, const vec3* origin)
 room_mesh* room_mesh_get(vec3* box_low, vec3* box_high, const char* name, const vec3* origin)
 {
     room_mesh* found = nullptr;
-    for (int i = 0; i < room_mesh_cache_count && !found; ++i)
-        if (strcasecmp(room_mesh_cache[i]->body.name, name) == 0)
-            found = room_mesh_cache[i];
+    for (int i = 0; i < models.room_mesh_count && !found; ++i)
+        if (strcasecmp(models.room_meshes[i]->body.name, name) == 0)
+            found = models.room_meshes[i];
     if (!found) {
-        if (room_mesh_cache_count >= MAX_CACHED_ROOM_MESHES)
+        if (models.room_mesh_count >= MAX_CACHED_ROOM_MESHES)
             graceful_exitf("ERROR: more than %d room meshes", MAX_CACHED_ROOM_MESHES);
         found = room_mesh_load(name, origin);
-        room_mesh_cache[room_mesh_cache_count++] = found;
+        models.room_meshes[models.room_mesh_count++] = found;
     }
     vec3 low{1e37f, 1e37f, 1e37f}, high{-1e37f, -1e37f, -1e37f};
     for (const mesh_vertex& v : found->body.vertices) {

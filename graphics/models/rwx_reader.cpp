@@ -3,6 +3,7 @@
 #include "graphics/models/clump_statements.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/models/vrx_tokenizer.h"
+#include "graphics/models/models_state.h"
 
 namespace {
 
@@ -81,10 +82,10 @@ void read_word()
 clump_header* rwx_read(const char* name, rwx_variant variant)
 {
     clump_header* header = clump_read_begin(name);
-    while (vrx.token != VRX_MODELEND) {
-        if (vrx.token == VRX_TOKEN_END && variant == rwx_variant::mnt)
+    while (models.vrx.token != VRX_MODELEND) {
+        if (models.vrx.token == VRX_TOKEN_END && variant == rwx_variant::mnt)
             break;
-        switch (vrx.token) {
+        switch (models.vrx.token) {
         case VRX_TRIANGLE: rwx_read_triangle(); break;
         case VRX_QUAD: read_quad(); break;
         case VRX_COLOR: rwx_read_color(); break;
@@ -103,7 +104,7 @@ clump_header* rwx_read(const char* name, rwx_variant variant)
         case VRX_TEXTUREMODES:
         case VRX_TOKEN_NONE: read_word(); break;
         default:
-            if (!clump_common_statement(vrx.token))
+            if (!clump_common_statement(models.vrx.token))
                 model_parse_error_word("Clump subcommand not supported", clump_current_word());
         }
     }

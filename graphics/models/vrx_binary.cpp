@@ -7,6 +7,7 @@
 #include "core/resource.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/models/vrx_tokenizer.h"
+#include "graphics/models/models_state.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace {
 // Reads n bytes; false at the end of the file, fatal when it ends inside them.
 bool read_bytes(void* out, int n)
 {
-    int got = vrx.file ? zread(out, 1, n, vrx.file) : -1;
+    int got = models.vrx.file ? zread(out, 1, n, models.vrx.file) : -1;
     if (got == n)
         return true;
     if (got <= 0)
@@ -49,29 +50,29 @@ void read_text(char* out)
 
 int vrx_binary_token()
 {
-    vrx.word = nullptr;
+    models.vrx.word = nullptr;
     unsigned char b[4];
     if (!read_bytes(b, 4)) {
-        vrx.token = VRX_TOKEN_END;
-        vrx.eof = 1;
-        return vrx.token;
+        models.vrx.token = VRX_TOKEN_END;
+        models.vrx.eof = 1;
+        return models.vrx.token;
     }
-    ++vrx.line_number;
+    ++models.vrx.line_number;
     int32_t token = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
                                          uint32_t(b[3]) << 24);
     if (token == VRX_TOKEN_NONE) {
-        read_text(vrx.line);
-        vrx.word = vrx.line;
+        read_text(models.vrx.line);
+        models.vrx.word = models.vrx.line;
     } else if (token == VRX_TOKEN_NEW_LINE) {
-        read_text(vrx.comment);
-        vrx.word = vrx.comment;
+        read_text(models.vrx.comment);
+        models.vrx.word = models.vrx.comment;
     } else {
         // Any other value that is no keyword is left to the reader, which
         // refuses it as a statement.
-        vrx.word = vrx_keyword(token);
+        models.vrx.word = vrx_keyword(token);
     }
-    vrx.token = token;
-    return vrx.token;
+    models.vrx.token = token;
+    return models.vrx.token;
 }
 
 float vrx_binary_float()

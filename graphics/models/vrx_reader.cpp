@@ -8,6 +8,7 @@
 #include "core/exit.h"
 #include "graphics/models/clump_statements.h"
 #include "graphics/models/vrx_tokenizer.h"
+#include "graphics/models/models_state.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ void vrx_read_triangle()
 clump_header* vrx_read(const char* name)
 {
     clump_header* header = clump_read_begin(name);
-    while (vrx.token != VRX_MODELEND) {
-        if (vrx.token == VRX_TRIANGLE)
+    while (models.vrx.token != VRX_MODELEND) {
+        if (models.vrx.token == VRX_TRIANGLE)
             vrx_read_triangle();
-        else if (!clump_common_statement(vrx.token)) {
-            if (vrx.binary)
+        else if (!clump_common_statement(models.vrx.token)) {
+            if (models.vrx.binary)
                 model_parse_error("Clump subcommand error in binary file.");
             model_parse_error_word("Clump subcommand not supported", clump_current_word());
         }

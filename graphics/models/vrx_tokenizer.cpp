@@ -7,8 +7,7 @@
 #include "core/exit.h"
 #include "core/resource.h"
 #include "graphics/models/vrx_binary.h"
-
-vrx_tokenizer vrx;
+#include "graphics/models/models_state.h"
 
 namespace {
 
@@ -45,13 +44,13 @@ bool is_delimiter(char c)
 // The next word of the line buffer, continuing where the last call stopped.
 const char* next_word()
 {
-    char* p = vrx.cursor;
+    char* p = models.vrx.cursor;
     if (!p)
         return nullptr;
     while (*p && is_delimiter(*p))
         ++p;
     if (!*p) {
-        vrx.cursor = nullptr;
+        models.vrx.cursor = nullptr;
         return nullptr;
     }
     char* start = p;
@@ -59,9 +58,9 @@ const char* next_word()
         ++p;
     if (*p) {
         *p = '\0';
-        vrx.cursor = p + 1;
+        models.vrx.cursor = p + 1;
     } else {
-        vrx.cursor = nullptr;
+        models.vrx.cursor = nullptr;
     }
     return start;
 }
@@ -76,7 +75,7 @@ int classify(const char* word)
 
 }  // namespace
 
-void vrx_set_message_name(const char* name) { vrx.message_name = name; }
+void vrx_set_message_name(const char* name) { models.vrx.message_name = name; }
 
 const char* vrx_keyword(int token)
 {
@@ -86,69 +85,70 @@ const char* vrx_keyword(int token)
 void vrx_open(const char* file_name, bool binary)
 {
     vrx_close();  // a file left open by a fatal error
-    vrx.line_number = 0;
-    vrx.binary = binary;
-    vrx.file = zopen(file_name, binary ? "rb" : "r");
-    if (!vrx.file)
+    models.vrx.line_number = 0;
+    models.vrx.binary = binary;
+    models.vrx.file = zopen(file_name, binary ? "rb" : "r");
+    if (!models.vrx.file)
         model_parse_error_word("Not found:", file_name);
-    vrx.line[0] = '\0';
-    vrx.cursor = nullptr;
-    vrx.token = VRX_TOKEN_NEW_LINE;
-    vrx.word = nullptr;
-    vrx.line_number = 0;
-    vrx.eof = 0;
+    models.vrx.line[0] = '\0';
+    models.vrx.cursor = nullptr;
+    models.vrx.token = VRX_TOKEN_NEW_LINE;
+    models.vrx.word = nullptr;
+    models.vrx.line_number = 0;
+    models.vrx.eof = 0;
 }
 
 void vrx_close()
 {
-    if (vrx.file)
-        zclose(vrx.file);
-    vrx.file = nullptr;
-    vrx.binary = false;
+    if (models.vrx.file)
+        zclose(models.vrx.file);
+    models.vrx.file = nullptr;
+    models.vrx.binary = false;
 }
 
 int clump_token_next()
 {
-    if (vrx.binary)
+    if (models.vrx.binary)
         return vrx_binary_token();
-    vrx.word = nullptr;
-    if (vrx.token != VRX_TOKEN_NEW_LINE)
-        vrx.word = next_word();
-    while (!vrx.word) {
-        if (!vrx.file || !zgets(vrx.line, VRX_LINE_SIZE, vrx.file)) {
-            vrx.token = VRX_TOKEN_END;
-            vrx.eof = 1;
-            vrx.cursor = nullptr;
-            return vrx.token;
+    models.vrx.word = nullptr;
+    if (models.vrx.token != VRX_TOKEN_NEW_LINE)
+        models.vrx.word = next_word();
+    while (!models.vrx.word) {
+        if (!models.vrx.file || !zgets(models.vrx.line, VRX_LINE_SIZE, models.vrx.file)) {
+            models.vrx.token = VRX_TOKEN_END;
+            models.vrx.eof = 1;
+            models.vrx.cursor = nullptr;
+            return models.vrx.token;
         }
-        ++vrx.line_number;
-        const char* p = vrx.line;
+        ++models.vrx.line_number;
+        const char* p = models.vrx.line;
         while (*p && is_delimiter(*p))
             ++p;
         if (*p == comment_char) {
-            std::strcpy(vrx.comment, vrx.line);
-            vrx.line[0] = '\0';
-            vrx.cursor = nullptr;
-            vrx.word = vrx.comment;
-            vrx.token = VRX_TOKEN_NEW_LINE;
-            return vrx.token;
+            std::strcpy(models.vrx.comment, models.vrx.line);
+            models.vrx.line[0] = '\0';
+            models.vrx.cursor = nullptr;
+            models.vrx.word = models.vrx.comment;
+            models.vrx.token = VRX_TOKEN_NEW_LINE;
+            return models.vrx.token;
         }
-        if (char* hash = std::strchr(vrx.line, comment_char))
+        if (char* hash = std::strchr(models.vrx.line, comment_char))
             *hash = '\0';
-        vrx.cursor = vrx.line;
-        vrx.word = next_word();
+        models.vrx.cursor = models.vrx.line;
+        models.vrx.word = next_word();
     }
-    vrx.token = classify(vrx.word);
-    return vrx.token;
+    models.vrx.token = classify(models.vrx.word);
+    return models.vrx.token;
 }
 
 void model_parse_error(const char* message)
 {
-    graceful_exitf("ERROR\n%s (line %d of %s)\n", message, vrx.line_number, vrx.message_name.c_str());
+    graceful_exitf("ERROR\n%s (line %d of %s)\n", message, models.vrx.line_number,
+                   models.vrx.message_name.c_str());
 }
 
 void model_parse_error_word(const char* message, const char* word)
 {
-    graceful_exitf("ERROR\n%s  %s (line %d of %s)\n", message, word, vrx.line_number,
-                   vrx.message_name.c_str());
+    graceful_exitf("ERROR\n%s  %s (line %d of %s)\n", message, word, models.vrx.line_number,
+                   models.vrx.message_name.c_str());
 }

@@ -22,8 +22,6 @@ struct vrx_tokenizer {
     std::string message_name;  // the file name in messages
 };
 
-extern vrx_tokenizer vrx;
-
 void vrx_set_message_name(const char* name);
 // Opens the file for reading; fatal when it does not exist.
 void vrx_open(const char* file_name, bool binary = false);

@@ -40,7 +40,7 @@ template <typename Pixel> void light_prefill(const surface_span* span)
     int j = x0 >> 3;
     const uint16_t* upper = grid[r];
     const uint16_t* lower = grid[r + 1];
-    Pixel* dst = reinterpret_cast<Pixel*>(raster_view.rows[y]) + x0;
+    Pixel* dst = reinterpret_cast<Pixel*>(raster.view.rows[y]) + x0;
 
     int head = (8 - (x0 & 7)) & 7;
     int tail = x1 & 7;

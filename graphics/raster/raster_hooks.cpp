@@ -1,9 +1,11 @@
-// The back end's state that the front end fills: the frame counter and
-// the front-end services, with the stand-ins they hold until the front
-// end installs its own.
+// The back end's state that the front end fills (the view, the current
+// polygon, the frame counter) and the front-end services, with the
+// stand-ins they hold until the front end installs its own.
 #include "graphics/raster/raster_interface.h"
 
-uint32_t render_frame_counter;
+raster_state raster;
+
+void raster_state_reset() { raster = raster_state{}; }
 
 namespace {
 

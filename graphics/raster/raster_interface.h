@@ -88,8 +88,6 @@ struct raster_view_desc {
     const uint16_t* shade16 = nullptr;  // 16-bit shade table
 };
 
-extern raster_view_desc raster_view;
-
 // Light snapshot of one room light, eye space (see the light code).
 struct room_light {
     int type;
@@ -113,7 +111,7 @@ struct polygon_lights {
     float diffuse_scale;  // material diffuse * 0.05
 };
 
-// The polygon being emitted, set by the BSP walk before each polygon.
+// The polygon being emitted.
 struct polygon_state {
     float normal[3];      // eye space, towards the eye
     float dist;           // normal . P for every point of the plane
@@ -125,7 +123,21 @@ struct polygon_state {
     float diffuse;
 };
 
-extern polygon_state current_polygon;
+// The back end's state that the front end fills.
+struct raster_state {
+    // Rebuilt by the front end at every frame start; the back end only
+    // reads it.
+    raster_view_desc view;
+    // Set by the BSP walk before each polygon.
+    polygon_state polygon = {};
+    // Frames drawn since the level started (the game loop counts it, the
+    // front end's level start clears it); the translucent ripple reads it.
+    uint32_t frame_counter = 0;
+};
+extern raster_state raster;
+
+// Every field back to its start value.
+void raster_state_reset();
 
 // Clipping: a plane in eye space; a point p is inside when n . p >= d.
 struct clip_plane {
@@ -191,10 +203,6 @@ int clip_against_planes(const Vertex* in, int count, Vertex* const buffers[2], V
     }
     return count;
 }
-
-// Frames drawn since the level started (the game loop counts it, the
-// front end's level start clears it); the translucent ripple reads it.
-extern uint32_t render_frame_counter;
 
 // Front-end services the back end calls: the front end installs them
 // (render_install_raster_hooks) before it draws. Until then the record

@@ -34,7 +34,7 @@ int dropped_spans;
 
 int view_rows()
 {
-    int h = raster_view.height;
+    int h = raster.view.height;
     return h < 0 ? 0 : (h > MAX_VIEW_ROWS ? MAX_VIEW_ROWS : h);
 }
 
@@ -219,9 +219,6 @@ void spanbuf_emit_spans(int y)
 
 }  // namespace
 
-raster_view_desc raster_view;
-polygon_state current_polygon;
-
 void spanbuf_begin_frame()
 {
     span_count = 0;
@@ -247,7 +244,7 @@ void spanbuf_add_polygon(const span_polygon& polygon, span_edge_slot* const* edg
     // would step edges outside the scanline tables.
     for (int i = 0; i < count; ++i) {
         const projected_vertex* p = polygon.v[i];
-        if (p->sx < -8 || p->sx > raster_view.sx_max || p->sy < -8 || p->sy > raster_view.sy_max) {
+        if (p->sx < -8 || p->sx > raster.view.sx_max || p->sy < -8 || p->sy > raster.view.sy_max) {
             ++dropped_polygons;
             return;
         }
@@ -266,8 +263,8 @@ void spanbuf_add_polygon(const span_polygon& polygon, span_edge_slot* const* edg
     span_edges_add(count, polygon.v, edge_refs, s);
     surface_gradients_setup(&s->gradients, polygon.v, count, 256.0f);
     surface_mip_select(s, polygon);
-    raster_front_end.polygon_lights_setup(&s->lights, current_polygon.point, current_polygon.normal,
-                                          current_polygon.ambient, current_polygon.diffuse);
+    raster_front_end.polygon_lights_setup(&s->lights, raster.polygon.point, raster.polygon.normal,
+                                          raster.polygon.ambient, raster.polygon.diffuse);
 }
 
 void spanbuf_scan()

@@ -53,9 +53,9 @@ inline uint32_t depth_fixed(double w)
 
 template <typename Pixel> inline Pixel shade_lookup(uint32_t index);
 
-template <> inline uint8_t shade_lookup<uint8_t>(uint32_t index) { return raster_view.shade8[index]; }
+template <> inline uint8_t shade_lookup<uint8_t>(uint32_t index) { return raster.view.shade8[index]; }
 
-template <> inline uint16_t shade_lookup<uint16_t>(uint32_t index) { return raster_view.shade16[index]; }
+template <> inline uint16_t shade_lookup<uint16_t>(uint32_t index) { return raster.view.shade16[index]; }
 
 // Draws k pixels from A (u.8 in the upper half, v.8 in the lower) with the
 // per-pixel step B; the darkness is already in each destination pixel.
@@ -100,7 +100,7 @@ template <int M, typename Pixel> void span_draw(const surface_span* span)
     int y = span->y;
     int x0 = span->x_start;
     int n = span->x_end - x0;
-    Pixel* dst = reinterpret_cast<Pixel*>(raster_view.rows[y]) + x0;
+    Pixel* dst = reinterpret_cast<Pixel*>(raster.view.rows[y]) + x0;
 
     float uw = y * g.duw_dy + x0 * g.duw_dx + g.uw_origin;
     float vw = y * g.dvw_dy + x0 * g.dvw_dx + g.vw_origin;
@@ -183,7 +183,7 @@ void span_z_fill(surface_span* span)
     float w = y * z_dw_dy + x0 * z_dw_dx + z_w_origin;
     span->w_start = w;
     uint32_t zf = depth_fixed(w);
-    uint16_t* zb = raster_view.zrows[y] + x0;
+    uint16_t* zb = raster.view.zrows[y] + x0;
     for (int k = 0; k < n; ++k) {
         zb[k] = static_cast<uint16_t>(zf >> 16);
         zf += z_step;
@@ -201,7 +201,7 @@ void surface_draw(const span_surface* surface)
 {
     if (!surface->spans)
         return;
-    bool hicolor = raster_view.hicolor;
+    bool hicolor = raster.view.hicolor;
     span_function draw = (hicolor ? span_function_table16 : span_function_table)[surface->level_index];
     span_state_set(&surface->gradients, surface->level_pixels);
     const surface_gradients& g = surface->gradients;

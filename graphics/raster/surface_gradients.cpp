@@ -17,11 +17,11 @@ float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1
 // Gradients of w, uw and vw on the current polygon's plane.
 void surface_plane_gradients(surface_gradients* g, projected_vertex* const*, int, float k)
 {
-    const polygon_state& p = current_polygon;
+    const polygon_state& p = raster.polygon;
     const float* n = p.normal;
     float d = p.dist;
-    float dsx = d * raster_view.x_scale;
-    float dsy = d * raster_view.y_scale;
+    float dsx = d * raster.view.x_scale;
+    float dsy = d * raster.view.y_scale;
     float uo = k * dot3(p.tex_u, p.tex_origin) + 0.5f;
     float vo = k * dot3(p.tex_v, p.tex_origin) + 0.5f;
     g->dw_dx = n[0] / dsx;

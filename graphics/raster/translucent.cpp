@@ -21,16 +21,16 @@ using translucent_filler = void (*)(uint8_t* row, uint16_t* zrow, int x0, int x1
 
 void translucent_span_8(uint8_t* row, uint16_t* zrow, int x0, int x1, uint32_t z, int32_t dz_dx)
 {
-    if (x1 > raster_view.width)
-        x1 = raster_view.width;
+    if (x1 > raster.view.width)
+        x1 = raster.view.width;
     if (x0 < 0) {
         z += static_cast<uint32_t>(-x0) * static_cast<uint32_t>(dz_dx);
         x0 = 0;
     }
     if (x1 <= x0)
         return;
-    const uint8_t* shade = raster_view.shade8;
-    uint32_t n = noise_index + render_frame_counter;
+    const uint8_t* shade = raster.view.shade8;
+    uint32_t n = noise_index + raster.frame_counter;
     for (int x = x0; x < x1; ++x) {
         if ((z >> 16) >= zrow[x]) {
             uint32_t dark = static_cast<uint32_t>(fade[z >> 22] + noise[n & 63]) & 255u;
@@ -44,8 +44,8 @@ void translucent_span_8(uint8_t* row, uint16_t* zrow, int x0, int x1, uint32_t z
 
 void translucent_span_16(uint8_t* row, uint16_t* zrow, int x0, int x1, uint32_t z, int32_t dz_dx)
 {
-    if (x1 > raster_view.width)
-        x1 = raster_view.width;
+    if (x1 > raster.view.width)
+        x1 = raster.view.width;
     if (x0 < 0) {
         z += static_cast<uint32_t>(-x0) * static_cast<uint32_t>(dz_dx);
         x0 = 0;
@@ -86,8 +86,8 @@ void draw_half(depth_edge* left, triangle_edge* right, int rows, int row, transl
                int32_t dz_dx)
 {
     for (int i = 0; i < rows; ++i, ++row) {
-        if (row >= 0 && row < raster_view.height)
-            fill(raster_view.rows[row], raster_view.zrows[row], left->e.x, right->x, left->z, dz_dx);
+        if (row >= 0 && row < raster.view.height)
+            fill(raster.view.rows[row], raster.view.zrows[row], left->e.x, right->x, left->z, dz_dx);
         depth_edge_step(left);
         triangle_edge_step(right);
     }
@@ -167,7 +167,7 @@ void translucent_triangle_draw(const raster_triangle& t)
     gz_x = dz_dx;
     gz_y = std::isfinite(gz_y) ? static_cast<int32_t>(wrap_round(gz_y)) : 0;
 
-    translucent_filler fill = raster_view.hicolor ? translucent_span_16 : translucent_span_8;
+    translucent_filler fill = raster.view.hicolor ? translucent_span_16 : translucent_span_8;
     int top = order.top, mid = order.middle, bot = order.bottom;
     double zt = depth_at(v[top]->inv_z), zm = depth_at(v[mid]->inv_z);
     depth_edge tm, mb, tb;

@@ -38,17 +38,17 @@ using span_filler = void (*)(uint8_t* row, uint16_t* zrow, int x0, int x1, span_
 template <typename Pixel> inline Pixel shade_of(uint32_t index)
 {
     if constexpr (sizeof(Pixel) == 1)
-        return raster_view.shade8[index];
+        return raster.view.shade8[index];
     else
-        return raster_view.shade16[index];
+        return raster.view.shade16[index];
 }
 
 // Skips the part of a span left of the view (never reached with clamped
 // screen positions) and cuts the right end to the view.
 inline bool clip_span(int* x0, int* x1, span_values* at, const triangle_gradients& g)
 {
-    if (*x1 > raster_view.width)
-        *x1 = raster_view.width;
+    if (*x1 > raster.view.width)
+        *x1 = raster.view.width;
     if (*x0 < 0) {
         uint32_t k = static_cast<uint32_t>(-*x0);
         at->z += k * static_cast<uint32_t>(g.dz_dx);
@@ -156,8 +156,8 @@ void draw_half(value_edge* left, triangle_edge* right, int rows, int row, span_f
                const triangle_gradients& g)
 {
     for (int i = 0; i < rows; ++i, ++row) {
-        if (row >= 0 && row < raster_view.height)
-            fill(raster_view.rows[row], raster_view.zrows[row], left->e.x, right->x, left->at, g);
+        if (row >= 0 && row < raster.view.height)
+            fill(raster.view.rows[row], raster.view.zrows[row], left->e.x, right->x, left->at, g);
         step_values(left);
         triangle_edge_step(right);
     }
@@ -190,7 +190,7 @@ void raster_triangle_common(const raster_triangle& t, bool textured)
     g.gs_y = trunc_gradient(g.gs_y);
 
     span_filler fill;
-    bool hicolor = raster_view.hicolor;
+    bool hicolor = raster.view.hicolor;
     if (textured) {
         triangle_plane_gradient(plane, vals[0].u, vals[1].u, vals[2].u, &g.gu_x, &g.gu_y);
         triangle_plane_gradient(plane, vals[0].v, vals[1].v, vals[2].v, &g.gv_x, &g.gv_y);

@@ -7,15 +7,16 @@
 #include <new>
 
 #include "core/maths.h"
+#include "core/stallocator.h"
 #include "graphics/models/material.h"
 #include "graphics/models/mesh.h"
 #include "graphics/models/model.h"
+#include "graphics/models/models_state.h"
 #include "graphics/raster/raster_interface.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/portals.h"
-
-stallocator frame_pool;
+#include "graphics/render/render_state.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct graft_tree {
 template <typename T> T* pool_new(int count = 1)
 {
     uint32_t bytes = static_cast<uint32_t>(sizeof(T) * count + alignof(T));
-    auto raw = reinterpret_cast<uintptr_t>(stallocator_alloc(&frame_pool, bytes));
+    auto raw = reinterpret_cast<uintptr_t>(stallocator_alloc(&render.frame_pool, bytes));
     raw = (raw + alignof(T) - 1) & ~(uintptr_t(alignof(T)) - 1);
     T* p = reinterpret_cast<T*>(raw);
     for (int i = 0; i < count; ++i)
@@ -70,8 +71,8 @@ template <typename T> T* pool_new(int count = 1)
 
 int emit_clipped(int count, clip_vertex* v, void*)
 {
-    if (current_material.opacity >= 1.0f) {
-        if (current_material.textured)
+    if (models.current_material.opacity >= 1.0f) {
+        if (models.current_material.textured)
             draw_polygon(count, v);
         return 1;
     }
@@ -99,7 +100,7 @@ void emit_polygon(int count, clip_vertex* verts, const vec3& normal, float dist,
                   vec3 origin, vec3 u, vec3 v, const material* mat)
 {
     material_set_current(mat);
-    polygon_state& ps = current_polygon;
+    polygon_state& ps = raster.polygon;
     ps.normal[0] = normal.x;
     ps.normal[1] = normal.y;
     ps.normal[2] = normal.z;
@@ -118,7 +119,7 @@ void emit_polygon(int count, clip_vertex* verts, const vec3& normal, float dist,
     ps.tex_v[2] = v.z;
     ps.ambient = mat->ambient;
     ps.diffuse = mat->diffuse;
-    clip_polygon(count, verts, emit_clipped, nullptr, render_frustum.plane_count, render_frustum.planes);
+    clip_polygon(count, verts, emit_clipped, nullptr, render.frustum.plane_count, render.frustum.planes);
 }
 
 struct room_walk {
@@ -487,13 +488,13 @@ void part_matrices(model_instance* inst, mesh* part, const mat34& parent)
 
 }  // namespace
 
-void frame_pool_create() { stallocator_init(&frame_pool, FRAME_POOL_SIZE); }
+void frame_pool_create() { stallocator_init(&render.frame_pool, FRAME_POOL_SIZE); }
 
-void frame_pool_free() { stallocator_free(&frame_pool); }
+void frame_pool_free() { stallocator_free(&render.frame_pool); }
 
 void frame_pool_reset()
 {
-    stallocator_reset(&frame_pool);
+    stallocator_reset(&render.frame_pool);
     registered_count = 0;
     split_counter = 0;
     dropped_meshes = 0;
@@ -576,7 +577,7 @@ void rigid_model_draw(model_instance* inst)
     if (!mdl || mdl->type != model_type::rigid)
         return;
     mat34 m;
-    mat34_mul(m, inst->world, render_eye_matrix);
+    mat34_mul(m, inst->world, render.eye_matrix);
     if (inst->work.count() < inst->local.count())
         inst->work.matrices.resize(inst->local.matrices.size());
     if (mdl->root_part)

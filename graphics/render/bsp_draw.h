@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "core/maths.h"
-#include "core/stallocator.h"
 
 struct mesh;
 struct model_instance;
@@ -25,8 +24,7 @@ struct registered_mesh {
     mat34 matrix;  // mesh coordinates to eye space
 };
 
-extern stallocator frame_pool;
-
+// The pool is render.frame_pool (render_state.h).
 void frame_pool_create();
 void frame_pool_free();
 // Empties the pool, the registered meshes and the split counter.

@@ -10,7 +10,7 @@
 #include "graphics/models/model.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/raster/raster_interface.h"
-#include "graphics/render/camera_record.h"
+#include "graphics/render/render_state.h"
 #include "graphics/render/frame_hooks.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"
@@ -20,8 +20,6 @@
 #include "graphics/textures/texture_anim.h"
 #include "graphics/textures/textures.h"
 #include "graphics/render/portal_graph.h"
-
-light_node* render_default_light;
 
 namespace {
 
@@ -42,8 +40,8 @@ void select_lights(portal_room* r)
         return;
     }
     light_list_clear();
-    if (render_default_light)
-        light_list_add(render_default_light);
+    if (render.default_light)
+        light_list_add(render.default_light);
 }
 
 void render_add_room(portal_room* r)
@@ -53,7 +51,7 @@ void render_add_room(portal_room* r)
     room_draw_entry& e = entries[entry_count];
     e.rm = r;
     e.geometry = r->mesh;
-    e.mesh = r->mesh ? mesh_register(&r->mesh->body, render_eye_matrix) : nullptr;
+    e.mesh = r->mesh ? mesh_register(&r->mesh->body, render.eye_matrix) : nullptr;
     select_lights(r);
     e.light_count = room_collect_lights(e.lights, light_list_head());
     ++entry_count;
@@ -72,13 +70,13 @@ void enter_room(int i)
 
 void render_level_start()
 {
-    render_frame_counter = 0;
+    raster.frame_counter = 0;
     clump_registry_clear();
-    render_eye_matrix = mat34_identity;
-    render_default_light = light_node_new(LIGHT_POINT, 57.7f);
-    render_default_light->world_direction = {0, 0, 1};
-    render_camera.eye.z = -10000.0f;
-    render_camera.angles = {0, 0, 0};
+    render.eye_matrix = mat34_identity;
+    render.default_light = light_node_new(LIGHT_POINT, 57.7f);
+    render.default_light->world_direction = {0, 0, 1};
+    render.camera.eye.z = -10000.0f;
+    render.camera.angles = {0, 0, 0};
     render_view_init();
 }
 
@@ -100,8 +98,8 @@ void render_init()
 
 void render_level_end()
 {
-    light_node_free(render_default_light);
-    render_default_light = nullptr;
+    light_node_free(render.default_light);
+    render.default_light = nullptr;
     render_shutdown();
 }
 

@@ -12,7 +12,6 @@
 #include "graphics/render/portal_graph.h"
 struct room_mesh;
 struct model_instance;
-struct light_node;
 
 inline constexpr int MAX_FRAME_ROOMS = 32;
 inline constexpr int MAX_DRAWABLES = 1000;
@@ -24,9 +23,6 @@ struct room_draw_entry {
     int light_count;
     room_light lights[MAX_ROOM_LIGHTS];
 };
-
-// The default light: a point light at the camera (the camera update moves it).
-extern light_node* render_default_light;
 
 // Fills the active light list for a room (the world's LIGHT objects put the
 // default light first). Without one, the default light alone lights every room.

@@ -8,10 +8,12 @@
 
 #include "graphics/models/material.h"
 #include "graphics/models/model.h"
+#include "graphics/models/models_state.h"
 #include "graphics/raster/raster_interface.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/lights.h"
 #include "graphics/render/texture_ref.h"
+#include "graphics/render/render_state.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/colour_tables.h"
 #include "platform/common/common_state.h"
@@ -39,7 +41,7 @@ int translucent_count;
 
 render_drop_counts front_end_drops;
 
-raster_texture current_texture() { return render_texture_of(current_material.texture); }
+raster_texture current_texture() { return render_texture_of(models.current_material.texture); }
 
 int32_t clamp_fixed(float v, int32_t hi)
 {
@@ -88,7 +90,7 @@ void render_target_get(uint8_t** draw, int* pitch, int* width, int* height, int*
 
 void viewport_setup()
 {
-    raster_view_desc& v = raster_view;
+    raster_view_desc& v = raster.view;
     int w, h;
     render_target_get(&v.frame, &v.pitch, &w, &h, &v.bytes_per_pixel);
     // The row tables, the light grid and the z-buffer bound the view.
@@ -104,7 +106,7 @@ void viewport_setup()
     v.height = h < 0 ? 0 : h;
     v.hicolor = v.bytes_per_pixel != 1;
 
-    float f = render_frustum.focal_factor;
+    float f = render.frustum.focal_factor;
     v.x_scale = 0.5f * v.width * f;
     v.y_scale = -f * v.height / 1.5f;
     v.x_centre = (v.width - 1) / 2.0f;
@@ -125,7 +127,7 @@ void viewport_setup()
 void raster_begin_frame()
 {
     viewport_setup();
-    raster_view_desc& v = raster_view;
+    raster_view_desc& v = raster.view;
     for (int y = 0; y < v.height; ++y) {
         v.rows[y] = v.frame + static_cast<ptrdiff_t>(y) * v.pitch;
         v.zrows[y] = zbuffer.data() + static_cast<size_t>(y) * v.width;
@@ -177,7 +179,7 @@ projected_vertex* project_vertex(const vec3& e)
         ++front_end_drops.projections;
         return nullptr;
     }
-    const raster_view_desc& v = raster_view;
+    const raster_view_desc& v = raster.view;
     projected_vertex* p = &proj_cache[proj_count++];
     p->z = e.z;
     p->inv_z = 1.0f / e.z;
@@ -190,7 +192,7 @@ projected_vertex* project_vertex(const vec3& e)
 
 void screen_to_eye(float out[3], float screen_x, float screen_y, float inv_z)
 {
-    const raster_view_desc& v = raster_view;
+    const raster_view_desc& v = raster.view;
     float z = 1.0f / inv_z;
     out[0] = ((screen_x - v.x_centre) / v.x_scale) * z;
     out[1] = ((screen_y - v.y_centre) / v.y_scale) * z;
@@ -200,15 +202,15 @@ void screen_to_eye(float out[3], float screen_x, float screen_y, float inv_z)
 void draw_triangle(const bone_corner* corners[3])
 {
     raster_triangle t{};
-    bool textured = current_material.textured != 0;
+    bool textured = models.current_material.textured != 0;
     if (textured)
         t.texture = current_texture();
     else
-        t.colour = static_cast<uint8_t>(current_material.colour);
+        t.colour = static_cast<uint8_t>(models.current_material.colour);
     if (textured && !t.texture.pixels)
         return;
     float size = static_cast<float>(t.texture.size);
-    vec3 polygon_normal{current_polygon.normal[0], current_polygon.normal[1], current_polygon.normal[2]};
+    vec3 polygon_normal{raster.polygon.normal[0], raster.polygon.normal[1], raster.polygon.normal[2]};
     for (int i = 0; i < 3; ++i) {
         const bone_corner* c = corners[i];
         skinned_vertex* sv = c->vertex;
@@ -221,7 +223,7 @@ void draw_triangle(const bone_corner* corners[3])
         }
         p->u = size * c->u - 0.5f;
         p->v = size * c->v - 0.5f;
-        if (current_material.smooth && sv->normal) {
+        if (models.current_material.smooth && sv->normal) {
             vertex_normal* n = sv->normal;
             if (!n->shade) {
                 if (shade_count >= MAX_VERTEX_SHADES) {
@@ -229,14 +231,15 @@ void draw_triangle(const bone_corner* corners[3])
                     return;
                 }
                 shade_cache[shade_count] =
-                    light_shade_at_point(sv->eye, n->eye, current_material.ambient, current_material.diffuse)
+                    light_shade_at_point(sv->eye, n->eye, models.current_material.ambient,
+                                         models.current_material.diffuse)
                     << 8;
                 n->shade = &shade_cache[shade_count++];
             }
             p->shade = *n->shade;
         } else {
-            p->shade = light_shade_at_point(sv->eye, polygon_normal, current_material.ambient,
-                                            current_material.diffuse)
+            p->shade = light_shade_at_point(sv->eye, polygon_normal, models.current_material.ambient,
+                                            models.current_material.diffuse)
                        << 8;
         }
         t.v[i] = p;
@@ -255,11 +258,11 @@ void draw_polygon(int count, clip_vertex* vertices)
     }
     span_polygon poly;
     poly.count = count;
-    bool textured = current_material.textured != 0;
+    bool textured = models.current_material.textured != 0;
     if (textured)
         poly.texture = current_texture();
     else
-        poly.colour = static_cast<uint8_t>(current_material.colour);
+        poly.colour = static_cast<uint8_t>(models.current_material.colour);
     span_edge_slot* slots[MAX_SPAN_POLY_VERTS];
     for (int i = 0; i < count; ++i) {
         projected_vertex* p = cached_projection(vertices[i].pos, vertices[i].cache);
@@ -270,7 +273,7 @@ void draw_polygon(int count, clip_vertex* vertices)
         poly.v[i] = p;
         slots[i] = static_cast<span_edge_slot*>(vertices[i].tag);
     }
-    const polygon_state& ps = current_polygon;
+    const polygon_state& ps = raster.polygon;
     const float* e = vertices[0].pos;
     float d[3] = {e[0] - ps.tex_origin[0], e[1] - ps.tex_origin[1], e[2] - ps.tex_origin[2]};
     poly.v[0]->u = 256.0f * (d[0] * ps.tex_u[0] + d[1] * ps.tex_u[1] + d[2] * ps.tex_u[2]) - 0.5f;

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-frustum_state render_frustum;
+#include "graphics/render/render_state.h"
 
 void frustum_reset()
 {
-    render_frustum = frustum_state{};
+    render.frustum = frustum_state{};
     // The copy's pointer points into the temporary.
-    render_frustum.planes = render_frustum.stack[0].planes;
+    render.frustum.planes = render.frustum.stack[0].planes;
 }
 
 namespace {
@@ -35,11 +35,11 @@ bool split_point(const float* a, const float* b, float t, bool, const float*& ou
 
 void frustum_build_base()
 {
-    float f = std::tan(HALF_PI - render_frustum.half_fov);
-    render_frustum.focal_factor = f;
+    float f = std::tan(HALF_PI - render.frustum.half_fov);
+    render.frustum.focal_factor = f;
     float a = std::atan(1.0f / f);
     float b = std::atan(0.75f / f);
-    frustum& base = render_frustum.stack[0];
+    frustum& base = render.frustum.stack[0];
     base.count = 5;
     base.planes[0] = {{0, 0, 1}, NEAR_PLANE_Z};
     base.planes[1] = {{0, std::cos(b), std::sin(b)}, 0};
@@ -50,9 +50,9 @@ void frustum_build_base()
 
 void frustum_use_base()
 {
-    render_frustum.plane_count = render_frustum.stack[0].count;
-    render_frustum.planes = render_frustum.stack[0].planes;
-    render_frustum.portal_depth = 0;
+    render.frustum.plane_count = render.frustum.stack[0].count;
+    render.frustum.planes = render.frustum.stack[0].planes;
+    render.frustum.portal_depth = 0;
 }
 
 int clip_polygon_planes(const frustum_polygon& polygon, frustum_polygon_callback callback, void* data,
@@ -72,8 +72,8 @@ int clip_polygon_planes(const frustum_polygon& polygon, frustum_polygon_callback
 int sphere_frustum_side(const vec3& c, float r)
 {
     int result = 0;
-    for (int i = 0; i < render_frustum.plane_count; ++i) {
-        const clip_plane& p = render_frustum.planes[i];
+    for (int i = 0; i < render.frustum.plane_count; ++i) {
+        const clip_plane& p = render.frustum.planes[i];
         float s = p.n[0] * c.x + p.n[1] * c.y + p.n[2] * c.z - p.d;
         if (s > r)
             continue;

@@ -32,9 +32,9 @@ struct frustum_state {
     float half_fov = 0.5f * HALF_PI;
     float focal_factor = 1.0f;
 };
-extern frustum_state render_frustum;
 
-// Back to the start: no planes, depth 0, a field of view of pi/2.
+// The renderer's frustum (render.frustum) back to the start: no planes,
+// depth 0, a field of view of pi/2.
 void frustum_reset();
 
 void frustum_build_base();

@@ -12,8 +12,7 @@
 #include "graphics/render/frustum.h"
 #include "graphics/render/frame_hooks.h"
 #include "graphics/render/portal_graph.h"
-
-mat34 render_eye_matrix = mat34_identity;
+#include "graphics/render/render_state.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ constexpr float PORTAL_SEAM_WIDEN = 0.001f;
 // units) counts as reaching it: ten times the opening above.
 constexpr float PORTAL_BOUND_MARGIN = 0.01f;
 
-void eye_point(vec3& out, const vec3& world) { mat34_transform_point(out, world, render_eye_matrix); }
+void eye_point(vec3& out, const vec3& world) { mat34_transform_point(out, world, render.eye_matrix); }
 
 // Planes through the eye that bound the clipped portal, into the next
 // frustum of the stack. With 3 or 4 vertices one plane per edge; with more
@@ -96,8 +95,8 @@ void portal_planes_build(const frustum_polygon& clipped, void* data)
 // coordinate on its own and bends every edge through such a vertex.
 void close_at_view_bounds(frustum& out, const vec3* portal, int count)
 {
-    for (int p = 1; p < render_frustum.plane_count && out.count < MAX_FRUSTUM_PLANES; ++p) {
-        const clip_plane& pl = render_frustum.planes[p];
+    for (int p = 1; p < render.frustum.plane_count && out.count < MAX_FRUSTUM_PLANES; ++p) {
+        const clip_plane& pl = render.frustum.planes[p];
         for (int i = 0; i < count; ++i) {
             const vec3& v = portal[i];
             const float margin = PORTAL_BOUND_MARGIN * std::fabs(v.z);
@@ -160,21 +159,21 @@ int portal_narrow(const room_portal* portal)
         eye_point(local[i], *portal->verts[i]);
         poly.points[i] = &local[i].x;
     }
-    if (render_frustum.portal_depth + 1 >= FRUSTUM_DEPTHS)
+    if (render.frustum.portal_depth + 1 >= FRUSTUM_DEPTHS)
         return 1;
-    frustum& out = render_frustum.stack[render_frustum.portal_depth + 1];
+    frustum& out = render.frustum.stack[render.frustum.portal_depth + 1];
     out.count = 1;
-    clip_polygon_planes(poly, portal_planes_build, &out, render_frustum.plane_count - 1,
-                        render_frustum.planes + 1);
+    clip_polygon_planes(poly, portal_planes_build, &out, render.frustum.plane_count - 1,
+                        render.frustum.planes + 1);
     if (out.count < 0)
         return 1;
     if (out.count < 4)
         return 0;
     close_at_view_bounds(out, local, portal->count);
     out.planes[0] = {{0, 0, 1}, NEAR_PLANE_Z};
-    ++render_frustum.portal_depth;
-    render_frustum.plane_count = out.count;
-    render_frustum.planes = out.planes;
+    ++render.frustum.portal_depth;
+    render.frustum.plane_count = out.count;
+    render.frustum.planes = out.planes;
     return 1;
 }
 
@@ -214,8 +213,8 @@ int room_visible(const portal_room* r)
                i & 4 ? r->box_max.z : r->box_min.z};
         eye_point(corners[i], w);
     }
-    for (int p = 0; p < render_frustum.plane_count; ++p) {
-        const clip_plane& pl = render_frustum.planes[p];
+    for (int p = 0; p < render.frustum.plane_count; ++p) {
+        const clip_plane& pl = render.frustum.planes[p];
         int outside = 0;
         for (const vec3& c : corners)
             outside += pl.n[0] * c.x + pl.n[1] * c.y + pl.n[2] * c.z < pl.d;

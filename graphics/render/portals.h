@@ -30,6 +30,3 @@ void portal_free_verts(room_portal* portal);
 int room_visible(const portal_room* r);
 int portal_visible(const portal_room* target);
 int portal_narrow(const room_portal* portal);
-
-// The eye matrix (world to eye) of the current frame.
-extern mat34 render_eye_matrix;

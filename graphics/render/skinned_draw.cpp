@@ -7,13 +7,13 @@
 
 #include "graphics/models/material.h"
 #include "graphics/models/model.h"
+#include "graphics/models/models_state.h"
 #include "graphics/render/clip_corners.h"
 #include "graphics/raster/raster_interface.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/portals.h"
-
-mat34 render_camera_to_world = mat34_identity;
+#include "graphics/render/render_state.h"
 
 namespace {
 
@@ -46,24 +46,24 @@ void linked_normal_update(skinned_vertex* v, const mat34& m)
 
 void skinned_triangle_emit(bone_corner corners[3])
 {
-    if (current_material.reflection_kind != 0) {
-        vec3 pn{current_polygon.normal[0], current_polygon.normal[1], current_polygon.normal[2]};
+    if (models.current_material.reflection_kind != 0) {
+        vec3 pn{raster.polygon.normal[0], raster.polygon.normal[1], raster.polygon.normal[2]};
         for (int i = 0; i < 3; ++i) {
             skinned_vertex* sv = corners[i].vertex;
             vec3 v{-sv->eye.x, -sv->eye.y, -sv->eye.z};
-            vec3 n = (current_material.smooth && sv->normal) ? sv->normal->eye : pn;
+            vec3 n = (models.current_material.smooth && sv->normal) ? sv->normal->eye : pn;
             vec3 r;
             vec3_split_scale(r, v, n, 1.0f, -1.0f);
             normalize(r);
             vec3 w;
-            mat34_rotate_vector(w, r, render_camera_to_world);
+            mat34_rotate_vector(w, r, render.camera_to_world);
             float y = std::fmax(-1.0f, std::fmin(1.0f, w.y));
             corners[i].u = (std::atan2(w.x, w.z) / PI + 1.0f) * 0.5f;
             corners[i].v = (std::asin(y) * 2.0f / PI + 1.0f) * 0.5f;
         }
     }
     if (model_clipping) {
-        clip_polygon_uv(3, corners, skinned_fan_draw, render_frustum.plane_count, render_frustum.planes);
+        clip_polygon_uv(3, corners, skinned_fan_draw, render.frustum.plane_count, render.frustum.planes);
     } else {
         const bone_corner* tri[3] = {&corners[0], &corners[1], &corners[2]};
         draw_triangle(tri);
@@ -100,7 +100,7 @@ void skinned_model_draw(model_instance* inst)
     if (inst->work.count() < bones)
         inst->work.matrices.resize(bones);
     mat34 e;
-    mat34_mul(e, inst->world, render_eye_matrix);
+    mat34_mul(e, inst->world, render.eye_matrix);
     bone_matrices_eval(&inst->work, mdl->root_bone, inst->callback, inst->callback_data, &e, &inst->local, 0);
 
     std::vector<int> side(bones);
@@ -154,11 +154,11 @@ void skinned_model_draw(model_instance* inst)
             if (!(vdot(n, p1) < 0))
                 continue;
             material_set_current_full(&t.mat);
-            if (!current_material.smooth)
+            if (!models.current_material.smooth)
                 normalize(n);
-            current_polygon.normal[0] = n.x;
-            current_polygon.normal[1] = n.y;
-            current_polygon.normal[2] = n.z;
+            raster.polygon.normal[0] = n.x;
+            raster.polygon.normal[1] = n.y;
+            raster.polygon.normal[2] = n.z;
             bone_corner corners[3] = {t.corners[0], t.corners[1], t.corners[2]};
             skinned_triangle_emit(corners);
         }

@@ -22,7 +22,3 @@ int bone_sphere_test(const model_bone* bone, const mat34& m);
 // Switches clipping of skinned triangles on or off (the frame switches it
 // on at the start of the pass; each bone sets it by its sphere test).
 void skinned_clipping_enable(bool on);
-
-// The camera-to-world matrix of the view, read by environment mapping;
-// the world's camera keeps it equal to its own camera_to_world.
-extern mat34 render_camera_to_world;

@@ -10,7 +10,7 @@ raster_texture render_texture_of(int index)
     raster_texture t;
     if (index < 0 || index >= MAX_TEXTURES)
         return t;
-    const texture_entry& e = texture_table[index];
+    const texture_entry& e = textures.table[index];
     t.pixels = e.pixels;
     t.size = e.size;
     t.header = e.header;

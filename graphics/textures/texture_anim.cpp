@@ -13,8 +13,6 @@
 #include "graphics/models/text_scan.h"
 #include "graphics/textures/textures.h"
 
-texture_anim* texture_anims[MAX_TEXTURES];
-
 namespace {
 
 constexpr int TAN_LINE_SIZE = 200;
@@ -41,8 +39,8 @@ std::vector<std::string> split(const char* line)
 
 void slot_replace(int index, texture_anim* anim)
 {
-    delete texture_anims[index];
-    texture_anims[index] = anim;
+    delete textures.anims[index];
+    textures.anims[index] = anim;
 }
 
 }  // namespace
@@ -110,7 +108,7 @@ int tan_load(const char* level_name)
 
 void tan_animate(float dt)
 {
-    for (texture_anim* anim : texture_anims) {
+    for (texture_anim* anim : textures.anims) {
         if (!anim)
             continue;
         anim->phase += anim->frames_per_second * dt;
@@ -126,14 +124,14 @@ void tan_animate(float dt)
 
 int texture_anim_current(int index)
 {
-    if (index < 0 || index >= MAX_TEXTURES || !texture_anims[index])
+    if (index < 0 || index >= MAX_TEXTURES || !textures.anims[index])
         return index;
-    return texture_anims[index]->current;
+    return textures.anims[index]->current;
 }
 
 void texture_anim_free()
 {
-    for (texture_anim*& anim : texture_anims) {
+    for (texture_anim*& anim : textures.anims) {
         delete anim;
         anim = nullptr;
     }
@@ -141,9 +139,9 @@ void texture_anim_free()
 
 void texture_table_init()
 {
-    const texture_store& s = level_textures;
+    const texture_store& s = textures.store;
     for (int i = 0; i < MAX_TEXTURES; ++i) {
-        texture_entry& e = texture_table[i];
+        texture_entry& e = textures.table[i];
         if (i < s.count) {
             e.pixels = s.pixels[i];
             e.header = s.headers[i];

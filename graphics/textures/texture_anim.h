@@ -12,9 +12,6 @@ struct texture_anim {
     std::vector<int> frames;  // texture indices
 };
 
-// One optional slot per texture index, at the index of the first frame.
-extern texture_anim* texture_anims[];
-
 int tan_load(const char* level_name);
 void tan_animate(float dt);
 // The current frame's texture index when the index is animated, else the index.

@@ -9,5 +9,5 @@ void textures_load(const char* level_name)
     textures_read(level_name);
     vidsys_set_graphics(0, 0);
     vidsys_lock_page();
-    vidsys_set_palette(&level_palette[0][0], 1);
+    vidsys_set_palette(&textures.palette[0][0], 1);
 }

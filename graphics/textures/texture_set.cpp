@@ -20,7 +20,7 @@ void texture_set_clear(texture_set* set) { std::memset(set->bits, 0, sizeof set-
 
 void texture_set_add(texture_set* set, int index)
 {
-    const texture_anim* anim = index >= 0 && index < MAX_TEXTURES ? texture_anims[index] : nullptr;
+    const texture_anim* anim = index >= 0 && index < MAX_TEXTURES ? textures.anims[index] : nullptr;
     if (!anim) {
         set_bit(set, index);
         return;

@@ -8,12 +8,10 @@
 #include "core/resource.h"
 #include "graphics/models/text_scan.h"
 #include "graphics/models/vrx_reader.h"
+#include "graphics/textures/texture_anim.h"
 #include "graphics/textures/textures.h"
 
-texture_store level_textures;
-uint8_t level_palette[PALETTE_ENTRIES][3];
-texture_entry texture_table[MAX_TEXTURES];
-int model_memory_kb = 0;
+textures_state textures;
 
 namespace {
 
@@ -46,9 +44,9 @@ void palette_read(const char* level_name)
         if (zgets(line, sizeof line, f)) {
             text_scanf(line, "%d %d %d", &c[0], &c[1], &c[2]);
         }
-        level_palette[i][0] = static_cast<uint8_t>(c[2]);
-        level_palette[i][1] = static_cast<uint8_t>(c[1]);
-        level_palette[i][2] = static_cast<uint8_t>(c[0]);
+        textures.palette[i][0] = static_cast<uint8_t>(c[2]);
+        textures.palette[i][1] = static_cast<uint8_t>(c[1]);
+        textures.palette[i][2] = static_cast<uint8_t>(c[0]);
     }
     zclose(f);
 }
@@ -85,7 +83,13 @@ long long file_length(zfile* f)
 
 }  // namespace
 
-void textures_free() { level_textures = texture_store{}; }
+void textures_state_reset()
+{
+    texture_anim_free();
+    textures = textures_state{};
+}
+
+void textures_free() { textures.store = texture_store{}; }
 
 void textures_read(const char* level_name)
 {
@@ -97,7 +101,7 @@ void textures_read(const char* level_name)
         graceful_exitf("ERROR: %s not found", name.c_str());
 
     // Pass 1: names and sizes.
-    texture_store& s = level_textures;
+    texture_store& s = textures.store;
     size_t total = 0;
     // The texels of every record must lie inside the file before the
     // block that holds them all is made.
@@ -155,25 +159,25 @@ void textures_read(const char* level_name)
 
 int texture_find(const char* name)
 {
-    for (int i = 0; i < level_textures.count; ++i)
-        if (level_textures.names[i] == name)
+    for (int i = 0; i < textures.store.count; ++i)
+        if (textures.store.names[i] == name)
             return i;
     return -1;
 }
 
 int texture_find_nocase(const char* name)
 {
-    for (int i = 0; i < level_textures.count; ++i)
-        if (strcasecmp(level_textures.names[i].c_str(), name) == 0)
+    for (int i = 0; i < textures.store.count; ++i)
+        if (strcasecmp(textures.store.names[i].c_str(), name) == 0)
             return i;
     return -1;
 }
 
 const char* texture_name_of_data(const uint8_t* pixels)
 {
-    for (int i = 0; i < level_textures.count; ++i)
-        if (level_textures.pixels[i] == pixels)
-            return level_textures.names[i].c_str();
+    for (int i = 0; i < textures.store.count; ++i)
+        if (textures.store.pixels[i] == pixels)
+            return textures.store.names[i].c_str();
     return nullptr;
 }
 

@@ -30,10 +30,6 @@ struct texture_store {
     std::vector<uint8_t> block;     // every texture's texels
 };
 
-extern texture_store level_textures;
-// Entries stored (blue, green, red) when the file lists red, green, blue.
-extern uint8_t level_palette[PALETTE_ENTRIES][3];
-
 enum texture_entry_flag : int {
     TEXTURE_COLOUR_KEY = 1 << 0,
 };
@@ -45,12 +41,27 @@ struct texture_entry {
     int flags;  // texture_entry_flag
 };
 
-extern texture_entry texture_table[MAX_TEXTURES];
+struct texture_anim;
 
-// Model memory setting in kilobytes (0: the default arena). The shell
-// copies its configured texture_memory_kb (the K line of the
-// configuration or the M switch) here before the level's graphics load.
-extern int model_memory_kb;
+// The level's textures and palette in one record.
+struct textures_state {
+    texture_store store;
+    // Entries stored (blue, green, red) when the file lists red, green, blue.
+    uint8_t palette[PALETTE_ENTRIES][3] = {};
+    // What the rasterizers and the span buffer read, filled from the store.
+    texture_entry table[MAX_TEXTURES] = {};
+    // Model memory setting in kilobytes (0: the default arena). The shell
+    // copies its configured texture_memory_kb (the K line of the
+    // configuration or the M switch) here before the level's graphics load.
+    int model_memory_kb = 0;
+    // One optional animation per texture index, at the index of its first
+    // frame (texture_anim.h), owned here.
+    texture_anim* anims[MAX_TEXTURES] = {};
+};
+extern textures_state textures;
+
+// Every field back to its start value; the animations are freed.
+void textures_state_reset();
 
 // Reads the palette and the texture list, then sets the graphics mode,
 // starts drawing and installs the palette.

@@ -81,17 +81,16 @@ void vidsys_invalidate();
 
 struct bitmap;
 
-// The HUD's art that the border draws: the tile "backtile", the horizontal
-// frame edge "topfr", the vertical edge "leftfr" and the corner "cornfr".
-// The game shell's HUD fills it when it loads its art and clears it when
-// the HUD goes; null entries draw nothing.
+// The HUD's art that the border draws (vidsys.border): the tile
+// "backtile", the horizontal frame edge "topfr", the vertical edge "leftfr"
+// and the corner "cornfr". The game shell's HUD fills it when it loads its
+// art and clears it when the HUD goes; null entries draw nothing.
 struct vidsys_border_art {
     bitmap* backtile = nullptr;
     bitmap* topfr = nullptr;
     bitmap* leftfr = nullptr;
     bitmap* cornfr = nullptr;
 };
-extern vidsys_border_art vidsys_border;
 
 // What the border asks of the HUD above it: the HUD installs it at
 // start-up. forget_drawn_values (null: nothing) makes the HUD draw all its

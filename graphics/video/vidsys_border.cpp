@@ -4,7 +4,6 @@
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/vidman.h"
 
-vidsys_border_art vidsys_border;
 vidsys_hud_hooks vidsys_hud;
 
 void vidsys_draw_border()
@@ -35,23 +34,23 @@ void vidsys_tile_rect(int x0, int y0, int x1, int y1)
     if (x1 < x0 || y1 < y0)
         return;
     vidman_set_clip(x0, y0, x1, y1);
-    draw_tiled_bitmap(vidsys_border.backtile, nullptr, 0, 0, vidman_screen_width(), vidman_screen_height(), 0,
+    draw_tiled_bitmap(vidsys.border.backtile, nullptr, 0, 0, vidman_screen_width(), vidman_screen_height(), 0,
                       0, 1, 1.0f, 1, 1.0f, 0, 0, 0);
     vidman_reset_clip();
 }
 
 void vidsys_draw_frame(int x0, int y0, int x1, int y1, int w, int h)
 {
-    if (!vidsys_border.topfr)
+    if (!vidsys.border.topfr)
         return;
     int tw = 0, th = 0;
-    bitmap_scaled_size(vidsys_border.topfr->width, vidsys_border.topfr->height, &tw, &th, 1.0f, 1);
-    draw_tiled_bitmap(vidsys_border.topfr, nullptr, x0, y0 - th, w, th, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_tiled_bitmap(vidsys_border.topfr, nullptr, x0, y1 + 1, w, th, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_tiled_bitmap(vidsys_border.leftfr, nullptr, x0 - tw, y0, tw, h, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_tiled_bitmap(vidsys_border.leftfr, nullptr, x1 + 1, y0, tw, h, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_scaled_bitmap(vidsys_border.cornfr, nullptr, x0 - tw, y0 - th, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_scaled_bitmap(vidsys_border.cornfr, nullptr, x1 + 1, y0 - th, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_scaled_bitmap(vidsys_border.cornfr, nullptr, x1 + 1, y1 + 1, 1.0f, 1, 1.0f, 0, 0, 0);
-    draw_scaled_bitmap(vidsys_border.cornfr, nullptr, x0 - tw, y1 + 1, 1.0f, 1, 1.0f, 0, 0, 0);
+    bitmap_scaled_size(vidsys.border.topfr->width, vidsys.border.topfr->height, &tw, &th, 1.0f, 1);
+    draw_tiled_bitmap(vidsys.border.topfr, nullptr, x0, y0 - th, w, th, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_tiled_bitmap(vidsys.border.topfr, nullptr, x0, y1 + 1, w, th, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_tiled_bitmap(vidsys.border.leftfr, nullptr, x0 - tw, y0, tw, h, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_tiled_bitmap(vidsys.border.leftfr, nullptr, x1 + 1, y0, tw, h, 0, 0, 0, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_scaled_bitmap(vidsys.border.cornfr, nullptr, x0 - tw, y0 - th, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_scaled_bitmap(vidsys.border.cornfr, nullptr, x1 + 1, y0 - th, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_scaled_bitmap(vidsys.border.cornfr, nullptr, x1 + 1, y1 + 1, 1.0f, 1, 1.0f, 0, 0, 0);
+    draw_scaled_bitmap(vidsys.border.cornfr, nullptr, x0 - tw, y1 + 1, 1.0f, 1, 1.0f, 0, 0, 0);
 }

@@ -42,6 +42,9 @@ struct vidsys_state {
     int redraw_all = 0;
     uint8_t* draw_pointer = nullptr;  // view origin in the locked page, or null
     timer_stamp title_timer = {};
+
+    // The HUD's art for the border round a reduced view.
+    vidsys_border_art border;
 };
 
 extern vidsys_state vidsys;

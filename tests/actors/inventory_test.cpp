@@ -7,8 +7,8 @@
 
 #include "actors/actors_state.h"
 #include "actors/inventory.h"
-#include "graphics/render/frame.h"
 #include "graphics/render/lights.h"
+#include "graphics/render/render_state.h"
 #include "shell/image_list.h"
 #include "tests/actors/actors_fixture.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
@@ -139,8 +139,8 @@ TEST_F(inventory, the_torch_lights_the_default_light_and_the_first_held_object_i
     light_node light{};
     light.type = 3;
     light.intensity = 57.7f;
-    light_node* saved = render_default_light;
-    render_default_light = &light;
+    light_node* saved = render.default_light;
+    render.default_light = &light;
     target_object* first = make_target({1, 1, 1});
     target_object* second = make_target({2, 1, 1});
     first->base.enabled = second->base.enabled = 0;
@@ -155,7 +155,7 @@ TEST_F(inventory, the_torch_lights_the_default_light_and_the_first_held_object_i
     lamp->held_object = &second->base;
     inventory_pickup(lamp);
     EXPECT_EQ(second->base.enabled, 0);  // only the first in a level
-    render_default_light = saved;
+    render.default_light = saved;
 }
 
 TEST_F(inventory, movies_play_when_the_count_reaches_theirs)

@@ -70,7 +70,7 @@ std::string land_creature_lines(const std::string& extra, const std::vector<std:
 void land_ai_test::SetUp()
 {
     actors_test::SetUp();
-    render_frame_counter = 1;
+    raster.frame_counter = 1;
     make_player({0, 0.5f, 0});
 }
 
@@ -155,7 +155,7 @@ void land_ai_test::substep()
     world.current_object = nullptr;
     world.substep_count += 1;
     if (world.substep_count % WORLD_SUBSTEPS == 0)
-        ++render_frame_counter;
+        ++raster.frame_counter;
 }
 
 void land_ai_test::frames(int n)

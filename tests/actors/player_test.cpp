@@ -10,7 +10,7 @@
 #include "actors/player.h"
 #include "actors/playerfx.h"
 #include "core/oat.h"
-#include "graphics/render/camera_record.h"
+#include "graphics/render/render_state.h"
 #include "platform/common/actions.h"
 #include "tests/actors/actors_fixture.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
@@ -29,9 +29,9 @@ protected:
     void SetUp() override
     {
         actors_test::SetUp();
+        render_state_reset();
         p_ = make_player({0, 0.5f, 0});
         activate();
-        render_camera.angles = {0, 0, 0};
     }
 
     void tick(int substeps = 1)
@@ -252,7 +252,7 @@ TEST_F(player, kicks_choose_their_kind_from_the_turn_keys_and_the_ground)
         SCOPED_TRACE(c.kind);
         release_all_keys();
         actors_state.player_attack = player_attack_state{};
-        render_camera.angles.x = c.pitch;
+        render.camera.angles.x = c.pitch;
         phys().ground_contact = nullptr;
         contact floor{};
         floor.normal = {0, 1, 0};

@@ -22,7 +22,7 @@ protected:
         expect_loads("the level's palette and textures", [] { textures_read("level001"); });
         // The level palette in force, so that a bitmap drawn in it loads
         // unchanged.
-        use_palette_bgr(level_palette);
+        use_palette_bgr(textures.palette);
     }
 
     bitmap* load(const char* name)
@@ -124,7 +124,7 @@ TEST_F(art_test, hud_art_loads_in_the_level_palette)
     ASSERT_NE(palette, nullptr);
     for (int i = 0; i < PALETTE_ENTRIES; ++i)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(palette[i * 3 + c], level_palette[i][c]) << "entry " << i;
+            EXPECT_EQ(palette[i * 3 + c], textures.palette[i][c]) << "entry " << i;
     mem_free(palette);
     for (const char* name : {"backtile", "scorefr", "tframe", "healthfr", "lung0", "lung1", "lung2", "lung3",
                              "check", "leftfr", "topfr", "cornfr", "health2", "pbar", "hat", "star"}) {

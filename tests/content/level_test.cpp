@@ -128,27 +128,27 @@ protected:
 
 TEST_F(level_test, palette_and_textures_load_with_whole_mip_chains)
 {
-    EXPECT_GE(level_textures.count, 16);
+    EXPECT_GE(textures.store.count, 16);
     for (const char* name :
          {"STONE", "BRICK", "WOOD", "METAL", "GRASS", "SAND", "ROOF", "LAVA", "WATER1", "WATER2", "WATER3"})
         EXPECT_GE(texture_find(name), 0) << name;
     size_t total = 0;
-    for (int i = 0; i < level_textures.count; ++i) {
-        SCOPED_TRACE(level_textures.names[size_t(i)]);
-        const int s = static_cast<int>(level_textures.headers[size_t(i)] & 31);
+    for (int i = 0; i < textures.store.count; ++i) {
+        SCOPED_TRACE(textures.store.names[size_t(i)]);
+        const int s = static_cast<int>(textures.store.headers[size_t(i)] & 31);
         EXPECT_EQ(s, 6);
         total += texture_block_size(s);
         // Texel 255 is the colour key: the world's textures are opaque.
-        EXPECT_EQ(level_textures.has_key[size_t(i)], 0);
+        EXPECT_EQ(textures.store.has_key[size_t(i)], 0);
     }
-    EXPECT_EQ(level_textures.block.size(), total);
+    EXPECT_EQ(textures.store.block.size(), total);
     // The palette shades: entry 0 is black, and every ramp of 16 entries
     // grows brighter from its first entry to its last.
-    EXPECT_EQ(level_palette[0][0] + level_palette[0][1] + level_palette[0][2], 0);
+    EXPECT_EQ(textures.palette[0][0] + textures.palette[0][1] + textures.palette[0][2], 0);
     for (int ramp = 0; ramp < 15; ++ramp)
         for (int shade = 1; shade < 16; ++shade) {
-            const auto* a = level_palette[ramp * 16 + shade - 1];
-            const auto* b = level_palette[ramp * 16 + shade];
+            const auto* a = textures.palette[ramp * 16 + shade - 1];
+            const auto* b = textures.palette[ramp * 16 + shade];
             EXPECT_LT(a[0] + a[1] + a[2], b[0] + b[1] + b[2]) << "ramp " << ramp << " shade " << shade;
         }
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/raster/raster_interface.h"
-#include "graphics/render/camera_record.h"
+#include "graphics/render/render_state.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/portals.h"
 #include "graphics/render/skinned_draw.h"
@@ -50,9 +50,9 @@ protected:
         };
         camera_room = room_;
         key_state_clear();
-        render_frame_counter = 1;
-        render_camera.angles = {0, 0, 0};
-        render_eye_matrix = mat34_identity;
+        render_state_reset();
+        raster_state_reset();
+        raster.frame_counter = 1;
         world_reset();
         world.camera_snap = 0;
     }
@@ -62,7 +62,8 @@ protected:
         camera_hooks = {};
         camera_room = nullptr;
         key_state_clear();
-        render_frame_counter = 0;
+        raster_state_reset();
+        render_state_reset();
         world_test::TearDown();
     }
 
@@ -72,7 +73,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / DT + 0.5f); ++i)
             camera_follow(DT);
     }
-    float pitch() const { return render_camera.angles.x; }
+    float pitch() const { return render.camera.angles.x; }
 
     room* room_ = nullptr;
     phys_object phys_{};
@@ -136,18 +137,18 @@ TEST_F(camera, turning_tilts_the_view_more_under_water)
         scripted.motion_mode = c.mode;
         orient_.yaw.rate = orient_.yaw.rate_limit;
         camera_follow(DT);
-        EXPECT_NEAR(render_camera.angles.z, c.roll, 1e-5) << c.mode;
+        EXPECT_NEAR(render.camera.angles.z, c.roll, 1e-5) << c.mode;
     }
     orient_.yaw.rate_limit = 0;
     scripted.motion_mode = 1;
     camera_follow(DT);
-    EXPECT_EQ(render_camera.angles.z, 0);
+    EXPECT_EQ(render.camera.angles.z, 0);
 }
 
 TEST_F(camera, a_move_arc_swings_the_eye_and_rolls)
 {
     camera_follow(DT);
-    vec3 still = render_camera.eye;
+    vec3 still = render.camera.eye;
     scripted.move_phase = 1;
     scripted.move_elapsed = 0.5f;
     scripted.side_factor = 1;
@@ -155,10 +156,10 @@ TEST_F(camera, a_move_arc_swings_the_eye_and_rolls)
     camera_follow(DT);
     // Half way: 0.5 of the side offset along +x, and a quarter-turn arc of
     // radius 1 at angle pi/4 (down 1 - cos, back sin along -forward = +z).
-    EXPECT_NEAR(render_camera.eye.x - still.x, 0.5f, 1e-4);
-    EXPECT_NEAR(render_camera.eye.y - still.y, std::cos(PI / 4) - 1, 1e-4);
-    EXPECT_NEAR(render_camera.eye.z - still.z, std::sin(PI / 4), 1e-4);
-    EXPECT_NEAR(render_camera.angles.z, 0.2f, 1e-5);
+    EXPECT_NEAR(render.camera.eye.x - still.x, 0.5f, 1e-4);
+    EXPECT_NEAR(render.camera.eye.y - still.y, std::cos(PI / 4) - 1, 1e-4);
+    EXPECT_NEAR(render.camera.eye.z - still.z, std::sin(PI / 4), 1e-4);
+    EXPECT_NEAR(render.camera.angles.z, 0.2f, 1e-5);
 }
 
 TEST_F(camera, the_view_turns_at_its_rate_and_snaps_after_a_reset)
@@ -174,18 +175,18 @@ TEST_F(camera, the_view_turns_at_its_rate_and_snaps_after_a_reset)
     EXPECT_EQ(world.view_turning, 0);
     // The eye stays at the eye position while the view turns.
     vec3 eye_in_view;
-    mat34_transform_point(eye_in_view, render_camera.eye, render_eye_matrix);
+    mat34_transform_point(eye_in_view, render.camera.eye, render.eye_matrix);
     EXPECT_NEAR(eye_in_view.x, 0, 1e-4);
     EXPECT_NEAR(eye_in_view.z, 0, 1e-4);
     // Reflections turn with the camera: the view's forward (+z in eye
     // space) is the world's +z now.
     vec3 forward;
-    mat34_rotate_vector(forward, {0, 0, 1}, render_camera_to_world);
+    mat34_rotate_vector(forward, {0, 0, 1}, render.camera_to_world);
     EXPECT_NEAR(forward.z, 1, 1e-3);
     world_reset();
     orient_.yaw.value = 0;
     camera_follow(DT);
-    mat34_rotate_vector(forward, {0, 0, 1}, render_camera_to_world);
+    mat34_rotate_vector(forward, {0, 0, 1}, render.camera_to_world);
     EXPECT_NEAR(forward.z, -1, 1e-3);
     EXPECT_EQ(world.view_turning, 0);
     EXPECT_EQ(world.camera_snap, 0);
@@ -195,10 +196,10 @@ TEST_F(camera, water_widens_the_field_of_view_and_a_stun_swings_it)
 {
     scripted.motion_mode = 2;
     run(1.4f);
-    EXPECT_NEAR(render_frustum.half_fov, 1.0f, 0.011f);
+    EXPECT_NEAR(render.frustum.half_fov, 1.0f, 0.011f);
     scripted.motion_mode = 1;
     run(1.4f);
-    EXPECT_NEAR(render_frustum.half_fov, PI / 4, 1e-5);
+    EXPECT_NEAR(render.frustum.half_fov, PI / 4, 1e-5);
     scripted.motion_mode = 6;
     scripted.stun_time = 0.5f;
     run(1.4f);
@@ -206,8 +207,8 @@ TEST_F(camera, water_widens_the_field_of_view_and_a_stun_swings_it)
     float high = 0;
     for (int i = 0; i < 150; ++i) {
         camera_follow(DT);
-        low = std::min(low, render_frustum.half_fov);
-        high = std::max(high, render_frustum.half_fov);
+        low = std::min(low, render.frustum.half_fov);
+        high = std::max(high, render.frustum.half_fov);
     }
     EXPECT_NEAR(high - PI / 4, PI / 16, 0.01f);
     EXPECT_NEAR(PI / 4 - low, PI / 16, 0.01f);

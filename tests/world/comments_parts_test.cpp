@@ -63,15 +63,14 @@ protected:
     void SetUp() override
     {
         world_test::SetUp();
-        saved_ = level_textures.names;
-        level_textures.names = {"ROCK", "PLAIN"};
+        textures_state_reset();
+        textures.store.names = {"ROCK", "PLAIN"};
     }
     void TearDown() override
     {
-        level_textures.names = saved_;
+        textures_state_reset();
         world_test::TearDown();
     }
-    std::vector<std::string> saved_;
 };
 
 TEST_F(comments, collide_surfaces_and_reflection_maps_reach_the_triangles)

@@ -7,8 +7,8 @@
 #include "core/list.h"
 #include "core/oat.h"
 #include "core/random.h"
-#include "graphics/render/frame.h"
 #include "graphics/render/lights.h"
+#include "graphics/render/render_state.h"
 #include "world/level_state.h"
 #include "tests/support/exit_trap.h"
 #include "tests/world/classes_fixture.h"
@@ -181,15 +181,14 @@ protected:
     void SetUp() override
     {
         factories_and_lights::SetUp();
-        saved_default_ = render_default_light;
-        render_default_light = light_node_new(LIGHT_POINT, 57.7f);
+        render_state_reset();
+        render.default_light = light_node_new(LIGHT_POINT, 57.7f);
         room_b_ = add_room("ROOMB", {50, -50, -50}, {150, 50, 50});
     }
     void TearDown() override
     {
         factories_and_lights::TearDown();
-        light_node_free(render_default_light);
-        render_default_light = saved_default_;
+        render_state_reset();
     }
     object_base* active(const char* record, vec3 position = {0, 0, 0})
     {
@@ -199,7 +198,6 @@ protected:
         return l;
     }
 
-    light_node* saved_default_ = nullptr;
     room* room_b_ = nullptr;
 };
 
@@ -261,7 +259,7 @@ TEST_F(lights, each_room_gets_the_lights_bound_to_it)
     lights_select_for_room(room_b_);
     EXPECT_EQ(light_list_count(), 3);
     // Most recently activated first, after the default light.
-    EXPECT_EQ(light_list_head()->prev, render_default_light);
+    EXPECT_EQ(light_list_head()->prev, render.default_light);
     EXPECT_FLOAT_EQ(lit(room_b_, 1), 57.7f);  // the lost lamp
     // A light that is not active is not chosen.
     spot->ops->active_changed(spot, 0);

@@ -5,7 +5,7 @@
 #include "actors/inventory.h"
 #include "core/memory.h"
 #include "core/oat.h"
-#include "graphics/render/camera_record.h"
+#include "graphics/render/render_state.h"
 #include "core/resource.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
@@ -80,11 +80,11 @@ TEST_F(sound_objects, point_sounds_register_looping_or_once_and_restart_in_range
     EXPECT_EQ(sounds.sound_table[0].flags, 0x2D);
     EXPECT_EQ(sounds.sound_table[1].flags, 0x221);
     // An idle looping sound starts again once the eye is within its falloff.
-    render_camera.eye = {30, 0, 0};
+    render.camera.eye = {30, 0, 0};
     hum->ops->tick(hum, 0.01f);
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(sounds.sound_table[0].position.x, 3.0f);
-    render_camera.eye = {5, 0, 0};
+    render.camera.eye = {5, 0, 0};
     hum->ops->tick(hum, 0.01f);
     EXPECT_EQ(started, std::vector<int>{0});
     send(hum, TARGET_SOUND, "CONTENTS TURN_OFF");

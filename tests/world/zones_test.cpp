@@ -19,7 +19,7 @@
 #include "graphics/video/vidsys_state.h"
 #include "tests/support/exit_trap.h"
 #include "tests/world/classes_fixture.h"
-#include "graphics/render/camera_record.h"
+#include "graphics/render/render_state.h"
 #include "world/bodies/orient.h"
 #include "world/camera.h"
 #include "world/physics/physics.h"
@@ -435,11 +435,11 @@ TEST_F(zones, up_from_surface_turns_a_character_towards_its_motion)
     player_->phys.orient = &frame;
     player_->phys.velocity = {2, 0, 0};  // a quarter turn from its facing (-z)
     world.view_turn_rate = 6.2831855f;
-    render_camera.angles.x = 0.4f;
+    render.camera.angles.x = 0.4f;
     step(zone, player_, OUT, IN);
     EXPECT_NEAR(world.view_turn_rate, 1.88496f, 1e-5f);
     EXPECT_NEAR(frame.yaw.value, 0.25f * 1.5707964f, 1e-5f);  // a quarter of the turn
-    EXPECT_FLOAT_EQ(render_camera.angles.x, 0.0f);
+    EXPECT_FLOAT_EQ(render.camera.angles.x, 0.0f);
     player_->phys.velocity = {0.5f, 0, 0};  // too slow to turn
     step(zone, player_, IN, IN);
     EXPECT_NEAR(frame.yaw.value, 0.25f * 1.5707964f, 1e-5f);

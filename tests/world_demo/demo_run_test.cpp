@@ -145,7 +145,7 @@ TEST(WorldDemo, CreatureWalksLiftMovesAndWaterWaves)
             vidsys_lock_page();
             world_draw_frame(FRAME_DT);
             vidsys_unlock_page();
-            ++render_frame_counter;
+            ++raster.frame_counter;
             lift_top = std::fmax(lift_top, world_y(lift));
             // Once the vault was drawn (its objects then take part): at the
             // start of its path until told, then walking to the end of it.

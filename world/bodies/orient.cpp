@@ -7,7 +7,7 @@
 #include "core/exit.h"
 #include "core/oat.h"
 #include "core/quat.h"
-#include "graphics/render/portals.h"
+#include "graphics/render/render_state.h"
 #include "world/objects/placement.h"
 #include "world/physics/physics.h"
 #include "core/maths.h"
@@ -71,7 +71,7 @@ void up_fun_viewer(vec3* out, const phys_object*, const orient_frame*)
         return;
     }
     mat34 eye_to_world;
-    mat34_invert_rigid(eye_to_world, render_eye_matrix);
+    mat34_invert_rigid(eye_to_world, render.eye_matrix);
     mat34_rotate_vector(*out, vec3{0, 0, -1}, eye_to_world);
 }
 

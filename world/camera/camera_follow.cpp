@@ -3,7 +3,7 @@
 
 #include "core/quat.h"
 #include "graphics/raster/raster_interface.h"
-#include "graphics/render/camera_record.h"
+#include "graphics/render/render_state.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/lights.h"
 #include "graphics/render/portals.h"
@@ -89,8 +89,8 @@ void flip_depth(mat34& m)
 // no more than the turn rate.
 void turn_view(const mat34& target, const vec3& eye, float dt)
 {
-    if (render_frame_counter == 0 || world.camera_snap) {
-        render_eye_matrix = target;
+    if (raster.frame_counter == 0 || world.camera_snap) {
+        render.eye_matrix = target;
         world.camera_snap = 0;
         world.view_turning = 0;
         return;
@@ -99,7 +99,7 @@ void turn_view(const mat34& target, const vec3& eye, float dt)
     back.m[3][2] = -1;
     mat34 from;
     mat34 to;
-    mat34_mul(from, render_eye_matrix, back);
+    mat34_mul(from, render.eye_matrix, back);
     mat34_mul(to, target, back);
     // Eye space looks along +z, so the view's rotation is a reflection;
     // the turn is taken between the proper rotations and flipped back.
@@ -115,7 +115,7 @@ void turn_view(const mat34& target, const vec3& eye, float dt)
     r.m[3][0] = -moved.x;
     r.m[3][1] = -moved.y;
     r.m[3][2] = -moved.z;
-    render_eye_matrix = r;
+    render.eye_matrix = r;
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ void camera_follow(float dt)
                      ? TURN_TILT * (o->yaw.rate / o->yaw.rate_limit) * std::cos(o->pitch.value) * turn_scale
                      : 0.0f;
 
-    float old_pitch = render_camera.angles.x;
+    float old_pitch = render.camera.angles.x;
     bool on_ground = phys_on_ground(f);
     bool on_rope = f->rope && p.motion_mode == MODE_ROPE_VERTICAL;
 
@@ -181,9 +181,9 @@ void camera_follow(float dt)
         step = -PI * dt;
     float pitch = old_pitch + step;
 
-    if (light_node* light = render_default_light) {
+    if (light_node* light = render.default_light) {
         light->world_position = vadd(f->position, vscale(up, f->radius * 0.25f));
-        mat34_transform_point(light->eye_position, light->world_position, render_eye_matrix);
+        mat34_transform_point(light->eye_position, light->world_position, render.eye_matrix);
         light->intensity = 0;
     }
 
@@ -219,8 +219,8 @@ void camera_follow(float dt)
                     vscale(c2, -std::cos(pitch) * std::cos(yaw)));
     vec3_normalize(dir);
     world.view_dir = dir;
-    if (render_default_light)
-        render_default_light->world_direction = dir;
+    if (render.default_light)
+        render.default_light->world_direction = dir;
 
     if (room* from = camera_room ? camera_room : f->room)
         camera_room = room_step(from, eye);
@@ -233,16 +233,16 @@ void camera_follow(float dt)
             eye.y -= 0.5f * std::sin(2 * PI * p.stun_time);
     }
 
-    render_camera.eye = eye;
-    render_camera.angles = {pitch, yaw, roll};
-    render_camera.parent = parent;
+    render.camera.eye = eye;
+    render.camera.angles = {pitch, yaw, roll};
+    render.camera.parent = parent;
     mat34 view;
-    mat34_view_from_angles(view, eye, render_camera.angles, &render_camera.parent);
+    mat34_view_from_angles(view, eye, render.camera.angles, &render.camera.parent);
     turn_view(view, eye, dt);
 
-    if (!mat34_invert(world.camera_to_world, render_eye_matrix))
+    if (!mat34_invert(world.camera_to_world, render.eye_matrix))
         world.camera_to_world = mat34_identity;
-    render_camera_to_world = world.camera_to_world;
+    render.camera_to_world = world.camera_to_world;
     int kind = p.motion_mode == MODE_SUBMERGED                       ? 1
                : p.motion_mode == MODE_STUNNED && p.stun_time < 1.8f ? 2
                                                                      : 0;

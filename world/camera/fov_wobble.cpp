@@ -2,7 +2,7 @@
 // swinging while the player is stunned, blended by three weights.
 #include <cmath>
 
-#include "graphics/render/frustum.h"
+#include "graphics/render/render_state.h"
 #include "world/camera.h"
 #include "world/ramp.h"
 
@@ -57,8 +57,8 @@ void fov_wobble_update(float dt, int kind)
     float total = h[0] + h[1] + h[2];
     // The weights never all vanish together; keep the base view if they do.
     if (total <= 0) {
-        render_frustum.half_fov = BASE_HALF_FOV;
+        render.frustum.half_fov = BASE_HALF_FOV;
         return;
     }
-    render_frustum.half_fov = (h[0] * BASE_HALF_FOV + h[1] * water + h[2] * stun) / total;
+    render.frustum.half_fov = (h[0] * BASE_HALF_FOV + h[1] * water + h[2] * stun) / total;
 }

@@ -14,7 +14,7 @@
 #include "core/random.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/lights.h"
-#include "graphics/render/portals.h"
+#include "graphics/render/render_state.h"
 #include "world/actions/message.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
@@ -168,11 +168,11 @@ void light_tick(object_base* self, float dt)
     light_node* node = l->light;
     node->intensity = f * l->fraction * l->intensity;
     mat34_transform_point(node->world_position, l->local_position, *self->parent_transform);
-    mat34_transform_point(node->eye_position, node->world_position, render_eye_matrix);
+    mat34_transform_point(node->eye_position, node->world_position, render.eye_matrix);
     if (node->type != LIGHT_POINT) {
         mat34_rotate_vector(node->world_direction, l->direction, *self->parent_transform);
         vec3_normalize(node->world_direction);
-        mat34_rotate_vector(node->eye_direction, node->world_direction, render_eye_matrix);
+        mat34_rotate_vector(node->eye_direction, node->world_direction, render.eye_matrix);
         vec3_normalize(node->eye_direction);
     }
     object_move(self, node->world_position);

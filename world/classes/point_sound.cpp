@@ -5,7 +5,7 @@
 
 #include "core/keywords.h"
 #include "core/oat.h"
-#include "graphics/render/camera_record.h"
+#include "graphics/render/render_state.h"
 #include "world/actions/message.h"
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"
@@ -45,7 +45,7 @@ void point_sound_tick(object_base* self, float)
         return;
     const int restart = SOUND_LOOP | SOUND_RESTART_IN_RANGE;
     if (p->on && (slot->flags & restart) == restart && slot->play_state == SOUND_IDLE) {
-        if (vlength_sq(vsub(render_camera.eye, slot->position)) < slot->falloff_sq)
+        if (vlength_sq(vsub(render.camera.eye, slot->position)) < slot->falloff_sq)
             sound_start(slot);
     }
     if ((slot->flags & SOUND_AUTODISABLE) && !sound_is_playing(p->sound))

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/list.h"
-#include "graphics/render/camera_record.h"
+#include "graphics/render/render_state.h"
 #include "graphics/render/frame.h"
 #include "graphics/textures/texture_anim.h"
 #include "graphics/video/vidsys.h"
@@ -138,7 +138,7 @@ void world_draw_frame(float dt)
 
     if (camera_room) {
         room* rooms[MAX_CANDIDATE_ROOMS];
-        int count = world_candidate_rooms(camera_room, render_camera.eye, rooms);
+        int count = world_candidate_rooms(camera_room, render.camera.eye, rooms);
         portal_room* candidates[MAX_CANDIDATE_ROOMS];
         std::copy(rooms, rooms + count, candidates);
         render_add_visible_rooms(count, candidates);

@@ -88,8 +88,8 @@ void apply_comment(const char* text, const vec3* offset, int allow_camera, comme
 const char* texture_name_of(const clump_triangle* t)
 {
     if (t->textured && t->texture_index >= 0 &&
-        t->texture_index < static_cast<int>(level_textures.names.size()))
-        return level_textures.names[t->texture_index].c_str();
+        t->texture_index < static_cast<int>(textures.store.names.size()))
+        return textures.store.names[t->texture_index].c_str();
     return "";
 }
 

@@ -9,7 +9,7 @@
 #include "core/list.h"
 #include "core/memory.h"
 #include "core/oat.h"
-#include "graphics/render/camera_record.h"
+#include "graphics/render/render_state.h"
 #include "graphics/video/vidsys.h"
 #include "world/level_state.h"
 #include "world/actions/action.h"
@@ -358,7 +358,7 @@ void face_motion(zone_object*, phys_object* phys, object_base*)
         return;
     const float turn = orient_yaw_to(phys->orient, phys->velocity);
     phys->orient->yaw.value += FACE_MOTION_SHARE * turn;
-    render_camera.angles.x = 0.0f;
+    render.camera.angles.x = 0.0f;
 }
 
 void restore_view(zone_object*, phys_object* phys, object_base*)

@@ -120,7 +120,7 @@ protected:
         vidsys_lock_page();
         world_draw_frame(FRAME_TIME);
         vidsys_unlock_page();
-        ++render_frame_counter;
+        ++raster.frame_counter;
         // Every sound ends with its frame, so that each start is heard.
         sounds_stop_all();
     }

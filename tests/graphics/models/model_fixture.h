@@ -14,6 +14,7 @@
 #include "graphics/anim/kip_anim.h"
 #include "graphics/models/model.h"
 #include "graphics/models/model_arena.h"
+#include "graphics/models/models_state.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/texture_anim.h"
 #include "graphics/textures/textures.h"
@@ -27,22 +28,15 @@ protected:
         loose_file_mode = 1;
         search_path_default();
         model_arena_init(model_arena_capacity(0));
-        clump_registry_clear();
-        model_cache_reset();
-        anim_cache_free();
-        texture_anim_free();
-        textures_free();
+        models_state_reset();
+        textures_state_reset();
     }
 
     void TearDown() override
     {
-        model_cache_free_all();
-        model_cache_reset();
-        clump_registry_clear();
+        models_state_reset();
         model_arena_free();
-        anim_cache_free();
-        texture_anim_free();
-        textures_free();
+        textures_state_reset();
     }
 };
 

@@ -109,7 +109,7 @@ TEST_F(model_formats_test, the_writer_states_each_triangle_material)
     pal_write("matlvm.pal", palette);
     txl_write("matlv.txl", {{"ROCK", 0, {5}}, {"MOSS", 0, {9}}}, palette);
     textures_read("matlv");
-    vidsys_set_palette(&level_palette[0][0], 0);
+    vidsys_set_palette(&textures.palette[0][0], 0);
     clump_header* h = read_file("MAT.vrx", "objectbegin part 0 0 0 1\r\n"
                                            "vertex 0 0 0\r\nvertex 1 0 0\r\nvertex 0 1 0\r\n"
                                            "texture moss\r\ntriangle 1 2 3 2\r\n"

@@ -1,6 +1,7 @@
 // Coplanar remeshing and materials.
 #include "graphics/models/clump_element.h"
 #include "graphics/models/height_field_deform.h"
+#include "graphics/models/models_state.h"
 #include "tests/graphics/models/model_fixture.h"
 
 namespace {
@@ -148,12 +149,12 @@ TEST_F(remesh_test, the_current_material_shows_the_animation_frame)
     material m{0, -1, 1.0f, 0.1f, 0.9f, 0, 0, MATERIAL_DRAWN | MATERIAL_TEXTURED | MATERIAL_SMOOTH};
     material_state_begin_span_pass();
     material_set_current(&m);
-    EXPECT_EQ(current_material.texture, 1);
-    EXPECT_EQ(current_material.textured, -1);
-    EXPECT_EQ(current_material.smooth, 0);
+    EXPECT_EQ(models.current_material.texture, 1);
+    EXPECT_EQ(models.current_material.textured, -1);
+    EXPECT_EQ(models.current_material.smooth, 0);
     material_set_current_full(&m);
-    EXPECT_EQ(current_material.smooth, -1);
-    EXPECT_EQ(current_material.colour, -1);
+    EXPECT_EQ(models.current_material.smooth, -1);
+    EXPECT_EQ(models.current_material.colour, -1);
 }
 
 float ramp(const void*, float u, float) { return u; }

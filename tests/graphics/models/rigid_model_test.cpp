@@ -3,6 +3,7 @@
 
 #include "tests/graphics/models/model_fixture.h"
 #include "world/physics/shape.h"
+#include "graphics/models/models_state.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(rigid_model_test, instances_of_one_name_share_the_model_whatever_the_case
     model_instance* a = model_get_instance("robot", 0.05f);
     model_instance* b = model_get_instance("ROBOT", 0.05f);
     EXPECT_EQ(a->mdl, b->mdl);
-    EXPECT_EQ(model_cache_count, 1);
+    EXPECT_EQ(models.cache_count, 1);
     EXPECT_NE(&a->local, &b->local);
     model_instance_free(a);
     model_instance_free(b);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "graphics/models/vrx_tokenizer.h"
+#include "graphics/models/models_state.h"
 #include "graphics/textures/texture_set.h"
 #include "tests/graphics/models/model_fixture.h"
 
@@ -38,26 +39,26 @@ TEST_F(texture_test, palette_and_textures_load_with_their_mip_chains)
     write_level("lvl1", {wall, floor});
     textures_read("lvl1");
 
-    EXPECT_EQ(level_palette[3][0], 252);  // stored blue, green, red
-    EXPECT_EQ(level_palette[3][2], 3);
-    ASSERT_EQ(level_textures.count, 2);
-    EXPECT_EQ(level_textures.names[0], "WALL");
-    EXPECT_EQ(level_textures.headers[1] & 31, 1u);
-    EXPECT_EQ(level_textures.has_key[0], 1);
-    EXPECT_EQ(level_textures.has_key[1], 0);
-    EXPECT_EQ(level_textures.block.size(), 21u + 5u);
+    EXPECT_EQ(textures.palette[3][0], 252);  // stored blue, green, red
+    EXPECT_EQ(textures.palette[3][2], 3);
+    ASSERT_EQ(textures.store.count, 2);
+    EXPECT_EQ(textures.store.names[0], "WALL");
+    EXPECT_EQ(textures.store.headers[1] & 31, 1u);
+    EXPECT_EQ(textures.store.has_key[0], 1);
+    EXPECT_EQ(textures.store.has_key[1], 0);
+    EXPECT_EQ(textures.store.block.size(), 21u + 5u);
     std::vector<uint8_t> chain = txl_mip_chain(wall, grey_palette());
-    EXPECT_EQ(std::vector<uint8_t>(level_textures.pixels[0], level_textures.pixels[0] + 21), chain);
-    EXPECT_EQ(level_textures.pixels[1], level_textures.pixels[0] + 21);
+    EXPECT_EQ(std::vector<uint8_t>(textures.store.pixels[0], textures.store.pixels[0] + 21), chain);
+    EXPECT_EQ(textures.store.pixels[1], textures.store.pixels[0] + 21);
     EXPECT_EQ(texture_find("FLOOR"), 1);
     EXPECT_EQ(texture_find("floor"), -1);
-    EXPECT_STREQ(texture_name_of_data(level_textures.pixels[1]), "FLOOR");
-    EXPECT_EQ(texture_name_of_data(level_textures.pixels[1] + 1), nullptr);
+    EXPECT_STREQ(texture_name_of_data(textures.store.pixels[1]), "FLOOR");
+    EXPECT_EQ(texture_name_of_data(textures.store.pixels[1] + 1), nullptr);
 
     texture_table_init();
-    EXPECT_EQ(texture_table[0].size, 4);
-    EXPECT_EQ(texture_table[0].flags, TEXTURE_COLOUR_KEY);
-    EXPECT_EQ(texture_table[1].pixels, level_textures.pixels[1]);
+    EXPECT_EQ(textures.table[0].size, 4);
+    EXPECT_EQ(textures.table[0].flags, TEXTURE_COLOUR_KEY);
+    EXPECT_EQ(textures.table[1].pixels, textures.store.pixels[1]);
 }
 
 TEST_F(texture_test, mip_levels_average_in_rgb_and_take_the_nearest_entry)
@@ -76,17 +77,18 @@ TEST_F(texture_test, a_texture_list_holds_at_most_299_textures)
     std::vector<txl_texture> many(299, texture("T", 0, 1));
     write_level("lvl299", many);
     textures_read("lvl299");
-    EXPECT_EQ(level_textures.count, 299);
+    EXPECT_EQ(textures.store.count, 299);
     many.push_back(texture("LAST", 0, 1));
     write_level("lvl300", many);
-    std::string expected = "ERROR\nTexture overflow (line " + std::to_string(vrx.line_number) + " of " +
-                           vrx.message_name + ")\n";
+    std::string expected = "ERROR\nTexture overflow (line " + std::to_string(models.vrx.line_number) +
+                           " of " + models.vrx.message_name + ")\n";
     EXPECT_FATAL(textures_read("lvl300"), expected);
 }
 
 TEST_F(texture_test, palette_and_list_failures_are_fatal)
 {
-    std::string where = " (line " + std::to_string(vrx.line_number) + " of " + vrx.message_name + ")\n";
+    std::string where =
+        " (line " + std::to_string(models.vrx.line_number) + " of " + models.vrx.message_name + ")\n";
     EXPECT_FATAL(textures_read("nolevel"), "ERROR: nolevelm.pal and mappal.pal not found");
     asset_file_write("badpalm.pal", "PALETTE 256\r\n");
     EXPECT_FATAL(textures_read("badpal"), "ERROR\nMapping palette not found." + where);
@@ -113,7 +115,7 @@ TEST_F(texture_test, palette_and_list_failures_are_fatal)
     txl_write("shared.txl", {texture("A", 0, 1)}, grey_palette());
     textures_read("shared");
     std::remove("mappal.pal");
-    EXPECT_EQ(level_textures.count, 1);
+    EXPECT_EQ(textures.store.count, 1);
 }
 
 class texture_anim_test : public texture_test {
@@ -161,12 +163,12 @@ TEST_F(texture_anim_test, lines_are_read_as_the_format_says)
                                  "C D ASPEED0\r\n"
                                  "A C ASPEED1\r\n");
     ASSERT_EQ(tan_load("anim"), 1);
-    ASSERT_NE(texture_anims[0], nullptr);  // the later A line replaced the first
-    EXPECT_EQ(texture_anims[0]->frames, (std::vector<int>{0, 2}));
-    ASSERT_NE(texture_anims[1], nullptr);  // continued over two lines
-    EXPECT_EQ(texture_anims[1]->frames, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(texture_anims[2], nullptr);  // ASPEED 0
-    EXPECT_EQ(texture_anims[3], nullptr);  // no ASPEED
+    ASSERT_NE(textures.anims[0], nullptr);  // the later A line replaced the first
+    EXPECT_EQ(textures.anims[0]->frames, (std::vector<int>{0, 2}));
+    ASSERT_NE(textures.anims[1], nullptr);  // continued over two lines
+    EXPECT_EQ(textures.anims[1]->frames, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(textures.anims[2], nullptr);  // ASPEED 0
+    EXPECT_EQ(textures.anims[3], nullptr);  // no ASPEED
     EXPECT_EQ(tan_load("noanim"), 0);
 }
 
@@ -184,9 +186,9 @@ TEST_F(texture_anim_test, bad_tokens_are_fatal)
     EXPECT_FATAL(tan_load("anim"), "TAN:  frame time out of range: ASPEED-0.0009");
     asset_file_write("anim.tan", "A B ASPEED1e39\r\nC D ASPEED0.001\r\n");
     ASSERT_EQ(tan_load("anim"), 1);
-    EXPECT_EQ(texture_anims[0], nullptr);
-    ASSERT_NE(texture_anims[2], nullptr);
-    EXPECT_FLOAT_EQ(texture_anims[2]->frames_per_second, 1000.0f);
+    EXPECT_EQ(textures.anims[0], nullptr);
+    ASSERT_NE(textures.anims[2], nullptr);
+    EXPECT_FLOAT_EQ(textures.anims[2]->frames_per_second, 1000.0f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "graphics/render/frame.h"
 #include "graphics/render/lights.h"
 #include "graphics/render/portals.h"
+#include "graphics/render/render_state.h"
 #include "render_fixture.h"
 #include "graphics/render/portal_graph.h"
 
@@ -100,7 +101,7 @@ struct FrameTest : ::testing::Test {
         frame_pool_create();
         use_texture(0, wall);
         use_texture(1, crate);
-        render_eye_matrix = looking_north();
+        render.eye_matrix = looking_north();
         // Two rooms open towards each other: a (z -5..5) and b north of it.
         a.box_min = {-5, -2, -5};
         a.box_max = {5, 2, 5};
@@ -125,9 +126,8 @@ struct FrameTest : ::testing::Test {
     }
     void TearDown() override
     {
-        frame_pool_free();
         set_camera_room(nullptr);
-        render_eye_matrix = mat34_identity;
+        render_state_reset();
     }
     void draw(std::vector<portal_room*> rooms, vec3 crate_at, bool with_crate = true)
     {
@@ -275,22 +275,22 @@ TEST(RenderLife, LevelStartAndEnd)
     std::vector<uint8_t> pixels(64 * 48);
     render_target t{pixels.data(), 64, 64, 48, 1};
     render_set_target(&t);
-    render_frame_counter = 42;
-    render_eye_matrix.m[3][0] = 5;
+    raster.frame_counter = 42;
+    render.eye_matrix.m[3][0] = 5;
     render_level_start();
-    EXPECT_EQ(render_frame_counter, 0u);
-    EXPECT_FLOAT_EQ(render_eye_matrix.m[3][0], 0);
-    ASSERT_NE(render_default_light, nullptr);
-    EXPECT_EQ(render_default_light->type, LIGHT_POINT);
-    EXPECT_FLOAT_EQ(render_default_light->intensity, 57.7f);
-    EXPECT_FLOAT_EQ(render_default_light->world_direction.z, 1);
+    EXPECT_EQ(raster.frame_counter, 0u);
+    EXPECT_FLOAT_EQ(render.eye_matrix.m[3][0], 0);
+    ASSERT_NE(render.default_light, nullptr);
+    EXPECT_EQ(render.default_light->type, LIGHT_POINT);
+    EXPECT_FLOAT_EQ(render.default_light->intensity, 57.7f);
+    EXPECT_FLOAT_EQ(render.default_light->world_direction.z, 1);
     ASSERT_NE(zbuffer_data(), nullptr);
     // A frame with nothing to draw runs every pass.
     render_begin_frame();
     render_view();
     EXPECT_EQ(render_room_entry_count(), 0);
     render_level_end();
-    EXPECT_EQ(render_default_light, nullptr);
+    EXPECT_EQ(render.default_light, nullptr);
     render_set_target(nullptr);
 }
 

@@ -2,6 +2,7 @@
 // palette size).
 
 #include "graphics/models/material.h"
+#include "graphics/models/models_state.h"
 #include "graphics/textures/textures.h"
 #include "render_fixture.h"
 
@@ -30,11 +31,11 @@ test_texture make_texture(int log2_size, const std::function<uint8_t(int u, int 
 
 void use_texture(int index, const test_texture& t, bool keyed)
 {
-    texture_table[index] = {t.pixels.data(), 1 << t.log2_size, static_cast<uint32_t>(t.log2_size),
-                            keyed ? TEXTURE_COLOUR_KEY : 0};
-    current_material.textured = -1;
-    current_material.texture = index;
-    current_material.ambient = 1.0f;
-    current_material.diffuse = 0.0f;
-    current_material.smooth = 0;
+    textures.table[index] = {t.pixels.data(), 1 << t.log2_size, static_cast<uint32_t>(t.log2_size),
+                             keyed ? TEXTURE_COLOUR_KEY : 0};
+    models.current_material.textured = -1;
+    models.current_material.texture = index;
+    models.current_material.ambient = 1.0f;
+    models.current_material.diffuse = 0.0f;
+    models.current_material.smooth = 0;
 }

@@ -4,14 +4,15 @@
 
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"
+#include "graphics/render/render_state.h"
 #include "render_fixture.h"
 
 TEST(FrontEnd, ProjectionConstantsAndClamping)
 {
     test_frame f(320, 200, 1);
     f.begin();
-    const raster_view_desc& v = raster_view;
-    float fl = render_frustum.focal_factor;
+    const raster_view_desc& v = raster.view;
+    float fl = render.frustum.focal_factor;
     EXPECT_FLOAT_EQ(v.x_centre, 159.5f);
     EXPECT_FLOAT_EQ(v.y_centre, 99.5f);
     EXPECT_FLOAT_EQ(v.x_scale, 160 * fl);
@@ -53,6 +54,6 @@ TEST(FrontEnd, ZBufferIsClearedWhenTheViewChangesSize)
     render_target smaller{pixels.data(), 160, 160, 100, 1};
     render_set_target(&smaller);
     raster_begin_frame();
-    EXPECT_EQ(raster_view.width, 160);
+    EXPECT_EQ(raster.view.width, 160);
     EXPECT_EQ(zbuffer_data()[5], 0);
 }

@@ -9,6 +9,7 @@
 #include "tests/graphics/render/render_fixture.h"
 #include "tests/support/exit_trap.h"
 #include "graphics/render/portal_graph.h"
+#include "graphics/render/render_state.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ struct PortalTest : ::testing::Test {
 
     void SetUp() override
     {
-        frustum_reset();
+        render_state_reset();
         frustum_build_base();
         frustum_use_base();
-        render_eye_matrix = looking_north();
+        render.eye_matrix = looking_north();
         set_box(a, {-20, -2, -5}, {20, 2, 5});
         set_box(b, {-20, -2, -15}, {20, 2, -5});
         set_box(c, {-20, -2, -25}, {20, 2, -15});
@@ -38,7 +39,7 @@ struct PortalTest : ::testing::Test {
             mem_free(p);
         }
         set_camera_room(nullptr);
-        render_eye_matrix = mat34_identity;
+        render_state_reset();
     }
     static void set_box(portal_room& r, vec3 lo, vec3 hi)
     {
@@ -57,9 +58,9 @@ struct PortalTest : ::testing::Test {
     static bool inside_current(vec3 world)
     {
         vec3 e;
-        mat34_transform_point(e, world, render_eye_matrix);
-        for (int i = 0; i < render_frustum.plane_count; ++i) {
-            const clip_plane& p = render_frustum.planes[i];
+        mat34_transform_point(e, world, render.eye_matrix);
+        for (int i = 0; i < render.frustum.plane_count; ++i) {
+            const clip_plane& p = render.frustum.planes[i];
             if (p.n[0] * e.x + p.n[1] * e.y + p.n[2] * e.z < p.d)
                 return false;
         }
@@ -73,8 +74,8 @@ TEST_F(PortalTest, PortalNarrowsTheViewToItsWindow)
 {
     a.portals[SIDE_N] = window({{-1, -1, -5}, {1, -1, -5}, {1, 1, -5}, {-1, 1, -5}});
     ASSERT_EQ(room_visible(&b), 1);
-    EXPECT_EQ(render_frustum.portal_depth, 1);
-    EXPECT_EQ(render_frustum.plane_count, 5);
+    EXPECT_EQ(render.frustum.portal_depth, 1);
+    EXPECT_EQ(render.frustum.plane_count, 5);
     EXPECT_TRUE(inside_current({0, 0, -10}));
     EXPECT_TRUE(inside_current({1.8f, 0, -9.9f}));  // just inside the window's wedge
     EXPECT_FALSE(inside_current({4, 0, -10}));      // beside the window
@@ -94,19 +95,19 @@ TEST_F(PortalTest, RoomSeenOnlyBehindAWallIsHidden)
     // The window is far to the side, outside the view; the room's box is in view.
     a.portals[SIDE_N] = window({{15, -1, -5}, {17, -1, -5}, {17, 1, -5}, {15, 1, -5}});
     EXPECT_EQ(room_visible(&b), 0);
-    EXPECT_EQ(render_frustum.portal_depth, 0);
-    EXPECT_EQ(render_frustum.plane_count, 5);
+    EXPECT_EQ(render.frustum.portal_depth, 0);
+    EXPECT_EQ(render.frustum.plane_count, 5);
 }
 
 TEST_F(PortalTest, CameraRoomAndPortallessSides)
 {
-    render_eye_matrix = mat34_identity;  // looking south, away from b: a's box is partly behind
+    render.eye_matrix = mat34_identity;  // looking south, away from b: a's box is partly behind
     EXPECT_EQ(room_visible(&a), 1);
-    EXPECT_EQ(render_frustum.portal_depth, 0);
-    render_eye_matrix = looking_north();
+    EXPECT_EQ(render.frustum.portal_depth, 0);
+    render.eye_matrix = looking_north();
     EXPECT_EQ(room_visible(&b), 1);  // no portal on that side: the base frustum
-    EXPECT_EQ(render_frustum.portal_depth, 0);
-    render_eye_matrix = mat34_identity;
+    EXPECT_EQ(render.frustum.portal_depth, 0);
+    render.eye_matrix = mat34_identity;
     EXPECT_EQ(room_visible(&b), 0);  // box wholly behind the eye
 }
 
@@ -116,7 +117,7 @@ TEST_F(PortalTest, ExtraLinkNarrowsTwice)
     a.portals[SIDE_N] = window({{-2, -1, -5}, {2, -1, -5}, {2, 1, -5}, {-2, 1, -5}});
     b.portals[SIDE_N] = window({{0, -1, -15}, {3, -1, -15}, {3, 1, -15}, {0, 1, -15}});
     ASSERT_EQ(room_visible(&c), 1);
-    EXPECT_EQ(render_frustum.portal_depth, 2);
+    EXPECT_EQ(render.frustum.portal_depth, 2);
     EXPECT_TRUE(inside_current({1, 0, -20}));
     EXPECT_FALSE(inside_current({-1, 0, -20}));  // left of the second window
     EXPECT_FALSE(inside_current({5, 0, -20}));   // beyond the first window's wedge
@@ -136,7 +137,7 @@ TEST_F(PortalTest, FiveVertexPortalGivesItsBoundingRectangle)
 {
     a.portals[SIDE_N] = window({{-1, -1, -5}, {1, -1, -5}, {1.5f, 0, -5}, {1, 1, -5}, {-1, 1, -5}});
     ASSERT_EQ(room_visible(&b), 1);
-    EXPECT_EQ(render_frustum.plane_count, 5);
+    EXPECT_EQ(render.frustum.plane_count, 5);
     EXPECT_TRUE(inside_current({2.9f, 0.1f, -10}));  // inside the rectangle's wedge
     EXPECT_FALSE(inside_current({3.2f, 0, -10}));
 }
@@ -145,10 +146,10 @@ TEST_F(PortalTest, PortalThroughTheEyeKeepsTheWholeView)
 {
     a.portals[SIDE_N] = window({{0, 0, 0}, {1, -1, -5}, {-1, -1, -5}});
     ASSERT_EQ(room_visible(&b), 1);
-    EXPECT_EQ(render_frustum.portal_depth, 0);
-    for (int i = 0; i < render_frustum.plane_count; ++i)
-        for (float v : {render_frustum.planes[i].n[0], render_frustum.planes[i].n[1],
-                        render_frustum.planes[i].n[2], render_frustum.planes[i].d})
+    EXPECT_EQ(render.frustum.portal_depth, 0);
+    for (int i = 0; i < render.frustum.plane_count; ++i)
+        for (float v : {render.frustum.planes[i].n[0], render.frustum.planes[i].n[1],
+                        render.frustum.planes[i].n[2], render.frustum.planes[i].d})
             EXPECT_TRUE(std::isfinite(v));
 }
 
@@ -159,7 +160,7 @@ TEST_F(PortalTest, PortalReachingTheScreenEdgeEndsThere)
 {
     a.portals[SIDE_N] = window({{-10, -1, -5}, {1, -1, -5}, {1, 1, -5}, {-10, 1, -5}});
     ASSERT_EQ(room_visible(&b), 1);
-    EXPECT_EQ(render_frustum.portal_depth, 1);
+    EXPECT_EQ(render.frustum.portal_depth, 1);
     EXPECT_TRUE(inside_current({-9.99f, 0, -10}));     // just inside the screen
     EXPECT_FALSE(inside_current({-10.005f, 0, -10}));  // just beyond it, inside the opened edge
     EXPECT_FALSE(inside_current({2.5f, 0, -10}));      // beside the window on screen
@@ -175,7 +176,7 @@ TEST_F(PortalTest, PortalVertexCounts)
 
 TEST(Frustum, SphereSides)
 {
-    frustum_reset();
+    render_state_reset();
     frustum_build_base();
     frustum_use_base();
     EXPECT_EQ(sphere_frustum_side({0, 0, 10}, 1), 0);

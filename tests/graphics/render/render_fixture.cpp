@@ -8,16 +8,19 @@
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/lights.h"
+#include "graphics/render/render_state.h"
 #include "graphics/raster/span_buffer.h"
 #include "platform/common/colour_tables.h"
+#include "graphics/models/models_state.h"
 
 test_frame::test_frame(int w, int h, int bytes_per_pixel)
     : width(w), height(h), bpp(bytes_per_pixel), pixels(static_cast<size_t>(w) * h * bytes_per_pixel)
 {
+    render_state_reset();
+    raster_state_reset();
     render_install_raster_hooks();
     render_target t{pixels.data(), w * bytes_per_pixel, w, h, bytes_per_pixel};
     render_set_target(&t);
-    frustum_reset();
     frustum_build_base();
     frustum_use_base();
     zbuffer_alloc();
@@ -55,7 +58,7 @@ void identity_shade_tables()
 
 void set_polygon_state(const vec3& n, float dist, const vec3& o, const vec3& u, const vec3& v, float ambient)
 {
-    polygon_state& p = current_polygon;
+    polygon_state& p = raster.polygon;
     p.normal[0] = n.x;
     p.normal[1] = n.y;
     p.normal[2] = n.z;
@@ -119,13 +122,13 @@ void draw_eye_polygon(const eye_polygon& given)
         normal = {-normal.x, -normal.y, -normal.z};
         d = -d;
     }
-    set_polygon_state(normal, d, p.tex_origin, p.tex_u, p.tex_v, current_material.ambient);
-    current_polygon.diffuse = current_material.diffuse;
+    set_polygon_state(normal, d, p.tex_origin, p.tex_u, p.tex_v, models.current_material.ambient);
+    raster.polygon.diffuse = models.current_material.diffuse;
     std::vector<clip_vertex> verts(n);
     for (size_t i = 0; i < n; ++i)
         verts[i] = {&p.points[i].x, nullptr, p.slots.empty() ? nullptr : p.slots[i]};
-    clip_polygon(static_cast<int>(n), verts.data(), draw_clipped, nullptr, render_frustum.plane_count,
-                 render_frustum.planes);
+    clip_polygon(static_cast<int>(n), verts.data(), draw_clipped, nullptr, render.frustum.plane_count,
+                 render.frustum.planes);
 }
 
 projected_vertex screen_vertex(int32_t sx, int32_t sy, float z)

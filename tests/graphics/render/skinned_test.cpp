@@ -84,7 +84,6 @@ struct SkinnedTest : ::testing::Test {
     skinned_fixture s;
     void SetUp() override
     {
-        render_eye_matrix = mat34_identity;
         lights_set_current(0, nullptr);
         f.fill(0);
         f.begin();

@@ -52,8 +52,8 @@ TEST(SpanLoops, TexturedQuadMatchesReferenceRenderer)
             EXPECT_EQ(spanbuf_surfaces()[0].level_index, 4);
             spanbuf_flush();
 
-            const polygon_state& ps = current_polygon;
-            const raster_view_desc& v = raster_view;
+            const polygon_state& ps = raster.polygon;
+            const raster_view_desc& v = raster.view;
             std::vector<int> cover = span_coverage(f.width, f.height);
             int checked = 0, worst = 0;
             for (int y = 0; y < f.height; ++y)
@@ -94,7 +94,7 @@ TEST(SpanLoops, SpanLengthsStepOneTexelPerPixel)
         int32_t x0 = 3 * 16, x1 = (3 + n) * 16 - 8;
         std::vector<projected_vertex> q = {screen_vertex(x0, 4 * 16), screen_vertex(x0, 5 * 16),
                                            screen_vertex(x1, 5 * 16), screen_vertex(x1, 4 * 16)};
-        add_screen_polygon(q, tex, {}, {raster_view.x_scale / 256.0f, 0, 0});
+        add_screen_polygon(q, tex, {}, {raster.view.x_scale / 256.0f, 0, 0});
         spanbuf_flush();
         EXPECT_EQ(spanbuf_surfaces()[0].level_index, 0);
         EXPECT_EQ(f.z_at(2, 4), 0);

@@ -49,8 +49,8 @@ TEST(TriangleRaster, TilingCoversEachPixelOnce)
         projected_vertex grid[nx + 1][ny + 1];
         for (int i = 0; i <= nx; ++i)
             for (int j = 0; j <= ny; ++j) {
-                int32_t x = i == 0 ? -8 : i == nx ? raster_view.sx_max : i * 64 * 16 / nx + jitter(i, j);
-                int32_t y = j == 0 ? -8 : j == ny ? raster_view.sy_max : j * 48 * 16 / ny + jitter(j, i);
+                int32_t x = i == 0 ? -8 : i == nx ? raster.view.sx_max : i * 64 * 16 / nx + jitter(i, j);
+                int32_t y = j == 0 ? -8 : j == ny ? raster.view.sy_max : j * 48 * 16 / ny + jitter(j, i);
                 grid[i][j] = screen_vertex(x, y, 1.0f + 0.1f * i + 0.05f * j);
                 grid[i][j].shade = 0x100 << 8;
             }

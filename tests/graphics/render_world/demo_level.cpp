@@ -14,7 +14,7 @@
 #include "core/resource.h"
 #include "graphics/anim/kip_anim.h"
 #include "graphics/models/model.h"
-#include "graphics/render/camera_record.h"
+#include "graphics/render/render_state.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/lights.h"
@@ -306,18 +306,18 @@ int candidate_rooms(room* r, const vec3& eye, room** out)
 // room and the default light at the eye looking along the view.
 void set_camera(const demo_camera& c)
 {
-    mat34_view_from_angles(render_eye_matrix, c.eye, {c.pitch, c.yaw, 0}, nullptr);
-    mat34_invert_rigid(render_camera_to_world, render_eye_matrix);
+    mat34_view_from_angles(render.eye_matrix, c.eye, {c.pitch, c.yaw, 0}, nullptr);
+    mat34_invert_rigid(render.camera_to_world, render.eye_matrix);
     frustum_reset();
     room* r = room_find(c.eye);
     camera_room = r ? r : start_room;
     render_set_camera_room_query([]() -> portal_room* { return camera_room; });
-    if (light_node* light = render_default_light) {
+    if (light_node* light = render.default_light) {
         light->world_position = c.eye;
-        mat34_transform_point(light->eye_position, c.eye, render_eye_matrix);
+        mat34_transform_point(light->eye_position, c.eye, render.eye_matrix);
         light->world_direction = {std::cos(c.pitch) * std::sin(c.yaw), std::sin(c.pitch),
                                   -std::cos(c.pitch) * std::cos(c.yaw)};
-        mat34_rotate_vector(light->eye_direction, light->world_direction, render_eye_matrix);
+        mat34_rotate_vector(light->eye_direction, light->world_direction, render.eye_matrix);
     }
 }
 
@@ -431,7 +431,7 @@ void demo_level_start_world(int width, int height, int colours, void (*load_room
 int demo_draw_world(const demo_camera& camera)
 {
     set_camera(camera);
-    world.camera_to_world = render_camera_to_world;
+    world.camera_to_world = render.camera_to_world;
     vidsys_lock_page();
     render_begin_frame();
     sprite_matrices_update();
@@ -456,10 +456,10 @@ int demo_draw_world(const demo_camera& camera)
 void demo_set_world_camera(const demo_camera& camera)
 {
     set_camera(camera);
-    render_camera.eye = camera.eye;
-    render_camera.angles = {camera.pitch, camera.yaw, 0};
-    render_camera.parent = mat34_identity;
-    world.camera_to_world = render_camera_to_world;
+    render.camera.eye = camera.eye;
+    render.camera.angles = {camera.pitch, camera.yaw, 0};
+    render.camera.parent = mat34_identity;
+    world.camera_to_world = render.camera_to_world;
 }
 
 int demo_draw(const demo_camera& camera)

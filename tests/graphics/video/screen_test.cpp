@@ -59,7 +59,7 @@ protected:
         for (bitmap* b : art_)
             free_bitmap(b);
         art_.clear();
-        vidsys_border = {};
+        vidsys_reset();
         vidman_shutdown();
         platform_dos_reset();
         pc_machine_shutdown();
@@ -162,10 +162,10 @@ TEST_F(ScreenComposition, MatchesTheGoldens)
         const std::vector<uint8_t> palette = level_palette();
         vidsys_set_palette(palette.data(), 1);
 
-        vidsys_border.backtile = keep(load_bitmap("BACKTILE", 0, 0, 0, 0));
-        vidsys_border.topfr = keep(load_bitmap("TOPFR", 0, 0, 0, 0));
-        vidsys_border.leftfr = keep(load_bitmap("LEFTFR", 0, 0, 0, 0));
-        vidsys_border.cornfr = keep(load_bitmap("CORNFR", 0, 0, 0, 0));
+        vidsys.border.backtile = keep(load_bitmap("BACKTILE", 0, 0, 0, 0));
+        vidsys.border.topfr = keep(load_bitmap("TOPFR", 0, 0, 0, 0));
+        vidsys.border.leftfr = keep(load_bitmap("LEFTFR", 0, 0, 0, 0));
+        vidsys.border.cornfr = keep(load_bitmap("CORNFR", 0, 0, 0, 0));
         bitmap* ball = keep(load_bitmap("BALL", 0, 1, 0, 0));
         bitmap* ramp = keep(load_bitmap("RAMP", 0, 0, 1, 0));
         bitmap* logo = keep(load_bitmap("LOGO", 0, 0, 0, 1));

@@ -247,10 +247,10 @@ TEST(VidsysBorder, TilesTheBandsAndFramesTheView)
     bitmap_ptr top = make_bitmap8(2, 2, {6, 6, 6, 6});
     bitmap_ptr left = make_bitmap8(2, 2, {7, 7, 7, 7});
     bitmap_ptr corner = make_bitmap8(2, 2, {8, 8, 8, 8});
-    vidsys_border.backtile = tile.get();
-    vidsys_border.topfr = top.get();
-    vidsys_border.leftfr = left.get();
-    vidsys_border.cornfr = corner.get();
+    vidsys.border.backtile = tile.get();
+    vidsys.border.topfr = top.get();
+    vidsys.border.leftfr = left.get();
+    vidsys.border.cornfr = corner.get();
     static int forgotten;
     forgotten = 0;
     vidsys_hud = {.forget_drawn_values = [] { ++forgotten; }};
@@ -284,7 +284,7 @@ TEST(VidsysBorder, TilesTheBandsAndFramesTheView)
     vidsys_draw_border();
     EXPECT_EQ(pixel8(0, 0), 0);
     EXPECT_EQ(video_stand_in_state.log.back(), "clear_screen 1 0");
-    vidsys_border = {};
+    vidsys_reset();
     vidsys_hud = {};
 }
 

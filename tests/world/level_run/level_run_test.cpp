@@ -181,7 +181,7 @@ TEST_F(level_run, a_ball_rolls_round_the_hall_with_the_camera_on_it)
             vidsys_lock_page();
             world_draw_frame(FRAME_TIME);
             vidsys_unlock_page();
-            ++render_frame_counter;
+            ++raster.frame_counter;
             const vec3 p = the_ball->body.phys.position;
             lowest = std::fmin(lowest, p.y);
             ASSERT_FALSE(std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) << frame;
