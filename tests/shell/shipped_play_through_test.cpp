@@ -24,6 +24,7 @@
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_files.h"
 #include "world/level_state.h"
+#include "world/world.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ protected:
     void TearDown() override
     {
         frame_clock = {};
+        // The game's start installed the world's mesh comment reader; the
+        // tests after this one load rooms without the world's surfaces.
+        world_render_hooks_remove();
         platform_dos_reset();
         pc_machine_shutdown();
         folder_.reset();
