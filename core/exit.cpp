@@ -8,7 +8,7 @@
 #include "core/resource.h"
 #include "core/version.h"
 
-int exit_screen_flag = 0;
+exit_status_record exit_status;
 exit_game_hooks exit_game;
 exit_platform_hooks exit_platform;
 
@@ -68,8 +68,8 @@ void shutdown_exit(const char* message)
 {
     // Own copy: the shut-down below may free the text the caller passed.
     const std::string text = message ? message : "";
-    exit_screen_flag = text.empty() ? 1 : 0;
-    std::printf("shutdown_exit: %s (%d)\n", text.c_str(), exit_screen_flag);
+    exit_status.exit_screen_flag = text.empty() ? 1 : 0;
+    std::printf("shutdown_exit: %s (%d)\n", text.c_str(), exit_status.exit_screen_flag);
     if (exit_guard) {
         std::printf("shutdown_exit called recursively: %s\n", text.c_str());
         flush_both();
@@ -80,8 +80,8 @@ void shutdown_exit(const char* message)
     std::printf("%s\n", vurda_banner);
     call(exit_game.room_debug_dump);
     call(exit_game.level_end_if_active);
-    wpr_close(main_archive);
-    main_archive = nullptr;
+    wpr_close(resource_state.main_archive);
+    resource_state.main_archive = nullptr;
     call(exit_game.shutdown);
     write_both(text);
     exit_leave(0, text);
@@ -91,7 +91,7 @@ void graceful_exit(const char* message)
 {
     const std::string text = message ? message : "";
     std::printf("graceful_exit: %s\n", text.c_str());
-    exit_screen_flag = text.empty() ? 1 : 0;
+    exit_status.exit_screen_flag = text.empty() ? 1 : 0;
     // Before the guard test: a recursive call shuts the game down once
     // more before it ends the program.
     call(exit_game.shutdown);

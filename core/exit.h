@@ -5,9 +5,12 @@
 
 #include <cstdarg>
 
-// 1 when the last exit had an empty message: the entry point then shows
-// the exit text.
-extern int exit_screen_flag;
+struct exit_status_record {
+    // 1 when the last exit had an empty message: the entry point then
+    // shows the exit text.
+    int exit_screen_flag = 0;
+};
+extern exit_status_record exit_status;
 
 [[noreturn]] void shutdown_exit(const char* message);
 [[noreturn]] void graceful_exit(const char* message);

@@ -1,6 +1,6 @@
 #include "core/fpu.h"
 
-uint16_t fpu_saved_control = 0;
+fpu_record fpu_state;
 
 namespace {
 
@@ -26,8 +26,8 @@ void write_control(uint16_t word) { emulated_control = word; }
 
 void fpu_set_single_precision()
 {
-    fpu_saved_control = read_control();
-    write_control(static_cast<uint16_t>(fpu_saved_control & ~FPU_PRECISION_MASK));
+    fpu_state.fpu_saved_control = read_control();
+    write_control(static_cast<uint16_t>(fpu_state.fpu_saved_control & ~FPU_PRECISION_MASK));
 }
 
-void fpu_restore_control() { write_control(fpu_saved_control); }
+void fpu_restore_control() { write_control(fpu_state.fpu_saved_control); }

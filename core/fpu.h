@@ -3,8 +3,11 @@
 
 #include <cstdint>
 
-// The control word saved by fpu_set_single_precision.
-extern uint16_t fpu_saved_control;
+struct fpu_record {
+    // The control word saved by fpu_set_single_precision.
+    uint16_t fpu_saved_control = 0;
+};
+extern fpu_record fpu_state;
 
 // Saves the control word and loads a copy with the precision-control
 // field (bits 8 and 9) cleared: 24-bit precision; rounding and exception

@@ -145,13 +145,16 @@ float fmod_positive(float a, float b);
 // entries and a mantissa table of 4096 entries.
 constexpr int FAST_MATH_EXPONENTS = 256;
 constexpr int FAST_MATH_MANTISSAS = 4096;
-extern float fast_recip_exponent[FAST_MATH_EXPONENTS];
-extern float fast_recip_mantissa[FAST_MATH_MANTISSAS];
-extern float fast_rsqrt_exponent[FAST_MATH_EXPONENTS];
-extern float fast_rsqrt_mantissa[FAST_MATH_MANTISSAS];
-// Where fast_rsqrt and fast_recip leave their result (the light code
-// reads it here).
-extern float fast_math_result;
+struct fast_math_record {
+    float fast_recip_exponent[FAST_MATH_EXPONENTS];
+    float fast_recip_mantissa[FAST_MATH_MANTISSAS];
+    float fast_rsqrt_exponent[FAST_MATH_EXPONENTS];
+    float fast_rsqrt_mantissa[FAST_MATH_MANTISSAS];
+    // The last result of fast_rsqrt or fast_recip.
+    float fast_math_result;
+};
+// Built once by math_tables_init; zero until then.
+extern fast_math_record fast_math;
 
 void math_tables_init();
 void math_tables_free();

@@ -78,12 +78,15 @@ struct oat_resolved {
     const char* name;  // last name of the path, inside the caller's path
 };
 
-// Current position: the file being read ("UNKNOWN" when none) and its
-// line (-1 when none).
-extern const char* oat_current_file;
-extern int oat_current_line;
-// Numbers the fields named "?" across the whole run.
-extern int oat_anonymous_counter;
+struct oat_record {
+    // Current position: the file being read ("UNKNOWN" when none) and its
+    // line (-1 when none).
+    const char* oat_current_file = "UNKNOWN";
+    int oat_current_line = -1;
+    // Numbers the fields named "?" across the whole run.
+    int oat_anonymous_counter = 0;
+};
+extern oat_record oat_state;
 
 // Reading and building.
 void oat_init(oat_scope* scope);

@@ -66,13 +66,14 @@ void write_scope(FILE* out, const oat_scope* scope, int level)
 
 void oat_fatal(const char* message)
 {
-    graceful_exitf("%s\nfile %s line %d", message, oat_current_file, oat_current_line);
+    graceful_exitf("%s\nfile %s line %d", message, oat_state.oat_current_file, oat_state.oat_current_line);
 }
 
 void oat_error(const char* message, const oat_scope* scope, const oat_value* value)
 {
     char text[256];
-    int n = std::snprintf(text, sizeof text, "%s\nfile %s %d", message, oat_current_file, oat_current_line);
+    int n = std::snprintf(text, sizeof text, "%s\nfile %s %d", message, oat_state.oat_current_file,
+                          oat_state.oat_current_line);
     if (scope && n >= 0 && n < static_cast<int>(sizeof text))
         n += std::snprintf(text + n, sizeof text - n, "\nfile %s %d", scope->file, scope->line);
     if (value && n >= 0 && n < static_cast<int>(sizeof text))

@@ -11,9 +11,7 @@
 #include "core/oat_internal.h"
 #include "core/resource.h"
 
-const char* oat_current_file = "UNKNOWN";
-int oat_current_line = -1;
-int oat_anonymous_counter = 0;
+oat_record oat_state;
 
 namespace {
 
@@ -34,15 +32,16 @@ std::string first_word(const char* text)
 // when a fatal error unwinds through it.
 class position_scope {
 public:
-    explicit position_scope(const char* file) : saved_file_(oat_current_file), saved_line_(oat_current_line)
+    explicit position_scope(const char* file)
+        : saved_file_(oat_state.oat_current_file), saved_line_(oat_state.oat_current_line)
     {
-        oat_current_file = file;
-        oat_current_line = 0;
+        oat_state.oat_current_file = file;
+        oat_state.oat_current_line = 0;
     }
     ~position_scope()
     {
-        oat_current_file = saved_file_;
-        oat_current_line = saved_line_;
+        oat_state.oat_current_file = saved_file_;
+        oat_state.oat_current_line = saved_line_;
     }
     position_scope(const position_scope&) = delete;
     position_scope& operator=(const position_scope&) = delete;
@@ -107,8 +106,8 @@ oat_value_ptr oat_new_value(oat_kind kind)
 {
     oat_value_ptr value(static_cast<oat_value*>(mem_calloc(1, sizeof(oat_value))));
     value->kind = kind;
-    std::snprintf(value->file, sizeof value->file, "%s", oat_current_file);
-    value->line = oat_current_line;
+    std::snprintf(value->file, sizeof value->file, "%s", oat_state.oat_current_file);
+    value->line = oat_state.oat_current_line;
     return value;
 }
 
@@ -162,7 +161,7 @@ bool oat_parse_lines(oat_scope* scope, zfile* file)
 {
     char line[OAT_LINE_BUFFER];
     while (zgets(line, sizeof line, file)) {
-        ++oat_current_line;
+        ++oat_state.oat_current_line;
         size_t length = std::strlen(line);
         if (length > 0 && line[length - 1] == '\n')
             line[--length] = 0;
@@ -216,8 +215,8 @@ oat_value* oat_parse_value(const char* text, zfile* file)
     }
     if (word == "{") {
         oat_value_ptr value = oat_new_value(OAT_RECORD);
-        std::snprintf(value->record.file, sizeof value->record.file, "%s", oat_current_file);
-        value->record.line = oat_current_line;
+        std::snprintf(value->record.file, sizeof value->record.file, "%s", oat_state.oat_current_file);
+        value->record.line = oat_state.oat_current_line;
         if (file) {
             record_level level;
             // A file cut short ends inside its records.

@@ -54,7 +54,7 @@ void oat_set_field(oat_scope* scope, const char* path, const char* text, zfile* 
         oat_fatal("ERROR: field path longer than 127 characters");
     std::string full = oat_upper(path);
     if (full == "?")
-        full = "?" + std::to_string(oat_anonymous_counter++);
+        full = "?" + std::to_string(oat_state.oat_anonymous_counter++);
 
     oat_scope* target = scope;
     size_t begin = 0;

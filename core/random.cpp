@@ -1,11 +1,11 @@
 #include "core/random.h"
 
-uint32_t random_state = 0;
+random_record game_random;
 
 int random_int(int n)
 {
-    random_state *= 663608941u;
-    return static_cast<int>((uint64_t{random_state} * static_cast<uint32_t>(n)) >> 32);
+    game_random.random_state *= 663608941u;
+    return static_cast<int>((uint64_t{game_random.random_state} * static_cast<uint32_t>(n)) >> 32);
 }
 
-void random_seed(uint32_t n) { random_state = n | 1u; }
+void random_seed(uint32_t n) { game_random.random_state = n | 1u; }

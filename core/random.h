@@ -13,5 +13,8 @@
 int random_int(int n);
 // seed = n | 1 (always odd).
 void random_seed(uint32_t n);
-// The generator's state (0 at program start).
-extern uint32_t random_state;
+struct random_record {
+    // The generator's state (0 at program start).
+    uint32_t random_state = 0;
+};
+extern random_record game_random;

@@ -57,17 +57,24 @@ struct wpr_archive {
     std::vector<wpr_entry> entries;  // directory order
 };
 
-// When on, resources are plain files along the search path and zopen
-// returns streams. Off at start.
-extern int loose_file_mode;
-// "main.wpr", open from start-up to shutdown_exit (null in loose_file_mode).
-extern wpr_archive* main_archive;
-// The running level's archive; null between levels.
-extern wpr_archive* level_archive;
-// ';'-separated directories; ".;" at start.
-extern char search_path[SEARCH_PATH_SIZE];
-// The PATH= directory of the configuration file; empty when none.
-extern char data_path[SEARCH_PATH_SIZE];
+// Where resources are found.
+struct resource_record {
+    // When on, resources are plain files along the search path and zopen
+    // returns streams. Off at start.
+    int loose_file_mode = 0;
+    // "main.wpr", open from start-up to shutdown_exit (null in loose_file_mode).
+    wpr_archive* main_archive = nullptr;
+    // The running level's archive; null between levels.
+    wpr_archive* level_archive = nullptr;
+    // ';'-separated directories; ".;" at start.
+    char search_path[SEARCH_PATH_SIZE] = ".;";
+    // The PATH= directory of the configuration file; empty when none.
+    char data_path[SEARCH_PATH_SIZE] = "";
+};
+extern resource_record resource_state;
+
+// Closes both archives and puts every field back to its start value.
+void resource_reset();
 
 // Resource access.
 // A handle, or null (after "%s not found" on standard output) when the

@@ -12,8 +12,7 @@
 #include "core/resource.h"
 #include "core/search_path_walk.h"
 
-char search_path[SEARCH_PATH_SIZE] = ".;";
-char data_path[SEARCH_PATH_SIZE] = "";
+resource_record resource_state;
 
 namespace {
 
@@ -21,7 +20,7 @@ void set_search_path(const std::string& text)
 {
     if (text.size() >= SEARCH_PATH_SIZE)
         graceful_exitf("search path longer than %d characters: %.200s", SEARCH_PATH_SIZE - 1, text.c_str());
-    std::memcpy(search_path, text.c_str(), text.size() + 1);
+    std::memcpy(resource_state.search_path, text.c_str(), text.size() + 1);
 }
 
 struct path_walk {
@@ -52,11 +51,19 @@ std::vector<std::string> search_path_elements(const char* list)
 
 void search_path_default() { set_search_path(".;"); }
 
-void search_path_set() { set_search_path(std::string(".;") + data_path + ";"); }
+void resource_reset()
+{
+    wpr_close(resource_state.level_archive);
+    wpr_close(resource_state.main_archive);
+    resource_state = {};
+    search_walk = {};
+}
+
+void search_path_set() { set_search_path(std::string(".;") + resource_state.data_path + ";"); }
 
 void search_path_set_level(const char* level_directory)
 {
-    set_search_path(std::string(".;;") + level_directory + ";" + data_path);
+    set_search_path(std::string(".;;") + level_directory + ";" + resource_state.data_path);
 }
 
 const char* search_path_next(const char* list)
@@ -70,7 +77,7 @@ const char* search_path_next(const char* list)
 
 FILE* search_path_fopen(const char* name, const char* mode)
 {
-    for (const std::string& element : search_path_elements(search_path))
+    for (const std::string& element : search_path_elements(resource_state.search_path))
         if (FILE* f = dos_fopen((element + name).c_str(), mode))
             return f;
     return nullptr;
@@ -99,7 +106,7 @@ int movie_open(const char* name, int flags)
     for (const auto& flag : flag_table)
         if (flags & flag.dos)
             host |= flag.host;
-    for (const std::string& element : search_path_elements(search_path)) {
+    for (const std::string& element : search_path_elements(resource_state.search_path)) {
         const int fd = ::open(dos_resolve_path((element + name).c_str()).c_str(), host, 0644);
         if (fd != -1)
             return fd;

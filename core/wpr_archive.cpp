@@ -14,9 +14,6 @@
 #include "core/resource.h"
 #include "core/wpr_write.h"
 
-wpr_archive* main_archive = nullptr;
-wpr_archive* level_archive = nullptr;
-
 namespace {
 
 constexpr int ARCHIVE_CHUNK_SIZE = 4096;
@@ -128,7 +125,7 @@ zfile* wpr_extract(const char* name, wpr_archive* archive)
         }
         if (entry.plain_size > MAX_RESOURCE_SIZE || entry.plain_size < 0)
             graceful_exitf("uncompressed file too big:%s - %d : max size:%d wpr:%p", name, entry.plain_size,
-                           MAX_RESOURCE_SIZE, static_cast<void*>(level_archive));
+                           MAX_RESOURCE_SIZE, static_cast<void*>(resource_state.level_archive));
         std::unique_ptr<unsigned char, block_freer> block(
             static_cast<unsigned char*>(mem_alloc(static_cast<size_t>(entry.plain_size))));
         const int64_t offset = WPR_HEADER_SIZE + int64_t{WPR_ENTRY_SIZE} * archive->count + sum;

@@ -14,8 +14,6 @@
 #include "core/resource.h"
 #include "core/wpr_write.h"
 
-int loose_file_mode = 0;
-
 namespace {
 
 constexpr int ZFILE_CHUNK_SIZE = 4096;
@@ -82,13 +80,13 @@ zfile* zfile_from_stream(FILE* stream) { return stream ? new zfile{nullptr, null
 
 zfile* zopen(const char* name, const char* mode)
 {
-    if (loose_file_mode)
+    if (resource_state.loose_file_mode)
         return zfile_from_stream(search_path_fopen(name, mode));
     if (mode[0] == 'w')
         graceful_exit("zopen with \"w\"");
-    if (zfile* f = wpr_extract(name, level_archive))
+    if (zfile* f = wpr_extract(name, resource_state.level_archive))
         return f;
-    if (zfile* f = wpr_extract(name, main_archive))
+    if (zfile* f = wpr_extract(name, resource_state.main_archive))
         return f;
     if (zfile_make_compressed(name, mode))
         return nullptr;
@@ -264,10 +262,10 @@ int zclose(zfile* handle)
 
 int zfilesize(const char* name)
 {
-    if (!loose_file_mode) {
+    if (!resource_state.loose_file_mode) {
         char lookup[16];
         wpr_lookup_form(lookup, name);
-        for (const wpr_archive* archive : {level_archive, main_archive}) {
+        for (const wpr_archive* archive : {resource_state.level_archive, resource_state.main_archive}) {
             if (!archive)
                 continue;
             for (const wpr_entry& entry : archive->entries)

@@ -21,13 +21,13 @@ int master_volume(int setting) { return static_cast<int>(setting * 0.1f * 127); 
 // path itself first; "." for an empty path.
 std::string driver_directory()
 {
-    const std::size_t length = std::strlen(search_path);
-    if (length > 0 && search_path[length - 1] == ';')
-        search_path[length - 1] = 0;
-    if (!search_path[0])
+    const std::size_t length = std::strlen(resource_state.search_path);
+    if (length > 0 && resource_state.search_path[length - 1] == ';')
+        resource_state.search_path[length - 1] = 0;
+    if (!resource_state.search_path[0])
         return ".";
-    const char* last = std::strrchr(search_path, ';');
-    return last ? last + 1 : search_path;
+    const char* last = std::strrchr(resource_state.search_path, ';');
+    return last ? last + 1 : resource_state.search_path;
 }
 
 // Sample handles on the open digital driver, movies' sound through it,

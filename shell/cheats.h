@@ -4,7 +4,10 @@
 
 #include "world/cheats.h"
 
-// Health that falls to 0 is set back to 1.0.
-extern int cheat_god;
-// Attacks on the player do no damage; the player's blows push harder.
-extern int cheat_tough;
+struct shell_cheats_record {
+    // Health that falls to 0 is set back to 1.0.
+    int cheat_god = 0;
+    // Attacks on the player do no damage; the player's blows push harder.
+    int cheat_tough = 0;
+};
+extern shell_cheats_record shell_cheats;

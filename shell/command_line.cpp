@@ -33,8 +33,9 @@ struct cheat_word {
 };
 
 const cheat_word cheat_words[] = {
-    {"god", &cheat_god}, {"tough", &cheat_tough},   {"speed", &cheat_speed},
-    {"ice", &cheat_ice}, {"bionic", &cheat_bionic},
+    {"god", &shell_cheats.cheat_god}, {"tough", &shell_cheats.cheat_tough},
+    {"speed", &cheat_speed},          {"ice", &cheat_ice},
+    {"bionic", &cheat_bionic},
 };
 
 // The six characters after the switch letter ("cheat_") are skipped unread.
@@ -56,16 +57,18 @@ void parse_switch(const char* text)
 {
     switch (std::toupper(static_cast<unsigned char>(text[0]))) {
     case 'C': parse_cheat(text); break;
-    case 'M': texture_memory_kb = std::atoi(text + 1); break;
+    case 'M': startup_flags.texture_memory_kb = std::atoi(text + 1); break;
     case 'P':
-        if (copy_bounded(record_file_name, sizeof record_file_name, text + 1, "playback file")) {
+        if (copy_bounded(startup_flags.record_file_name, sizeof startup_flags.record_file_name, text + 1,
+                         "playback file")) {
             platform_common.playback_requested = 1;
-            playback_from_command_line = 1;
+            startup_flags.playback_from_command_line = 1;
         }
         break;
     case 'R':
-        if (copy_bounded(record_file_name, sizeof record_file_name, text + 1, "record file"))
-            record_requested = 1;
+        if (copy_bounded(startup_flags.record_file_name, sizeof startup_flags.record_file_name, text + 1,
+                         "record file"))
+            startup_flags.record_requested = 1;
         break;
     case 'S': {
         int& enabled = audio_manager_get().sound_enabled;
@@ -85,7 +88,7 @@ int parse_command_line(start_record* rec, int argc, char** argv)
         if (std::toupper(static_cast<unsigned char>(arg[1])) == 'W') {
             const char* name = arg + 2;
             if (name[0] != '-' && copy_bounded(rec->archive, sizeof rec->archive, name, "world archive"))
-                loose_file_mode = 0;
+                resource_state.loose_file_mode = 0;
         } else if (arg[1]) {
             parse_switch(arg + 1);
         }

@@ -68,7 +68,7 @@ void read_path_line(const char* line)
     char path[SEARCH_PATH_SIZE] = "";
     if (std::strlen(line) > 5)
         std::sscanf(line + 5, "%255s", path);
-    std::memcpy(data_path, path, sizeof path);
+    std::memcpy(resource_state.data_path, path, sizeof path);
 }
 
 void config_not_saved() { std::printf("configuration not saved: %s\n", CONFIG_FILE_NAME); }
@@ -106,7 +106,7 @@ void read_config_file()
         case 'M': game_config.music_volume = read_int(line); break;
         case 'S': game_config.sound_volume = read_int(line); break;
         case 'K':
-            texture_memory_kb = read_int(line);
+            startup_flags.texture_memory_kb = read_int(line);
             game_config.kept_lines.emplace_back(line);
             break;
         case 'F': game_config.movies_on = std::strlen(line) > 5 && line[5] == 'N'; break;
@@ -144,7 +144,7 @@ void write_config_file()
     std::fprintf(file, "M%d\n", game_config.music_volume);
     std::fprintf(file, "S%d\n", game_config.sound_volume);
     std::fprintf(file, "FMV=%s\n", game_config.movies_on ? "ON" : "OFF");
-    std::fprintf(file, "PATH=%s\n", data_path);
+    std::fprintf(file, "PATH=%s\n", resource_state.data_path);
     std::fprintf(file, "L%d\n", game_config.language);
     for (const std::string& kept : game_config.kept_lines) {
         std::fputs(kept.c_str(), file);

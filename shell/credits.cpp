@@ -85,11 +85,12 @@ int shell_start_demo(menu_item*)
     }
     shell.start_flag = 1;
     world_start_record(shell.start, 0);
-    std::snprintf(record_file_name, sizeof record_file_name, "%.15s.rec", shell.start->level);
+    std::snprintf(startup_flags.record_file_name, sizeof startup_flags.record_file_name, "%.15s.rec",
+                  shell.start->level);
     RecordPlaybackDeinit();
     platform_common.playback_requested = 1;
-    playback_from_command_line = 0;
-    record_requested = 0;
+    startup_flags.playback_from_command_line = 0;
+    startup_flags.record_requested = 0;
     leave_level_request = 0;
     return 1;
 }

@@ -2,9 +2,5 @@
 #include "shell/cheats.h"
 #include "shell/startup.h"
 
-int cheat_god = 0;
-int cheat_tough = 0;
-int record_requested = 0;
-int playback_from_command_line = 0;
-char record_file_name[RECORD_FILE_NAME_SIZE] = "";
-int texture_memory_kb = 0;
+shell_cheats_record shell_cheats;
+startup_flags_record startup_flags;

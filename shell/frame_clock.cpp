@@ -43,10 +43,10 @@ float frame_clock_live_delta(float shortest)
 int playback_pace(float t, float recorded_dt)
 {
     if (t > SLOW_FACTOR * recorded_dt) {
-        playback_fast_sum = 0;
-        playback_slow_sum += t;
-        if (playback_slow_sum >= SLOW_TIME_TO_SHRINK) {
-            playback_slow_sum = 0;
+        state_machine.playback_fast_sum = 0;
+        state_machine.playback_slow_sum += t;
+        if (state_machine.playback_slow_sum >= SLOW_TIME_TO_SHRINK) {
+            state_machine.playback_slow_sum = 0;
             return 1;
         }
         return 0;
@@ -55,12 +55,12 @@ int playback_pace(float t, float recorded_dt)
         frame_clock_wait(std::min(recorded_dt - t, LONGEST_WAIT));
         frame_clock_delta();
     }
-    playback_fast_sum += recorded_dt;
-    if (playback_slow_sum > 0)
-        playback_slow_sum += recorded_dt;
-    if (playback_fast_sum >= ON_TIME_TO_FORGET) {
-        playback_fast_sum = 0;
-        playback_slow_sum = 0;
+    state_machine.playback_fast_sum += recorded_dt;
+    if (state_machine.playback_slow_sum > 0)
+        state_machine.playback_slow_sum += recorded_dt;
+    if (state_machine.playback_fast_sum >= ON_TIME_TO_FORGET) {
+        state_machine.playback_fast_sum = 0;
+        state_machine.playback_slow_sum = 0;
     }
     return 0;
 }

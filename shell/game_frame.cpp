@@ -39,7 +39,7 @@ void recording_frame_start()
     else
         PlaybackStartFrame(frame);
     if (frame == 1)
-        playback_slow_sum = playback_fast_sum = 0;
+        state_machine.playback_slow_sum = state_machine.playback_fast_sum = 0;
 }
 
 void view_size_keys()
@@ -62,7 +62,7 @@ void level_timer_update()
     float& timer = level_state.level_timer;
     if (timer == -1.0f)
         return;
-    timer -= frame_dt;
+    timer -= state_machine.frame_dt;
     if (timer <= 0)
         timer = 0;
 }
@@ -71,7 +71,7 @@ void game_frame_death()
 {
     if (level_state.live.health > 0)
         return;
-    if (cheat_god) {
+    if (shell_cheats.cheat_god) {
         level_state.live.health = 1.0f;
         return;
     }
@@ -88,19 +88,19 @@ void frame_timing()
     const int frame = RecordPlaybackGetFrame();
     if (platform_common.record_mode == RECORD_PLAYBACK) {
         const float t = frame_clock_delta();
-        PlaybackEndFrame(frame, &frame_dt);
-        if (playback_pace(t, frame_dt))
+        PlaybackEndFrame(frame, &state_machine.frame_dt);
+        if (playback_pace(t, state_machine.frame_dt))
             vidsys_resize_view(0, -1);
         return;
     }
-    frame_dt = frame_clock_live_delta(WORLD_MIN_FRAME_DT);
+    state_machine.frame_dt = frame_clock_live_delta(WORLD_MIN_FRAME_DT);
     if (platform_common.record_mode == RECORD_RECORDING) {
-        frame_clock_wait(frame_dt * RECORDING_SLOWDOWN);
-        frame_dt *= 1.0f + RECORDING_SLOWDOWN;
+        frame_clock_wait(state_machine.frame_dt * RECORDING_SLOWDOWN);
+        state_machine.frame_dt *= 1.0f + RECORDING_SLOWDOWN;
     }
-    frame_dt = world_frame_dt(frame_dt);
+    state_machine.frame_dt = world_frame_dt(state_machine.frame_dt);
     if (platform_common.record_mode == RECORD_RECORDING)
-        RecordEndFrame(frame, frame_dt);
+        RecordEndFrame(frame, state_machine.frame_dt);
 }
 
 }  // namespace
@@ -109,13 +109,13 @@ void game_frame_end_tests()
 {
     const level_record& s = level_state;
     if (s.live.lives <= 0)
-        game_state = GAME_STATE_GAME_OVER;
+        state_machine.game_state = GAME_STATE_GAME_OVER;
     else if (leave_level_request)
-        game_state = GAME_STATE_LEVEL_OVER;
+        state_machine.game_state = GAME_STATE_LEVEL_OVER;
     else if (s.level_timer == 0.0f)
-        game_state = GAME_STATE_LEVEL_OVER;
+        state_machine.game_state = GAME_STATE_LEVEL_OVER;
     else if (s.level_timer > 0 && s.live.treasures_found == s.treasures_total)
-        game_state = GAME_STATE_LEVEL_OVER;
+        state_machine.game_state = GAME_STATE_LEVEL_OVER;
 }
 
 void game_frame()
@@ -127,16 +127,16 @@ void game_frame()
         camera_room->frame_kludge_links = nullptr;
     }
     view_size_keys();
-    frame_dt_previous = frame_dt;
+    state_machine.frame_dt_previous = state_machine.frame_dt;
     if (platform_common.joystick_calibration.calibrated)
         input_read_joystick();
 
-    audio_update(frame_dt);
-    world_step(frame_dt);
-    events_advance(frame_dt);
-    world_draw_frame(frame_dt);
+    audio_update(state_machine.frame_dt);
+    world_step(state_machine.frame_dt);
+    events_advance(state_machine.frame_dt);
+    world_draw_frame(state_machine.frame_dt);
 
-    ++frame_counter;
+    ++state_machine.frame_counter;
     ++raster.frame_counter;
     level_timer_update();
     air_supply_update();
@@ -144,6 +144,6 @@ void game_frame()
     death_movie_request = nullptr;
     game_frame_death();
     frame_timing();
-    level_state.live.play_time += frame_dt;
+    level_state.live.play_time += state_machine.frame_dt;
     game_frame_end_tests();
 }

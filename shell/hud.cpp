@@ -83,7 +83,7 @@ void show_rect(int x0, int y0, int x1, int y1)
 bool panel_due(float& timer, bool changed)
 {
     if (timer > 0) {
-        timer = std::max(0.0f, timer - frame_dt_previous);
+        timer = std::max(0.0f, timer - state_machine.frame_dt_previous);
         return true;
     }
     if (changed && view_full())
@@ -136,7 +136,7 @@ void hud_forget_drawn_values()
 void blink_timer_update(float* timer)
 {
     if (*timer > 0)
-        *timer = std::max(0.0f, *timer - frame_dt_previous);
+        *timer = std::max(0.0f, *timer - state_machine.frame_dt_previous);
 }
 
 void hud_show_panels_over_view()
@@ -309,9 +309,9 @@ void air_supply_update()
         shown_air = live.air;
     if (player_motion_mode() == MOTION_SUBMERGED) {
         gasp_running = false;
-        live.air = std::max(0.0f, live.air - frame_dt_previous / AIR_SECONDS);
+        live.air = std::max(0.0f, live.air - state_machine.frame_dt_previous / AIR_SECONDS);
         if (live.air <= 0)
-            live.health -= frame_dt / DROWN_SECONDS;
+            live.health -= state_machine.frame_dt / DROWN_SECONDS;
         return;
     }
     if (live.air < GASP_AIR) {
@@ -331,7 +331,7 @@ void hud_draw_air()
     int image;
     bool percent = false;
     if (gasp_running) {
-        gasp_clock += frame_dt;
+        gasp_clock += state_machine.frame_dt;
         static const int gasp_sequence[6] = {3, 2, 1, 0, 1, 2};
         image = gasp_sequence[int(std::floor(gasp_clock * 18.0f)) % 6];
         if (gasp_clock > GASP_TIME) {

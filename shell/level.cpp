@@ -95,7 +95,7 @@ void start_record_store(const start_record* rec, int loading_screen)
 void start_record_set_next(const start_record* rec)
 {
     start_record_store(rec, WITH_LOADING_SCREEN);
-    game_state = GAME_STATE_END_LEVEL;
+    state_machine.game_state = GAME_STATE_END_LEVEL;
 }
 
 const start_record* start_record_stored() { return &stored_record; }
@@ -104,7 +104,7 @@ int level_is_active() { return level_active; }
 
 void level_systems_init(const char* level)
 {
-    textures.model_memory_kb = texture_memory_kb;
+    textures.model_memory_kb = startup_flags.texture_memory_kb;
     graphics_level_load(LEVEL_GRAPHICS);
     crt_srand(LEVEL_RANDOM_SEED);
     random_seed(LEVEL_RANDOM_SEED);
@@ -118,16 +118,16 @@ void level_systems_init(const char* level)
 void level_start(start_record* rec, int loading_screen)
 {
     search_path_set_level(rec->level);
-    if (!loose_file_mode) {
-        level_archive = wpr_open(rec->archive);
+    if (!resource_state.loose_file_mode) {
+        resource_state.level_archive = wpr_open(rec->archive);
         // Its members are looked for as loose files from here on; say so
         // before a missing one ends the start.
-        if (!level_archive->file)
+        if (!resource_state.level_archive->file)
             level_report_missing_archive(rec->archive);
     }
     level_systems_init(rec->level);
-    if (level_archive)
-        wpr_preload_sounds(level_archive);
+    if (resource_state.level_archive)
+        wpr_preload_sounds(resource_state.level_archive);
 
     death_movie_request = nullptr;
     death_movie_pending = nullptr;
@@ -183,8 +183,8 @@ void level_end()
     audio_shutdown();
     hud_free();
     graphics_level_free();
-    wpr_close(level_archive);
-    level_archive = nullptr;
+    wpr_close(resource_state.level_archive);
+    resource_state.level_archive = nullptr;
     level_active = 0;
     search_path_default();
 }

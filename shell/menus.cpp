@@ -21,9 +21,7 @@
 #include "shell/text.h"
 #include "world/level_state.h"
 
-int menu_selection = 0;
-int key_binding_wait = 0;
-spare_page menu_background = nullptr;
+menu_state_record menu_state;
 menu_sound_hooks menu_sounds;
 menu_watch_hooks menu_watch;
 
@@ -132,8 +130,8 @@ void draw_item(menu_block* menu, int i, float scale, float y_offset, float s, bo
     case MENU_KEY_BINDING: {
         const int code = i < KEY_ACTIONS ? platform_common.key_bindings[i] : 0;
         std::snprintf(line, sizeof line,
-                      selected && key_binding_wait ? "%14.14s = %-8.8s" : "%14.14s : %-8.8s", item.label,
-                      key_name(menu_language(), code));
+                      selected && menu_state.key_binding_wait ? "%14.14s = %-8.8s" : "%14.14s : %-8.8s",
+                      item.label, key_name(menu_language(), code));
         text_draw_centered(nullptr, static_cast<int>(0.5f * w), iy, line, pulse);
         break;
     }
@@ -195,9 +193,9 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
              menu_callback callback, float scale, float text_threshold, float y_offset, int esc_allowed)
 {
     const float saved_threshold = text_large_threshold();
-    const spare_page outer_background = menu_background;
-    menu_background = background;
-    key_binding_wait = 0;
+    const spare_page outer_background = menu_state.menu_background;
+    menu_state.menu_background = background;
+    menu_state.key_binding_wait = 0;
     if (menu == menu_block_of(game_over_menu_table(), menu_language()))
         esc_allowed = 0;
     timer_stamp clock{};
@@ -216,14 +214,14 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
             continue;
         }
         text_set_large_threshold(text_threshold);
-        if (menu_selection > menu->count - 1)
-            menu_selection = menu->count - 1;
+        if (menu_state.menu_selection > menu->count - 1)
+            menu_state.menu_selection = menu->count - 1;
         if (menu->count <= 0) {
             result = -1;
             break;
         }
-        if (menu_selection < 0)
-            menu_selection = 0;
+        if (menu_state.menu_selection < 0)
+            menu_state.menu_selection = 0;
         if (background)
             vidman_copy_spare_to_target_page(background);
         else
@@ -234,23 +232,23 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
             text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(0.08f * h), title,
                                2 * scale);
         const char* bottom = footer;
-        if (key_binding_wait)
+        if (menu_state.key_binding_wait)
             bottom = menu_text("HIT ANY KEY TO DEFINE, ESC WHEN DONE", "TASTE AUSW[HLEN, ESC : FERTIG");
         if (bottom)
             text_draw_centered(nullptr, static_cast<int>(0.5f * w), static_cast<int>(0.95f * h), bottom,
                                scale > 1.0f ? scale : 1.0f);
         const float s = std::sin(10 * t);
-        menu_item& selected = menu->item[menu_selection];
-        if (selected.kind == MENU_KEY_BINDING && key_binding_wait)
-            bind_awaited_key(menu_selection);
+        menu_item& selected = menu->item[menu_state.menu_selection];
+        if (selected.kind == MENU_KEY_BINDING && menu_state.key_binding_wait)
+            bind_awaited_key(menu_state.menu_selection);
         for (int i = 0; i < menu->count; ++i)
-            draw_item(menu, i, scale, y_offset, s, i == menu_selection);
+            draw_item(menu, i, scale, y_offset, s, i == menu_state.menu_selection);
 
         UpdateKeyboard();
         if (callback) {
             if (const int r = callback(0)) {
                 text_set_large_threshold(saved_threshold);
-                menu_background = outer_background;
+                menu_state.menu_background = outer_background;
                 return r;
             }
         }
@@ -258,20 +256,20 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
         // menu's own: Space and Enter toggle a switch.
         if (selected.kind == MENU_SLIDER || selected.kind == MENU_SWITCH)
             adjust_item(selected);
-        if (key_binding_wait) {
+        if (menu_state.key_binding_wait) {
             if (KeyWasHit(KEY_ESC, 0))
-                key_binding_wait = 0;
+                menu_state.key_binding_wait = 0;
         } else {
             if (esc_allowed && KeyWasHit(KEY_ESC, 0)) {
-                menu_selection = -1;
+                menu_state.menu_selection = -1;
                 result = -1;
                 done = true;
             } else if (KeyWasHit(KEY_SPACE, 0) || KeyWasHit(KEY_ENTER, 0)) {
                 menu_play_cursor();
                 KeyboardClearHits();
-                const int line = menu_selection;
+                const int line = menu_state.menu_selection;
                 const int r = selected.handler ? selected.handler(&selected) : 0;
-                menu_selection = line;
+                menu_state.menu_selection = line;
                 if (r) {
                     result = line;
                     done = true;
@@ -281,11 +279,13 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
                 }
             }
             if (!done && KeyWasHit(KEY_UP, 0)) {
-                menu_selection = menu_selection == 0 ? menu->count - 1 : menu_selection - 1;
+                menu_state.menu_selection =
+                    menu_state.menu_selection == 0 ? menu->count - 1 : menu_state.menu_selection - 1;
                 menu_play_cursor();
             }
             if (!done && KeyWasHit(KEY_DOWN, 0)) {
-                menu_selection = menu_selection >= menu->count - 1 ? 0 : menu_selection + 1;
+                menu_state.menu_selection =
+                    menu_state.menu_selection >= menu->count - 1 ? 0 : menu_state.menu_selection + 1;
                 menu_play_cursor();
             }
         }
@@ -300,14 +300,14 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
     vidsys_invalidate();
     wait_for_key(2);
     text_set_large_threshold(saved_threshold);
-    menu_background = outer_background;
+    menu_state.menu_background = outer_background;
     return result;
 }
 
 int menu_open(menu_block* menu, spare_page background, const char* title, const char* footer,
               menu_callback callback, float scale, float text_threshold, float y_offset, int esc_allowed)
 {
-    menu_selection = 0;
+    menu_state.menu_selection = 0;
     return menu_run(menu, background, title, footer, callback, scale, text_threshold, y_offset, esc_allowed);
 }
 
@@ -328,7 +328,7 @@ int menu_back(menu_item*)
 
 int menu_quit(menu_item*)
 {
-    const int yes = question_ask(menu_text("QUIT", "BEENDEN"), menu_background, 0.4f) == 1;
+    const int yes = question_ask(menu_text("QUIT", "BEENDEN"), menu_state.menu_background, 0.4f) == 1;
     if (yes)
         leave_level_request = 1;
     return yes;
@@ -336,20 +336,20 @@ int menu_quit(menu_item*)
 
 int menu_restart(menu_item*)
 {
-    if (question_ask(menu_text("RESTART", "STARTEN"), menu_background, 0.4f) != 1)
+    if (question_ask(menu_text("RESTART", "STARTEN"), menu_state.menu_background, 0.4f) != 1)
         return 0;
     leave_level_request = 0;
-    game_state = GAME_STATE_END_LEVEL;
+    state_machine.game_state = GAME_STATE_END_LEVEL;
     return 1;
 }
 
 int menu_options(menu_item*)
 {
     vidman_clear_screen(1, 0);
-    const int keep = menu_selection;
+    const int keep = menu_state.menu_selection;
     menu_open(menu_block_of(options_menu_table(), menu_language()), nullptr, menu_text("OPTIONS", "OPTIONEN"),
               nullptr, nullptr, 1.0f, 1.0f, 0.0f, 1);
-    menu_selection = keep;
+    menu_state.menu_selection = keep;
     leave_level_request = 0;
     audio_set_music_volume(game_config.music_volume);
     audio_set_sound_volume(game_config.sound_volume);
@@ -360,13 +360,13 @@ int menu_options(menu_item*)
 int menu_controls(menu_item*)
 {
     vidman_clear_screen(1, 0);
-    const int keep = menu_selection;
+    const int keep = menu_state.menu_selection;
     menu_open(menu_block_of(controls_menu_table(), menu_language()), nullptr,
               menu_text("CONTROLS", "STEUERUNG"),
               menu_text("ENTER TO REDEFINE KEY, ESC TO EXIT", "ENTER : TASTE [NDERN, ESC : ZUR]CK"), nullptr,
               0.5f, 0.0f, 0.0f, 1);
-    menu_selection = keep;
-    if (shell_mode)
+    menu_state.menu_selection = keep;
+    if (startup_flags.shell_mode)
         player_file_save();
     leave_level_request = 0;
     return 0;
@@ -374,7 +374,7 @@ int menu_controls(menu_item*)
 
 int menu_bind_key(menu_item*)
 {
-    key_binding_wait = !key_binding_wait;
+    menu_state.key_binding_wait = !menu_state.key_binding_wait;
     return 0;
 }
 

@@ -51,11 +51,14 @@ struct menu_table {
 // Called every pass with 0; a non-zero result ends the menu with it.
 using menu_callback = int (*)(int);
 
-extern int menu_selection;    // kept between calls; -1 after Esc
-extern int key_binding_wait;  // the selected CONTROLS line waits for a key
-// The background page of the menu running (null: none); the questions of
-// its handlers are asked over it.
-extern spare_page menu_background;
+struct menu_state_record {
+    int menu_selection = 0;    // kept between calls; -1 after Esc
+    int key_binding_wait = 0;  // the selected CONTROLS line waits for a key
+    // The background page of the menu running (null: none); the questions
+    // of its handlers are asked over it.
+    spare_page menu_background = nullptr;
+};
+extern menu_state_record menu_state;
 
 // Plays the audio manager's menu_cursor_sound or menu_buzz_sound. Tests
 // listen through menu_sounds.

@@ -19,6 +19,6 @@ const bitmap* hud_digit(int digit)
 void shell_players_install()
 {
     actors_install_hooks();
-    attack_cheat_tough = &cheat_tough;
+    attack_cheat_tough = &shell_cheats.cheat_tough;
     inventory_hud.digit_glyph = hud_digit;
 }

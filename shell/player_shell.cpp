@@ -26,7 +26,6 @@
 #include "world/level_state.h"
 
 shell_state shell;
-int shell_replay_flag = 0;
 
 namespace {
 
@@ -157,7 +156,7 @@ void place_window()
         shell.first_visible = 0;
     else
         shell.first_visible = std::clamp(at, 0, total - PLAYER_MENU_LINES);
-    menu_selection = at >= 0 ? at - shell.first_visible : 0;
+    menu_state.menu_selection = at >= 0 ? at - shell.first_visible : 0;
     fill_player_menu();
 }
 
@@ -174,7 +173,7 @@ void scroll_window(int by)
 
 void ask_delete()
 {
-    const int line = menu_selection;
+    const int line = menu_state.menu_selection;
     if (line < 0 || line >= player_menu.count)
         return;
     static const char* const words[GAME_LANGUAGES] = {"DELETE", "ENTFERNEN", "REMOVE", "REMOVE"};
@@ -212,18 +211,18 @@ int player_menu_keys(int)
     const int n = player_menu.count;
     // The menu moves the selection by the Up or Down hit after this: the
     // selection is set one line beyond where it is to land.
-    if (n > 1 && menu_selection == 0 && KeyWasHit(KEY_UP, 1)) {
+    if (n > 1 && menu_state.menu_selection == 0 && KeyWasHit(KEY_UP, 1)) {
         if (shell.first_visible > 0) {
             --shell.first_visible;
             fill_player_menu();
         }
-        menu_selection = 1;
-    } else if (n > 1 && menu_selection == n - 1 && KeyWasHit(KEY_DOWN, 1)) {
+        menu_state.menu_selection = 1;
+    } else if (n > 1 && menu_state.menu_selection == n - 1 && KeyWasHit(KEY_DOWN, 1)) {
         if (shell.first_visible + n < players_total()) {
             ++shell.first_visible;
             fill_player_menu();
         }
-        menu_selection = n - 2;
+        menu_state.menu_selection = n - 2;
     }
     if (KeyWasHit(KEY_PAGE_UP, 0))
         scroll_window(-PLAYER_MENU_LINES);
@@ -420,10 +419,10 @@ int shell_player_menu(menu_item*)
                                            0.41f, 0, 0.01f, 1);
         if (chosen < 0 || chosen >= player_menu.count) {
             if (players_total() > 0) {
-                const spare_page outer = menu_background;
-                menu_background = shell.screen;
+                const spare_page outer = menu_state.menu_background;
+                menu_state.menu_background = shell.screen;
                 const int quit = menu_quit(nullptr);
-                menu_background = outer;
+                menu_state.menu_background = outer;
                 if (quit)
                     end_program();
             } else {
@@ -495,10 +494,10 @@ int shell_main_menu()
             menu_open(menu, shell.screen, nullptr, nullptr, draw_player_name, 0.51f, 0, 0.05f, 1);
         if (chosen != -1 && chosen != menu->count - 1)
             return 1;
-        const spare_page outer = menu_background;
-        menu_background = shell.screen;
+        const spare_page outer = menu_state.menu_background;
+        menu_state.menu_background = shell.screen;
         const int quit = menu_quit(nullptr);
-        menu_background = outer;
+        menu_state.menu_background = outer;
         if (quit)
             return 0;
     }
@@ -512,7 +511,7 @@ void shell_run(start_record* rec, int show_player_menu)
     text_set_large_threshold(0);
     sounds_stop_all();
     audio_manager_get().sounds_blocked = 0;
-    if (!shell_mode) {
+    if (!startup_flags.shell_mode) {
         world_start_record(rec, 0);
         text_set_large_threshold(1.0f);
         return;
@@ -536,6 +535,6 @@ void shell_run(start_record* rec, int show_player_menu)
     profile.players.clear();
     leave_level_request = 0;
     wait_for_key(SHELL_END_WAIT_STEPS);
-    shell_replay_flag = world_current() < profile.record.worlds_reached;
+    shell.shell_replay_flag = world_current() < profile.record.worlds_reached;
     text_set_large_threshold(1.0f);
 }

@@ -16,6 +16,8 @@ struct shell_state {
     int start_flag = 0;             // a handler asks the shell to start play
     int first_visible = 0;          // first name of the player menu's window
     spare_page screen = nullptr;    // the saved screen the menus draw over
+    // The world played had been chosen below the furthest world reached.
+    int shell_replay_flag = 0;
 };
 extern shell_state shell;
 

@@ -5,9 +5,6 @@
 
 struct start_record;
 
-// The world played had been chosen below the furthest world reached.
-extern int shell_replay_flag;
-
 // Fills rec with the world to play (show_player_menu: open the player
 // menu first). QUIT in its menus ends the program.
 void shell_run(start_record* rec, int show_player_menu);

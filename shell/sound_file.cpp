@@ -20,7 +20,7 @@ void* sound_file_load(const char* name, int /*flag*/)
         zclose(f);
         return block;
     }
-    for (const std::string& element : search_path_elements(search_path))
+    for (const std::string& element : search_path_elements(resource_state.search_path))
         if (void* data = AIL_file_read(dos_resolve_path((element + name).c_str()).c_str(), nullptr))
             return data;
     return nullptr;

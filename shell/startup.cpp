@@ -45,8 +45,8 @@ int vurda_init(int argc, char** argv)
     start_record rec{};
     const int level_named = parse_command_line(&rec, argc, argv);
     vidsys_set_graphics(0, 0);
-    if (!loose_file_mode)
-        main_archive = wpr_open(MAIN_ARCHIVE_NAME);
+    if (!resource_state.loose_file_mode)
+        resource_state.main_archive = wpr_open(MAIN_ARCHIVE_NAME);
     world_list_load();
     if (!level_named) {
         audio_init();
@@ -58,10 +58,10 @@ int vurda_init(int argc, char** argv)
         sounds_free_all();
         audio_shutdown();
     } else {
-        shell_mode = 0;
+        startup_flags.shell_mode = 0;
     }
     start_record_store(&rec, WITH_LOADING_SCREEN);
-    game_state = GAME_STATE_START_LEVEL;
+    state_machine.game_state = GAME_STATE_START_LEVEL;
     return 1;
 }
 

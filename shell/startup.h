@@ -10,19 +10,23 @@ struct start_record;
 
 // ---- Flags of the command line and the configuration ----------------------
 
-// Set by the record switch R / the playback switch P (or the shell's demo).
-extern int record_requested;
-// The playback was asked for by the P switch, not by the shell's demo.
-extern int playback_from_command_line;
 // Characters of record_file_name, its terminator included; a longer name
 // of a P or R switch is refused (the switch is ignored).
 constexpr int RECORD_FILE_NAME_SIZE = 20;
-extern char record_file_name[RECORD_FILE_NAME_SIZE];
-// Texture memory in kilobytes (the K line or the M switch; 0: the default).
-extern int texture_memory_kb;
-// The player shell runs around the levels (set by world_list_load; 0 when
-// a level is named on the command line).
-extern int shell_mode;
+
+struct startup_flags_record {
+    // Set by the record switch R / the playback switch P (or the shell's demo).
+    int record_requested = 0;
+    // The playback was asked for by the P switch, not by the shell's demo.
+    int playback_from_command_line = 0;
+    char record_file_name[RECORD_FILE_NAME_SIZE] = "";
+    // Texture memory in kilobytes (the K line or the M switch; 0: the default).
+    int texture_memory_kb = 0;
+    // The player shell runs around the levels (set by world_list_load; 0
+    // when a level is named on the command line).
+    int shell_mode = 0;
+};
+extern startup_flags_record startup_flags;
 
 // ---- Start-up and shut-down ------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "world/level_state.h"
 #include "shell/menus.h"
 #include "shell/movie.h"
+#include "shell/player_shell.h"
 #include "shell/shell_run.h"
 #include "shell/startup.h"
 #include "shell/tally.h"
@@ -29,12 +30,7 @@
 #include "shell/player_files.h"
 #include "world/draw_frame.h"
 
-uint8_t game_state = GAME_STATE_END_LEVEL;
-float frame_dt = 0;
-float frame_dt_previous = 0;
-float playback_slow_sum = 0;
-float playback_fast_sum = 0;
-int frame_counter = 0;
+state_machine_record state_machine;
 
 namespace {
 
@@ -62,7 +58,7 @@ void back_to_shell()
     vidman_clear_screen(1, 1);
     start_record_store(&rec, WITH_LOADING_SCREEN);
     leave_level_request = 0;
-    game_state = GAME_STATE_END_LEVEL;
+    state_machine.game_state = GAME_STATE_END_LEVEL;
 }
 
 void start_level()
@@ -70,15 +66,15 @@ void start_level()
     level_restart();
     view_size_apply();
     FlushKeyboard();
-    if (record_requested)
-        RecordInit(record_file_name);
+    if (startup_flags.record_requested)
+        RecordInit(startup_flags.record_file_name);
     else if (platform_common.playback_requested)
-        PlaybackInit(record_file_name);
+        PlaybackInit(startup_flags.record_file_name);
     if (level_state.level_timer < 0) {
         std::printf("START LEVEL TEXT: %s\n", level_state.level_name);
         world_show_text(world_title(), START_TEXT_TIME);
     }
-    game_state = GAME_STATE_RESET_CLOCK;
+    state_machine.game_state = GAME_STATE_RESET_CLOCK;
 }
 
 void bonus_round()
@@ -105,9 +101,9 @@ void level_over()
     // A demo that the shell started ends with its level and goes back to
     // the shell, as Esc does: its play is no player's, so the tally keeps
     // no records of it, and the next world has no recording of its own.
-    if (platform_common.playback_requested && !playback_from_command_line) {
+    if (platform_common.playback_requested && !startup_flags.playback_from_command_line) {
         platform_common.playback_requested = 0;
-        game_state = GAME_STATE_TO_SHELL;
+        state_machine.game_state = GAME_STATE_TO_SHELL;
         return;
     }
     if (world_current() + 1 >= world_count())
@@ -118,22 +114,22 @@ void level_over()
     const level_record& s = level_state;
     if (s.level_timer < 0 && world_has_bonus() && s.live.treasures_found == s.treasures_total) {
         bonus_round();
-    } else if (shell_mode) {
+    } else if (startup_flags.shell_mode) {
         start_record rec{};
         if (world_next(&rec)) {
             leave_level_request = 0;
             start_record_set_next(&rec);
-            if (shell_replay_flag)
+            if (shell.shell_replay_flag)
                 back_to_shell();
         } else {
-            game_state = GAME_STATE_TO_SHELL;
+            state_machine.game_state = GAME_STATE_TO_SHELL;
         }
     } else {
         spare_page kept = vidman_allocate_spare_page();
         vidman_copy_target_to_spare_page(kept);
         vidman_copy_spare_to_target_page(kept);
         vidman_free_spare_page(kept);
-        game_state = GAME_STATE_GAME_OVER;
+        state_machine.game_state = GAME_STATE_GAME_OVER;
         view_area_clear();
     }
 }
@@ -144,21 +140,21 @@ void pause_menu()
     view_size_full_redraw();
     spare_page background = vidman_allocate_spare_page();
     vidman_copy_target_to_spare_page(background);
-    const uint8_t state_before = game_state;
+    const uint8_t state_before = state_machine.game_state;
     menu_open(menu_block_of(pause_menu_table(), platform_common.game_language), background, nullptr, nullptr,
               nullptr, 1.0f, 1.0f, 0.0f, 1);
     view_size_apply();
     vidman_free_spare_page(background);
-    if (game_state != state_before) {
+    if (state_machine.game_state != state_before) {
         RecordPlaybackDeinit();
     } else if (!leave_level_request) {
         sounds_resume_all();
-        game_state = GAME_STATE_RESET_CLOCK;
-    } else if (platform_common.record_mode == RECORD_PLAYBACK && !playback_from_command_line) {
+        state_machine.game_state = GAME_STATE_RESET_CLOCK;
+    } else if (platform_common.record_mode == RECORD_PLAYBACK && !startup_flags.playback_from_command_line) {
         RecordPlaybackDeinit();
         leave_level_request = 0;
-        game_state = GAME_STATE_END_LEVEL;
-    } else if (shell_mode) {
+        state_machine.game_state = GAME_STATE_END_LEVEL;
+    } else if (startup_flags.shell_mode) {
         level_tally(0);
         back_to_shell();
     } else {
@@ -169,8 +165,8 @@ void pause_menu()
 void game_over()
 {
     sounds_pause_all();
-    game_state = GAME_STATE_TO_SHELL;
-    if (!shell_mode)
+    state_machine.game_state = GAME_STATE_TO_SHELL;
+    if (!startup_flags.shell_mode)
         shutdown_exit("");
     if (level_state.live.lives <= 0)
         game_over_screen();
@@ -182,17 +178,17 @@ void frame_timer_reset()
 {
     frame_clock_delta();
     frame_clock_wait(FRAME_TIME);
-    frame_dt = frame_dt_previous = FRAME_TIME;
-    playback_slow_sum = playback_fast_sum = 0;
+    state_machine.frame_dt = state_machine.frame_dt_previous = FRAME_TIME;
+    state_machine.playback_slow_sum = state_machine.playback_fast_sum = 0;
 }
 
-void game_state_reload() { game_state = GAME_STATE_END_LEVEL; }
+void game_state_reload() { state_machine.game_state = GAME_STATE_END_LEVEL; }
 
-void game_state_shell() { game_state = GAME_STATE_TO_SHELL; }
+void game_state_shell() { state_machine.game_state = GAME_STATE_TO_SHELL; }
 
 void game_state_step()
 {
-    switch (game_state) {
+    switch (state_machine.game_state) {
     case GAME_STATE_END_LEVEL:
         level_end();
         start_level();
@@ -200,13 +196,13 @@ void game_state_step()
     case GAME_STATE_START_LEVEL: start_level(); break;
     case GAME_STATE_RESET_CLOCK:
         frame_timer_reset();
-        game_state = GAME_STATE_PLAYING;
+        state_machine.game_state = GAME_STATE_PLAYING;
         break;
     case GAME_STATE_PLAYING:
         game_frame();
         // A frame that ended the level keeps its ending; Esc then waits.
-        if (game_state == GAME_STATE_PLAYING && KeyWasHit(KEY_ESC, 0))
-            game_state = GAME_STATE_PAUSE_MENU;
+        if (state_machine.game_state == GAME_STATE_PLAYING && KeyWasHit(KEY_ESC, 0))
+            state_machine.game_state = GAME_STATE_PAUSE_MENU;
         break;
     case GAME_STATE_LEVEL_OVER: level_over(); break;
     case GAME_STATE_PAUSE_MENU: pause_menu(); break;

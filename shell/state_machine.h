@@ -16,16 +16,18 @@ enum game_state_kind : uint8_t {
     GAME_STATE_TO_SHELL = 7,
 };
 
-extern uint8_t game_state;
-
-// The frame clock (seconds): the time the next frame simulates, its
-// value at the start of the frame, and the catch-up sums of a playback.
-extern float frame_dt;
-extern float frame_dt_previous;
-extern float playback_slow_sum;
-extern float playback_fast_sum;
-// Frames played since program start.
-extern int frame_counter;
+struct state_machine_record {
+    uint8_t game_state = GAME_STATE_END_LEVEL;
+    // The frame clock (seconds): the time the next frame simulates, its
+    // value at the start of the frame, and the catch-up sums of a playback.
+    float frame_dt = 0;
+    float frame_dt_previous = 0;
+    float playback_slow_sum = 0;
+    float playback_fast_sum = 0;
+    // Frames played since program start.
+    int frame_counter = 0;
+};
+extern state_machine_record state_machine;
 
 // One step of the state machine; called for ever by the main loops.
 void game_state_step();

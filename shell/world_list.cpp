@@ -15,8 +15,6 @@
 #include "shell/level.h"
 #include "shell/startup.h"
 
-int shell_mode = 0;
-
 namespace {
 
 world_entry worlds[MAX_WORLDS];
@@ -110,7 +108,7 @@ int world_list_load()
     current = 0;
     FILE* f = open_language_file(WORLD_LIST_NAME, "r");
     if (!f) {
-        shell_mode = 0;
+        startup_flags.shell_mode = 0;
         return 0;
     }
     world_entry last{};
@@ -135,7 +133,7 @@ int world_list_load()
         last = e;
     }
     file_close(f);
-    shell_mode = count != 1;
+    startup_flags.shell_mode = count != 1;
     return 1;
 }
 

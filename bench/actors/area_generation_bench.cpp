@@ -32,8 +32,9 @@ void generate_demo_areas(benchmark::State& state)
     std::filesystem::create_directories(scratch);
     const std::filesystem::path start = std::filesystem::current_path();
     std::filesystem::current_path(scratch);
-    loose_file_mode = 1;
-    std::snprintf(search_path, sizeof search_path, "%s;%s;", VURDA_WORLD0_ASSETS, sources.c_str());
+    resource_state.loose_file_mode = 1;
+    std::snprintf(resource_state.search_path, sizeof resource_state.search_path, "%s;%s;",
+                  VURDA_WORLD0_ASSETS, sources.c_str());
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();
     model_cache_reset();

@@ -45,15 +45,15 @@ void BM_zopen_1mb_member(benchmark::State& state)
     for (size_t i = 0; i < member.data.size(); ++i)
         member.data[i] = static_cast<unsigned char>((i / 64) % 32 + (gen() % 4));
     wpr_write("MAIN.WPR", {{"OTHER.OAT", {'A', ' ', '1'}}, member}, nullptr);
-    main_archive = wpr_open("MAIN.WPR");
+    resource_state.main_archive = wpr_open("MAIN.WPR");
     for (auto _ : state) {
         zfile* f = zopen("TEXTURE.BIN", "rb");
         benchmark::DoNotOptimize(f->start);
         zclose(f);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(member.data.size()));
-    wpr_close(main_archive);
-    main_archive = nullptr;
+    wpr_close(resource_state.main_archive);
+    resource_state.main_archive = nullptr;
 }
 BENCHMARK(BM_zopen_1mb_member)->Unit(benchmark::kMillisecond);
 

@@ -45,7 +45,7 @@ void setup_files()
     if (done)
         return;
     done = true;
-    loose_file_mode = 1;
+    resource_state.loose_file_mode = 1;
     search_path_default();
     model_arena_init(model_arena_capacity(4096));
     vrx_write_room("room2k.vrx",

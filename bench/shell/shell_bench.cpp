@@ -67,8 +67,8 @@ void machine_start(const mode& m)
 void machine_stop()
 {
     level_end_if_active();
-    wpr_close(main_archive);
-    main_archive = nullptr;
+    wpr_close(resource_state.main_archive);
+    resource_state.main_archive = nullptr;
     vurda_deinit();
     exit_reset_guard();
     platform_dos_reset();
@@ -87,8 +87,8 @@ void game_start()
 // Steps the state machine until `frames` more frames have been played.
 void play_frames(int frames)
 {
-    const int until = frame_counter + frames;
-    while (frame_counter < until)
+    const int until = state_machine.frame_counter + frames;
+    while (state_machine.frame_counter < until)
         game_state_step();
 }
 
@@ -112,15 +112,15 @@ void PlaybackFrames(benchmark::State& state)
     const mode& m = modes[state.range(0)];
     machine_start(m);
     game_start();
-    std::snprintf(record_file_name, sizeof record_file_name, "%s", RECORDING);
-    record_requested = 1;
+    std::snprintf(startup_flags.record_file_name, sizeof startup_flags.record_file_name, "%s", RECORDING);
+    startup_flags.record_requested = 1;
     play_frames(RECORDED_FRAMES);
     RecordPlaybackDeinit();
-    record_requested = 0;
+    startup_flags.record_requested = 0;
     platform_common.playback_requested = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        game_state = GAME_STATE_END_LEVEL;
+        state_machine.game_state = GAME_STATE_END_LEVEL;
         game_state_step();
         state.ResumeTiming();
         play_frames(RECORDED_FRAMES);
@@ -186,7 +186,7 @@ void start_bonus_level()
     char level[] = "bonus0";
     char* argv[] = {program, no_sound, level};
     vurda_init(3, argv);
-    for (int i = 0; i < STEP_LIMIT && game_state != GAME_STATE_PLAYING; ++i)
+    for (int i = 0; i < STEP_LIMIT && state_machine.game_state != GAME_STATE_PLAYING; ++i)
         game_state_step();
 }
 
@@ -203,23 +203,23 @@ void LevelTimerPace(benchmark::State& state)
             machine_stop();
             break;
         }
-        if (game_state != GAME_STATE_PLAYING || level_state.level_timer < 0) {
+        if (state_machine.game_state != GAME_STATE_PLAYING || level_state.level_timer < 0) {
             state.SkipWithError("the timed level did not start");
             machine_stop();
             break;
         }
         game_state_step();  // the first frame simulates the reset frame clock's 1/30 s
         const float timer_start = level_state.level_timer;
-        const int frame_start = frame_counter;
+        const int frame_start = state_machine.frame_counter;
         const auto wall_start = std::chrono::steady_clock::now();
         double elapsed = 0;
-        while (elapsed < PLAY_SECONDS && game_state == GAME_STATE_PLAYING) {
+        while (elapsed < PLAY_SECONDS && state_machine.game_state == GAME_STATE_PLAYING) {
             game_state_step();
             elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
         }
         timer_fall += double(timer_start - level_state.level_timer);
         wall += elapsed;
-        frames += frame_counter - frame_start;
+        frames += state_machine.frame_counter - frame_start;
         machine_stop();
     }
     state.counters["pace"] = wall > 0 ? timer_fall / wall : 0;

@@ -91,8 +91,8 @@ void body_frame(benchmark::State& state)
     const std::string dir = "bodybench_" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
     write_creature(dir);
-    loose_file_mode = 1;
-    std::snprintf(search_path, sizeof search_path, "%s;", dir.c_str());
+    resource_state.loose_file_mode = 1;
+    std::snprintf(resource_state.search_path, sizeof resource_state.search_path, "%s;", dir.c_str());
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();
     model_cache_reset();

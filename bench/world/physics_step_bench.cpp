@@ -73,8 +73,8 @@ void physics_step_1000(benchmark::State& state)
                    vrx_box("ARENA", {-20, 0, -20}, {20, 20, 20}, ROOM_CELLS, true));
     write_text(dir / "VURDA.SAT", "DEFAULT 0.7 0.5 TRUE 0 NULL 1 NULL\r\n");
     write_text(dir / "VURDA.TSM", "# none\r\n");
-    loose_file_mode = 1;
-    std::snprintf(search_path, sizeof search_path, "%s;", dir.c_str());
+    resource_state.loose_file_mode = 1;
+    std::snprintf(resource_state.search_path, sizeof resource_state.search_path, "%s;", dir.c_str());
 
     world_deps_reset();
     world_clear();

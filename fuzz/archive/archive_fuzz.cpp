@@ -14,12 +14,12 @@ constexpr const char* INPUT_NAME = "INPUT.WPR";
 
 void read_members()
 {
-    main_archive = wpr_open(INPUT_NAME);
-    for (const wpr_entry& entry : main_archive->entries) {
+    resource_state.main_archive = wpr_open(INPUT_NAME);
+    for (const wpr_entry& entry : resource_state.main_archive->entries) {
         // Lookup names: the stored name with its last character '_'.
         if (!entry.name[0])
             continue;
-        zfile* f = wpr_extract(entry.name, main_archive);
+        zfile* f = wpr_extract(entry.name, resource_state.main_archive);
         if (!f)
             continue;
         unsigned char chunk[512];

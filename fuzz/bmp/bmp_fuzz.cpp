@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     load_all();
     fuzz_archive_close();
     fuzz_write_file("FUZZ.BMP", fuzz_bytes(data, size));
-    loose_file_mode = 1;
+    resource_state.loose_file_mode = 1;
     load_all();
-    loose_file_mode = 0;
+    resource_state.loose_file_mode = 0;
     return 0;
 }

@@ -66,10 +66,7 @@ void fuzz_begin()
         enter_scratch();
     exit_set_hook(throw_exit);
     exit_reset_guard();
-    fuzz_archive_close();
-    loose_file_mode = 0;
-    search_path_default();
-    data_path[0] = 0;
+    resource_reset();
 }
 
 bool fuzz_trapped(const std::function<void()>& fn)
@@ -170,15 +167,15 @@ void fuzz_archive(const std::vector<std::pair<std::string, std::string_view>>& m
     std::string header(reinterpret_cast<const char*>(wpr_signature), WPR_SIGNATURE_SIZE);
     header.resize(WPR_HEADER_SIZE, '\0');
     fuzz_write_file(ARCHIVE_NAME, header + directory + data);
-    main_archive = wpr_open(ARCHIVE_NAME);
+    resource_state.main_archive = wpr_open(ARCHIVE_NAME);
 }
 
 void fuzz_archive_close()
 {
-    wpr_close(main_archive);
-    main_archive = nullptr;
-    wpr_close(level_archive);
-    level_archive = nullptr;
+    wpr_close(resource_state.main_archive);
+    resource_state.main_archive = nullptr;
+    wpr_close(resource_state.level_archive);
+    resource_state.level_archive = nullptr;
 }
 
 std::vector<std::string_view> fuzz_split(const uint8_t* data, size_t size, int count)

@@ -19,7 +19,7 @@ int exit_land(int code, const platform_exit_steps& steps)
     exit_flush_output();
     try {
         steps.shut_down();
-        if (exit_screen_flag)
+        if (exit_status.exit_screen_flag)
             steps.show_exit_text();
     } catch (const platform_exit_landing& second) {
         log_file_close();

@@ -41,7 +41,7 @@ win32_handle open_data_handle(const char* name, uint32_t access, uint32_t share,
         win32_set_last_error(WIN32_ERROR_BAD_PATH);
         return WIN32_INVALID_HANDLE;
     }
-    for (const std::string& directory : search_path_elements(search_path)) {
+    for (const std::string& directory : search_path_elements(resource_state.search_path)) {
         const std::string path = dos_resolve_path((directory + file).c_str());
         const win32_handle handle =
             win32_create_file(path.c_str(), access, share, security, disposition, flags, template_file);

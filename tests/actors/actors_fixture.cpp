@@ -22,6 +22,7 @@
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
+#include "tests/support/test_resources.h"
 #include "world/camera.h"
 #include "world/level_state.h"
 #include "world/events/event_queue.h"
@@ -98,9 +99,8 @@ void actors_test::SetUp()
     room_list = nullptr;
     start_room = nullptr;
     current_object_text = nullptr;
-    loose_file_mode = 1;
-    std::snprintf(search_path, sizeof search_path, "%s/data;%s;%s;", VURDA_TEST_DATA_DIR,
-                  VURDA_WORLD_TEST_DATA_DIR, std::filesystem::current_path().c_str());
+    resources_from_folders({std::string(VURDA_TEST_DATA_DIR) + "/data", VURDA_WORLD_TEST_DATA_DIR,
+                            std::filesystem::current_path().string()});
     surfaces_load("NOLEVEL");
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();

@@ -14,6 +14,7 @@
 #include "graphics/models/model.h"
 #include "tests/actors/actors_fixture.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_resources.h"
 #include "tools/writers/asset_writers.h"
 #include "world/bodies/body.h"
 #include "world/level_state.h"
@@ -36,8 +37,7 @@ protected:
         up.m[3][1] = 1;
         prop.root = {0, mat34_identity, {{1, up, {}}}};
         vrx_write_model(here + "/PROP.vrx", prop);
-        std::snprintf(search_path, sizeof search_path, "%s/data;%s;%s;", VURDA_TEST_DATA_DIR,
-                      VURDA_WORLD_TEST_DATA_DIR, here.c_str());
+        resources_from_folders({std::string(VURDA_TEST_DATA_DIR) + "/data", VURDA_WORLD_TEST_DATA_DIR, here});
         oat_scope* scope = scope_from_lines(
             "BODY_VISIBLE TRUE\nBODY_COLLIDE TRUE\nBODY_BOUNDS_COLLIDE FALSE\nBODY_SPHERE_COLLIDE FALSE");
         mat34 at = mat34_identity;

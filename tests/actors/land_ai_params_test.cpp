@@ -180,7 +180,8 @@ TEST_F(land_ai_params, behaviour_words_are_exact)
 
 TEST_F(land_ai_params, the_demo_worlds_brute_builds)
 {
-    std::snprintf(search_path, sizeof search_path, "%s/content/world0;", VURDA_SOURCE_DIR);
+    std::snprintf(resource_state.search_path, sizeof resource_state.search_path, "%s/content/world0;",
+                  VURDA_SOURCE_DIR);
     auto* scope = new oat_scope;
     oat_init(scope);
     oat_load(scope, "BRUTE");

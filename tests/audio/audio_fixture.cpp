@@ -36,7 +36,7 @@ void audio_test::SetUp()
     write("MENU.OAT", "CURSOR_SOUND {\r\n  SOUND CLICK.WAV\r\n}\r\nBUZZ_SOUND {\r\n  SOUND HUM.WAV\r\n  "
                       "SOUND_VOLUME 0.5\r\n}\r\n");
 
-    loose_file_mode = 1;
+    resource_state.loose_file_mode = 1;
     search_path_default();
     sound_kit_bind_host(nullptr);
     audio_manager_reset();
@@ -59,7 +59,7 @@ void audio_test::TearDown()
     events_clear();
     current_player = nullptr;
     camera_room = nullptr;
-    loose_file_mode = 0;
+    resource_state.loose_file_mode = 0;
 }
 
 int audio_test::add(const char* file, vec3 at, int flags, float falloff, float min_volume)

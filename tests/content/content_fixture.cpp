@@ -14,6 +14,7 @@
 #include "graphics/textures/textures.h"
 #include "platform/common/common_state.h"
 #include "platform/common/recording.h"
+#include "tests/support/test_resources.h"
 #include "world/physics/physics.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
@@ -44,12 +45,9 @@ bool is_dos_name(const std::string& name)
 
 void content_test::SetUp()
 {
-    loose_file_mode = 0;
-    search_path_default();
-    main_archive = wpr_open("main.wpr");
-    level_archive = wpr_open((std::string(DEMO_WORLD) + ".wpr").c_str());
-    ASSERT_GT(main_archive->count, 0);
-    ASSERT_GT(level_archive->count, 0);
+    resources_from_archives("main.wpr", (std::string(DEMO_WORLD) + ".wpr").c_str());
+    ASSERT_GT(resource_state.main_archive->count, 0);
+    ASSERT_GT(resource_state.level_archive->count, 0);
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();
     model_cache_reset();
@@ -67,17 +65,14 @@ void content_test::TearDown()
     anim_cache_free();
     texture_anim_free();
     textures_free();
-    wpr_close(level_archive);
-    wpr_close(main_archive);
-    level_archive = nullptr;
-    main_archive = nullptr;
+    resource_reset();
 }
 
 void content_test::open_level_archive(const std::string& level)
 {
-    wpr_close(level_archive);
-    level_archive = wpr_open((level + ".wpr").c_str());
-    ASSERT_GT(level_archive->count, 0) << level;
+    wpr_close(resource_state.level_archive);
+    resource_state.level_archive = wpr_open((level + ".wpr").c_str());
+    ASSERT_GT(resource_state.level_archive->count, 0) << level;
 }
 
 std::vector<level_room_line> content_test::level_rooms(const std::string& level)

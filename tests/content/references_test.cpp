@@ -402,8 +402,8 @@ TEST_F(references_test, every_name_a_resource_gives_resolves_along_its_levels_se
         SCOPED_TRACE(l.archive);
         const std::set<std::string> level_members = member_names(l.archive);
         ASSERT_FALSE(level_members.empty()) << l.archive;
-        wpr_close(level_archive);
-        level_archive = wpr_open(l.archive.c_str());
+        wpr_close(resource_state.level_archive);
+        resource_state.level_archive = wpr_open(l.archive.c_str());
         textures_free();
         expect_loads("the textures of " + l.level, [] { textures_read("level001"); });
         reference_walk walk(level_members, main_members);

@@ -41,22 +41,22 @@ TEST_F(exit_paths, exit_screen_flag_is_set_by_an_empty_message_only)
         int flag;
     } cases[] = {{false, "", 1}, {false, "bye", 0}, {true, "", 1}, {true, "oops", 0}};
     for (const auto& c : cases) {
-        exit_screen_flag = -1;
+        exit_status.exit_screen_flag = -1;
         run_to_exit([&] { c.fatal ? graceful_exit(c.message) : shutdown_exit(c.message); });
-        EXPECT_EQ(exit_screen_flag, c.flag) << c.fatal << " \"" << c.message << "\"";
+        EXPECT_EQ(exit_status.exit_screen_flag, c.flag) << c.fatal << " \"" << c.message << "\"";
     }
 }
 
 TEST_F(exit_paths, normal_quit_tidies_up_and_ends_with_code_0)
 {
-    main_archive = wpr_open("ABSENT.WPR");
+    resource_state.main_archive = wpr_open("ABSENT.WPR");
     const trapped_exit e = run_to_exit([] { shutdown_exit("thanks for playing"); });
     EXPECT_EQ(e.code, 0);
     EXPECT_EQ(e.message, "thanks for playing");
     EXPECT_EQ(stand_in_core_calls.room_debug_dump, 1);
     EXPECT_EQ(stand_in_core_calls.level_end_if_active, 1);
     EXPECT_EQ(stand_in_core_calls.vurda_deinit, 1);
-    EXPECT_EQ(main_archive, nullptr);
+    EXPECT_EQ(resource_state.main_archive, nullptr);
 }
 
 TEST_F(exit_paths, fatal_error_shuts_the_game_down_before_it_ends)

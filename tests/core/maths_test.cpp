@@ -274,10 +274,10 @@ TEST(fast_math, exact_powers_and_bounded_error)
 {
     math_tables_init();
     EXPECT_EQ(fast_recip(2.0f), 0.5f);
-    EXPECT_EQ(fast_math_result, 0.5f);
+    EXPECT_EQ(fast_math.fast_math_result, 0.5f);
     EXPECT_EQ(fast_rsqrt(4.0f), 0.5f);
-    EXPECT_EQ(fast_recip_exponent[0], INFINITY);
-    EXPECT_EQ(fast_rsqrt_exponent[255], 0.0f);
+    EXPECT_EQ(fast_math.fast_recip_exponent[0], INFINITY);
+    EXPECT_EQ(fast_math.fast_rsqrt_exponent[255], 0.0f);
     for (float x = 1e-3f; x < 1e6f; x *= 1.0137f) {
         EXPECT_NEAR(fast_recip(x) * x, 1.0f, 1.5f / 4096) << x;
         EXPECT_NEAR(fast_rsqrt(x) * std::sqrt(x), 1.0f, 1.0f / 4096) << x;
@@ -289,13 +289,13 @@ TEST(fast_math, exact_powers_and_bounded_error)
 
 TEST(random, game_generator)
 {
-    random_state = 0;
+    game_random.random_state = 0;
     EXPECT_EQ(random_int(100), 0);  // unseeded: always 0
     random_seed(1001);
-    EXPECT_EQ(random_state, 1001u);
+    EXPECT_EQ(game_random.random_state, 1001u);
     // seed 1001 * 663608941 mod 2^32 = 2847586357; 2847586357 * 10 >> 32 = 6.
     EXPECT_EQ(random_int(10), 6);
-    EXPECT_EQ(random_state, 2847586357u);
+    EXPECT_EQ(game_random.random_state, 2847586357u);
     for (int i = 0; i < 1000; ++i) {
         const int r = random_int(10);
         EXPECT_GE(r, 0);

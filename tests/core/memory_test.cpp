@@ -115,7 +115,7 @@ TEST(fpu, single_precision_rounds_x87_results_to_24_bits_until_restored)
     const long double wide = one / three;
     EXPECT_EQ(narrow, static_cast<long double>(1.0f / 3.0f));
     EXPECT_NE(wide, narrow);
-    EXPECT_EQ(fpu_saved_control & 0x0300, 0x0300);  // the default: extended precision
+    EXPECT_EQ(fpu_state.fpu_saved_control & 0x0300, 0x0300);  // the default: extended precision
 }
 #endif
 

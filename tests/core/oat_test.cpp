@@ -166,7 +166,7 @@ TEST_F(attribute_files, anonymous_fields_are_numbered_across_the_run)
 {
     write_file("T.OAT", crlf({"LIST {", "? ONE", "? TWO", "? THREE", "}"}));
     scope_holder s;
-    const int first = oat_anonymous_counter;
+    const int first = oat_state.oat_anonymous_counter;
     oat_load(s, "T");
     const oat_list* list = oat_get_list(s, "LIST");
     ASSERT_EQ(list->count, 3);
@@ -175,7 +175,7 @@ TEST_F(attribute_files, anonymous_fields_are_numbered_across_the_run)
     EXPECT_EQ(std::string(list->entries[2].name), "?" + n);
     EXPECT_STREQ(oat_value_string(list->entries[0].value), "THREE");
     EXPECT_STREQ(oat_value_string(list->entries[2].value), "ONE");
-    EXPECT_EQ(oat_anonymous_counter, first + 3);
+    EXPECT_EQ(oat_state.oat_anonymous_counter, first + 3);
 }
 
 TEST_F(attribute_files, a_repeated_name_is_replaced_in_place)
@@ -201,8 +201,8 @@ TEST_F(attribute_files, basefile_is_read_in_place)
     EXPECT_STREQ(oat_get_string(s, "Z", ""), "BASE");
     EXPECT_STREQ(oat_need_value(s, "Z")->file, "base.OAT");
     EXPECT_EQ(oat_get_bool(s, "W", 1), 0);
-    EXPECT_STREQ(oat_current_file, "UNKNOWN");
-    EXPECT_EQ(oat_current_line, -1);
+    EXPECT_STREQ(oat_state.oat_current_file, "UNKNOWN");
+    EXPECT_EQ(oat_state.oat_current_line, -1);
 }
 
 TEST_F(attribute_files, positions_are_restored_after_a_base_file)
@@ -211,7 +211,7 @@ TEST_F(attribute_files, positions_are_restored_after_a_base_file)
     write_file("T.OAT", crlf({"BASEFILE BASE", "# two", "BAD"}));
     scope_holder s;
     EXPECT_FATAL(oat_load(s, "T"), "ERROR: bad OAT value \"\"\nfile T.OAT line 3");
-    EXPECT_STREQ(oat_current_file, "UNKNOWN");
+    EXPECT_STREQ(oat_state.oat_current_file, "UNKNOWN");
 }
 
 TEST_F(attribute_files, file_errors)

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/core_reset.h"
+#include "core/exit.h"
+#include "core/oat.h"
+#include "core/random.h"
 #include "core/resource.h"
 #include "core/wpr_write.h"
 #include "tests/core/test_files.h"
@@ -83,10 +87,10 @@ TEST_F(resources, archive_round_trip_through_zopen)
         {"PAL.PAL", random_bytes(768, 2)},
     };
     make_archive("main.wpr", members);
-    main_archive = wpr_open("MAIN.WPR");
-    ASSERT_NE(main_archive->file, nullptr);
-    EXPECT_EQ(main_archive->count, 4);
-    EXPECT_STREQ(main_archive->entries[1].name, "EMPTY.DA_");
+    resource_state.main_archive = wpr_open("MAIN.WPR");
+    ASSERT_NE(resource_state.main_archive->file, nullptr);
+    EXPECT_EQ(resource_state.main_archive->count, 4);
+    EXPECT_STREQ(resource_state.main_archive->entries[1].name, "EMPTY.DA_");
     for (const wpr_member& m : members) {
         EXPECT_EQ(read_resource(m.name.c_str()), m.data) << m.name;
         EXPECT_EQ(zfilesize(m.name.c_str()), static_cast<int>(m.data.size()));
@@ -152,19 +156,45 @@ TEST_F(resources, level_archive_shadows_the_main_archive)
 {
     make_archive("MAIN.WPR", {{"SHARED.OAT", text_bytes("main")}, {"ONLY.OAT", text_bytes("only")}});
     make_archive("LEVEL1.WPR", {{"shared.oat", text_bytes("level")}});
-    main_archive = wpr_open("MAIN.WPR");
-    level_archive = wpr_open("LEVEL1.WPR");
+    resource_state.main_archive = wpr_open("MAIN.WPR");
+    resource_state.level_archive = wpr_open("LEVEL1.WPR");
     EXPECT_EQ(read_resource("SHARED.OAT"), text_bytes("level"));
     EXPECT_EQ(read_resource("ONLY.OAT"), text_bytes("only"));
     EXPECT_EQ(zfilesize("SHARED.OAT"), 5);
 }
 
+// The core's reset closes both archives and brings every field it holds
+// back to its start.
+TEST_F(resources, core_reset_closes_the_archives_and_restores_the_start)
+{
+    make_archive("MAIN.WPR", {{"ONLY.OAT", text_bytes("only")}});
+    resource_state.main_archive = wpr_open("MAIN.WPR");
+    resource_state.level_archive = wpr_open("NONE.WPR");
+    std::strcpy(resource_state.data_path, "DATA");
+    search_path_set();
+    random_seed(7);
+    exit_status.exit_screen_flag = 1;
+    oat_state.oat_anonymous_counter = 3;
+    core_reset();
+    EXPECT_EQ(resource_state.main_archive, nullptr);
+    EXPECT_EQ(resource_state.level_archive, nullptr);
+    EXPECT_EQ(resource_state.loose_file_mode, 0);
+    EXPECT_STREQ(resource_state.search_path, ".;");
+    EXPECT_STREQ(resource_state.data_path, "");
+    EXPECT_EQ(game_random.random_state, 0u);
+    EXPECT_EQ(exit_status.exit_screen_flag, 0);
+    EXPECT_EQ(oat_state.oat_anonymous_counter, 0);
+    bool ok = true;
+    read_resource("ONLY.OAT", &ok);
+    EXPECT_FALSE(ok);
+}
+
 TEST_F(resources, a_missing_archive_is_empty_and_lookups_fall_through)
 {
-    main_archive = wpr_open("NONE.WPR");
-    EXPECT_EQ(main_archive->file, nullptr);
-    EXPECT_EQ(main_archive->count, 0);
-    EXPECT_EQ(wpr_extract("A.TXT", main_archive), nullptr);
+    resource_state.main_archive = wpr_open("NONE.WPR");
+    EXPECT_EQ(resource_state.main_archive->file, nullptr);
+    EXPECT_EQ(resource_state.main_archive->count, 0);
+    EXPECT_EQ(wpr_extract("A.TXT", resource_state.main_archive), nullptr);
     EXPECT_EQ(wpr_extract("A.TXT", nullptr), nullptr);
     bool ok = true;
     read_resource("A.TXT", &ok);
@@ -200,14 +230,14 @@ TEST_F(resources, a_cut_member_names_the_archive_and_the_member)
     for (size_t cut : {archive.size() - 4, archive.size() - 20, archive.size() - 40}) {
         SCOPED_TRACE(cut);
         write_file("CUT.WPR", bytes(archive.begin(), archive.begin() + long(cut)));
-        main_archive = wpr_open("CUT.WPR");
+        resource_state.main_archive = wpr_open("CUT.WPR");
         EXPECT_EQ(read_resource("A.TXT"), text_bytes("first"));
         const trapped_exit fatal = run_to_exit([] { zopen("B.PAL", "rb"); });
         EXPECT_EQ(fatal.code, 1);
         EXPECT_EQ(fatal.message.rfind("the archive CUT.WPR is damaged: member B.PAL (", 0), 0u)
             << fatal.message;
-        wpr_close(main_archive);
-        main_archive = nullptr;
+        wpr_close(resource_state.main_archive);
+        resource_state.main_archive = nullptr;
     }
 }
 
@@ -234,7 +264,7 @@ TEST_F(resources, member_size_limit)
 {
     make_archive("MAIN.WPR", {{"MAX.DAT", bytes(MAX_RESOURCE_SIZE, 0x42)}, {"OVER.DAT", text_bytes("x")}});
     patch_plain_size("MAIN.WPR", 1, MAX_RESOURCE_SIZE + 1);
-    main_archive = wpr_open("MAIN.WPR");
+    resource_state.main_archive = wpr_open("MAIN.WPR");
     zfile* f = zopen("MAX.DAT", "rb");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->size, MAX_RESOURCE_SIZE);
@@ -246,7 +276,7 @@ TEST_F(resources, member_size_limit)
 
 TEST_F(resources, names_longer_than_15_characters_are_fatal)
 {
-    main_archive = wpr_open("NONE.WPR");
+    resource_state.main_archive = wpr_open("NONE.WPR");
     EXPECT_FATAL(zopen("SIXTEEN_CHARS.XY", "rb"),
                  "resource name longer than 15 characters: \"SIXTEEN_CHARS.XY\"");
 }
@@ -277,7 +307,7 @@ TEST_F(resources, plain_files_along_the_search_path)
     ::mkdir("Levels/One", 0755);
     write_file("Levels/One/Room.Rat", "room");
     search_path_set_level("levels/one");
-    EXPECT_STREQ(search_path, ".;;levels/one;");
+    EXPECT_STREQ(resource_state.search_path, ".;;levels/one;");
     EXPECT_EQ(read_resource("ROOM.RAT"), text_bytes("room"));
     EXPECT_TRUE(file_exists("ROOM.RA_"));  // made in the current directory
     EXPECT_EQ(zfilesize("room.rat"), 4);
@@ -311,7 +341,7 @@ TEST_F(resources, writing_modes_are_fatal) { EXPECT_FATAL(zopen("A.TXT", "wb"), 
 TEST_F(resources, zread_clips_at_the_end)
 {
     make_archive("MAIN.WPR", {{"TEN.BIN", text_bytes("0123456789")}});
-    main_archive = wpr_open("MAIN.WPR");
+    resource_state.main_archive = wpr_open("MAIN.WPR");
     zfile* f = zopen("TEN.BIN", "rb");
     char buffer[16] = {};
     EXPECT_EQ(zread(buffer, 4, 2, f), 2);
@@ -346,7 +376,7 @@ TEST_F(resources, zgets_ends_lines_at_cr_only)
 {
     make_archive("MAIN.WPR", {{"CRLF.TXT", text_bytes("one\r\ntwo\r\n\r\nend\r")},
                               {"LF.TXT", text_bytes("aa\nbb\ncc\n")}});
-    main_archive = wpr_open("MAIN.WPR");
+    resource_state.main_archive = wpr_open("MAIN.WPR");
     zfile* f = zopen("CRLF.TXT", "rb");
     char line[64];
     const char* expected[] = {"one\n", "two\n", "\n", "end\n"};
@@ -369,7 +399,7 @@ TEST_F(resources, zgets_ends_lines_at_cr_only)
 TEST_F(resources, loose_file_mode_reads_plain_streams)
 {
     write_file("PLAIN.TXT", "a\nb\n");
-    loose_file_mode = 1;
+    resource_state.loose_file_mode = 1;
     zfile* f = zopen("plain.txt", "rb");
     ASSERT_NE(f, nullptr);
     ASSERT_NE(f->stream, nullptr);
@@ -383,18 +413,18 @@ TEST_F(resources, loose_file_mode_reads_plain_streams)
 
 TEST_F(resources, search_path_forms)
 {
-    std::strcpy(data_path, "DATA");
+    std::strcpy(resource_state.data_path, "DATA");
     search_path_set();
-    EXPECT_STREQ(search_path, ".;DATA;");
+    EXPECT_STREQ(resource_state.search_path, ".;DATA;");
     search_path_set_level("LEV");
-    EXPECT_STREQ(search_path, ".;;LEV;DATA");
+    EXPECT_STREQ(resource_state.search_path, ".;;LEV;DATA");
     search_path_default();
-    EXPECT_STREQ(search_path, ".;");
-    std::memset(data_path, 'D', 254);
-    data_path[254] = 0;
+    EXPECT_STREQ(resource_state.search_path, ".;");
+    std::memset(resource_state.data_path, 'D', 254);
+    resource_state.data_path[254] = 0;
     const trapped_exit e = run_to_exit([] { search_path_set(); });
     EXPECT_EQ(e.message.rfind("search path longer than 255 characters: ", 0), 0u);
-    EXPECT_STREQ(search_path, ".;");  // unchanged
+    EXPECT_STREQ(resource_state.search_path, ".;");  // unchanged
 }
 
 TEST_F(resources, search_path_next_skips_empty_elements)
@@ -435,7 +465,7 @@ TEST_F(resources, movie_open_walks_the_path_and_keeps_the_file)
 {
     ::mkdir("movies", 0755);
     write_file("movies/INTRO.FLC", "movie data");
-    std::strcpy(data_path, "MOVIES");
+    std::strcpy(resource_state.data_path, "MOVIES");
     search_path_set();
     const int fd = movie_open("intro.flc", DOS_O_RDONLY | DOS_O_BINARY);
     ASSERT_NE(fd, -1);
@@ -451,8 +481,8 @@ TEST_F(resources, archive_sounds_are_registered)
     make_archive(
         "LEVEL.WPR",
         {{"STEP.WAV", text_bytes("RIFF")}, {"ROOM.RAT", text_bytes("r")}, {"tune.xmi", text_bytes("FORM")}});
-    level_archive = wpr_open("LEVEL.WPR");
-    wpr_preload_sounds(level_archive);
+    resource_state.level_archive = wpr_open("LEVEL.WPR");
+    wpr_preload_sounds(resource_state.level_archive);
     const auto& sounds = stand_in_core_calls.sounds;
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].file_name, "STEP.WAV");

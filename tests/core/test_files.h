@@ -1,7 +1,7 @@
 // Files for the core tests: every test that touches files runs in a
 // fresh directory of its own (loose compressed copies are made in the
 // current directory and would otherwise outlive a fixture), with the
-// resource globals back at their start values.
+// resource record back at its start (resource_reset).
 #pragma once
 
 #include "tests/support/test_files.h"
@@ -17,6 +17,3 @@ public:
 private:
     temp_directory dir_;
 };
-
-// Resets loose_file_mode, the archives, the search path and data_path.
-void reset_resource_state();

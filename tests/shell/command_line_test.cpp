@@ -12,6 +12,7 @@
 #include "shell/audio.h"
 #include "shell/cheats.h"
 #include "shell/level.h"
+#include "shell/shell_reset.h"
 #include "shell/startup.h"
 
 namespace {
@@ -26,20 +27,19 @@ struct flags {
 
 flags current_flags()
 {
-    return {cheat_god,        cheat_tough,        cheat_speed,
-            cheat_ice,        cheat_bionic,       record_requested,
-            platform_common.playback_requested, playback_from_command_line, record_file_name,
-            texture_memory_kb, audio_manager_get().sound_enabled};
+    return {shell_cheats.cheat_god,        shell_cheats.cheat_tough,        cheat_speed,
+            cheat_ice,        cheat_bionic,       startup_flags.record_requested,
+            platform_common.playback_requested, startup_flags.playback_from_command_line, startup_flags.record_file_name,
+            startup_flags.texture_memory_kb, audio_manager_get().sound_enabled};
 }
 
 void reset_flags()
 {
-    cheat_god = cheat_tough = cheat_speed = cheat_ice = cheat_bionic = 0;
-    record_requested = platform_common.playback_requested = playback_from_command_line = 0;
-    record_file_name[0] = 0;
-    texture_memory_kb = 0;
+    shell_reset();
+    cheat_speed = cheat_ice = cheat_bionic = 0;
+    platform_common.playback_requested = 0;
     audio_manager_reset();
-    loose_file_mode = 1;
+    resource_state.loose_file_mode = 1;
 }
 
 struct command_case {
@@ -104,7 +104,7 @@ TEST(CommandLine, Table)
         EXPECT_EQ(parse_command_line(&rec, int(argv.size()), argv.data()), c.named);
         EXPECT_STREQ(rec.archive, c.archive);
         EXPECT_STREQ(rec.level, c.level);
-        EXPECT_EQ(loose_file_mode, c.loose_after);
+        EXPECT_EQ(resource_state.loose_file_mode, c.loose_after);
         const flags f = current_flags();
         const flags& e = c.expected;
         EXPECT_EQ(f.god, e.god);
@@ -120,7 +120,7 @@ TEST(CommandLine, Table)
         EXPECT_EQ(f.sound, e.sound);
     }
     reset_flags();
-    loose_file_mode = 0;
+    resource_state.loose_file_mode = 0;
 }
 
 } // namespace

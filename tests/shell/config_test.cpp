@@ -15,6 +15,7 @@
 #include "platform/common/common_state.h"
 #include "shell/config.h"
 #include "shell/movie.h"
+#include "shell/shell_reset.h"
 #include "shell/startup.h"
 #include "shell/unfinished_saves.h"
 #include "tests/support/exit_trap.h"
@@ -31,10 +32,9 @@ void fresh_video()
 void fresh_settings()
 {
     fresh_video();
-    texture_memory_kb = 0;
-    data_path[0] = 0;
+    shell_reset();
+    resource_reset();
     platform_common.game_language = 0;
-    game_config_reset();
 }
 
 class Config : public ::testing::Test {
@@ -105,12 +105,12 @@ TEST_F(Config, ReadTable)
         EXPECT_EQ(game_config.sound_volume, c.sound);
         EXPECT_EQ(game_config.movies_on, c.movies);
         if (c.path)
-            EXPECT_STREQ(data_path, c.path);
+            EXPECT_STREQ(resource_state.data_path, c.path);
         else
-            EXPECT_EQ(std::string(data_path), std::string(CONFIG_LINE_SIZE - 6, 'p'));
+            EXPECT_EQ(std::string(resource_state.data_path), std::string(CONFIG_LINE_SIZE - 6, 'p'));
         EXPECT_EQ(game_config.language, c.language);
         EXPECT_EQ(platform_common.game_language, c.language);
-        EXPECT_EQ(texture_memory_kb, c.texture_kb);
+        EXPECT_EQ(startup_flags.texture_memory_kb, c.texture_kb);
         const movie_mode m = current_movie_mode();
         EXPECT_EQ(m.width, c.movie.width);
         EXPECT_EQ(m.height, c.movie.height);
@@ -169,7 +169,7 @@ TEST_F(Config, WriteKeepsLinesAndReadsBack)
     EXPECT_EQ(game_config.sound_volume, 6);
     EXPECT_EQ(game_config.movies_on, 0);
     EXPECT_EQ(game_config.language, 1);
-    EXPECT_EQ(texture_memory_kb, 2048);
+    EXPECT_EQ(startup_flags.texture_memory_kb, 2048);
     EXPECT_EQ(current_movie_mode().width, 320);
 }
 

@@ -94,11 +94,11 @@ protected:
     static void fresh_video() { vidsys_reset(); }
     void start(const mode_case& mode)
     {
-        loose_file_mode = 0;
+        resource_state.loose_file_mode = 0;
         search_path_default();
         search_path_set_level("world0");
-        main_archive = wpr_open("main.wpr");
-        level_archive = wpr_open("world0.wpr");
+        resource_state.main_archive = wpr_open("main.wpr");
+        resource_state.level_archive = wpr_open("world0.wpr");
         vidsys_init_screen(mode.width, mode.height, mode.colours, 0);
         graphics_level_load("level001");
         vidsys_unlock_page();
@@ -109,9 +109,9 @@ protected:
     {
         hud_free();
         graphics_level_free();
-        wpr_close(level_archive);
-        wpr_close(main_archive);
-        level_archive = main_archive = nullptr;
+        wpr_close(resource_state.level_archive);
+        wpr_close(resource_state.main_archive);
+        resource_state.level_archive = resource_state.main_archive = nullptr;
         search_path_default();
         vidman_shutdown();
     }
@@ -139,12 +139,12 @@ protected:
             level_state.shown.air = c.air + 0.01f;
         player_in_mode(c.motion_mode);
         hud_panels_reset();
-        frame_dt = frame_dt_previous = 1.0f / 30;
+        state_machine.frame_dt = state_machine.frame_dt_previous = 1.0f / 30;
         vidsys_lock_page();
         vidsys_invalidate();
         vidsys_draw_border();
         level_state.shown.score = c.shown_score;
-        hud_draw_frame(frame_dt);
+        hud_draw_frame(state_machine.frame_dt);
         vidsys_unlock_page();
         vidsys_present(PRESENT_WHOLE_SCREEN);
         pc_video_present();
@@ -195,7 +195,7 @@ TEST_F(Hud, AirSupply)
     level_state = level_record{};
     level_state.live.health = level_state.live.air = 1.0f;
     player_in_mode(MOTION_SUBMERGED);
-    frame_dt = frame_dt_previous = 0.05f;
+    state_machine.frame_dt = state_machine.frame_dt_previous = 0.05f;
     for (int i = 0; i < 400; ++i)
         air_supply_update();
     EXPECT_NEAR(level_state.live.air, 1.0f - 20.0f / 30.0f, 1e-3f);

@@ -24,6 +24,7 @@
 #include "world/level_state.h"
 #include "shell/movie.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_resources.h"
 #include "world/rooms/room.h"
 
 namespace {
@@ -46,8 +47,7 @@ protected:
         start_room = nullptr;
         game_config.movies_on = 1;
         platform_common.game_language = 0;
-        loose_file_mode = 1;
-        std::snprintf(search_path, sizeof search_path, ".;%s/data;", VURDA_TEST_DATA_DIR);
+        resources_from_folders({".", std::string(VURDA_TEST_DATA_DIR) + "/data"});
         model_arena_init(model_arena_capacity(0));
         clump_registry_clear();
         model_cache_reset();
@@ -59,8 +59,7 @@ protected:
         clump_registry_clear();
         model_arena_free();
         platform_common.game_language = 0;
-        loose_file_mode = 0;
-        search_path_default();
+        resource_reset();
         platform_dos_reset();
         pc_machine_shutdown();
     }

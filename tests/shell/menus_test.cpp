@@ -18,16 +18,17 @@
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
-#include "shell/audio.h"
 #include "platform/dos/dos_platform.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
+#include "shell/audio.h"
 #include "shell/hud.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
-#include "tests/support/test_files.h"
-#include "world/level_state.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_resources.h"
+#include "world/level_state.h"
 
 namespace {
 
@@ -54,9 +55,7 @@ protected:
         static const vidsys_state fresh{};
         std::memcpy(static_cast<void*>(&vidsys), &fresh, sizeof vidsys);
         data_folder.emplace(VURDA_SHELL_DATA_DIR);
-        loose_file_mode = 0;
-        search_path_default();
-        main_archive = wpr_open("main.wpr");
+        resources_from_archives("main.wpr");
         vidsys_init_screen(320, 200, 256, 0);
         vidsys_unlock_page();
         hud_load(HUD_FOR_SHELL);
@@ -80,9 +79,7 @@ protected:
         DeinitKeyboard();
         menu_sounds = {};
         hud_free();
-        wpr_close(main_archive);
-        main_archive = nullptr;
-        search_path_default();
+        resource_reset();
         vidman_shutdown();
         platform_dos_reset();
         pc_machine_shutdown();
@@ -186,7 +183,7 @@ TEST_F(Menus, LinesWrapAndEscLeaves)
         start(c.keys);
         menu_block menu = three_lines();
         EXPECT_EQ(menu_open(&menu, nullptr, "TITLE", "FOOTER", feed_script, 1.0f, 1.0f, 0, 1), c.result);
-        EXPECT_EQ(menu_selection, c.result);
+        EXPECT_EQ(menu_state.menu_selection, c.result);
         TearDown();
     }
 }

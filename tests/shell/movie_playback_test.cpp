@@ -27,6 +27,7 @@
 #include "tests/support/headless_dos/headless_dos.h"
 #include "tests/support/striped_movie.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_resources.h"
 #include "tools/writers/recording_writer.h"
 
 namespace {
@@ -42,8 +43,7 @@ protected:
         timer_init();
         InitKeyboard();
         vidsys_reset();
-        loose_file_mode = 1;
-        std::snprintf(search_path, sizeof search_path, ".;");
+        resources_from_folders({"."});
         game_config.movies_on = 1;
         movie_mode_set(0, 0, 0);
     }
@@ -56,8 +56,7 @@ protected:
         vidsys_reset();
         movie_mode_set(0, 0, 1);
         game_config.movies_on = 1;
-        loose_file_mode = 0;
-        search_path_default();
+        resource_reset();
     }
     static void write_movie(const std::string& name, int w, int h, int frames)
     {
@@ -221,10 +220,8 @@ TEST_F(MoviePlayback, DemoWorldMoviesPlayToTheirEnd)
         {"vekdrown.flm", 30, 0.5}, {"vekfaint.flm", 30, 0.5}, {"final.flm", 60, 3.5},
     };
     current_folder data(VURDA_SHELL_DATA_DIR);
-    loose_file_mode = 0;
-    search_path_default();
-    main_archive = wpr_open("main.wpr");
-    ASSERT_NE(main_archive, nullptr);
+    resources_from_archives("main.wpr");
+    ASSERT_NE(resource_state.main_archive, nullptr);
     ASSERT_EQ(vidman_set_graphics(0, 320, 200, COLOUR_CODE_256, 0, 0), 0);
     for (const row& r : rows) {
         const double start = seconds();
@@ -233,8 +230,7 @@ TEST_F(MoviePlayback, DemoWorldMoviesPlayToTheirEnd)
         EXPECT_NEAR(seconds() - start, expected, 0.05) << r.playlist;
         EXPECT_EQ(platform_common.movie_playing, 0);
     }
-    wpr_close(main_archive);
-    main_archive = nullptr;
+    resource_reset();
 }
 
 TEST_F(MoviePlayback, CutScenesGiveTheGameItsModeAndViewBack)

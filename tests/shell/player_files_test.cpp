@@ -52,7 +52,7 @@ TEST_F(ProfileFiles, WorldLinesInheritMissingFields)
                            "world3 LAST");
     ASSERT_EQ(world_list_load(), 1);
     ASSERT_EQ(world_count(), 4) << "a blank line is no world; the last line needs no line end";
-    EXPECT_EQ(shell_mode, 1);
+    EXPECT_EQ(startup_flags.shell_mode, 1);
     const world_entry* third = world_at(2);
     EXPECT_STREQ(third->base, "world2");
     EXPECT_STREQ(third->title, "TOWERS");
@@ -77,11 +77,11 @@ TEST_F(ProfileFiles, OneWorldMeansNoShellAndNoListNoWorlds)
     write_file(WORLD_LIST_NAME, "world0 HALLS\r\n");
     ASSERT_EQ(world_list_load(), 1);
     EXPECT_EQ(world_count(), 1);
-    EXPECT_EQ(shell_mode, 0);
+    EXPECT_EQ(startup_flags.shell_mode, 0);
     fs::remove(WORLD_LIST_NAME);
     EXPECT_EQ(world_list_load(), 0);
     EXPECT_EQ(world_count(), 0);
-    EXPECT_EQ(shell_mode, 0);
+    EXPECT_EQ(startup_flags.shell_mode, 0);
 }
 
 TEST_F(ProfileFiles, WorldListsThatDoNotFitAreRefused)

@@ -72,15 +72,15 @@ protected:
         world_list_load();
         menu_frames.clear();
         menu_watch.shown = keep_menu_frame;
-        record_requested = platform_common.playback_requested = 0;
-        record_file_name[0] = '\0';
+        startup_flags.record_requested = platform_common.playback_requested = 0;
+        startup_flags.record_file_name[0] = '\0';
     }
     void TearDown() override
     {
         menu_watch = {};
         screen.stop();
-        record_requested = platform_common.playback_requested = 0;
-        record_file_name[0] = '\0';
+        startup_flags.record_requested = platform_common.playback_requested = 0;
+        startup_flags.record_file_name[0] = '\0';
     }
     // A player file with the first world done (its bonus round open).
     static void player_with_first_world(const std::string& name)
@@ -108,7 +108,7 @@ TEST_F(PlayerShell, FirstStartMakesDrelixAndStartsTheFirstWorld)
     EXPECT_EQ(read_file("DRELIX__.plr").size(), 1934u);
     EXPECT_STREQ(rec.archive, "world0.wpr");
     EXPECT_STREQ(rec.level, "world0");
-    EXPECT_EQ(shell_replay_flag, 0);
+    EXPECT_EQ(shell.shell_replay_flag, 0);
 }
 
 TEST_F(PlayerShell, WorldSelectAsksForTheBonusRoundOfADoneWorld)
@@ -148,9 +148,9 @@ TEST_F(PlayerShell, StartDemoPlaysTheFirstWorldsRecording)
     start_record rec{};
     shell_run(&rec, 0);
     EXPECT_STREQ(rec.archive, "world0.wpr");
-    EXPECT_STREQ(record_file_name, "world0.rec");
+    EXPECT_STREQ(startup_flags.record_file_name, "world0.rec");
     EXPECT_EQ(platform_common.playback_requested, 1);
-    EXPECT_EQ(record_requested, 0);
+    EXPECT_EQ(startup_flags.record_requested, 0);
 }
 
 TEST_F(PlayerShell, EscInTheMainMenuAsksQuit)

@@ -21,6 +21,7 @@
 #include "shell/menus.h"
 #include "shell/player_files.h"
 #include "shell/world_list.h"
+#include "tests/support/test_resources.h"
 #include "world/level_state.h"
 
 int shell_screen::sounds[2];
@@ -49,9 +50,7 @@ void shell_screen::start(const screen_options& options)
     } else {
         data_folder_.emplace(VURDA_SHELL_DATA_DIR);
     }
-    loose_file_mode = 0;
-    search_path_default();
-    main_archive = wpr_open("main.wpr");
+    resources_from_archives("main.wpr");
     vidsys_init_screen(options.width, options.height, 256, 0);
     // The game's colours, as a level has them (the title pictures carry them).
     uint8_t* palette = load_palette("titles");
@@ -86,9 +85,7 @@ void shell_screen::stop()
         fs::remove(WORLD_LIST_NAME);
         world_list_load();
     }
-    wpr_close(main_archive);
-    main_archive = nullptr;
-    search_path_default();
+    resource_reset();
     vidman_shutdown();
     platform_dos_reset();
     pc_machine_shutdown();

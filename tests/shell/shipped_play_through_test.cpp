@@ -89,9 +89,9 @@ TEST_F(ShippedPlayThrough, EveryLevelAndItsWorldsBonusRoundInOrderEachWithItsTit
         char* argv[] = {program, nullptr};
         vurda_init(1, argv);
         while (played.size() < expected.size()) {
-            for (int i = 0; i < STEPS_TO_PLAY && game_state != GAME_STATE_PLAYING; ++i)
+            for (int i = 0; i < STEPS_TO_PLAY && state_machine.game_state != GAME_STATE_PLAYING; ++i)
                 game_state_step();
-            ASSERT_EQ(game_state, GAME_STATE_PLAYING) << "after " << played.size() << " levels";
+            ASSERT_EQ(state_machine.game_state, GAME_STATE_PLAYING) << "after " << played.size() << " levels";
             const bool timed = level_state.level_timer >= 0;
             played.push_back(std::string(level_state.level_name) +
                              (timed ? "" : " " + std::string(world_title())));
@@ -103,7 +103,7 @@ TEST_F(ShippedPlayThrough, EveryLevelAndItsWorldsBonusRoundInOrderEachWithItsTit
                 leave_level_request = 1;  // the level's end zone
             }
             game_state_step();
-            ASSERT_EQ(game_state, GAME_STATE_LEVEL_OVER) << played.back();
+            ASSERT_EQ(state_machine.game_state, GAME_STATE_LEVEL_OVER) << played.back();
         }
         // Each level's tally opened the next line and marked every
         // treasure of its level found.
@@ -113,8 +113,7 @@ TEST_F(ShippedPlayThrough, EveryLevelAndItsWorldsBonusRoundInOrderEachWithItsTit
             EXPECT_EQ(profile.record.world[size_t(i)].completion, WORLD_TREASURES_FOUND) << i;
         level_end();
         vurda_deinit();
-        wpr_close(main_archive);
-        main_archive = nullptr;
+        resource_reset();
     } catch (const trapped_exit& e) {
         ADD_FAILURE() << "the game ended in the fatal path: " << e.message;
     }

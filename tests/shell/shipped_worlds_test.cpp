@@ -33,7 +33,7 @@ TEST_F(ShippedWorlds, EveryLevelIsListedWithItsTitleAndItsWorldsBonusRound)
 {
     ASSERT_EQ(world_list_load(), 1);
     ASSERT_EQ(world_count(), 6);
-    EXPECT_EQ(shell_mode, 1);
+    EXPECT_EQ(startup_flags.shell_mode, 1);
     struct expected {
         const char* base;
         const char* title;

@@ -9,6 +9,7 @@
 #include "shell/level.h"
 #include "world/level_state.h"
 #include "shell/state_machine.h"
+#include "shell/shell_reset.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ class FrameStep : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        shell_reset();
         level_state = level_record{};
         leave_level_request = 0;
-        cheat_god = 0;
         frame_clock = {};
     }
     void TearDown() override { SetUp(); }
@@ -54,9 +55,9 @@ TEST_F(FrameStep, EndTests)
         level_state.level_timer = c.timer;
         level_state.live.treasures_found = c.found;
         level_state.treasures_total = c.total;
-        game_state = GAME_STATE_PLAYING;
+        state_machine.game_state = GAME_STATE_PLAYING;
         game_frame_end_tests();
-        EXPECT_EQ(game_state, c.state);
+        EXPECT_EQ(state_machine.game_state, c.state);
     }
 }
 
@@ -67,17 +68,17 @@ TEST_F(FrameStep, TimerRunsOutToExactlyZero)
     level_state.live.lives = 1;
     level_state.level_timer = 0.1f;
     level_state.treasures_total = 3;
-    frame_dt = 0.033333335f;
+    state_machine.frame_dt = 0.033333335f;
     int frames = 0;
-    game_state = GAME_STATE_PLAYING;
-    while (game_state == GAME_STATE_PLAYING && frames < 10) {
+    state_machine.game_state = GAME_STATE_PLAYING;
+    while (state_machine.game_state == GAME_STATE_PLAYING && frames < 10) {
         level_timer_update();
         game_frame_end_tests();
         ++frames;
     }
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(level_state.level_timer, 0.0f);
-    EXPECT_EQ(game_state, GAME_STATE_LEVEL_OVER);
+    EXPECT_EQ(state_machine.game_state, GAME_STATE_LEVEL_OVER);
 
     level_state.level_timer = -1.0f;
     level_timer_update();
@@ -86,7 +87,7 @@ TEST_F(FrameStep, TimerRunsOutToExactlyZero)
 
 TEST_F(FrameStep, GodCheatKeepsThePlayerAlive)
 {
-    cheat_god = 1;
+    shell_cheats.cheat_god = 1;
     level_state.live.lives = 3;
     level_state.live.health = -0.5f;
     game_frame_death();
@@ -117,7 +118,7 @@ void install_fake_timer()
 TEST_F(FrameStep, FastMachineWaitsForTheRecording)
 {
     install_fake_timer();
-    playback_slow_sum = playback_fast_sum = 0;
+    state_machine.playback_slow_sum = state_machine.playback_fast_sum = 0;
     EXPECT_EQ(playback_pace(0.01f, 0.04f), 0);
     EXPECT_EQ(playback_pace(0.0f, 2.0f), 0);
     EXPECT_EQ(playback_pace(0.04f, 0.04f), 0);
@@ -132,7 +133,7 @@ TEST_F(FrameStep, FastMachineWaitsForTheRecording)
 TEST_F(FrameStep, SlowMachineShrinksTheViewEveryThreeSeconds)
 {
     install_fake_timer();
-    playback_slow_sum = playback_fast_sum = 0;
+    state_machine.playback_slow_sum = state_machine.playback_fast_sum = 0;
     const float recorded = 0.1f;
     std::vector<int> shrink_frames;
     for (int frame = 1; frame <= 200; ++frame)
@@ -148,15 +149,15 @@ TEST_F(FrameStep, SlowMachineShrinksTheViewEveryThreeSeconds)
 TEST_F(FrameStep, FramesOnTimeForgetTheSlowTime)
 {
     install_fake_timer();
-    playback_slow_sum = playback_fast_sum = 0;
+    state_machine.playback_slow_sum = state_machine.playback_fast_sum = 0;
     const float recorded = 0.1f;
     for (int i = 0; i < 23; ++i)
         ASSERT_EQ(playback_pace(0.125f, recorded), 0);
-    EXPECT_FLOAT_EQ(playback_slow_sum, 2.875f);
+    EXPECT_FLOAT_EQ(state_machine.playback_slow_sum, 2.875f);
     for (int i = 0; i < 4; ++i)
         playback_pace(0.1f, recorded);
-    EXPECT_EQ(playback_slow_sum, 0.0f);
-    EXPECT_FLOAT_EQ(playback_fast_sum, 0.1f);
+    EXPECT_EQ(state_machine.playback_slow_sum, 0.0f);
+    EXPECT_FLOAT_EQ(state_machine.playback_fast_sum, 0.1f);
     // The slow time starts again from nothing.
     for (int i = 0; i < 23; ++i)
         EXPECT_EQ(playback_pace(0.125f, recorded), 0);

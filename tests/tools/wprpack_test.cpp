@@ -37,11 +37,7 @@ protected:
         fs::create_directories("in");
         search_path_default();
     }
-    void TearDown() override
-    {
-        wpr_close(main_archive);
-        main_archive = nullptr;
-    }
+    void TearDown() override { resource_reset(); }
 
 private:
     temp_directory folder_;
@@ -65,8 +61,8 @@ TEST_F(packer, created_archive_reads_back_through_zopen)
         args += " in/" + name;
     }
     ASSERT_EQ(wprpack(args), 0);
-    main_archive = wpr_open("main.wpr");
-    ASSERT_EQ(main_archive->count, 4);
+    resource_state.main_archive = wpr_open("main.wpr");
+    ASSERT_EQ(resource_state.main_archive->count, 4);
     for (const auto& [name, data] : files) {
         zfile* f = zopen(name.c_str(), "rb");
         ASSERT_NE(f, nullptr) << name;

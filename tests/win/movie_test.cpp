@@ -21,6 +21,7 @@
 #include "shell/config.h"
 #include "shell/movie.h"
 #include "tests/support/striped_movie.h"
+#include "tests/support/test_resources.h"
 #include "tests/win/win_fixture.h"
 
 namespace {
@@ -35,8 +36,7 @@ protected:
         vidsys_reset();
         ::mkdir("first", 0777);
         ::mkdir("second", 0777);
-        std::strcpy(search_path, "first;second;");
-        loose_file_mode = 1;
+        resources_from_folders({"first", "second"});
         game_config.movies_on = 1;
     }
     void TearDown() override
@@ -44,8 +44,7 @@ protected:
         movie_close();
         vidsys_reset();
         movie_mode_set(0, 0, 1);
-        loose_file_mode = 0;
-        search_path_default();
+        resource_reset();
         WinLayer::TearDown();
     }
     // The palette index at (x, y) of the page drawn last.

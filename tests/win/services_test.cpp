@@ -183,7 +183,7 @@ protected:
         ::mkdir("second", 0777);
         write_file("second/INTRO.FLC", "movie");
         write_file("outside.flc", "secret");
-        std::strcpy(search_path, "first;second;");
+        std::strcpy(resource_state.search_path, "first;second;");
     }
     void TearDown() override
     {

@@ -12,6 +12,7 @@
 #include "graphics/models/model_arena.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/textures.h"
+#include "tests/support/test_resources.h"
 #include "tools/writers/asset_writers.h"
 #include "world/actions/message.h"
 #include "world/bodies/anim_list.h"
@@ -91,7 +92,7 @@ void body_test::SetUp()
     folder = "bodies_" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
     write_assets(folder);
-    std::snprintf(search_path, sizeof search_path, "%s/data;%s;", VURDA_TEST_DATA_DIR, folder.c_str());
+    resources_from_folders({std::string(VURDA_TEST_DATA_DIR) + "/data", folder});
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();
     model_cache_reset();

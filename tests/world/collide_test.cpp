@@ -12,6 +12,7 @@
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/textures.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_resources.h"
 #include "tests/world/world_fixture.h"
 #include "world/physics/collide_mesh.h"
 #include "core/collision/collide_tris.h"
@@ -244,7 +245,7 @@ protected:
     void SetUp() override
     {
         world_test::SetUp();
-        std::snprintf(search_path, sizeof search_path, ".;%s/data;", VURDA_TEST_DATA_DIR);
+        resources_from_folders({".", std::string(VURDA_TEST_DATA_DIR) + "/data"});
     }
 };
 

@@ -9,6 +9,7 @@
 #include "core/oat.h"
 #include "core/resource.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_resources.h"
 #include "world/physics/phys_object.h"
 #include "world/zones/force_field.h"
 
@@ -18,8 +19,7 @@ class force_fields : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        loose_file_mode = 1;
-        std::snprintf(search_path, sizeof search_path, "%s/data;", VURDA_TEST_DATA_DIR);
+        resources_from_folders({std::string(VURDA_TEST_DATA_DIR) + "/data"});
         oat_init(&file_);
         oat_load(&file_, "FIELDS");
     }

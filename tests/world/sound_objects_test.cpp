@@ -165,7 +165,7 @@ TEST_F(sound_objects, a_counter_holds_fifty_actions_at_most)
     std::FILE* f = std::fopen("COUNT51.OAT", "wb");
     std::fputs(actions.c_str(), f);
     std::fclose(f);
-    std::strcat(search_path, ".;");
+    std::strcat(resource_state.search_path, ".;");
     oat_scope scope;
     oat_init(&scope);
     oat_load(&scope, "COUNT51");

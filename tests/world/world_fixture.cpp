@@ -11,6 +11,7 @@
 #include "core/list.h"
 #include "core/oat.h"
 #include "core/resource.h"
+#include "tests/support/test_resources.h"
 #include "world/events/event_queue.h"
 #include "world/objects/activation.h"
 #include "world/objects/object_types.h"
@@ -118,8 +119,7 @@ void world_test::SetUp()
     start_room = nullptr;
     test_objects_destroyed = 0;
     current_object_text = nullptr;
-    loose_file_mode = 1;
-    std::snprintf(search_path, sizeof search_path, "%s/data;", VURDA_TEST_DATA_DIR);
+    resources_from_folders({std::string(VURDA_TEST_DATA_DIR) + "/data"});
     saved_entry = object_type_table[BORROWED_ENTRY];
     object_type_entry test_entry{};
     std::strcpy(test_entry.name, "TEST_OBJECT");

@@ -10,6 +10,7 @@
 #include "core/oat.h"
 #include "core/resource.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_resources.h"
 #include "world/zones/zone_expr.h"
 #include "world/zones/zone_shape.h"
 
@@ -19,8 +20,7 @@ class zone_expr : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        loose_file_mode = 1;
-        std::snprintf(search_path, sizeof search_path, "%s/data;", VURDA_TEST_DATA_DIR);
+        resources_from_folders({std::string(VURDA_TEST_DATA_DIR) + "/data"});
         oat_init(&file_);
         oat_load(&file_, "ZEXPR");
     }

@@ -47,8 +47,9 @@ int main(int argc, char** argv)
             std::perror(AREAGEN_LOG);
             return 1;
         }
-        loose_file_mode = 1;
-        std::snprintf(search_path, sizeof search_path, "%s;%s;", assets.c_str(), sources.c_str());
+        resource_state.loose_file_mode = 1;
+        std::snprintf(resource_state.search_path, sizeof resource_state.search_path, "%s;%s;", assets.c_str(),
+                      sources.c_str());
         model_arena_init(model_arena_capacity(0));
         // The meshes name their textures: with the list read, each name
         // resolves as in the game.

@@ -166,9 +166,9 @@ TEST_F(brute_chase, the_brute_wakes_chases_the_player_round_the_wall_punches_and
         std::string level = "depths";
         char* argv[] = {const_cast<char*>("vurda"), archive_switch.data(), level.data(), nullptr};
         vurda_init(3, argv);
-        for (int i = 0; i < CHASE_START_STEPS && game_state != GAME_STATE_PLAYING; ++i)
+        for (int i = 0; i < CHASE_START_STEPS && state_machine.game_state != GAME_STATE_PLAYING; ++i)
             game_state_step();
-        ASSERT_EQ(game_state, GAME_STATE_PLAYING);
+        ASSERT_EQ(state_machine.game_state, GAME_STATE_PLAYING);
 
         intelligent_actor* brute = actor_by_id("BRUTE");
         ASSERT_NE(brute, nullptr);
@@ -193,7 +193,7 @@ TEST_F(brute_chase, the_brute_wakes_chases_the_player_round_the_wall_punches_and
             vidsys_lock_page();
             game_state_step();
             vidsys_unlock_page();
-            ASSERT_EQ(game_state, GAME_STATE_PLAYING) << "frame " << n;
+            ASSERT_EQ(state_machine.game_state, GAME_STATE_PLAYING) << "frame " << n;
             ASSERT_EQ(actor_by_id("BRUTE"), brute) << "frame " << n;
             const vec3& at = brute->mover.phys.position;
 
@@ -274,8 +274,7 @@ TEST_F(brute_chase, the_brute_wakes_chases_the_player_round_the_wall_punches_and
 
         level_end();
         vurda_deinit();
-        wpr_close(main_archive);
-        main_archive = nullptr;
+        resource_reset();
     } catch (const trapped_exit& e) {
         ADD_FAILURE() << "ended in the fatal path: " << e.message;
     }

@@ -178,9 +178,9 @@ TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at
             // The end zone's movie is not played here (its fade is): the run
             // checks that the zone ends the level.
             game_config.movies_on = 0;
-            for (int i = 0; i < STEP_LIMIT && game_state != GAME_STATE_PLAYING; ++i)
+            for (int i = 0; i < STEP_LIMIT && state_machine.game_state != GAME_STATE_PLAYING; ++i)
                 game_state_step();
-            ASSERT_EQ(game_state, GAME_STATE_PLAYING);
+            ASSERT_EQ(state_machine.game_state, GAME_STATE_PLAYING);
             EXPECT_STREQ(level_state.level_name, c.level);
             EXPECT_EQ(level_state.treasures_total, c.treasures);
             EXPECT_EQ(mapman_area_count(), c.areas);
@@ -195,7 +195,7 @@ TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at
             auto play = [&](int count) {
                 for (int frame = 0; frame < count; ++frame) {
                     game_state_step();
-                    ASSERT_EQ(game_state, GAME_STATE_PLAYING) << "frame " << frame;
+                    ASSERT_EQ(state_machine.game_state, GAME_STATE_PLAYING) << "frame " << frame;
                     for (size_t k = 0; k < c.creatures.size(); ++k)
                         for (actor_seen& s : seen[k])
                             if (c.creatures[k].engaged && c.creatures[k].engaged(s.actor->ctrl))
@@ -240,8 +240,7 @@ TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at
             leave_level_request = 0;
             level_end();
             vurda_deinit();
-            wpr_close(main_archive);
-            main_archive = nullptr;
+            resource_reset();
         } catch (const trapped_exit& e) {
             ADD_FAILURE() << c.level << " ended in the fatal path: " << e.message;
         }

@@ -19,14 +19,14 @@
 #include "graphics/textures/texture_anim.h"
 #include "graphics/textures/textures.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_resources.h"
 #include "tools/writers/asset_writers.h"
 
 class model_test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        loose_file_mode = 1;
-        search_path_default();
+        resources_from_folders({"."});
         model_arena_init(model_arena_capacity(0));
         models_state_reset();
         textures_state_reset();

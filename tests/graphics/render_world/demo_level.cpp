@@ -378,11 +378,10 @@ void demo_machine_stop()
 void demo_level_start(int width, int height, int colours, void (*before_rooms)())
 {
     // The archives as the game opens them where it starts.
-    loose_file_mode = 0;
-    search_path_default();
+    resource_reset();
     search_path_set_level(LEVEL);
-    main_archive = wpr_open("main.wpr");
-    level_archive = wpr_open(WORLD_ARCHIVE);
+    resource_state.main_archive = wpr_open("main.wpr");
+    resource_state.level_archive = wpr_open(WORLD_ARCHIVE);
     // The level start's order: the configured mode, the level's graphics
     // (mode set, page locked, palette installed), the renderer, the
     // texture animations, then the rooms with their objects.
@@ -410,11 +409,7 @@ void demo_level_end()
     free_rooms();
     render_level_end();
     graphics_level_free();
-    wpr_close(level_archive);
-    wpr_close(main_archive);
-    level_archive = nullptr;
-    main_archive = nullptr;
-    search_path_default();
+    resource_reset();
     vidman_shutdown();
     vidsys_reset();
 }

@@ -340,9 +340,9 @@ TEST_F(BmpLoad, ShortAndMissingFiles)
     tall.bits = 24;
     tall.height_field = 0x7fffffff;
     write_test_bmp("TALLPLN", tall);
-    loose_file_mode = 1;
+    resource_state.loose_file_mode = 1;
     EXPECT_FATAL(load_bitmap("TALLPLN", 0, 0, 0, 0), "error reading TALLPLN.BMP");
-    loose_file_mode = 0;
+    resource_state.loose_file_mode = 0;
 
     EXPECT_FATAL(load_bitmap("NOSUCH", 0, 0, 0, 0),
                  "Fatal error: load_bitmap: Could not open file 'NOSUCH.BMP'!\n");

@@ -1,0 +1,19 @@
+#include "core/core_reset.h"
+
+#include "core/exit.h"
+#include "core/fpu.h"
+#include "core/maths.h"
+#include "core/oat.h"
+#include "core/random.h"
+#include "core/resource.h"
+
+void core_reset()
+{
+    resource_reset();
+    oat_state = {};
+    game_random = {};
+    exit_status = {};
+    exit_reset_guard();
+    fpu_state = {};
+    fast_math.fast_math_result = 0;
+}

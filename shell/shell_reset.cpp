@@ -1,0 +1,23 @@
+#include "shell/shell_reset.h"
+
+#include "shell/cheats.h"
+#include "shell/config.h"
+#include "shell/hud.h"
+#include "shell/menus.h"
+#include "shell/player_files.h"
+#include "shell/player_shell.h"
+#include "shell/startup.h"
+#include "shell/state_machine.h"
+
+void shell_reset()
+{
+    state_machine = {};
+    startup_flags = {};
+    shell_cheats = {};
+    menu_state = {};
+    shell = {};
+    profile = {};
+    hud_free();
+    hud_panels_reset();
+    game_config_reset();
+}
