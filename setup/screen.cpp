@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/pc/dpmi.h"
+#include "setup/form.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 
@@ -178,6 +179,7 @@ void screen_init()
     cursor_remembered = false;
     cursor_hide();
     window_stack.clear();
+    forms.stack.clear();
     screen.status_window = text_window{79, 40, 0, 1, 0, 0, 0x71, 0};
     last_clock_time = -1;
     clock_colon = true;

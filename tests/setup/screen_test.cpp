@@ -4,6 +4,7 @@
 
 #include "platform/pc/dpmi.h"
 #include "platform/pc/machine.h"
+#include "setup/form.h"
 #include "setup_fixture.h"
 
 TEST_F(SetupScreen, StartsWithTheBackgroundPatternInVideoMemoryAtB8000)
@@ -111,6 +112,15 @@ TEST_F(SetupScreen, ClockDateIsTheRunTimeLibrarysTextWithASpacePaddedDay)
     status_clock_update();
     EXPECT_EQ(screen_row(0).substr(62, 17), "Sat Dec  5\xB0\xB0"
                                             "08:00");
+}
+
+TEST_F(SetupScreen, StartEmptiesTheWindowAndFormStacks)
+{
+    win_open_blue(10, 5, 3, 3, 0);
+    form_push();
+    screen_init();
+    EXPECT_EQ(screen.current_window, &screen.root_window);
+    EXPECT_TRUE(forms.stack.empty());
 }
 
 TEST(SetupScreenMono, MonochromeAdapterDrawsAtB0000)
