@@ -107,9 +107,9 @@ void attack_update(float)
     for (attack* a = sentinel.next; a != &sentinel; a = a->next)
         ++count;
     world.debug_value = count;
-    if (!current_player)
+    if (!world.current_player)
         return;
-    phys_object* player = player_get_phys(current_player);
+    phys_object* player = player_get_phys(world.current_player);
     const float r = player->world_shape.sphere.radius;
     capsule cap;
     capsule_init(&cap, player->world_shape.sphere.centre, r, r * 0.5f);

@@ -10,6 +10,7 @@
 #include "world/camera.h"
 #include "world/classes/pickup.h"
 #include "world/game_hooks.h"
+#include "world/world.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ void receive(player_object* player, void* pickup)
 
 void request_mode(int mode)
 {
-    if (current_player)
-        motion_request_mode(&current_player->motion, mode);
+    if (world.current_player)
+        motion_request_mode(&world.current_player->motion, mode);
 }
 
 int rope_end_stop() { return actors_state.rope_top_flag; }
@@ -47,7 +48,7 @@ camera_move_kind camera_kind(const attack_move& row)
 
 int camera_state(camera_player_state* out)
 {
-    player_object* p = current_player;
+    player_object* p = world.current_player;
     if (!p)
         return 0;
     *out = camera_player_state{};

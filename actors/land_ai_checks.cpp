@@ -10,6 +10,7 @@
 #include "core/maths.h"
 #include "world/bodies/orient.h"
 #include "world/physics/physics.h"
+#include "world/world.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ bool hero_attacking_with(std::initializer_list<int> kinds)
 // The hero faces the creature within 20 degrees.
 bool hero_faces(const landai_controller* c)
 {
-    if (!current_player)
+    if (!world.current_player)
         return false;
-    return std::fabs(orient_yaw_to(&current_player->orient, vneg(c->dir_to_hero))) <= 0.349066f;
+    return std::fabs(orient_yaw_to(&world.current_player->orient, vneg(c->dir_to_hero))) <= 0.349066f;
 }
 
 bool both_dodges(const landai_controller* c)

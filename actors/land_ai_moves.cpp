@@ -18,7 +18,7 @@
 #include "world/physics/physics.h"
 #include "world/world.h"
 
-int landai_hero_sound(int which) { return current_player ? current_player->sounds[which] : -1; }
+int landai_hero_sound(int which) { return world.current_player ? world.current_player->sounds[which] : -1; }
 
 void landai_end_attack(landai_controller* c)
 {

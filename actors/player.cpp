@@ -163,15 +163,15 @@ void player_init(player_object* player, const object_placement* placement)
 
 void player_create(const object_placement* placement, float start_yaw)
 {
-    current_object_text = "Player Object";
+    world.current_object_text = "Player Object";
     auto* player = static_cast<player_object*>(object_alloc_record(sizeof(player_object)));
     player_init(player, placement);
-    current_player = player;
+    world.current_player = player;
     list_append(&world.objects, player);
     player->base.owning_list = &world.objects;
     player->orient.yaw.value = start_yaw;
     if (room* r = room_find(placement->position))
-        camera_room = r;
+        world.camera_room = r;
 
     actors_state.player_attack = player_attack_state{};
     actors_state.player_dizzy_timer = 0;
@@ -184,7 +184,7 @@ void player_create(const object_placement* placement, float start_yaw)
         ramp_set(&player->stars->depth_ramp, 1.0f);
     }
     player_respawn_reset();
-    current_object_text = nullptr;
+    world.current_object_text = nullptr;
 }
 
 void player_destroy(object_base* self)
@@ -196,22 +196,22 @@ void player_destroy(object_base* self)
     message_free(&player->kick_message);
     phys_free(&player->mover.phys);
     object_base_free(self);
-    if (current_player == player)
-        current_player = nullptr;
+    if (world.current_player == player)
+        world.current_player = nullptr;
 }
 
 phys_object* player_get_phys(player_object* player) { return &player->mover.phys; }
 
-int player_exists() { return current_player != nullptr; }
+int player_exists() { return world.current_player != nullptr; }
 
 int player_motion_mode()
 {
-    return current_player ? int{current_player->motion.current_mode} : int{MOTION_GROUND};
+    return world.current_player ? int{world.current_player->motion.current_mode} : int{MOTION_GROUND};
 }
 
-room* player_room() { return current_player ? current_player->base.room : nullptr; }
+room* player_room() { return world.current_player ? world.current_player->base.room : nullptr; }
 
-float player_radius() { return current_player ? current_player->mover.phys.radius : 0.0f; }
+float player_radius() { return world.current_player ? world.current_player->mover.phys.radius : 0.0f; }
 
 float player_yaw(player_object* player) { return player->orient.yaw.value; }
 
@@ -219,7 +219,7 @@ int player_move_phase() { return actors_state.player_attack.phase; }
 
 void player_place(room* r, const vec3& position, float heading)
 {
-    player_object* player = current_player;
+    player_object* player = world.current_player;
     if (!player)
         return;
     player->mover.phys.position = position;
@@ -238,7 +238,7 @@ void player_life_reset()
 
 void player_touch_others()
 {
-    player_object* player = current_player;
+    player_object* player = world.current_player;
     if (!player || !(player->mover.phys.flags & COLLIDE_WITH_OBJ))
         return;
     for (int i = 0; i < active_objects.active_count; ++i) {
@@ -250,12 +250,12 @@ void player_touch_others()
 
 void player_hurt_sound()
 {
-    if (current_player)
-        sound_play(current_player->sounds[HURT_SOUND]);
+    if (world.current_player)
+        sound_play(world.current_player->sounds[HURT_SOUND]);
 }
 
 void player_gasp_sound()
 {
-    if (current_player)
-        sound_play(current_player->sounds[GASP_SOUND]);
+    if (world.current_player)
+        sound_play(world.current_player->sounds[GASP_SOUND]);
 }

@@ -39,7 +39,7 @@ void player_draw(object_base* self)
     auto* player = reinterpret_cast<player_object*>(self);
     mat34 matrix;
     orient_to_matrix(&matrix, player->mover.phys.position, &player->orient);
-    if (player == current_player)
+    if (player == world.current_player)
         playerfx_update(player, world.frame_dt);
     draw_body(player->main_body, matrix);
     draw_body(player->arms, matrix);
@@ -79,7 +79,7 @@ void player_message(object_base* self, const object_message* message)
 
 void player_stars_on()
 {
-    body* stars = current_player ? current_player->stars : nullptr;
+    body* stars = world.current_player ? world.current_player->stars : nullptr;
     if (!stars)
         return;
     actors_state.player_dizzy_flag = 1;
@@ -90,7 +90,7 @@ void player_stars_on()
 
 void player_stars_update(float dt)
 {
-    body* stars = current_player ? current_player->stars : nullptr;
+    body* stars = world.current_player ? world.current_player->stars : nullptr;
     if (!stars || actors_state.player_dizzy_timer <= 0)
         return;
     const float before = actors_state.player_dizzy_timer;
@@ -111,7 +111,7 @@ void player_stars_off()
 {
     actors_state.player_dizzy_flag = 0;
     actors_state.player_dizzy_timer = 0;
-    body* stars = current_player ? current_player->stars : nullptr;
+    body* stars = world.current_player ? world.current_player->stars : nullptr;
     if (!stars)
         return;
     stars->flags &= ~BODY_VISIBLE;
@@ -133,9 +133,9 @@ void player_respawn_reset()
     actors_state.player_attack.timer = 0;
     actors_state.swim_stroke_time = 666.0f;
     actors_state.swim_burst_time = 666.0f;
-    if (!current_player)
+    if (!world.current_player)
         return;
-    orient_frame& o = current_player->orient;
+    orient_frame& o = world.current_player->orient;
     o.yaw.acceleration = actors_state.player_turn_limits.yaw_dampening;
     o.yaw.rate_limit = actors_state.player_turn_limits.yaw_max_rate;
     o.pitch.acceleration = actors_state.player_turn_limits.pitch_dampening;

@@ -8,7 +8,7 @@
 #include "core/maths.h"
 #include "graphics/render/render_state.h"
 #include "platform/common/actions.h"
-#include "world/cheats.h"
+#include "world/world.h"
 #include "world/level_state.h"
 #include "world/objects/activation.h"
 #include "world/physics/physics.h"
@@ -78,7 +78,7 @@ void player_harmful_surfaces(phys_object* body, float dt)
         level_state.live.health -= s->health * dt;
         if (level_state.live.health <= 0 && level_state.shown.health != 0 && s->death_movie &&
             std::strcmp(s->death_movie, "NULL") != 0)
-            death_movie_request = s->death_movie;
+            level_state.death_movie_request = s->death_movie;
         return;
     }
 }
@@ -102,7 +102,7 @@ void player_landing(player_object* player)
     if (rise > 3.0f)
         player_footstep_sound(player->sounds[DEFAULT_RIGHT_FOOTSTEP_SOUND]);
     if (rise > 10.0f && !player_on_soft_surface(body)) {
-        if (!cheat_ice)
+        if (!world.cheat_ice)
             level_state.live.health -= rise * 0.01f;
         if (rise > 13.0f)
             motion_request_mode(&player->motion, MOTION_STUNNED);
@@ -215,7 +215,7 @@ void player_tick(object_base* self, float dt)
 
 void player_footstep_sound(int sound)
 {
-    player_object* player = current_player;
+    player_object* player = world.current_player;
     if (!player || player->motion.current_mode != MOTION_GROUND)
         return;
     const contact_list& contacts = player->mover.phys.contacts;

@@ -336,7 +336,7 @@ void playerfx_update(player_object* player, float dt)
 
 void rope_climb_sounds(float speed, float dt)
 {
-    player_object* player = current_player;
+    player_object* player = world.current_player;
     if (!player)
         return;
     const float a = 10.0f * dt - std::floor(10.0f * dt);
@@ -355,7 +355,7 @@ void rope_climb_sounds(float speed, float dt)
 
 int rope_facing_kind()
 {
-    player_object* player = current_player;
+    player_object* player = world.current_player;
     if (!player || !player->mover.phys.rope)
         return 0;
     const orient_frame& o = player->orient;

@@ -9,6 +9,7 @@
 #include "shell/text.h"
 #include "world/camera.h"
 #include "world/rooms/room.h"
+#include "world/world.h"
 
 debug_display_switches debug_display;
 
@@ -81,7 +82,7 @@ std::vector<std::string> audio_debug_lines()
         }
         lines.push_back(states);
     }
-    lines.push_back(camera_room ? camera_room->name : "");
+    lines.push_back(world.camera_room ? world.camera_room->name : "");
     return lines;
 }
 

@@ -10,7 +10,7 @@
 
 void camera_place_at_checkpoint()
 {
-    camera_room = level_state.checkpoint_room;
+    world.camera_room = level_state.checkpoint_room;
     const vec3 eye = level_state.checkpoint_position;
     const float heading = level_state.checkpoint_rotation.y;
     render.camera.eye = eye;

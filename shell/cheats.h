@@ -2,7 +2,7 @@
 // the world's simulation reads (speed, bionic, ice) live with the world.
 #pragma once
 
-#include "world/cheats.h"
+#include "world/world.h"
 
 struct shell_cheats_record {
     // Health that falls to 0 is set back to 1.0.

@@ -34,8 +34,8 @@ struct cheat_word {
 
 const cheat_word cheat_words[] = {
     {"god", &shell_cheats.cheat_god}, {"tough", &shell_cheats.cheat_tough},
-    {"speed", &cheat_speed},          {"ice", &cheat_ice},
-    {"bionic", &cheat_bionic},
+    {"speed", &world.cheat_speed},          {"ice", &world.cheat_ice},
+    {"bionic", &world.cheat_bionic},
 };
 
 // The six characters after the switch letter ("cheat_") are skipped unread.

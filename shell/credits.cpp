@@ -91,6 +91,6 @@ int shell_start_demo(menu_item*)
     platform_common.playback_requested = 1;
     startup_flags.playback_from_command_line = 0;
     startup_flags.record_requested = 0;
-    leave_level_request = 0;
+    level_state.leave_level_request = 0;
     return 1;
 }

@@ -9,7 +9,7 @@
 
 void room_debug_dump()
 {
-    const room* r = camera_room;
+    const room* r = world.camera_room;
     if (!r)
         return;
     std::printf("%s N:%p S:%p E:%p W:%p U:%p D:%p\n", r->name, static_cast<void*>(r->links[SIDE_N]),

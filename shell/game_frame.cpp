@@ -110,7 +110,7 @@ void game_frame_end_tests()
     const level_record& s = level_state;
     if (s.live.lives <= 0)
         state_machine.game_state = GAME_STATE_GAME_OVER;
-    else if (leave_level_request)
+    else if (level_state.leave_level_request)
         state_machine.game_state = GAME_STATE_LEVEL_OVER;
     else if (s.level_timer == 0.0f)
         state_machine.game_state = GAME_STATE_LEVEL_OVER;
@@ -122,9 +122,9 @@ void game_frame()
 {
     recording_frame_start();
     UpdateKeyboard();
-    if (camera_room) {
-        camera_room->frame_link_mask = 0;
-        camera_room->frame_kludge_links = nullptr;
+    if (world.camera_room) {
+        world.camera_room->frame_link_mask = 0;
+        world.camera_room->frame_kludge_links = nullptr;
     }
     view_size_keys();
     state_machine.frame_dt_previous = state_machine.frame_dt;
@@ -140,8 +140,8 @@ void game_frame()
     ++raster.frame_counter;
     level_timer_update();
     air_supply_update();
-    death_movie_pending = death_movie_request;
-    death_movie_request = nullptr;
+    death_movie_pending = level_state.death_movie_request;
+    level_state.death_movie_request = nullptr;
     game_frame_death();
     frame_timing();
     level_state.live.play_time += state_machine.frame_dt;

@@ -81,7 +81,7 @@ void level_state_reset(const start_record* rec, int loading_screen)
 void free_rooms()
 {
     room_list_free();
-    camera_room = nullptr;
+    world.camera_room = nullptr;
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void level_start(start_record* rec, int loading_screen)
     if (resource_state.level_archive)
         wpr_preload_sounds(resource_state.level_archive);
 
-    death_movie_request = nullptr;
+    level_state.death_movie_request = nullptr;
     death_movie_pending = nullptr;
     player_stars_reset();
     flag_zone_reset();
@@ -153,7 +153,7 @@ void level_start(start_record* rec, int loading_screen)
     placement_matrix(&start.transform, &start);
     player_create(&start, level_state.checkpoint_rotation.y);
     camera_place_at_checkpoint();
-    world_seed_rendered_rooms(camera_room);
+    world_seed_rendered_rooms(world.camera_room);
     if (pre_movie[0])
         fli_play(pre_movie);
     vidsys_end_title_screen();
@@ -223,10 +223,10 @@ void player_respawn()
     player_place(checkpoint, level_state.checkpoint_position, level_state.checkpoint_rotation.y);
     if (elsewhere)
         events_clear();
-    death_movie_request = nullptr;
+    level_state.death_movie_request = nullptr;
     death_movie_pending = nullptr;
     player_life_reset();
-    world_seed_rendered_rooms(camera_room);
+    world_seed_rendered_rooms(world.camera_room);
     world_reset();
     level_state.live.health = 1.0f;
     level_state.live.energy = 1.0f;

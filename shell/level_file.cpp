@@ -81,7 +81,7 @@ void add_room(const char* name, const vec3& origin, int loading_screen)
     const size_t length = std::strlen(name);
     if (length == 0 || length > ROOM_NAME_LEN)
         graceful_exit("room name syntax");
-    if (!room_list && loading_screen) {
+    if (!world.room_list && loading_screen) {
         title_screen(0, 1);
         loading_bar = load_bitmap("pbar", 0, 1, 0, 0);
         loading_frame = load_bitmap("healthfr", 0, 1, 0, 0);
@@ -91,7 +91,7 @@ void add_room(const char* name, const vec3& origin, int loading_screen)
     for (size_t i = 0; i < length; ++i)
         r->name[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
     r->sound = -1;
-    room** tail = &room_list;
+    room** tail = &world.room_list;
     while (*tail)
         tail = &(*tail)->next;
     *tail = r;
@@ -99,8 +99,8 @@ void add_room(const char* name, const vec3& origin, int loading_screen)
     // The first room's mesh places the level's start point.
     if (!level_state.checkpoint_room) {
         level_state.checkpoint_room = r;
-        level_state.checkpoint_position = level_start_point.position;
-        level_state.checkpoint_rotation = level_start_point.angles;
+        level_state.checkpoint_position = world.level_start_point.position;
+        level_state.checkpoint_rotation = world.level_start_point.angles;
     }
 }
 
@@ -194,10 +194,10 @@ int level_file_read(char* pre_movie, const char* file, int loading_screen)
 void level_rooms_load(int loading_screen)
 {
     int count = 0;
-    for (room* r = room_list; r; r = r->next)
+    for (room* r = world.room_list; r; r = r->next)
         ++count;
     int n = 0;
-    for (room* r = room_list; r; r = r->next) {
+    for (room* r = world.room_list; r; r = r->next) {
         ++n;
         if (loading_screen)
             level_progress_draw(float(n) / float(count));
@@ -207,17 +207,17 @@ void level_rooms_load(int loading_screen)
 
 void level_load(char* pre_movie, const char* level, int loading_screen)
 {
-    room_list = nullptr;
-    start_room = nullptr;
-    level_start_point = {};
+    world.room_list = nullptr;
+    world.start_room = nullptr;
+    world.level_start_point = {};
     char file[LEVEL_LINE_SIZE];
     std::snprintf(file, sizeof file, "%s.lev", level);
     level_file_read(pre_movie, file, loading_screen);
     audio_manager_get().sounds_blocked = 1;
     level_rooms_load(loading_screen);
     audio_manager_get().sounds_blocked = 0;
-    camera_room = level_state.checkpoint_room;
-    if (!camera_room)
+    world.camera_room = level_state.checkpoint_room;
+    if (!world.camera_room)
         graceful_exit("ERROR: bad level starting position");
     mapman_generate_areas(AREAS_AS_STORED);
     if (loading_screen)

@@ -322,7 +322,7 @@ int menu_close(menu_item*) { return 1; }
 
 int menu_back(menu_item*)
 {
-    leave_level_request = 1;
+    level_state.leave_level_request = 1;
     return 1;
 }
 
@@ -330,7 +330,7 @@ int menu_quit(menu_item*)
 {
     const int yes = question_ask(menu_text("QUIT", "BEENDEN"), menu_state.menu_background, 0.4f) == 1;
     if (yes)
-        leave_level_request = 1;
+        level_state.leave_level_request = 1;
     return yes;
 }
 
@@ -338,7 +338,7 @@ int menu_restart(menu_item*)
 {
     if (question_ask(menu_text("RESTART", "STARTEN"), menu_state.menu_background, 0.4f) != 1)
         return 0;
-    leave_level_request = 0;
+    level_state.leave_level_request = 0;
     state_machine.game_state = GAME_STATE_END_LEVEL;
     return 1;
 }
@@ -350,7 +350,7 @@ int menu_options(menu_item*)
     menu_open(menu_block_of(options_menu_table(), menu_language()), nullptr, menu_text("OPTIONS", "OPTIONEN"),
               nullptr, nullptr, 1.0f, 1.0f, 0.0f, 1);
     menu_state.menu_selection = keep;
-    leave_level_request = 0;
+    level_state.leave_level_request = 0;
     audio_set_music_volume(game_config.music_volume);
     audio_set_sound_volume(game_config.sound_volume);
     write_config_file();
@@ -368,7 +368,7 @@ int menu_controls(menu_item*)
     menu_state.menu_selection = keep;
     if (startup_flags.shell_mode)
         player_file_save();
-    leave_level_request = 0;
+    level_state.leave_level_request = 0;
     return 0;
 }
 

@@ -533,7 +533,7 @@ void shell_run(start_record* rec, int show_player_menu)
     free_shell();
     vidsys_unlock_page();
     profile.players.clear();
-    leave_level_request = 0;
+    level_state.leave_level_request = 0;
     wait_for_key(SHELL_END_WAIT_STEPS);
     shell.shell_replay_flag = world_current() < profile.record.worlds_reached;
     text_set_large_threshold(1.0f);

@@ -57,7 +57,7 @@ void back_to_shell()
     shell_run(&rec, 0);
     vidman_clear_screen(1, 1);
     start_record_store(&rec, WITH_LOADING_SCREEN);
-    leave_level_request = 0;
+    level_state.leave_level_request = 0;
     state_machine.game_state = GAME_STATE_END_LEVEL;
 }
 
@@ -91,7 +91,7 @@ void bonus_round()
     start_record rec{};
     std::snprintf(rec.archive, sizeof rec.archive, "%s.wpr", world_bonus_base());
     std::snprintf(rec.level, sizeof rec.level, "%s", world_bonus_base());
-    leave_level_request = 0;
+    level_state.leave_level_request = 0;
     start_record_set_next(&rec);
 }
 
@@ -117,7 +117,7 @@ void level_over()
     } else if (startup_flags.shell_mode) {
         start_record rec{};
         if (world_next(&rec)) {
-            leave_level_request = 0;
+            level_state.leave_level_request = 0;
             start_record_set_next(&rec);
             if (shell.shell_replay_flag)
                 back_to_shell();
@@ -147,12 +147,12 @@ void pause_menu()
     vidman_free_spare_page(background);
     if (state_machine.game_state != state_before) {
         RecordPlaybackDeinit();
-    } else if (!leave_level_request) {
+    } else if (!level_state.leave_level_request) {
         sounds_resume_all();
         state_machine.game_state = GAME_STATE_RESET_CLOCK;
     } else if (platform_common.record_mode == RECORD_PLAYBACK && !startup_flags.playback_from_command_line) {
         RecordPlaybackDeinit();
-        leave_level_request = 0;
+        level_state.leave_level_request = 0;
         state_machine.game_state = GAME_STATE_END_LEVEL;
     } else if (startup_flags.shell_mode) {
         level_tally(0);

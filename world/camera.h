@@ -8,9 +8,6 @@ struct orient_frame;
 struct phys_object;
 struct room;
 
-// The room that holds the eye.
-extern room* camera_room;
-
 // One acrobatic move kind of the player.
 struct camera_move_kind {
     float phase_time[2];  // durations of phases 1 and 2

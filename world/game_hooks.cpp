@@ -2,8 +2,7 @@
 
 #include "world/physics/controller_record.h"
 #include "core/memory.h"
-
-player_object* current_player = nullptr;
+#include "world/world.h"
 
 namespace {
 
@@ -73,9 +72,12 @@ void world_install_game_hooks(const world_game_hooks& hooks)
 
 void world_reset_game_hooks() { world_game = defaults; }
 
-object_base* world_player_object() { return current_player ? player_as_object(current_player) : nullptr; }
+object_base* world_player_object()
+{
+    return world.current_player ? player_as_object(world.current_player) : nullptr;
+}
 
 phys_object* world_player_phys()
 {
-    return current_player ? world_game.player_get_phys(current_player) : nullptr;
+    return world.current_player ? world_game.player_get_phys(world.current_player) : nullptr;
 }

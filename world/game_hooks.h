@@ -16,10 +16,6 @@ struct phys_object;
 // Begins with an object_base (class PLAYER, built by the characters).
 struct player_object;
 
-// The current player: set by player_create, null before it and after
-// player_destroy.
-extern player_object* current_player;
-
 // The player record begins with its object header.
 inline object_base* player_as_object(player_object* player) { return reinterpret_cast<object_base*>(player); }
 

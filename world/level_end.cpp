@@ -16,23 +16,23 @@ namespace {
 
 void dump_rooms()
 {
-    for (room* r = room_list; r; r = r->next)
+    for (room* r = world.room_list; r; r = r->next)
         std::printf("ROOM %s, world coords ZONE zone box ( %f %f %f %f %f %f )\n ", r->name, r->box_min.x,
                     r->box_min.y, r->box_min.z, r->box_max.x, r->box_max.y, r->box_max.z);
 }
 
 void dump_player()
 {
-    if (!current_player)
+    if (!world.current_player)
         return;
-    const phys_object* p = world_game.player_get_phys(current_player);
+    const phys_object* p = world_game.player_get_phys(world.current_player);
     vec3 local = p->position;
     if (p->room)
         local = vsub(local, p->room->origin);
     std::printf("\ncamera object world pos: %5.5f %5.5f %5.5f\n", p->position.x, p->position.y,
                 p->position.z);
     std::printf("camera object room pos:  %5.5f %5.5f %5.5f (%5.5f)\n", local.x, local.y, local.z,
-                world_game.player_yaw(current_player));
+                world_game.player_yaw(world.current_player));
     std::printf("camera object vel: %5.5f %5.5f %5.5f\n", p->velocity.x, p->velocity.y, p->velocity.z);
 }
 
@@ -75,13 +75,11 @@ void dump_level_end()
 
 }  // namespace
 
-int world_objects_freeing = 0;
-
 void world_free_objects()
 {
     if (platform_common.record_mode == 0)
         dump_level_end();
-    world_objects_freeing = 1;
+    world.objects_freeing = 1;
     while (world.objects) {
         auto* object = static_cast<object_base*>(world.objects->data);
         list_node* first = world.objects;
@@ -91,7 +89,7 @@ void world_free_objects()
             list_remove(&world.objects, object);
         object_free_record(object);
     }
-    world_objects_freeing = 0;
+    world.objects_freeing = 0;
     list_free(&world.objects);
     list_free(&world.edit_objects);
 }

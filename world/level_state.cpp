@@ -1,5 +1,3 @@
 #include "world/level_state.h"
 
 level_record level_state;
-int leave_level_request = 0;
-const char* death_movie_request = nullptr;

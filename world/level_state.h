@@ -40,13 +40,13 @@ struct level_record {
     room* checkpoint_room;
     vec3 checkpoint_position;
     vec3 checkpoint_rotation;  // the middle angle is the heading
+
+    // Set by a GAME action END (and by the menus); the frame step then ends
+    // the level.
+    int leave_level_request;
+    // A movie name the player's death plays instead of its default death
+    // movies; set by the movie zones during a frame (null when none).
+    const char* death_movie_request;
 };
 
 extern level_record level_state;
-
-// Set by a GAME action END (and by the menus); the frame step then ends
-// the level.
-extern int leave_level_request;
-// A movie name the player's death plays instead of its default death
-// movies; set by the movie zones during a frame (null when none).
-extern const char* death_movie_request;

@@ -3,17 +3,28 @@
 // substeps.
 #pragma once
 
+#include <cstdint>
+
 #include "core/list.h"
 #include "core/maths.h"
 #include "graphics/render/frame.h"
+#include "world/events/event_queue.h"
+#include "world/objects/object_types.h"
 #include "world/ramp.h"
 
 struct object_base;
+struct player_object;
 struct room;
 
 constexpr int WORLD_SUBSTEPS = 10;
 // As many rooms as the renderer draws in one frame.
 constexpr int MAX_RENDERED_ROOMS = MAX_FRAME_ROOMS;
+
+// Where a room mesh's CAMERA comment puts the player at the level start.
+struct start_point_record {
+    vec3 position;
+    vec3 angles;  // (0, heading, 0)
+};
 
 struct world_record {
     // Rooms the renderer drew in the last frame, in drawing order; never
@@ -47,12 +58,57 @@ struct world_record {
     float substep_phase;  // 0.0, 0.1 ... 0.9 within a frame
     list_node* objects;   // the world object list, newest first
     int debug_value;      // shown by the debug overlay
+
+    // The level's rooms in file order (the level file links them).
+    room* room_list;
+    // The first room given geometry since the level start cleared it.
+    room* start_room;
+    // The room that holds the eye.
+    room* camera_room;
+    start_point_record level_start_point;
+    // The current player: set by player_create, null before it and after
+    // player_destroy.
+    player_object* current_player;
+    // The description of the object being created (its OBJECT line or its
+    // attribute file name), shown by placement errors; null otherwise.
+    const char* current_object_text;
+    // The current parent transform: the identity, except while a body
+    // creates its sub-objects (then the carrying part's matrix).
+    const mat34* current_parent_transform = &mat34_identity;
+    // Set while world_free_objects ends the level's objects.
+    int objects_freeing;
+    // A class beyond object_type_table, searched after it: none in the
+    // game (no constructor); a test installs its own class here.
+    object_type_entry extra_object_type;
+    queued_event event_queue[max_events];
+
+    // The command-line cheats that change the simulation; the shell sets
+    // them from its command line. cheat_speed doubles the simulated frame
+    // time and cheat_bionic slows the first phase of the player's moves
+    // (world_frame_dt); every contact friction is 0 while cheat_ice is set.
+    int cheat_speed;
+    int cheat_bionic;
+    int cheat_ice;
+
+    // Read by sphere_hit_triangle: 0 normal; 1 every hit reports the face
+    // normal (BUMPER); 2 only hits inside the face count (TOUCH_SENSOR).
+    // The two classes set it around one call; it is 0 at all other times.
+    uint8_t triangle_test_mode;
+
+    // Set only while an EDIT_OBJECT builds its body.
+    int body_nonuniform_scale_allowed;
+    // The camera-facing matrices of sprite bodies (sprite_matrices_update).
+    mat34 sprite_matrix_facing = mat34_identity;
+    mat34 sprite_matrix_upright = mat34_identity;
 };
 
 extern world_record world;
-// Set while world_free_objects ends the level's objects.
-extern int world_objects_freeing;
 
+// Puts the world's records (world with its event queue, level_state,
+// active_objects) and the reached flag zone back as they are at program
+// start, then world_clear. Frees neither rooms nor objects: free them
+// first.
+void world_state_reset();
 void world_reset();
 void world_clear();
 void world_step(float dt);

@@ -10,8 +10,8 @@
 #include "graphics/models/model.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/render_state.h"
-#include "world/cheats.h"
 #include "world/game_hooks.h"
+#include "world/level_state.h"
 #include "world/camera.h"
 #include "world/classes/light.h"
 #include "world/draw/room_lights.h"
@@ -23,8 +23,7 @@
 #include "world/physics/phys_object.h"
 #include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
-
-world_record world;
+#include "world/zones/zone_classes.h"
 
 namespace {
 
@@ -32,7 +31,10 @@ constexpr float MAX_FRAME_DT = 0.2f;
 constexpr float BIONIC_RECOVERY = 0.75f;  // seconds back to full speed
 constexpr float BIONIC_SLOWDOWN = 9.0f;
 
-object_base* player_object_base() { return current_player ? player_as_object(current_player) : nullptr; }
+object_base* player_object_base()
+{
+    return world.current_player ? player_as_object(world.current_player) : nullptr;
+}
 
 }  // namespace
 
@@ -60,6 +62,17 @@ void world_reset()
     render.camera_to_world = world.camera_to_world;
     fov_wobble_reset();
     ramp_set(&world.bionic_ramp, 0.0f);
+}
+
+void world_state_reset()
+{
+    list_free(&world.objects);
+    list_free(&world.edit_objects);
+    world = world_record{};
+    level_state = level_record{};
+    active_objects = active_objects_record{};
+    flag_zone_reset();
+    world_clear();
 }
 
 void world_clear()
@@ -162,9 +175,9 @@ void tick_objects(float dt)
 
 void world_player_interactions(float dt)
 {
-    if (!current_player)
+    if (!world.current_player)
         return;
-    phys_object* player_phys = world_game.player_get_phys(current_player);
+    phys_object* player_phys = world_game.player_get_phys(world.current_player);
     if (!player_phys || !(player_phys->flags & COLLIDE_WITH_OBJ))
         return;
     object_base* player = player_object_base();
@@ -172,8 +185,8 @@ void world_player_interactions(float dt)
         object_base* object = active_objects.active[i];
         if (!object || object == player || !object->ops->interact_with_player)
             continue;
-        if (void* result = object->ops->interact_with_player(object, player_phys, current_player))
-            world_game.player_receive(current_player, result);
+        if (void* result = object->ops->interact_with_player(object, player_phys, world.current_player))
+            world_game.player_receive(world.current_player, result);
     }
 }
 
@@ -250,9 +263,9 @@ void world_object_pairs(float dt)
 float world_frame_dt(float measured)
 {
     float r = measured;
-    if (cheat_speed)
+    if (world.cheat_speed)
         r = measured * 2.0f;
-    if (cheat_bionic) {
+    if (world.cheat_bionic) {
         if (world_game.player_move_phase() == 1)
             ramp_set(&world.bionic_ramp, 1.0f);
         else if (world.bionic_ramp.target != 0.0f)

@@ -105,7 +105,7 @@ void body_frame(benchmark::State& state)
     hall.sound = -1;
     hall.physics = new room_physics;
     room_physics_init(hall.physics);
-    room_list = &hall;
+    world.room_list = &hall;
 
     phys_surfaces_load("BENCH");
     std::vector<body_object*> bodies;
@@ -129,7 +129,7 @@ void body_frame(benchmark::State& state)
 
     world_free_objects();
     phys_surfaces_free();
-    room_list = nullptr;
+    world.room_list = nullptr;
     delete hall.physics;
     model_cache_free_all();
     model_cache_reset();

@@ -87,7 +87,7 @@ void physics_step_1000(benchmark::State& state)
     arena->sound = -1;
     arena->physics = new room_physics;
     room_physics_init(arena->physics);
-    room_list = arena;
+    world.room_list = arena;
     room_load_geometry(arena, {0, 0, 0});
     world_add_rendered_room(arena);
 
@@ -128,7 +128,7 @@ void physics_step_1000(benchmark::State& state)
 
     platform_common.record_mode = RECORD_PLAYBACK;  // no level-end dump in the bench output
     world_free_objects();
-    room_list = nullptr;
+    world.room_list = nullptr;
     room_free(arena);
     mem_free(arena);
     model_cache_free_all();

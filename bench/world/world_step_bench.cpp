@@ -60,7 +60,7 @@ void world_step_1000(benchmark::State& state)
     west->links[SIDE_E] = east;
     east->links[SIDE_W] = west;
     west->next = east;
-    room_list = west;
+    world.room_list = west;
     world_add_rendered_room(west);
     world_add_rendered_room(east);
 

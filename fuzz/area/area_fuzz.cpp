@@ -8,6 +8,7 @@
 #include "fuzz/support/bare_rooms.h"
 #include "fuzz/support/fuzz_support.h"
 #include "world/rooms/room.h"
+#include "world/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         mapman_area_free(area);
     });
-    room_list = nullptr;
+    world.room_list = nullptr;
     fuzz_archive_close();
     return 0;
 }

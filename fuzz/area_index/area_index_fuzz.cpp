@@ -13,6 +13,7 @@
 #include "fuzz/support/bare_rooms.h"
 #include "fuzz/support/fuzz_support.h"
 #include "world/rooms/room.h"
+#include "world/world.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_trapped([] { mapman_generate_areas_of("FUZZ", 0); });
     mapman_free_areas();
     written_areas_remove();
-    room_list = nullptr;
+    world.room_list = nullptr;
     fuzz_archive_close();
     return 0;
 }

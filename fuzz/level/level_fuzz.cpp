@@ -14,6 +14,7 @@
 #include "shell/level.h"
 #include "world/level_state.h"
 #include "world/rooms/room.h"
+#include "world/world.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_begin();
     fuzz_archive({{"FUZZ.lev", fuzz_bytes(data, size)}, {"ROOMA.VRX", room_a}, {"ROOMB.VRX", room_b}});
     level_state = level_record{};
-    room_list = nullptr;
-    start_room = nullptr;
+    world.room_list = nullptr;
+    world.start_room = nullptr;
     game_config.movies_on = 0;
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "world/rooms/room.h"
+#include "world/world.h"
 
 inline void fuzz_bare_rooms()
 {
@@ -13,11 +14,11 @@ inline void fuzz_bare_rooms()
                                         "LOFT", "CORR2",  "POOL",  "CORR3", "VAULT"};
     constexpr int count = int(sizeof names / sizeof names[0]);
     static room rooms[count];
-    room_list = nullptr;
+    world.room_list = nullptr;
     for (int i = count - 1; i >= 0; --i) {
         rooms[i] = room{};
         std::snprintf(rooms[i].name, sizeof rooms[i].name, "%s", names[i]);
-        rooms[i].next = room_list;
-        room_list = &rooms[i];
+        rooms[i].next = world.room_list;
+        world.room_list = &rooms[i];
     }
 }

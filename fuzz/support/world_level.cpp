@@ -43,11 +43,6 @@ void fuzz_room_load(bool with_room_file)
     // gives the archive.
     fuzz_trapped([] { surfaces_load("NOLEVEL"); });
     world_deps_reset();
-    events_clear();
-    world_clear();
-    room_list = nullptr;
-    start_room = nullptr;
-    current_object_text = nullptr;
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();
     model_cache_reset();
@@ -56,7 +51,7 @@ void fuzz_room_load(bool with_room_file)
     room* r = room_alloc();
     std::strcpy(r->name, "FUZZ");
     r->sound = -1;
-    room_list = r;
+    world.room_list = r;
     fuzz_trapped([&] {
         room_load_geometry(r, {1, 2, 3});
         if (with_room_file)

@@ -94,11 +94,6 @@ void actors_test::SetUp()
     world_deps_reset();
     actors_install_hooks();
     platform_common_reset();
-    events_clear();
-    world_clear();
-    room_list = nullptr;
-    start_room = nullptr;
-    current_object_text = nullptr;
     resources_from_folders({std::string(VURDA_TEST_DATA_DIR) + "/data", VURDA_WORLD_TEST_DATA_DIR,
                             std::filesystem::current_path().string()});
     surfaces_load("NOLEVEL");
@@ -110,7 +105,7 @@ void actors_test::SetUp()
     room_->sound = -1;
     room_->physics = new room_physics;
     room_physics_init(room_->physics);
-    room_list = room_;
+    world.room_list = room_;
     room_load_geometry(room_, {0, 0, 0});
     level_state.live.health = 1.0f;
     level_state.live.energy = 1.0f;
@@ -127,7 +122,7 @@ void actors_test::TearDown()
     world_free_objects();
     world_clear();
     room_list_free();
-    current_player = nullptr;
+    world.current_player = nullptr;
     surfaces_free();
     inventory_free();
     release_all_keys();
@@ -145,7 +140,7 @@ player_object* actors_test::make_player(vec3 position, float yaw)
     placement.scale = {1, 1, 1};
     placement_matrix(&placement.transform, &placement);
     player_create(&placement, yaw);
-    return current_player;
+    return world.current_player;
 }
 
 target_object* actors_test::make_target(vec3 position, float radius)

@@ -23,6 +23,7 @@
 #include "tools/writers/asset_writers.h"
 #include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
+#include "world/world.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ protected:
         r->physics = new room_physics;
         room_physics_init(r->physics);
         room_load_geometry(r, {0, 0, 0});
-        room* last = room_list;
+        room* last = world.room_list;
         while (last->next)
             last = last->next;
         last->next = r;

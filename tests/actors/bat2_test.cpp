@@ -13,6 +13,7 @@
 #include "tests/support/exit_trap.h"
 #include "world/level_state.h"
 #include "world/physics/phys_object.h"
+#include "world/world.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(bat2_test, a_harmless_bat_never_attacks)
 TEST_F(bat2_test, the_attack_bites_only_when_facing_the_touched_player)
 {
     make_player({0, 5, -0.5f});  // in front: the bat faces -z
-    std::strcpy(current_player->base.id, "PLAYER");
+    std::strcpy(world.current_player->base.id, "PLAYER");
     bat2* b = make_bat();
     creature_actor* a = make_creature({0, 5, 0});
     tick(&b->base, a);
@@ -161,7 +162,7 @@ TEST_F(bat2_test, the_attack_bites_only_when_facing_the_touched_player)
     EXPECT_EQ(last(a), "ATTACK");
     EXPECT_GE(b->bites_left, 2);
     EXPECT_LE(b->bites_left, 7);
-    a->phys.touched[0] = player_as_object(current_player);
+    a->phys.touched[0] = player_as_object(world.current_player);
     a->phys.touched_count = 1;
     a->orient.yaw.value = PI;  // its back to the player
     b->yaw = PI;
@@ -211,7 +212,7 @@ TEST_F(bat2_test, the_trail_holds_at_most_63_points)
     for (int i = 0; i < 1000; ++i) {
         a->phys.position.x = static_cast<float>(i) * 0.1f;
         tick(&b->base, a);
-        current_player->mover.phys.position = a->phys.position;
+        world.current_player->mover.phys.position = a->phys.position;
     }
     EXPECT_EQ(b->trail_count, 63);
 }

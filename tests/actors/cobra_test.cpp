@@ -7,6 +7,7 @@
 #include "actors/cobra.h"
 #include "tests/actors/wild_creatures_fixture.h"
 #include "world/level_state.h"
+#include "world/world.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(cobra_test, it_faces_a_player_at_the_activation_distance_and_turns_home_b
     creature_actor* a = make_creature({0, 0.5f, 0});
     tick(&c->base, a);
     EXPECT_NEAR(c->target_yaw, HALF_PI, 1e-4f);
-    current_player->mover.phys.position.x = 2.01f;
+    world.current_player->mover.phys.position.x = 2.01f;
     tick(&c->base, a);
     EXPECT_FLOAT_EQ(c->target_yaw, 0.0f);
 }
@@ -54,7 +55,7 @@ TEST_F(cobra_test, each_strike_frame_costs_the_near_player_once)
     tick(&c->base, a);
     EXPECT_FLOAT_EQ(level_state.live.health, 1.0f - COBRA_BITE);
     EXPECT_EQ(a->anims.mode, 0);
-    current_player->mover.phys.position.x = 3;
+    world.current_player->mover.phys.position.x = 3;
     a->anims.mode = COBRA_STRIKE_MODE;
     tick(&c->base, a);
     EXPECT_FLOAT_EQ(level_state.live.health, 1.0f - COBRA_BITE);

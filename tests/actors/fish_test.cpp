@@ -10,6 +10,7 @@
 #include "tests/actors/wild_creatures_fixture.h"
 #include "tests/support/exit_trap.h"
 #include "world/physics/phys_object.h"
+#include "world/world.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     void swim_player()
     {
         make_player({0, 3, 0});
-        current_player->motion.current_mode = 2;
+        world.current_player->motion.current_mode = 2;
     }
 };
 
@@ -136,7 +137,7 @@ TEST_F(fish_test, an_attack_run_ending_on_a_wall_comes_back_aiming_at_the_near_p
         &f->base, a, [&] { return f->state == FISH_ATTACK; }, 100));
     EXPECT_EQ(f->close_pass, 1);
     // The player leaving the water ends the attack.
-    current_player->motion.current_mode = 1;
+    world.current_player->motion.current_mode = 1;
     tick(&f->base, a);
     EXPECT_EQ(f->state, FISH_WANDER);
 }

@@ -150,8 +150,8 @@ void land_ai_test::substep()
     world.current_object = &creature_.base;
     phys_step(&creature_.mover, dt_);
     creature_.base.position = creature_.mover.phys.position;
-    world.current_object = player_as_object(current_player);
-    phys_step(&current_player->mover, dt_);
+    world.current_object = player_as_object(world.current_player);
+    phys_step(&world.current_player->mover, dt_);
     world.current_object = nullptr;
     world.substep_count += 1;
     if (world.substep_count % WORLD_SUBSTEPS == 0)
@@ -195,5 +195,5 @@ void land_ai_test::hero_at(vec3 position)
     phys_object* hero = world_player_phys();
     hero->position = position;
     hero->velocity = {0, 0, 0};
-    player_as_object(current_player)->position = position;
+    player_as_object(world.current_player)->position = position;
 }

@@ -644,8 +644,8 @@ TEST_F(land_ai_moves, a_chucky_bite_flies_at_the_hero_and_pops_back_to_walking)
         make(std::string("CBITE_MIN_DIST 3.5\nCBITE_MIN_FORWARD_DIST 2\n") + k.extra,
              own_list("CHUCKY_BITE") + "  CHUCKY_BITE_PART jaw\n" +
                  (k.sound == PUNCH_IMPACT_SOUND ? "  BITE_SOUND FALSE\n" : ""));
-        current_player->sounds[BITE_IMPACT_SOUND] = 7;
-        current_player->sounds[PUNCH_IMPACT_SOUND] = 8;
+        world.current_player->sounds[BITE_IMPACT_SOUND] = 7;
+        world.current_player->sounds[PUNCH_IMPACT_SOUND] = 8;
         ASSERT_TRUE(run_until_state(running(ENTER_CBITE), 2000)) << "distance " << c_->dist_to_vurda;
         EXPECT_GE(c_->dist_to_vurda, 2.0f);
         EXPECT_LE(c_->dist_to_vurda, 3.5f);
@@ -658,7 +658,7 @@ TEST_F(land_ai_moves, a_chucky_bite_flies_at_the_hero_and_pops_back_to_walking)
         set_mode(669);
         substep();
         ASSERT_NE(c_->active_attack, nullptr);
-        EXPECT_EQ(c_->active_attack->hit_sound, current_player->sounds[k.sound]);
+        EXPECT_EQ(c_->active_attack->hit_sound, world.current_player->sounds[k.sound]);
         EXPECT_EQ(mode(), 672);
         // The impulse adds to the walk: up 3, forward 2.
         const vec3 change = vsub(phys().velocity, before);

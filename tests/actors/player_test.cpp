@@ -14,13 +14,12 @@
 #include "platform/common/actions.h"
 #include "tests/actors/actors_fixture.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
-#include "world/cheats.h"
+#include "world/world.h"
 #include "world/classes/pickup.h"
 #include "world/draw_frame.h"
 #include "world/level_state.h"
 #include "world/physics/physics.h"
 #include "world/physics/surfaces.h"
-#include "world/world.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ protected:
 
 TEST_F(player, is_built_from_its_attribute_file)
 {
-    EXPECT_EQ(current_player, p_);
+    EXPECT_EQ(world.current_player, p_);
     EXPECT_EQ(phys().surface_friction_factor, 1.3f);  // the file says 7
     EXPECT_EQ(phys().mass, 50.0f);
     EXPECT_EQ(p_->mover.ctrl, &p_->runner.base);
@@ -79,7 +78,7 @@ TEST_F(player, start_yaw_turns_it_and_destroying_it_clears_the_pointer)
     EXPECT_EQ(p_->orient.yaw.value, 0.0f);
     p_->base.destroy(&p_->base);
     object_free_record(&p_->base);
-    EXPECT_EQ(current_player, nullptr);
+    EXPECT_EQ(world.current_player, nullptr);
     player_object* turned = make_player({2, 0.5f, 2}, 1.25f);
     EXPECT_EQ(turned->orient.yaw.value, 1.25f);
 }
@@ -141,7 +140,7 @@ TEST_F(player, landing_damage_follows_the_speed_lost)
     for (const landing_case& c : cases) {
         SCOPED_TRACE(c.drop);
         level_state.live.health = 1.0f;
-        cheat_ice = c.ice;
+        world.cheat_ice = c.ice;
         p_->motion.requested_mode = MOTION_GROUND;
         phys().contacts.count = 1;
         contact& floor = phys().contacts.contacts[0];
@@ -157,7 +156,7 @@ TEST_F(player, landing_damage_follows_the_speed_lost)
         EXPECT_NEAR(level_state.live.health, 1.0f - c.damage, 1e-5f);
         EXPECT_EQ(p_->motion.requested_mode, c.stunned ? MOTION_STUNNED : MOTION_GROUND);
     }
-    cheat_ice = 0;
+    world.cheat_ice = 0;
     // No landing when the body stood on the ground before.
     phys().previous.ground_contact = phys().ground_contact;
     phys().old_velocity = {0, -20, 0};
@@ -183,11 +182,11 @@ TEST_F(player, only_the_first_harmful_contact_hurts)
     level_state.live.health = 1.0f;
     player_harmful_surfaces(&phys(), 0.1f);
     EXPECT_NEAR(level_state.live.health, 0.8f, 1e-5f);
-    EXPECT_EQ(death_movie_request, nullptr);
+    EXPECT_EQ(level_state.death_movie_request, nullptr);
     level_state.live.health = 0.1f;
     player_harmful_surfaces(&phys(), 0.1f);
-    EXPECT_STREQ(death_movie_request, "LAVADEATH.FLM");
-    death_movie_request = nullptr;
+    EXPECT_STREQ(level_state.death_movie_request, "LAVADEATH.FLM");
+    level_state.death_movie_request = nullptr;
 }
 
 TEST_F(player, moves_cost_energy_and_need_more_than_a_tenth)

@@ -11,6 +11,7 @@
 #include "tests/actors/wild_creatures_fixture.h"
 #include "world/level_state.h"
 #include "world/physics/phys_object.h"
+#include "world/world.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(rat_test, a_leap_bites_once_and_stuns_and_a_pain_in_it_returns_to_the_hun
         tick(&r->base, a);
     EXPECT_EQ(r->bitten, 1);
     EXPECT_FLOAT_EQ(level_state.live.health, 1.0f - RAT_LEAP_BITE);
-    EXPECT_EQ(current_player->motion.requested_mode, 6);
+    EXPECT_EQ(world.current_player->motion.requested_mode, 6);
     send_controller(&r->base, "CONTENTS GET_HIT");
     tick(&r->base, a);
     set_mode(a, RAT_MODE_PAIN_END);

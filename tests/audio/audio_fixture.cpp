@@ -10,6 +10,7 @@
 #include "tools/writers/sound_writers.h"
 #include "world/camera.h"
 #include "world/events/event_queue.h"
+#include "world/world.h"
 
 void audio_test::write(const std::string& name, const std::string& bytes)
 {
@@ -42,8 +43,8 @@ void audio_test::SetUp()
     audio_manager_reset();
     player_.phys.position = {0, 0, 0};
     player_.phys.orient = nullptr;
-    current_player = reinterpret_cast<player_object*>(&player_);
-    camera_room = nullptr;
+    world.current_player = reinterpret_cast<player_object*>(&player_);
+    world.camera_room = nullptr;
     events_clear();
     audio_set_music_volume(10);
     audio_set_sound_volume(10);
@@ -57,8 +58,8 @@ void audio_test::TearDown()
     sounds_free_all();
     audio_shutdown();
     events_clear();
-    current_player = nullptr;
-    camera_room = nullptr;
+    world.current_player = nullptr;
+    world.camera_room = nullptr;
     resource_state.loose_file_mode = 0;
 }
 

@@ -17,6 +17,7 @@
 #include "world/events/event_queue.h"
 #include "world/game_hooks.h"
 #include "world/rooms/room.h"
+#include "world/world.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr int LOUD = SOUND_NON_POSITIONAL;
 int queued_starts()
 {
     int n = 0;
-    for (const queued_event& e : event_queue)
+    for (const queued_event& e : world.event_queue)
         n += e.type == EVENT_START_SOUND;
     return n;
 }
@@ -297,7 +298,7 @@ TEST_F(audio_test, music_follows_the_camera_room)
     cave.sound = room_music("TUNE2.XMI");
     quiet.sound = -2;
 
-    camera_room = &hall;
+    world.camera_room = &hall;
     frame(0.1f);
     EXPECT_EQ(audio.current_music, hall.sound);
     EXPECT_EQ(audio.sound_table[hall.sound].play_state, SOUND_WAITING);
@@ -307,7 +308,7 @@ TEST_F(audio_test, music_follows_the_camera_room)
 
     // Into the cave: the hall's piece fades out, the cave's follows after
     // its start delay.
-    camera_room = &cave;
+    world.camera_room = &cave;
     frame(0.1f);
     EXPECT_EQ(audio.sound_table[hall.sound].fade_state, SOUND_FADE_OUT);
     EXPECT_EQ(audio.current_music, cave.sound);
@@ -319,7 +320,7 @@ TEST_F(audio_test, music_follows_the_camera_room)
     EXPECT_TRUE(sound_is_playing(cave.sound));
 
     // A silent room lets the music go and asks for none.
-    camera_room = &quiet;
+    world.camera_room = &quiet;
     for (int i = 0; i < 10; ++i)
         frame(0.1f);
     EXPECT_FALSE(sound_is_playing(cave.sound));
@@ -329,7 +330,7 @@ TEST_F(audio_test, music_follows_the_camera_room)
 
 TEST_F(audio_test, without_a_player_only_sounds_that_need_no_listener_move_on)
 {
-    current_player = nullptr;
+    world.current_player = nullptr;
     sound_slot desc{};
     std::strcpy(desc.file_name, "TUNE1.XMI");
     desc.flags = LOUD | SOUND_LOOP;
@@ -343,7 +344,7 @@ TEST_F(audio_test, without_a_player_only_sounds_that_need_no_listener_move_on)
     frame(0.25f);
     EXPECT_FLOAT_EQ(audio.sound_table[music].volume, 0.5f);
     EXPECT_EQ(kit_volume(drip), 0);  // waits for a listener
-    current_player = reinterpret_cast<player_object*>(&player_);
+    world.current_player = reinterpret_cast<player_object*>(&player_);
     frame(0.25f);
     EXPECT_EQ(audio.sound_table[music].fade_state, SOUND_FADE_STEADY);
     EXPECT_EQ(kit_volume(drip), 125);
@@ -455,7 +456,7 @@ TEST_F(audio_test, debug_overlay_lines)
     sound_play(tune);
     room hall{};
     std::strcpy(hall.name, "HALL");
-    camera_room = &hall;
+    world.camera_room = &hall;
 
     debug_display = {1, 0};
     std::vector<std::string> lines = audio_debug_lines();
@@ -471,7 +472,7 @@ TEST_F(audio_test, debug_overlay_lines)
     lines = audio_debug_lines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "TUNE1.XM v-1 st1 p1 ss4 ast1 s:-1");
-    camera_room = nullptr;
+    world.camera_room = nullptr;
     EXPECT_EQ(audio_debug_lines().back(), "");
     debug_display = {};
 }

@@ -104,7 +104,7 @@ std::vector<level_room_line> content_test::level_rooms(const std::string& level)
 void content_test::make_level_rooms(const std::string& level)
 {
     const std::vector<level_room_line> lines = level_rooms(level);
-    room** tail = &room_list;
+    room** tail = &world.room_list;
     for (const level_room_line& line : lines) {
         room* r = room_alloc();
         std::snprintf(r->name, sizeof r->name, "%s", line.name.c_str());
@@ -113,7 +113,7 @@ void content_test::make_level_rooms(const std::string& level)
         *tail = r;
         tail = &r->next;
     }
-    room* r = room_list;
+    room* r = world.room_list;
     for (const level_room_line& line : lines) {
         for (int s = 0; s < ROOM_SIDES; ++s)
             r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0

@@ -39,7 +39,7 @@ TEST_F(level_objects, every_object_is_made_and_ticks_and_every_class_is_there)
 {
     world_clear();
     expect_loads("the level's surfaces", [] { surfaces_load(DEMO_LEVEL); });
-    room** tail = &room_list;
+    room** tail = &world.room_list;
     for (const level_room_line& line : level_rooms()) {
         room* r = room_alloc();
         std::snprintf(r->name, sizeof r->name, "%s", line.name.c_str());
@@ -53,7 +53,7 @@ TEST_F(level_objects, every_object_is_made_and_ticks_and_every_class_is_there)
         tail = &r->next;
     }
     std::set<std::string> made;
-    for (room* r = room_list; r; r = r->next) {
+    for (room* r = world.room_list; r; r = r->next) {
         oat_scope scope;
         oat_init(&scope);
         expect_loads(std::string(r->name) + ".RAT objects", [&] {

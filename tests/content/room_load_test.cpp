@@ -43,7 +43,7 @@ TEST_F(room_load_test, every_room_file_loads_through_the_room_reader)
     expect_loads("the level's rooms", [&] {
         phys_surfaces_load(DEMO_LEVEL);
         make_level_rooms();
-        for (room* r = room_list; r; r = r->next)
+        for (room* r = world.room_list; r; r = r->next)
             room_load(r);
     });
     std::map<std::string, body_object*> bodies;
@@ -114,7 +114,7 @@ TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_tre
         expect_loads(std::string(level.level) + "'s rooms", [&] {
             phys_surfaces_load(level.level);
             make_level_rooms(level.level);
-            for (room* r = room_list; r; r = r->next)
+            for (room* r = world.room_list; r; r = r->next)
                 room_load(r);
         });
         std::multiset<std::pair<std::string, std::string>> bodies;

@@ -83,7 +83,7 @@ protected:
             phys_surfaces_load(level.c_str());
             lines_ = level_rooms(level);
             make_level_rooms(level);
-            for (room* each = room_list; each; each = each->next)
+            for (room* each = world.room_list; each; each = each->next)
                 room_load(each);
         });
         world_deps.level_active = 1;
@@ -149,7 +149,7 @@ TEST_P(each_level, rooms_load_with_a_portal_for_every_link_and_their_treasures)
     const level_case& c = GetParam();
     load_level(c.level);
     ASSERT_EQ(lines_.size(), c.rooms);
-    for (room* r = room_list; r; r = r->next)
+    for (room* r = world.room_list; r; r = r->next)
         for (int s = 0; s < ROOM_SIDES; ++s) {
             EXPECT_EQ(r->links[s] != nullptr, r->portals[s] != nullptr) << r->name << " side " << s;
             if (r->links[s] && r->links[s]->links[s ^ 1] != r)
@@ -184,11 +184,11 @@ TEST_P(each_level, the_level_can_end)
     const vec3 inside{end->position.x, 1, end->position.z};
     move(p, outside, outside);
     touch(end, p);
-    EXPECT_EQ(leave_level_request, 0);
+    EXPECT_EQ(level_state.leave_level_request, 0);
     move(p, outside, inside);
     touch(end, p);
-    EXPECT_EQ(leave_level_request, 1);
-    leave_level_request = 0;
+    EXPECT_EQ(level_state.leave_level_request, 1);
+    level_state.leave_level_request = 0;
     ASSERT_EQ(world_deps.cutscenes.size(), c.end_movie ? 1u : 0u);
     if (!c.end_movie)
         return;

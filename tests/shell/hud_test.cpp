@@ -25,6 +25,7 @@
 #include "tests/support/test_files.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
+#include "world/world.h"
 #include "shell/state_machine.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/golden/golden.h"
@@ -41,7 +42,7 @@ void player_in_mode(int mode)
     hud_player.motion.current_mode = uint8_t(mode);
     for (int& sound : hud_player.sounds)
         sound = -1;
-    current_player = &hud_player;
+    world.current_player = &hud_player;
 }
 
 struct hud_case {
@@ -79,13 +80,13 @@ protected:
         headless_dos_start();
         fresh_video();
         actors_reset();
-        current_player = nullptr;
+        world.current_player = nullptr;
         // The border's redraw makes the HUD draw its panels again.
         shell_hooks_install();
     }
     void TearDown() override
     {
-        current_player = nullptr;
+        world.current_player = nullptr;
         actors_reset();
         platform_dos_reset();
         pc_machine_shutdown();

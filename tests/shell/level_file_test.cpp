@@ -26,6 +26,7 @@
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_resources.h"
 #include "world/rooms/room.h"
+#include "world/world.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ protected:
         platform_dos_reset();
         timer_init();
         level_state = level_record{};
-        room_list = nullptr;
-        start_room = nullptr;
+        world.room_list = nullptr;
+        world.start_room = nullptr;
         game_config.movies_on = 1;
         platform_common.game_language = 0;
         resources_from_folders({".", std::string(VURDA_TEST_DATA_DIR) + "/data"});
@@ -94,14 +95,14 @@ TEST_F(LevelFile, RoomsLinksTimerAndMovies)
     EXPECT_STREQ(pre_movie, "1intro");
     EXPECT_EQ(level_state.level_timer, 0.0f);
 
-    ASSERT_NE(room_list, nullptr);
-    room* a = room_list;
+    ASSERT_NE(world.room_list, nullptr);
+    room* a = world.room_list;
     room* b = a->next;
     ASSERT_NE(b, nullptr);
     EXPECT_STREQ(a->name, "ROOMA");
     EXPECT_STREQ(b->name, "ROOMB");
     EXPECT_EQ(b->next, nullptr);
-    EXPECT_EQ(start_room, a);
+    EXPECT_EQ(world.start_room, a);
     EXPECT_EQ(level_state.checkpoint_room, a);
     EXPECT_EQ(a->sound, -1);
     EXPECT_EQ(a->links[SIDE_N], nullptr) << "null in lower case is no link";

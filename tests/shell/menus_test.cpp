@@ -66,7 +66,7 @@ protected:
         sounds_played[0] = sounds_played[1] = 0;
         menu_sounds.sound_play = count_sound;
         platform_common.game_language = 0;
-        leave_level_request = 0;
+        level_state.leave_level_request = 0;
         vidsys_lock_page();
         set_script(keys);
     }
@@ -245,7 +245,7 @@ TEST_F(Menus, GameOverMenuIgnoresEscAndQuitAsks)
     };
     EXPECT_EQ(menu_open(menu, nullptr, nullptr, nullptr, feed_script, 1.0f, 1.0f, 0, 1), 3);
     quit.handler = real_quit;
-    EXPECT_EQ(leave_level_request, 1);
+    EXPECT_EQ(level_state.leave_level_request, 1);
 }
 
 struct question_case {

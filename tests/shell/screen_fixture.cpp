@@ -64,7 +64,7 @@ void shell_screen::start(const screen_options& options)
     audio_manager_get().menu_buzz_sound = 1;
     sounds[0] = sounds[1] = 0;
     menu_sounds.sound_play = [](int index) { ++sounds[index & 1]; };
-    leave_level_request = 0;
+    level_state.leave_level_request = 0;
     profile = profile_state{};
     vidsys_lock_page();
 }

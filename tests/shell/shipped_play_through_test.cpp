@@ -100,7 +100,7 @@ TEST_F(ShippedPlayThrough, EveryLevelAndItsWorldsBonusRoundInOrderEachWithItsTit
                 level_state.level_timer = 0.001f;  // the time is up
             } else {
                 level_state.live.treasures_found = level_state.treasures_total;
-                leave_level_request = 1;  // the level's end zone
+                level_state.leave_level_request = 1;  // the level's end zone
             }
             game_state_step();
             ASSERT_EQ(state_machine.game_state, GAME_STATE_LEVEL_OVER) << played.back();

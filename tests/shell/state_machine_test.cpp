@@ -40,7 +40,7 @@ protected:
     {
         shell_reset();
         level_state = level_record{};
-        leave_level_request = 0;
+        level_state.leave_level_request = 0;
         frame_clock = {};
     }
     void TearDown() override { SetUp(); }
@@ -51,7 +51,7 @@ TEST_F(FrameStep, EndTests)
     for (const end_case& c : ends) {
         SCOPED_TRACE(c.name);
         level_state.live.lives = c.lives;
-        leave_level_request = c.leave;
+        level_state.leave_level_request = c.leave;
         level_state.level_timer = c.timer;
         level_state.live.treasures_found = c.found;
         level_state.treasures_total = c.total;

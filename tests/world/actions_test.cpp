@@ -21,7 +21,7 @@ protected:
     {
         world_test::SetUp();
         add_room("ROOMA", {-50, -50, -50}, {50, 50, 50});
-        world_add_rendered_room(room_list);
+        world_add_rendered_room(world.room_list);
         oat_init(&file_);
         oat_load(&file_, "ACTIONS");
     }
@@ -52,7 +52,7 @@ TEST_F(actions, game_health_end_flic_and_triangle_effect)
     action_list* l = list("GAME_KINDS");
     action_list_fire(l);
     EXPECT_FLOAT_EQ(level_state.live.health, 0.75f);
-    EXPECT_EQ(leave_level_request, 1);  // CONTENTS defaults to END
+    EXPECT_EQ(level_state.leave_level_request, 1);  // CONTENTS defaults to END
     ASSERT_EQ(world_deps.cutscenes.size(), 1u);
     EXPECT_EQ(world_deps.cutscenes[0], "INTRO.FLC");
     action_list_free(l);
@@ -138,7 +138,7 @@ TEST_F(actions, destroying_an_object_cancels_its_fade_steps)
     action_list* fade = list("FADE_ROCK");
     action_list_fire(fade);
     object_destroy(&rock->base);
-    for (const queued_event& e : event_queue)
+    for (const queued_event& e : world.event_queue)
         EXPECT_EQ(e.type, EVENT_FREE);
     events_flush();
     action_list_free(fade);
@@ -189,7 +189,7 @@ class event_queue_test : public world_test {};
 int order_seen[4];
 int order_count;
 
-void record_done(queued_event* e) { order_seen[order_count++] = static_cast<int>(e - event_queue); }
+void record_done(queued_event* e) { order_seen[order_count++] = static_cast<int>(e - world.event_queue); }
 
 queued_event* fade_event(float due, float level, void* target)
 {
@@ -219,7 +219,7 @@ TEST_F(event_queue_test, due_events_run_in_slot_order_and_free_their_slots)
     EXPECT_EQ(order_seen[1], 0);  // slot order, not due order
     EXPECT_EQ(order_seen[2], 2);
     EXPECT_EQ(t->base.enabled, 0);  // level 0.0 disables; 0.09 does nothing
-    EXPECT_EQ(event_alloc(), &event_queue[0]);
+    EXPECT_EQ(event_alloc(), &world.event_queue[0]);
 }
 
 TEST_F(event_queue_test, flush_runs_everything_still_waiting)
@@ -229,7 +229,7 @@ TEST_F(event_queue_test, flush_runs_everything_still_waiting)
     fade_event(2.0f, 0.0f, t)->done = nullptr;
     events_flush();
     EXPECT_EQ(t->base.enabled, 0);
-    EXPECT_EQ(event_queue[0].type, EVENT_FREE);
+    EXPECT_EQ(world.event_queue[0].type, EVENT_FREE);
 }
 
 TEST_F(event_queue_test, the_301st_event_dumps_the_slot_types_and_is_fatal)

@@ -196,7 +196,7 @@ TEST_F(actors, only_a_pickup_actor_that_touches_the_player_hands_itself_over)
 
     stand_in_player* player = make_player({0.8f, 0, 0});
     auto touch = [&](intelligent_actor* a) {
-        return a->base.ops->interact_with_player(&a->base, &player->phys, current_player);
+        return a->base.ops->interact_with_player(&a->base, &player->phys, world.current_player);
     };
     shape_init_sphere(&player->phys.world_shape, {0.8f, 0, 0}, 0.5f);
     EXPECT_EQ(touch(gem), gem->pickup);

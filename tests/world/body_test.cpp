@@ -81,7 +81,7 @@ TEST_F(bodies, only_edit_objects_take_non_uniform_scale)
         }
         body_object* edit = prop(c.extra, c.objstr, "EDIT_OBJECT");
         EXPECT_FLOAT_EQ(edit->bdy.scale_ramp.current, 1.0f) << c.objstr;
-        EXPECT_EQ(body_nonuniform_scale_allowed, 0);
+        EXPECT_EQ(world.body_nonuniform_scale_allowed, 0);
     }
     body_object* edit = prop("BODY_SCALE 1 2 3\n", AT_ORIGIN, "EDIT_OBJECT");
     EXPECT_FLOAT_EQ(edit->bdy.world.m[1][1], 2.0f);
@@ -128,19 +128,19 @@ TEST_F(bodies, sprite_matrices_face_the_camera_and_keep_upright)
     // Looking straight down: the camera's back axis is +y.
     world.camera_to_world = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {5, 6, 7}}};
     sprite_matrices_update();
-    expect_matrix_near(sprite_matrix_facing, {{{1, 0, 0}, {0, 0, -1}, {0, -1, 0}, {0, 0, 0}}});
+    expect_matrix_near(world.sprite_matrix_facing, {{{1, 0, 0}, {0, 0, -1}, {0, -1, 0}, {0, 0, 0}}});
     // The fallback keeps the model's up vertical: right from the camera's
     // x axis, then forward = right x up.
-    expect_matrix_near(sprite_matrix_upright, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}});
+    expect_matrix_near(world.sprite_matrix_upright, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}});
     // A camera turned a quarter about y and looking level: forward is the
     // view direction, right = up x forward.
     world.camera_to_world = {{{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}}};
     sprite_matrices_update();
-    expect_matrix_near(sprite_matrix_upright, {{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0}}});
+    expect_matrix_near(world.sprite_matrix_upright, {{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0}}});
     // Looking down at a slant keeps the same upright frame.
     world.camera_to_world = {{{0, 0, -1}, {0.6f, 0.8f, 0}, {0.8f, -0.6f, 0}, {0, 0, 0}}};
     sprite_matrices_update();
-    expect_matrix_near(sprite_matrix_upright, {{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0}}});
+    expect_matrix_near(world.sprite_matrix_upright, {{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0}}});
 
     body_object* off = prop("BODY_SPRITE_MODE OFF\n");
     body_object* empty = prop();
@@ -153,7 +153,7 @@ TEST_F(bodies, the_frame_drawing_turns_sprites_to_face_the_camera)
 {
     body_object* facing = prop("BODY_SPRITE_MODE ON\n", "OBJECT 1 2 3  0 0 0  0 0 0  0 0 0  1 1 1");
     body_object* upright = prop("BODY_SPRITE_MODE Y_AXIS\n", "OBJECT -1 2 3  0 0 0  0 0 0  0 0 0  1 1 1");
-    world_seed_rendered_rooms(room_list);
+    world_seed_rendered_rooms(world.room_list);
     objects_activate();
     ASSERT_EQ(active_objects.active_count, 2);
     struct view {

@@ -35,7 +35,7 @@ protected:
         calls = {};
         fake_sound_output_start();
         // The player is calls.player; its body is calls.player_phys.
-        current_player = reinterpret_cast<player_object*>(&calls.player);
+        world.current_player = reinterpret_cast<player_object*>(&calls.player);
         world_install_game_hooks({.player_get_phys = [](player_object*) { return calls.player_phys; },
                                   .player_request_mode = [](int m) { calls.modes.push_back(m); },
                                   .player_bumped = [] { ++calls.bumped; }});
@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         fake_sound_output_stop();
-        current_player = nullptr;
+        world.current_player = nullptr;
         world_test::TearDown();
     }
 

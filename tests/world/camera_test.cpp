@@ -48,7 +48,7 @@ protected:
             *out = scripted;
             return 1;
         };
-        camera_room = room_;
+        world.camera_room = room_;
         key_state_clear();
         render_state_reset();
         raster_state_reset();
@@ -60,7 +60,7 @@ protected:
     void TearDown() override
     {
         camera_hooks = {};
-        camera_room = nullptr;
+        world.camera_room = nullptr;
         key_state_clear();
         raster_state_reset();
         render_state_reset();

@@ -15,7 +15,7 @@ void classes_test::SetUp()
     world_test::SetUp();
     fake_sound_output_start();
     add_room("ROOMA", {-50, -50, -50}, {50, 50, 50});
-    world_add_rendered_room(room_list);
+    world_add_rendered_room(world.room_list);
     oat_init(&file_);
     oat_load(&file_, file_name_);
 }

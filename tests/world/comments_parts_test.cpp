@@ -19,6 +19,7 @@
 #include "world/physics/phys_object.h"
 #include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
+#include "world/world.h"
 
 namespace {
 
@@ -106,20 +107,20 @@ TEST_F(comments, the_first_room_places_the_start_point)
     element_list l;
     l.comment("##CAMERA 1 2 3 7.0");
     vec3 offset{10, 0, -10};
-    level_start_point = {};
+    world.level_start_point = {};
     mesh_apply_comments(l.first, &offset, 0);
-    EXPECT_EQ(level_start_point.position.x, 0);  // not allowed: an unknown word
+    EXPECT_EQ(world.level_start_point.position.x, 0);  // not allowed: an unknown word
     mesh_apply_comments(l.first, &offset, 1);
-    EXPECT_FLOAT_EQ(level_start_point.position.x, 11);
-    EXPECT_FLOAT_EQ(level_start_point.position.z, -7);
-    EXPECT_NEAR(level_start_point.angles.y, 7.0f - 6.2831855f, 1e-5);
+    EXPECT_FLOAT_EQ(world.level_start_point.position.x, 11);
+    EXPECT_FLOAT_EQ(world.level_start_point.position.z, -7);
+    EXPECT_NEAR(world.level_start_point.angles.y, 7.0f - 6.2831855f, 1e-5);
     room r{};
-    start_room = &r;
+    world.start_room = &r;
     element_list later;
     later.comment("##CAMERA 5 5 5 0");
     mesh_apply_comments(later.first, &offset, 1);
-    EXPECT_FLOAT_EQ(level_start_point.position.x, 11);
-    start_room = nullptr;
+    EXPECT_FLOAT_EQ(world.level_start_point.position.x, 11);
+    world.start_room = nullptr;
 }
 
 TEST_F(comments, bad_comments_are_fatal)

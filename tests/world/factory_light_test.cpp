@@ -204,25 +204,25 @@ protected:
 TEST_F(lights, a_fade_reaches_its_target_exactly_and_stops_there)
 {
     object_base* lamp = active("LAMP");
-    EXPECT_FLOAT_EQ(lit(room_list, 1), 40.0f);
+    EXPECT_FLOAT_EQ(lit(world.room_list, 1), 40.0f);
     send(lamp, TARGET_LIGHT, "CONTENTS TARGET_INTENSITY_FRACTION\nPERIOD 2\nINTENSITY_FRACTION 0");
     for (int i = 0; i < 10; ++i)
         lamp->ops->tick(lamp, 0.1f);
-    EXPECT_NEAR(lit(room_list, 1), 20.0f, 1e-4f);
+    EXPECT_NEAR(lit(world.room_list, 1), 20.0f, 1e-4f);
     for (int i = 0; i < 13; ++i)
         lamp->ops->tick(lamp, 0.1f);
-    EXPECT_EQ(lit(room_list, 1), 0.0f);
+    EXPECT_EQ(lit(world.room_list, 1), 0.0f);
     send(lamp, TARGET_LIGHT, "CONTENTS SET_INTENSITY_FRACTION\nINTENSITY_FRACTION 0.5");
     lamp->ops->tick(lamp, 0.1f);
-    EXPECT_FLOAT_EQ(lit(room_list, 1), 20.0f);
+    EXPECT_FLOAT_EQ(lit(world.room_list, 1), 20.0f);
     // A target equal to the fraction fades at rate 0 until told otherwise.
     send(lamp, TARGET_LIGHT, "CONTENTS TARGET_INTENSITY_FRACTION\nPERIOD 1\nINTENSITY_FRACTION 0.5");
     lamp->ops->tick(lamp, 5.0f);
-    EXPECT_FLOAT_EQ(lit(room_list, 1), 20.0f);
+    EXPECT_FLOAT_EQ(lit(world.room_list, 1), 20.0f);
     // No time to fade: there at once.
     send(lamp, TARGET_LIGHT, "CONTENTS TARGET_INTENSITY_FRACTION\nPERIOD 0\nINTENSITY_FRACTION 1");
     lamp->ops->tick(lamp, 0.1f);
-    EXPECT_FLOAT_EQ(lit(room_list, 1), 40.0f);
+    EXPECT_FLOAT_EQ(lit(world.room_list, 1), 40.0f);
     EXPECT_FATAL(send(lamp, TARGET_LIGHT, "CONTENTS DIM"),
                  "ERROR: \"DIM\" is not a valid Light_Message_Type");
     EXPECT_FATAL(spawn("ODD_LAMP"), "ERROR: bad light type");
@@ -237,11 +237,11 @@ TEST_F(lights, a_flickering_light_stays_within_its_range_and_the_noise)
     for (int i = 0; i < 20000; ++i) {
         candle->ops->tick(candle, 0.05f);
         steady->ops->tick(steady, 0.05f);
-        lights_select_for_room(room_list);
-        const float factor = lit(room_list, 2) / 57.7f;  // the candle was activated first
+        lights_select_for_room(world.room_list);
+        const float factor = lit(world.room_list, 2) / 57.7f;  // the candle was activated first
         low = std::min(low, factor);
         high = std::max(high, factor);
-        ASSERT_FLOAT_EQ(lit(room_list, 1), 57.7f);
+        ASSERT_FLOAT_EQ(lit(world.room_list, 1), 57.7f);
     }
     EXPECT_GE(low, 0.2f - 0.1f - 1e-5f);
     EXPECT_LE(high, 0.9f + 0.1f + 1e-5f);
@@ -254,7 +254,7 @@ TEST_F(lights, each_room_gets_the_lights_bound_to_it)
     object_base* lamp = active("LAMP");                   // in ROOMA, bound by standing there
     object_base* spot = active("SPOT");                   // in ROOMA, bound to ROOMB
     object_base* lost = active("LOST_LAMP", {60, 0, 0});  // names no room that exists
-    lights_select_for_room(room_list);
+    lights_select_for_room(world.room_list);
     EXPECT_EQ(light_list_count(), 2);
     lights_select_for_room(room_b_);
     EXPECT_EQ(light_list_count(), 3);
@@ -267,7 +267,7 @@ TEST_F(lights, each_room_gets_the_lights_bound_to_it)
     EXPECT_EQ(light_list_count(), 2);
     lamp->ops->active_changed(lamp, 0);
     lamp->ops->active_changed(lamp, 0);
-    lights_select_for_room(room_list);
+    lights_select_for_room(world.room_list);
     EXPECT_EQ(light_list_count(), 1);
     // Directions: a POINT light ignores LIGHT_DIR; others keep it unit.
     spot->ops->active_changed(spot, 1);
@@ -276,7 +276,7 @@ TEST_F(lights, each_room_gets_the_lights_bound_to_it)
     EXPECT_FLOAT_EQ(spot_node->world_direction.z, 1.0f);
     EXPECT_EQ(spot_node->type, LIGHT_DIRECTIONAL);
     lamp->ops->active_changed(lamp, 1);
-    lights_select_for_room(room_list);
+    lights_select_for_room(world.room_list);
     EXPECT_FLOAT_EQ(light_list_head()->next->world_direction.z, 0.0f);
     (void)lost;
 }

@@ -50,7 +50,7 @@ TEST_F(objects, spawn_applies_offset_and_extra_attribute_groups)
     EXPECT_EQ(o->enabled, 0);
     EXPECT_FLOAT_EQ(o->lifetime, 2.0f);
     EXPECT_STREQ(o->id, "ROCK");
-    EXPECT_EQ(current_object_text, nullptr);
+    EXPECT_EQ(world.current_object_text, nullptr);
     o->destroy(o);
     object_free_record(o);
 }

@@ -13,14 +13,13 @@
 #include "tests/world/world_fixture.h"
 #include "world/bodies/orient.h"
 #include "world/objects/activation.h"
-#include "world/cheats.h"
+#include "world/world.h"
 #include "world/game_hooks.h"
 #include "world/physics/physics.h"
 #include "world/physics/rope.h"
 #include "world/physics/room_physics.h"
 #include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
-#include "world/world.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ protected:
 
     void TearDown() override
     {
-        cheat_ice = 0;
+        world.cheat_ice = 0;
         world_test::TearDown();
         model_cache_free_all();
         clump_registry_clear();
@@ -127,7 +126,7 @@ TEST_F(physics, ice_and_a_zero_friction_factor_let_the_ball_slide)
         int ice;
     };
     for (slide_case c : {slide_case{0.0f, 0}, slide_case{1.0f, 1}}) {
-        cheat_ice = c.ice;
+        world.cheat_ice = c.ice;
         moving_body* b = make_ball({0, 0.49f, 0}, {2, 0, 0}, ball_params(0.0f, c.friction_factor));
         for (int i = 0; i < 50; ++i)
             phys_step(b, DT);
@@ -152,7 +151,7 @@ TEST_F(physics, a_body_is_placed_in_its_room_or_the_level_ends)
     exit_trap trap;
     phys_params p = ball_params();
     phys_object body{};
-    current_object_text = "0 0 0 ... BALL";
+    world.current_object_text = "0 0 0 ... BALL";
     EXPECT_FATAL(phys_init(&body, {100, 0, 0}, {0, 0, 0}, nullptr, &p),
                  "ERROR: object placed outside of rooms:\n0 0 0 ... BALL\n");
     phys_init(&body, {0, 1, 0}, {1, 0, 0}, nullptr, &p);
@@ -168,10 +167,10 @@ TEST_F(physics, a_body_is_placed_in_its_room_or_the_level_ends)
     EXPECT_EQ(body.world_shape.sphere.centre.z, 3);
     phys_reset(&body);
     EXPECT_EQ(body.velocity.x, 0);
-    current_object_text = nullptr;
-    room_list = nullptr;
+    world.current_object_text = nullptr;
+    world.room_list = nullptr;
     EXPECT_FATAL(phys_init(&body, {0, 1, 0}, {0, 0, 0}, nullptr, &p), "ERROR: no rooms!!");
-    room_list = room_;
+    world.room_list = room_;
 }
 
 TEST_F(physics, params_read_their_attributes_and_surface)

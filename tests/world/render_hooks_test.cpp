@@ -34,12 +34,12 @@ protected:
         behind_ = add_room("BEHIND", {-5, -2, -15}, {5, 2, -5});
         here_->links[SIDE_N] = ahead_;
         ahead_->links[SIDE_S] = here_;
-        camera_room = here_;
+        world.camera_room = here_;
     }
 
     void TearDown() override
     {
-        camera_room = nullptr;
+        world.camera_room = nullptr;
         world_test::TearDown();
         render_level_end();
         render_set_target(nullptr);
@@ -92,8 +92,8 @@ TEST_F(render_hooks, a_full_frame_of_rooms_reaches_the_world_and_the_active_room
 
     make_player({0, 0, 20.0f + 10.0f * MAX_FRAME_ROOMS + 5});
     objects_activate();
-    ASSERT_EQ(active_room_count, MAX_FRAME_ROOMS + 1);
-    EXPECT_EQ(active_rooms[MAX_FRAME_ROOMS], rooms.back());
+    ASSERT_EQ(active_objects.room_count, MAX_FRAME_ROOMS + 1);
+    EXPECT_EQ(active_objects.rooms[MAX_FRAME_ROOMS], rooms.back());
 }
 
 }  // namespace

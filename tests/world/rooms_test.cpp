@@ -62,7 +62,7 @@ protected:
 
     void load_all()
     {
-        for (room* r = room_list; r; r = r->next)
+        for (room* r = world.room_list; r; r = r->next)
             room_load(r);
     }
 
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(rooms, geometry_sets_box_centre_origin_start_room_and_reads_portals)
 {
-    EXPECT_EQ(start_room, a_);
+    EXPECT_EQ(world.start_room, a_);
     EXPECT_FLOAT_EQ(b_->box_min.x, 10.0f);
     EXPECT_FLOAT_EQ(b_->box_max.x, 30.0f);
     EXPECT_FLOAT_EQ(c_->centre.y, 15.0f);
@@ -184,7 +184,7 @@ TEST_F(rooms, overlap_is_reported_and_duplicates_are_fatal)
 
 TEST_F(rooms, command_errors_are_fatal_with_their_messages)
 {
-    for (room* r = room_list; r; r = r->next)
+    for (room* r = world.room_list; r; r = r->next)
         if (!r->physics) {
             r->physics = new room_physics;
             room_physics_init(r->physics);

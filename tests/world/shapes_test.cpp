@@ -5,6 +5,7 @@
 
 #include "tests/support/exit_trap.h"
 #include "world/physics/shape.h"
+#include "world/world.h"
 
 namespace {
 
@@ -149,14 +150,14 @@ TEST(sphere_hit_triangle, flag_zero_negates_and_test_modes_change_the_kind)
     ASSERT_EQ(sphere_hit_triangle(&point, &n, &s, &floor_triangle, 0), 1);
     expect_vec(n, {0.6f, -0.8f, 0});
     expect_vec(point, {0, 0, 0.5f});
-    triangle_test_mode = 1;
+    world.triangle_test_mode = 1;
     ASSERT_EQ(sphere_hit_triangle(nullptr, &n, &s, &floor_triangle, 1), 1);
     expect_vec(n, {0, 1, 0});
-    triangle_test_mode = 2;
+    world.triangle_test_mode = 2;
     EXPECT_EQ(sphere_hit_triangle(nullptr, &n, &s, &floor_triangle, 1), 0);
     collision_shape inside = sphere({0.2f, 0.5f, 0.2f}, 1);
     EXPECT_EQ(sphere_hit_triangle(nullptr, &n, &inside, &floor_triangle, 1), 1);
-    triangle_test_mode = 0;
+    world.triangle_test_mode = 0;
 }
 
 TEST(sphere_hit_quad, the_diagonal_never_gives_an_edge_contact)

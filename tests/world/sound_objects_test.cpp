@@ -212,7 +212,7 @@ TEST_F(sound_objects, a_touch_sensor_without_self_disable_fires_every_substep_of
     EXPECT_EQ(score(), 3);
     edgy->ops->touched(edgy, &player->phys, &player->base);
     EXPECT_EQ(score(), 4);
-    EXPECT_EQ(triangle_test_mode, 0);
+    EXPECT_EQ(world.triangle_test_mode, 0);
     // Only the player, since it lists no activators.
     auto* rock = reinterpret_cast<test_object*>(spawn("ROCK1"));
     rock->phys.world_shape = player->phys.world_shape;

@@ -45,10 +45,6 @@ void test_destroy(object_base* o)
     object_base_free(o);
 }
 
-// The entry the test class borrows, and what it held.
-constexpr int BORROWED_ENTRY = 3;  // EDIT (EDIT_OBJECT keeps its own entry)
-object_type_entry saved_entry;
-
 std::vector<room*> made_rooms;
 
 }  // namespace
@@ -111,20 +107,12 @@ void scope_delete(oat_scope* scope)
 
 void world_test::SetUp()
 {
-    world_deps_reset();
+    world_deps_reset();  // with world_state_reset
     platform_common_reset();
-    events_clear();
-    world_clear();
-    room_list = nullptr;
-    start_room = nullptr;
     test_objects_destroyed = 0;
-    current_object_text = nullptr;
     resources_from_folders({std::string(VURDA_TEST_DATA_DIR) + "/data"});
-    saved_entry = object_type_table[BORROWED_ENTRY];
-    object_type_entry test_entry{};
-    std::strcpy(test_entry.name, "TEST_OBJECT");
-    test_entry.create = test_object_create;
-    object_type_table[BORROWED_ENTRY] = test_entry;
+    std::strcpy(world.extra_object_type.name, "TEST_OBJECT");
+    world.extra_object_type.create = test_object_create;
     // The surfaces of data/VURDA.SAT and VURDA.TSM (no level has its own).
     surfaces_load("NOLEVEL");
 }
@@ -136,8 +124,8 @@ void world_test::TearDown()
     world_free_objects();
     world_clear();
     room_list_free();
-    object_type_table[BORROWED_ENTRY] = saved_entry;
-    current_player = nullptr;
+    world.extra_object_type = object_type_entry{};
+    world.current_player = nullptr;
     surfaces_free();
 }
 
@@ -150,7 +138,7 @@ room* world_test::add_room(const char* name, vec3 low, vec3 high)
     r->sound = -1;
     r->physics = new room_physics;
     room_physics_init(r->physics);
-    room** tail = &room_list;
+    room** tail = &world.room_list;
     while (*tail)
         tail = &(*tail)->next;
     *tail = r;

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "core/oat.h"
-#include "world/cheats.h"
+#include "world/world.h"
 #include "world/level_state.h"
 #include "tests/world/world_fixture.h"
 #include "world/objects/activation.h"
@@ -13,7 +13,6 @@
 #include "world/rooms/room.h"
 #include "world/actions/message.h"
 #include "world/camera.h"
-#include "world/world.h"
 
 namespace {
 
@@ -151,10 +150,10 @@ TEST_F(world_step_test, activation_follows_the_rooms_drawn_and_the_camera)
     EXPECT_EQ(far->base.active, 0);
     EXPECT_EQ(watcher->active, 0);
     EXPECT_EQ(player->base.active, 1);  // always in range; its room joins the set
-    EXPECT_EQ(active_room_count, 2);
-    EXPECT_EQ(active_rooms[1], b_);
+    EXPECT_EQ(active_objects.room_count, 2);
+    EXPECT_EQ(active_objects.rooms[1], b_);
 
-    camera_room = c_;  // WATCHER names ROOMC among its additional rooms
+    world.camera_room = c_;  // WATCHER names ROOMC among its additional rooms
     show_rooms({b_});
     world_step(0.01f);
     EXPECT_EQ(watcher->active, 1);
@@ -265,7 +264,7 @@ TEST_F(world_step_test, frame_dt_table)
     };
     for (const auto& c : cases) {
         t->phys.velocity = {c.speed, 0, 0};
-        cheat_speed = c.speed_cheat;
+        world.cheat_speed = c.speed_cheat;
         EXPECT_NEAR(world_frame_dt(c.measured), c.expected, 1e-6f)
             << c.measured << " " << c.speed << " " << c.speed_cheat;
     }
@@ -273,7 +272,7 @@ TEST_F(world_step_test, frame_dt_table)
 
 TEST_F(world_step_test, bionic_cheat_slows_the_first_move_phase_and_recovers)
 {
-    cheat_bionic = 1;
+    world.cheat_bionic = 1;
     world_deps.move_phase = 1;
     EXPECT_NEAR(world_frame_dt(0.1f), 0.01f, 1e-6f);
     world_deps.move_phase = 0;

@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         classes_test::SetUp();
-        flag_zone_reset();
         player_ = make_player(OUT);
         player_->phys.make_sound = 1;
         player_->phys.mass = 2.0f;
@@ -58,7 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        camera_room = nullptr;
+        world.camera_room = nullptr;
         classes_test::TearDown();
     }
     int score() const { return level_state.live.score; }
@@ -196,7 +195,7 @@ TEST_F(zones, a_flag_zone_sets_the_checkpoint_once_and_the_next_one_reverses_it)
     EXPECT_FLOAT_EQ(level_state.checkpoint_position.x, 5.0f);
     EXPECT_FLOAT_EQ(level_state.checkpoint_position.y, 1.0f);
     EXPECT_NEAR(level_state.checkpoint_rotation.y, 7.0f - 6.2831855f, 1e-5f);
-    EXPECT_EQ(level_state.checkpoint_room, room_list);
+    EXPECT_EQ(level_state.checkpoint_room, world.room_list);
     // Reached twice in a row: nothing happens the second time.
     object_set_enabled(door_b, 1);
     step(a, player_, {5, 0, 0}, OUT);
@@ -267,7 +266,7 @@ TEST_F(zones, water_surface_and_lift_zones_push_their_activators)
     rock->phys.mass = 1.0f;
     rock->phys.flags |= GRAVITY_AFFECTED;
     rock->phys.gravity_accel_factor = 1.0f;
-    rock->phys.room = room_list;
+    rock->phys.room = world.room_list;
     ASSERT_GT(weight(rock->phys), 0.0f);
     step(water, rock, IN, IN);
     EXPECT_FLOAT_EQ(rock->phys.force_accum.y, weight(rock->phys));  // weightless; at rest, no drag
@@ -336,15 +335,15 @@ TEST_F(zones, movie_zones_kill_with_a_movie_or_leave_one_for_the_death)
     step(deadly, player_, IN, OUT);
     step(deadly, player_, OUT, IN);
     EXPECT_FLOAT_EQ(level_state.live.health, 0.0f);
-    EXPECT_STREQ(death_movie_request, "FALL.FLC");
+    EXPECT_STREQ(level_state.death_movie_request, "FALL.FLC");
     level_state.live.health = 1.0f;
     step(later, player_, IN, IN);
     EXPECT_FLOAT_EQ(level_state.live.health, 1.0f);
-    EXPECT_STREQ(death_movie_request, "DROWN.FLC");
+    EXPECT_STREQ(level_state.death_movie_request, "DROWN.FLC");
     // A zone that goes takes its pending movie with it.
     later->destroy(later);
     object_free_record(later);
-    EXPECT_EQ(death_movie_request, nullptr);
+    EXPECT_EQ(level_state.death_movie_request, nullptr);
     EXPECT_FATAL(spawn("NO_MOVIE"), "FLICMASK with no NAME");
     EXPECT_FATAL(spawn("LONG_MOVIE"), "ERROR: FLIC name longer than 19 chars: \"ABCDEFGHIJKLMNOP.FLC\"");
 }
@@ -355,7 +354,7 @@ TEST_F(zones, a_death_zone_ends_the_players_life_and_tells_others_to_die)
     level_state.live.health = 0.7f;
     step(death, player_, OUT, IN);
     EXPECT_FLOAT_EQ(level_state.live.health, 0.0f);
-    EXPECT_EQ(current_player, reinterpret_cast<player_object*>(player_));  // the player stays
+    EXPECT_EQ(world.current_player, reinterpret_cast<player_object*>(player_));  // the player stays
     object_base* rocks = spawn("DEATH");
     auto* rock = reinterpret_cast<test_object*>(spawn("ROCK1", OUT));
     step(rocks, rock, OUT, IN);
@@ -380,17 +379,17 @@ TEST_F(zones, a_linkmask_zone_lends_its_links_to_the_camera_room_while_the_playe
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();
     model_cache_reset();
-    camera_room = room_list;
+    world.camera_room = world.room_list;
     object_base* zone = spawn("MASK");
     step(zone, player_, OUT, OUT);
-    EXPECT_EQ(room_list->frame_link_mask, 0);
+    EXPECT_EQ(world.room_list->frame_link_mask, 0);
     step(zone, player_, OUT, IN);
-    EXPECT_EQ(room_list->frame_link_mask, 0b000111);  // every letter counts: N, S and E of NORTH_EAST
-    ASSERT_NE(room_list->frame_kludge_links, nullptr);
-    EXPECT_STREQ(static_cast<room*>(room_list->frame_kludge_links->data)->name, "ROOMK");
+    EXPECT_EQ(world.room_list->frame_link_mask, 0b000111);  // every letter counts: N, S and E of NORTH_EAST
+    ASSERT_NE(world.room_list->frame_kludge_links, nullptr);
+    EXPECT_STREQ(static_cast<room*>(world.room_list->frame_kludge_links->data)->name, "ROOMK");
     zone->destroy(zone);
     object_free_record(zone);
-    EXPECT_EQ(room_list->frame_kludge_links, nullptr);
+    EXPECT_EQ(world.room_list->frame_kludge_links, nullptr);
     EXPECT_FATAL(spawn("NO_MASK"), "LINKMASK with no ROOMLINKs");
     model_cache_free_all();
     clump_registry_clear();

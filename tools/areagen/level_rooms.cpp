@@ -52,7 +52,7 @@ std::vector<room_line> read_room_lines(const std::string& path)
 
 void load_rooms_of(const std::vector<room_line>& lines)
 {
-    room** tail = &room_list;
+    room** tail = &world.room_list;
     for (const room_line& line : lines) {
         room* r = static_cast<room*>(mem_calloc(1, sizeof(room)));
         for (size_t i = 0; i < line.name.size(); ++i)
@@ -62,7 +62,7 @@ void load_rooms_of(const std::vector<room_line>& lines)
         tail = &r->next;
         room_load_geometry(r, line.origin);
     }
-    room* r = room_list;
+    room* r = world.room_list;
     for (const room_line& line : lines) {
         for (int s = 0; s < ROOM_SIDES; ++s)
             r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0

@@ -101,7 +101,7 @@ void game_fire(action* self)
     else if (a->contents == "HEALTH")
         level_state.live.health += a->value;
     else if (a->contents == "END")
-        leave_level_request = 1;
+        level_state.leave_level_request = 1;
 }
 
 action* game_create(oat_scope* scope)

@@ -20,8 +20,6 @@
 #include "world/objects/placement.h"
 #include "world/world.h"
 
-int body_nonuniform_scale_allowed = 0;
-
 namespace {
 
 constexpr float NONUNIFORM_TOLERANCE = 0.0001f;
@@ -57,10 +55,10 @@ void create_subobject(body* b, oat_scope* record)
     mat34 m;
     body_subobject_matrix(b, &m);
     mat34_orthonormalize(m);
-    const mat34* saved = current_parent_transform;
-    current_parent_transform = &m;
+    const mat34* saved = world.current_parent_transform;
+    world.current_parent_transform = &m;
     object_base* object = object_create_by_type(&placement, attributes);
-    current_parent_transform = saved;
+    world.current_parent_transform = saved;
     if (object->substep_tick)
         b->flags |= BODY_TICKED_MOVER;
     if (!object->parent_transform)
@@ -103,11 +101,11 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
                  placement_scale.z * body_scale->z};
     const vec3 rotation = *oat_get_vector(scope, "BODY_ROTATION", &vec3_zero);
     const vec3 offset = *oat_get_vector(scope, "BODY_OFFSET", &vec3_zero);
-    if (!body_nonuniform_scale_allowed && (differ(s.x, s.y) || differ(s.x, s.z) || differ(s.y, s.z)))
+    if (!world.body_nonuniform_scale_allowed && (differ(s.x, s.y) || differ(s.x, s.z) || differ(s.y, s.z)))
         graceful_exitf("ERROR: NON-UNIFORM SCALE %f %f %f for body %s\n", double(s.x), double(s.y),
                        double(s.z), model_name);
     vec3 axis_scale = vec3_one;
-    if (body_nonuniform_scale_allowed) {
+    if (world.body_nonuniform_scale_allowed) {
         ramp_set(&b->scale_ramp, 1.0f);
         axis_scale = s;
     } else {
@@ -189,7 +187,7 @@ void body_free(body* b)
         object->sub_list = nullptr;
         // At level end every object goes anyway; its DIE_ACTIONS would reach
         // objects already freed.
-        if (!world_objects_freeing)
+        if (!world.objects_freeing)
             object_die(object);
     }
     if (b->anims) {
@@ -248,7 +246,7 @@ void body_draw(body* b)
     }
     mat34 m;
     mat34_scale(m, drawn_scale(b->scale_ramp),
-                b->sprite_mode == SPRITE_ON ? sprite_matrix_facing : sprite_matrix_upright);
+                b->sprite_mode == SPRITE_ON ? world.sprite_matrix_facing : world.sprite_matrix_upright);
     m.m[3][0] = b->world.m[3][0];
     m.m[3][1] = b->world.m[3][1];
     m.m[3][2] = b->world.m[3][2];

@@ -61,11 +61,6 @@ struct body {
     uint32_t flags;
 };
 
-// Set only while an EDIT_OBJECT builds its body.
-extern int body_nonuniform_scale_allowed;
-extern mat34 sprite_matrix_facing;
-extern mat34 sprite_matrix_upright;
-
 void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& placement_scale,
                const mat34& parent);
 void body_free(body* b);

@@ -247,8 +247,8 @@ object_base* edit_object_create(const object_placement* placement, oat_scope* sc
     object_placement own = *placement;
     // Cleared again however the construction ends.
     struct nonuniform_scale_window {
-        nonuniform_scale_window() { body_nonuniform_scale_allowed = 1; }
-        ~nonuniform_scale_window() { body_nonuniform_scale_allowed = 0; }
+        nonuniform_scale_window() { world.body_nonuniform_scale_allowed = 1; }
+        ~nonuniform_scale_window() { world.body_nonuniform_scale_allowed = 0; }
     } window;
     edit_object_init(e, &own, scope);
     return &e->object.base;

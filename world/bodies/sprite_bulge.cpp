@@ -5,9 +5,6 @@
 #include "world/bodies/body.h"
 #include "world/world.h"
 
-mat34 sprite_matrix_facing = mat34_identity;
-mat34 sprite_matrix_upright = mat34_identity;
-
 namespace {
 
 constexpr float MIN_FORWARD_SQ = 0.001f;
@@ -26,10 +23,10 @@ void set_row(mat34& m, int i, const vec3& v)
 void sprite_matrices_update()
 {
     const mat34& camera = world.camera_to_world;
-    sprite_matrix_facing = camera;
+    world.sprite_matrix_facing = camera;
     const vec3 back = row(camera, 2);
-    set_row(sprite_matrix_facing, 2, {-back.x, -back.y, -back.z});
-    set_row(sprite_matrix_facing, 3, vec3_zero);
+    set_row(world.sprite_matrix_facing, 2, {-back.x, -back.y, -back.z});
+    set_row(world.sprite_matrix_facing, 3, vec3_zero);
 
     const vec3 up{0, 1, 0};
     vec3 f;
@@ -46,10 +43,10 @@ void sprite_matrices_update()
         f = vcross(right, up);
         vec3_normalize(f);
     }
-    set_row(sprite_matrix_upright, 0, right);
-    set_row(sprite_matrix_upright, 1, up);
-    set_row(sprite_matrix_upright, 2, f);
-    set_row(sprite_matrix_upright, 3, vec3_zero);
+    set_row(world.sprite_matrix_upright, 0, right);
+    set_row(world.sprite_matrix_upright, 1, up);
+    set_row(world.sprite_matrix_upright, 2, f);
+    set_row(world.sprite_matrix_upright, 3, vec3_zero);
 }
 
 float bone_bulge_factor(float x)

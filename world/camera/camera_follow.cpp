@@ -222,8 +222,8 @@ void camera_follow(float dt)
     if (render.default_light)
         render.default_light->world_direction = dir;
 
-    if (room* from = camera_room ? camera_room : f->room)
-        camera_room = room_step(from, eye);
+    if (room* from = world.camera_room ? world.camera_room : f->room)
+        world.camera_room = room_step(from, eye);
 
     if (p.motion_mode == MODE_STUNNED && on_ground) {
         float s = std::sin(p.stun_time * PI / 3);

@@ -60,10 +60,10 @@ void produce(factory* f)
     placed.scale.x *= f->scale_low.x + (f->scale_high.x - f->scale_low.x) * fraction;
     placed.scale.y *= f->scale_low.y + (f->scale_high.y - f->scale_low.y) * fraction;
     placed.scale.z *= f->scale_low.z + (f->scale_high.z - f->scale_low.z) * fraction;
-    const char* previous_text = current_object_text;
-    current_object_text = f->product_text;
+    const char* previous_text = world.current_object_text;
+    world.current_object_text = f->product_text;
     object_base* made = object_create_by_type(&placed, f->product_attributes);
-    current_object_text = previous_text;
+    world.current_object_text = previous_text;
     made->owning_list = &world.objects;
     list_push(&world.objects, made);
     action_list_fire(f->actions);

@@ -16,6 +16,7 @@
 #include "world/physics/shape.h"
 #include "core/maths.h"
 #include "world/zones/zone.h"
+#include "world/world.h"
 
 namespace {
 
@@ -66,10 +67,10 @@ void sensor_touched(object_base* self, phys_object* phys, object_base* object)
         collision_shape placed;
         shape_transform(&placed, &s->shapes[i], *s->base.parent_transform);
         if (!s->allow_edge_collide)
-            triangle_test_mode = FACE_HITS_ONLY;
+            world.triangle_test_mode = FACE_HITS_ONLY;
         vec3 normal;
         hit = shapes_intersect(&normal, &phys->world_shape, &placed, 1) != 0;
-        triangle_test_mode = 0;
+        world.triangle_test_mode = 0;
         if (hit)
             shape_center(&point, &s->shapes[i]);
     }

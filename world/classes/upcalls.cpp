@@ -22,7 +22,7 @@ int upcall_level_is_active() { return world_game.level_is_active(); }
 
 void upcall_cutscene_play(const char* name) { world_game.cutscene_play(name); }
 int upcall_movie_playing() { return platform_common.movie_playing; }
-void upcall_set_death_movie(const char* name) { death_movie_request = name; }
-const char* upcall_death_movie() { return death_movie_request; }
+void upcall_set_death_movie(const char* name) { level_state.death_movie_request = name; }
+const char* upcall_death_movie() { return level_state.death_movie_request; }
 
 bitmap_list* upcall_image_list_load(const char* name) { return world_game.image_list_load(name); }

@@ -136,9 +136,9 @@ void world_draw_frame(float dt)
     sprite_matrices_update();
     draw_objects();
 
-    if (camera_room) {
+    if (world.camera_room) {
         room* rooms[MAX_CANDIDATE_ROOMS];
-        int count = world_candidate_rooms(camera_room, render.camera.eye, rooms);
+        int count = world_candidate_rooms(world.camera_room, render.camera.eye, rooms);
         portal_room* candidates[MAX_CANDIDATE_ROOMS];
         std::copy(rooms, rooms + count, candidates);
         render_add_visible_rooms(count, candidates);

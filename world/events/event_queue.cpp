@@ -10,8 +10,7 @@
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "world/sound/sound_table.h"
-
-queued_event event_queue[max_events];
+#include "world/world.h"
 
 namespace {
 
@@ -46,20 +45,20 @@ void run(queued_event& e)
 
 void events_clear()
 {
-    for (queued_event& e : event_queue)
+    for (queued_event& e : world.event_queue)
         e.type = EVENT_FREE;
 }
 
 queued_event* event_alloc()
 {
-    for (queued_event& e : event_queue) {
+    for (queued_event& e : world.event_queue) {
         if (e.type == EVENT_FREE) {
             e.done = nullptr;
             return &e;
         }
     }
     for (int line = 0; line < max_events / 10; ++line) {
-        const queued_event* e = &event_queue[line * 10];
+        const queued_event* e = &world.event_queue[line * 10];
         std::printf("EVENT:%d %d %d %d %d %d %d %d %d %d\n", e[0].type, e[1].type, e[2].type, e[3].type,
                     e[4].type, e[5].type, e[6].type, e[7].type, e[8].type, e[9].type);
     }
@@ -68,7 +67,7 @@ queued_event* event_alloc()
 
 void events_advance(float dt)
 {
-    for (queued_event& e : event_queue) {
+    for (queued_event& e : world.event_queue) {
         if (e.type == EVENT_FREE)
             continue;
         e.elapsed += dt;
@@ -83,7 +82,7 @@ void events_flush()
 {
     for (;;) {
         bool waiting = false;
-        for (const queued_event& e : event_queue)
+        for (const queued_event& e : world.event_queue)
             waiting = waiting || e.type != EVENT_FREE;
         if (!waiting)
             return;
@@ -93,7 +92,7 @@ void events_flush()
 
 void events_cancel_target(void* target)
 {
-    for (queued_event& e : event_queue)
+    for (queued_event& e : world.event_queue)
         if (e.type == EVENT_FADE_STEP && e.target == target)
             free_slot(e);
 }

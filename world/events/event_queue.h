@@ -27,8 +27,6 @@ struct queued_event {
                    // record; start sound: the sound slot
 };
 
-extern queued_event event_queue[max_events];
-
 void events_clear();
 // The first free slot, its done function cleared; a full queue logs the
 // slot types and is fatal "raise max_events".

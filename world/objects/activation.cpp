@@ -14,9 +14,6 @@
 #include "world/game_hooks.h"
 
 active_objects_record active_objects;
-room* active_rooms[MAX_ACTIVE_ROOMS];
-int active_room_count;
-const char* current_object_text;
 
 namespace {
 
@@ -45,7 +42,8 @@ void list_clear_entries(object_base** entries, int count, object_base* object)
 
 bool room_is_active(const room* r)
 {
-    return std::find(active_rooms, active_rooms + active_room_count, r) != active_rooms + active_room_count;
+    return std::find(active_objects.rooms, active_objects.rooms + active_objects.room_count, r) !=
+           active_objects.rooms + active_objects.room_count;
 }
 
 bool in_additional_rooms(const object_base* object, const room* r)
@@ -79,7 +77,7 @@ void active_list_clear()
     std::fill(std::begin(active_objects.colliders), std::end(active_objects.colliders), nullptr);
     active_objects.active_count = 0;
     active_objects.collider_count = 0;
-    active_room_count = 0;
+    active_objects.room_count = 0;
 }
 
 void active_list_remove(object_base* object)
@@ -90,21 +88,21 @@ void active_list_remove(object_base* object)
 
 void objects_activate()
 {
-    object_base* player = current_player ? player_as_object(current_player) : nullptr;
+    object_base* player = world.current_player ? player_as_object(world.current_player) : nullptr;
 
-    active_room_count = 0;
+    active_objects.room_count = 0;
     for (int i = 0; i < world.rendered_room_count; ++i)
-        active_rooms[active_room_count++] = world.rendered_rooms[i];
+        active_objects.rooms[active_objects.room_count++] = world.rendered_rooms[i];
     if (player && player->room && !room_is_active(player->room))
-        active_rooms[active_room_count++] = player->room;
+        active_objects.rooms[active_objects.room_count++] = player->room;
 
     rebuilding = true;
     for (list_node* node = world.objects; node; node = node->next) {
         auto* object = static_cast<object_base*>(node->data);
         if (object->is_subobject)
             continue;
-        int in_range =
-            object == player || in_additional_rooms(object, camera_room) || room_is_active(object->room);
+        int in_range = object == player || in_additional_rooms(object, world.camera_room) ||
+                       room_is_active(object->room);
         object_set_in_range(object, in_range);
     }
     rebuilding = false;
@@ -176,7 +174,7 @@ void object_place(object_base* object, const vec3& position)
     object->room = room_find(position);
     if (!object->room)
         graceful_exitf("ERROR: object placed outside of rooms:\n%s\n",
-                       current_object_text ? current_object_text : "");
+                       world.current_object_text ? world.current_object_text : "");
 }
 
 void object_move(object_base* object, const vec3& position)

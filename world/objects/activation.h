@@ -22,17 +22,12 @@ struct active_objects_record {
     int active_count;
     object_base* colliders[MAX_ACTIVE_OBJECTS];  // the active objects with find_contacts
     int collider_count;
+    // The rooms whose objects are in range this frame.
+    room* rooms[MAX_ACTIVE_ROOMS];
+    int room_count;
 };
 
 extern active_objects_record active_objects;
-
-// The rooms whose objects are in range this frame.
-extern room* active_rooms[MAX_ACTIVE_ROOMS];
-extern int active_room_count;
-
-// The description of the object being created (its OBJECT line or its
-// attribute file name), shown by placement errors; null otherwise.
-extern const char* current_object_text;
 
 void objects_activate();
 void object_set_enabled(object_base* object, int enabled);

@@ -76,10 +76,6 @@ enum object_message_type : int {
     OBJECT_HARM = 4,
 };
 
-// The current parent transform: the identity, except while a body creates
-// its sub-objects (then the carrying part's matrix).
-extern const mat34* current_parent_transform;
-
 // Fills the header from the scope. Every constructor calls it first.
 void object_base_init(object_base* object, oat_scope* scope, const object_ops* ops);
 // The default destroy: frees the three action lists and parent_transform,

@@ -11,8 +11,7 @@
 #include "world/events/event_queue.h"
 #include "world/objects/object.h"
 #include "world/rooms/room.h"
-
-const mat34* current_parent_transform = &mat34_identity;
+#include "world/world.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ void object_read_frame_tick(object_base* object, oat_scope* scope)
         object->substep_tick = 1;
 }
 
-mat34* object_copy_parent_transform() { return new mat34(*current_parent_transform); }
+mat34* object_copy_parent_transform() { return new mat34(*world.current_parent_transform); }
 
 void* object_alloc_record(size_t size) { return mem_calloc(1, size); }
 

@@ -7,6 +7,7 @@
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "world/game_hooks.h"
+#include "world/world.h"
 
 void object_handle_message(object_base* object, const object_message* message)
 {
@@ -36,7 +37,7 @@ void object_die(object_base* object)
 
 void object_harm(object_base* object, float damage)
 {
-    if (current_player && object == player_as_object(current_player)) {
+    if (world.current_player && object == player_as_object(world.current_player)) {
         level_state.live.health -= damage;
     } else if (object->object_health != -1.0f) {
         object->object_health -= damage;

@@ -11,9 +11,10 @@
 #include "world/classes/light.h"
 #include "world/classes/sound_objects.h"
 #include "world/physics/bumper_rope.h"
+#include "world/world.h"
 #include "world/zones/zone_classes.h"
 
-object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
+const object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
     {"BODY_OBJECT", body_object_create},
     {"BODY", body_object_create},
     {"EDIT_OBJECT", edit_object_create},
@@ -52,5 +53,8 @@ object_base* object_create_by_type(const object_placement* placement, oat_scope*
     for (const object_type_entry& entry : object_type_table)
         if (std::strcmp(entry.name, name) == 0)
             return entry.create(placement, scope);
+    const object_type_entry& extra = world.extra_object_type;
+    if (extra.create && std::strcmp(extra.name, name) == 0)
+        return extra.create(placement, scope);
     graceful_exitf("ERROR: OBJECT_TYPE \"%s\" not found", name);
 }

@@ -15,7 +15,8 @@ struct object_type_entry {
 };
 
 // Searched in order, exact (case-sensitive).
-extern object_type_entry object_type_table[OBJECT_TYPE_COUNT];
+extern const object_type_entry object_type_table[OBJECT_TYPE_COUNT];
 
-// The constructor of the scope's OBJECT_TYPE; an unknown name is fatal.
+// The constructor of the scope's OBJECT_TYPE, from the table, else from
+// world.extra_object_type; an unknown name is fatal.
 object_base* object_create_by_type(const object_placement* placement, oat_scope* scope);

@@ -12,6 +12,7 @@
 #include "world/objects/object_types.h"
 #include "world/text_numbers.h"
 #include "core/maths.h"
+#include "world/world.h"
 
 namespace {
 
@@ -117,8 +118,8 @@ void placement_transform(object_placement* out, const object_placement* in, cons
 
 object_base* object_spawn(const char* line, const vec3& offset)
 {
-    const char* previous_text = current_object_text;
-    current_object_text = line;
+    const char* previous_text = world.current_object_text;
+    world.current_object_text = line;
     object_placement placement;
     oat_scope scope;
     parse_object_line(&placement, &scope, line);
@@ -126,6 +127,6 @@ object_base* object_spawn(const char* line, const vec3& offset)
     placement_matrix(&placement.transform, &placement);
     object_base* object = object_create_by_type(&placement, &scope);
     oat_free(&scope);
-    current_object_text = previous_text;
+    world.current_object_text = previous_text;
     return object;
 }

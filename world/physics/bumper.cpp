@@ -14,6 +14,7 @@
 #include "world/sound/sound_def.h"
 #include "world/sound/sound_table.h"
 #include "core/maths.h"
+#include "world/world.h"
 
 namespace {
 
@@ -97,9 +98,9 @@ void bumper_touched(object_base* self, phys_object* body, object_base* other)
     collision_shape placed;
     shape_transform(&placed, &b->shape, *self->parent_transform);
     vec3 n;
-    triangle_test_mode = 1;
+    world.triangle_test_mode = 1;
     int hit = shapes_intersect(&n, &body->world_shape, &placed, 1);
-    triangle_test_mode = 0;
+    world.triangle_test_mode = 0;
     if (!hit)
         return;
     float vn = vdot(body->velocity, n);

@@ -10,8 +10,7 @@
 #include "graphics/textures/textures.h"
 #include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
-
-start_point_record level_start_point;
+#include "world/world.h"
 
 namespace {
 
@@ -31,8 +30,8 @@ void read_camera(const char* text, const vec3* offset)
     if (std::sscanf(text, "%*s %f %f %f  %f", &x, &y, &z, &heading) != 4)
         graceful_exit("ERROR: bad CAMERA comment");
     vec3 o = offset ? *offset : vec3{0, 0, 0};
-    level_start_point.position = {x + o.x, y + o.y, z + o.z};
-    level_start_point.angles = {0, fmod_positive(heading, TWO_PI), 0};
+    world.level_start_point.position = {x + o.x, y + o.y, z + o.z};
+    world.level_start_point.angles = {0, fmod_positive(heading, TWO_PI), 0};
 }
 
 void read_ref_map(const char* text, comment_state& state)
@@ -74,7 +73,7 @@ void apply_comment(const char* text, const vec3* offset, int allow_camera, comme
         return;
     }
     if (allow_camera && std::strcmp(word, "CAMERA") == 0) {
-        if (!start_room)
+        if (!world.start_room)
             read_camera(text, offset);
     } else if (std::strcmp(word, "NOCOLLIDE") == 0) {
         state.collide = 0;

@@ -14,6 +14,7 @@
 #include "world/rooms/room.h"
 #include "world/sound/sound_table.h"
 #include "core/maths.h"
+#include "world/world.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ room* find_room_or_exit(const vec3& position, const char* message)
     room* r = room_find(position);
     if (r)
         return r;
-    if (!room_list)
+    if (!world.room_list)
         graceful_exit("ERROR: no rooms!!");
-    graceful_exitf(message, current_object_text ? current_object_text : "");
+    graceful_exitf(message, world.current_object_text ? world.current_object_text : "");
 }
 
 void clear_contact_state(phys_object* body)

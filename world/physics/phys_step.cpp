@@ -7,7 +7,7 @@
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "world/physics/collide_mesh.h"
-#include "world/cheats.h"
+#include "world/world.h"
 #include "world/game_hooks.h"
 #include "world/physics/physics.h"
 #include "world/physics/rope.h"
@@ -17,7 +17,6 @@
 #include "world/sound/sound_def.h"
 #include "world/sound/sound_table.h"
 #include "core/maths.h"
-#include "world/world.h"
 
 namespace {
 
@@ -323,7 +322,7 @@ void phys_move(phys_object* body, controller_output* control, const room_physics
             mu_s = support->surface->static_friction;
             mu_k = support->surface->kinetic_friction;
         }
-        if (cheat_ice)
+        if (world.cheat_ice)
             mu_s = mu_k = 0;
         if (body->orient)
             body->orient->yaw.value -= support->angular_velocity.y * dt;

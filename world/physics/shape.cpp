@@ -8,8 +8,6 @@
 #include "core/exit.h"
 #include "world/text_numbers.h"
 
-uint8_t triangle_test_mode = 0;
-
 namespace {
 
 using number_reader = void (*)(collision_shape* shape, const char* numbers);

@@ -17,11 +17,6 @@ struct capsule {
     float radius;
 };
 
-// Read by sphere_hit_triangle: 0 normal; 1 every hit reports the face
-// normal (BUMPER); 2 only hits inside the face count (TOUCH_SENSOR). The
-// two classes set it around one call; it is 0 at all other times.
-extern uint8_t triangle_test_mode;
-
 // Text form: blanks, the kind word, any characters, "(", the numbers, ")".
 void shape_parse(collision_shape* shape, const char* text);
 // Contact tests: 1 on contact, else 0. With flag 1 the normal points from

@@ -3,6 +3,7 @@
 
 #include "world/physics/shape.h"
 #include "core/maths.h"
+#include "world/world.h"
 
 namespace {
 
@@ -156,9 +157,9 @@ int sphere_hit_triangle(vec3* point, vec3* normal, const collision_shape* sphere
         kind = (triangle->triangle.edge_flags & region) ? NONE : EDGE;
     else
         kind = EDGE;
-    if (triangle_test_mode == 1 && kind != NONE)
+    if (world.triangle_test_mode == 1 && kind != NONE)
         kind = FACE;
-    else if (triangle_test_mode == 2 && kind == EDGE)
+    else if (world.triangle_test_mode == 2 && kind == EDGE)
         kind = NONE;
 
     vec3 at = vadd(p[1], vadd(vscale(x_hat, hit[0]), vscale(y_hat, hit[1])));

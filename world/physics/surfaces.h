@@ -27,13 +27,6 @@ surface_type* surface_for_texture(const char* texture_name);
 // Fatal when no surface has the name.
 surface_type* surface_by_name(const char* name);
 
-// Where a room mesh's CAMERA comment puts the player at the level start.
-struct start_point_record {
-    vec3 position;
-    vec3 angles;  // (0, heading, 0)
-};
-extern start_point_record level_start_point;
-
 // Walks a freshly read model file: collide flags, surfaces and reflection
 // maps of its triangles, and (with allow_camera, for the first room) the
 // start point, moved by the offset.

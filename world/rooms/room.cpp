@@ -8,14 +8,11 @@
 #include "core/memory.h"
 #include "graphics/render/portals.h"
 #include "world/physics/room_physics.h"
-
-room* room_list = nullptr;
-room* start_room = nullptr;
-
+#include "world/world.h"
 
 room* room_find(const vec3& p)
 {
-    for (room* r = room_list; r; r = r->next) {
+    for (room* r = world.room_list; r; r = r->next) {
         if (p.x >= r->box_min.x && p.x <= r->box_max.x && p.y >= r->box_min.y && p.y <= r->box_max.y &&
             p.z >= r->box_min.z && p.z <= r->box_max.z)
             return r;
@@ -48,7 +45,7 @@ room* room_step(room* r, const vec3& p)
 
 room* room_by_name(const char* name)
 {
-    for (room* r = room_list; r; r = r->next)
+    for (room* r = world.room_list; r; r = r->next)
         if (strcasecmp(r->name, name) == 0)
             return r;
     return nullptr;
@@ -90,11 +87,11 @@ room* room_alloc()
 
 void room_list_free()
 {
-    while (room_list) {
-        room* r = room_list;
-        room_list = r->next;
+    while (world.room_list) {
+        room* r = world.room_list;
+        world.room_list = r->next;
         room_free(r);
         mem_free(r);
     }
-    start_room = nullptr;
+    world.start_room = nullptr;
 }

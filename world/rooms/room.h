@@ -37,11 +37,6 @@ inline room* room_link(const room* r, int side) { return static_cast<room*>(r->l
 // A room of the portal graph as the world's room: every room of the graph is one.
 inline room* room_of(portal_room* r) { return static_cast<room*>(r); }
 
-// The level's rooms in file order (the level file links them).
-extern room* room_list;
-// The first room given geometry since the level start cleared it.
-extern room* start_room;
-
 void room_load_geometry(room* r, const vec3& origin);
 void room_load(room* r);
 room* room_find(const vec3& point);

@@ -29,7 +29,7 @@ void report_overlaps(const room* r)
     for (int corner = 0; corner < 8; ++corner) {
         vec3 c{corner & 1 ? r->box_max.x : r->box_min.x, corner & 2 ? r->box_max.y : r->box_min.y,
                corner & 4 ? r->box_max.z : r->box_min.z};
-        for (const room* other = room_list; other; other = other->next) {
+        for (const room* other = world.room_list; other; other = other->next) {
             if (other == r || !corner_inside(c, other))
                 continue;
             std::printf("ERROR: rooms %s ( %f %f %f  %f %f %f ) \n\tand %s ( %f %f %f  %f %f %f ) "
@@ -73,18 +73,18 @@ void create_object(room* r, oat_scope* record)
     mat34 at_origin = mat34_identity;
     mat34_translate(at_origin, r->origin);
     placement_transform(&placement, &local, at_origin);
-    current_object_text = objstr;
+    world.current_object_text = objstr;
     object_base* object = object_create_by_type(&placement, attributes);
     object->owning_list = &world.objects;
     list_push(&world.objects, object);
-    current_object_text = nullptr;
+    world.current_object_text = nullptr;
 }
 
 }  // namespace
 
 void room_load(room* r)
 {
-    for (const room* other = room_list; other; other = other->next)
+    for (const room* other = world.room_list; other; other = other->next)
         if (other != r && strcasecmp(other->name, r->name) == 0)
             graceful_exitf("ERROR: room loaded twice:\"%s\"", r->name);
     report_overlaps(r);

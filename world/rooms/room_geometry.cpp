@@ -4,14 +4,15 @@
 #include "graphics/render/portals.h"
 #include "world/rooms/room.h"
 #include "core/maths.h"
+#include "world/world.h"
 
 void room_load_geometry(room* r, const vec3& origin)
 {
     r->mesh = room_mesh_get(&r->box_min, &r->box_max, r->name, &origin);
     r->origin = origin;
     r->scale = {1, 1, 1};
-    if (!start_room)
-        start_room = r;
+    if (!world.start_room)
+        world.start_room = r;
     r->centre = vscale(vadd(r->box_max, r->box_min), 0.5f);
     for (room_portal*& portal : r->portals)
         portal = nullptr;

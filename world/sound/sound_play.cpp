@@ -3,6 +3,7 @@
 
 #include "world/events/event_queue.h"
 #include "world/sound/sound_manager.h"
+#include "world/world.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ void sound_start(sound_slot* slot)
 void sound_slot_stop(sound_slot* slot)
 {
     if (slot->play_state == SOUND_WAITING) {
-        for (queued_event& e : event_queue) {
+        for (queued_event& e : world.event_queue) {
             if (e.type == EVENT_START_SOUND && e.target == slot) {
                 if (e.done)
                     e.done(&e);

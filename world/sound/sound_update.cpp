@@ -4,6 +4,7 @@
 #include "world/camera.h"
 #include "world/rooms/room.h"
 #include "world/sound/sound_manager.h"
+#include "world/world.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void play_to_end_of_loop(sound_slot* slot)
 void switch_music()
 {
     audio_manager& audio = audio_manager_get();
-    const room* r = camera_room;
+    const room* r = world.camera_room;
     if (r && r->sound != -1 && r->sound != audio.current_music && audio.music_on &&
         !(audio.current_music >= 0 && r->sound >= 0 && same_sound(audio.current_music, r->sound))) {
         if (audio.current_music >= 0) {

@@ -235,16 +235,16 @@ struct linkmask_zone {
 void link_mask(zone_object* zone, phys_object* phys, object_base*)
 {
     auto* mask = as<linkmask_zone>(zone);
-    if (!is_player(phys) || !camera_room)
+    if (!is_player(phys) || !world.camera_room)
         return;
-    camera_room->frame_link_mask |= mask->link_mask;
-    camera_room->frame_kludge_links = mask->kludge_links;
+    world.camera_room->frame_link_mask |= mask->link_mask;
+    world.camera_room->frame_kludge_links = mask->kludge_links;
 }
 
 void linkmask_zone_free(object_base* self)
 {
     auto* mask = reinterpret_cast<linkmask_zone*>(self);
-    for (room* r = room_list; r; r = r->next)
+    for (room* r = world.room_list; r; r = r->next)
         if (r->frame_kludge_links == mask->kludge_links)
             r->frame_kludge_links = nullptr;
     room_kludge_list_free(&mask->kludge_links);

@@ -175,7 +175,7 @@ TEST_F(brute_chase, the_brute_wakes_chases_the_player_round_the_wall_punches_and
         ASSERT_EQ(brute->ctrl->tick, landai_update);
         const auto* c = reinterpret_cast<const landai_controller*>(brute->ctrl);
         const vec3 lair = brute->mover.phys.position;
-        const phys_object* hero = world_game.player_get_phys(current_player);
+        const phys_object* hero = world_game.player_get_phys(world.current_player);
 
         int woke = -1, attacked = -1, punched = -1, died = -1;
         bool turns_in_door = false;
@@ -187,7 +187,7 @@ TEST_F(brute_chase, the_brute_wakes_chases_the_player_round_the_wall_punches_and
         float moved_after_rest = 0;
         size_t next_golden = 0;
         for (int n = 0; n < CHASE_FRAMES; ++n) {
-            chase_keys(n, hero, current_player->orient.yaw.value, brute, c);
+            chase_keys(n, hero, world.current_player->orient.yaw.value, brute, c);
             const vec3 before = brute->mover.phys.position;
             const bool was_asleep = in_state(c, ENTER_SLEEP);
             vidsys_lock_page();

@@ -94,7 +94,7 @@ protected:
         for (int i = 0; i < KEY_ACTIONS; ++i)
             platform_common.key_bindings[i] = default_key_bindings[0][i];
         demo_level_start_world(320, 200, 256, room_load);
-        for (room* r = room_list; r; r = r->next)
+        for (room* r = world.room_list; r; r = r->next)
             if (!r->physics) {
                 r->physics = new room_physics;
                 room_physics_init(r->physics);
@@ -108,9 +108,9 @@ protected:
         placement.scale = {1, 1, 1};
         placement_matrix(&placement.transform, &placement);
         player_create(&placement, yaw);
-        render_set_camera_room_query([]() -> portal_room* { return camera_room; });
-        world_seed_rendered_rooms(camera_room);
-        return current_player;
+        render_set_camera_room_query([]() -> portal_room* { return world.camera_room; });
+        world_seed_rendered_rooms(world.camera_room);
+        return world.current_player;
     }
 
     void frame(const std::vector<key_span>& script, int n)
@@ -197,7 +197,7 @@ TEST_F(player_level_run, the_player_walks_turns_jumps_and_strikes_in_the_hall)
         EXPECT_TRUE(punched);
         EXPECT_TRUE(kicked);
         EXPECT_NEAR(level_state.live.energy, 0.8f, 1e-5f);
-        EXPECT_EQ(p->base.room, start_room);
+        EXPECT_EQ(p->base.room, world.start_room);
         // Footsteps while walking, never two within 0.3 s.
         EXPECT_GE(walk_steps.size(), 3u);
         for (size_t i = 1; i < walk_steps.size(); ++i)

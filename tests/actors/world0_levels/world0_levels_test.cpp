@@ -157,7 +157,7 @@ protected:
 
     static void hero_to(const vec3& position)
     {
-        phys_object* hero = world_game.player_get_phys(current_player);
+        phys_object* hero = world_game.player_get_phys(world.current_player);
         hero->position = position;
         hero->velocity = {0, 0, 0};
     }
@@ -227,17 +227,17 @@ TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at
 
             // The hero who drops into the end zone ends the level (a zone
             // acts when the hero crosses into it).
-            EXPECT_EQ(leave_level_request, 0);
+            EXPECT_EQ(level_state.leave_level_request, 0);
             hero_to(c.before_end);
             for (int frame = 0; frame < 30; ++frame)
                 game_state_step();
-            EXPECT_EQ(leave_level_request, 0);
+            EXPECT_EQ(level_state.leave_level_request, 0);
             hero_to(c.above_end);
-            for (int frame = 0; frame < 60 && !leave_level_request; ++frame)
+            for (int frame = 0; frame < 60 && !level_state.leave_level_request; ++frame)
                 game_state_step();
-            EXPECT_EQ(leave_level_request, 1);
+            EXPECT_EQ(level_state.leave_level_request, 1);
 
-            leave_level_request = 0;
+            level_state.leave_level_request = 0;
             level_end();
             vurda_deinit();
             resource_reset();

@@ -220,7 +220,7 @@ void (*room_file_loader)(room* r) = nullptr;
 void load_rooms()
 {
     const std::vector<room_line> lines = read_room_lines();
-    room** tail = &room_list;
+    room** tail = &world.room_list;
     for (const room_line& line : lines) {
         room* r = static_cast<room*>(mem_calloc(1, sizeof(room)));
         for (size_t i = 0; i < line.name.size() && i < ROOM_NAME_LEN; ++i)
@@ -230,7 +230,7 @@ void load_rooms()
         tail = &r->next;
         room_load_geometry(r, line.origin);
     }
-    room* r = room_list;
+    room* r = world.room_list;
     for (const room_line& line : lines) {
         for (int s = 0; s < ROOM_SIDES; ++s)
             r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0
@@ -239,7 +239,7 @@ void load_rooms()
         r = r->next;
     }
     rooms_loaded = 0;
-    for (room* each = room_list; each; each = each->next) {
+    for (room* each = world.room_list; each; each = each->next) {
         if (world_objects)
             room_file_loader(each);
         else
@@ -251,7 +251,7 @@ void load_rooms()
 void free_rooms()
 {
     room_list_free();
-    camera_room = nullptr;
+    world.camera_room = nullptr;
 }
 
 // ---- Camera ------------------------------------------------------------------
@@ -310,8 +310,8 @@ void set_camera(const demo_camera& c)
     mat34_invert_rigid(render.camera_to_world, render.eye_matrix);
     frustum_reset();
     room* r = room_find(c.eye);
-    camera_room = r ? r : start_room;
-    render_set_camera_room_query([]() -> portal_room* { return camera_room; });
+    world.camera_room = r ? r : world.start_room;
+    render_set_camera_room_query([]() -> portal_room* { return world.camera_room; });
     if (light_node* light = render.default_light) {
         light->world_position = c.eye;
         mat34_transform_point(light->eye_position, c.eye, render.eye_matrix);
@@ -420,7 +420,7 @@ void demo_level_start_world(int width, int height, int colours, void (*load_room
     room_file_loader = load_room_file;
     world_clear();
     demo_level_start(width, height, colours);
-    world_seed_rendered_rooms(start_room);
+    world_seed_rendered_rooms(world.start_room);
 }
 
 int demo_draw_world(const demo_camera& camera)
@@ -440,7 +440,7 @@ int demo_draw_world(const demo_camera& camera)
     }
     room* candidates[MAX_CANDIDATES];
     portal_room* visible[MAX_CANDIDATES];
-    const int count = candidate_rooms(camera_room, camera.eye, candidates);
+    const int count = candidate_rooms(world.camera_room, camera.eye, candidates);
     std::copy(candidates, candidates + count, visible);
     render_add_visible_rooms(count, visible);
     render_view();
@@ -468,7 +468,7 @@ int demo_draw(const demo_camera& camera)
     }
     room* candidates[MAX_CANDIDATES];
     portal_room* visible[MAX_CANDIDATES];
-    const int count = candidate_rooms(camera_room, camera.eye, candidates);
+    const int count = candidate_rooms(world.camera_room, camera.eye, candidates);
     std::copy(candidates, candidates + count, visible);
     render_add_visible_rooms(count, visible);
     render_view();

@@ -24,6 +24,7 @@
 #include "tests/support/exit_trap.h"
 #include "tests/support/golden/golden.h"
 #include "world/rooms/room.h"
+#include "world/world.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ TEST_F(RenderWorld, LevelHoldsItsRoomsAndBodies)
 {
     with_level(modes[0], [] {
         EXPECT_EQ(demo_room_count(), 10);
-        ASSERT_NE(start_room, nullptr);
-        EXPECT_STREQ(start_room->name, "HALL");
+        ASSERT_NE(world.start_room, nullptr);
+        EXPECT_STREQ(world.start_room->name, "HALL");
         struct expected {
             const char* body;
             const char* room;

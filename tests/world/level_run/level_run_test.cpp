@@ -163,17 +163,17 @@ TEST_F(level_run, a_ball_rolls_round_the_hall_with_the_camera_on_it)
         demo_level_start(320, 200, 256, world_level_start);
         // The demo's room reader leaves out the rooms' physics commands:
         // every room has the default physics.
-        for (room* r = room_list; r; r = r->next) {
+        for (room* r = world.room_list; r; r = r->next) {
             r->physics = new room_physics;
             room_physics_init(r->physics);
         }
         add_object(sizeof(object_base), &props_ops, {0, 1, 0});
         make_ball();
         camera_hooks.player_state = ball_state;
-        camera_room = start_room;
+        world.camera_room = world.start_room;
         // The renderer follows the world's camera room, not the demo's.
-        render_set_camera_room_query([]() -> portal_room* { return camera_room; });
-        world_seed_rendered_rooms(start_room);
+        render_set_camera_room_query([]() -> portal_room* { return world.camera_room; });
+        world_seed_rendered_rooms(world.start_room);
         size_t next_golden = 0;
         float lowest = 1e9f;
         for (int frame = 0; frame < FRAMES; ++frame) {

@@ -14,7 +14,6 @@
 #include "platform/common/recording.h"
 #include "tests/support/stand_in/core_deps/core_deps.h"
 #include "world/bodies/body_object.h"
-#include "world/cheats.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
 #include "world/objects/activation.h"
@@ -101,7 +100,7 @@ stand_in_player* world_deps_make_player(vec3 position)
     p->base.object_health = -1.0f;
     p->base.destroy = [](object_base* o) {
         list_remove(o->owning_list, o);
-        current_player = nullptr;
+        world.current_player = nullptr;
     };
     p->phys.max_speed = 50.0f;
     object_place(&p->base, position);
@@ -109,19 +108,15 @@ stand_in_player* world_deps_make_player(vec3 position)
     p->phys.room = p->base.room;
     p->base.owning_list = &world.objects;
     list_push(&world.objects, &p->base);
-    current_player = reinterpret_cast<player_object*>(p);
+    world.current_player = reinterpret_cast<player_object*>(p);
     return p;
 }
 
 void world_deps_reset()
 {
     world_deps = world_deps_record{};
-    current_player = nullptr;
-    level_state = level_record{};
-    leave_level_request = 0;
-    cheat_speed = cheat_bionic = cheat_ice = 0;
+    world_state_reset();
     platform_common.movie_playing = 0;
-    death_movie_request = nullptr;
     sound_output_hooks = {};
     audio_manager_reset();
     install();

@@ -46,7 +46,7 @@ struct stand_in_player {
 // it off the list again.
 stand_in_player* world_deps_make_player(vec3 position);
 
-// Clears the record and the world's globals the tests set (player pointer,
-// level_state, cheats, requests, recording mode); installs the stand-ins
-// again.
+// Clears the record, the world's records (world_state_reset), the movie
+// flag, the sound output hooks and the audio manager; installs the
+// stand-ins again.
 void world_deps_reset();
