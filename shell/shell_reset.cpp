@@ -1,5 +1,6 @@
 #include "shell/shell_reset.h"
 
+#include "shell/audio_debug.h"
 #include "shell/cheats.h"
 #include "shell/config.h"
 #include "shell/hud.h"
@@ -17,6 +18,7 @@ void shell_reset()
     menu_state = {};
     shell = {};
     profile = {};
+    debug_display = {};
     hud_free();
     hud_panels_reset();
     game_config_reset();
