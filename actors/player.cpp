@@ -202,8 +202,6 @@ void player_destroy(object_base* self)
 
 phys_object* player_get_phys(player_object* player) { return &player->mover.phys; }
 
-int player_exists() { return world.current_player != nullptr; }
-
 int player_motion_mode()
 {
     return world.current_player ? int{world.current_player->motion.current_mode} : int{MOTION_GROUND};

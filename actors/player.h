@@ -123,7 +123,6 @@ void player_landing(player_object* player);
 void player_attacks(player_object* player, float dt);
 
 // What the level handling, the HUD and the camera ask of the player.
-int player_exists();
 int player_motion_mode();
 room* player_room();
 float player_radius();
