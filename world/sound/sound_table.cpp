@@ -1,7 +1,9 @@
 // The sound table: registration, unregistration and the release of the
 // sounds' data.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "core/exit.h"
 #include "world/sound/sound_manager.h"
@@ -62,7 +64,9 @@ int sound_register(const char* file_name, const vec3* position, int flags, float
     sound_slot desc{};
     desc.position = *position;
     desc.flags = flags;
-    std::snprintf(desc.file_name, sizeof desc.file_name, "%s", file_name);
+    // Cut to the entry's size (desc starts zeroed, so the name stays ended).
+    const std::string_view name(file_name);
+    std::memcpy(desc.file_name, name.data(), std::min(name.size(), sizeof desc.file_name - 1));
     desc.volume = desc.full_volume = volume;
     desc.min_volume = min_volume;
     desc.falloff_sq = falloff_radius;
