@@ -71,6 +71,24 @@ void read_path_line(const char* line)
     std::memcpy(resource_state.data_path, path, sizeof path);
 }
 
+// One line with its line feed, its first CONFIG_LINE_SIZE - 1 bytes
+// kept and the rest dropped; false at the end of the file. The line ends
+// at its line feed, whatever bytes come before it: a NUL inside a line
+// cuts its text, never the next line.
+bool read_config_line(FILE* file, std::string& line)
+{
+    line.clear();
+    bool any = false;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        any = true;
+        if (line.size() < CONFIG_LINE_SIZE - 1)
+            line += static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    return any;
+}
+
 void config_not_saved() { std::printf("configuration not saved: %s\n", CONFIG_FILE_NAME); }
 
 }  // namespace
@@ -90,13 +108,9 @@ void read_config_file()
     if (!file)
         graceful_exit("read_config_file: VURDA.CFG configuration file not found!");
     bool mode_seen = false;
-    char line[CONFIG_LINE_SIZE];
-    while (file_gets(line, sizeof line, file)) {
-        // The rest of a line longer than the buffer is dropped, never read
-        // as a line of its own.
-        if (!std::strchr(line, '\n'))
-            for (int c = std::fgetc(file); c != EOF && c != '\n'; c = std::fgetc(file)) {
-            }
+    std::string text;
+    while (read_config_line(file, text)) {
+        const char* line = text.c_str();
         switch (std::toupper(static_cast<unsigned char>(line[0]))) {
         case 'R':
             read_mode_line(line);

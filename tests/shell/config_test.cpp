@@ -118,6 +118,35 @@ TEST_F(Config, ReadTable)
     }
 }
 
+// A NUL byte cuts the text of its own line; the line after it is read
+// all the same.
+struct nul_line_case {
+    const char* name;
+    std::string text;
+    int width, music, movies;
+};
+
+TEST_F(Config, NulByteKeepsTheNextLine)
+{
+    using namespace std::string_literals;
+    const nul_line_case cases[] = {
+        {"before the R line", "#\0x\nR640x480x256 0\n"s, 640, 9, 1},
+        {"before FMV", "R320x200x256 0\n#\0\nFMV=OFF\n"s, 320, 9, 0},
+        {"inside a kept line, before M", "R320x200x256 0\nQab\0cd\nM3\n"s, 320, 3, 1},
+        {"at the start of a line", "\0\nR800x600x256 0\nM4\n"s, 800, 4, 1},
+    };
+    for (const nul_line_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        write_file(CONFIG_FILE_NAME, c.text);
+        exit_trap trap;
+        ASSERT_NO_THROW(read_config_file());
+        EXPECT_EQ(vidsys.width, c.width);
+        EXPECT_EQ(game_config.music_volume, c.music);
+        EXPECT_EQ(game_config.movies_on, c.movies);
+    }
+}
+
 struct config_fatal_case {
     const char* text;   // null: no file
     const char* message;
