@@ -19,10 +19,12 @@ void palette_read(const char* level_name)
 {
     std::string name = std::string(level_name) + "m.pal";
     zfile* f = zopen(name.c_str(), "r");
-    if (!f)
+    if (!f) {
         f = zopen("mappal.pal", "r");
-    if (!f)
-        graceful_exitf("ERROR: %s and mappal.pal not found", name.c_str());
+        if (!f)
+            graceful_exitf("ERROR: %s and mappal.pal not found", name.c_str());
+        name = "mappal.pal";
+    }
     // Errors of these files go through the model files' error report,
     // which names the model module's current line and file.
     char line[256];
@@ -40,9 +42,12 @@ void palette_read(const char* level_name)
         model_parse_error("Disagreement in the number of colors.");
     }
     for (int i = 0; i < PALETTE_ENTRIES; ++i) {
+        // Every entry has its line of three numbers: a file cut short
+        // would leave the entries after the cut black.
         int c[3] = {0, 0, 0};
-        if (zgets(line, sizeof line, f)) {
-            text_scanf(line, "%d %d %d", &c[0], &c[1], &c[2]);
+        if (!zgets(line, sizeof line, f) || text_scanf(line, "%d %d %d", &c[0], &c[1], &c[2]) != 3) {
+            zclose(f);
+            graceful_exitf("ERROR: palette entry %d missing (line %d of %s)", i, i + 2, name.c_str());
         }
         textures.palette[i][0] = static_cast<uint8_t>(c[2]);
         textures.palette[i][1] = static_cast<uint8_t>(c[1]);

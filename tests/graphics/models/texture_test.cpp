@@ -118,6 +118,39 @@ TEST_F(texture_test, palette_and_list_failures_are_fatal)
     EXPECT_EQ(textures.store.count, 1);
 }
 
+// A palette cut short is refused with the file and the line of the first
+// entry it lacks, never read with the missing entries black.
+TEST_F(texture_test, a_palette_cut_short_names_its_file_and_line)
+{
+    const std::string whole = pal_text(grey_palette());
+    // The offset where the line of entry i begins (line i + 2 of the file).
+    auto entry_start = [&](int i) {
+        size_t at = whole.find('\n') + 1;
+        for (int k = 0; k < i; ++k)
+            at = whole.find('\n', at) + 1;
+        return at;
+    };
+    struct cut_case {
+        const char* level;  // the palette is "<level>m.pal", or mappal.pal when null
+        size_t length;
+        const char* message;
+    } cuts[] = {
+        {"head", entry_start(0), "ERROR: palette entry 0 missing (line 2 of headm.pal)"},
+        {"half", entry_start(173), "ERROR: palette entry 173 missing (line 175 of halfm.pal)"},
+        {"midline", entry_start(173) + 4, "ERROR: palette entry 173 missing (line 175 of midlinem.pal)"},
+        {"last", entry_start(255), "ERROR: palette entry 255 missing (line 257 of lastm.pal)"},
+        {nullptr, entry_start(100), "ERROR: palette entry 100 missing (line 102 of mappal.pal)"},
+    };
+    for (const cut_case& c : cuts) {
+        SCOPED_TRACE(c.message);
+        const std::string level = c.level ? c.level : "shared";
+        asset_file_write(c.level ? level + "m.pal" : "mappal.pal", whole.substr(0, c.length));
+        txl_write(level + ".txl", {texture("A", 0, 1)}, grey_palette());
+        EXPECT_FATAL(textures_read(level.c_str()), c.message);
+    }
+    std::remove("mappal.pal");
+}
+
 class texture_anim_test : public texture_test {
 protected:
     void SetUp() override
