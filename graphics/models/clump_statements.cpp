@@ -361,6 +361,11 @@ bool clump_word_is(const char* text) { return models.vrx.word && strcasecmp(mode
 
 const char* clump_current_word() { return models.vrx.word ? models.vrx.word : ""; }
 
+const char* clump_unsupported_word()
+{
+    return models.vrx.token == VRX_TOKEN_END ? "end of file" : clump_current_word();
+}
+
 clump_header* clump_read_begin(const char* name)
 {
     material_slot_start();

@@ -54,6 +54,9 @@ vec3 clump_next_vec3();
 bool clump_word_is(const char* text);
 // The current word, "" when none.
 const char* clump_current_word();
+// The word an unsupported statement is reported with: the current word,
+// or "end of file" when the file ended before its closing statement.
+const char* clump_unsupported_word();
 
 // Starts a file: the bottom material slot, the header record, the file
 // registry entry and the outermost level.

@@ -105,7 +105,7 @@ clump_header* rwx_read(const char* name, rwx_variant variant)
         case VRX_TOKEN_NONE: read_word(); break;
         default:
             if (!clump_common_statement(models.vrx.token))
-                model_parse_error_word("Clump subcommand not supported", clump_current_word());
+                model_parse_error_word("Clump subcommand not supported", clump_unsupported_word());
         }
     }
     clump_read_end();

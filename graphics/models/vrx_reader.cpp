@@ -35,7 +35,7 @@ clump_header* vrx_read(const char* name)
         else if (!clump_common_statement(models.vrx.token)) {
             if (models.vrx.binary)
                 model_parse_error("Clump subcommand error in binary file.");
-            model_parse_error_word("Clump subcommand not supported", clump_current_word());
+            model_parse_error_word("Clump subcommand not supported", clump_unsupported_word());
         }
     }
     clump_read_end();

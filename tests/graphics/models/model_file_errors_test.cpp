@@ -87,7 +87,7 @@ TEST_F(model_file_errors_test, reader_errors)
         {"bad01", "objectbegin o 0 0 0 1\r\nvertex 0 0 0\r\ntriangle 0 1 2 0\r\n",
          "ERROR\nTriangle with bad indicies.\n (line 3 of bad01)\n"},
         {"bad02", "objectbegin o 0 0 0 1\r\nquad\r\n", "ERROR\nClump subcommand not supported  quad (line 2 of bad02)\n"},
-        {"bad03", "clumpbegin\r\nclumpend\r\n", "ERROR\nClump subcommand not supported   (line 2 of bad03)\n"},
+        {"bad03", "clumpbegin\r\nclumpend\r\n", "ERROR\nClump subcommand not supported  end of file (line 2 of bad03)\n"},
         {"bad04", "bumpmap other\r\n", "ERROR\nClump subcommand not supported  other (line 1 of bad04)\n"},
         {"bad05", "clumpbegin\r\nobject ghost\r\n", "ERROR\nObject pointer not found:   ghost (line 2 of bad05)\n"},
         {"bad06", "objectbegin o 0 0 0 1\r\nplane 0 0 1 0 0 0 0 0 0 0\r\nobjectend\r\nclumpbegin\r\nobject o\r\n",

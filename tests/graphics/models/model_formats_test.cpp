@@ -238,7 +238,7 @@ TEST_F(model_formats_test, what_the_older_formats_refuse)
     // Only the .mnt variant may end without modelend.
     asset_file_write("OPEN.rwx", start + "ClumpEnd\r\n");
     EXPECT_FATAL(clump_file_read("OPEN.rwx"),
-                 "ERROR\nClump subcommand not supported   (line 6 of OPEN.rwx)\n");
+                 "ERROR\nClump subcommand not supported  end of file (line 6 of OPEN.rwx)\n");
     asset_file_write("OPEN.mnt", start + "Triangle 1 2 3\r\n");
     EXPECT_FATAL(clump_file_read("OPEN.mnt"),
                  "ERROR\nObject or clump not closed before modelend.\n (line 6 of OPEN.mnt)\n");
