@@ -218,6 +218,8 @@ def main():
         put("bmp", "corpus", n, files[n])
     for n in small(by_ext(".vrx")):
         put("vrx", "corpus", n, files[n])
+    # A model that ends before its "modelend".
+    put("vrx", "corpus", "no_modelend.vrx", files["CRATE.vrx"].replace(b"modelend\r\n", b""))
     model_format_seeds(files, small(by_ext(".vrx"))[:6])
     for n in small(by_ext(".KIP")):
         put("kip", "corpus", n, files[n])
@@ -236,6 +238,8 @@ def main():
     wanted = [w.decode() for w in tan.split() if not w.startswith(b"ASPEED")]
     small_txl = b"".join(records[w] for w in wanted if w in records)
     put("textures", "corpus", "world0", files["mappal.pal"] + SEP + small_txl + SEP + tan)
+    # The palette cut short after its first 1,772 bytes.
+    put("textures", "corpus", "palette_cut_short", files["mappal.pal"][:1772] + SEP + small_txl + SEP + tan)
 
     rooms = {"CORR3": "CRATE.OAT", "HALL": "CRATE.OAT", "SHAFT": "LIFT.OAT", "VAULT": "CRITTER.OAT"}
     for r, attributes in rooms.items():
