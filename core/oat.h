@@ -39,6 +39,11 @@ struct oat_scope {
     oat_field* fields;  // newest first; null when empty
     char file[16];      // loaded name without extension, or the file of a nested record
     int line;           // 0 for a loaded scope, the line of the "{" for a nested one
+    // The last file read into the scope by a BASEFILE line and the last
+    // line read from it (empty and 0 when none): a field missing from the
+    // scope may be one that file lacks.
+    char base_file[16];
+    int base_line;
 };
 
 struct oat_field {

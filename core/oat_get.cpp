@@ -76,6 +76,8 @@ void oat_error(const char* message, const oat_scope* scope, const oat_value* val
                           oat_state.oat_current_line);
     if (scope && n >= 0 && n < static_cast<int>(sizeof text))
         n += std::snprintf(text + n, sizeof text - n, "\nfile %s %d", scope->file, scope->line);
+    if (scope && scope->base_file[0] && n >= 0 && n < static_cast<int>(sizeof text))
+        n += std::snprintf(text + n, sizeof text - n, "\nfile %s %d", scope->base_file, scope->base_line);
     if (value && n >= 0 && n < static_cast<int>(sizeof text))
         std::snprintf(text + n, sizeof text - n, "\nfile %s %d", value->file, value->line);
     graceful_exit(text);

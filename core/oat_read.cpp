@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/decimal.h"
@@ -100,6 +101,28 @@ public:
     record_level& operator=(const record_level&) = delete;
 };
 
+// oat_read_file; returns the name of the file read and the number of
+// its lines read, or an empty name when there was none.
+std::pair<std::string, int> read_file_lines(oat_scope* scope, const char* name, const char* extension,
+                                            int required)
+{
+    if (std::strcmp(name, "NULL") == 0)
+        return {};
+    if (std::strlen(name) > OAT_MAX_FILE_NAME)
+        graceful_exitf("ERROR: file name is longer than 8 chars\"%s\"", name);
+    const std::string file_name = std::string(name) + extension;
+    open_file_mark mark(file_name);
+    zfile_ptr file(zopen(file_name.c_str(), "r"));
+    if (!file) {
+        if (required)
+            graceful_exitf("ERROR: couldn't find file \"%s\"", file_name.c_str());
+        return {};
+    }
+    position_scope position(file_name.c_str());
+    oat_parse_lines(scope, file.get());
+    return {file_name, oat_state.oat_current_line};
+}
+
 }  // namespace
 
 oat_value_ptr oat_new_value(oat_kind kind)
@@ -128,6 +151,8 @@ void oat_init(oat_scope* scope)
     scope->fields = nullptr;
     scope->file[0] = 0;
     scope->line = 0;
+    scope->base_file[0] = 0;
+    scope->base_line = 0;
 }
 
 void oat_load(oat_scope* scope, const char* name) { oat_load_optional(scope, name, ".OAT", 1); }
@@ -141,20 +166,7 @@ void oat_load_optional(oat_scope* scope, const char* name, const char* extension
 
 void oat_read_file(oat_scope* scope, const char* name, const char* extension, int required)
 {
-    if (std::strcmp(name, "NULL") == 0)
-        return;
-    if (std::strlen(name) > OAT_MAX_FILE_NAME)
-        graceful_exitf("ERROR: file name is longer than 8 chars\"%s\"", name);
-    const std::string file_name = std::string(name) + extension;
-    open_file_mark mark(file_name);
-    zfile_ptr file(zopen(file_name.c_str(), "r"));
-    if (!file) {
-        if (required)
-            graceful_exitf("ERROR: couldn't find file \"%s\"", file_name.c_str());
-        return;
-    }
-    position_scope position(file_name.c_str());
-    oat_parse_lines(scope, file.get());
+    read_file_lines(scope, name, extension, required);
 }
 
 bool oat_parse_lines(oat_scope* scope, zfile* file)
@@ -186,7 +198,11 @@ bool oat_parse_lines(oat_scope* scope, zfile* file)
         if (keyword == "}")
             return true;
         if (keyword == "BASEFILE") {
-            oat_read_file(scope, value_text, ".OAT", 1);
+            const auto [base, lines] = read_file_lines(scope, value_text, ".OAT", 1);
+            if (!base.empty()) {
+                std::snprintf(scope->base_file, sizeof scope->base_file, "%s", base.c_str());
+                scope->base_line = lines;
+            }
             continue;
         }
         oat_set_field(scope, keyword.c_str(), value_text, file);

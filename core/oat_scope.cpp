@@ -144,8 +144,9 @@ void oat_value_free(oat_value* value)
 
 oat_scope* oat_copy(const oat_scope* scope)
 {
-    auto* copy = new oat_scope{nullptr, {}, scope->line};
+    auto* copy = new oat_scope{nullptr, {}, scope->line, {}, scope->base_line};
     std::memcpy(copy->file, scope->file, sizeof copy->file);
+    std::memcpy(copy->base_file, scope->base_file, sizeof copy->base_file);
     copy_fields(copy, scope);
     return copy;
 }

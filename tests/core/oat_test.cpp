@@ -214,6 +214,39 @@ TEST_F(attribute_files, positions_are_restored_after_a_base_file)
     EXPECT_STREQ(oat_state.oat_current_file, "UNKNOWN");
 }
 
+// A field missing from a scope that took a base file names that file
+// and the last line read from it besides the scope's own position: a base
+// file cut short is named, not only the file that included it.
+TEST_F(attribute_files, a_missing_field_names_the_base_file_read_into_the_scope)
+{
+    write_file("CUT.OAT", crlf({"# cut after its second field", "A 1", "B 2"}));
+    write_file("INNER.OAT", crlf({"BASEFILE CUT"}));
+    write_file("ROOM.RAT", crlf({"OBJECTS {", "  ? {", "    OBJSTR OBJECT 0 0 0", "    BASEFILE CUT", "  }",
+                                 "  ? {", "    BASEFILE INNER", "  }", "  ? {", "    A 1", "  }", "}"}));
+    scope_holder s;
+    oat_load_optional(s, "ROOM", ".RAT", 1);
+    oat_list* objects = oat_need_list(s, "OBJECTS");
+    ASSERT_EQ(objects->count, 3);
+    const struct {
+        int entry;  // newest first
+        const char* message;
+    } cases[] = {
+        {2, "ERROR: no value for field \"C\"\nfile UNKNOWN -1\nfile ROOM.RAT 2\nfile CUT.OAT 3"},
+        // A base file of a base file: the one this scope named.
+        {1, "ERROR: no value for field \"C\"\nfile UNKNOWN -1\nfile ROOM.RAT 6\nfile INNER.OAT 1"},
+        {0, "ERROR: no value for field \"C\"\nfile UNKNOWN -1\nfile ROOM.RAT 9"},
+    };
+    for (const auto& c : cases) {
+        oat_scope* record = oat_value_record(objects->entries[c.entry].value);
+        EXPECT_FLOAT_EQ(oat_need_real(record, "A"), 1);
+        EXPECT_FATAL(oat_need_real(record, "C"), c.message);
+    }
+    oat_scope* copy = oat_copy(oat_value_record(objects->entries[2].value));
+    EXPECT_FATAL(oat_need_real(copy, "C"), cases[0].message);
+    oat_free(copy);
+    delete copy;
+}
+
 TEST_F(attribute_files, file_errors)
 {
     write_file("T.OAT", crlf({"BASEFILE TOOLONGNAME"}));
