@@ -13,6 +13,7 @@
 #include "world/bodies/body.h"
 #include "world/camera.h"
 #include "world/objects/activation.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/physics/physics.h"
 #include "world/rooms/room.h"
@@ -163,7 +164,7 @@ void player_init(player_object* player, const object_placement* placement)
 
 void player_create(const object_placement* placement, float start_yaw)
 {
-    world.current_object_text = "Player Object";
+    const current_object_naming naming("Player Object", {});
     auto* player = static_cast<player_object*>(object_alloc_record(sizeof(player_object)));
     player_init(player, placement);
     world.current_player = player;
@@ -184,7 +185,6 @@ void player_create(const object_placement* placement, float start_yaw)
         ramp_set(&player->stars->depth_ramp, 1.0f);
     }
     player_respawn_reset();
-    world.current_object_text = nullptr;
 }
 
 void player_destroy(object_base* self)

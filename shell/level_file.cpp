@@ -25,6 +25,7 @@
 #include "shell/movie.h"
 #include "world/camera.h"
 #include "world/objects/object.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
@@ -104,8 +105,9 @@ void add_room(const char* name, const vec3& origin, int loading_screen)
     }
 }
 
-void add_object(const char* line)
+void add_object(const char* line, const char* file, int number)
 {
+    const current_object_naming naming(nullptr, {file, number});
     // The placement is the rest of the line after the keyword.
     const char* rest = line;
     while (*rest == ' ' || *rest == '\t')
@@ -180,7 +182,7 @@ int level_file_read(char* pre_movie, const char* file, int loading_screen)
         } else if (strcasecmp(keyword, "TIMER") == 0) {
             level_state.level_timer = float(std::atoi(name));
         } else if (strcasecmp(keyword, "OBJECT") == 0) {
-            add_object(line);
+            add_object(line, file, number);
         } else if (strcasecmp(keyword, "ROOM") == 0) {
             check_room_line(line, file, number);
             add_room(name, {x, y, z}, loading_screen);

@@ -26,6 +26,12 @@ struct start_point_record {
     vec3 angles;  // (0, heading, 0)
 };
 
+// Where a text that made an object was read: its file and line.
+struct object_source {
+    const char* file = nullptr;  // null: made by code
+    int line = 0;
+};
+
 struct world_record {
     // Rooms the renderer drew in the last frame, in drawing order; never
     // more than MAX_RENDERED_ROOMS (later rooms of a frame are dropped).
@@ -72,6 +78,9 @@ struct world_record {
     // The description of the object being created (its OBJECT line or its
     // attribute file name), shown by placement errors; null otherwise.
     const char* current_object_text;
+    // The file and line that description was read from; a null file when
+    // code made it.
+    object_source current_object_source;
     // The current parent transform: the identity, except while a body
     // creates its sub-objects (then the carrying part's matrix).
     const mat34* current_parent_transform = &mat34_identity;

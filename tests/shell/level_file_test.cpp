@@ -138,10 +138,16 @@ const level_fatal_case level_fatals[] = {
      "CUT.lev line 2: a ROOM line needs a name, x y z and six links or none"},
     {"WORD.lev", "ROOM ROOMA 0 zero 0 NULL NULL NULL NULL NULL NULL\r\n",
      "WORD.lev line 1: a ROOM line needs a name, x y z and six links or none"},
+    // An object outside every room: its placement, then the file and line.
+    {"FAR.lev", "# far away\r\nOBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n",
+     "ERROR: object placed outside of rooms:\n"
+     " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n\nfile FAR.lev 2"},
 };
 
 TEST_F(LevelFile, FatalLines)
 {
+    // The object of FAR.lev.
+    write("COUNT.OAT", "OBJECT_TYPE COUNTER_ACTION\r\nCOUNTER 0\r\n");
     for (const level_fatal_case& c : level_fatals) {
         SCOPED_TRACE(c.file);
         if (c.text)

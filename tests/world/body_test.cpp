@@ -3,6 +3,7 @@
 // its report line, height-field waves.
 #include <bit>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "core/oat.h"
@@ -15,6 +16,7 @@
 #include "world/draw_frame.h"
 #include "world/objects/activation.h"
 #include "world/physics/contact.h"
+#include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
@@ -86,6 +88,37 @@ TEST_F(bodies, only_edit_objects_take_non_uniform_scale)
     body_object* edit = prop("BODY_SCALE 1 2 3\n", AT_ORIGIN, "EDIT_OBJECT");
     EXPECT_FLOAT_EQ(edit->bdy.world.m[1][1], 2.0f);
     EXPECT_FLOAT_EQ(edit->bdy.world.m[2][2], 3.0f);
+}
+
+// A non-uniform scale from a room file names where its two factors were
+// read: the placement's line and, when there is one, the BODY_SCALE line.
+TEST_F(bodies, a_non_uniform_scale_names_its_files_and_lines)
+{
+    std::ofstream(folder + "/PLAIN.OAT", std::ios::binary) << PROP;
+    std::ofstream(folder + "/BSCALE.OAT", std::ios::binary) << PROP << "BODY_SCALE 1 1 2\n";
+    const struct {
+        const char* record;
+        const char* message;
+    } cases[] = {
+        {"    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 2 3\r\n    BASEFILE PLAIN\r\n",
+         "ERROR: NON-UNIFORM SCALE 1.000000 2.000000 3.000000 for body PROP\nfile SCALED.RAT 3"},
+        {"    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n    BASEFILE BSCALE\r\n",
+         "ERROR: NON-UNIFORM SCALE 1.000000 1.000000 2.000000 for body PROP\nfile SCALED.RAT 3\n"
+         "file BSCALE.OAT 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::ofstream(folder + "/SCALED.RAT", std::ios::binary) << "OBJECTS {\r\n  ? {\r\n"
+                                                                << c.record << "  }\r\n}\r\n";
+        room* r = add_room("SCALED", {-1, -1, -1}, {1, 1, 1});
+        delete r->physics;
+        r->physics = nullptr;
+        testing::internal::CaptureStdout();  // the rooms overlap
+        EXPECT_FATAL(room_load(r), c.message);
+        testing::internal::GetCapturedStdout();
+        room_list_free();
+        add_room("ROOMA", {-100, -100, -100}, {100, 100, 100});
+    }
 }
 
 TEST_F(bodies, scale_messages_ramp_and_never_reach_zero)

@@ -136,6 +136,11 @@ TEST_F(factories_and_lights, a_bad_product_is_reported_with_its_placement_text)
 {
     object_base* f = spawn("FACTORY_BAD_PRODUCT");
     EXPECT_FATAL(f->ops->tick(f, 1.5f), "ERROR: OBJECT_TYPE \"GADGET\" not found");
+    // A product outside every room names the FACTORY_PRODUCT line.
+    object_base* far = spawn("FACTORY_FAR_PRODUCT");
+    EXPECT_FATAL(far->ops->tick(far, 1.5f),
+                 "ERROR: object placed outside of rooms:\n"
+                 "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1\nfile CLASSES.OAT 494");
 }
 
 TEST_F(factories_and_lights, a_linear_driver_integrates_impulses_forces_and_friction)

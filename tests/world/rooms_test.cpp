@@ -11,6 +11,8 @@
 #include "tests/support/fake_sound_output/fake_sound_output.h"
 #include "tests/support/stand_in/core_deps/core_deps.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_resources.h"
 #include "tests/world/world_fixture.h"
 #include "world/objects/activation.h"
 #include "world/physics/room_physics.h"
@@ -229,6 +231,38 @@ TEST_F(rooms, an_unknown_command_names_the_room_and_the_word)
 {
     room* x = make("ROOMX", {500, 0, 0});
     EXPECT_FATAL(room_load(x), "ERROR: parse error in file ROOMX - can't understand TELEPORT");
+}
+
+// An object placed outside every room names the line that placed it and
+// the file and line that line was read from.
+TEST_F(rooms, an_object_placed_outside_names_its_file_and_line)
+{
+    temp_directory folder;
+    resources_from_folders({folder.path(), std::string(VURDA_TEST_DATA_DIR) + "/data"});
+    const struct {
+        const char* rat;
+        const char* message;
+    } cases[] = {
+        {"# an OBJECTS record\r\nOBJECTS {\r\n  ? {\r\n"
+         "    OBJSTR OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n"
+         "    OBJECT_TYPE TEST_OBJECT\r\n  }\r\n}\r\n",
+         "ERROR: object placed outside of rooms:\n"
+         "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1\nfile ROOMQ.RAT 4"},
+        {"RAT_COMMANDS {\r\n  ? SOUND NULL\r\n  ? OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 ROCK\r\n}\r\n",
+         "ERROR: object placed outside of rooms:\n"
+         "500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 ROCK\nfile ROOMQ.RAT 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        write_file(folder.path() + "/ROOMQ.RAT", c.rat);
+        room* q = add_room("ROOMQ", {-1, -1, -1}, {1, 1, 1});
+        delete q->physics;
+        q->physics = nullptr;
+        EXPECT_FATAL(room_load(q), c.message);
+        EXPECT_EQ(world.current_object_text, nullptr);
+        EXPECT_EQ(world.current_object_source.file, nullptr);
+        room_list_free();
+    }
 }
 
 }  // namespace

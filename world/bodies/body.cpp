@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/exit.h"
 #include "core/keywords.h"
@@ -16,6 +17,7 @@
 #include "world/physics/part_properties.h"
 #include "world/bodies/height_field.h"
 #include "world/objects/object.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
 #include "world/world.h"
@@ -84,6 +86,18 @@ bool any_substep_subobject(const body* b)
     return false;
 }
 
+// Where the two factors of a body's scale were read: the object's
+// placement and the BODY_SCALE field, one "file NAME LINE" line each.
+std::string scale_sources(oat_scope* scope)
+{
+    std::string where = current_object_where();
+    if (oat_field_kind(scope, "BODY_SCALE") != OAT_NONE) {
+        const oat_value* v = oat_need_value(scope, "BODY_SCALE");
+        where += (where.empty() ? "" : "\n") + source_where({v->file, v->line});
+    }
+    return where;
+}
+
 }  // namespace
 
 void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& placement_scale,
@@ -102,8 +116,8 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
     const vec3 rotation = *oat_get_vector(scope, "BODY_ROTATION", &vec3_zero);
     const vec3 offset = *oat_get_vector(scope, "BODY_OFFSET", &vec3_zero);
     if (!world.body_nonuniform_scale_allowed && (differ(s.x, s.y) || differ(s.x, s.z) || differ(s.y, s.z)))
-        graceful_exitf("ERROR: NON-UNIFORM SCALE %f %f %f for body %s\n", double(s.x), double(s.y),
-                       double(s.z), model_name);
+        graceful_exitf("ERROR: NON-UNIFORM SCALE %f %f %f for body %s\n%s", double(s.x), double(s.y),
+                       double(s.z), model_name, scale_sources(scope).c_str());
     vec3 axis_scale = vec3_one;
     if (world.body_nonuniform_scale_allowed) {
         ramp_set(&b->scale_ramp, 1.0f);

@@ -3,6 +3,8 @@
 // factory and scaled by a random factor between two bounds.
 #include "world/classes/factory.h"
 
+#include <cstring>
+
 #include "core/keywords.h"
 #include "core/list.h"
 #include "core/memory.h"
@@ -15,6 +17,7 @@
 #include "world/sound/sound_table.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
 #include "world/text_numbers.h"
@@ -30,6 +33,8 @@ struct factory {
     object_placement product_placement;  // FACTORY_PRODUCT
     oat_scope* product_attributes;       // FACTORY_PRODUCT_ATTRIBS, owned copy
     char* product_text;                  // FACTORY_PRODUCT, for error messages
+    char product_file[16];               // and the file and line it was read from
+    int product_line;
     vec3 offset;                         // the factory's placement position
     vec3 scale_low;
     vec3 scale_high;
@@ -60,10 +65,8 @@ void produce(factory* f)
     placed.scale.x *= f->scale_low.x + (f->scale_high.x - f->scale_low.x) * fraction;
     placed.scale.y *= f->scale_low.y + (f->scale_high.y - f->scale_low.y) * fraction;
     placed.scale.z *= f->scale_low.z + (f->scale_high.z - f->scale_low.z) * fraction;
-    const char* previous_text = world.current_object_text;
-    world.current_object_text = f->product_text;
+    const current_object_naming naming(f->product_text, {f->product_file, f->product_line});
     object_base* made = object_create_by_type(&placed, f->product_attributes);
-    world.current_object_text = previous_text;
     made->owning_list = &world.objects;
     list_push(&world.objects, made);
     action_list_fire(f->actions);
@@ -135,6 +138,9 @@ object_base* factory_create(const object_placement* placement, oat_scope* scope)
     parse_object_string(&f->product_placement, product);
     f->product_attributes = oat_copy(oat_need_record(scope, "FACTORY_PRODUCT_ATTRIBS"));
     f->product_text = mem_strdup(product);
+    const oat_value* product_value = oat_need_value(scope, "FACTORY_PRODUCT");
+    std::memcpy(f->product_file, product_value->file, sizeof f->product_file);
+    f->product_line = product_value->line;
     f->offset = placement->position;
     f->scale_low = *oat_get_vector(scope, "SCALE_FACTOR_LOW", &vec3_one);
     f->scale_high = *oat_get_vector(scope, "SCALE_FACTOR_HIGH", &vec3_one);

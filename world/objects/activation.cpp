@@ -8,6 +8,7 @@
 #include "core/exit.h"
 #include "world/camera.h"
 #include "world/objects/object.h"
+#include "world/objects/object_naming.h"
 #include "world/physics/phys_object.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
@@ -173,8 +174,8 @@ void object_place(object_base* object, const vec3& position)
     object->position = position;
     object->room = room_find(position);
     if (!object->room)
-        graceful_exitf("ERROR: object placed outside of rooms:\n%s\n",
-                       world.current_object_text ? world.current_object_text : "");
+        graceful_exitf("ERROR: object placed outside of rooms:\n%s\n%s", current_object_description(),
+                       current_object_where().c_str());
 }
 
 void object_move(object_base* object, const vec3& position)

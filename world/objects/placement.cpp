@@ -9,6 +9,7 @@
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/objects/activation.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/object_types.h"
 #include "world/text_numbers.h"
 #include "core/maths.h"
@@ -118,8 +119,7 @@ void placement_transform(object_placement* out, const object_placement* in, cons
 
 object_base* object_spawn(const char* line, const vec3& offset)
 {
-    const char* previous_text = world.current_object_text;
-    world.current_object_text = line;
+    const current_object_naming naming(line, world.current_object_source);
     object_placement placement;
     oat_scope scope;
     parse_object_line(&placement, &scope, line);
@@ -127,6 +127,5 @@ object_base* object_spawn(const char* line, const vec3& offset)
     placement_matrix(&placement.transform, &placement);
     object_base* object = object_create_by_type(&placement, &scope);
     oat_free(&scope);
-    world.current_object_text = previous_text;
     return object;
 }

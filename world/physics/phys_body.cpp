@@ -9,6 +9,7 @@
 #include "core/oat.h"
 #include "world/bodies/orient.h"
 #include "world/objects/activation.h"
+#include "world/objects/object_naming.h"
 #include "world/physics/room_physics.h"
 #include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
@@ -40,7 +41,7 @@ room* find_room_or_exit(const vec3& position, const char* message)
         return r;
     if (!world.room_list)
         graceful_exit("ERROR: no rooms!!");
-    graceful_exitf(message, world.current_object_text ? world.current_object_text : "");
+    graceful_exitf(message, current_object_description(), current_object_where().c_str());
 }
 
 void clear_contact_state(phys_object* body)
@@ -101,7 +102,7 @@ void phys_init(phys_object* body, const vec3& position, const vec3& velocity, or
     body->shape = params->shape;
     body->max_speed = params->radius * 0.5f * 100.0f;
     body->orient = orient;
-    body->room = find_room_or_exit(position, "ERROR: object placed outside of rooms:\n%s\n");
+    body->room = find_room_or_exit(position, "ERROR: object placed outside of rooms:\n%s\n%s");
     clear_contact_state(body);
     body->old_position = position;
     body->old_velocity = velocity;
@@ -122,14 +123,14 @@ void phys_reset(phys_object* body)
     if (body->orient)
         orient_reset(body->orient);
     body->velocity = vec3_zero;
-    body->room = find_room_or_exit(body->position, "ERROR: object reset to outside of rooms:\n%s\n");
+    body->room = find_room_or_exit(body->position, "ERROR: object reset to outside of rooms:\n%s\n%s");
     clear_contact_state(body);
 }
 
 void phys_set_position(phys_object* body, const vec3& position)
 {
     body->position = position;
-    body->room = find_room_or_exit(position, "ERROR: object moved to outside of rooms:\n%s\n");
+    body->room = find_room_or_exit(position, "ERROR: object moved to outside of rooms:\n%s\n%s");
     clear_contact_state(body);
     body->old_position = position;
     body->old_velocity = body->velocity;

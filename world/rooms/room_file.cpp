@@ -9,6 +9,7 @@
 #include "core/oat.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
 #include "world/physics/room_physics.h"
@@ -41,8 +42,11 @@ void report_overlaps(const room* r)
     }
 }
 
-void run_command(room* r, const char* text)
+void run_command(room* r, oat_value* command_value)
 {
+    // An OBJECT command names this line in its placement errors.
+    const current_object_naming naming(nullptr, {command_value->file, command_value->line});
+    const char* text = oat_value_string(command_value);
     while (*text && std::isspace(static_cast<unsigned char>(*text)))
         ++text;
     if (*text == '\0' || *text == '#')
@@ -65,6 +69,7 @@ void run_command(room* r, const char* text)
 void create_object(room* r, oat_scope* record)
 {
     const char* objstr = oat_get_string(record, "OBJSTR", nullptr);
+    const oat_value* objstr_value = oat_need_value(record, "OBJSTR");
     oat_scope* attributes = record;
     if (oat_field_kind(record, "OBJATTRIBS") != OAT_NONE)
         attributes = oat_need_record(record, "OBJATTRIBS");
@@ -73,11 +78,10 @@ void create_object(room* r, oat_scope* record)
     mat34 at_origin = mat34_identity;
     mat34_translate(at_origin, r->origin);
     placement_transform(&placement, &local, at_origin);
-    world.current_object_text = objstr;
+    const current_object_naming naming(objstr, {objstr_value->file, objstr_value->line});
     object_base* object = object_create_by_type(&placement, attributes);
     object->owning_list = &world.objects;
     list_push(&world.objects, object);
-    world.current_object_text = nullptr;
 }
 
 }  // namespace
@@ -98,7 +102,7 @@ void room_load(room* r)
     // Lists run newest first: the last command of the file runs first.
     oat_list* commands = oat_get_list(&scope, "RAT_COMMANDS");
     for (int i = 0; i < commands->count; ++i)
-        run_command(r, oat_value_string(commands->entries[i].value));
+        run_command(r, commands->entries[i].value);
     oat_list* objects = oat_get_list(&scope, "OBJECTS");
     for (int i = 0; i < objects->count; ++i)
         create_object(r, oat_value_record(objects->entries[i].value));

@@ -1,0 +1,32 @@
+#include "world/objects/object_naming.h"
+
+#include <cstdio>
+
+current_object_naming::current_object_naming(const char* text, object_source source)
+    : previous_text_(world.current_object_text), previous_source_(world.current_object_source)
+{
+    world.current_object_text = text;
+    world.current_object_source = source;
+}
+
+current_object_naming::~current_object_naming()
+{
+    world.current_object_text = previous_text_;
+    world.current_object_source = previous_source_;
+}
+
+const char* current_object_description()
+{
+    return world.current_object_text ? world.current_object_text : "";
+}
+
+std::string source_where(object_source source)
+{
+    if (!source.file)
+        return "";
+    char where[64];
+    std::snprintf(where, sizeof where, "file %.40s %d", source.file, source.line);
+    return where;
+}
+
+std::string current_object_where() { return source_where(world.current_object_source); }

@@ -1,0 +1,29 @@
+// The object being created, as placement errors name it: its description
+// and the file and line it was read from.
+#pragma once
+
+#include <string>
+
+#include "world/world.h"
+
+// Names the object being created for the life of the naming; the one
+// named before is named again at its end, also when a fatal error
+// unwinds through it.
+class current_object_naming {
+public:
+    current_object_naming(const char* text, object_source source);
+    ~current_object_naming();
+    current_object_naming(const current_object_naming&) = delete;
+    current_object_naming& operator=(const current_object_naming&) = delete;
+
+private:
+    const char* previous_text_;
+    object_source previous_source_;
+};
+
+// The description of the object being created, "" when none.
+const char* current_object_description();
+// "file NAME LINE" of a source, "" when code made it.
+std::string source_where(object_source source);
+// source_where of the object being created.
+std::string current_object_where();
