@@ -14,7 +14,7 @@ set(layers
   "platform_win32|platform/win32|base platform_host"
   "kits_sound|kits/sound|base platform_host"
   "kits_movie|kits/movie|base platform_host kits_sound"
-  "core|core|base"
+  "core|core|base platform_host"
   "platform_common|platform/common|base core"
   "graphics_raster|graphics/raster|base core"
   "graphics_video|graphics/video graphics/bitmap graphics/bmp|base core platform_common graphics_raster"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/resource.h"
+#include "platform/host/data_files.h"
 
 gzFile gzopen_at(const char* path, const char* mode, long offset)
 {
@@ -17,7 +18,7 @@ gzFile gzopen_at(const char* path, const char* mode, long offset)
     // keeps the bytes before the offset and drops those after it.
     if (!reading && !appending && offset == 0)
         flags |= O_TRUNC;
-    const int fd = ::open(dos_resolve_path(path).c_str(), flags, 0644);
+    const int fd = host_open(path, flags, 0644);
     if (fd == -1)
         return nullptr;
     if (!reading && !appending && offset > 0 && ::ftruncate(fd, offset) != 0) {

@@ -180,11 +180,16 @@ struct file_closer {
 };
 using file_ptr = std::unique_ptr<FILE, file_closer>;
 
-// A path as written when it exists, else with each missing component
-// replaced by a case-blind match in its directory (the name as written
-// when nothing matches).
+// A path to read: as written when it exists, else with each missing
+// component replaced by a case-blind match in its directory, in the
+// current folder and then in the installed data beneath it (the name as
+// written when nothing matches).
 std::string dos_resolve_path(const char* path);
-// fopen with the case-blind lookup.
+// The same lookup in the current folder only: for a file to replace or
+// remove, which is never the installed one.
+std::string dos_local_path(const char* path);
+// fopen with the case-blind lookup: a read finds the installed file
+// beneath, a write lands in the current folder.
 FILE* dos_fopen(const char* path, const char* mode);
 
 // The lookup form of a resource name: copied, its last character

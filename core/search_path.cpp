@@ -11,6 +11,7 @@
 #include "core/exit.h"
 #include "core/resource.h"
 #include "core/search_path_walk.h"
+#include "platform/host/data_files.h"
 
 resource_record resource_state;
 
@@ -107,7 +108,7 @@ int movie_open(const char* name, int flags)
         if (flags & flag.dos)
             host |= flag.host;
     for (const std::string& element : search_path_elements(resource_state.search_path)) {
-        const int fd = ::open(dos_resolve_path((element + name).c_str()).c_str(), host, 0644);
+        const int fd = host_open(element + name, host, 0644);
         if (fd != -1)
             return fd;
     }

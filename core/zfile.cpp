@@ -13,6 +13,7 @@
 #include "core/memory.h"
 #include "core/resource.h"
 #include "core/wpr_write.h"
+#include "platform/host/data_files.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ int zfile_make_compressed(const char* name, const char* mode)
         std::fclose(plain);
         graceful_exitf("file too big:%s %ld : max size %d", name, length, MAX_RESOURCE_SIZE);
     }
-    const std::string target = dos_resolve_path(path.c_str());
+    const std::string target = host_write_path(path, false);
     gzip_copy_file(plain, gzopen(target.c_str(), "wb"));
     set_gzip_os_byte(target);
     return 0;

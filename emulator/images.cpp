@@ -9,6 +9,7 @@
 #include "emulator/emu_main.h"
 #include "emulator/memory_map.h"
 #include "emulator/os_image_constants.h"
+#include "platform/host/data_files.h"
 
 namespace emu {
 
@@ -17,7 +18,7 @@ namespace {
 // The whole file, or nothing when it cannot be opened.
 bool read_file(const char* name, std::vector<uint8_t>& out)
 {
-    std::FILE* f = std::fopen(name, "rb");
+    std::FILE* f = host_fopen(name, "rb");
     if (!f)
         return false;
     out.clear();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/host/data_files.h"
 #include "setup/setup.h"
 #include "setup/texts.h"
 
@@ -32,7 +33,7 @@ bool setup_read_config()
 {
     setup_config.config_lines.clear();
     setup_config.current_r_line.clear();
-    std::FILE* file = std::fopen(CONFIG_NAME, "r");
+    std::FILE* file = host_fopen(CONFIG_NAME, "r");
     if (!file) {
         setup_config.setup_language = 1;
         return setup_write_config();
@@ -56,7 +57,7 @@ bool setup_read_config()
 
 bool setup_write_config()
 {
-    std::FILE* file = std::fopen(CONFIG_NEW_NAME, "w");
+    std::FILE* file = host_fopen(CONFIG_NEW_NAME, "w");
     if (!file)
         return false;
     const video_mode_choice& mode = setup_config.chosen_video_mode;
@@ -70,7 +71,7 @@ bool setup_write_config()
     for (const std::string& line : setup_config.config_lines)
         std::fwrite(line.data(), 1, line.size(), file);
     const bool written = !std::ferror(file);
-    if (std::fclose(file) != 0 || !written || std::rename(CONFIG_NEW_NAME, CONFIG_NAME) != 0) {
+    if (std::fclose(file) != 0 || !written || std::rename(CONFIG_NEW_NAME, host_local_path(CONFIG_NAME).c_str()) != 0) {
         std::remove(CONFIG_NEW_NAME);
         return false;
     }

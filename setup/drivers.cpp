@@ -1,6 +1,5 @@
 #include "setup/drivers.h"
 
-#include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "kits/sound/driver_image.h"
+#include "platform/host/data_files.h"
 #include "setup/config.h"
 #include "setup/setup.h"
 #include "setup/texts.h"
@@ -159,38 +159,20 @@ void trim_trailing_blanks(std::string& line)
 
 std::string setup_find_file(const std::string& name)
 {
+    const std::string found = host_read_path(name);
     struct stat info;
-    if (::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        return name;
-    DIR* dir = ::opendir(".");
-    if (!dir)
-        return "";
-    std::string found;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-            found = entry->d_name;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
+    return ::stat(found.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? found : "";
 }
 
 int driver_find_files(const std::string& extension)
 {
     std::vector<std::string> names;
-    if (DIR* dir = ::opendir(".")) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            struct stat info;
-            if (name.size() <= extension.size() || ::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-                continue;
-            if (strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0)
-                names.push_back(name);
-        }
-        ::closedir(dir);
+    for (const std::string& name : host_folder_entries("")) {
+        if (name.size() <= extension.size() || setup_find_file(name).empty())
+            continue;
+        if (strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0)
+            names.push_back(name);
     }
-    std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         auto file = std::make_unique<driver_file>();
         file->name = upper(name).substr(0, 255);
@@ -274,7 +256,7 @@ int blaster_parse(blaster_settings& settings)
 
 int text_file_contains(const std::string& path, const std::string& text)
 {
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::FILE* file = host_fopen(path, "r");
     if (!file)
         return 0;
     const std::string wanted = upper(text);

@@ -73,6 +73,7 @@ void trim_trailing_blanks(std::string& line);
 // have been found); the list file reader on its own, for tests and fuzzing.
 void driver_parse_list(std::FILE* file);
 
-// A file of the current folder whose name matches without regard to
-// case; "" when there is none.
+// The file to read of that name, matched without regard to case in the
+// current folder and then in the installed data beneath it; "" when
+// there is none.
 std::string setup_find_file(const std::string& name);

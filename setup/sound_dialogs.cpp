@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kits/sound/ail.h"
+#include "platform/host/data_files.h"
 #include "setup/form.h"
 #include "setup/setup.h"
 #include "setup/texts.h"
@@ -212,12 +213,10 @@ int sound_config_loop()
         case 3: audio_test("vurd.xmi"); break;
         case 4: audio_test("ow.wav"); break;
         case 5:
-            if (std::string p = setup_find_file("MDI.INI"); !p.empty())
-                std::remove(p.c_str());
+            std::remove(host_local_path("MDI.INI").c_str());
             break;
         case 6:
-            if (std::string p = setup_find_file("DIG.INI"); !p.empty())
-                std::remove(p.c_str());
+            std::remove(host_local_path("DIG.INI").c_str());
             break;
         case 7: return 0;
         case 9: win95_view(); break;
@@ -422,7 +421,7 @@ int driver_write_ini(const driver_choice& choice, const std::string& name)
         return 0;
     }
     // An old file of another case would shadow the new one.
-    if (std::string old = setup_find_file(name); !old.empty() && old != name)
+    if (std::string old = host_local_path(name); old != name)
         std::remove(old.c_str());
     if (std::rename(temporary.c_str(), name.c_str()) != 0) {
         std::remove(temporary.c_str());

@@ -147,7 +147,7 @@ void write_config_file()
 {
     // A new file renamed over the old one: a failed write never leaves a
     // half-written configuration.
-    const std::string target = dos_resolve_path(CONFIG_FILE_NAME);
+    const std::string target = dos_local_path(CONFIG_FILE_NAME);
     const std::string temporary = target + UNFINISHED_SAVE_SUFFIX;
     FILE* file = std::fopen(temporary.c_str(), "w");
     if (!file) {

@@ -200,7 +200,7 @@ void remove_compressed_copy(const char* name)
 {
     char lookup[16];
     wpr_lookup_form(lookup, name);
-    const std::string path = dos_resolve_path(lookup);
+    const std::string path = dos_local_path(lookup);
     std::remove(path.c_str());
 }
 
@@ -357,7 +357,7 @@ void write_area(const mapman_area* area)
     if (failed) {
         // Half-written files would be read as a valid area next time.
         std::printf("write_area: Can't write file '%s'!\n", failed);
-        std::remove(dos_resolve_path(hdr_name.c_str()).c_str());
-        std::remove(dos_resolve_path(map_name.c_str()).c_str());
+        std::remove(dos_local_path(hdr_name.c_str()).c_str());
+        std::remove(dos_local_path(map_name.c_str()).c_str());
     }
 }

@@ -5,6 +5,7 @@
 
 
 #include "emulator/os/host_device.h"
+#include "platform/host/data_files.h"
 
 namespace emu {
 
@@ -34,7 +35,7 @@ void drive_attach(const char* name, int drive)
 {
     if (drive < 0 || drive >= MAX_DRIVES)
         return;
-    std::FILE* f = std::fopen(name, "rb");
+    std::FILE* f = host_fopen(name, "rb");
     if (!f) {
         std::printf("%s not found.\n", name);
         return;
@@ -94,7 +95,7 @@ std::FILE* drive_open(const drive_entry& d, const char* mode)
 {
     if (!d.in_use)
         return nullptr;
-    return std::fopen(d.name, mode);
+    return host_fopen(d.name, mode);
 }
 
 bool drive_range_in_file(std::FILE* f, long offset, long bytes)

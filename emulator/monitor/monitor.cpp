@@ -15,6 +15,7 @@
 #include "emulator/monitor/monitor_input.h"
 #include "emulator/os/host_device.h"
 #include "emulator/pc/pc_side.h"
+#include "platform/host/data_files.h"
 
 namespace emu {
 
@@ -125,7 +126,7 @@ void load_file()
 {
     const std::string name = mon_read_word();
     const int address = read_address();
-    std::FILE* f = std::fopen(name.c_str(), "rb");
+    std::FILE* f = host_fopen(name, "rb");
     if (!f) {
         mon_printf("File not found.\n");
         return;
@@ -137,7 +138,7 @@ void load_file()
 
 void save_ram_image()
 {
-    std::FILE* f = std::fopen(RAM_IMAGE_FILE, "wb");
+    std::FILE* f = host_fopen(RAM_IMAGE_FILE, "wb");
     const bool written = f && std::fwrite(memory.mem, 1, RAM_IMAGE_SIZE, f) == size_t(RAM_IMAGE_SIZE);
     const bool closed = f && std::fclose(f) == 0;
     if (!written || !closed)

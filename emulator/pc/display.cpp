@@ -9,6 +9,7 @@
 #include "emulator/pc/pc_side.h"
 #include "emulator/pokey_sound.h"
 #include "emulator/video/frame_buffer.h"
+#include "platform/host/data_files.h"
 #include "platform/pc/dpmi.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
@@ -68,7 +69,7 @@ void handlers_remove()
 
 void joystick_thresholds_read()
 {
-    std::FILE* f = std::fopen(JOYSTICK_CONFIG_FILE, "r");
+    std::FILE* f = host_fopen(JOYSTICK_CONFIG_FILE, "r");
     if (!f)
         return;
     joystick_state& j = joystick;

@@ -7,6 +7,7 @@
 #include "emulator/chips/chip_regs.h"
 #include "emulator/memory_map.h"
 #include "emulator/pc/pc_side.h"
+#include "platform/host/data_files.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/ports.h"
 
@@ -23,7 +24,7 @@ constexpr uint8_t joystick_keys[] = {0x1D, 0x48, 0x4B, 0x4D, 0x50, 0x52, 0x61, 0
 
 void calibration_write()
 {
-    std::FILE* f = std::fopen(JOYSTICK_CONFIG_FILE, "w");
+    std::FILE* f = host_fopen(JOYSTICK_CONFIG_FILE, "w");
     if (!f)
         return;
     const joystick_state& j = joystick;

@@ -9,6 +9,7 @@
 #include "kits/sound/driver_image.h"
 #include "kits/sound/kit_state.h"
 #include "kits/sound/synth.h"
+#include "platform/host/data_files.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ int AIL_API_read_INI(ail_ini* record, const char* file_name)
 {
     if (!record || !file_name)
         return 0;
-    std::FILE* f = std::fopen(file_name, "r");
+    std::FILE* f = host_fopen(file_name, "r");
     if (!f)
         return 0;
     *record = ail_ini{};

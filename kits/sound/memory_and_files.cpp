@@ -7,10 +7,10 @@
 #include <map>
 #include <mutex>
 
-#include <dirent.h>
-#include <strings.h>
+#include <sys/stat.h>
 
 #include "kits/sound/kit_state.h"
+#include "platform/host/data_files.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::size_t kit_block_size(const void* block)
 
 bool kit_read_file(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = host_fopen(path, "rb");
     if (!f)
         return false;
     bytes.clear();
@@ -88,20 +88,7 @@ void* AIL_file_read(const char* filename, void* dest)
 std::string kit_find_file(const std::string& folder, const std::string& name)
 {
     const std::string base = folder.empty() ? std::string() : folder + (folder.back() == '/' ? "" : "/");
-    if (std::FILE* f = std::fopen((base + name).c_str(), "rb")) {
-        std::fclose(f);
-        return base + name;
-    }
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return {};
-    std::string found;
-    while (dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-            found = base + entry->d_name;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
+    const std::string found = host_read_path(base + name);
+    struct stat info;
+    return ::stat(found.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? found : std::string();
 }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 
+#include "core/resource.h"
 #include "platform/common/common_state.h"
 #include "platform/common/error_report.h"
 #include "platform/common/game_links.h"
@@ -79,7 +80,7 @@ void RecordInit(const char* file_name)
 {
     check_not_open("RecordInit");
     platform_common.record_mode = RECORD_RECORDING;
-    file = std::fopen(file_name, "wb");
+    file = dos_fopen(file_name, "wb");
     if (!file) {
         platform_common.record_mode = RECORD_NONE;
         FatalErrorMessageBox("RecordInit", "Unable to open file '%s'", file_name);
@@ -92,7 +93,7 @@ void PlaybackInit(const char* file_name)
 {
     check_not_open("PlaybackInit");
     platform_common.record_mode = RECORD_PLAYBACK;
-    file = std::fopen(file_name, "rb");
+    file = dos_fopen(file_name, "rb");
     if (!file) {
         platform_common.record_mode = RECORD_NONE;
         FatalErrorMessageBox("PlaybackInit", "Unable to open file '%s'", file_name);

@@ -5,6 +5,7 @@
 
 #include "platform/dos/dos_joystick.h"
 
+#include "core/resource.h"
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
 #include "platform/dos/bios.h"
@@ -88,7 +89,7 @@ void wait_for_release()
 
 void read_language_line()
 {
-    std::FILE* file = std::fopen("vurda.cfg", "r");
+    std::FILE* file = dos_fopen("vurda.cfg", "r");
     if (!file)
         return;
     char line[CONFIG_LINE_SIZE];

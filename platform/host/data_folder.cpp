@@ -1,35 +1,134 @@
-// Where an installed program finds the game's data: share/vurda beside
-// the bin/ folder that holds the program, or, in a build tree, the data/
-// folder next to the program.
+// Where a program finds the game's data and where it keeps what it
+// writes. An installed program (share/vurda beside the bin/ folder that
+// holds it) never writes in its data folder: it runs in a per-user folder
+// and reads the installed data beneath it. In a build tree the data/
+// folder next to the program is used as it is, as is a folder with the
+// data that the program is started in.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/host/data_files.h"
 #include "platform/host/host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file every program's per-user folder starts with, copied from the
+// installed data: the settings that the game and the setup program share.
+constexpr const char* SETTINGS_FILE = "vurda.cfg";
+
+fs::path program_folder()
+{
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : program.parent_path();
+}
+
+fs::path installed_data_folder()
+{
+    const fs::path here = program_folder();
+    std::error_code error;
+    const fs::path folder = here / ".." / "share" / "vurda";
+    if (here.empty() || !fs::is_directory(folder, error))
+        return {};
+    return fs::weakly_canonical(folder, error);
+}
+
+bool has_file(const fs::path& folder, const char* name)
+{
+    std::error_code error;
+    return fs::exists(folder / name, error);
+}
+
+// Names the folder the program cannot write in; false.
+bool cannot_write(const fs::path& folder, const char* why)
+{
+    std::fprintf(stderr, "Cannot keep the game's files in the folder '%s': %s\n", folder.c_str(), why);
+    return false;
+}
+
+bool writable(const fs::path& folder)
+{
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return cannot_write(folder, std::strerror(errno));
+    return true;
+}
+
+bool enter(const fs::path& folder)
+{
+    if (::chdir(folder.c_str()) != 0)
+        return cannot_write(folder, std::strerror(errno));
+    return true;
+}
+
+// Runs in the per-user folder, made on first start, with the installed
+// data beneath it.
+bool enter_user_folder(const fs::path& installed)
+{
+    const std::string folder = host_user_data_folder();
+    if (folder.empty())
+        return cannot_write("~/.local/share/vurda", "neither XDG_DATA_HOME nor HOME names a folder");
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return cannot_write(folder, error.message().c_str());
+    if (!writable(folder) || !enter(folder))
+        return false;
+    host_set_data_beneath(installed.string());
+    // The settings start as the installed ones; later runs keep their own.
+    const std::string settings = host_local_path(SETTINGS_FILE);
+    if (!fs::exists(settings, error)) {
+        const std::string installed_settings = host_read_path(SETTINGS_FILE);
+        if (installed_settings != settings)
+            fs::copy_file(installed_settings, settings, error);
+        if (error)
+            return cannot_write(folder, error.message().c_str());
+    }
+    return true;
+}
+
+}  // namespace
 
 std::string host_data_folder()
 {
+    if (fs::path installed = installed_data_folder(); !installed.empty())
+        return installed.string();
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    const fs::path built = program_folder() / "data";
+    if (program_folder().empty() || !fs::is_directory(built, error))
         return "";
-    const std::filesystem::path here = program.parent_path();
-    for (const std::filesystem::path& folder : {here / ".." / "share" / "vurda", here / "data"})
-        if (std::filesystem::is_directory(folder, error))
-            return std::filesystem::weakly_canonical(folder, error).string();
+    return fs::weakly_canonical(built, error).string();
+}
+
+std::string host_user_data_folder()
+{
+    // A relative XDG_DATA_HOME is not taken, as the XDG rules say.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        return (fs::path(data) / "vurda").string();
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return (fs::path(home) / ".local" / "share" / "vurda").string();
     return "";
 }
 
-void host_enter_data_folder(const char* marker)
+bool host_enter_data_folder(const char* marker)
 {
     std::error_code error;
-    if (std::filesystem::exists(marker, error))
-        return;
-    const std::string data = host_data_folder();
-    if (data.empty() || !std::filesystem::exists(data + "/" + marker, error))
-        return;
-    if (::chdir(data.c_str()) != 0)
-        std::perror(data.c_str());
+    const fs::path installed = installed_data_folder();
+    const fs::path current = fs::current_path(error);
+    const bool in_installed = !installed.empty() && fs::equivalent(current, installed, error);
+    if (has_file(".", marker) && !in_installed)
+        return writable(current);
+    if (!installed.empty() && has_file(installed, marker))
+        return enter_user_folder(installed);
+    const std::string built = host_data_folder();
+    if (!built.empty() && has_file(built, marker))
+        return writable(built) && enter(built);
+    // Nowhere with the data: the program says what it misses.
+    return true;
 }

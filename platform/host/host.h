@@ -183,14 +183,23 @@ std::unique_ptr<host_backend> host_create_from_environment();
 
 // The game's data folder of the running program's installation
 // (<prefix>/share/vurda beside <prefix>/bin), or the data/ folder beside
-// the program in a build tree; "" when there is none. Programs look in
-// the current folder first, then here.
+// the program in a build tree; "" when there is none.
 std::string host_data_folder();
-// When the current folder has no file `marker` and the data folder has
-// one, the program moves into the data folder: what it reads and writes
-// by plain names is found there. Paths the environment gives must be
-// taken before (the host back end does so when it starts).
-void host_enter_data_folder(const char* marker);
+// Where an installed program keeps what it writes: $XDG_DATA_HOME/vurda,
+// else ~/.local/share/vurda; "" when the environment names neither.
+std::string host_user_data_folder();
+// Chooses the folder the program runs in, where it writes:
+// - the current folder when it has the file `marker` (and is not the
+//   installed data folder);
+// - else, when the installed data folder has it, the per-user folder
+//   (made on first start, its vurda.cfg a copy of the installed one),
+//   with the installed data beneath it (platform/host/data_files.h);
+// - else a build tree's data folder that has it.
+// False, after a message on standard error that names the folder, when
+// the program cannot write there. Paths the environment or the command
+// line give must be taken before (the host back end does so when it
+// starts).
+bool host_enter_data_folder(const char* marker);
 
 // Converts a frame to RGB (used by PNG saving and the window).
 void host_frame_to_rgb(const host_frame& frame, host_rgb_image& out);

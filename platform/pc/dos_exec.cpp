@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/host/data_files.h"
 #include "platform/pc/machine_state.h"
 
 namespace {
@@ -19,38 +20,12 @@ std::string upper_case(std::string text)
     return text;
 }
 
-// The entry of that name in the folder, matched exactly, else without
-// regard to case.
-std::optional<std::filesystem::path> find_entry(const std::filesystem::path& folder, const std::string& name)
-{
-    std::error_code error;
-    if (std::filesystem::exists(folder / name, error))
-        return folder / name;
-    const std::string wanted = upper_case(name);
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (upper_case(entry.path().filename().string()) == wanted)
-            return entry.path();
-    return std::nullopt;
-}
-
-// The regular file a DOS path names, each element found as DOS finds it.
+// The regular file a DOS path names, each element found as DOS finds it
+// (a relative one also in the installed data beneath the current folder).
 bool dos_file_exists(const std::string& path)
 {
-    std::filesystem::path found = path.starts_with('/') ? "/" : ".";
-    std::size_t start = path.starts_with('/') ? 1 : 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        const std::string element = path.substr(start, end - start);
-        if (!element.empty()) {
-            const std::optional<std::filesystem::path> entry = find_entry(found, element);
-            if (!entry)
-                return false;
-            found = *entry;
-        }
-        start = end + 1;
-    }
     std::error_code error;
-    return std::filesystem::is_regular_file(found, error);
+    return std::filesystem::is_regular_file(host_read_path(path), error);
 }
 
 // The program file's upper-case base name, or nothing when there is no file.

@@ -42,7 +42,7 @@ win32_handle open_data_handle(const char* name, uint32_t access, uint32_t share,
         return WIN32_INVALID_HANDLE;
     }
     for (const std::string& directory : search_path_elements(resource_state.search_path)) {
-        const std::string path = dos_resolve_path((directory + file).c_str());
+        const std::string path = directory + file;
         const win32_handle handle =
             win32_create_file(path.c_str(), access, share, security, disposition, flags, template_file);
         if (handle != WIN32_INVALID_HANDLE)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/host/data_files.h"
 #include "platform/win32/win32_state.h"
 
 namespace {
@@ -107,7 +108,8 @@ win32_handle win32_create_file(const char* name, uint32_t access, uint32_t, cons
             c = '/';
     if (const int port = serial_port_number(path))
         return open_serial_port(s, port);
-    const int fd = ::open(path.c_str(), open_flags(access, disposition), 0644);
+    // Names are found as Windows finds them, without regard to case.
+    const int fd = host_open(path, open_flags(access, disposition), 0644);
     if (fd < 0) {
         fail(error_of_errno(errno));
         return WIN32_INVALID_HANDLE;

@@ -1,6 +1,7 @@
 // Vantu: the 8-bit home-computer emulator. It takes no command line and
 // runs the OS and RAM images of the current directory; when the current
-// directory has none, it runs in the installed data folder.
+// directory has none, it runs in the per-user folder over the installed
+// data (host_enter_data_folder).
 #include <stdlib.h>
 
 #include "emulator/emu_main.h"
@@ -16,7 +17,10 @@ int main()
     // The machine and its host start here, so that the paths the
     // environment gives are taken from the folder vantu was started in.
     pc_host();
-    host_enter_data_folder(emu::OS_IMAGE_FILE);
+    if (!host_enter_data_folder(emu::OS_IMAGE_FILE)) {
+        pc_machine_shutdown();
+        return 1;
+    }
     int status = emu::emu_main();
     // A screenshot or sound file that could not be written fails the run.
     if (!pc_machine_shutdown() && status == 0)

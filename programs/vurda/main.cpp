@@ -1,7 +1,7 @@
 // vurda: the DOS game over the PC model, in a window or headless. It
 // runs in the current folder when that holds its data (vurda.cfg,
 // main.wpr, the world list and the worlds' archives), else in the
-// installed data folder.
+// per-user folder over the installed data (host_enter_data_folder).
 #include "graphics/video/vidsys.h"
 #include "kits/sound/output.h"
 #include "platform/common/game_links.h"
@@ -18,7 +18,11 @@ int main(int argc, char** argv)
     // The sound kit plays through the machine's host (a window's audio
     // device, or headless a null sink or VURDA_AUDIO_WAV).
     sound_kit_bind_host(&pc_host());
-    host_enter_data_folder(MAIN_ARCHIVE_NAME);
+    if (!host_enter_data_folder(MAIN_ARCHIVE_NAME)) {
+        sound_kit_bind_host(nullptr);
+        pc_machine_shutdown();
+        return 1;
+    }
     int status = dos_main(argc, argv);
     sound_kit_bind_host(nullptr);
     // A screenshot or sound file that could not be written fails the run.

@@ -1,7 +1,7 @@
 // winvurda: the Windows game over the Windows layer, in a window or
 // headless. It runs in the current folder when that holds its data
 // (vurda.cfg, main.wpr, the world list and the worlds' archives), else
-// in the installed data folder.
+// in the per-user folder over the installed data (host_enter_data_folder).
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -42,7 +42,11 @@ int main(int argc, char** argv)
     // The serial trace file is opened later, from the data folder.
     if (const char* serial = std::getenv("VURDA_SERIAL"); serial && *serial)
         ::setenv("VURDA_SERIAL", std::filesystem::absolute(serial).c_str(), 1);
-    host_enter_data_folder(MAIN_ARCHIVE_NAME);
+    if (!host_enter_data_folder(MAIN_ARCHIVE_NAME)) {
+        sound_kit_bind_host(nullptr);
+        win32_shutdown();
+        return 1;
+    }
     const std::string command_line = command_line_of(argc, argv);
     int status = WinMain(&program_instance, nullptr, command_line.c_str(), 1);
     sound_kit_bind_host(nullptr);

@@ -1,14 +1,25 @@
 # Installs the build into a fresh prefix and starts each installed program
 # headless from a folder without its data: each finds its files in the
-# prefix's data folder. The games play the demo recording of world 0 to
-# its end without a key script (vurda then waits for keys in vain: status
-# 3, not a fatal end's 1; winvurda ends as its window closes: 0); vconfig
-# leaves through Esc (0); vantu quits on F3 (0); each graphics program
-# leaves its screenshot in the folder it started in.
+# prefix's data folder and keeps what it writes in the per-user folder
+# ($XDG_DATA_HOME/vurda, here a fresh folder), never in the prefix: every
+# file of the prefix is the same, byte for byte, after the runs.
+# First vurda starts for the first time: a new player (Esc at the name
+# prompt), QUIT. Then, with a world list of the user's own beside the
+# installed one, it starts again, finds the player and plays world 0
+# twice from its recording, which the player's file keeps.
+# Then the games play the demo recording of world 0 to its end without a
+# key script (vurda then waits for keys in vain: status 3, not a fatal
+# end's 1; winvurda ends as its window closes: 0); vconfig leaves through
+# Esc (0); vantu quits on F3 (0); each graphics program leaves its
+# screenshot in the folder it started in. Last vconfig chooses a video
+# mode and a sound driver, and vantu writes a file through H:, each into
+# the per-user folder.
 # cmake -DBUILD=<build dir> -DSOURCE=<source dir> -DPREFIX=<prefix> -DELSEWHERE=<folder>
 #       -DVANTU_KEYS=<script> -DWITH_DATA=<ON|OFF> -DWITH_EMULATOR=<ON|OFF>
 #       -P installed_programs.cmake
-file(REMOVE_RECURSE ${PREFIX} ${ELSEWHERE})
+set(USER_DATA ${ELSEWHERE}_user_data)
+set(user ${USER_DATA}/vurda)
+file(REMOVE_RECURSE ${PREFIX} ${ELSEWHERE} ${USER_DATA})
 file(MAKE_DIRECTORY ${ELSEWHERE})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
@@ -28,6 +39,46 @@ if(WITH_DATA)
   endforeach()
 endif()
 
+# Every file of the prefix with its checksum.
+function(prefix_sums out)
+  file(GLOB_RECURSE files LIST_DIRECTORIES true RELATIVE ${PREFIX} ${PREFIX}/*)
+  list(SORT files)
+  set(sums "")
+  foreach(file ${files})
+    set(sum "folder")
+    if(NOT IS_DIRECTORY ${PREFIX}/${file})
+      file(SHA256 ${PREFIX}/${file} sum)
+    endif()
+    string(APPEND sums "${file} ${sum}\n")
+  endforeach()
+  set(${out} "${sums}" PARENT_SCOPE)
+endfunction()
+prefix_sums(installed_sums)
+
+# run_installed(PROGRAM ARGUMENTS KEYS STATUS [FOLDER]): the installed
+# program, started in FOLDER (${ELSEWHERE} when not given) with the key
+# script KEYS ("-": none), must end with STATUS.
+function(run_installed program arguments keys expected)
+  set(folder ${ELSEWHERE})
+  if(ARGN)
+    set(folder ${ARGN})
+  endif()
+  if(arguments STREQUAL "-")
+    set(arguments "")
+  endif()
+  separate_arguments(arguments)
+  if(NOT keys STREQUAL "-")
+    set(ENV{VURDA_KEYS} ${keys})
+  else()
+    unset(ENV{VURDA_KEYS})
+  endif()
+  execute_process(COMMAND ${PREFIX}/bin/${program} ${arguments} WORKING_DIRECTORY ${folder}
+    RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE output TIMEOUT 120)
+  if(NOT status EQUAL expected)
+    message(FATAL_ERROR "the installed ${program} ended with ${status}, not ${expected}: ${errors}${output}")
+  endif()
+endfunction()
+
 # program|arguments|key script|status|data file it must find ("-": none)
 set(runs)
 set(data share/vurda)
@@ -46,6 +97,51 @@ foreach(name DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER VURDA_AUDIO_WAV VURDA_JOYST
 endforeach()
 set(ENV{VURDA_HEADLESS} 1)
 set(ENV{VURDA_VIRTUAL_CLOCK} 1)
+set(ENV{XDG_DATA_HOME} ${USER_DATA})
+set(ENV{VURDA_SCREENSHOT} "")
+
+# A per-user folder that cannot be made is named, with a failing status
+# (a file stands where it would be: root cannot make it either).
+if(WITH_DATA)
+  file(WRITE ${ELSEWHERE}/not_a_folder "")
+  set(ENV{XDG_DATA_HOME} ${ELSEWHERE}/not_a_folder)
+  execute_process(COMMAND ${PREFIX}/bin/vurda WORKING_DIRECTORY ${ELSEWHERE}
+    RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 120)
+  string(FIND "${errors}" "'${ELSEWHERE}/not_a_folder/vurda'" named)
+  if(status EQUAL 0 OR named EQUAL -1)
+    message(FATAL_ERROR "a per-user folder that cannot be made: status ${status}, message: ${errors}")
+  endif()
+  set(ENV{XDG_DATA_HOME} ${USER_DATA})
+endif()
+
+# A player's first start (in the installed data folder itself, which is
+# never written), then a level played by the player found again.
+if(WITH_DATA)
+  run_installed(vurda -S ${SOURCE}/tests/e2e/quit_keys.txt 0 ${PREFIX}/${data})
+  file(GLOB players ${user}/*.plr)
+  list(LENGTH players count)
+  if(NOT EXISTS ${user}/player.lst OR NOT count EQUAL 1)
+    file(GLOB kept ${user}/*)
+    message(FATAL_ERROR "the first start kept no player list and one player file in ${user}: ${kept}")
+  endif()
+  file(READ ${PREFIX}/${data}/vurda.cfg installed_settings)
+  file(READ ${user}/vurda.cfg settings)
+  if(NOT settings STREQUAL installed_settings)
+    message(FATAL_ERROR "the per-user vurda.cfg does not start as the installed one:\n${settings}")
+  endif()
+  file(WRITE ${user}/vurda.gam "world0 HALLS\r\nworld0 HALLS\r\n")
+  run_installed(vurda "-Pworld0.rec -S" ${SOURCE}/tests/e2e/play_keys.txt 0)
+  file(GLOB players_now ${user}/*.plr)
+  file(READ ${user}/errfile.txt log)
+  string(REGEX MATCHALL "START LEVEL TEXT: world0" starts "${log}")
+  list(LENGTH starts starts)
+  file(READ ${players} reached OFFSET 0 LIMIT 4 HEX)
+  if(NOT players_now STREQUAL players OR NOT starts EQUAL 2 OR NOT reached STREQUAL "02000000")
+    message(FATAL_ERROR "the player of the first start did not play world 0 twice: "
+      "${players_now}, ${starts} starts, worlds reached ${reached}\n${log}")
+  endif()
+endif()
+
 foreach(run ${runs})
   string(REPLACE "|" ";" fields "${run}")
   list(GET fields 0 program)
@@ -53,33 +149,52 @@ foreach(run ${runs})
   list(GET fields 2 keys)
   list(GET fields 3 expected)
   list(GET fields 4 marker)
-  if(arguments STREQUAL "-")
-    set(arguments "")
-  endif()
-  separate_arguments(arguments)
   foreach(file bin/${program} ${data}/${marker})
     if(NOT EXISTS ${PREFIX}/${file})
       message(FATAL_ERROR "cmake --install did not install ${file}")
     endif()
   endforeach()
-  if(NOT keys STREQUAL "-")
-    set(ENV{VURDA_KEYS} ${keys})
-  else()
-    unset(ENV{VURDA_KEYS})
-  endif()
   # relative: the folder the program starts in; vconfig shows only text
   set(shot ${program}.png)
   if(program STREQUAL "vconfig")
     set(shot "")
   endif()
   set(ENV{VURDA_SCREENSHOT} "${shot}")
-  execute_process(COMMAND ${PREFIX}/bin/${program} ${arguments} WORKING_DIRECTORY ${ELSEWHERE}
-    RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE output TIMEOUT 120)
-  if(NOT status EQUAL expected)
-    message(FATAL_ERROR "the installed ${program} ended with ${status}, not ${expected}: ${errors}${output}")
-  endif()
+  run_installed(${program} "${arguments}" ${keys} ${expected})
   if(shot AND NOT EXISTS ${ELSEWHERE}/${shot})
     message(FATAL_ERROR "the installed ${program} left no screenshot in the folder it started in")
   endif()
 endforeach()
-file(REMOVE_RECURSE ${PREFIX} ${ELSEWHERE})
+
+# vconfig keeps its files in the per-user folder: 640x480 in 65536
+# colours and the Sound Blaster (detected), then Done (status 3).
+if(WITH_DATA)
+  set(ENV{BLASTER} "A220 I5 D1 T4")
+  run_installed(vconfig - ${SOURCE}/tests/setup/setup_keys.txt 3)
+  unset(ENV{BLASTER})
+  file(STRINGS ${user}/vurda.cfg config LIMIT_COUNT 1)
+  file(READ ${user}/DIG.INI dig)
+  if(NOT config STREQUAL "R640x480x65536 0" OR NOT dig MATCHES "DRIVER      SB.DIG")
+    message(FATAL_ERROR "vconfig did not keep its choices in ${user}: ${config}\n${dig}")
+  endif()
+endif()
+
+# vantu writes a file through H:; it lands below the per-user folder.
+if(WITH_EMULATOR)
+  run_installed(vantu - ${SOURCE}/tests/e2e/vantu_host_write_keys.txt 0)
+  file(GLOB_RECURSE kept ${user}/*)
+  list(FILTER kept INCLUDE REGEX "/[vV][aA][nN][tT][uU]\\.[tT][xX][tT]$")
+  if(NOT kept)
+    message(FATAL_ERROR "vantu's H: file is not below ${user}")
+  endif()
+  file(READ ${kept} written)
+  if(NOT written MATCHES "^WRITTEN BY VANTU")
+    message(FATAL_ERROR "vantu's H: file holds '${written}'")
+  endif()
+endif()
+
+prefix_sums(sums_after)
+if(NOT sums_after STREQUAL installed_sums)
+  message(FATAL_ERROR "the runs changed the prefix:\nbefore:\n${installed_sums}\nafter:\n${sums_after}")
+endif()
+file(REMOVE_RECURSE ${PREFIX} ${ELSEWHERE} ${USER_DATA})

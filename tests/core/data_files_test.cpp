@@ -1,0 +1,155 @@
+// The game's files in a per-user folder over the installed data: reads
+// fall through to the installed folder, writes stay in the current one
+// and never change an installed file.
+#include <stdlib.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/resource.h"
+#include "platform/host/data_files.h"
+#include "platform/host/host.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? read_file(entry.path()) : "/";
+    return files;
+}
+
+std::string read_through(const char* name)
+{
+    FILE* f = dos_fopen(name, "rb");
+    if (!f)
+        return "(none)";
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        text += char(c);
+    std::fclose(f);
+    return text;
+}
+
+class data_beneath : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [name, text] : std::map<std::string, std::string>{{"vurda.gam", "installed list"},
+                                                                            {"vurda.cfg", "installed settings"},
+                                                                            {"Worlds/World0.WPR", "archive"},
+                                                                            {"scores.dat", "0123456789"}}) {
+            fs::create_directories(fs::path(installed.path() + "/" + name).parent_path());
+            write_file(installed.path() + "/" + name, text);
+        }
+        host_set_data_beneath(installed.path() + "/");
+        before = snapshot(installed.path());
+    }
+    void TearDown() override
+    {
+        host_set_data_beneath("");
+        EXPECT_EQ(snapshot(installed.path()), before) << "an installed file changed";
+    }
+    temp_directory installed;
+    temp_directory user;
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(data_beneath, reads_find_the_installed_file_when_the_user_has_none)
+{
+    write_file("vurda.cfg", "my settings");
+    const struct {
+        const char* name;
+        const char* read;
+    } cases[] = {
+        {"VURDA.GAM", "installed list"},        // beneath, whatever the case
+        {"vurda.cfg", "my settings"},           // the user's own wins
+        {"worlds/world0.wpr", "archive"},       // each element of a path
+        {"none.txt", "(none)"},
+        {"./vurda.gam", "installed list"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(read_through(row.name), row.read) << row.name;
+    // An absolute name is only ever itself.
+    EXPECT_EQ(read_through((user.path() + "/vurda.gam").c_str()), "(none)");
+    EXPECT_EQ(dos_local_path("VURDA.GAM"), "VURDA.GAM") << "nothing of the user's to remove";
+}
+
+TEST_F(data_beneath, writes_land_in_the_users_folder)
+{
+    const struct {
+        const char* name;
+        const char* mode;
+        const char* wrote;
+        const char* local;  // the user's file afterwards
+    } cases[] = {
+        {"vurda.gam", "wb", "new", "new"},             // replaced: starts empty
+        {"SCORES.DAT", "r+b", "AB", "AB23456789"},     // updated: a copy first
+        {"worlds/world0.hdr", "wb", "area", "area"},   // the folder is made here
+        {"worlds/World0.WPR", "ab", "+", "archive+"},  // appended to a copy
+    };
+    for (const auto& row : cases) {
+        FILE* f = dos_fopen(row.name, row.mode);
+        ASSERT_NE(f, nullptr) << row.name;
+        std::fputs(row.wrote, f);
+        std::fclose(f);
+        EXPECT_EQ(read_file(dos_local_path(row.name)), row.local) << row.name;
+        EXPECT_EQ(read_through(row.name), row.local) << row.name;
+    }
+    // The same through open(2) flags: a gzip member written into an
+    // archive that is only installed goes to the user's copy.
+    gzFile gz = gzopen_at("VURDA.CFG", "ab", 0);
+    ASSERT_NE(gz, nullptr);
+    gzclose(gz);
+    EXPECT_GT(read_file("vurda.cfg").size(), std::string("installed settings").size());
+}
+
+TEST_F(data_beneath, folder_entries_merge_both_folders)
+{
+    write_file("VURDA.GAM", "mine");
+    write_file("player.lst", "ANNA\n");
+    EXPECT_EQ(host_folder_entries(""),
+              (std::vector<std::string>{"VURDA.GAM", "Worlds", "player.lst", "scores.dat", "vurda.cfg"}));
+    EXPECT_EQ(host_folder_entries("WORLDS"), (std::vector<std::string>{"World0.WPR"}));
+}
+
+// $XDG_DATA_HOME/vurda, else ~/.local/share/vurda; a relative setting is
+// not taken.
+TEST(user_data_folder, follows_the_environment)
+{
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    const std::string data = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/data", "/home/u", "/data/vurda"},
+        {"", "/home/u", "/home/u/.local/share/vurda"},
+        {"relative", "/home/u", "/home/u/.local/share/vurda"},
+        {"", "", ""},
+    };
+    for (const auto& row : cases) {
+        ::setenv("XDG_DATA_HOME", row.xdg, 1);
+        ::setenv("HOME", row.home, 1);
+        EXPECT_EQ(host_user_data_folder(), row.folder) << row.xdg << " " << row.home;
+    }
+    ::setenv("HOME", home.c_str(), 1);
+    if (data.empty())
+        ::unsetenv("XDG_DATA_HOME");
+    else
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+}
+
+}  // namespace
