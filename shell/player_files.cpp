@@ -10,6 +10,7 @@
 
 #include "base/byte_order.h"
 #include "core/exit.h"
+#include "core/resource.h"
 #include "platform/common/common_state.h"
 #include "shell/level.h"
 #include "shell/startup.h"
@@ -21,10 +22,12 @@ namespace {
 
 int world_offset(int world, int field) { return PLR_WORLD_BLOCK + PLR_WORLD_STRIDE * world + field; }
 
-// Writes the bytes to a new file next to name, then renames it over name,
-// so that an interrupted save leaves the old file whole.
-bool write_whole_file(const std::string& name, const void* data, size_t size)
+// Writes the bytes to a new file next to name, then renames it over name
+// (found without regard to case), so that an interrupted save leaves the
+// old file whole.
+bool write_whole_file(const std::string& written_name, const void* data, size_t size)
 {
+    const std::string name = dos_local_path(written_name.c_str());
     const std::string fresh = name + UNFINISHED_SAVE_SUFFIX;
     FILE* f = std::fopen(fresh.c_str(), "wb");
     if (!f)
@@ -40,8 +43,9 @@ bool write_whole_file(const std::string& name, const void* data, size_t size)
 
 // A player file of the wrong size is moved aside to "NAME____.bad", where
 // the player's progress can still be mended, before a fresh one replaces it.
-void keep_damaged_player_file(const std::string& name)
+void keep_damaged_player_file(const std::string& written_name)
 {
+    const std::string name = dos_local_path(written_name.c_str());
     const std::string kept =
         name.substr(0, name.size() - std::strlen(PLAYER_FILE_EXTENSION)) + PLAYER_DAMAGED_EXTENSION;
     if (std::rename(name.c_str(), kept.c_str()) == 0)
@@ -151,7 +155,7 @@ std::string player_list_parse(const std::string& text, std::vector<std::string>*
 
 void player_list_load()
 {
-    FILE* f = std::fopen(PLAYER_LIST_NAME, "rb");
+    FILE* f = dos_fopen(PLAYER_LIST_NAME, "rb");
     if (!f)
         graceful_exit(PLAYER_LIST_NAME);
     std::string text;
@@ -268,7 +272,7 @@ void player_file_load(start_record* rec)
     const std::string name = player_file_name(profile.current);
     std::vector<uint8_t> data(PLAYER_FILE_SIZE + 1);
     size_t got = 0;
-    FILE* f = std::fopen(name.c_str(), "rb");
+    FILE* f = dos_fopen(name.c_str(), "rb");
     // A file that is there but does not open is no missing one either.
     const bool present = f || errno != ENOENT;
     if (f) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/exit.h"
+#include "core/resource.h"
 #include "core/version.h"
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/bmp/bmp.h"
@@ -395,7 +396,7 @@ void player_enter_name(float y, int name_required)
 
 void player_list_open()
 {
-    if (FILE* f = std::fopen(PLAYER_LIST_NAME, "rb")) {
+    if (FILE* f = dos_fopen(PLAYER_LIST_NAME, "rb")) {
         std::fclose(f);
         shell_backdrop(1, 1, 1, 1);
         player_list_load();

@@ -1,6 +1,8 @@
 // Removing the new files of saves that never finished.
 #include "shell/unfinished_saves.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,14 +14,17 @@
 
 void unfinished_saves_remove()
 {
-    std::remove((dos_resolve_path(CONFIG_FILE_NAME) + UNFINISHED_SAVE_SUFFIX).c_str());
-    std::remove((std::string(PLAYER_LIST_NAME) + UNFINISHED_SAVE_SUFFIX).c_str());
+    std::remove((dos_local_path(CONFIG_FILE_NAME) + UNFINISHED_SAVE_SUFFIX).c_str());
+    std::remove((dos_local_path(PLAYER_LIST_NAME) + UNFINISHED_SAVE_SUFFIX).c_str());
     // The player files live in the current directory, named after players.
     const std::string player_leftover = std::string(PLAYER_FILE_EXTENSION) + UNFINISHED_SAVE_SUFFIX;
     std::error_code error;
     for (std::filesystem::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.ends_with(player_leftover) && it->is_regular_file(error))
+        const bool leftover = name.size() > player_leftover.size() &&
+                              ::strcasecmp(name.c_str() + name.size() - player_leftover.size(),
+                                           player_leftover.c_str()) == 0;
+        if (leftover && it->is_regular_file(error))
             std::remove(name.c_str());
     }
 }

@@ -2,6 +2,7 @@
 // progress files (.plr) in a scratch folder: fields a world line lacks,
 // the file's byte offsets, fresh profiles, the list's order and marks,
 // and the world select built from a record.
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -277,10 +278,36 @@ TEST_F(ProfileFiles, DamagedPlayerFileIsKeptAside)
     EXPECT_FALSE(fs::exists("ANNA____.bad"));
 }
 
+// Files copied from a DOS disk carry upper-case names: the list and the
+// player's file are found without regard to case, and saves replace them
+// in place rather than beside them.
+TEST_F(ProfileFiles, PlayerFilesFromADosDiskAreFoundWhateverTheirCase)
+{
+    write_file(WORLD_LIST_NAME, "world0 HALLS\r\nworld1 CAVES\r\n");
+    world_list_load();
+    profile.current = "ANNA";
+    player_record_fresh();
+    profile.record.worlds_reached = 2;
+    const std::array<uint8_t, PLAYER_FILE_SIZE> bytes = player_record_bytes(profile.record);
+    write_file("ANNA____.PLR", std::string(bytes.begin(), bytes.end()));
+    write_file("PLAYER.LST", "ANNA*\r\nBOB\r\n");
+    profile = profile_state{};
+    player_list_load();
+    EXPECT_EQ(profile.players, (std::vector<std::string>{"ANNA", "BOB"}));
+    EXPECT_EQ(profile.current, "ANNA");
+    EXPECT_EQ(profile.record.worlds_reached, 2) << "the upper-case player file is read";
+    player_list_save();
+    player_file_save();
+    EXPECT_EQ(read_file("PLAYER.LST"), "ANNA*\nBOB\n");
+    EXPECT_FALSE(fs::exists(PLAYER_LIST_NAME));
+    EXPECT_FALSE(fs::exists("ANNA____.plr"));
+    EXPECT_EQ(read_file("ANNA____.PLR").size(), size_t(PLAYER_FILE_SIZE));
+}
+
 // A killed save leaves its new file; the next start removes every one.
 TEST_F(ProfileFiles, StartRemovesWhatKilledSavesLeft)
 {
-    const char* leftovers[] = {"player.lst.new", "ANNA____.plr.new", "B_______.plr.new"};
+    const char* leftovers[] = {"player.lst.new", "ANNA____.plr.new", "B_______.plr.new", "C_______.PLR.new"};
     for (const char* name : leftovers)
         write_file(name, "half");
     write_file("notes.new", "mine");
