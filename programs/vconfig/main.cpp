@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kits/sound/output.h"
 #include "platform/host/host.h"
@@ -40,10 +43,23 @@ int main(int argc, char** argv)
     config.host = text_host();
     pc_machine_init(config);
     sound_kit_bind_host(&pc_host());
-    // Without the driver lists here, the setup runs in the installed data
-    // folder (where the game it sets up reads its files).
-    host_enter_data_folder("MSSDRVR0.LST");
-    int status = setup_main(argc, argv);
+    // The program's own path names the folder MSSW95 is looked for in: a
+    // relative one is taken from the folder the program starts in.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string program_path;
+    if (argc >= 1 && argv[0] && std::strchr(argv[0], '/')) {
+        program_path = std::filesystem::absolute(argv[0]).lexically_normal().string();
+        arguments[0] = program_path.data();
+    }
+    arguments.push_back(nullptr);
+    // Without the driver lists here, the setup runs where the game it sets
+    // up reads its files: the per-user folder over the installed data.
+    if (!host_enter_data_folder("MSSDRVR0.LST")) {
+        sound_kit_bind_host(nullptr);
+        pc_machine_shutdown();
+        return 1;
+    }
+    int status = setup_main(argc, arguments.data());
     sound_kit_bind_host(nullptr);
     if (!pc_machine_shutdown() && status == 0)
         status = 1;
