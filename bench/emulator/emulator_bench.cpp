@@ -10,6 +10,10 @@
 // real time at 40,000 frames/s). The "real-time sound" variant lets the
 // PC's clock move 25 us a frame, the time a frame has at 40,000 frames/s,
 // so sound is made at the rate it is heard while the machine runs unpaced.
+//
+// The 6502 core alone: cycles per second on a program that never waits
+// (arithmetic, indexed and indirect loads and stores, a subroutine call),
+// run in slices of a million cycles.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -96,6 +100,33 @@ BENCHMARK(BM_DemoProgramFramesWithSound)->MinTime(2.0);
 
 void BM_DemoProgramFramesWithRealTimeSound(benchmark::State& state) { demo_with_sound(state, 25'000); }
 BENCHMARK(BM_DemoProgramFramesWithRealTimeSound)->MinTime(2.0);
+
+// LDX #0 / LDY #0 / loop: TXA, ADC $80, STA $80, EOR $3000,X, STA $3000,X,
+// LDA ($82),Y, ROL A, STA ($82),Y, INY, INX, BNE loop / JSR $2020 /
+// JMP loop; at $2020: INC $84, RTS.  ($82) points at $3100.
+constexpr uint8_t busy_program[] = {
+    0xA2, 0x00, 0xA0, 0x00, 0x8A, 0x65, 0x80, 0x85, 0x80, 0x5D, 0x00, 0x30, 0x9D, 0x00, 0x30, 0xB1,
+    0x82, 0x2A, 0x91, 0x82, 0xC8, 0xE8, 0xD0, 0xEC, 0x20, 0x20, 0x20, 0x4C, 0x04, 0x20, 0xEA, 0xEA,
+    0xE6, 0x84, 0x60,
+};
+
+void BM_CpuCycles(benchmark::State& state)
+{
+    machine_start(false);
+    std::memcpy(memory.mem + 0x2000, busy_program, sizeof busy_program);
+    memory.mem[0x82] = 0x00;
+    memory.mem[0x83] = 0x31;
+    cpu_regs.PC = 0x2000;
+    constexpr int slice = 1'000'000;
+    double cycles = 0;
+    for (auto _ : state) {
+        emu_state.cpu_budget = slice;
+        cpu_run();
+        cycles += double(slice - emu_state.cpu_budget);
+    }
+    state.counters["cycles_per_second"] = benchmark::Counter(cycles, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CpuCycles)->MinTime(2.0);
 
 void BM_IdleTextScreenFrames(benchmark::State& state)
 {

@@ -3,7 +3,8 @@
 // east through the corridor into the shaft, a climb up the shaft) drawn
 // into the DOS video manager's page at 320x200x8 and 640x480x16, on one
 // thread, and the ratio of a frame's time to a memset of the same frame
-// buffer. Each iteration draws the whole path.
+// buffer. Each iteration draws the whole path; every counter is based on
+// the wall clock, as the reported time is.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -68,4 +69,5 @@ BENCHMARK(BM_RenderWorldPath)
     ->Args({320, 200, 256})
     ->Args({640, 480, 65536})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(2.0)
+    ->UseRealTime();

@@ -1,5 +1,8 @@
-// The game in the process, headless. On the virtual clock (waits cost no
-// real time, so playback runs unpaced), on the demo world's first level:
+// The game in the process, headless, stepped as the programs step it
+// (the page lock around each step, so every frame is drawn). On the
+// virtual clock (waits cost no real time, so playback runs unpaced), on
+// the demo world's first level with its objects, in a scratch folder
+// that holds a copy of the data it reads:
 //
 //   StartupToFirstFrame: vurda_init and the state machine's steps until
 //   the first frame of the level is drawn (goal: under 300 ms).
@@ -22,8 +25,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "core/exit.h"
@@ -31,6 +36,7 @@
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/common_state.h"
+#include "platform/common/game_links.h"
 #include "platform/common/recording.h"
 #include "platform/dos/dos_platform.h"
 #include "platform/dos/entry.h"
@@ -54,14 +60,48 @@ const mode modes[] = {{320, 200, 256}, {640, 480, 65536}};
 
 std::string start_dir;
 
-void machine_start(const mode& m)
+// A folder of its own with a copy of the files the level reads; what the
+// game writes there (the recording, its error file) goes with it.
+class scratch_data_folder {
+public:
+    explicit scratch_data_folder(const char* level_archive)
+    {
+        char pattern[] = "/tmp/vurda_shell_bench.XXXXXX";
+        if (::mkdtemp(pattern) == nullptr)
+            throw std::runtime_error("no scratch folder");
+        path_ = pattern;
+        for (const char* name : {"main.wpr", level_archive, "vurda.gam", "vurda.cfg"})
+            std::filesystem::copy_file(std::filesystem::path(VURDA_DEMO_DATA_DIR) / name, path_ / name);
+    }
+    ~scratch_data_folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    scratch_data_folder(const scratch_data_folder&) = delete;
+    scratch_data_folder& operator=(const scratch_data_folder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The platform layer's view of the game, as vurda's main installs it.
+void install_game_links()
+{
+    platform_game = {vurda_init,       vurda_deinit,     game_state_step,
+                     game_state_shell, vidsys_lock_page, vidsys_unlock_page};
+}
+
+void machine_start(const mode& m, const scratch_data_folder& folder)
 {
     headless_dos_start();
     vidsys_reset();
+    install_game_links();
     // The first configured mode counts: vurda.cfg's R line is then ignored.
     vidsys_init_screen(m.width, m.height, m.colours, 0);
     start_dir = std::filesystem::current_path().string();
-    std::filesystem::current_path(VURDA_SHELL_DATA_DIR);
+    std::filesystem::current_path(folder.path());
 }
 
 void machine_stop()
@@ -89,15 +129,16 @@ void play_frames(int frames)
 {
     const int until = state_machine.frame_counter + frames;
     while (state_machine.frame_counter < until)
-        game_state_step();
+        platform_game_frame();
 }
 
 void StartupToFirstFrame(benchmark::State& state)
 {
     const mode& m = modes[state.range(0)];
+    const scratch_data_folder folder("world0.wpr");
     for (auto _ : state) {
         state.PauseTiming();
-        machine_start(m);
+        machine_start(m, folder);
         state.ResumeTiming();
         game_start();
         play_frames(1);
@@ -110,7 +151,8 @@ void StartupToFirstFrame(benchmark::State& state)
 void PlaybackFrames(benchmark::State& state)
 {
     const mode& m = modes[state.range(0)];
-    machine_start(m);
+    const scratch_data_folder folder("world0.wpr");
+    machine_start(m, folder);
     game_start();
     std::snprintf(startup_flags.record_file_name, sizeof startup_flags.record_file_name, "%s", RECORDING);
     startup_flags.record_requested = 1;
@@ -121,7 +163,7 @@ void PlaybackFrames(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         state_machine.game_state = GAME_STATE_END_LEVEL;
-        game_state_step();
+        platform_game_frame();
         state.ResumeTiming();
         play_frames(RECORDED_FRAMES);
         state.PauseTiming();
@@ -132,7 +174,6 @@ void PlaybackFrames(benchmark::State& state)
         benchmark::Counter(double(RECORDED_FRAMES) * double(state.iterations()), benchmark::Counter::kIsRate);
     platform_common.playback_requested = 0;
     machine_stop();
-    std::remove(RECORDING);
 }
 
 constexpr double PLAY_SECONDS = 10.0;
@@ -175,29 +216,31 @@ private:
 };
 
 // The bonus level as the game starts it, in the data folder's own mode.
-void start_bonus_level()
+void start_bonus_level(const scratch_data_folder& folder)
 {
     headless_dos_start(pc_card_default(), false);
     vidsys_reset();
+    install_game_links();
     start_dir = std::filesystem::current_path().string();
-    std::filesystem::current_path(VURDA_DEMO_DATA_DIR);
+    std::filesystem::current_path(folder.path());
     char program[] = "vurda";
     char no_sound[] = "-S";
     char level[] = "bonus0";
     char* argv[] = {program, no_sound, level};
     vurda_init(3, argv);
     for (int i = 0; i < STEP_LIMIT && state_machine.game_state != GAME_STATE_PLAYING; ++i)
-        game_state_step();
+        platform_game_frame();
 }
 
 void LevelTimerPace(benchmark::State& state)
 {
     busy_neighbour neighbour(state.range(0) != 0);
+    const scratch_data_folder folder("bonus0.wpr");
     double timer_fall = 0, wall = 0;
     int frames = 0;
     for (auto _ : state) {
         try {
-            start_bonus_level();
+            start_bonus_level(folder);
         } catch (const platform_exit_landing&) {
             state.SkipWithError("the game ended while it started the level");
             machine_stop();
@@ -208,13 +251,13 @@ void LevelTimerPace(benchmark::State& state)
             machine_stop();
             break;
         }
-        game_state_step();  // the first frame simulates the reset frame clock's 1/30 s
+        platform_game_frame();  // the first frame simulates the reset frame clock's 1/30 s
         const float timer_start = level_state.level_timer;
         const int frame_start = state_machine.frame_counter;
         const auto wall_start = std::chrono::steady_clock::now();
         double elapsed = 0;
         while (elapsed < PLAY_SECONDS && state_machine.game_state == GAME_STATE_PLAYING) {
-            game_state_step();
+            platform_game_frame();
             elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
         }
         timer_fall += double(timer_start - level_state.level_timer);

@@ -1,7 +1,7 @@
 // One second of output (22,050 frames) with all eight sample voices
 // playing looped samples of mixed formats and rates at different pans,
-// and a sequence of chords on the synthesizer. "real_time" reports how
-// many seconds of sound one second of computing makes.
+// and a sequence of chords on the synthesizer. "sound_seconds_per_second"
+// reports how many seconds of sound one second of wall-clock time makes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -95,7 +95,7 @@ void mix_eight_voices_and_a_sequence(benchmark::State& state)
             sound_kit_mix(out.data() + done * 2, std::min(1024, rate - done));
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["real_time"] =
+    state.counters["sound_seconds_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     AIL_shutdown();
     for (void* image : images)
@@ -105,4 +105,4 @@ void mix_eight_voices_and_a_sequence(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(mix_eight_voices_and_a_sequence)->Unit(benchmark::kMillisecond);
+BENCHMARK(mix_eight_voices_and_a_sequence)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -46,7 +46,6 @@ sfx_volume = $93
 noise_volume = $94
 text_ptr = $95              ; 2 bytes
 last_p0pf = $97
-monitor_wanted = $98        ; SELECT was pressed: the main loop enters the monitor
 
         .segment "RAM"
         .org $0000
@@ -91,7 +90,10 @@ start:  lda #0
         sta SIZEM
         sta prior_index
         sta fifth
-        sta monitor_wanted
+        lda #<idle          ; the main loop waits on itself
+        sta idle+1
+        lda #>idle
+        sta idle+2
         lda #1
         sta GPRIOR
         sta last_trig
@@ -136,10 +138,16 @@ start:  lda #0
         lda #$C0            ; display-list and vertical-blank interrupts
         sta NMIEN
         cli
-idle:   lda monitor_wanted
-        beq idle
-        lda #0
-        sta monitor_wanted
+        ; The main loop only waits: the interrupts do the work. It is a
+        ; jump to itself, which the emulator lets pass without running
+        ; it; SELECT re-aims the jump at enter_monitor (vertical blank).
+idle:   jmp idle
+
+enter_monitor:
+        lda #<idle
+        sta idle+1
+        lda #>idle
+        sta idle+2
         jmp $FFFF           ; the emulator stops here and enters its monitor
 
 home:   lda #70
@@ -297,7 +305,10 @@ vbi:    lda #0
         tya
         and #2
         beq @no_select
-        sta monitor_wanted
+        lda #<enter_monitor
+        sta idle+1
+        lda #>enter_monitor
+        sta idle+2
 @no_select:
         tya
         and #1
