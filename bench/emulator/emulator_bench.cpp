@@ -124,6 +124,8 @@ void BM_CpuCycles(benchmark::State& state)
         cpu_run();
         cycles += double(slice - emu_state.cpu_budget);
     }
+    if (memory.mem[0x84] == 0)
+        state.SkipWithError("the program never reached its subroutine");
     state.counters["cycles_per_second"] = benchmark::Counter(cycles, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CpuCycles)->MinTime(2.0);
