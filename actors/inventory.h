@@ -15,9 +15,13 @@ struct inventory_slot {
 };
 
 // What the inventory's drawing takes from the HUD; the game shell
-// installs it. Null entries draw no digits.
+// installs it. A null digit_glyph draws no digits; a null
+// panel_timer_update leaves the panel timer as it is.
 struct inventory_hud_hooks {
     const bitmap* (*digit_glyph)(int digit) = nullptr;
+    // The HUD's display-timer rule: counts a running timer down by the
+    // previous frame's time, like the HUD's own panel timers.
+    void (*panel_timer_update)(float* timer) = nullptr;
 };
 extern inventory_hud_hooks inventory_hud;
 

@@ -53,7 +53,8 @@ int inventory_draw(float dt)
     const bool full = vidsys_view_is_full() != 0;
     if (full && actors_state.inventory_panel_timer == 0)
         return 0;
-    actors_state.inventory_panel_timer = std::max(0.0f, actors_state.inventory_panel_timer - dt);
+    if (inventory_hud.panel_timer_update)
+        inventory_hud.panel_timer_update(&actors_state.inventory_panel_timer);
     const int width = vidman_screen_width();
     const int height = vidman_screen_height();
     const int x = width - scaled_width(33);

@@ -42,19 +42,6 @@ void recording_frame_start()
         state_machine.playback_slow_sum = state_machine.playback_fast_sum = 0;
 }
 
-void view_size_keys()
-{
-    if (input_action_hit(ACTION_ENLARGE_VIEW)) {
-        if (vidsys_resize_view(0, +1))
-            view_size_adjust(+1);
-        else
-            hud_show_panels_over_view();
-    } else if (input_action_hit(ACTION_SHRINK_VIEW)) {
-        if (vidsys_resize_view(0, -1))
-            view_size_adjust(-1);
-    }
-}
-
 }  // namespace
 
 void level_timer_update()

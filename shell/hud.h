@@ -41,7 +41,8 @@ void blink_timer_update(float* timer);
 // Every panel drawn once more (lives only in untimed levels), then the
 // view area cleared.
 void hud_redraw_all();
-// The panels shown over a full-screen view for 3.5 s.
+// The panels, the inventory's with them, shown over a full-screen view
+// for 3.5 s.
 void hud_show_panels_over_view();
 // The loading bar at a fraction 0..1; shows the whole screen.
 void level_progress_draw(float fraction);

@@ -4,6 +4,7 @@
 #include "actors/hooks.h"
 #include "actors/inventory.h"
 #include "shell/cheats.h"
+#include "shell/hud.h"
 #include "shell/hud_art.h"
 
 namespace {
@@ -21,4 +22,5 @@ void shell_players_install()
     actors_install_hooks();
     attack_cheat_tough = &shell_cheats.cheat_tough;
     inventory_hud.digit_glyph = hud_digit;
+    inventory_hud.panel_timer_update = blink_timer_update;
 }

@@ -3,11 +3,25 @@
 #include "shell/view_size.h"
 
 #include "graphics/video/vidsys.h"
+#include "platform/common/actions.h"
 #include "shell/hud.h"
 #include "shell/player_files.h"
 #include "world/level_state.h"
 
 void view_size_adjust(int step) { profile.record.view_steps += step > 0 ? 1 : -1; }
+
+void view_size_keys()
+{
+    if (input_action_hit(ACTION_ENLARGE_VIEW)) {
+        if (vidsys_resize_view(0, +1))
+            view_size_adjust(+1);
+        else
+            hud_show_panels_over_view();
+    } else if (input_action_hit(ACTION_SHRINK_VIEW)) {
+        if (vidsys_resize_view(0, -1))
+            view_size_adjust(-1);
+    }
+}
 
 void view_size_apply()
 {

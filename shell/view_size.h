@@ -5,6 +5,9 @@
 
 // One step more (step > 0) or less in the current player's record.
 void view_size_adjust(int step);
+// The frame step's ENLARGE and SHRINK keys: a step of the view, or at the
+// largest view the panels shown over it for a while.
+void view_size_keys();
 // The stored steps from the default view.
 void view_size_apply();
 // Back to the default view with the border, every panel and a cleared
