@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actors/actors_state.h"
 #include "actors/inventory.h"
 #include "actors/player.h"
 #include "graphics/bitmap/bitmap.h"
@@ -29,6 +30,9 @@ namespace {
 
 constexpr float BAR_BLINK_LEVEL = 0.25f;
 constexpr float ENERGY_REFILL = 0.15f;
+// The energy meter stands one step below the health meter: the meters are
+// wider than a step across, so side by side each would cover the other.
+constexpr float ENERGY_BAR_Y = 0.05f;
 constexpr float STARS_FALL = 0.11f;
 constexpr int BONUS_LIFE_SCORE = 50000;
 constexpr int MAX_LIVES = 5;
@@ -142,6 +146,7 @@ void blink_timer_update(float* timer)
 void hud_show_panels_over_view()
 {
     hud_timers.lives = hud_timers.score = hud_timers.health = hud_timers.treasures = HUD_SHOW_TIME;
+    actors_state.inventory_panel_timer = HUD_SHOW_TIME;
 }
 
 void hud_draw_bar(float value, float bx, float by, const bitmap* fill, const bitmap* frame, int full,
@@ -187,7 +192,7 @@ void hud_update_health(float dt)
     if (live.energy < 1.0f)
         live.energy = std::min(1.0f, live.energy + dt * ENERGY_REFILL);
     if (live.energy != shown.energy) {
-        hud_draw_bar(live.energy, 0.05f, 0, art.pbar, art.healthfr, view_full(), dt != 0);
+        hud_draw_bar(live.energy, 0, ENERGY_BAR_Y, art.pbar, art.healthfr, view_full(), dt != 0);
         shown.energy = live.energy;
     }
 

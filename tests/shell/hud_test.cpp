@@ -8,18 +8,26 @@
 #include <gtest/gtest.h>
 
 #include "actors/actors_state.h"
+#include "actors/inventory.h"
 #include "actors/player.h"
 #include "core/resource.h"
 #include "graphics/render/frame.h"
 #include "graphics/textures/textures.h"
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
+#include "platform/common/actions.h"
+#include "platform/common/common_state.h"
+#include "platform/common/keyboard.h"
 #include "platform/common/vidman.h"
 #include "platform/dos/dos_platform.h"
 #include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "shell/hud.h"
+#include "shell/hud_art.h"
+#include "shell/player_links.h"
+#include "shell/text.h"
+#include "shell/view_size.h"
 #include "shell/shell_hooks.h"
 #include "tests/support/headless_dos/headless_dos.h"
 #include "tests/support/test_files.h"
@@ -106,6 +114,13 @@ protected:
         hud_load(HUD_FOR_LEVEL);
         vidsys_default_view();
     }
+    // The next mode on a fresh machine.
+    void restart(const mode_case& mode)
+    {
+        TearDown();
+        SetUp();
+        start(mode);
+    }
     void stop()
     {
         hud_free();
@@ -189,6 +204,91 @@ TEST_F(Hud, PanelsInHighColour)
     }
 }
 
+// The score's text, 8 rows of small glyphs at 0.05 of the height, stands
+// inside the rows of its frame, drawn at 0.018 of the height.
+TEST_F(Hud, ScoreTextLiesInsideItsFrame)
+{
+    const mode_case modes[] = {{"320x200x8", 320, 200, 256}, {"640x480x16", 640, 480, 65536}};
+    exit_trap trap;
+    try {
+        for (const mode_case& mode : modes) {
+            SCOPED_TRACE(mode.name);
+            restart(mode);
+            const bitmap* frame = hud_art_set.scorefr;
+            const bitmap* glyph = hud_art_set.small[0];
+            ASSERT_TRUE(frame && glyph);
+            int frame_h = 0, glyph_h = 0;
+            bitmap_scaled_size(frame->width, frame->height, nullptr, &frame_h, 1.0f, 1);
+            bitmap_scaled_size(glyph->width, glyph->height, nullptr, &glyph_h, 1.0f, 1);
+            const int frame_top = int(float(mode.height) * 0.018f);
+            const int text_top = int(float(mode.height) * 0.05f);
+            EXPECT_GE(text_top, frame_top);
+            EXPECT_LE(text_top + glyph_h, frame_top + frame_h);
+            stop();
+        }
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "fatal: " << e.message;
+    }
+}
+
+// What one panel leaves on the screen must not depend on what it drew
+// before: the health meter drawn after the energy meter covers none of
+// it, and the lives panel, going from 3 lives to 1, leaves nothing of the
+// hats it took away (the tally does both).
+TEST_F(Hud, PanelsRedrawnLeaveNothingOfTheirPast)
+{
+    const mode_case modes[] = {{"320x200x8", 320, 200, 256}, {"640x480x16", 640, 480, 65536}};
+    struct step {
+        float health;
+        int lives;
+    };
+    struct history_case {
+        const char* name;
+        step before, now;
+    };
+    const history_case cases[] = {
+        {"health falls", {1.0f, 1}, {0.3f, 1}},
+        {"two lives taken", {0.3f, 3}, {0.3f, 1}},
+    };
+    // Border, the panels at `first`, then at `then` on the same screen.
+    auto picture = [this](step first, step then) {
+        level_state = level_record{};
+        level_values& live = level_state.live;
+        live.energy = live.air = level_state.shown.air = 1.0f;
+        live.health = first.health;
+        live.lives = first.lives;
+        player_in_mode(MOTION_GROUND);
+        hud_panels_reset();
+        state_machine.frame_dt = state_machine.frame_dt_previous = 1.0f / 30;
+        vidsys_lock_page();
+        vidsys_invalidate();
+        vidsys_draw_border();
+        hud_update_health(0);
+        hud_draw_lives();
+        live.health = then.health;
+        live.lives = then.lives;
+        hud_update_health(0);
+        hud_draw_lives();
+        vidsys_unlock_page();
+        vidsys_present(PRESENT_WHOLE_SCREEN);
+        pc_video_present();
+        return pc_host().last_frame().rgb;
+    };
+    exit_trap trap;
+    try {
+        for (const mode_case& mode : modes) {
+            restart(mode);
+            for (const history_case& c : cases) {
+                SCOPED_TRACE(std::string(mode.name) + ": " + c.name);
+                EXPECT_TRUE(picture(c.before, c.now) == picture(c.now, c.now));
+            }
+            stop();
+        }
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "fatal: " << e.message;
+    }
+}
+
 // Under water the air lasts 30 s and drowning then takes health at 1/15
 // per second; out of water the air is full again at once.
 TEST_F(Hud, AirSupply)
@@ -207,6 +307,42 @@ TEST_F(Hud, AirSupply)
     player_in_mode(MOTION_GROUND);
     air_supply_update();
     EXPECT_EQ(level_state.live.air, 1.0f);
+}
+
+// Keypad + at the largest view shows every panel over the view for
+// 3.5 s, the inventory's with them; the inventory counts its time down as
+// the HUD's panels do, by the previous frame's time. (A suite of its own:
+// the game's links for the characters stay installed.)
+class HudOverFullView : public Hud {};
+
+TEST_F(HudOverFullView, EnlargingTheLargestViewShowsTheInventoryToo)
+{
+    exit_trap trap;
+    try {
+        start({"320x200x8", 320, 200, 256});
+        shell_players_install();
+        while (vidsys_resize_view(0, +1)) {
+        }
+        ASSERT_TRUE(vidsys_view_is_full());
+        hud_panels_reset();
+        key_state_clear();
+        key_state_apply(platform_common.key_bindings[ACTION_ENLARGE_VIEW], 1);
+        view_size_keys();
+        key_state_clear();
+        EXPECT_EQ(hud_timers.lives, HUD_SHOW_TIME);
+        EXPECT_EQ(hud_timers.score, HUD_SHOW_TIME);
+        EXPECT_EQ(hud_timers.health, HUD_SHOW_TIME);
+        EXPECT_EQ(hud_timers.treasures, HUD_SHOW_TIME);
+        EXPECT_EQ(actors_state.inventory_panel_timer, HUD_SHOW_TIME);
+
+        state_machine.frame_dt_previous = 0.5f;
+        inventory_draw(0.1f);
+        EXPECT_EQ(actors_state.inventory_panel_timer, HUD_SHOW_TIME - 0.5f);
+        inventory_hud = inventory_hud_hooks{};
+        stop();
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "fatal: " << e.message;
+    }
 }
 
 }  // namespace

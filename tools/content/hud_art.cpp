@@ -119,14 +119,16 @@ bmp_picture frame_edge(int w, int h, int ramp, bool horizontal)
 // the track of the OPTIONS volume sliders: a groove along its well, with
 // a notch under the knob's middle at each of the slider's eleven steps
 // (the knob, 12 pixels wide, moves 3.6 pixels a step; the frame is drawn
-// at 0.8), shows under an empty meter and under the sliders' knob.
+// at 0.8), shows under an empty meter and under the sliders' knob. It is
+// 10 rows high, the energy meter's step below the health meter's, so the
+// two meters stacked in the border meet without covering each other.
 bmp_picture meter_frame()
 {
-    bmp_picture p = frame(72, 12, RAMP_METAL, 8, 2, 66, 10);
+    bmp_picture p = frame(72, 10, RAMP_METAL, 8, 2, 66, 9);
     for (int x = 9; x < 65; ++x)
-        p.at(x, 6) = ramp_index(RAMP_METAL, 7);
+        p.at(x, 5) = ramp_index(RAMP_METAL, 7);
     for (int step = 0; step <= 10; ++step)
-        p.at(static_cast<int>(7.5f + 4.5f * static_cast<float>(step) + 0.5f), 5) = ramp_index(RAMP_METAL, 7);
+        p.at(static_cast<int>(7.5f + 4.5f * static_cast<float>(step) + 0.5f), 4) = ramp_index(RAMP_METAL, 7);
     return p;
 }
 
@@ -167,10 +169,13 @@ bmp_picture lung(float level)
 
 // The lives icon, the menus' marker and the volume sliders' knob: small
 // enough that the knob at 10 (three icon widths along) stays on its bar,
-// the "healthfr" frame drawn at 0.8.
+// the "healthfr" frame drawn at 0.8. The top rows stay empty: the lives
+// panel draws the hats 0.02 of the screen height above the rectangle it
+// tiles over again, so the hat itself starts inside that rectangle.
 bmp_picture hat()
 {
-    bmp_picture p(12, 10);
+    constexpr int top = 4;
+    bmp_picture p(12, top + 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x) {
             const bool brim = y >= 8;
@@ -178,11 +183,11 @@ bmp_picture hat()
             const bool crown = y < 8 && std::abs(2 * x - 11) <= 2 * half + 1;
             const bool band = y >= 6 && y < 8 && crown;
             if (brim)
-                p.at(x, y) = ramp_index(RAMP_PURPLE, y == 8 ? 12 : 7);
+                p.at(x, top + y) = ramp_index(RAMP_PURPLE, y == 8 ? 12 : 7);
             else if (band)
-                p.at(x, y) = ramp_index(RAMP_GOLD, 13);
+                p.at(x, top + y) = ramp_index(RAMP_GOLD, 13);
             else if (crown)
-                p.at(x, y) = ramp_index(RAMP_PURPLE, x < 6 ? 11 : 8);
+                p.at(x, top + y) = ramp_index(RAMP_PURPLE, x < 6 ? 11 : 8);
         }
     return p;
 }
@@ -240,7 +245,9 @@ void write_hud_art(const std::string& dir, const palette_colours& palette)
                       RAMP_SLATE, joint ? 3 : 6 + static_cast<int>(tile_noise(7, x / 4.0f, y / 4.0f, 8) * 4));
               }),
          palette);
-    save(dir, "scorefr", frame(88, 12, RAMP_METAL, 2, 2, 86, 10), palette);
+    // The score's text stands 0.032 of the screen height below the frame's
+    // top and is 8 rows high: the well holds rows 6.4 to 14.4.
+    save(dir, "scorefr", frame(88, 17, RAMP_METAL, 2, 3, 86, 16), palette);
     save(dir, "tframe", treasure_frame(), palette);
     save(dir, "healthfr", meter_frame(), palette);
     for (int k = 0; k < 4; ++k)
