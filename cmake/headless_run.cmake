@@ -7,7 +7,8 @@
 #                    [ENV <variable=value>...] [ARGS <argument>...])
 # A status other than 0, or a run longer than TIMEOUT (default 100 s),
 # fails the script with the program's error output and its log. Sets
-# `log` in the caller to the run's errfile.txt (empty when there is none).
+# `log` in the caller to the run's errfile.txt (empty when there is none)
+# and `err` to its standard error.
 function(vurda_headless_run)
   cmake_parse_arguments(RUN "VIRTUAL_CLOCK" "PROGRAM;FOLDER;SCREENSHOT;LABEL;KEYS;TIMEOUT" "ENV;ARGS"
     ${ARGN})
@@ -43,4 +44,5 @@ function(vurda_headless_run)
     message(FATAL_ERROR "${name} ${args} in ${RUN_FOLDER} ended with ${status}\n${err}\n${text}")
   endif()
   set(log "${text}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
 endfunction()

@@ -76,7 +76,9 @@ host_headless_options headless_options_from_environment()
     // Saved at the end of the run, in the folder the run started in.
     options.screenshot_path = absolute_path(env("VURDA_SCREENSHOT"));
     options.audio_wav_path = absolute_path(env("VURDA_AUDIO_WAV"));
+    options.text_screen_path = absolute_path(env("VURDA_TEXT_SCREEN"));
     check_writable("VURDA_SCREENSHOT", options.screenshot_path);
+    check_writable("VURDA_TEXT_SCREEN", options.text_screen_path);
     check_writable("VURDA_AUDIO_WAV", options.audio_wav_path);
     options.virtual_clock = env_flag("VURDA_VIRTUAL_CLOCK");
     if (std::string joystick = env("VURDA_JOYSTICK"); !joystick.empty()) {
@@ -103,7 +105,8 @@ std::unique_ptr<host_backend> headless_from_environment()
 // Settings that only a headless run reads, named when a window is used.
 void note_headless_settings()
 {
-    for (const char* name : {"VURDA_KEYS", "VURDA_SCREENSHOT", "VURDA_AUDIO_WAV", "VURDA_JOYSTICK"})
+    for (const char* name : {"VURDA_KEYS", "VURDA_SCREENSHOT", "VURDA_TEXT_SCREEN", "VURDA_AUDIO_WAV",
+                             "VURDA_JOYSTICK"})
         if (!env(name).empty())
             std::fprintf(stderr, "host: a window is shown, so %s is not used (VURDA_HEADLESS=1 uses it)\n",
                          name);

@@ -10,6 +10,7 @@
 
 #include "platform/host/host.h"
 #include "platform/host/key_script.h"
+#include "platform/host/terminal_text.h"
 #include "platform/host/wav_writer.h"
 
 namespace {
@@ -64,7 +65,17 @@ public:
                 finish_ok_ = false;
             }
         }
+        if (!options_.text_screen_path.empty() && text_shown_ && !save_text(options_.text_screen_path)) {
+            std::fprintf(stderr, "headless host: could not save '%s'\n", options_.text_screen_path.c_str());
+            finish_ok_ = false;
+        }
         return finish_ok_;
+    }
+
+    void present_text(const host_text_screen& screen) override
+    {
+        host_backend::present_text(screen);
+        text_shown_ = true;
     }
 
     bool next_scancode(std::uint64_t now, std::uint8_t& code) override
@@ -204,7 +215,33 @@ private:
         }
     }
 
+    // The text screen as lines of UTF-8 without trailing blanks.
+    bool save_text(const std::string& path) const
+    {
+        std::string text;
+        for (int row = 0; row < HOST_TEXT_ROWS; ++row) {
+            std::string line;
+            for (int column = 0; column < HOST_TEXT_COLUMNS; ++column) {
+                const std::uint8_t c = last_text_.cells[std::size_t(2 * (row * HOST_TEXT_COLUMNS + column))];
+                if (c == 0 || c == ' ')
+                    line += ' ';
+                else if (c > ' ' && c < 0x7F)
+                    line += char(c);
+                else
+                    line += cp437_utf8(c);
+            }
+            line.erase(line.find_last_not_of(' ') + 1);
+            text += line + '\n';
+        }
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file)
+            return false;
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        return std::fclose(file) == 0 && written;
+    }
+
     host_headless_options options_;
+    bool text_shown_ = false;
     std::vector<host_script_event> events_;
     std::size_t next_event_ = 0;
     std::size_t next_byte_ = 0;

@@ -10,6 +10,7 @@
 //                             window when there is a display to show it on
 //   VURDA_KEYS=<file>         key script for the headless back end
 //   VURDA_SCREENSHOT=<file>   save the last frame as PNG when the host closes
+//   VURDA_TEXT_SCREEN=<file>  save the last text screen as UTF-8 text then
 //   VURDA_VIRTUAL_CLOCK=1     headless clock that moves only when driven
 //   VURDA_AUDIO_WAV=<file>    headless audio written to a WAV file
 //   VURDA_JOYSTICK=x,y,b      headless joystick (axes -32768..32767, button bits)
@@ -148,6 +149,8 @@ private:
 struct host_headless_options {
     std::string key_script;       // script text (not a file name); empty: no keys
     std::string screenshot_path;  // saved when the host is destroyed; empty: none
+    // The last text screen, saved likewise when one was shown; empty: none.
+    std::string text_screen_path;
     std::string audio_wav_path;   // empty: null sink
     bool virtual_clock = false;
     host_joystick joystick;  // present = false: no joystick on the port

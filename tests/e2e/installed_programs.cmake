@@ -30,6 +30,9 @@ endif()
 # The settings that playing rewrites in the build's data folder are
 # installed as the build made them.
 if(WITH_DATA)
+  if(NOT EXISTS ${PREFIX}/share/vurda/exitmsg.bin)
+    message(FATAL_ERROR "cmake --install did not install the exit text exitmsg.bin")
+  endif()
   foreach(file vurda.cfg vurda.gam)
     file(READ ${SOURCE}/content/main/${file} made)
     file(READ ${PREFIX}/share/vurda/${file} installed)

@@ -2,12 +2,12 @@
 # headless run that would otherwise go on (a key script whose one event
 # lies far ahead), and the run must end with its quit's status and leave
 # its files: the game's log ends with the normal exit and the screenshot
-# is written.
+# is written. The games show their exit text without waiting for a key.
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
 #       -P signal_quit.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 find_program(TIMEOUT timeout REQUIRED)
-e2e_game_folder(${WORK} "world0 HALLS\r\n" world0.wpr MSSDRVR0.LST DIG.INI MDI.INI HOSTWAVE.DIG HOSTSYN.MDI)
+e2e_game_folder(${WORK} "world0 HALLS\r\n" world0.wpr exitmsg.bin MSSDRVR0.LST DIG.INI MDI.INI HOSTWAVE.DIG HOSTSYN.MDI)
 file(WRITE ${WORK}/idle.txt "600000 up F12\n")
 
 # program|arguments|status of its quit|screenshot|log line

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/common/exit_text.h"
 #include "tests/tools/tool_files.h"
 
 namespace {
@@ -119,6 +120,46 @@ TEST(vcontent_output, unwritable_output_is_one_message_and_no_partial_data)
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.errors.find("vcontent: cannot write no-such-folder/"), 0u) << missing.errors;
     EXPECT_EQ(missing.errors.find('\n'), missing.errors.size() - 1) << missing.errors;
+}
+
+TEST(vcontent_exit_text, lines_end_in_zero_bytes_and_faults_leave_no_file)
+{
+    const struct {
+        const char* name;
+        std::string source;
+        const char* message;  // "" when the source is whole
+        std::string shown;    // the descrambled file
+    } cases[] = {
+        {"comments left out, blank lines kept", "# note\r\nOne\r\n\r\n  Two  \n", "",
+         std::string("One\0\0Two\0", 9)},
+        {"80 columns fit", std::string(80, 'x') + "\n", "", std::string(80, 'x') + '\0'},
+        {"81 columns", std::string(81, 'x') + "\n", "exit.txt:1: wider than the text screen's 80 columns", ""},
+        {"25 lines", [] {
+             std::string lines;
+             for (int i = 0; i < 25; ++i)
+                 lines += "line\n";
+             return lines;
+         }(),
+         "exit.txt:25: more than 24 lines", ""},
+        {"code page letter", "gr\x81n\n", "exit.txt:1: only printable ASCII shows the same in both programs", ""},
+        {"no line end", "cut", "exit.txt:1: the file ends early: the last line has no line end", ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove("exit.bin");
+        write_file("exit.txt", c.source);
+        const run_result run = vcontent("exit-text exit.txt exit.bin");
+        if (*c.message) {
+            EXPECT_EQ(run.status, 1) << c.name;
+            EXPECT_EQ(run.errors, std::string("vcontent: ") + c.message + "\n") << c.name;
+            EXPECT_FALSE(fs::exists("exit.bin")) << c.name;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << c.name << run.errors;
+        std::string bytes = read_file("exit.bin");
+        ASSERT_EQ(bytes.size(), c.shown.size()) << c.name;
+        exit_text_descramble(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_EQ(bytes, c.shown) << c.name;
+    }
 }
 
 }  // namespace

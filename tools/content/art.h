@@ -102,3 +102,10 @@ std::vector<uint8_t> movie_sound_track(const std::string& movie, double seconds)
 void write_main_sounds(const std::string& out);
 void write_world_sounds(const std::string& out);
 void write_sound_setup(const std::string& out);
+
+// The exit text "exitmsg.bin" from its text source: each line (a line
+// starting with '#' is a comment) ends with a 0 byte, the whole scrambled
+// as the game programs descramble it. A line wider than the text screen,
+// more lines than fit above its last row, or a byte outside printable
+// ASCII is a source_fault.
+std::string exit_text_image(const std::string& source);
