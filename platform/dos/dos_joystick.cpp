@@ -9,6 +9,7 @@
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
 #include "platform/dos/bios.h"
+#include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
 
 namespace {
@@ -58,6 +59,22 @@ void print_text(calibration_text text)
     if (platform_common.game_language == 3 && text == TEXT_DETECTED)
         line = LANGUAGE_3_DETECTED;
     std::fputs(line, stdout);
+    std::fflush(stdout);  // the prompt shows now, wherever the output goes
+}
+
+// The user asked the program to quit (a closed window, Ctrl-C, SIGTERM):
+// the calibration stops, and the game quits at its first keyboard update.
+bool quit_asked() { return pc_host().quit_requested(); }
+
+// While the calibration waits for the player: a key or a quit request cuts
+// it short, and a headless run whose input has ended ends here as in any
+// other wait for the player.
+bool calibration_cut_short()
+{
+    if (bios_key_waiting() || quit_asked())
+        return true;
+    pc_end_if_waiting_in_vain();
+    return false;
 }
 
 // Sums four readings into a position; false when a key aborts.
@@ -66,7 +83,7 @@ bool take_position(unsigned& x, unsigned& y)
     do {
         unsigned sum_x = 0, sum_y = 0;
         for (int i = 0; i < 4; ++i) {
-            if (bios_key_waiting())
+            if (calibration_cut_short())
                 return false;
             input_read_joystick();
             sum_x += platform_common.joystick.x;
@@ -78,13 +95,17 @@ bool take_position(unsigned& x, unsigned& y)
     return true;
 }
 
-void wait_for_release()
+// False when the wait was cut short (a button held for good would
+// otherwise hold the program here).
+bool wait_for_release()
 {
     for (int i = 0; i < RELEASE_CHECKS; ++i) {
         outp(GAME_PORT, 0xFF);
-        while (!(inp(GAME_PORT) & 0x10)) {
-        }
+        while (!(inp(GAME_PORT) & 0x10))
+            if (calibration_cut_short())
+                return false;
     }
+    return true;
 }
 
 void read_language_line()
@@ -101,7 +122,7 @@ void read_language_line()
             platform_common.game_language = (value < 0 || value > 3) ? 0 : value;
     }
     std::fclose(file);
-    while (!bios_key_waiting()) {
+    while (!bios_key_waiting() && !quit_asked()) {
         const int result = input_calibrate_joystick();
         if (result == -1)
             return;
@@ -157,16 +178,13 @@ int input_calibrate_joystick()
         return -1;
     print_text(TEXT_DETECTED);
     print_text(TEXT_CENTRE);
-    if (!take_position(c.centre_x, c.centre_y))
+    if (!take_position(c.centre_x, c.centre_y) || !wait_for_release())
         return -1;
-    wait_for_release();
     print_text(TEXT_UPPER_LEFT);
-    if (!take_position(c.left, c.top))
+    if (!take_position(c.left, c.top) || !wait_for_release())
         return -1;
-    wait_for_release();
     print_text(TEXT_LOWER_RIGHT);
-    if (!take_position(c.right, c.bottom))
+    if (!take_position(c.right, c.bottom) || !wait_for_release())
         return -1;
-    wait_for_release();
     return 0;
 }

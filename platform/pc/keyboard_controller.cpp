@@ -8,6 +8,22 @@
 
 namespace {
 
+// The host's input has ended, nothing of it waits in the keyboard, and
+// the grace after its end has passed: a program that still waits for the
+// user waits in vain.
+bool input_has_ended(const pc_machine& m, std::uint64_t now)
+{
+    return !m.keyboard.output_full && m.keyboard.waiting.empty() && m.host->input_exhausted() &&
+           now >= m.host->input_deadline_ns();
+}
+
+[[noreturn]] void end_waiting_in_vain()
+{
+    std::fprintf(stderr,
+                 "PC: the key script has ended (or none was given), and the program still waits for keys\n");
+    std::exit(3);
+}
+
 // A program that took the keyboard interrupt for itself waits for keys;
 // once the host's input has ended and the grace after it has passed, it
 // waits in vain, as a blocking BIOS read with nothing to come does.
@@ -20,21 +36,23 @@ void end_when_keys_never_come(pc_machine& m)
     if (m.keyboard.was_replaying && !replaying)
         m.keyboard.replay_end_ns = now;
     m.keyboard.was_replaying = replaying;
-    if (replaying)
-        return;
-    if (m.keyboard.output_full || !m.keyboard.waiting.empty() || !m.host->input_exhausted())
-        return;
-    if (now < m.host->input_deadline_ns())
+    if (replaying || !input_has_ended(m, now))
         return;
     // After a playback, the grace counts again from its end.
     if (m.keyboard.replay_end_ns != 0 && now - m.keyboard.replay_end_ns < m.host->keys_grace_ns())
         return;
-    std::fprintf(stderr,
-                 "PC: the key script has ended (or none was given), and the program still waits for keys\n");
-    std::exit(3);
+    end_waiting_in_vain();
 }
 
 }  // namespace
+
+void pc_end_if_waiting_in_vain()
+{
+    pc_machine& m = pc_machine_get();
+    pc_machine_tick(0);
+    if (input_has_ended(m, m.host_base_ns + m.time_ns))
+        end_waiting_in_vain();
+}
 
 void pc_keyboard_update(pc_machine& m)
 {

@@ -56,6 +56,12 @@ void pc_feed_scancodes(std::span<const std::uint8_t> bytes);
 void pc_feed_scancode(std::uint8_t byte);
 void pc_set_joystick(const host_joystick& joystick);
 
+// For a program that waits for the user in a loop of its own (polling the
+// BIOS keyboard and the game port): once the host's input has ended and
+// the grace after it has passed, the run ends as one whose program waits
+// for keys in vain (status 3).
+void pc_end_if_waiting_in_vain();
+
 // The program's answer to whether its keys come from a recording it plays
 // back (null: never). While they do, a headless run whose key script has
 // ended goes on; once they stop, the run has its grace again before it

@@ -1,0 +1,63 @@
+# The waits outside the game's frames see a quit request and the end of a
+# headless run's input, in the programs as built:
+# - vurda's joystick calibration (a joystick on the game port, no key
+#   waiting): without a key script the run ends as one that waits for keys
+#   in vain (status 3); SIGTERM, sent once it asks for the centre, ends it
+#   as the game's quit (status 0, the normal exit in its log).
+# The signal follows what the program reports (signal_when.sh), not a time.
+# cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
+#       -DSIGNAL_WHEN=<signal_when.sh> -P quit_waits.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
+find_program(SH sh REQUIRED)
+set(files world0.wpr exitmsg.bin MSSDRVR0.LST DIG.INI MDI.INI HOSTWAVE.DIG HOSTSYN.MDI)
+
+foreach(entry ${PROGRAMS})
+  string(REGEX MATCH "^([^=]+)=(.*)$" ignored "${entry}")
+  set(program_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+
+# run(FOLDER [VARIABLE=VALUE...] COMMAND...): runs headless there; sets
+# status, out and err (with signal_when.sh's stdout.txt and stderr.txt)
+# and log (errfile.txt) in the caller.
+function(run folder)
+  file(REMOVE ${folder}/errfile.txt)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 ${ARGN}
+    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 240
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  foreach(name stdout stderr errfile)
+    set(${name} "")
+    if(EXISTS ${folder}/${name}.txt)
+      file(READ ${folder}/${name}.txt ${name})
+    endif()
+  endforeach()
+  set(status "${status}" PARENT_SCOPE)
+  set(out "${out}${stdout}" PARENT_SCOPE)
+  set(err "${err}${stderr}" PARENT_SCOPE)
+  set(log "${errfile}" PARENT_SCOPE)
+endfunction()
+
+function(expect what text found)
+  string(FIND "${text}" "${found}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what} lacks '${found}':\n${text}")
+  endif()
+endfunction()
+
+# The calibration without a key script: status 3 once the grace is over.
+set(folder ${WORK}/calibration)
+e2e_game_folder(${folder} "world0 HALLS\r\n" ${files})
+run(${folder} VURDA_JOYSTICK=0,0,0 ${program_vurda} -S world0)
+if(NOT status EQUAL 3)
+  message(FATAL_ERROR "vurda calibrating without keys ended with ${status}, not 3\n${out}\n${err}")
+endif()
+expect("its output" "${out}" "Joystick detected - SPACE to abort calibration")
+expect("its error output" "${err}" "the key script has ended (or none was given)")
+
+# SIGTERM while the calibration waits for the centre.
+file(WRITE ${folder}/idle.txt "600000 up F12\n")
+run(${folder} VURDA_JOYSTICK=0,0,0 VURDA_KEYS=idle.txt
+  ${SH} ${SIGNAL_WHEN} stdout.txt "Center joystick and push button" ${program_vurda} -S world0)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "vurda ended with ${status} after SIGTERM during the calibration\n${out}\n${err}")
+endif()
+expect("its log" "${log}" "shutdown_exit:")
