@@ -347,8 +347,10 @@ int menu_options(menu_item*)
 {
     vidman_clear_screen(1, 0);
     const int keep = menu_state.menu_selection;
+    menu_state.options_open = 1;
     menu_open(menu_block_of(options_menu_table(), menu_language()), nullptr, menu_text("OPTIONS", "OPTIONEN"),
               nullptr, nullptr, 1.0f, 1.0f, 0.0f, 1);
+    menu_state.options_open = 0;
     menu_state.menu_selection = keep;
     level_state.leave_level_request = 0;
     audio_set_music_volume(game_config.music_volume);
@@ -361,15 +363,30 @@ int menu_controls(menu_item*)
 {
     vidman_clear_screen(1, 0);
     const int keep = menu_state.menu_selection;
+    menu_state.controls_open = 1;
     menu_open(menu_block_of(controls_menu_table(), menu_language()), nullptr,
               menu_text("CONTROLS", "STEUERUNG"),
               menu_text("ENTER TO REDEFINE KEY, ESC TO EXIT", "ENTER : TASTE [NDERN, ESC : ZUR]CK"), nullptr,
               0.5f, 0.0f, 0.0f, 1);
+    menu_state.controls_open = 0;
     menu_state.menu_selection = keep;
     if (startup_flags.shell_mode)
         player_file_save();
     level_state.leave_level_request = 0;
     return 0;
+}
+
+void menu_save_open_settings()
+{
+    if (menu_state.options_open) {
+        menu_state.options_open = 0;
+        write_config_file();
+    }
+    if (menu_state.controls_open) {
+        menu_state.controls_open = 0;
+        if (startup_flags.shell_mode)
+            player_file_save();
+    }
 }
 
 int menu_bind_key(menu_item*)

@@ -57,8 +57,16 @@ struct menu_state_record {
     // The background page of the menu running (null: none); the questions
     // of its handlers are asked over it.
     spare_page menu_background = nullptr;
+    // OPTIONS or CONTROLS is open: what it writes when left is not yet written.
+    int options_open = 0;
+    int controls_open = 0;
 };
 extern menu_state_record menu_state;
+
+// Writes what an open OPTIONS or CONTROLS menu writes when it is left (the
+// configuration, the player file), so that a quit inside the menu keeps
+// the player's changes; the game's shut-down calls it.
+void menu_save_open_settings();
 
 // Plays the audio manager's menu_cursor_sound or menu_buzz_sound. Tests
 // listen through menu_sounds.

@@ -14,6 +14,7 @@
 #include "platform/common/vidman.h"
 #include "shell/audio.h"
 #include "shell/level.h"
+#include "shell/menus.h"
 #include "shell/movie.h"
 #include "shell/player_links.h"
 #include "shell/shell_hooks.h"
@@ -70,6 +71,7 @@ void vurda_deinit()
     std::printf("vurda_deinit\n");
     std::fflush(stdout);
     std::fflush(stderr);
+    menu_save_open_settings();
     audio_shutdown();
     // The Windows program waits a moment before it gives the desktop back,
     // unless an exit is already under way (the first pass of the fatal

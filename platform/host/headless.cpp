@@ -87,6 +87,12 @@ public:
                 ++next_event_;
                 continue;
             }
+            if (!event.mark.empty()) {
+                std::fprintf(stderr, "headless host: mark %s\n", event.mark.c_str());
+                std::fflush(stderr);
+                ++next_event_;
+                continue;
+            }
             code = event.bytes[next_byte_++];
             if (next_byte_ == event.bytes.size()) {
                 next_byte_ = 0;

@@ -116,6 +116,9 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
                 return fail("bad joystick values");
             event.is_joystick = true;
             event.joystick = {true, static_cast<int>(x), static_cast<int>(y), static_cast<unsigned>(buttons)};
+        } else if (action == "mark") {
+            if (!(words >> event.mark))
+                return fail("a mark wants a word");
         } else {
             return fail("unknown action '" + action + "'");
         }

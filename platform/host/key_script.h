@@ -8,6 +8,8 @@
 //   500 down 0x1d        a key given by its make code (0xe01d: with the E0 prefix)
 //   600 bytes e0 2a 0x4b raw scan-code bytes, in hex
 //   700 joy -32768 0 1   joystick x, y (-32768..32767) and button bits
+//   800 mark ready       writes "headless host: mark ready" to stderr when
+//                        due: a test that signals the program waits for it
 //
 // Times may not go backwards, and run to about 584 years (nanoseconds in
 // 64 bits). Key names are those of key_names.h.
@@ -25,6 +27,7 @@ struct host_script_event {
     bool is_joystick = false;
     std::vector<std::uint8_t> bytes;  // scan-code bytes, when not a joystick move
     host_joystick joystick;
+    std::string mark;  // a mark's word, when not empty
 };
 
 // Parses a script; on a fault returns false with "line N: what" in error.

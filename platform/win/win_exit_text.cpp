@@ -7,6 +7,7 @@
 #include "platform/win/win_entry.h"
 #include "platform/win/win_platform.h"
 #include "platform/win32/desktop.h"
+#include "platform/win32/system.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ void show_exit_message()
 
     vidman_shutdown();
     win_show_cursor();
-    if (win_pump_messages())
+    // The end of the window the user closed (or the signal's stand-in for
+    // it) is the quit under way, not a second one.
+    if (win_pump_messages() && !win32_host().quit_requested())
         ExitProgram(2);
     if (platform_win.main_window) {
         win32_destroy_window(platform_win.main_window);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/exit.h"
 #include "platform/common/common_state.h"
 #include "platform/common/error_report.h"
 #include "platform/common/keyboard.h"
@@ -11,6 +12,7 @@
 #include "platform/common/timer.h"
 #include "platform/win/win_entry.h"
 #include "platform/win/win_platform.h"
+#include "platform/win32/system.h"
 
 namespace {
 
@@ -151,6 +153,14 @@ void UpdateKeyboard()
     }
     if (recording)
         batch.write();
+
+    // A closed window, Ctrl-C or SIGTERM: the game's own quit, once (the
+    // shut-down it runs may read the keyboard again). Every wait of the
+    // game and its menus reads the keyboard, so each one sees the request.
+    if (!platform_win.quit_seen && win32_host().quit_requested()) {
+        platform_win.quit_seen = true;
+        shutdown_exit("");
+    }
 }
 
 void FlushKeyboard()

@@ -27,6 +27,8 @@ struct platform_win_record {
     // Set by the error reports around their box: activation messages are
     // then passed on without pausing or resuming.
     int error_box_showing = 0;
+    // The user's request to quit has been answered with the game's quit.
+    bool quit_seen = false;
 };
 
 extern platform_win_record platform_win;

@@ -3,7 +3,10 @@
 # - vurda's joystick calibration (a joystick on the game port, no key
 #   waiting): without a key script the run ends as one that waits for keys
 #   in vain (status 3); SIGTERM, sent once it asks for the centre, ends it
-#   as the game's quit (status 0, the normal exit in its log).
+#   as the game's quit (status 0, the normal exit in its log);
+# - the player shell's OPTIONS menu of both games: SIGTERM, sent once the
+#   sound volume has been turned down, ends the game as its quit does, and
+#   vurda.cfg holds the new volume.
 # The signal follows what the program reports (signal_when.sh), not a time.
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
 #       -DSIGNAL_WHEN=<signal_when.sh> -P quit_waits.cmake
@@ -61,3 +64,35 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "vurda ended with ${status} after SIGTERM during the calibration\n${out}\n${err}")
 endif()
 expect("its log" "${log}" "shutdown_exit:")
+
+# SIGTERM in OPTIONS, after the sound volume went from 9 to 7.
+file(WRITE ${WORK}/options_keys.txt [=[
+# Esc skips the intro movie; at the name prompt Esc takes the default
+# player; Down, Down: OPTIONS; Left, Left on SOUND VOLUME; then the mark
+# the test waits for, and a late event that keeps the run going.
+2000 tap Esc
++1500 tap Esc
++1500 tap Down
++500 tap Down
++500 tap Enter
++1000 tap Left
++500 tap Left
++1000 mark options-changed
+600000 up F12
+]=])
+foreach(name vurda winvurda)
+  if(NOT program_${name})
+    continue()
+  endif()
+  # The data as shipped: its world list has the levels the shell leads through.
+  set(folder ${WORK}/options_${name})
+  e2e_shipped_folder(${folder})
+  run(${folder} VURDA_KEYS=${WORK}/options_keys.txt VURDA_VIRTUAL_CLOCK=1
+    ${SH} ${SIGNAL_WHEN} stderr.txt "mark options-changed" ${program_${name}} -S)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name} ended with ${status} after SIGTERM in OPTIONS\n${err}\n${log}")
+  endif()
+  expect("${name}'s log" "${log}" "shutdown_exit:")
+  file(READ ${folder}/vurda.cfg config)
+  expect("${name}'s vurda.cfg" "${config}" "S7")
+endforeach()

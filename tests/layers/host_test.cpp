@@ -31,6 +31,27 @@ TEST(key_script, lines_become_scan_code_bytes_at_their_times)
     EXPECT_EQ(events[4].joystick.buttons, 3u);
 }
 
+TEST(key_script, a_mark_is_written_when_due_and_keys_behind_it_still_come)
+{
+    host_headless_options options;
+    options.key_script = "10 mark ready\n10 tap A\n";
+    options.virtual_clock = true;
+    auto host = host_create_headless(options);
+    ASSERT_TRUE(host);
+    std::uint8_t code = 0;
+    ::testing::internal::CaptureStderr();
+    const bool early = host->next_scancode(5'000'000, code);
+    const std::string before = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
+    const bool due = host->next_scancode(10'000'000, code);
+    const std::string after = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(early);
+    EXPECT_EQ(before, "");
+    EXPECT_EQ(after, "headless host: mark ready\n");
+    EXPECT_TRUE(due);
+    EXPECT_EQ(code, 0x1E);
+}
+
 TEST(key_script, the_latest_time_is_kept_exactly)
 {
     std::vector<host_script_event> events;
@@ -53,6 +74,8 @@ TEST(key_script, faults_name_their_line)
         {"10 bytes 1ff\n", "line 1: bad byte '1ff'"},
         {"10 joy 40000 0 0\n", "line 1: bad joystick values"},
         {"10 tap A B\n", "line 1: extra word 'B'"},
+        {"10 mark\n", "line 1: a mark wants a word"},
+        {"10 mark a b\n", "line 1: extra word 'b'"},
         {"10 down 0x80\n", "line 1: bad key '0x80'"},
         // Times whose sum or nanoseconds would overflow.
         {"10 tap A\n+9223372036854775807 tap A\n", "line 2: time out of range '+9223372036854775807'"},
