@@ -1,6 +1,6 @@
 // Fuzz entry for the content builder's reader of text sources (level
-// files, portal lists, room files): any bytes are read or refused with a
-// source_fault, never more. Build with tools/content/source_text.cpp and
+// files, portal lists, room files, the exit text): any bytes are read or
+// refused with a source_fault, never more. Build with tools/content/source_text.cpp and
 // -fsanitize=fuzzer; seeds/ holds sources of the demo world.
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/content/art.h"
 #include "tools/content/source_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -21,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         for (const source_line& line : source_read(path, true))
             (void)source_printable(line.text);
+    } catch (const source_fault&) {
+    }
+    try {
+        (void)exit_text_image(path);
     } catch (const source_fault&) {
     }
     return 0;
