@@ -127,8 +127,6 @@ action_list* read_action_list(oat_scope* scope, const char* key)
     return action_list_create(oat_need_list(scope, key));
 }
 
-float cut(float v) { return std::trunc(v); }
-
 void check_version(oat_scope* s)
 {
     if (oat_field_kind(s, "LAND_AI_VERSION") == OAT_NONE)
@@ -330,7 +328,7 @@ void landai_read_punches(landai_controller* c, oat_scope* messages)
         if (punch.weight < 1)
             punch.weight = 1;
         punch.init_dist = oat_get_real(s, "INIT_DIST", c->p.init_punch_dist);
-        punch.yaw_tol = cut(oat_get_real(s, "YAW_TOL", punch_yaw_tol_degrees)) * DEFAULT_DEGREE;
+        punch.yaw_tol = std::trunc(oat_get_real(s, "YAW_TOL", punch_yaw_tol_degrees)) * DEFAULT_DEGREE;
         punch.min_health = oat_get_real(s, "MIN_HEALTH", 0);
         punch.max_health = oat_get_real(s, "MAX_HEALTH", 1.0f);
         if (punch.min_health > punch.max_health)
@@ -365,8 +363,8 @@ void landai_read_throws(landai_controller* c, oat_scope* messages)
     const char* const keys[3] = {"THROW0_ACTION", "THROW1_ACTION", "THROW2_ACTION"};
     for (int i = 0; i < 3; ++i)
         c->p.throw_actions[i] = read_action_list(messages, keys[i]);
-    c->p.throw_timer_min = cut(oat_get_real(messages, "THROW_TIMER_MIN", 0));
-    c->p.throw_timer_max = cut(oat_get_real(messages, "THROW_TIMER_MAX", 3.0f));
+    c->p.throw_timer_min = std::trunc(oat_get_real(messages, "THROW_TIMER_MIN", 0));
+    c->p.throw_timer_max = std::trunc(oat_get_real(messages, "THROW_TIMER_MAX", 3.0f));
 }
 
 controller* landai_create(oat_scope* scope)

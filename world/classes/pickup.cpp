@@ -11,7 +11,7 @@
 #include "world/actions/action.h"
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"
-#include "world/classes/upcalls.h"
+#include "world/game_hooks.h"
 #include "world/objects/object.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
@@ -45,7 +45,7 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
     if (std::strlen(name) > PICKUP_NAME_MAX)
         graceful_exitf("ERROR: INV_ITEM_NAME longer than %d chars: \"%s\"", PICKUP_NAME_MAX, name);
     std::strcpy(pickup->name, name);
-    pickup->id = upcall_item_name_hash(pickup->name);
+    pickup->id = world_game.item_name_hash(pickup->name);
     pickup->owner = owner;
 
     const char* held = oat_get_string(scope, "HOLD_REP_OBJECT", "");
@@ -58,16 +58,16 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
 
     const char* icon = oat_get_string(scope, "INV_ICON", "");
     if (icon[0])
-        pickup->icon = upcall_image_list_load(icon);
+        pickup->icon = world_game.image_list_load(icon);
     pickup->incremental_icon = std::strcmp(oat_get_string(scope, "INV_ICON_TYPE", ""), "INCREMENTAL") == 0;
     const char* merge = oat_get_string(scope, "INV_ITEM_MERGE_NAME", "");
-    pickup->merge_id = merge[0] ? upcall_item_name_hash(merge) : 0;
+    pickup->merge_id = merge[0] ? world_game.item_name_hash(merge) : 0;
     pickup->points = truncate_to_int(oat_get_real(scope, "POINTS", 0.0f));
     pickup->health = oat_get_real(scope, "HEALTH", 0.0f);
 
     // Only what the level file places counts towards the level's treasures.
-    if (owner->is_treasure && !upcall_level_is_active())
-        upcall_level_state()->treasures_total += 1;
+    if (owner->is_treasure && !world_game.level_is_active())
+        level_state.treasures_total += 1;
     return pickup;
 }
 

@@ -6,7 +6,7 @@
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/actions/object_id.h"
-#include "world/classes/upcalls.h"
+#include "world/game_hooks.h"
 #include "world/objects/activation.h"
 #include "world/objects/placement.h"
 #include "world/physics/phys_object.h"
@@ -55,7 +55,7 @@ void normal_water_touched(object_base* self, phys_object* phys, object_base* obj
     auto* water = reinterpret_cast<normal_water*>(self);
     if (!activator_passes(water->activators, object))
         return;
-    if (water->use[COLOUR_BOX] && phys == upcall_player_phys()) {
+    if (water->use[COLOUR_BOX] && phys == world_player_phys()) {
         const zone_shape box = placed_box(water, COLOUR_BOX);
         const bool was = zone_shape_contains(&box, phys->old_position);
         const bool now = zone_shape_contains(&box, phys->position);

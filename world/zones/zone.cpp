@@ -8,7 +8,7 @@
 #include "world/actions/object_id.h"
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"
-#include "world/classes/upcalls.h"
+#include "world/game_hooks.h"
 #include "world/sound/sound_table.h"
 #include "world/objects/activation.h"
 #include "world/objects/placement.h"
@@ -48,7 +48,7 @@ void play_crossing_sounds(const sound_list* sounds, float trigger_speed, const p
     if (!phys->make_sound)
         return;
     if (trigger_speed != 0.0f) {
-        const phys_object* player = upcall_player_phys();
+        const phys_object* player = world_player_phys();
         const float vertical = player ? std::fabs(player->velocity.y) : 0.0f;
         if (!(vertical > trigger_speed))
             return;
@@ -119,7 +119,7 @@ void zone_touched(object_base* self, phys_object* phys, object_base* object)
     }
     if (now && !was) {
         const inv_condition* c = zone->condition;
-        if (!c || upcall_inventory_has_item(c->item_id, c->count)) {
+        if (!c || world_game.inventory_has_item(c->item_id, c->count)) {
             if (c && c->delete_flag)
                 inv_condition_consume(c);
             play_crossing_sounds(&zone->enter_sounds, zone->enter_trigger_speed, phys);
@@ -157,7 +157,7 @@ void zone_free(object_base* self)
 bool activator_passes(const id_list* activators, object_base* object)
 {
     if (activators->ids.empty())
-        return object && object == upcall_player();
+        return object && object == world_player_object();
     return id_list_contains(activators, object->id);
 }
 

@@ -11,6 +11,7 @@
 #include "core/oat.h"
 #include "graphics/render/render_state.h"
 #include "graphics/video/vidsys.h"
+#include "platform/common/common_state.h"
 #include "world/level_state.h"
 #include "world/actions/action.h"
 #include "world/actions/object_id.h"
@@ -18,7 +19,7 @@
 #include "world/camera.h"
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"
-#include "world/classes/upcalls.h"
+#include "world/game_hooks.h"
 #include "world/sound/sound_table.h"
 #include "world/events/event_queue.h"
 #include "world/objects/activation.h"
@@ -48,7 +49,7 @@ constexpr float PLAYPEN_PULL_SPEED = 2.0f;
 constexpr float SLOW_VIEW_TURN_RATE = 0.6f * PI;
 constexpr float FACE_MOTION_SHARE = 0.25f;
 
-bool is_player(const phys_object* phys) { return phys && phys == upcall_player_phys(); }
+bool is_player(const phys_object* phys) { return phys && phys == world_player_phys(); }
 
 template <typename T> T* as(zone_object* zone) { return reinterpret_cast<T*>(zone); }
 
@@ -83,7 +84,7 @@ void checkpoint(zone_object* zone, phys_object* phys, object_base*)
     auto* flag = as<flag_zone>(zone);
     if (!is_player(phys) || flag->reached)
         return;
-    level_record* level = upcall_level_state();
+    level_record* level = &level_state;
     mat34_transform_point(level->checkpoint_position, flag->position, zone_transform(zone));
     level->checkpoint_room = room_find(level->checkpoint_position);
     level->checkpoint_rotation = {0.0f, std::fmod(flag->direction, TWO_PI), 0.0f};
@@ -116,7 +117,7 @@ void weapon_on(zone_object*, phys_object* phys, object_base*)
 {
     if (!is_player(phys))
         return;
-    level_values& live = upcall_level_state()->live;
+    level_values& live = level_state.live;
     if (live.weapon_mode != 3) {
         live.weapon_mode = 3;
         live.weapon_timer = 0.001f;
@@ -127,7 +128,7 @@ void weapon_off(zone_object*, phys_object* phys, object_base*)
 {
     if (!is_player(phys))
         return;
-    level_values& live = upcall_level_state()->live;
+    level_values& live = level_state.live;
     live.weapon_mode = 0;
     live.weapon_timer = 0.001f;
 }
@@ -140,17 +141,17 @@ struct power_zone {
     int sound;
 };
 
-void power_time_over(queued_event*) { upcall_level_state()->live.power_time = 0.0f; }
+void power_time_over(queued_event*) { level_state.live.power_time = 0.0f; }
 
 void power_up(zone_object* zone, phys_object* phys, object_base*)
 {
     auto* power = as<power_zone>(zone);
-    level_values& live = upcall_level_state()->live;
+    level_values& live = level_state.live;
     if (!is_player(phys) || live.power_time > 0.0f)
         return;
     live.power_time = POWER_TIME;
     if (std::strcmp(power->flic, "NULL") != 0)
-        upcall_cutscene_play(power->flic);
+        world_game.cutscene_play(power->flic);
     sound_play(power->sound);
     set_hue(0.8f, 0.8f, 0.0f);
     for (int i = 1; i <= POWER_FADE_STEPS; ++i) {
@@ -181,24 +182,24 @@ struct flic_zone {
 void deadly_movie(zone_object* zone, phys_object* phys, object_base*)
 {
     auto* flic = as<flic_zone>(zone);
-    if (!is_player(phys) || upcall_movie_playing() || flic->death_play)
+    if (!is_player(phys) || platform_common.movie_playing || flic->death_play)
         return;
-    upcall_level_state()->live.health = 0.0f;
-    upcall_set_death_movie(flic->flic);
+    level_state.live.health = 0.0f;
+    level_state.death_movie_request = flic->flic;
 }
 
 void death_movie(zone_object* zone, phys_object* phys, object_base*)
 {
     auto* flic = as<flic_zone>(zone);
     if (is_player(phys) && flic->death_play)
-        upcall_set_death_movie(flic->flic);
+        level_state.death_movie_request = flic->flic;
 }
 
 void flic_zone_free(object_base* self)
 {
     auto* flic = reinterpret_cast<flic_zone*>(self);
-    if (upcall_death_movie() == flic->flic)
-        upcall_set_death_movie(nullptr);
+    if (level_state.death_movie_request == flic->flic)
+        level_state.death_movie_request = nullptr;
     zone_free(self);
 }
 
@@ -207,7 +208,7 @@ void flic_zone_free(object_base* self)
 void activator_dies(zone_object*, phys_object* phys, object_base* object)
 {
     if (is_player(phys))
-        upcall_level_state()->live.health = 0.0f;
+        level_state.live.health = 0.0f;
     else
         object_die(object);
 }
@@ -255,7 +256,7 @@ void linkmask_zone_free(object_base* self)
 void request_player_mode(const phys_object* phys, int mode)
 {
     if (is_player(phys) && !phys->rope)
-        upcall_player_request_motion(mode);
+        world_game.player_request_mode(mode);
 }
 
 void add_drag(phys_object* phys)
