@@ -19,22 +19,24 @@ namespace {
 
 int after_stun(landai_controller* c) { return landai_go(c, c->p.mboss_mode ? ENTER_MBOSS : ENTER_LURKING); }
 
+// Runs or walks at the gait's top speed with one of two animations, picked
+// at random (the first on a non-zero draw).
+void take_gait(landai_controller* c, landai_gait_request gait, int kind_drawn, int kind_otherwise)
+{
+    const int kind = random_int(2) != 0 ? kind_drawn : kind_otherwise;
+    c->speed = gait == GAIT_RUN ? c->p.run_max_velocity : c->p.walk_max_velocity;
+    c->gait_request = gait;
+    landai_play_kind(c, kind);
+}
+
 int end_stun(landai_controller* c, phys_object* p)
 {
-    const landai_params& pr = c->p;
     c->hit_pending = 0;
-    if (pr.pop_to_walk) {
-        int kind;
-        if (c->dist_to_vurda >= 4.0f && has_messages(c->anims[ANIM_RUN0])) {
-            kind = random_int(2) != 0 ? ANIM_RUN0 : ANIM_RUN2;
-            c->speed = pr.run_max_velocity;
-            c->gait_request = GAIT_RUN;
-        } else {
-            kind = random_int(2) != 0 ? ANIM_WALK0 : ANIM_WALK1;
-            c->speed = pr.walk_max_velocity;
-            c->gait_request = GAIT_WALK;
-        }
-        landai_play_kind(c, kind);
+    if (c->p.pop_to_walk) {
+        if (c->dist_to_vurda >= 4.0f && has_messages(c->anims[ANIM_RUN0]))
+            take_gait(c, GAIT_RUN, ANIM_RUN0, ANIM_RUN2);
+        else
+            take_gait(c, GAIT_WALK, ANIM_WALK0, ANIM_WALK1);
         p->velocity.x = 0.45f * c->speed * std::sin(c->yaw);
         p->velocity.z = -0.45f * c->speed * std::cos(c->yaw);
     } else {
@@ -46,18 +48,10 @@ int end_stun(landai_controller* c, phys_object* p)
 // Starts the run of an escape along the heading just taken.
 void escape_run(landai_controller* c, phys_object* p)
 {
-    const landai_params& pr = c->p;
-    int kind;
-    if (has_messages(c->anims[ANIM_RUN0])) {
-        kind = random_int(2) != 0 ? ANIM_RUN2 : ANIM_RUN0;
-        c->speed = pr.run_max_velocity;
-        c->gait_request = GAIT_RUN;
-    } else {
-        kind = random_int(2) != 0 ? ANIM_WALK2 : ANIM_WALK0;
-        c->speed = pr.walk_max_velocity;
-        c->gait_request = GAIT_WALK;
-    }
-    landai_play_kind(c, kind);
+    if (has_messages(c->anims[ANIM_RUN0]))
+        take_gait(c, GAIT_RUN, ANIM_RUN2, ANIM_RUN0);
+    else
+        take_gait(c, GAIT_WALK, ANIM_WALK2, ANIM_WALK0);
     const float boost = c->dist_to_vurda > 0.7f ? 1.5f : 3.0f;
     const vec3 v = vscale(landai_facing(c->yaw), boost * c->speed);
     p->velocity.x = v.x;

@@ -134,6 +134,46 @@ std::string decode_byte_run(flic_cursor& in, flic_target& out)
     return {};
 }
 
+// The packets of the two delta chunks, which differ in their unit (a pixel
+// or a pair of pixels) and in their messages.
+struct delta_kind {
+    int unit;
+    const char* cut_short;
+    const char* past_edge;
+};
+constexpr delta_kind line_delta{1, "line-delta chunk is cut short", "line delta passes the right edge"};
+constexpr delta_kind word_delta{2, "word-delta chunk is cut short", "word delta passes the right edge"};
+
+// One packet of a delta line at x on line y: a skip, then a count of units,
+// copied when it is positive, one unit repeated when it is negative. x moves
+// past what the packet wrote. Returns the fault, or nothing.
+std::string decode_delta_packet(flic_cursor& in, flic_target& out, int y, int& x, const delta_kind& kind)
+{
+    x += in.u8();
+    const int count = int8_t(in.u8());
+    if (in.short_read)
+        return kind.cut_short;
+    const int n = kind.unit * (count < 0 ? -count : count);
+    if (x + n > out.width)
+        return kind.past_edge;
+    uint8_t* at = out.row(y) + x;
+    if (count >= 0) {
+        const uint8_t* src = in.bytes(size_t(n));
+        if (!src)
+            return kind.cut_short;
+        std::memcpy(at, src, size_t(n));
+    } else {
+        const uint8_t* repeated = in.bytes(size_t(kind.unit));
+        if (!repeated)
+            return kind.cut_short;
+        for (int i = 0; i < n; ++i)
+            at[i] = repeated[i % kind.unit];
+    }
+    out.touch(x, y, n);
+    x += n;
+    return {};
+}
+
 std::string decode_delta_fli(flic_cursor& in, flic_target& out)
 {
     int y = in.u16();
@@ -144,26 +184,11 @@ std::string decode_delta_fli(flic_cursor& in, flic_target& out)
         return "line delta passes the bottom";
     for (int l = 0; l < lines; ++l, ++y) {
         int packets = in.u8();
-        uint8_t* row = out.row(y);
         int x = 0;
         for (int p = 0; p < packets; ++p) {
-            x += in.u8();
-            int count = int8_t(in.u8());
-            if (in.short_read)
-                return "line-delta chunk is cut short";
-            int n = count < 0 ? -count : count;
-            if (x + n > out.width)
-                return "line delta passes the right edge";
-            if (count >= 0) {
-                const uint8_t* src = in.bytes(size_t(n));
-                if (!src)
-                    return "line-delta chunk is cut short";
-                std::memcpy(row + x, src, size_t(n));
-            } else {
-                std::memset(row + x, in.u8(), size_t(n));
-            }
-            out.touch(x, y, n);
-            x += n;
+            std::string fault = decode_delta_packet(in, out, y, x, line_delta);
+            if (!fault.empty())
+                return fault;
         }
         if (in.short_read)
             return "line-delta chunk is cut short";
@@ -199,32 +224,11 @@ std::string decode_delta_flc(flic_cursor& in, flic_target& out)
         }
         if (y >= out.height)
             return "word delta passes the bottom";
-        uint8_t* row = out.row(y);
         int x = 0;
         for (int p = 0; p < packets; ++p) {
-            x += in.u8();
-            int count = int8_t(in.u8());
-            if (in.short_read)
-                return "word-delta chunk is cut short";
-            int n = 2 * (count < 0 ? -count : count);
-            if (x + n > out.width)
-                return "word delta passes the right edge";
-            if (count >= 0) {
-                const uint8_t* src = in.bytes(size_t(n));
-                if (!src)
-                    return "word-delta chunk is cut short";
-                std::memcpy(row + x, src, size_t(n));
-            } else {
-                const uint8_t* word = in.bytes(2);
-                if (!word)
-                    return "word-delta chunk is cut short";
-                for (int i = 0; i < n; i += 2) {
-                    row[x + i] = word[0];
-                    row[x + i + 1] = word[1];
-                }
-            }
-            out.touch(x, y, n);
-            x += n;
+            std::string fault = decode_delta_packet(in, out, y, x, word_delta);
+            if (!fault.empty())
+                return fault;
         }
     }
     return {};

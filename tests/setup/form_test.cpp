@@ -18,11 +18,24 @@ std::string main_menu_text()
 
 class SetupForm : public SetupScreen {};
 
-// A machine whose keys are given, started for one test.
+// A machine whose keys are given; a table test starts one per case.
 class SetupKeys : public ::testing::Test {
 protected:
-    void TearDown() override { setup_stop(); }
-    void keys(const std::string& script) { setup_start({pc_card_default(), script}); }
+    void TearDown() override
+    {
+        if (running)
+            setup_stop();
+    }
+    void keys(const std::string& script)
+    {
+        if (running)
+            setup_stop();
+        setup_start({pc_card_default(), script});
+        running = true;
+    }
+
+private:
+    bool running = false;
 };
 
 }  // namespace
@@ -130,28 +143,24 @@ TEST(SetupParse, NumbersInARadix)
     parse_number("99999999999999999999999999", 10);  // wraps, no overflow
 }
 
-TEST_F(SetupKeys, EscapeMovesToDoneThenCancels)
+TEST_F(SetupKeys, MainMenuChoiceByKeys)
 {
-    keys("tap Esc\ntap Esc");
-    EXPECT_EQ(main_menu(), 0);
-}
-
-TEST_F(SetupKeys, EnterOnDoneNamesDone)
-{
-    keys("tap Down\ntap Down\ntap Enter");
-    EXPECT_EQ(main_menu(), 3);
-}
-
-TEST_F(SetupKeys, HotKeysMoveTheFocusAndNeverActivate)
-{
-    keys("tap A\ntap Enter");
-    EXPECT_EQ(main_menu(), 2);
-}
-
-TEST_F(SetupKeys, UpFromTheFirstButtonStays)
-{
-    keys("tap Up\ntap Enter");
-    EXPECT_EQ(main_menu(), 1);
+    struct main_menu_case {
+        const char* name;
+        const char* script;
+        int choice;
+    };
+    const main_menu_case cases[] = {
+        {"escape moves to done, then cancels", "tap Esc\ntap Esc", 0},
+        {"enter on done names done", "tap Down\ntap Down\ntap Enter", 3},
+        {"hot keys move the focus and never activate", "tap A\ntap Enter", 2},
+        {"up from the first button stays", "tap Up\ntap Enter", 1},
+    };
+    for (const main_menu_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys(c.script);
+        EXPECT_EQ(main_menu(), c.choice);
+    }
 }
 
 TEST_F(SetupKeys, RequiredFieldShowsTheErrorAndTakesTheDismissingLetter)

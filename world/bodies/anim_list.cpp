@@ -53,6 +53,19 @@ void wrap_frame(anim_queue_entry* e, float end_frame, int last_frame)
     e->has_looped = 1;
 }
 
+// The queue ran dry after an entry that asked for the default animation:
+// the default starts with its sounds and actions (null when there is none).
+anim_queue_entry* start_default(const vec3& position, Geom_Anim_List* list)
+{
+    queue_pick_default(list);
+    if (queue_empty(list))
+        return nullptr;
+    anim_queue_entry* e = head_entry(list);
+    anim_sounds_fire(position, list, e);
+    enter_actions_fire(e);
+    return e;
+}
+
 // Steps 1 to 5 of a queued tick: the head's sounds and actions, pauses,
 // interruptions and spent entries. Returns the entry to play, or null when
 // the tick ends here.
@@ -68,17 +81,8 @@ anim_queue_entry* settle_head(const vec3& position, Geom_Anim_List* list, float 
                 return nullptr;
             const int keep = e->play_default_when_done;
             queue_pop(list);
-            if (queue_empty(list)) {
-                if (!keep)
-                    return nullptr;
-                queue_pick_default(list);
-                if (queue_empty(list))
-                    return nullptr;
-                e = head_entry(list);
-                anim_sounds_fire(position, list, e);
-                enter_actions_fire(e);
-                return e;
-            }
+            if (queue_empty(list))
+                return keep ? start_default(position, list) : nullptr;
             e = head_entry(list);
         }
         if (another_follows(list) && e->interrupt_type == ANIM_CUT) {
@@ -96,15 +100,7 @@ anim_queue_entry* settle_head(const vec3& position, Geom_Anim_List* list, float 
                 e = head_entry(list);
                 continue;
             }
-            if (!keep)
-                return nullptr;
-            queue_pick_default(list);
-            if (queue_empty(list))
-                return nullptr;
-            e = head_entry(list);
-            anim_sounds_fire(position, list, e);
-            enter_actions_fire(e);
-            return e;
+            return keep ? start_default(position, list) : nullptr;
         }
         return e;
     }
