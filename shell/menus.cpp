@@ -339,7 +339,7 @@ int menu_restart(menu_item*)
     if (question_ask(menu_text("RESTART", "STARTEN"), menu_state.menu_background, 0.4f) != 1)
         return 0;
     level_state.leave_level_request = 0;
-    state_machine.game_state = GAME_STATE_END_LEVEL;
+    game_state_reload();
     return 1;
 }
 

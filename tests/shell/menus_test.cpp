@@ -24,7 +24,9 @@
 #include "shell/audio.h"
 #include "shell/hud.h"
 #include "shell/menus.h"
+#include "shell/shell_reset.h"
 #include "shell/startup.h"
+#include "shell/state_machine.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_resources.h"
@@ -272,6 +274,24 @@ TEST_F(Menus, QuestionBoxAnswers)
         type_all(c.keys);
         EXPECT_EQ(question_ask("QUIT", nullptr, 0.4f), c.answer);
         TearDown();
+    }
+}
+
+// The pause menu's RESTART asks first; yes ends the level and starts it
+// again, and forgets a request to leave it.
+TEST_F(Menus, RestartAsksThenEndsAndStartsTheLevel)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        start();
+        state_machine.game_state = GAME_STATE_PAUSE_MENU;
+        level_state.leave_level_request = 1;
+        type_all({yes ? "Y" : "N"});
+        EXPECT_EQ(menu_restart(nullptr), yes ? 1 : 0);
+        EXPECT_EQ(state_machine.game_state, yes ? GAME_STATE_END_LEVEL : GAME_STATE_PAUSE_MENU);
+        EXPECT_EQ(level_state.leave_level_request, yes ? 0 : 1);
+        TearDown();
+        shell_reset();
     }
 }
 
