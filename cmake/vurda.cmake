@@ -134,10 +134,24 @@ set(VURDA_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/vurda)
 # vurda_install_data(file...): files of the data directory to install.
 # A file that playing or the setup program rewrites in the build's data
 # directory is installed from where the build made it instead (see
-# vurda_data_copy), so an install ships the data as built.
+# vurda_data_copy), so an install ships the data as built. Each file is
+# also listed in the data manifest (below).
 function(vurda_install_data)
   install(FILES ${ARGN} DESTINATION ${VURDA_INSTALL_DATA_DIR})
+  set_property(GLOBAL APPEND PROPERTY VURDA_SHIPPED_DATA ${ARGN})
 endfunction()
+
+# The data manifest, <build>/data.manifest beside the data directory: the
+# path of every file an install ships, one a line, as the build made it.
+# Test runs copy their data from it (cmake/shipped_data.cmake), never
+# what playing left in the data directory (players, rewritten settings).
+# Written once every directory has named its files.
+function(vurda_write_data_manifest)
+  get_property(files GLOBAL PROPERTY VURDA_SHIPPED_DATA)
+  list(JOIN files "\n" lines)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/data.manifest CONTENT "${lines}\n")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vurda_write_data_manifest)
 
 # vurda_data_copy(OUTPUTS var FILES made...): copies each file the build
 # made elsewhere into the data directory (again only when the made file

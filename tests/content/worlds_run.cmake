@@ -9,11 +9,11 @@
 # quits a bonus round early> -DIDLE=<key script that waits>.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(GLOB movies ${DATA}/*.FLC)
-foreach(path ${DATA}/main.wpr ${DATA}/world1.wpr ${DATA}/bonus0.wpr ${DATA}/bonus1.wpr ${DATA}/vurda.gam
-    ${DATA}/vurda.cfg ${movies})
-  file(COPY ${path} DESTINATION ${WORK})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shipped_data.cmake)
+shipped_data_copy(${WORK} main.wpr world1.wpr bonus0.wpr bonus1.wpr vurda.gam vurda.cfg)
+shipped_data_files(movies)
+list(FILTER movies INCLUDE REGEX "\\.FLC$")
+file(COPY ${movies} DESTINATION ${WORK})
 
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 

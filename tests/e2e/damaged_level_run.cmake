@@ -11,7 +11,8 @@ function(damaged_run member after keep expected)
   e2e_game_folder(${folder} "world0 HALLS\r\n")
   set(members ${folder}/members)
   file(MAKE_DIRECTORY ${members})
-  execute_process(COMMAND ${WPRPACK} extract ${DATA}/world0.wpr ${members} RESULT_VARIABLE status
+  shipped_data_file(archive world0.wpr)
+  execute_process(COMMAND ${WPRPACK} extract ${archive} ${members} RESULT_VARIABLE status
     OUTPUT_QUIET)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "wprpack extract failed")

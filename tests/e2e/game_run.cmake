@@ -1,30 +1,30 @@
 # What the end-to-end scripts share: a fresh folder with the game's data
 # and a world list, and a headless run of vurda in it on the virtual clock.
+# The data is always the build's, whatever playing left in ${DATA}.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shipped_data.cmake)
 
 # e2e_game_folder(FOLDER WORLD_LIST FILE...): the main archive, the movies
-# and the named files of ${DATA}, the world list's lines, and a vurda.cfg
-# with a 256-colour screen (a short run) and movies on.
+# and the named files of the shipped data, the world list's lines, and a
+# vurda.cfg with a 256-colour screen (a short run) and movies on.
 function(e2e_game_folder folder worlds)
   file(REMOVE_RECURSE ${folder})
   file(MAKE_DIRECTORY ${folder})
-  foreach(name main.wpr ${ARGN})
-    file(COPY ${DATA}/${name} DESTINATION ${folder})
-  endforeach()
+  shipped_data_copy(${folder} main.wpr ${ARGN})
   # The movies: the intro, the level's start and end, the final one.
-  file(GLOB movies ${DATA}/*.FLC)
-  file(COPY ${movies} DESTINATION ${folder})
+  shipped_data_files(shipped)
+  list(FILTER shipped INCLUDE REGEX "\\.FLC$")
+  file(COPY ${shipped} DESTINATION ${folder})
   file(WRITE ${folder}/vurda.gam "${worlds}")
   file(WRITE ${folder}/vurda.cfg "R320x200x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\n")
 endfunction()
 
-# e2e_shipped_folder(FOLDER): a fresh folder with a copy of ${DATA} as the
-# game ships.
+# e2e_shipped_folder(FOLDER): a fresh folder with the data as the game
+# ships it (what an install puts in its data folder).
 function(e2e_shipped_folder folder)
   file(REMOVE_RECURSE ${folder})
   file(MAKE_DIRECTORY ${folder})
-  file(GLOB shipped ${DATA}/*)
-  file(COPY ${shipped} DESTINATION ${folder})
+  shipped_data_copy(${folder})
 endfunction()
 
 # e2e_run_vurda(FOLDER KEYS ARG...): runs ${VURDA} there on the virtual

@@ -40,6 +40,15 @@ if(WITH_DATA)
       message(FATAL_ERROR "the installed ${file} is not the one the build made:\n${installed}")
     endif()
   endforeach()
+  # The data the test runs copy (the data manifest) is what the install ships.
+  file(STRINGS ${BUILD}/data.manifest listed)
+  list(TRANSFORM listed REPLACE ".*/" "")
+  list(SORT listed)
+  file(GLOB installed RELATIVE ${PREFIX}/share/vurda ${PREFIX}/share/vurda/*)
+  list(SORT installed)
+  if(NOT listed STREQUAL installed)
+    message(FATAL_ERROR "the data manifest lists ${listed}\nthe install ships ${installed}")
+  endif()
 endif()
 
 # Every file of the prefix with its checksum.

@@ -1,10 +1,12 @@
 # vconfig chooses a video mode and a sound driver headless in a copy of
-# the data folder; vurda then starts there in that mode with that driver,
+# the data as it ships; vurda then starts there in that mode with that driver,
 # and without it when the settings name a driver that is not there. Run by ctest with
 # -DVCONFIG=<program> -DVURDA=<program> -DDATA=<data folder> -DWORK=<scratch
 # folder> -DSETUP_KEYS=<key script> -DGAME_KEYS=<key script>.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shipped_data.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(COPY ${DATA}/ DESTINATION ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+shipped_data_copy(${WORK})
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
     VURDA_KEYS=${SETUP_KEYS} "BLASTER=A220 I5 D1 T4" ${VCONFIG}

@@ -5,11 +5,10 @@
 # -DWORK=<scratch directory> -DKEYS=<key script>.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/wav_heard.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shipped_data.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-foreach(name main.wpr world0.wpr DIG.INI MDI.INI HOSTWAVE.DIG HOSTSYN.MDI INTRO.FLC INTRO.WAV)
-  file(COPY ${DATA}/${name} DESTINATION ${WORK})
-endforeach()
+shipped_data_copy(${WORK} main.wpr world0.wpr DIG.INI MDI.INI HOSTWAVE.DIG HOSTSYN.MDI INTRO.FLC INTRO.WAV)
 # The game in the standard 320x200 mode.
 file(WRITE ${WORK}/vurda.cfg "R320x200x256 0\nM9\nS9\nFMV=ON\nPATH=\nL0\n")
 file(WRITE ${WORK}/vurda.gam "world0 HALLS\r\nworld0 HALLS\r\n")

@@ -6,13 +6,12 @@
 # -DWPRPACK=<archive tool>, and -DWHOLE_LEVEL=1 for the level with its
 # objects (else its rooms alone).
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shipped_data.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(WHOLE_LEVEL)
   # The level as it ships, its objects and creatures included.
-  foreach(name main.wpr world0.wpr vurda.gam vurda.cfg)
-    file(COPY ${DATA}/${name} DESTINATION ${WORK})
-  endforeach()
+  shipped_data_copy(${WORK} main.wpr world0.wpr vurda.gam vurda.cfg)
 else()
   execute_process(COMMAND ${CMAKE_COMMAND} -DDATA=${DATA} -DOUT=${WORK} -DWPRPACK=${WPRPACK}
     -P ${CMAKE_CURRENT_LIST_DIR}/rooms_only.cmake RESULT_VARIABLE status)

@@ -2,14 +2,14 @@
 # objects, so that a run shows the rooms alone: the room files lose their
 # OBJECT commands and OBJECTS lists. Script mode: -DDATA=<data directory>
 # -DOUT=<directory to fill> -DWPRPACK=<archive tool>.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shipped_data.cmake)
 file(MAKE_DIRECTORY ${OUT})
-foreach(name main.wpr vurda.gam vurda.cfg)
-  file(COPY ${DATA}/${name} DESTINATION ${OUT})
-endforeach()
+shipped_data_copy(${OUT} main.wpr vurda.gam vurda.cfg)
 set(members ${OUT}/members)
 file(REMOVE_RECURSE ${members})
 file(MAKE_DIRECTORY ${members})
-execute_process(COMMAND ${WPRPACK} extract ${DATA}/world0.wpr ${members} RESULT_VARIABLE status)
+shipped_data_file(archive world0.wpr)
+execute_process(COMMAND ${WPRPACK} extract ${archive} ${members} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "wprpack extract failed")
 endif()
