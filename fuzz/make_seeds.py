@@ -306,7 +306,7 @@ def main():
         put("key_script", "corpus", "vantu_keys.txt", f.read())
     put("key_script", "corpus", "all_actions.txt",
         b"# every action\n100 down Left\n+50 up Left\n400 tap Enter\n500 down 0x1d\n"
-        b"600 bytes e0 2a 0x4b\n700 joy -32768 0 1\n")
+        b"600 bytes e0 2a 0x4b\n700 joy -32768 0 1\nwait level\n300 down Up\n+50 up Up\n")
 
     # A recording of three frames with key events.
     rec = b"VR12"

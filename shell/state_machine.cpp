@@ -11,6 +11,7 @@
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/platform_ops.h"
 #include "platform/common/recording.h"
 #include "platform/common/vidman.h"
 #include "shell/audio.h"
@@ -74,6 +75,7 @@ void start_level()
         std::printf("START LEVEL TEXT: %s\n", level_state.level_name);
         world_show_text(world_title(), START_TEXT_TIME);
     }
+    state_machine.level_frame_pending = true;
     state_machine.game_state = GAME_STATE_RESET_CLOCK;
 }
 
@@ -200,6 +202,10 @@ void game_state_step()
         break;
     case GAME_STATE_PLAYING:
         game_frame();
+        if (state_machine.level_frame_pending) {
+            state_machine.level_frame_pending = false;
+            platform_level_shown();
+        }
         // A frame that ended the level keeps its ending; Esc then waits.
         if (state_machine.game_state == GAME_STATE_PLAYING && KeyWasHit(KEY_ESC, 0))
             state_machine.game_state = GAME_STATE_PAUSE_MENU;

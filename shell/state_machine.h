@@ -26,6 +26,9 @@ struct state_machine_record {
     float playback_fast_sum = 0;
     // Frames played since program start.
     int frame_counter = 0;
+    // A level has started and its first frame is still to come (the
+    // platform is told when it is shown: platform_level_shown).
+    bool level_frame_pending = false;
 };
 extern state_machine_record state_machine;
 

@@ -1,5 +1,6 @@
 // Key scripts of the headless host: parsed, and the events checked to
-// come in time order.
+// come in time order (counted afresh after each wait) and each key event
+// to carry bytes.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,8 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string error;
     if (!host_parse_key_script(fuzz_bytes(data, size), events, error))
         return 0;
-    for (size_t i = 1; i < events.size(); ++i)
-        if (events[i].time_ns < events[i - 1].time_ns)
+    std::uint64_t previous = 0;
+    for (const host_script_event& event : events) {
+        if (event.waits_for_level) {
+            if (!event.bytes.empty() || event.is_joystick)
+                std::abort();
+            previous = 0;
+            continue;
+        }
+        if (event.time_ns < previous || (!event.is_joystick && event.bytes.empty()))
             std::abort();
+        previous = event.time_ns;
+    }
     return 0;
 }

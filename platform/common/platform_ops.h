@@ -107,6 +107,12 @@ movie_file movie_file_open(const char* name);
 void movie_file_close(const movie_file& file);
 movie_platform_rules movie_platform();
 
+// ---- The level on the screen ------------------------------------------------
+
+// The level's first frame is shown: tells the host, whose key script may
+// wait for it (a headless run's "wait level").
+void platform_level_shown();
+
 // ---- Start-up, sound devices and errors -------------------------------------
 
 // Where the DOS and the Windows programs start, configure and end the game

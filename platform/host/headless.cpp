@@ -80,7 +80,9 @@ public:
 
     bool next_scancode(std::uint64_t now, std::uint8_t& code) override
     {
-        while (next_event_ < events_.size() && events_[next_event_].time_ns <= now) {
+        pass_level_wait(now);
+        while (next_event_ < events_.size() && !events_[next_event_].waits_for_level &&
+               due_ns(events_[next_event_]) <= now) {
             const host_script_event& event = events_[next_event_];
             if (event.is_joystick) {
                 joystick_ = event.joystick;
@@ -103,18 +105,30 @@ public:
         return false;
     }
 
+    // A wait's time is not known before the level comes.
     std::uint64_t next_input_time() const override
     {
-        return next_event_ < events_.size() ? events_[next_event_].time_ns : UINT64_MAX;
+        if (next_event_ >= events_.size() || events_[next_event_].waits_for_level)
+            return UINT64_MAX;
+        return due_ns(events_[next_event_]);
     }
 
     bool input_exhausted() const override { return next_event_ >= events_.size(); }
 
     std::uint64_t input_deadline_ns() const override
     {
-        std::uint64_t last = events_.empty() ? 0 : events_.back().time_ns;
+        for (std::size_t i = next_event_; i < events_.size(); ++i)
+            if (events_[i].waits_for_level)
+                return UINT64_MAX;
+        std::uint64_t last = events_.empty() ? 0 : due_ns(events_.back());
         std::uint64_t grace = options_.keys_grace_ns;
         return grace > UINT64_MAX - last ? UINT64_MAX : last + grace;
+    }
+
+    void level_shown() override
+    {
+        if (next_event_ < events_.size() && events_[next_event_].waits_for_level)
+            level_seen_ = true;
     }
 
     std::uint64_t keys_grace_ns() const override { return options_.keys_grace_ns; }
@@ -124,9 +138,10 @@ public:
     host_joystick joystick(std::uint64_t now) override
     {
         std::uint8_t ignored;
+        pass_level_wait(now);
         // Joystick moves due now take effect even when no key is read.
         while (next_event_ < events_.size() && events_[next_event_].is_joystick &&
-               events_[next_event_].time_ns <= now)
+               due_ns(events_[next_event_]) <= now)
             next_scancode(now, ignored);
         return joystick_;
     }
@@ -201,6 +216,24 @@ public:
     }
 
 private:
+    // An event's host time: its script time after the level frame that its
+    // last wait saw (after the start when it has none).
+    std::uint64_t due_ns(const host_script_event& event) const
+    {
+        return event.time_ns > UINT64_MAX - wait_end_ns_ ? UINT64_MAX : wait_end_ns_ + event.time_ns;
+    }
+
+    // A wait whose level frame has come ends at the first input read after
+    // it: the times after it count in the clock that reads the input.
+    void pass_level_wait(std::uint64_t now)
+    {
+        if (!level_seen_ || next_event_ >= events_.size() || !events_[next_event_].waits_for_level)
+            return;
+        level_seen_ = false;
+        wait_end_ns_ = now;
+        ++next_event_;
+    }
+
     // A second interrupt this long after the first ends the run at once.
     static constexpr std::chrono::seconds INTERRUPT_REPEAT{1};
     int interrupts_seen_ = 0;
@@ -251,6 +284,8 @@ private:
     std::vector<host_script_event> events_;
     std::size_t next_event_ = 0;
     std::size_t next_byte_ = 0;
+    bool level_seen_ = false;      // the current event waits, and its level came
+    std::uint64_t wait_end_ns_ = 0;  // when the last wait ended
     host_joystick joystick_;
     std::chrono::steady_clock::time_point start_;
     std::uint64_t virtual_ns_ = 0;

@@ -99,6 +99,9 @@ public:
     // (UINT64_MAX: for ever).
     virtual std::uint64_t keys_grace_ns() const { return UINT64_MAX; }
     virtual host_joystick joystick(std::uint64_t now_ns) = 0;
+    // The program has shown a level's first frame: a key script that waits
+    // for it ("wait level") goes on from here.
+    virtual void level_shown() {}
 
     // --- audio ---
     // Opens a stream of `channels` interleaved 16-bit channels at `rate`

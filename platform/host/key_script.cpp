@@ -71,6 +71,18 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
             error = "line " + std::to_string(number) + ": " + what;
             return false;
         };
+        if (time_word == "wait") {
+            std::string moment, extra;
+            if (!(words >> moment) || moment != "level")
+                return fail("unknown wait '" + moment + "'");
+            if (words >> extra)
+                return fail("extra word '" + extra + "'");
+            host_script_event wait;
+            wait.waits_for_level = true;
+            events.push_back(std::move(wait));
+            previous_ms = 0;
+            continue;
+        }
         long long ms = 0;
         bool relative = time_word[0] == '+';
         if (!parse_int(relative ? std::string_view(time_word).substr(1) : time_word, ms) || ms < 0)

@@ -10,6 +10,10 @@
 //   700 joy -32768 0 1   joystick x, y (-32768..32767) and button bits
 //   800 mark ready       writes "headless host: mark ready" to stderr when
 //                        due: a test that signals the program waits for it
+//   wait level           waits until the program shows a level's first
+//                        frame (host_backend::level_shown) after the lines
+//                        before it were given; the times of the lines after
+//                        it count from that frame
 //
 // Times may not go backwards, and run to about 584 years (nanoseconds in
 // 64 bits). Key names are those of key_names.h.
@@ -23,7 +27,9 @@
 #include "platform/host/host.h"
 
 struct host_script_event {
+    // Since the start, or since the level frame of the last wait before it.
     std::uint64_t time_ns = 0;
+    bool waits_for_level = false;  // a wait line: no input of its own
     bool is_joystick = false;
     std::vector<std::uint8_t> bytes;  // scan-code bytes, when not a joystick move
     host_joystick joystick;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -81,6 +82,9 @@ TEST(key_script, faults_name_their_line)
         {"10 tap A\n+9223372036854775807 tap A\n", "line 2: time out of range '+9223372036854775807'"},
         {"18446744073710 tap B\n", "line 1: time out of range '18446744073710'"},
         {"18446744073709 tap B\n+1 tap B\n", "line 2: time out of range '+1'"},
+        {"wait\n", "line 1: unknown wait ''"},
+        {"wait movie\n", "line 1: unknown wait 'movie'"},
+        {"wait level now\n", "line 1: extra word 'now'"},
     };
     for (const auto& c : cases) {
         std::vector<host_script_event> events;
@@ -88,6 +92,59 @@ TEST(key_script, faults_name_their_line)
         EXPECT_FALSE(host_parse_key_script(c.script, events, error)) << c.script;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(key_script, times_after_a_wait_count_from_its_level)
+{
+    std::vector<host_script_event> events;
+    std::string error;
+    ASSERT_TRUE(host_parse_key_script("900 tap A\nwait level\n100 tap B\n+50 tap C\n", events, error))
+        << error;
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_TRUE(events[1].waits_for_level);
+    EXPECT_TRUE(events[1].bytes.empty());
+    EXPECT_EQ(events[2].time_ns, 100'000'000u);  // not refused as going backwards from 900
+    EXPECT_EQ(events[3].time_ns, 150'000'000u);
+}
+
+namespace {
+
+// Reads every scan-code byte due at `now`.
+std::vector<std::uint8_t> bytes_due(host_backend& host, std::uint64_t now)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::uint8_t code = 0; host.next_scancode(now, code);)
+        bytes.push_back(code);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(headless_keys, a_wait_holds_the_script_until_a_level_is_shown_after_the_keys_before_it)
+{
+    constexpr std::uint64_t MS = 1'000'000;
+    host_headless_options options;
+    options.virtual_clock = true;
+    options.keys_grace_ns = 1000 * MS;
+    // Esc at 100 ms, then A 200 ms after the level's first frame.
+    options.key_script = "100 tap Esc\nwait level\n200 tap A\n";
+    auto host = host_create_headless(options);
+    ASSERT_NE(host, nullptr);
+    // A level shown before the keys ahead of the wait were read does not count.
+    host->level_shown();
+    EXPECT_EQ(bytes_due(*host, 100 * MS), (std::vector<std::uint8_t>{0x01, 0x81}));
+    EXPECT_EQ(host->next_input_time(), UINT64_MAX);
+    EXPECT_EQ(bytes_due(*host, 5000 * MS), std::vector<std::uint8_t>{});
+    EXPECT_FALSE(host->input_exhausted());
+    EXPECT_EQ(host->input_deadline_ns(), UINT64_MAX);
+    // The level comes at 6 s: the wait ends at the next read, A follows 200 ms on.
+    host->level_shown();
+    EXPECT_EQ(bytes_due(*host, 6000 * MS), std::vector<std::uint8_t>{});
+    EXPECT_EQ(host->next_input_time(), 6200 * MS);
+    EXPECT_EQ(host->input_deadline_ns(), 7200 * MS);
+    EXPECT_EQ(bytes_due(*host, 6199 * MS), std::vector<std::uint8_t>{});
+    EXPECT_EQ(bytes_due(*host, 6200 * MS), (std::vector<std::uint8_t>{0x1E, 0x9E}));
+    EXPECT_TRUE(host->input_exhausted());
 }
 
 namespace {
