@@ -52,6 +52,7 @@ public:
             return finish_ok_;
         finished_ = true;
         audio_close();
+        wav_.close();
         if (wav_failed_)
             finish_ok_ = false;
         if (!options_.screenshot_path.empty()) {
@@ -154,7 +155,7 @@ public:
         rate_ = rate, channels_ = channels, pull_ = pull, user_ = user;
         audio_start_ns_ = now_ns();
         frames_pulled_ = 0;
-        if (!options_.audio_wav_path.empty() && !wav_.open(options_.audio_wav_path, rate, channels)) {
+        if (!options_.audio_wav_path.empty() && !wav_.begin_session(options_.audio_wav_path, rate, channels)) {
             std::fprintf(stderr, "headless host: could not write '%s'\n", options_.audio_wav_path.c_str());
             wav_failed_ = true;
         }
@@ -166,7 +167,7 @@ public:
         if (pull_)
             pump_audio();
         pull_ = nullptr;
-        wav_.close();
+        wav_.end_session();
     }
 
     std::uint64_t now_ns() override
@@ -249,7 +250,7 @@ private:
             int frames = static_cast<int>(std::min<std::uint64_t>(due - frames_pulled_, 1024));
             buffer_.assign(static_cast<std::size_t>(frames) * channels_, 0);
             pull_(user_, buffer_.data(), frames);
-            wav_.write(buffer_.data(), buffer_.size());
+            wav_.write(buffer_.data(), static_cast<std::size_t>(frames));
             frames_pulled_ += static_cast<std::uint64_t>(frames);
         }
     }

@@ -12,7 +12,7 @@
 //   VURDA_SCREENSHOT=<file>   save the last frame as PNG when the host closes
 //   VURDA_TEXT_SCREEN=<file>  save the last text screen as UTF-8 text then
 //   VURDA_VIRTUAL_CLOCK=1     headless clock that moves only when driven
-//   VURDA_AUDIO_WAV=<file>    headless audio written to a WAV file
+//   VURDA_AUDIO_WAV=<file>    the whole run's headless audio in a WAV file
 //   VURDA_JOYSTICK=x,y,b      headless joystick (axes -32768..32767, button bits)
 #pragma once
 

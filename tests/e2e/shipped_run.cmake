@@ -2,11 +2,12 @@
 # with its own vurda.cfg (high colour, sound and movies on) and world list,
 # headless on the virtual clock, the sound kept in a WAV file. The level
 # must end through its own end with the normal quit, in its last room, on
-# the golden picture (the same for both programs), and be heard.
-# Run by ctest with -DPROGRAM=<vurda or winvurda> -DDATA=<data directory>
-# -DWORK=<scratch directory> -DRECORDING=<.rec of the data directory>
-# -DARCHIVE=<world archive> -DLEVEL=<level> -DEND_ROOM=<the camera's room
-# at the end> -DTIMING=<timed or untimed> -DGOLDEN=<golden PNG>.
+# the golden picture (the same for both programs), and each level it
+# plays must be heard. Run by ctest with -DPROGRAM=<vurda or winvurda>
+# -DDATA=<data directory> -DWORK=<scratch directory> -DRECORDING=<.rec of
+# the data directory> -DARCHIVE=<world archive> -DLEVEL=<level>
+# -DEND_ROOM=<the camera's room at the end> -DTIMING=<timed or untimed>
+# -DLEVELS=<levels the run plays> -DGOLDEN=<golden PNG>.
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../shell/wav_heard.cmake)
 e2e_shipped_folder(${WORK})
@@ -20,7 +21,8 @@ vurda_headless_run(PROGRAM ${PROGRAM} FOLDER ${WORK} SCREENSHOT ${WORK}/last.png
 
 e2e_expect_level_end("${log}" ${LEVEL} ${END_ROOM} ${TIMING})
 
-# The level's sounds and music are under way in its second second.
-wav_second_heard(${wav} 1 "the level's second second")
+# The WAV file holds the whole run, one audio session per level: each
+# level's sounds and music are under way in its second second.
+wav_sessions_heard(${wav} ${LEVELS} "a level of the run")
 
 e2e_expect_golden(${WORK}/last.png ${GOLDEN})

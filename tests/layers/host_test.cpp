@@ -178,9 +178,73 @@ TEST(headless_audio, stream_is_pulled_at_its_rate_into_the_wav_file)
     std::vector<unsigned char> bytes(64 * 1024);
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     std::fclose(file);
-    ASSERT_EQ(bytes.size(), 44u + 4000u * 4u);
+    // The samples, then a cue chunk with the session's start.
+    ASSERT_EQ(bytes.size(), 44u + 4000u * 4u + 36u);
     EXPECT_EQ(bytes[40] | (bytes[41] << 8), 16000);
     EXPECT_EQ(bytes[44 + 2 * 1234] | (bytes[45 + 2 * 1234] << 8), 1234);
+}
+
+namespace {
+
+std::int16_t mono_value = 0;
+
+void mono_samples(void*, std::int16_t* samples, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        samples[i] = mono_value;
+}
+
+std::uint32_t le32_at(const std::vector<unsigned char>& bytes, std::size_t at)
+{
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (std::uint32_t(bytes[at + 3]) << 24);
+}
+
+}  // namespace
+
+TEST(headless_audio, the_wav_file_keeps_every_session_in_the_first_ones_format)
+{
+    host_headless_options options;
+    options.virtual_clock = true;
+    options.audio_wav_path = "sessions.wav";
+    auto host = host_create_headless(options);
+    // 0.25 s at 8000 Hz in stereo, a session that plays nothing, then
+    // 0.25 s at 4000 Hz in mono: each of its frames fills two of the
+    // file's, in both channels.
+    next_sample = 0;
+    ASSERT_TRUE(host->audio_open(8000, 2, &count_samples, nullptr));
+    host->advance_ns(250'000'000);
+    host->audio_close();
+    ASSERT_TRUE(host->audio_open(8000, 2, &count_samples, nullptr));
+    host->audio_close();
+    mono_value = -300;
+    ASSERT_TRUE(host->audio_open(4000, 1, &mono_samples, nullptr));
+    host->advance_ns(250'000'000);
+    ASSERT_TRUE(host->finish());
+
+    std::FILE* file = std::fopen("sessions.wav", "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<unsigned char> bytes(64 * 1024);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    const std::size_t data_bytes = 4000u * 4u;
+    ASSERT_EQ(bytes.size(), 44u + data_bytes + 12u + 2u * 24u);
+    EXPECT_EQ(le32_at(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ(le32_at(bytes, 24), 8000u);  // the first session's rate and channels
+    EXPECT_EQ(bytes[22], 2);
+    EXPECT_EQ(le32_at(bytes, 40), data_bytes);
+    auto sample = [&](std::size_t frame, int channel) {
+        const std::size_t at = 44 + frame * 4 + channel * 2;
+        return static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8));
+    };
+    EXPECT_EQ(sample(1999, 1), 3999);
+    EXPECT_EQ(sample(2000, 0), -300);
+    EXPECT_EQ(sample(3999, 1), -300);
+    // The cue points: where the first and the third session start.
+    const std::size_t cue = 44 + data_bytes;
+    EXPECT_EQ(std::string(bytes.begin() + cue, bytes.begin() + cue + 4), "cue ");
+    EXPECT_EQ(le32_at(bytes, cue + 8), 2u);
+    EXPECT_EQ(le32_at(bytes, cue + 12 + 20), 0u);
+    EXPECT_EQ(le32_at(bytes, cue + 36 + 20), 2000u);
 }
 
 namespace {
