@@ -1,6 +1,6 @@
 // Key scripts of the headless host: parsed, and the events checked to
 // come in time order (counted afresh after each wait) and each key event
-// to carry bytes.
+// (not a joystick move or a mark) to carry bytes.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             previous = 0;
             continue;
         }
-        if (event.time_ns < previous || (!event.is_joystick && event.bytes.empty()))
+        if (event.time_ns < previous || (!event.is_joystick && event.mark.empty() && event.bytes.empty()))
             std::abort();
         previous = event.time_ns;
     }
