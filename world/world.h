@@ -135,8 +135,9 @@ void world_free_objects();
 void world_add_rendered_room(room* r);
 // Empties rendered_rooms; the renderer calls it at the start of each frame.
 void world_clear_rendered_rooms();
-// Hands the renderer the world's drawn-room sink (world_clear does this at
-// every level start, after the renderer's own level start).
+// Hands the renderer the world's drawn-room sink, light selector and camera
+// room (world_clear does this at every level start, after the renderer's own
+// level start).
 void world_render_hooks_install();
 // Takes back what world_render_hooks_install handed the renderer and the
 // model loader, for a program that loads models without a world.

@@ -91,6 +91,7 @@ void world_render_hooks_install()
     render_set_drawn_room_hooks(world_clear_rendered_rooms,
                                 [](portal_room* r) { world_add_rendered_room(room_of(r)); });
     render_set_light_selector([](portal_room* r) { lights_select_for_room(room_of(r)); });
+    render_set_camera_room_query([]() -> portal_room* { return world.camera_room; });
     model_comment_reader = mesh_apply_comments;
 }
 
@@ -98,6 +99,7 @@ void world_render_hooks_remove()
 {
     render_set_drawn_room_hooks(nullptr, nullptr);
     render_set_light_selector(nullptr);
+    render_set_camera_room_query(nullptr);
     model_comment_reader = nullptr;
 }
 

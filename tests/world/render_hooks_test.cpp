@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/memory.h"
 #include "graphics/render/frame.h"
 #include "graphics/models/model.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/lights.h"
+#include "graphics/render/portals.h"
 #include "tests/world/world_fixture.h"
 #include "world/camera.h"
 #include "world/classes/light.h"
@@ -133,6 +135,61 @@ TEST_F(render_hooks, a_skinned_model_in_no_drawn_room_is_not_drawn)
     render_add_visible_rooms(1, rooms);
     render_view();
     EXPECT_EQ(outside.room_index, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A room west of the eye's narrow room whose box reaches into the view; it
+// is drawn, and its objects tick, only while the portal between the rooms
+// is in view. The portal lies in the wall x = -1 between z0 and z1.
+struct west_portal_case {
+    const char* what;
+    float z0, z1;
+    bool drawn;
+};
+
+const west_portal_case west_portal_cases[] = {
+    {"portal ahead of the eye", 2, 4, true},
+    {"portal behind the eye", -4, -2, false},
+};
+
+TEST_F(render_hooks, a_neighbour_is_drawn_and_active_only_through_its_portal)
+{
+    room* narrow = add_room("NARROW", {-1, -2, -5}, {1, 2, 5});
+    room* west = add_room("WEST", {-11, -2, -5}, {-1, 2, 15});
+    narrow->links[SIDE_W] = west;
+    west->links[SIDE_E] = narrow;
+    world.camera_room = narrow;
+    test_object* bat = make_object("", {-8, 0, 10});
+    ASSERT_EQ(bat->base.room, west);
+    for (const west_portal_case& c : west_portal_cases) {
+        SCOPED_TRACE(c.what);
+        const vec3 corners[] = {{-1, -1, c.z0}, {-1, 1, c.z0}, {-1, 1, c.z1}, {-1, -1, c.z1}};
+        const vec3* verts[] = {&corners[0], &corners[1], &corners[2], &corners[3]};
+        if (room_portal* last = narrow->portals[SIDE_W]) {
+            portal_free_verts(last);
+            mem_free(last);
+        }
+        narrow->portals[SIDE_W] = portal_read(verts, 4, vec3_zero);
+        draw({narrow, west});
+        EXPECT_EQ(rendered(), c.drawn ? std::vector<room*>{narrow, west} : std::vector<room*>{narrow});
+        objects_activate();
+        EXPECT_EQ(bat->base.active != 0, c.drawn);
+    }
+}
+
+// At a portal crossing the camera's room can lie wholly behind the eye; it
+// is still drawn and stays in the active room set.
+TEST_F(render_hooks, the_cameras_room_is_drawn_with_its_box_out_of_view)
+{
+    world.camera_room = behind_;
+    draw({behind_});
+    EXPECT_EQ(rendered(), std::vector<room*>{behind_});
+    objects_activate();
+    ASSERT_EQ(active_objects.room_count, 1);
+    EXPECT_EQ(active_objects.rooms[0], behind_);
 }
 
 }  // namespace
