@@ -174,7 +174,9 @@ TEST_F(render_hooks, a_neighbour_is_drawn_and_active_only_through_its_portal)
         }
         narrow->portals[SIDE_W] = portal_read(verts, 4, vec3_zero);
         draw({narrow, west});
-        EXPECT_EQ(rendered(), c.drawn ? std::vector<room*>{narrow, west} : std::vector<room*>{narrow});
+        const std::vector<room*> expected =
+            c.drawn ? std::vector<room*>{narrow, west} : std::vector<room*>{narrow};
+        EXPECT_EQ(rendered(), expected);
         objects_activate();
         EXPECT_EQ(bat->base.active != 0, c.drawn);
     }
