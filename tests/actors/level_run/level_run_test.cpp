@@ -108,7 +108,6 @@ protected:
         placement.scale = {1, 1, 1};
         placement_matrix(&placement.transform, &placement);
         player_create(&placement, yaw);
-        render_set_camera_room_query([]() -> portal_room* { return world.camera_room; });
         world_seed_rendered_rooms(world.camera_room);
         return world.current_player;
     }

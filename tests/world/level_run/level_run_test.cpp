@@ -171,8 +171,6 @@ TEST_F(level_run, a_ball_rolls_round_the_hall_with_the_camera_on_it)
         make_ball();
         camera_hooks.player_state = ball_state;
         world.camera_room = world.start_room;
-        // The renderer follows the world's camera room, not the demo's.
-        render_set_camera_room_query([]() -> portal_room* { return world.camera_room; });
         world_seed_rendered_rooms(world.start_room);
         size_t next_golden = 0;
         float lowest = 1e9f;
