@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// The run-time library's 15-bit generator (crt_rand), below every library
+// The run-time library's 15-bit generator's step, below every library
 // so that the emulator uses it too.
 #include "base/crt_random.h"
 
@@ -16,5 +16,12 @@ void random_seed(uint32_t n);
 struct random_record {
     // The generator's state (0 at program start).
     uint32_t random_state = 0;
+    // The run-time library generator's state behind crt_rand (1 at
+    // program start, as if crt_srand(1) had run).
+    uint32_t crt_rand_state = 1;
 };
 extern random_record game_random;
+
+// The run-time library's generator as the game uses it: 0..CRT_RAND_MAX.
+inline int crt_rand() { return crt_rand_next(game_random.crt_rand_state); }
+inline void crt_srand(uint32_t seed) { game_random.crt_rand_state = seed; }

@@ -167,9 +167,9 @@ void hw_init()
 {
     // The random table comes from the 15-bit generator seeded with 0, so
     // every run gives the same RANDOM sequence.
-    crt_srand(0);
+    uint32_t state = 0;
     for (auto& entry : memory.random_table)
-        entry = uint8_t(crt_rand() * 256 / CRT_RAND_MAX);
+        entry = uint8_t(crt_rand_next(state) * 256 / CRT_RAND_MAX);
 
     std::fill(memory.attr + 0xD000, memory.attr + 0xD500, ATTR_IO);
     std::fill(memory.attr + 0xD500, memory.attr + 0xD800, ATTR_ROM);

@@ -89,9 +89,9 @@ void pokey_snd_init(int input_clock, int output_rate, int chips)
 {
     sound_lock lock;
     // Bit 0 of the 15-bit generator's values from its start-up state.
-    crt_srand(1);
+    uint32_t state = 1;
     for (uint8_t& bit : poly17_bits)
-        bit = uint8_t(crt_rand() & 1);
+        bit = uint8_t(crt_rand_next(state) & 1);
     pokey_generator& g = pokey_state;
     g = {};
     g.chip_count = chips < 1 ? 1 : chips > POKEY_MAX_CHIPS ? POKEY_MAX_CHIPS : chips;

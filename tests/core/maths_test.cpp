@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/core_reset.h"
 #include "core/maths.h"
 #include "core/random.h"
 #include "tests/core/float_checks.h"
@@ -317,6 +318,16 @@ TEST(random, run_time_generator_sequence)
     for (int expected : {16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419})
         EXPECT_EQ(crt_rand(), expected);
     crt_srand(1);
+    EXPECT_EQ(crt_rand(), 16838);
+}
+
+TEST(random, core_reset_restores_both_generators)
+{
+    random_seed(7);
+    crt_srand(99);
+    (void)crt_rand();
+    core_reset();
+    EXPECT_EQ(random_int(1000), 0);
     EXPECT_EQ(crt_rand(), 16838);
 }
 
