@@ -42,6 +42,7 @@ void remove_scratch()
     std::error_code ignored;
     std::filesystem::current_path("/", ignored);
     std::filesystem::remove_all(scratch, ignored);
+    scratch.clear();
 }
 
 void enter_scratch()
@@ -55,7 +56,8 @@ void enter_scratch()
     }
     scratch = pattern;
     std::filesystem::current_path(scratch);
-    std::atexit(remove_scratch);
+    static const int registered = std::atexit(remove_scratch);
+    (void)registered;
 }
 
 }  // namespace
@@ -68,6 +70,8 @@ void fuzz_begin()
     exit_reset_guard();
     resource_reset();
 }
+
+void fuzz_end() { remove_scratch(); }
 
 bool fuzz_trapped(const std::function<void()>& fn)
 {

@@ -22,6 +22,9 @@ struct fuzz_exit {
 // path, in-memory reads.
 void fuzz_begin();
 
+// Leaves and removes the scratch directory (also done at exit).
+void fuzz_end();
+
 // Runs fn; an exit through the program's exit path (graceful_exit and its
 // forms, fatal_error, shutdown_exit) ends it quietly. Returns false when
 // it ended that way.
