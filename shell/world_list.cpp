@@ -106,7 +106,10 @@ int world_list_load()
 {
     count = 0;
     current = 0;
-    FILE* f = open_language_file(WORLD_LIST_NAME, "r");
+    // The one owner of the handle: it closes on every way out, a fatal
+    // error of a line included.
+    const file_ptr owned(open_language_file(WORLD_LIST_NAME, "r"));
+    FILE* f = owned.get();
     if (!f) {
         startup_flags.shell_mode = 0;
         return 0;
@@ -118,21 +121,16 @@ int world_list_load()
     while (read_world_line(f, &line)) {
         ++number;
         // A NUL byte is no part of a text line: the file is damaged.
-        if (line.find('\0') != std::string::npos) {
-            file_close(f);
+        if (line.find('\0') != std::string::npos)
             graceful_exitf("%s line %d: not a line of text", WORLD_LIST_NAME, number);
-        }
         world_entry e = last;
         if (!parse_world_line(line.c_str(), &e))
             continue;
-        if (count == MAX_WORLDS) {
-            file_close(f);
+        if (count == MAX_WORLDS)
             graceful_exitf("%s: more than %d worlds", WORLD_LIST_NAME, MAX_WORLDS);
-        }
         worlds[count++] = e;
         last = e;
     }
-    file_close(f);
     startup_flags.shell_mode = count != 1;
     return 1;
 }

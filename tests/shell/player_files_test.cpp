@@ -112,6 +112,28 @@ TEST_F(ProfileFiles, WorldListWithANulByteIsRefused)
     }
 }
 
+// Every fatal way out of the world list closes its file: a program that
+// traps the exit and reads damaged lists again and again (the fuzzer does)
+// keeps no descriptor.
+TEST_F(ProfileFiles, WorldListFatalsCloseTheFile)
+{
+    using namespace std::string_literals;
+    std::string many;
+    for (int i = 0; i <= MAX_WORLDS; ++i)
+        many += "w" + std::to_string(i) + " T\r\n";
+    const std::string damaged[] = {"a_base_name_of_sixteen HALLS\r\n", "world0 HALLS\r\n\0"s, many};
+    const auto open_descriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    const auto before = open_descriptors();
+    for (const std::string& text : damaged) {
+        write_file(WORLD_LIST_NAME, text);
+        for (int i = 0; i < 100; ++i)
+            run_to_exit([] { world_list_load(); });
+        EXPECT_EQ(open_descriptors(), before) << text.substr(0, 20);
+    }
+}
+
 TEST_F(ProfileFiles, PlayerFileFieldsSitAtTheirOffsets)
 {
     player_record rec;
