@@ -159,6 +159,18 @@ def reader_seeds(files, data):
     for name, value in [("irq5", b"A220 I5 D1"), ("irq2_as_9", b"A220 I2 D1 T4"),
                         ("sixteen_bit_dma", b"A220 I5 D5 H5 T6")]:
         put("emulator_blaster", "corpus", name, value)
+    with open(os.path.join(ROOT, "fuzz", "vurda_cfg", "corpus", "demo"), "rb") as f:
+        put("language_line", "corpus", "demo", f.read())
+    put("language_line", "corpus", "german", b"R320x200x256 0\r\nM9\r\nL1\r\n")
+    put("language_line", "corpus", "hex_and_out_of_range", b"l 0x3\nL-1\nL7\n")
+    put("joy_cfg", "corpus", "calibrated", b"3000 5000 3000 5000\n4000 4000\n3900 4100 3900 4100\n")
+    put("joy_cfg", "corpus", "thresholds_only", b"120 340 110 330\n")
+    put("joy_cfg", "corpus", "two_numbers", b"120 340\n")
+    # VURDA_CARD, VURDA_WIN95, VURDA_HEADLESS and VURDA_JOYSTICK.
+    for name, values in [("vga_win95_headless", [b"vga", b"1", b"1", b"-200,300,1"]),
+                         ("banked_window", [b"banked", b"0", b"0", b""]),
+                         ("refused_values", [b"default", b"yes", b"2", b"40000,0,1"])]:
+        put("environment", "corpus", name, SEP.join(values))
     put("text_file_contains", "corpus", "config_sys", b"DEVICE=C:\\DOS\\EMM386.EXE" + SEP
         + b"DEVICE=C:\\DOS\\HIMEM.SYS\r\ndevice=c:\\dos\\emm386.exe noems\r\nFILES=30\r\n")
     put("text_file_contains", "corpus", "autoexec_bat", b"SET BLASTER" + SEP

@@ -67,17 +67,6 @@ void handlers_remove()
     pc_enable_interrupts();
 }
 
-void joystick_thresholds_read()
-{
-    std::FILE* f = host_fopen(JOYSTICK_CONFIG_FILE, "r");
-    if (!f)
-        return;
-    joystick_state& j = joystick;
-    if (std::fscanf(f, "%d %d %d %d", &j.left, &j.right, &j.up, &j.down) == 4)
-        j.configured = 1;
-    std::fclose(f);
-}
-
 }  // namespace
 
 void timer_chain_call()
@@ -92,7 +81,7 @@ int display_open()
     video.frame_buffer = video.frame_buffers[0];
     frame_buffers_clear();
     std::memset(key_ring.key_down, 0, sizeof key_ring.key_down);
-    joystick_thresholds_read();
+    joystick_config_read();
 
     wait_ms(3000);
     if (!set_video_mode(0x13) || !pc_linear_ptr(VIDEO_MEMORY, SCREEN_WIDTH * SCREEN_HEIGHT)) {

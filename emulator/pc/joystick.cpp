@@ -22,6 +22,21 @@ constexpr uint16_t GAME_PORT = 0x201;
 // Keys that take the joystick over while held.
 constexpr uint8_t joystick_keys[] = {0x1D, 0x48, 0x4B, 0x4D, 0x50, 0x52, 0x61, 0x72, 0x75, 0x77};
 
+}  // namespace
+
+void joystick_config_read()
+{
+    std::FILE* f = host_fopen(JOYSTICK_CONFIG_FILE, "r");
+    if (!f)
+        return;
+    joystick_state& j = joystick;
+    if (std::fscanf(f, "%d %d %d %d", &j.left, &j.right, &j.up, &j.down) == 4)
+        j.configured = 1;
+    std::fclose(f);
+}
+
+namespace {
+
 void calibration_write()
 {
     std::FILE* f = host_fopen(JOYSTICK_CONFIG_FILE, "w");

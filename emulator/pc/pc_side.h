@@ -48,6 +48,8 @@ void key_event();
 bool joy_detect();
 void joy_read();
 void joy_update();
+// The thresholds of joy.cfg (left right up down), when it has them.
+void joystick_config_read();
 
 // The interrupt handlers (interrupt 9 and interrupt 8).
 void kbd_irq();

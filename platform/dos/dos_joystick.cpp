@@ -110,18 +110,8 @@ bool wait_for_release()
 
 void read_language_line()
 {
-    std::FILE* file = dos_fopen("vurda.cfg", "r");
-    if (!file)
+    if (!input_read_language())
         return;
-    char line[CONFIG_LINE_SIZE];
-    while (std::fgets(line, sizeof line, file)) {
-        if (std::toupper(static_cast<unsigned char>(line[0])) != 'L')
-            continue;
-        int value = 0;
-        if (std::sscanf(line + 1, "%i", &value) == 1)
-            platform_common.game_language = (value < 0 || value > 3) ? 0 : value;
-    }
-    std::fclose(file);
     while (!bios_key_waiting() && !quit_asked()) {
         const int result = input_calibrate_joystick();
         if (result == -1)
@@ -146,6 +136,22 @@ void input_shrink_limits(joystick_calibration_record& c)
     c.right -= unsigned(double(c.right - c.centre_x) * 0.05);
     c.top += unsigned(double(c.centre_y - c.top) * 0.05);
     c.bottom -= unsigned(double(c.bottom - c.centre_y) * 0.05);
+}
+
+bool input_read_language()
+{
+    const file_ptr file(dos_fopen("vurda.cfg", "r"));
+    if (!file)
+        return false;
+    char line[CONFIG_LINE_SIZE];
+    while (std::fgets(line, sizeof line, file.get())) {
+        if (std::toupper(static_cast<unsigned char>(line[0])) != 'L')
+            continue;
+        int value = 0;
+        if (std::sscanf(line + 1, "%i", &value) == 1)
+            platform_common.game_language = (value < 0 || value > 3) ? 0 : value;
+    }
+    return true;
 }
 
 void input_init() { read_language_line(); }

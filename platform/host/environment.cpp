@@ -81,14 +81,9 @@ host_headless_options headless_options_from_environment()
     check_writable("VURDA_TEXT_SCREEN", options.text_screen_path);
     check_writable("VURDA_AUDIO_WAV", options.audio_wav_path);
     options.virtual_clock = env_flag("VURDA_VIRTUAL_CLOCK");
-    if (std::string joystick = env("VURDA_JOYSTICK"); !joystick.empty()) {
-        int x = 0, y = 0;
-        unsigned buttons = 0;
-        if (std::sscanf(joystick.c_str(), "%d,%d,%u", &x, &y, &buttons) != 3 || x < -32768 || x > 32767 ||
-            y < -32768 || y > 32767)
+    if (std::string joystick = env("VURDA_JOYSTICK"); !joystick.empty())
+        if (!host_joystick_parse(joystick, options.joystick))
             environment_fault("VURDA_JOYSTICK wants x,y,buttons");
-        options.joystick = {true, x, y, buttons};
-    }
     options.keys_grace_ns = KEYS_GRACE_NS;
     options.end_on_interrupt = true;
     return options;
@@ -113,6 +108,17 @@ void note_headless_settings()
 }
 
 }  // namespace
+
+bool host_joystick_parse(const std::string& value, host_joystick& joystick)
+{
+    int x = 0, y = 0;
+    unsigned buttons = 0;
+    if (std::sscanf(value.c_str(), "%d,%d,%u", &x, &y, &buttons) != 3 || x < -32768 || x > 32767 || y < -32768 ||
+        y > 32767)
+        return false;
+    joystick = {true, x, y, buttons};
+    return true;
+}
 
 bool host_display_request_parse(const std::string& value, host_display_request& request)
 {

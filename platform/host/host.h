@@ -179,6 +179,9 @@ bool host_sdl_driver_shows_nothing(const std::string& driver);
 // any other value.
 enum class host_display_request { automatic, window, headless };
 bool host_display_request_parse(const std::string& value, host_display_request& request);
+// What VURDA_JOYSTICK gives ("x,y,buttons", axes -32768 to 32767): false,
+// and the joystick untouched, for anything else.
+bool host_joystick_parse(const std::string& value, host_joystick& joystick);
 // Whether a window could be seen, from DISPLAY, WAYLAND_DISPLAY and
 // SDL_VIDEODRIVER (each null when unset).
 bool host_display_available(const char* display, const char* wayland_display, const char* sdl_driver);
