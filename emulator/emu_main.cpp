@@ -19,12 +19,17 @@
 namespace emu {
 
 emu_machine emu_state;
+void (*emu_break_hook)() = nullptr;
 
 namespace {
 
 void break_check()
 {
-    if (cpu_regs.PC == (emu_state.emu_options.break_address & 0xFFFF))
+    if (cpu_regs.PC != (emu_state.emu_options.break_address & 0xFFFF))
+        return;
+    if (emu_break_hook)
+        emu_break_hook();
+    else
         monitor_enter();
 }
 

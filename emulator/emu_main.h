@@ -69,6 +69,11 @@ constexpr int CPU_WSYNC_SLICE = 20;
 // restores the PC. Returns the process exit status.
 int emu_main();
 
+// Called when the CPU stops at the break address; empty, the monitor is
+// entered. A seam for the fuzz target, which ends its run there; no reset
+// touches it.
+extern void (*emu_break_hook)();
+
 // Runs scanlines while emu_running is set.
 void emu_loop();
 

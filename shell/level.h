@@ -5,11 +5,11 @@
 
 // leave_level_request and death_movie_request live with the level state.
 #include "world/level_state.h"
+// LEVEL_LINE_SIZE lives with the level file's rooms.
+#include "world/rooms/level_rooms.h"
 
 // Bytes of the two names of a start record, terminator included.
 constexpr int START_NAME_SIZE = 32;
-// Longest line of a level file.
-constexpr int LEVEL_LINE_SIZE = 300;
 // Longest playlist name a level file may give (PREFLIC, PREFLICL, FLIC).
 constexpr int PLAYLIST_NAME_SIZE = 32;
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include <vector>
+
 #include "actors/pathfind/mapman.h"
 #include "core/exit.h"
 #include "core/list.h"
@@ -28,6 +30,7 @@
 #include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/physics/surfaces.h"
+#include "world/rooms/level_rooms.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
@@ -44,29 +47,6 @@ void free_loading_art()
     loading_bar = loading_frame = nullptr;
 }
 
-zfile* open_level_file(const char* file)
-{
-    zfile* f = zopen(file, "r");
-    if (!f)
-        graceful_exitf("file not found:%s", file);
-    return f;
-}
-
-bool skipped_line(const char* line) { return line[0] == '#' || std::strlen(line) <= 4; }
-
-// A ROOM line names the room, its origin x y z and its six links, or no
-// links at all; anything short of that is a damaged line.
-void check_room_line(const char* line, const char* file, int number)
-{
-    char keyword[LEVEL_LINE_SIZE], name[LEVEL_LINE_SIZE], links[ROOM_SIDES][LEVEL_LINE_SIZE];
-    float x, y, z;
-    const int fields =
-        std::sscanf(line, "%299s %299s %f %f %f %299s %299s %299s %299s %299s %299s", keyword, name, &x, &y,
-                    &z, links[0], links[1], links[2], links[3], links[4], links[5]);
-    if (fields < 5 || (fields > 5 && fields < 5 + ROOM_SIDES))
-        graceful_exitf("%s line %d: a ROOM line needs a name, x y z and six links or none", file, number);
-}
-
 // Copies a playlist name; one that does not fit is refused.
 void set_playlist(char* out, const char* name)
 {
@@ -77,26 +57,15 @@ void set_playlist(char* out, const char* name)
     std::strcpy(out, name);
 }
 
-void add_room(const char* name, const vec3& origin, int loading_screen)
+void add_room(const level_room_line& line, int loading_screen)
 {
-    const size_t length = std::strlen(name);
-    if (length == 0 || length > ROOM_NAME_LEN)
-        graceful_exit("room name syntax");
     if (!world.room_list && loading_screen) {
         title_screen(0, 1);
         loading_bar = load_bitmap("pbar", 0, 1, 0, 0);
         loading_frame = load_bitmap("healthfr", 0, 1, 0, 0);
         level_progress_draw(0);
     }
-    room* r = room_alloc();
-    for (size_t i = 0; i < length; ++i)
-        r->name[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
-    r->sound = -1;
-    room** tail = &world.room_list;
-    while (*tail)
-        tail = &(*tail)->next;
-    *tail = r;
-    room_load_geometry(r, origin);
+    room* r = level_room_add(line);
     // The first room's mesh places the level's start point.
     if (!level_state.checkpoint_room) {
         level_state.checkpoint_room = r;
@@ -118,53 +87,23 @@ void add_object(const char* line, const char* file, int number)
     list_push(&world.objects, object);
 }
 
-void read_links(const char* file)
-{
-    zfile* f = open_level_file(file);
-    char line[LEVEL_LINE_SIZE];
-    while (zgets(line, sizeof line, f)) {
-        if (skipped_line(line))
-            continue;
-        char keyword[LEVEL_LINE_SIZE], name[LEVEL_LINE_SIZE], links[ROOM_SIDES][LEVEL_LINE_SIZE];
-        float x, y, z;
-        if (std::sscanf(line, "%299s %299s %f %f %f %299s %299s %299s %299s %299s %299s", keyword, name, &x,
-                        &y, &z, links[0], links[1], links[2], links[3], links[4], links[5]) != 11 ||
-            strcasecmp(keyword, "ROOM") != 0)
-            continue;
-        room* r = room_by_name(name);
-        if (!r)
-            continue;
-        for (int side = 0; side < ROOM_SIDES; ++side) {
-            r->links[side] = nullptr;
-            if (strcasecmp(links[side], "NULL") == 0)
-                continue;
-            r->links[side] = room_by_name(links[side]);
-            if (!r->links[side])
-                std::printf("link to room %s not found\n", links[side]);
-        }
-    }
-    zclose(f);
-}
-
 }  // namespace
 
 int level_file_read(char* pre_movie, const char* file, int loading_screen)
 {
-    zfile* f = open_level_file(file);
     int flic_played = 0;
-    char line[LEVEL_LINE_SIZE];
-    int number = 0;
-    bool line_start = true;
-    while (zgets(line, sizeof line, f)) {
-        // A line longer than the buffer comes in pieces; they count once.
-        number += line_start;
-        line_start = std::strchr(line, '\n') != nullptr;
-        if (skipped_line(line))
-            continue;
+    // The rooms are linked once all of them are made.
+    std::vector<level_room_line> rooms;
+    level_file_lines(file, [&](const char* line, int number) {
+        level_room_line room_line;
+        if (level_room_line_read(line, file, number, &room_line)) {
+            add_room(room_line, loading_screen);
+            rooms.push_back(room_line);
+            return;
+        }
         char keyword[LEVEL_LINE_SIZE] = "", name[LEVEL_LINE_SIZE] = "";
-        float x = 0, y = 0, z = 0;
-        if (std::sscanf(line, "%299s %299s %f %f %f", keyword, name, &x, &y, &z) < 1)
-            continue;
+        if (std::sscanf(line, "%299s %299s", keyword, name) < 1)
+            return;
         if (strcasecmp(keyword, "FLIC") == 0) {
             if (!flic_played && name[0]) {
                 fli_play_level(name);
@@ -183,13 +122,10 @@ int level_file_read(char* pre_movie, const char* file, int loading_screen)
             level_state.level_timer = float(std::atoi(name));
         } else if (strcasecmp(keyword, "OBJECT") == 0) {
             add_object(line, file, number);
-        } else if (strcasecmp(keyword, "ROOM") == 0) {
-            check_room_line(line, file, number);
-            add_room(name, {x, y, z}, loading_screen);
         }
-    }
-    zclose(f);
-    read_links(file);
+    });
+    for (const level_room_line& line : rooms)
+        level_room_link(line);
     return flic_played;
 }
 

@@ -13,9 +13,9 @@
 
 #include "core/maths.h"
 #include "graphics/models/material.h"
-#include "graphics/models/models_state.h"
 #include "graphics/raster/raster_interface.h"
 #include "graphics/raster/span_buffer.h"
+#include "graphics/render/bsp_draw.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/front_end.h"
 #include "graphics/render/frustum.h"
@@ -107,13 +107,8 @@ struct frame_state {
     std::vector<span_edge*> edge_slots;
     room_light lights[2];
     mat34 view;
+    material wall{};
 };
-
-int draw_clipped(int count, clip_vertex* v, void*)
-{
-    draw_polygon(count, v);
-    return 1;
-}
 
 void setup(frame_state& s, int width, int height, int bpp)
 {
@@ -138,10 +133,7 @@ void setup(frame_state& s, int width, int height, int bpp)
         for (int u = 0; u < 64; ++u)
             s.texture[v * 64 + u] = static_cast<uint8_t>((u ^ v) * 4 + 3);
     bench_use_texture(s.texture.data(), 6);
-    models.current_material.textured = -1;
-    models.current_material.texture = 0;
-    models.current_material.ambient = 0.3f;
-    models.current_material.diffuse = 1.0f;
+    s.wall = {0, -1, 1.0f, 0.3f, 1.0f, 0, 0, MATERIAL_TEXTURED | MATERIAL_DRAWN};
 
     s.room = make_room(8);
     s.eye.resize(s.room.world.size());
@@ -172,33 +164,15 @@ void draw_frame(frame_state& s)
         float d = n.x * a.x + n.y * a.y + n.z * a.z;
         if (d > -0.0001f)
             continue;  // faces away
-        polygon_state& ps = raster.polygon;
-        ps.normal[0] = n.x;
-        ps.normal[1] = n.y;
-        ps.normal[2] = n.z;
-        ps.dist = d;
-        ps.point[0] = a.x;
-        ps.point[1] = a.y;
-        ps.point[2] = a.z;
         vec3 u, v;
         mat34_rotate_vector(u, p.tex_u, s.view);
         mat34_rotate_vector(v, p.tex_v, s.view);
-        ps.tex_origin[0] = s.view.m[3][0];
-        ps.tex_origin[1] = s.view.m[3][1];
-        ps.tex_origin[2] = s.view.m[3][2];
-        ps.tex_u[0] = u.x;
-        ps.tex_u[1] = u.y;
-        ps.tex_u[2] = u.z;
-        ps.tex_v[0] = v.x;
-        ps.tex_v[1] = v.y;
-        ps.tex_v[2] = v.z;
-        ps.ambient = models.current_material.ambient;
-        ps.diffuse = models.current_material.diffuse;
+        const vec3 origin{s.view.m[3][0], s.view.m[3][1], s.view.m[3][2]};
         for (int k = 0; k < 4; ++k) {
             int vi = p.v[k];
             verts[k] = {&s.eye[vi].x, &s.projected[vi], &s.edge_slots[p.edge[k]]};
         }
-        clip_polygon(4, verts, draw_clipped, nullptr, render.frustum.plane_count, render.frustum.planes);
+        bsp_emit_polygon(4, verts, n, d, a, origin, u, v, &s.wall);
     }
     spanbuf_flush();
 }

@@ -1,9 +1,10 @@
 // The emulator's images: the input is a binary-load file, loaded over the
 // demo's RAM image under our OS image (both read by the image loader from
 // the build's data), and the machine then runs a few frames from its
-// reset vector. A slice that stops at the monitor's break address ends
-// the run instead of entering the monitor, so the monitor is never
-// reached, whatever the input's code does.
+// reset vector through the emulator's own scanline loop. A slice that
+// stops at the monitor's break address ends the run instead of entering
+// the monitor, so the monitor is never reached, whatever the input's code
+// does.
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -26,58 +27,22 @@ namespace {
 
 constexpr int FRAMES = 4;
 
-// One slice of the CPU; false when it stopped at the break address.
-bool slice(int budget)
-{
-    emu_state.cpu_budget = budget;
-    cpu_run();
-    return cpu_regs.PC != (emu_state.emu_options.break_address & 0xFFFF);
-}
+struct break_reached {};
 
-// The scanline loop's line, with the break check ending the run.
-bool scanline_step(bool& frame_done)
-{
-    ++emu_state.scanline;
-    if (emu_state.pending_interrupts & PENDING_NMI)
-        cpu_nmi();
-    else if (emu_state.pending_interrupts & PENDING_IRQ)
-        cpu_irq();
-    if (!emu_state.wsync_pending) {
-        if (!slice(CPU_SLICE))
-            return false;
-        if (!emu_state.wsync_pending) {
-            random_step();
-            if (!slice(CPU_SLICE))
-                return false;
-        }
-    }
-    random_step();
-    if (emu_state.wsync_pending) {
-        emu_state.wsync_pending = 0;
-        if (!slice(CPU_WSYNC_SLICE))
-            return false;
-    }
-    speaker_tick();
-    if (key_ring.key_pending)
-        key_event();
-    antic_scanline(emu_state.scanline);
-    frame_done = emu_state.scanline == LAST_SCANLINE;
-    return true;
-}
+void end_at_break() { throw break_reached{}; }
 
 void run(std::span<const uint8_t> input)
 {
     emu_state_reset();
+    emu_break_hook = end_at_break;
     load_rom_ram_images();
     load_binary_segments(input);
     hw_init();
     cpu_regs.A = cpu_regs.X = cpu_regs.Y = cpu_regs.S = 0xFF;
     cpu_regs.PC = mem_word(0xFFFC);
     for (int frame = 0; frame < FRAMES; ++frame) {
-        bool done = false;
-        while (!done)
-            if (!scanline_step(done))
-                return;
+        while (!emu_scanline_step()) {
+        }
         frame_buffers_swap();
         emu_state.scanline = -1;
         ++emu_state.frame_count;
@@ -99,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         run({data, size});
     } catch (const emu_exit&) {
+    } catch (const break_reached&) {
     }
     return 0;
 }

@@ -83,8 +83,6 @@ int emit_clipped(int count, clip_vertex* v, void*)
     return 1;
 }
 
-// Sets the current polygon state (plane towards the eye, texture state,
-// material) and clips the polygon to the current planes.
 // Reflective materials: the texture slides with the viewer.
 void reflection_adjust(const material* mat, const vec3& normal, float dist, vec3& origin, vec3& u, vec3& v)
 {
@@ -96,8 +94,10 @@ void reflection_adjust(const material* mat, const vec3& normal, float dist, vec3
     v = vscale(v, k);
 }
 
-void emit_polygon(int count, clip_vertex* verts, const vec3& normal, float dist, const vec3& point,
-                  vec3 origin, vec3 u, vec3 v, const material* mat)
+}  // namespace
+
+void bsp_emit_polygon(int count, clip_vertex* verts, const vec3& normal, float dist, const vec3& point,
+                      vec3 origin, vec3 u, vec3 v, const material* mat)
 {
     material_set_current(mat);
     polygon_state& ps = raster.polygon;
@@ -121,6 +121,8 @@ void emit_polygon(int count, clip_vertex* verts, const vec3& normal, float dist,
     ps.diffuse = mat->diffuse;
     clip_polygon(count, verts, emit_clipped, nullptr, render.frustum.plane_count, render.frustum.planes);
 }
+
+namespace {
 
 struct room_walk {
     const mat34* matrix;
@@ -162,7 +164,7 @@ void draw_room_polygon(mesh_polygon& p, const bsp_node& node, bool along, const 
     vec3 normal = along ? node.eye_normal : vscale(node.eye_normal, -1);
     float dist = along ? node.eye_distance : -node.eye_distance;
     reflection_adjust(&p.mat, normal, dist, origin, u, v);
-    emit_polygon(n, verts, normal, dist, node.eye_point, origin, u, v, &p.mat);
+    bsp_emit_polygon(n, verts, normal, dist, node.eye_point, origin, u, v, &p.mat);
 }
 
 void draw_graft_rings(graft_polygon* rings, const graft_node& node, bool along)
@@ -175,7 +177,7 @@ void draw_graft_rings(graft_polygon* rings, const graft_node& node, bool along)
         clip_vertex verts[MAX_CLIP_POLY_VERTS];
         for (int k = 0; k < g->count; ++k)
             verts[k] = {&g->points[k].x, nullptr, nullptr};
-        emit_polygon(g->count, verts, normal, dist, node.point, g->tex_origin, g->tex_u, g->tex_v, g->mat);
+        bsp_emit_polygon(g->count, verts, normal, dist, node.point, g->tex_origin, g->tex_u, g->tex_v, g->mat);
     }
 }
 

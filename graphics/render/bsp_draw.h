@@ -11,6 +11,8 @@
 
 #include "core/maths.h"
 
+struct clip_vertex;
+struct material;
 struct mesh;
 struct model_instance;
 
@@ -35,6 +37,13 @@ registered_mesh* mesh_register(mesh* m, const mat34& eye_matrix);
 void mesh_draw(const registered_mesh* rm);
 void rigid_model_draw(model_instance* instance);
 void mesh_insert_part(const registered_mesh* room, mesh* part);
+
+// One polygon of eye-space vertices: sets the current polygon state (its
+// plane towards the eye through point, the texture origin and axes, the
+// material) and clips it to the current planes, which hand it to the span
+// buffer or, when translucent, to the translucent queue.
+void bsp_emit_polygon(int count, clip_vertex* verts, const vec3& normal, float dist, const vec3& point,
+                      vec3 origin, vec3 u, vec3 v, const material* mat);
 
 int registered_mesh_count();
 // Test hook: eye-space bounds of every graft polygon in registered mesh i;

@@ -1,20 +1,10 @@
 // The DOS program's movie files: opened along the search path as plain
 // files; its movies follow the DOS display rules.
-#include <unistd.h>
-
-#include "core/resource.h"
 #include "platform/common/movie_file.h"
+#include "platform/common/plain_movie_file.h"
 
-movie_file movie_file_open(const char* name)
-{
-    const int file = movie_open(name, DOS_O_BINARY);
-    return {file, file};
-}
+movie_file movie_file_open(const char* name) { return plain_movie_file_open(name); }
 
-void movie_file_close(const movie_file& file)
-{
-    if (file.descriptor >= 0)
-        ::close(file.descriptor);
-}
+void movie_file_close(const movie_file& file) { plain_movie_file_close(file); }
 
 movie_platform_rules movie_platform() { return {}; }

@@ -77,51 +77,10 @@ void content_test::open_level_archive(const std::string& level)
 
 std::vector<level_room_line> content_test::level_rooms(const std::string& level)
 {
-    std::vector<level_room_line> rooms;
-    zfile* f = zopen((level + ".lev").c_str(), "r");
-    EXPECT_NE(f, nullptr);
-    if (!f)
-        return rooms;
-    char line[300];
-    while (zgets(line, sizeof line, f)) {
-        if (line[0] == '#' || std::strlen(line) <= 4)
-            continue;
-        char keyword[300], name[300], l[6][300];
-        float x, y, z;
-        if (std::sscanf(line, "%299s %299s %f %f %f %299s %299s %299s %299s %299s %299s", keyword, name, &x,
-                        &y, &z, l[0], l[1], l[2], l[3], l[4], l[5]) == 11 &&
-            strcasecmp(keyword, "ROOM") == 0) {
-            level_room_line r{name, {x, y, z}, {}};
-            for (int s = 0; s < 6; ++s)
-                r.links[s] = l[s];
-            rooms.push_back(r);
-        }
-    }
-    zclose(f);
-    return rooms;
+    return level_room_lines((level + ".lev").c_str());
 }
 
-void content_test::make_level_rooms(const std::string& level)
-{
-    const std::vector<level_room_line> lines = level_rooms(level);
-    room** tail = &world.room_list;
-    for (const level_room_line& line : lines) {
-        room* r = room_alloc();
-        std::snprintf(r->name, sizeof r->name, "%s", line.name.c_str());
-        r->sound = -1;
-        room_load_geometry(r, line.origin);
-        *tail = r;
-        tail = &r->next;
-    }
-    room* r = world.room_list;
-    for (const level_room_line& line : lines) {
-        for (int s = 0; s < ROOM_SIDES; ++s)
-            r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0
-                              ? nullptr
-                              : room_by_name(line.links[s].c_str());
-        r = r->next;
-    }
-}
+void content_test::make_level_rooms(const std::string& level) { level_rooms_make(level_rooms(level)); }
 
 void content_test::free_level()
 {

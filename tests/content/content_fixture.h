@@ -15,6 +15,7 @@
 #include "core/wpr_write.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_files.h"
+#include "world/rooms/level_rooms.h"
 
 constexpr const char* DEMO_WORLD = "world0";
 constexpr const char* DEMO_LEVEL = "world0";
@@ -26,12 +27,6 @@ std::vector<wpr_member> archive_members(const std::string& archive);
 bool is_dos_name(const std::string& name);
 // Makes a palette of 256 {blue, green, red} entries the game palette in force.
 void use_palette_bgr(const uint8_t (*palette)[3]);
-
-struct level_room_line {
-    std::string name;
-    vec3 origin;
-    std::string links[6];  // N S E W U D; "NULL" for none
-};
 
 class content_test : public ::testing::Test {
 protected:

@@ -37,6 +37,7 @@
 #include "world/draw_frame.h"
 #include "world/objects/object.h"
 #include "world/physics/physics.h"
+#include "world/rooms/level_rooms.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
@@ -54,40 +55,6 @@ constexpr int MAX_CANDIDATES = 31;
 std::string start_directory;
 std::vector<demo_placed> placed;
 int rooms_loaded;
-
-// ---- Level file --------------------------------------------------------------
-
-struct room_line {
-    std::string name;
-    vec3 origin;
-    std::string links[ROOM_SIDES];
-};
-
-// The ROOM lines of the level file, as the level loader reads them.
-std::vector<room_line> read_room_lines()
-{
-    std::vector<room_line> lines;
-    zfile* f = zopen((std::string(LEVEL) + ".lev").c_str(), "r");
-    if (!f)
-        graceful_exitf("file not found:%s.lev", LEVEL);
-    char text[300];
-    while (zgets(text, sizeof text, f)) {
-        if (text[0] == '#' || std::strlen(text) <= 4)
-            continue;
-        char keyword[300], name[300], l[ROOM_SIDES][300];
-        float x, y, z;
-        const int got = std::sscanf(text, "%299s %299s %f %f %f %299s %299s %299s %299s %299s %299s", keyword,
-                                    name, &x, &y, &z, l[0], l[1], l[2], l[3], l[4], l[5]);
-        if (got < 5 || strcasecmp(keyword, "ROOM") != 0)
-            continue;
-        room_line r{name, {x, y, z}, {}};
-        for (int s = 0; s < ROOM_SIDES; ++s)
-            r.links[s] = got == 11 ? l[s] : "NULL";
-        lines.push_back(r);
-    }
-    zclose(f);
-    return lines;
-}
 
 // ---- Objects -----------------------------------------------------------------
 
@@ -219,25 +186,8 @@ void (*room_file_loader)(room* r) = nullptr;
 
 void load_rooms()
 {
-    const std::vector<room_line> lines = read_room_lines();
-    room** tail = &world.room_list;
-    for (const room_line& line : lines) {
-        room* r = static_cast<room*>(mem_calloc(1, sizeof(room)));
-        for (size_t i = 0; i < line.name.size() && i < ROOM_NAME_LEN; ++i)
-            r->name[i] = char(std::toupper(static_cast<unsigned char>(line.name[i])));
-        r->sound = -1;
-        *tail = r;
-        tail = &r->next;
-        room_load_geometry(r, line.origin);
-    }
-    room* r = world.room_list;
-    for (const room_line& line : lines) {
-        for (int s = 0; s < ROOM_SIDES; ++s)
-            r->links[s] = strcasecmp(line.links[s].c_str(), "NULL") == 0
-                              ? nullptr
-                              : room_by_name(line.links[s].c_str());
-        r = r->next;
-    }
+    // The ROOM lines as the level loader reads them.
+    level_rooms_make(level_room_lines((std::string(LEVEL) + ".lev").c_str()));
     rooms_loaded = 0;
     for (room* each = world.room_list; each; each = each->next) {
         if (world_objects)

@@ -1,0 +1,96 @@
+#include "world/rooms/level_rooms.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/exit.h"
+#include "core/resource.h"
+#include "world/rooms/room.h"
+#include "world/world.h"
+
+void level_file_lines(const char* file, const std::function<void(const char* line, int number)>& fn)
+{
+    const zfile_ptr f(zopen(file, "r"));
+    if (!f)
+        graceful_exitf("file not found:%s", file);
+    char line[LEVEL_LINE_SIZE];
+    int number = 0;
+    bool line_start = true;
+    while (zgets(line, sizeof line, f.get())) {
+        number += line_start;
+        line_start = std::strchr(line, '\n') != nullptr;
+        if (line[0] == '#' || std::strlen(line) <= 4)
+            continue;
+        fn(line, number);
+    }
+}
+
+bool level_room_line_read(const char* line, const char* file, int number, level_room_line* out)
+{
+    char keyword[LEVEL_LINE_SIZE], name[LEVEL_LINE_SIZE], links[ROOM_SIDES][LEVEL_LINE_SIZE];
+    float x = 0, y = 0, z = 0;
+    const int fields =
+        std::sscanf(line, "%299s %299s %f %f %f %299s %299s %299s %299s %299s %299s", keyword, name, &x, &y,
+                    &z, links[0], links[1], links[2], links[3], links[4], links[5]);
+    if (fields < 1 || strcasecmp(keyword, "ROOM") != 0)
+        return false;
+    if (fields < 5 || (fields > 5 && fields < 5 + ROOM_SIDES))
+        graceful_exitf("%s line %d: a ROOM line needs a name, x y z and six links or none", file, number);
+    *out = level_room_line{name, {x, y, z}, fields == 5 + ROOM_SIDES, {}};
+    for (int side = 0; side < ROOM_SIDES; ++side)
+        out->links[side] = out->linked ? links[side] : "NULL";
+    return true;
+}
+
+std::vector<level_room_line> level_room_lines(const char* file)
+{
+    std::vector<level_room_line> lines;
+    level_file_lines(file, [&](const char* text, int number) {
+        level_room_line line;
+        if (level_room_line_read(text, file, number, &line))
+            lines.push_back(line);
+    });
+    return lines;
+}
+
+room* level_room_add(const level_room_line& line)
+{
+    if (line.name.empty() || line.name.size() > size_t(ROOM_NAME_LEN))
+        graceful_exit("room name syntax");
+    room* r = room_alloc();
+    for (size_t i = 0; i < line.name.size(); ++i)
+        r->name[i] = char(std::toupper(static_cast<unsigned char>(line.name[i])));
+    r->sound = -1;
+    room** tail = &world.room_list;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = r;
+    room_load_geometry(r, line.origin);
+    return r;
+}
+
+void level_room_link(const level_room_line& line)
+{
+    room* r = line.linked ? room_by_name(line.name.c_str()) : nullptr;
+    if (!r)
+        return;
+    for (int side = 0; side < ROOM_SIDES; ++side) {
+        r->links[side] = nullptr;
+        if (strcasecmp(line.links[side].c_str(), "NULL") == 0)
+            continue;
+        r->links[side] = room_by_name(line.links[side].c_str());
+        if (!r->links[side])
+            std::printf("link to room %s not found\n", line.links[side].c_str());
+    }
+}
+
+void level_rooms_make(const std::vector<level_room_line>& lines)
+{
+    for (const level_room_line& line : lines)
+        level_room_add(line);
+    for (const level_room_line& line : lines)
+        level_room_link(line);
+}
