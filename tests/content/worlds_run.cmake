@@ -36,3 +36,6 @@ play(bonus1 ${BONUS})
 # No key but a late one that keeps the run going: only the timer can end
 # this level.
 play(bonus0 ${IDLE})
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})

@@ -15,3 +15,6 @@ file(WRITE ${WORK}/idle.txt "600000 up F12\n")
 e2e_run_vurda(${WORK} ${WORK}/idle.txt -P${RECORDING} -S -W${ARCHIVE} ${LEVEL})
 e2e_expect_level_end("${log}" ${LEVEL} ${END_ROOM} ${TIMING})
 e2e_expect_golden(${WORK}/last.png ${GOLDEN})
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})

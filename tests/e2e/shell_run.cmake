@@ -45,3 +45,6 @@ foreach(run play demo)
     endif()
   endif()
 endforeach()
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})

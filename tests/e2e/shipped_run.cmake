@@ -26,3 +26,6 @@ e2e_expect_level_end("${log}" ${LEVEL} ${END_ROOM} ${TIMING})
 wav_sessions_heard(${wav} ${LEVELS} "a level of the run")
 
 e2e_expect_golden(${WORK}/last.png ${GOLDEN})
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})

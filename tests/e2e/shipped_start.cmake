@@ -39,3 +39,6 @@ else()
     message(FATAL_ERROR "winvurda showed no exit text in a box:\n${err}")
   endif()
 endif()
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})

@@ -58,3 +58,6 @@ foreach(run ${runs})
     endif()
   endif()
 endforeach()
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})

@@ -49,3 +49,11 @@ if(SCREENSHOT AND EXISTS ${SCREENSHOT})
     message(FATAL_ERROR "${SCREENSHOT} is not a PNG")
   endif()
 endif()
+
+# A run that passed leaves nothing behind (a failed one keeps its files).
+if(SCREENSHOT)
+  file(REMOVE ${SCREENSHOT})
+endif()
+if(ALONE)
+  file(REMOVE ${VANTU})
+endif()

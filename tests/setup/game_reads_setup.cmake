@@ -55,3 +55,6 @@ file(READ ${WORK}/errfile.txt log)
 if(NOT status EQUAL 0 OR NOT log MATCHES "Sound init failure")
   message(FATAL_ERROR "vurda ended with ${status} and did not miss its driver:\n${log}")
 endif()
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})

@@ -23,3 +23,6 @@ vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} KEYS ${KEYS} TIMEOUT 120 ENV 
 # script leaves 6 s after it. The rooms have no objects, so the music is
 # all there is to hear.
 wav_second_heard(${wav} 3 "the fourth second of the level")
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})

@@ -21,3 +21,6 @@ vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} KEYS ${KEYS} VIRTUAL_CLOCK TI
 # The sound starts with the intro (after a 0.6 s fade), whose movie runs
 # 3.2 s: the second second is the movie's.
 wav_second_heard(${wav} 1 "the intro movie")
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})

@@ -36,3 +36,6 @@ message(STATUS "play1 ${play1_hash}\nplay2 ${play2_hash}")
 if(NOT play1_hash STREQUAL play2_hash)
   message(FATAL_ERROR "two playbacks of one recording ended on different pictures")
 endif()
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})

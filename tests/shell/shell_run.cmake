@@ -36,3 +36,6 @@ foreach(line "START LEVEL TEXT: world0" "shutdown_exit:  (1)")
     message(FATAL_ERROR "the log lacks '${line}'\n${log}")
   endif()
 endforeach()
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})

@@ -59,3 +59,6 @@ foreach(recorder vurda winvurda)
   endif()
   message(STATUS "${recorder}'s recording ends alike in both:\n${${recorder}_in_vurda_end}")
 endforeach()
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})
