@@ -166,6 +166,15 @@ def reader_seeds(files, data):
     put("joy_cfg", "corpus", "calibrated", b"3000 5000 3000 5000\n4000 4000\n3900 4100 3900 4100\n")
     put("joy_cfg", "corpus", "thresholds_only", b"120 340 110 330\n")
     put("joy_cfg", "corpus", "two_numbers", b"120 340\n")
+    with open(os.path.join(ROOT, "emulator", "rom", "disk.txt"), "rb") as f:
+        put("mkdisk", "corpus", "demo_disk", b"DISK.TXT" + SEP + f.read())
+    put("mkdisk", "corpus", "two_files", b"GAME.DAT" + SEP + b"HIGH SCORES" + SEP + b"README" + SEP + b"plain text\n")
+    put("mkdisk", "corpus", "long_name", b"A_NAME_TOO_LONG.TEXT" + SEP + b"x\n")
+    with open(os.path.join(ROOT, "content", "world0", "world0.lev"), "rb") as f:
+        put("areagen", "corpus", "world0.lev", f.read())
+    put("areagen", "corpus", "two_rooms_one_unlinked",
+        b"ROOM HALL 0 0 0 NULL NULL NULL NULL NULL NULL\nROOM GARDEN 0 0 -14\n")
+    put("areagen", "corpus", "links_cut_short", b"ROOM HALL 0 0 0 GARDEN NOWHERE\n")
     # VURDA_CARD, VURDA_WIN95, VURDA_HEADLESS and VURDA_JOYSTICK.
     for name, values in [("vga_win95_headless", [b"vga", b"1", b"1", b"-200,300,1"]),
                          ("banked_window", [b"banked", b"0", b"0", b""]),

@@ -1,10 +1,15 @@
-// Level files (.lev): the input is read as the level FUZZ.lev, its rooms
-// made and linked; the rooms it names can be the two test rooms ROOMA and
-// ROOMB, whose meshes are in the archive beside it. Movies
-// are off, so no playlist is played. Then every room is freed.
+// Level files (.lev): the input is read as the level FUZZ.lev in the demo
+// world's first level, whose archive (world0.wpr of the build's data) is
+// the level archive, with the level's surfaces loaded as the level start
+// loads them: the rooms it names (the demo level's, or the two test rooms
+// ROOMA and ROOMB in the main archive beside the input) are made with
+// their meshes and portal lists and linked. Movies are off, so no
+// playlist is played. Then every room is freed.
+#include <filesystem>
 #include <string>
 
 #include "core/memory.h"
+#include "core/resource.h"
 #include "fuzz/support/fuzz_support.h"
 #include "graphics/models/model.h"
 #include "graphics/models/model_arena.h"
@@ -13,17 +18,9 @@
 #include "shell/config.h"
 #include "shell/level.h"
 #include "world/level_state.h"
+#include "world/physics/physics.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
-
-namespace {
-
-void rooms_free()
-{
-    room_list_free();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string room_b = fuzz_read_source("tests/shell/data/ROOMB.VRX");
     fuzz_begin();
     fuzz_archive({{"FUZZ.lev", fuzz_bytes(data, size)}, {"ROOMA.VRX", room_a}, {"ROOMB.VRX", room_b}});
+    static const bool copied = [] {
+        std::filesystem::copy_file(VURDA_DATA_DIR "/world0.wpr", "world0.wpr",
+                                   std::filesystem::copy_options::overwrite_existing);
+        return true;
+    }();
+    (void)copied;
+    resource_state.level_archive = wpr_open("world0.wpr");
     level_state = level_record{};
     world.room_list = nullptr;
     world.start_room = nullptr;
@@ -39,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     clump_registry_clear();
     model_cache_reset();
     fuzz_trapped([] {
+        phys_surfaces_load("world0");
         char pre_movie[PLAYLIST_NAME_SIZE] = "";
         level_file_read(pre_movie, "FUZZ.lev", 0);
     });
-    rooms_free();
+    room_list_free();
+    phys_surfaces_free();
     model_cache_free_all();
     clump_registry_clear();
     model_arena_free();
