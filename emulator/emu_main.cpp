@@ -15,6 +15,7 @@
 #include "emulator/video/antic.h"
 #include "emulator/video/frame_buffer.h"
 #include "emulator/video/video_state.h"
+#include "platform/host/host.h"
 
 namespace emu {
 
@@ -130,6 +131,15 @@ int emu_main()
     std::printf("\nVantu!  ATARI 8-bit Emulator.\n");
     std::fflush(stdout);
     emu_state_reset();  // the drive table empty: images come from the monitor
+    hdev_folder_prepare(host_data_folder());
+    // The images are read before the PC side takes the keyboard: a
+    // missing or faulty one ends the run with its reason at once.
+    try {
+        load_rom_ram_images();
+    } catch (const emu_exit& e) {
+        std::fprintf(stderr, "%s\n", e.message.c_str());
+        return e.code;
+    }
 
     if (joy_detect()) {
         std::printf("\nPC-joystick detected.\n");
@@ -148,17 +158,18 @@ int emu_main()
 
     int status = 0;
     try {
-        load_rom_ram_images();
         hw_init();
         cpu_regs.A = cpu_regs.X = cpu_regs.Y = cpu_regs.S = 0xFF;
         cpu_regs.PC = mem_word(0xFFFC);
         emu_state.start_time = clock_seconds();
         emu_loop();
     } catch (const emu_exit& e) {
+        // A cold reset's images: the reason first, before the shut-down.
+        std::fprintf(stderr, "%s\n", e.message.c_str());
+        std::fflush(stderr);
         status = e.code;
         display_close();
         sound_close();
-        std::fprintf(stderr, "%s\n", e.message.c_str());
         return status;
     }
     display_close();

@@ -27,11 +27,12 @@ constexpr const char* PROTECTED_FILES[] = {"os.obj", "m.bin", "vurda.bin", "joy.
 
 struct host_file_slot {
     std::FILE* file = nullptr;
-    int text = 0;  // a directory listing: line feeds read as end-of-line
+    int text = 0;          // a directory listing: line feeds read as end-of-line
+    std::string writing;   // the path of a file opened for writing
 };
 
 std::array<host_file_slot, HDEV_SLOTS> hdev_files;
-std::array<std::string, HDEV_UNITS> hdev_dirs = {"."};
+std::array<std::string, HDEV_UNITS> hdev_dirs = {HDEV_FOLDER};
 // Images loaded under names the guest's program chose (disks, files of
 // the monitor's L command), protected like the emulator's own files.
 std::vector<std::string> hdev_loaded_images;
@@ -144,6 +145,8 @@ uint8_t open_request(int k)
         if (std::filesystem::is_directory(*path, error))
             return OS_FILE_NOT_FOUND;
         slot.file = std::fopen(path->c_str(), writing ? "wb" : "rb");
+        if (slot.file && writing)
+            slot.writing = *path;
         return slot.file ? OS_DONE : OS_FILE_NOT_FOUND;
     }
     case OPEN_LIST:
@@ -168,18 +171,45 @@ const std::string& hdev_dir(int unit)
     return own.find_first_not_of(' ') == std::string::npos ? hdev_dirs[0] : own;
 }
 
+bool hdev_folder_prepare(const std::string& data_folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(HDEV_FOLDER, error);
+    if (!fs::is_directory(HDEV_FOLDER, error)) {
+        std::fprintf(stderr, "H: cannot make its folder '%s'\n", HDEV_FOLDER);
+        return false;
+    }
+    const fs::path seeded = fs::path(HDEV_FOLDER) / HDEV_SEED_FILE;
+    if (fs::exists(seeded, error))
+        return true;  // the guest's own copy, as it left it
+    fs::path seed = HDEV_SEED_FILE;
+    if (!fs::exists(seed, error) && !data_folder.empty())
+        seed = fs::path(data_folder) / HDEV_SEED_FILE;
+    if (fs::exists(seed, error))
+        fs::copy_file(seed, seeded, error);
+    return true;
+}
+
 void hdev_reset()
 {
     for (host_file_slot& slot : hdev_files)
         slot_close(slot);
-    hdev_dirs = {"."};
+    hdev_dirs = {HDEV_FOLDER};
     hdev_loaded_images.clear();
 }
 
 void hdev_protect(const std::string& path)
 {
-    if (!path.empty())
-        hdev_loaded_images.push_back(path);
+    if (path.empty())
+        return;
+    hdev_loaded_images.push_back(path);
+    // A handle opened before the file became an image writes no more.
+    for (host_file_slot& slot : hdev_files) {
+        std::error_code error;
+        if (slot.file && !slot.writing.empty() && std::filesystem::equivalent(slot.writing, path, error))
+            slot_close(slot);
+    }
 }
 
 std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing)

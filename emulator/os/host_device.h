@@ -1,9 +1,11 @@
 // The host-file device H:: PC files read and written through the OS's
 // central I/O, one slot per I/O control block. Units H0: to H8: each
 // have a folder; a unit without one uses the emulator's own H: folder
-// (unit 0, "." at start). Guest names never leave their folder: they
-// are plain file names, without separators or parent references, and
-// the emulator's own files cannot be overwritten.
+// (unit 0: HDEV_FOLDER under the current folder at start, so that the
+// game's data, the player's files and settings beside it are out of the
+// guest's reach). Guest names never leave their folder: they are plain
+// file names, without separators or parent references, and the
+// emulator's own files cannot be overwritten.
 #pragma once
 
 #include <optional>
@@ -15,6 +17,13 @@ constexpr int HDEV_SLOTS = 8;
 constexpr int HDEV_UNITS = 9;
 constexpr int HDEV_NAME_SIZE = 64;
 constexpr int HDEV_DIR_SIZE = 88;
+constexpr const char* HDEV_FOLDER = "host";
+constexpr const char* HDEV_SEED_FILE = "host.txt";
+
+// Makes H:'s own folder and, when it has no host.txt yet, copies the one
+// of the current folder or, without one there, of `data_folder` into it.
+// False, with the reason on stderr, when the folder cannot be made.
+bool hdev_folder_prepare(const std::string& data_folder);
 
 // The folder of a unit (0-8); a blank unit uses unit 0's folder.
 void hdev_set_dir(int unit, const std::string& folder);
@@ -26,7 +35,8 @@ void hdev_reset();
 
 // An image the emulator has loaded (a disk image attached to a drive, a
 // file the monitor loaded into memory): the guest may read that file
-// through H: but never replace it, under whatever name it reaches it.
+// through H: but never replace it, under whatever name it reaches it. A
+// slot that was writing to it is closed: later puts find no file.
 void hdev_protect(const std::string& path);
 
 // The PC path of a guest file name of a unit, or nothing when the name

@@ -94,11 +94,13 @@ int display_open()
     return 0;
 }
 
+// The PC's own handlers come back before the wait: while ours are in,
+// a headless run without keys to come counts the wait as one for keys.
 void display_close()
 {
+    handlers_remove();
     set_video_mode(0x03);
     wait_ms(500);
-    handlers_remove();
 }
 
 void monitor_enter()

@@ -13,6 +13,7 @@
 #include "emulator/memory_map.h"
 #include "emulator/os/host_device.h"
 #include "tests/emulator/emu_test_support.h"
+#include "tests/support/test_files.h"
 
 using namespace emu;
 
@@ -68,7 +69,11 @@ std::vector<uint8_t> get_all(int iocb)
 
 class HostDevice : public testing::Test {
 protected:
-    void SetUp() override { emu_test::machine_fresh(); }
+    void SetUp() override
+    {
+        emu_test::machine_fresh();
+        std::filesystem::create_directories(HDEV_FOLDER);
+    }
     void TearDown() override { hdev_reset(); }
 };
 
@@ -76,9 +81,9 @@ protected:
 
 TEST_F(HostDevice, ReadsAFileByteForByteInBinary)
 {
-    write_file("game.dat", std::string("A\n\x9b"
-                                       "Z",
-                                       4));
+    write_file("host/game.dat", std::string("A\n\x9b"
+                                            "Z",
+                                            4));
     EXPECT_EQ(open(1, "H:GAME.DAT", 4), 1);
     EXPECT_EQ(get_all(1), (std::vector<uint8_t>{'A', 0x0A, 0x9B, 'Z'}));
     // Past the end the status stays 136 with N set.
@@ -94,7 +99,67 @@ TEST_F(HostDevice, WritesAFileThroughPut)
         EXPECT_EQ(call(PUT, c), 1);
     EXPECT_EQ(call(CLOSE), 1);
     // Unit 1 has no folder of its own: it writes into the device's folder.
-    EXPECT_EQ(read_file("notes.txt"), "HI\x9b");
+    EXPECT_EQ(read_file("host/notes.txt"), "HI\x9b");
+}
+
+// H: keeps to a folder of its own under the current folder: what lies
+// beside it (the game's data, the player's files and settings) cannot be
+// reached, and the folder starts with host.txt from the current folder,
+// else from the data folder, and keeps the guest's own copy after that.
+TEST_F(HostDevice, KeepsToItsOwnFolderSeededWithHostTxt)
+{
+    std::filesystem::create_directories("own/data");
+    current_folder inside("own");
+    write_file("data/host.txt", "FROM DATA");
+    write_file("main.wpr", "GAME DATA");
+    const struct {
+        const char* beside;  // host.txt of the current folder (null: none)
+        const char* kept;    // host/host.txt before (null: none)
+        const char* seeded;
+    } cases[] = {
+        {nullptr, nullptr, "FROM DATA"},
+        {"BESIDE", nullptr, "BESIDE"},
+        {"BESIDE", "GUEST'S", "GUEST'S"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(HDEV_FOLDER);
+        std::filesystem::remove("host.txt");
+        if (c.beside)
+            write_file("host.txt", c.beside);
+        if (c.kept) {
+            std::filesystem::create_directory(HDEV_FOLDER);
+            write_file("host/host.txt", c.kept);
+        }
+        ASSERT_TRUE(hdev_folder_prepare(std::filesystem::absolute("data").string()));
+        EXPECT_EQ(open(1, "H:HOST.TXT", 4), 1) << c.seeded;
+        const std::vector<uint8_t> text = get_all(1);
+        EXPECT_EQ(std::string(text.begin(), text.end()), c.seeded);
+    }
+    EXPECT_EQ(open(2, "H:MAIN.WPR", 8), 1);
+    EXPECT_EQ(call(PUT, 'X'), 1);
+    EXPECT_EQ(call(CLOSE), 1);
+    EXPECT_EQ(read_file("host/main.wpr"), "X");
+    EXPECT_EQ(read_file("main.wpr"), "GAME DATA");
+    EXPECT_EQ(read_file("host.txt"), "BESIDE");
+}
+
+// A file opened for writing that then becomes an image (a disk attached
+// to a drive) takes no more bytes through the earlier handle.
+TEST_F(HostDevice, AHandleOpenedBeforeAnAttachWritesNoMore)
+{
+    EXPECT_EQ(open(1, "H:GAME.DAT", 8), 1);
+    EXPECT_EQ(call(PUT, 'A'), 1);
+    drive_attach("host/game.dat", 0);
+    memory.mem[0x2E] = 0x10;
+    EXPECT_EQ(call(PUT, 'B'), 163);
+    EXPECT_EQ(call(CLOSE), 1);
+    EXPECT_EQ(read_file("host/game.dat"), "A");
+    // Another file open for writing at the same time goes on.
+    EXPECT_EQ(open(2, "H:OTHER.DAT", 8), 1);
+    drive_attach("host/game.dat", 1);
+    EXPECT_EQ(call(PUT, 'C'), 1);
+    EXPECT_EQ(call(CLOSE), 1);
+    EXPECT_EQ(read_file("host/other.dat"), "C");
 }
 
 TEST_F(HostDevice, ListsMatchingFilesAsLines)
@@ -145,7 +210,7 @@ TEST_F(HostDevice, RequestsWithoutAFileOrBlock)
     EXPECT_EQ(call(STATUS), 146);
     EXPECT_EQ(open(1, "H:GAME.DAT", 5), 163);
     EXPECT_EQ(open(1, "H:MISSING.DAT", 4), 170);
-    write_file("game.dat", "x");
+    write_file("host/game.dat", "x");
     EXPECT_EQ(open(1, "H9:GAME.DAT", 4, 9), 170);
     request(8, 0, "H:GAME.DAT", 4);
     EXPECT_EQ(call(OPEN), 163);

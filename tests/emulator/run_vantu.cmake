@@ -1,9 +1,12 @@
 # Runs vantu without a window in a directory and checks its exit status,
 # its standard error and the screenshot it leaves.
-# cmake -DVANTU=<program> -DDIR=<dir> -DSTATUS=<0|nonzero> [-DKEYS=<script>]
+# cmake -DVANTU=<program> -DDIR=<dir> -DSTATUS=<0|nonzero|n> [-DKEYS=<script>]
 #       [-DERROR_TEXT=<text>] [-DSCREENSHOT=<png>] [-DNO_SCREENSHOT=1]
-#       [-DENVIRONMENT=NAME=value,...] [-DALONE=1] -P run_vantu.cmake
+#       [-DENVIRONMENT=NAME=value,...] [-DALONE=1]
+#       [-DOS_IMAGE=<os.obj> -DRAM_BYTES=<count>] -P run_vantu.cmake
 # ALONE: run a copy of vantu in DIR, away from any data folder.
+# OS_IMAGE, RAM_BYTES: DIR gets a copy of that OS image and an m.bin of
+# that many bytes.
 # The display variables are cleared first, so vantu decides for itself
 # that it runs headless unless ENVIRONMENT says otherwise.
 foreach(name DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER VURDA_HEADLESS VURDA_KEYS VURDA_SCREENSHOT
@@ -24,6 +27,11 @@ if(SCREENSHOT)
   file(REMOVE ${SCREENSHOT})
   set(ENV{VURDA_SCREENSHOT} ${SCREENSHOT})
 endif()
+if(OS_IMAGE)
+  file(COPY ${OS_IMAGE} DESTINATION ${DIR})
+  string(REPEAT "0" ${RAM_BYTES} ram)
+  file(WRITE ${DIR}/m.bin "${ram}")
+endif()
 if(ALONE)
   file(COPY ${VANTU} DESTINATION ${DIR})
   get_filename_component(name ${VANTU} NAME)
@@ -33,6 +41,9 @@ execute_process(COMMAND ${VANTU} WORKING_DIRECTORY ${DIR}
   RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE output TIMEOUT 120)
 if(STATUS STREQUAL "0" AND NOT status EQUAL 0)
   message(FATAL_ERROR "vantu ended with ${status}: ${errors}")
+endif()
+if(STATUS MATCHES "^[1-9][0-9]*$" AND NOT status EQUAL STATUS)
+  message(FATAL_ERROR "vantu ended with ${status}, not ${STATUS}: ${errors}")
 endif()
 if(STATUS STREQUAL "nonzero" AND (status EQUAL 0 OR NOT status MATCHES "^[0-9]+$"))
   message(FATAL_ERROR "vantu did not end with a non-zero status: ${status}: ${errors}")
