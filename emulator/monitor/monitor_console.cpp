@@ -7,8 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "emulator/emu_main.h"
 #include "emulator/monitor.h"
 #include "emulator/monitor/monitor_input.h"
+#include "emulator/pc/pc_side.h"
 #include "platform/pc/dpmi.h"
 
 namespace emu {
@@ -70,6 +72,8 @@ void pc_write(const char* text)
 }
 
 // A line typed on the PC's keyboard (int 16h), echoed, with backspace.
+// A quit request of the host (a closed window, SIGINT, SIGTERM) ends the
+// input and the emulator, as F3 does outside the monitor.
 int pc_read_char()
 {
     if (typed_position < typed_line.size())
@@ -81,6 +85,10 @@ int pc_read_char()
         regs.eax = 0x0000;
         if (!pc_dpmi_real_mode_interrupt(0x16, regs))
             return -1;
+        if (host_quit_requested()) {
+            emu_state.emu_running = 0;
+            return -1;
+        }
         const char c = char(regs.eax & 0xFF);
         if (c == '\r') {
             pc_write("\n");

@@ -1,7 +1,8 @@
 // The host: the one place where the programs meet the machine they really
 // run on. A display for graphics frames and 80x25 text screens, keys as
 // PC scan codes, a joystick, an audio stream and a clock. Two back ends
-// implement it: SDL2 (window, terminal text, real clock) and headless
+// implement it: SDL2 (window, text in the terminal or the window, real
+// clock) and headless
 // (frames kept in memory and saved as PNG, scripted keys, optional
 // virtual clock, audio to a null sink or a WAV file).
 //
@@ -76,6 +77,10 @@ public:
     virtual void present(const host_frame& frame);
     // Shows the text screen.
     virtual void present_text(const host_text_screen& screen);
+    // Text screens are drawn in the program's window and typed there
+    // (on) rather than in the terminal it was started from (off, the
+    // start). Only a back end with a window makes a difference.
+    virtual void show_text_in_window(bool) {}
     // The last graphics frame shown, as RGB (empty before the first).
     const host_rgb_image& last_frame() const;
     const host_text_screen& last_text() const { return last_text_; }

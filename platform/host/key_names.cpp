@@ -63,7 +63,81 @@ bool same_name(std::string_view a, std::string_view b)
     return true;
 }
 
+// The keys of a US keyboard that type characters: the key, its
+// character and its character with Shift. Letters are handled apart.
+struct character_key {
+    std::string_view name;
+    char plain, shifted;
+};
+constexpr std::array<character_key, 22> character_keys{{
+    {"1", '1', '!'},         {"2", '2', '@'},          {"3", '3', '#'},     {"4", '4', '$'},
+    {"5", '5', '%'},         {"6", '6', '^'},          {"7", '7', '&'},     {"8", '8', '*'},
+    {"9", '9', '('},         {"0", '0', ')'},          {"Minus", '-', '_'}, {"Equals", '=', '+'},
+    {"LBracket", '[', '{'},  {"RBracket", ']', '}'},   {"Semicolon", ';', ':'},
+    {"Apostrophe", '\'', '"'}, {"Grave", '`', '~'},    {"Backslash", '\\', '|'},
+    {"Comma", ',', '<'},     {"Period", '.', '>'},     {"Slash", '/', '?'}, {"Space", ' ', ' '},
+}};
+
+// The key name and Shift of an ASCII byte; an empty name for none.
+std::string_view key_of_ascii(unsigned char c, bool& shift)
+{
+    static constexpr std::string_view letters[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                                     "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                                     "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    shift = false;
+    if (c >= 'a' && c <= 'z')
+        return letters[c - 'a'];
+    if (c >= 'A' && c <= 'Z') {
+        shift = true;
+        return letters[c - 'A'];
+    }
+    for (const character_key& key : character_keys) {
+        if (c == static_cast<unsigned char>(key.plain))
+            return key.name;
+        if (c == static_cast<unsigned char>(key.shifted)) {
+            shift = true;
+            return key.name;
+        }
+    }
+    switch (c) {
+    case '\r':
+    case '\n': return "Enter";
+    case '\t': return "Tab";
+    case 0x7F:
+    case 0x08: return "Backspace";
+    case 0x1B: return "Esc";
+    default: return {};
+    }
+}
+
 }  // namespace
+
+void host_type_key(unsigned key, bool shift, std::vector<std::uint8_t>& codes)
+{
+    auto put = [&](unsigned k, bool release) {
+        if (k & PC_KEY_EXTENDED)
+            codes.push_back(0xE0);
+        codes.push_back(static_cast<std::uint8_t>((k & 0x7F) | (release ? 0x80 : 0)));
+    };
+    constexpr unsigned LEFT_SHIFT = 0x2A;
+    if (shift)
+        put(LEFT_SHIFT, false);
+    put(key, false);
+    put(key, true);
+    if (shift)
+        put(LEFT_SHIFT, true);
+}
+
+bool host_type_ascii(unsigned char c, std::vector<std::uint8_t>& codes)
+{
+    bool shift = false;
+    const std::string_view name = key_of_ascii(c, shift);
+    const int key = name.empty() ? -1 : host_key_by_name(name);
+    if (key < 0)
+        return false;
+    host_type_key(static_cast<unsigned>(key), shift, codes);
+    return true;
+}
 
 int host_key_by_name(std::string_view name)
 {

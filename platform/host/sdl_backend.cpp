@@ -1,6 +1,7 @@
 // The SDL back end: graphics in a window scaled with the picture's
-// aspect, text screens in the terminal, keys from both as set-1 scan
-// codes, the first joystick, SDL audio and the real clock.
+// aspect, text screens in the terminal (or in the window, when the
+// program asks), keys from both as set-1 scan codes, the first joystick,
+// SDL audio and the real clock.
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,12 +9,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <thread>
 
 #include "platform/host/host.h"
 #include "platform/host/key_names.h"
 #include "platform/host/terminal_text.h"
+#include "platform/host/text_render.h"
 
 namespace {
 
@@ -144,26 +147,31 @@ public:
     {
         host_backend::present(frame);
         in_text_mode_ = false;
+        text_shown_ = false;
         terminal_.release();
-        if (!open_window(frame))
-            return;
-        SDL_ShowWindow(window_);
-        const host_rgb_image& shown = last_frame();
-        SDL_UpdateTexture(texture_, nullptr, shown.rgb.data(), shown.width * 3);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        show(last_frame(), frame.aspect_x, frame.aspect_y);
     }
 
     void present_text(const host_text_screen& screen) override
     {
         host_backend::present_text(screen);
+        if (text_in_window_) {
+            in_text_mode_ = false;  // typed at the window
+            if (text_shown_ && std::memcmp(&shown_text_, &screen, sizeof screen) == 0)
+                return;
+            host_text_to_rgb(screen, text_picture_);
+            show(text_picture_, 4, 3);
+            shown_text_ = screen;
+            text_shown_ = true;
+            return;
+        }
         in_text_mode_ = true;
         if (window_)
             SDL_HideWindow(window_);  // text screens show in the terminal
         terminal_.draw(screen);
     }
+
+    void show_text_in_window(bool on) override { text_in_window_ = on; }
 
     bool next_scancode(std::uint64_t, std::uint8_t& code) override
     {
@@ -295,10 +303,23 @@ private:
             host->pull_(host->user_, reinterpret_cast<std::int16_t*>(stream), bytes / (2 * host->channels_));
     }
 
-    bool open_window(const host_frame& frame)
+    // Shows an RGB picture in the window, scaled to its aspect.
+    void show(const host_rgb_image& picture, int aspect_x, int aspect_y)
     {
-        int logical_w = frame.width;
-        int logical_h = frame.width * frame.aspect_y / (frame.aspect_x ? frame.aspect_x : 1);
+        if (picture.width == 0 || !open_window(picture.width, picture.height, aspect_x, aspect_y))
+            return;
+        SDL_ShowWindow(window_);
+        SDL_UpdateTexture(texture_, nullptr, picture.rgb.data(), picture.width * 3);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool open_window(int width, int height, int aspect_x, int aspect_y)
+    {
+        int logical_w = width;
+        int logical_h = width * aspect_y / (aspect_x ? aspect_x : 1);
         if (!window_) {
             // The window carries the name of the program that runs in it.
             window_ = SDL_CreateWindow(title_.empty() ? program_invocation_short_name : title_.c_str(),
@@ -311,12 +332,12 @@ private:
                 return false;
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         }
-        if (!texture_ || texture_w_ != frame.width || texture_h_ != frame.height) {
+        if (!texture_ || texture_w_ != width || texture_h_ != height) {
             if (texture_)
                 SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                         frame.width, frame.height);
-            texture_w_ = frame.width, texture_h_ = frame.height;
+            texture_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
+            texture_w_ = width, texture_h_ = height;
             SDL_RenderSetLogicalSize(renderer_, logical_w, logical_h);
         }
         return texture_ != nullptr;
@@ -336,6 +357,10 @@ private:
     std::deque<std::uint8_t> codes_;
     host_terminal terminal_;
     bool in_text_mode_ = false;
+    bool text_in_window_ = false;
+    bool text_shown_ = false;  // the window shows shown_text_
+    host_text_screen shown_text_;
+    host_rgb_image text_picture_;
     bool quit_ = false;
     bool focused_ = true;
     std::string title_;

@@ -53,65 +53,19 @@ void append_cell(std::string& out, std::uint8_t c)
         out += cp437_utf8(c);
 }
 
-void add_key(std::deque<std::uint8_t>& codes, unsigned key, bool shift)
+// Appends the codes of a key, or of the key that types an ASCII byte.
+void add_key(std::deque<std::uint8_t>& codes, unsigned key)
 {
-    auto put = [&](unsigned k, bool release) {
-        if (k & PC_KEY_EXTENDED)
-            codes.push_back(0xE0);
-        codes.push_back(static_cast<std::uint8_t>((k & 0x7F) | (release ? 0x80 : 0)));
-    };
-    if (shift)
-        put(0x2A, false);
-    put(key, false);
-    put(key, true);
-    if (shift)
-        put(0x2A, true);
+    std::vector<std::uint8_t> typed;
+    host_type_key(key, false, typed);
+    codes.insert(codes.end(), typed.begin(), typed.end());
 }
 
-// The key that types an ASCII character on a US keyboard, and whether Shift is needed.
-bool key_of_ascii(unsigned char c, unsigned& key, bool& shift)
+void add_ascii(std::deque<std::uint8_t>& codes, unsigned char c)
 {
-    static const char unshifted[] = "1234567890-=";
-    static const char shifted[] = "!@#$%^&*()_+";
-    shift = false;
-    std::string name;
-    if (c >= 'a' && c <= 'z')
-        name = std::string(1, static_cast<char>(c - 32));
-    else if (c >= 'A' && c <= 'Z')
-        name = std::string(1, static_cast<char>(c)), shift = true;
-    else if (const char* p = std::strchr(unshifted, c); p && c) {
-        key = 0x02 + static_cast<unsigned>(p - unshifted);
-        return true;
-    } else if (const char* q = std::strchr(shifted, c); q && c) {
-        key = 0x02 + static_cast<unsigned>(q - shifted);
-        shift = true;
-        return true;
-    } else {
-        switch (c) {
-        case '\r':
-        case '\n': name = "Enter"; break;
-        case '\t': name = "Tab"; break;
-        case 0x7F:
-        case 0x08: name = "Backspace"; break;
-        case ' ': name = "Space"; break;
-        case 0x1B: name = "Esc"; break;
-        case ',': name = "Comma"; break;
-        case '.': name = "Period"; break;
-        case '/': name = "Slash"; break;
-        case ';': name = "Semicolon"; break;
-        case '\'': name = "Apostrophe"; break;
-        case '[': name = "LBracket"; break;
-        case ']': name = "RBracket"; break;
-        case '\\': name = "Backslash"; break;
-        case '`': name = "Grave"; break;
-        default: return false;
-        }
-    }
-    int k = host_key_by_name(name);
-    if (k < 0)
-        return false;
-    key = static_cast<unsigned>(k);
-    return true;
+    std::vector<std::uint8_t> typed;
+    if (host_type_ascii(c, typed))
+        codes.insert(codes.end(), typed.begin(), typed.end());
 }
 
 }  // namespace
@@ -213,7 +167,7 @@ void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
                 }
             }
             if (name) {
-                add_key(codes, static_cast<unsigned>(host_key_by_name(name)), false);
+                add_key(codes, static_cast<unsigned>(host_key_by_name(name)));
                 i += used;
                 continue;
             }
@@ -222,9 +176,6 @@ void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
             interrupted_ = true;
             continue;
         }
-        unsigned key = 0;
-        bool shift = false;
-        if (key_of_ascii(c, key, shift))
-            add_key(codes, key, shift);
+        add_ascii(codes, c);
     }
 }

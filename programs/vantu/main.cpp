@@ -16,7 +16,9 @@ int main()
     ::setenv("BLASTER", "A220 I5 D1", 0);
     // The machine and its host start here, so that the paths the
     // environment gives are taken from the folder vantu was started in.
-    pc_host();
+    // The monitor's text screen is the PC's: in a window it is drawn and
+    // typed there, not in a terminal that a desktop start does not have.
+    pc_host().show_text_in_window(true);
     if (!host_enter_data_folder(emu::OS_IMAGE_FILE)) {
         pc_machine_shutdown();
         return 1;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pc_fixture.h"
+#include "platform/host/key_names.h"
 
 namespace {
 
@@ -111,4 +112,24 @@ TEST_F(keyboard_test, bios_keyboard_buffer_gives_characters_and_extended_keys)
             pc_dpmi_real_mode_interrupt(0x16, r);
         },
         ::testing::ExitedWithCode(3), "no key is left to come");
+}
+
+// What a terminal sends is typed on the PC's keyboard: every printable
+// character comes out of the BIOS as itself (the monitor's commands
+// include '?', ':' and '<', which take Shift).
+TEST_F(keyboard_test, every_printable_character_types_through_the_key_map)
+{
+    start(pc_card_default(), "");
+    for (unsigned char c = ' '; c <= '~'; ++c) {
+        std::vector<std::uint8_t> codes;
+        ASSERT_TRUE(host_type_ascii(c, codes)) << c;
+        pc_feed_scancodes(codes);
+        pc_real_mode_regs r;
+        r.eax = 0x0000;
+        ASSERT_TRUE(pc_dpmi_real_mode_interrupt(0x16, r));
+        EXPECT_EQ(static_cast<char>(r.eax & 0xFF), static_cast<char>(c)) << "typing '" << c << "'";
+    }
+    std::vector<std::uint8_t> none;
+    EXPECT_FALSE(host_type_ascii(0x80, none));
+    EXPECT_TRUE(none.empty());
 }
