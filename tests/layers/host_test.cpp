@@ -1,14 +1,17 @@
 // The headless host on its own: key scripts and the audio stream.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/host.h"
 #include "platform/host/key_script.h"
 #include "platform/host/terminal_text.h"
+#include "platform/host/text_render.h"
 
 TEST(key_script, lines_become_scan_code_bytes_at_their_times)
 {
@@ -309,4 +312,68 @@ TEST(sdl_host, without_an_audio_device_says_so_once_and_stays_silent)
     EXPECT_EQ(said.rfind("host: no audio device (", 0), 0u) << said;
     EXPECT_NE(said.find("); the run is silent\n"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// A text screen as the window shows it: each cell's glyph in its
+// attribute's colours, the cursor as a bar over the cell's last rows.
+TEST(text_render, cells_take_their_attribute_colours_and_the_cursor_a_bar)
+{
+    host_text_screen screen;
+    for (int i = 0; i < HOST_TEXT_COLUMNS * HOST_TEXT_ROWS; ++i)
+        screen.cells[static_cast<std::size_t>(i * 2)] = ' ', screen.cells[static_cast<std::size_t>(i * 2 + 1)] = 0x07;
+    screen.cells[0] = 0xDB;  // a full block: every pixel is ink
+    screen.cells[1] = 0x1E;  // yellow on blue
+    screen.cells[2] = '?';
+    screen.cells[3] = 0x1E;
+    screen.cursor_row = 0, screen.cursor_column = 1;
+    host_rgb_image picture;
+    host_text_to_rgb(screen, picture);
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 400);
+    auto pixel = [&](int x, int y) {
+        const std::uint8_t* p = &picture.rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
+        return std::vector<std::uint8_t>{p[0], p[1], p[2]};
+    };
+    const std::vector<std::uint8_t> yellow{0xFF, 0xFF, 0x55}, blue{0x00, 0x00, 0xAA}, black{0, 0, 0};
+    EXPECT_EQ(pixel(4, 8), yellow);   // the block
+    EXPECT_EQ(pixel(8, 0), blue);     // the '?' cell's top row is paper
+    EXPECT_EQ(pixel(12, 15), yellow);  // the cursor's bar under it
+    EXPECT_EQ(pixel(20, 15), black);  // the next cell: grey on black, no cursor
+    int ink = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 8; x < 16; ++x)
+            ink += pixel(x, y) == yellow;
+    EXPECT_GT(ink, 8);  // the question mark is drawn
+}
+
+// In the window: text screens stay out of the terminal, their keys come
+// from the window, and closing it asks the program to quit.
+TEST(sdl_host, text_in_the_window_takes_the_windows_keys)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto host = host_create_sdl();
+    ASSERT_NE(host, nullptr);
+    host->show_text_in_window(true);
+    host_text_screen screen;
+    screen.cells[0] = '>';
+    host->present_text(screen);
+    for (auto [type, scancode] : {std::pair{SDL_KEYDOWN, SDL_SCANCODE_LSHIFT}, {SDL_KEYDOWN, SDL_SCANCODE_SLASH},
+                                  {SDL_KEYUP, SDL_SCANCODE_SLASH}, {SDL_KEYUP, SDL_SCANCODE_LSHIFT}}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+    }
+    host->pump();
+    std::vector<std::uint8_t> codes;
+    for (std::uint8_t code = 0; host->next_scancode(host->now_ns(), code);)
+        codes.push_back(code);
+    EXPECT_EQ(codes, (std::vector<std::uint8_t>{0x2A, 0x35, 0xB5, 0xAA}));
+    EXPECT_FALSE(host->quit_requested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    host->pump();
+    EXPECT_TRUE(host->quit_requested());
 }
