@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/scratch_folder.h"
 #include "actors/actors_state.h"
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
@@ -28,10 +29,7 @@ void generate_demo_areas(benchmark::State& state)
         state.SkipWithError("build game_data first: the room meshes are missing");
         return;
     }
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vurda_area_bench";
-    std::filesystem::create_directories(scratch);
-    const std::filesystem::path start = std::filesystem::current_path();
-    std::filesystem::current_path(scratch);
+    const bench_scratch_folder scratch("vurda_area_bench", bench_scratch_folder::enter::yes);
     resource_state.loose_file_mode = 1;
     std::snprintf(resource_state.search_path, sizeof resource_state.search_path, "%s;%s;",
                   VURDA_WORLD0_ASSETS, sources.c_str());
@@ -62,8 +60,6 @@ void generate_demo_areas(benchmark::State& state)
     model_cache_free_all();
     clump_registry_clear();
     model_arena_free();
-    std::filesystem::current_path(start);
-    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // zopen of a 1 MB archive member and oat_load of a 10,000-line
 // attribute file, in a scratch directory of their own.
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,36 +8,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/scratch_folder.h"
 #include "core/oat.h"
 #include "core/resource.h"
 #include "core/wpr_write.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Moves into a fresh directory for the life of the benchmark.
-class scratch {
-public:
-    scratch() : previous_(fs::current_path())
-    {
-        dir_ = fs::temp_directory_path() / ("core_bench." + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    ~scratch()
-    {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-private:
-    fs::path previous_, dir_;
-};
-
 void BM_zopen_1mb_member(benchmark::State& state)
 {
-    scratch dir;
+    const bench_scratch_folder dir("core_bench", bench_scratch_folder::enter::yes);
     // Game data compresses: a texture-like megabyte of repeating runs with noise.
     std::mt19937 gen(1);
     wpr_member member{"TEXTURE.BIN", std::vector<unsigned char>(1 << 20)};
@@ -59,7 +38,7 @@ BENCHMARK(BM_zopen_1mb_member)->Unit(benchmark::kMillisecond);
 
 void BM_oat_load_10000_lines(benchmark::State& state)
 {
-    scratch dir;
+    const bench_scratch_folder dir("core_bench", bench_scratch_folder::enter::yes);
     std::string text;
     int lines = 0;
     for (int record = 0; lines < 10000; ++record) {

@@ -25,12 +25,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
+#include "bench/support/scratch_folder.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
@@ -60,30 +59,19 @@ const mode modes[] = {{320, 200, 256}, {640, 480, 65536}};
 
 std::string start_dir;
 
-// A folder of its own with a copy of the files the level reads; what the
+// A scratch folder with a copy of the files the level reads; what the
 // game writes there (the recording, its error file) goes with it.
 class scratch_data_folder {
 public:
     explicit scratch_data_folder(const char* level_archive)
     {
-        char pattern[] = "/tmp/vurda_shell_bench.XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            throw std::runtime_error("no scratch folder");
-        path_ = pattern;
         for (const char* name : {"main.wpr", level_archive, "vurda.gam", "vurda.cfg"})
-            std::filesystem::copy_file(std::filesystem::path(VURDA_DEMO_DATA_DIR) / name, path_ / name);
+            std::filesystem::copy_file(std::filesystem::path(VURDA_DEMO_DATA_DIR) / name, folder_.path() / name);
     }
-    ~scratch_data_folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    scratch_data_folder(const scratch_data_folder&) = delete;
-    scratch_data_folder& operator=(const scratch_data_folder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
-    std::filesystem::path path_;
+    bench_scratch_folder folder_{"vurda_shell_bench"};
 };
 
 // The platform layer's view of the game, as vurda's main installs it.

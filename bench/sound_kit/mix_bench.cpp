@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kits/sound/ail.h"
+#include "bench/support/scratch_folder.h"
 #include "kits/sound/output.h"
 #include "tools/writers/sound_writers.h"
 
@@ -48,10 +49,7 @@ xmidi_song chords()
 
 void mix_eight_voices_and_a_sequence(benchmark::State& state)
 {
-    const auto home = std::filesystem::current_path();
-    const auto folder = std::filesystem::temp_directory_path() / "vurda_sound_bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    const bench_scratch_folder folder("vurda_sound_bench", bench_scratch_folder::enter::yes);
     std::ofstream("BENCH.DIG", std::ios::binary) << driver_image_bytes(false, "Bench audio", {});
     std::ofstream("BENCH.MDI", std::ios::binary) << driver_image_bytes(true, "Bench synth", {});
     std::ofstream("DIG.INI", std::ios::binary) << driver_ini_text("Bench audio", "BENCH.DIG", {});
@@ -100,7 +98,6 @@ void mix_eight_voices_and_a_sequence(benchmark::State& state)
     AIL_shutdown();
     for (void* image : images)
         AIL_mem_free_lock(image);
-    std::filesystem::current_path(home);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/support/scratch_folder.h"
 #include "core/list.h"
 #include "core/memory.h"
 #include "core/oat.h"
@@ -67,8 +68,8 @@ void write_text(const std::filesystem::path& path, const char* text)
 
 void physics_step_1000(benchmark::State& state)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vurda_physics_bench";
-    std::filesystem::create_directories(dir);
+    const bench_scratch_folder scratch("vurda_physics_bench");
+    const std::filesystem::path& dir = scratch.path();
     vrx_write_room((dir / "ARENA.VRX").string(),
                    vrx_box("ARENA", {-20, 0, -20}, {20, 20, 20}, ROOM_CELLS, true));
     write_text(dir / "VURDA.SAT", "DEFAULT 0.7 0.5 TRUE 0 NULL 1 NULL\r\n");
