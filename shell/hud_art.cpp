@@ -2,6 +2,7 @@
 #include "shell/hud_art.h"
 
 #include <cstring>
+#include <span>
 
 #include "core/exit.h"
 #include "graphics/bitmap/bitmap.h"
@@ -13,10 +14,6 @@
 #include "shell/hud_values.h"
 
 hud_art_record hud_art_set;
-bitmap* hud_backtile = nullptr;
-bitmap* hud_topfr = nullptr;
-bitmap* hud_leftfr = nullptr;
-bitmap* hud_cornfr = nullptr;
 
 namespace {
 
@@ -30,6 +27,13 @@ const named_art panel_art[] = {
     {"healthfr", &hud_art_record::healthfr}, {"check", &hud_art_record::check},
     {"health2", &hud_art_record::health2},   {"pbar", &hud_art_record::pbar},
     {"hat", &hud_art_record::hat},           {"star", &hud_art_record::star},
+};
+
+const named_art border_art[] = {
+    {"backtile", &hud_art_record::backtile},
+    {"topfr", &hud_art_record::topfr},
+    {"leftfr", &hud_art_record::leftfr},
+    {"cornfr", &hud_art_record::cornfr},
 };
 
 // Black is transparent in the art drawn over other pictures; the border
@@ -75,6 +79,14 @@ template <size_t N> void free_cells(std::array<bitmap*, N>& cells)
     }
 }
 
+void free_named(hud_art_record& art, std::span<const named_art> table)
+{
+    for (const named_art& a : table) {
+        free_bitmap(art.*(a.slot));
+        art.*(a.slot) = nullptr;
+    }
+}
+
 }  // namespace
 
 void hud_load(int)
@@ -90,11 +102,9 @@ void hud_load(int)
     const char* lungs[4] = {"lung0", "lung1", "lung2", "lung3"};
     for (int i = 0; i < 4; ++i)
         art.lungs[size_t(i)] = load_keyed(lungs[i]);
-    hud_backtile = load_plain("backtile");
-    hud_topfr = load_plain("topfr");
-    hud_leftfr = load_plain("leftfr");
-    hud_cornfr = load_plain("cornfr");
-    vidsys.border = {hud_backtile, hud_topfr, hud_leftfr, hud_cornfr};
+    for (const named_art& a : border_art)
+        art.*(a.slot) = load_plain(a.name);
+    vidsys.border = {art.backtile, art.topfr, art.leftfr, art.cornfr};
     vidsys_hud.forget_drawn_values = hud_forget_drawn_values;
     art.loaded = 1;
     hud_panels_reset();
@@ -111,14 +121,8 @@ void hud_free()
     free_cells(art.large);
     free_cells(art.digits);
     free_cells(art.lungs);
-    for (const named_art& a : panel_art) {
-        free_bitmap(art.*(a.slot));
-        art.*(a.slot) = nullptr;
-    }
-    for (bitmap** b : {&hud_backtile, &hud_topfr, &hud_leftfr, &hud_cornfr}) {
-        free_bitmap(*b);
-        *b = nullptr;
-    }
+    free_named(art, panel_art);
+    free_named(art, border_art);
     art.loaded = 0;
 }
 

@@ -28,6 +28,11 @@ struct hud_art_record {
     bitmap* pbar = nullptr;
     bitmap* hat = nullptr;
     bitmap* star = nullptr;
+    // The view border's tile and frame edges (vidsys.border draws them).
+    bitmap* backtile = nullptr;
+    bitmap* topfr = nullptr;
+    bitmap* leftfr = nullptr;
+    bitmap* cornfr = nullptr;
 };
 
 extern hud_art_record hud_art_set;
