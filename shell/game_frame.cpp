@@ -127,7 +127,7 @@ void game_frame()
     ++raster.frame_counter;
     level_timer_update();
     air_supply_update();
-    death_movie_pending = level_state.death_movie_request;
+    state_machine.death_movie_pending = level_state.death_movie_request;
     level_state.death_movie_request = nullptr;
     game_frame_death();
     frame_timing();

@@ -39,8 +39,6 @@
 #include "world/world.h"
 #include "world/zones/zone_classes.h"
 
-const char* death_movie_pending = nullptr;
-
 namespace {
 
 // Every level reads its palette and texture list under this name.
@@ -130,7 +128,7 @@ void level_start(start_record* rec, int loading_screen)
         wpr_preload_sounds(resource_state.level_archive);
 
     level_state.death_movie_request = nullptr;
-    death_movie_pending = nullptr;
+    state_machine.death_movie_pending = nullptr;
     player_stars_reset();
     flag_zone_reset();
     attack_list_init();
@@ -199,9 +197,9 @@ void player_death()
 {
     spare_page saved = vidman_allocate_spare_page();
     vidman_copy_target_to_spare_page(saved);
-    if (death_movie_pending) {
-        cutscene_play(death_movie_pending);
-        death_movie_pending = nullptr;
+    if (state_machine.death_movie_pending) {
+        cutscene_play(state_machine.death_movie_pending);
+        state_machine.death_movie_pending = nullptr;
     } else {
         cutscene_play(player_motion_mode() == MOTION_SUBMERGED ? "vekdrown.flm" : "vekfaint.flm");
     }
@@ -224,7 +222,7 @@ void player_respawn()
     if (elsewhere)
         events_clear();
     level_state.death_movie_request = nullptr;
-    death_movie_pending = nullptr;
+    state_machine.death_movie_pending = nullptr;
     player_life_reset();
     world_seed_rendered_rooms(world.camera_room);
     world_reset();

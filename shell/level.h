@@ -48,10 +48,6 @@ void level_rooms_load(int loading_screen);
 // level_end; 0 while the level's objects are being created.
 int level_is_active();
 
-// The death movie the frame step took over from death_movie_request at
-// the end of the frame.
-extern const char* death_movie_pending;
-
 // The death: its movie, health 0, one life less.
 void player_death();
 // Back to the checkpoint with full health.

@@ -29,6 +29,9 @@ struct state_machine_record {
     // A level has started and its first frame is still to come (the
     // platform is told when it is shown: platform_level_shown).
     bool level_frame_pending = false;
+    // The death movie the frame step took over from death_movie_request
+    // at the end of the frame; the player's death plays it (null: none).
+    const char* death_movie_pending = nullptr;
 };
 extern state_machine_record state_machine;
 

@@ -95,6 +95,14 @@ TEST_F(FrameStep, GodCheatKeepsThePlayerAlive)
     EXPECT_EQ(level_state.live.lives, 3);
 }
 
+// A death movie taken over by the frame step does not outlive a reset.
+TEST_F(FrameStep, ResetForgetsThePendingDeathMovie)
+{
+    state_machine.death_movie_pending = "vekfaint.flm";
+    shell_reset();
+    EXPECT_EQ(state_machine.death_movie_pending, nullptr);
+}
+
 // ---- Playback pacing ---------------------------------------------------------
 
 struct fake_timer {
