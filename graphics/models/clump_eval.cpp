@@ -3,6 +3,7 @@
 
 #include "core/maths.h"
 #include "graphics/models/clump_tree.h"
+#include "graphics/models/models_state.h"
 
 namespace {
 
@@ -15,14 +16,14 @@ struct matrix_stack {
     {
         if (depth + 1 >= MAX_MATRIX_STACK)
             graceful_exitf("ERROR: clump transforms nested deeper than %d in %s", MAX_MATRIX_STACK,
-                           model_build_name);
+                           models.build_name);
         slots[depth + 1] = slots[depth];
         ++depth;
     }
     void pop()
     {
         if (depth == 0)
-            graceful_exitf("ERROR: unbalanced clump transforms in %s", model_build_name);
+            graceful_exitf("ERROR: unbalanced clump transforms in %s", models.build_name);
         --depth;
     }
 };
@@ -58,7 +59,7 @@ void clump_eval_transforms(clump_element* first, clump_object_callback callback,
             const mat34* m = &clump_as<clump_transform>(e)->matrix;
             if (pose) {
                 if (next_pose >= pose->count())
-                    graceful_exitf("ERROR: more transforms than animation parts in %s", model_build_name);
+                    graceful_exitf("ERROR: more transforms than animation parts in %s", models.build_name);
                 m = &(*pose)[next_pose++];
             }
             mat34 product;

@@ -1,4 +1,5 @@
 #include "graphics/models/clump_tree.h"
+#include "graphics/models/models_state.h"
 
 clump_element* clump_tree_build(clump_tree_node* node, clump_element* cursor)
 {
@@ -7,14 +8,14 @@ clump_element* clump_tree_build(clump_tree_node* node, clump_element* cursor)
         case clump_kind::object_ref:
             if (static_cast<int>(node->object_names.size()) >= MAX_CLUMP_LEVEL_OBJECTS)
                 graceful_exitf("ERROR: more than %d objects on one clump level in %s",
-                               MAX_CLUMP_LEVEL_OBJECTS, model_build_name);
+                               MAX_CLUMP_LEVEL_OBJECTS, models.build_name);
             node->object_names.push_back(clump_as<clump_object_ref>(cursor)->object->name);
             cursor = cursor->next;
             break;
         case clump_kind::transform_begin: {
             if (static_cast<int>(node->children.size()) >= MAX_CLUMP_LEVEL_CHILDREN)
                 graceful_exitf("ERROR: more than %d child levels on one clump level in %s",
-                               MAX_CLUMP_LEVEL_CHILDREN, model_build_name);
+                               MAX_CLUMP_LEVEL_CHILDREN, models.build_name);
             node->children.push_back(std::make_unique<clump_tree_node>());
             clump_tree_node* child = node->children.back().get();
             cursor = cursor->next;

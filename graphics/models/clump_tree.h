@@ -11,6 +11,7 @@
 #include "core/maths.h"
 #include "graphics/models/clump_element.h"
 #include "graphics/models/model.h"
+#include "graphics/models/models_state.h"
 
 constexpr int MAX_CLUMP_LEVEL_OBJECTS = 50;
 constexpr int MAX_CLUMP_LEVEL_CHILDREN = 50;
@@ -50,7 +51,7 @@ template <typename Part> Part* part_tree_build(clump_tree_node* level, Part* par
         graceful_exit("ERROR: bad heirarchy");
     // A part reached twice would make the tree a loop.
     if (part->child_count < 0)
-        graceful_exitf("ERROR: object %s is placed twice in %s", part->name, model_build_name);
+        graceful_exitf("ERROR: object %s is placed twice in %s", part->name, models.build_name);
     part->child_count = -1;
     part->parent = parent;
     part->children.clear();

@@ -116,6 +116,3 @@ struct mesh {
 int mesh_compile(mesh* m, clump_element* first, clump_element* root_plane, int remesh);
 void mesh_mark_textures(texture_set* set, const mesh* m);
 void mesh_free(mesh* m);
-
-// The name of the model being built, for messages of the compile.
-extern const char* model_build_name;

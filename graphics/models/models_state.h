@@ -17,6 +17,8 @@ struct models_state {
     int cache_count = 0;
     room_mesh* room_meshes[MAX_CACHED_ROOM_MESHES] = {};
     int room_mesh_count = 0;
+    // The name of the model being built, for messages of the compile.
+    const char* build_name = "";
 };
 extern models_state models;
 

@@ -5,6 +5,7 @@
 
 #include "graphics/models/clump_tree.h"
 #include "graphics/models/model_build.h"
+#include "graphics/models/models_state.h"
 
 model* rigid_model_build(clump_element* list, clump_element* clump_begin, const char* name)
 {
@@ -12,7 +13,7 @@ model* rigid_model_build(clump_element* list, clump_element* clump_begin, const 
     model* m = owner.get();
     m->type = model_type::rigid;
     std::strncpy(m->name, name, sizeof m->name - 1);
-    model_build_name = m->name;
+    models.build_name = m->name;
 
     int count = clump_count_objects(list);
     m->part_count = count;
@@ -63,7 +64,7 @@ room_mesh* room_mesh_build(clump_element* list, clump_plane* root_plane, const c
     room_mesh* rm = owner.get();
     mesh& body = rm->body;
     std::strncpy(body.name, name, sizeof body.name - 1);
-    model_build_name = body.name;
+    models.build_name = body.name;
     body.parent = nullptr;
     body.child_count = 0;
     mesh_compile(&body, list, root_plane, 1);

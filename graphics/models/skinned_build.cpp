@@ -11,6 +11,7 @@
 #include "graphics/anim/kip_anim.h"
 #include "graphics/models/clump_tree.h"
 #include "graphics/models/model_build.h"
+#include "graphics/models/models_state.h"
 
 namespace {
 
@@ -293,7 +294,7 @@ model* skinned_model_build(clump_element* list, clump_element* clump_begin, cons
     model* m = owner.get();
     m->type = model_type::skinned;
     std::strncpy(m->name, name, sizeof m->name - 1);
-    model_build_name = m->name;
+    models.build_name = m->name;
     int count = clump_count_objects(list);
 
     std::string bind_name = std::string(name) + "Z";
