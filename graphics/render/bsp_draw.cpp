@@ -22,11 +22,6 @@ namespace {
 
 constexpr float PLANE_EPSILON = 0.0001f;
 
-registered_mesh registered[MAX_REGISTERED_MESHES];
-int registered_count;
-int split_counter;
-int dropped_meshes;
-
 // ---- Graft structures (frame pool) -----------------------------------------
 
 // One piece of a rigid part's polygon: eye-space points in drawing order
@@ -311,7 +306,7 @@ graft_tree* tree_shape_copy(const graft_tree* t)
 // (either may be null).
 void graft_split(graft_tree* t, const vec3& n, float d, graft_tree** neg_out, graft_tree** pos_out)
 {
-    ++split_counter;
+    ++render.split_count;
     *neg_out = nullptr;
     *pos_out = nullptr;
     if (!t)
@@ -497,18 +492,18 @@ void frame_pool_free() { stallocator_free(&render.frame_pool); }
 void frame_pool_reset()
 {
     stallocator_reset(&render.frame_pool);
-    registered_count = 0;
-    split_counter = 0;
-    dropped_meshes = 0;
+    render.registered_count = 0;
+    render.split_count = 0;
+    render.dropped_meshes = 0;
 }
 
 registered_mesh* mesh_register(mesh* m, const mat34& eye)
 {
-    if (registered_count >= MAX_REGISTERED_MESHES) {
-        ++dropped_meshes;
+    if (render.registered_count >= MAX_REGISTERED_MESHES) {
+        ++render.dropped_meshes;
         return nullptr;
     }
-    registered_mesh* rm = &registered[registered_count++];
+    registered_mesh* rm = &render.registered_meshes[render.registered_count++];
     rm->m = m;
     rm->matrix = eye;
     float s = mat34_row_length(eye);
@@ -596,8 +591,8 @@ void rigid_model_draw(model_instance* inst)
         if (part.sphere_radius == 0.0f || sphere_outside_frustum(part.eye_sphere_centre, part.eye_radius))
             continue;
         part_to_eye(&part, p);
-        for (int r = 0; r < registered_count; ++r)
-            mesh_insert_part(&registered[r], &part);
+        for (int r = 0; r < render.registered_count; ++r)
+            mesh_insert_part(&render.registered_meshes[r], &part);
     }
 }
 
@@ -641,13 +636,13 @@ int bsp_graft_bounds(int i, vec3* lo, vec3* hi)
     *lo = {1e37f, 1e37f, 1e37f};
     *hi = {-1e37f, -1e37f, -1e37f};
     int count = 0;
-    if (i >= 0 && i < registered_count)
-        node_graft_bounds(registered[i].m->root, *lo, *hi, count);
+    if (i >= 0 && i < render.registered_count)
+        node_graft_bounds(render.registered_meshes[i].m->root, *lo, *hi, count);
     return count;
 }
 
-int registered_mesh_count() { return registered_count; }
+int registered_mesh_count() { return render.registered_count; }
 
-int bsp_split_count() { return split_counter; }
+int bsp_split_count() { return render.split_count; }
 
-int bsp_dropped_meshes() { return dropped_meshes; }
+int bsp_dropped_meshes() { return render.dropped_meshes; }

@@ -21,9 +21,6 @@
 
 namespace {
 
-bool target_overridden;
-render_target target_override;
-
 std::vector<uint16_t> zbuffer;
 int zbuffer_width, zbuffer_height;  // the view size the contents belong to
 
@@ -31,13 +28,6 @@ projected_vertex proj_cache[MAX_PROJECTED_VERTS];
 int proj_count;
 int32_t shade_cache[MAX_VERTEX_SHADES];
 int shade_count;
-
-struct translucent_entry {
-    projected_vertex v[3];
-    raster_triangle triangle;
-};
-translucent_entry translucent_queue[MAX_TRANSLUCENT];
-int translucent_count;
 
 render_drop_counts front_end_drops;
 
@@ -66,19 +56,19 @@ projected_vertex* cached_projection(const float* pos, projected_vertex** cache)
 
 void render_set_target(const render_target* target)
 {
-    target_overridden = target != nullptr;
+    render.target_overridden = target != nullptr;
     if (target)
-        target_override = *target;
+        render.target_override = *target;
 }
 
 void render_target_get(uint8_t** draw, int* pitch, int* width, int* height, int* bytes_per_pixel)
 {
-    if (target_overridden) {
-        *draw = target_override.draw;
-        *pitch = target_override.pitch;
-        *width = target_override.width;
-        *height = target_override.height;
-        *bytes_per_pixel = target_override.bytes_per_pixel;
+    if (render.target_overridden) {
+        *draw = render.target_override.draw;
+        *pitch = render.target_override.pitch;
+        *width = render.target_override.width;
+        *height = render.target_override.height;
+        *bytes_per_pixel = render.target_override.bytes_per_pixel;
         return;
     }
     *draw = vidsys_get_draw_pointer();
@@ -133,16 +123,16 @@ void raster_begin_frame()
         v.zrows[y] = zbuffer.data() + static_cast<size_t>(y) * v.width;
     }
     spanbuf_begin_frame();
-    translucent_count = 0;
+    render.translucent_count = 0;
     front_end_drops = {};
 }
 
 void zbuffer_alloc()
 {
     int w, h;
-    if (target_overridden) {
-        w = target_override.width;
-        h = target_override.height;
+    if (render.target_overridden) {
+        w = render.target_override.width;
+        h = render.target_override.height;
     } else {
         w = vidman_screen_width();
         h = vidman_screen_height();
@@ -154,7 +144,8 @@ void zbuffer_alloc()
         platform_common.vidman_mode_info.red_shift,  platform_common.vidman_mode_info.green_shift,
         platform_common.vidman_mode_info.blue_shift, platform_common.vidman_mode_info.red_mask,
         platform_common.vidman_mode_info.green_mask, platform_common.vidman_mode_info.blue_mask};
-    bool hicolor = target_overridden ? target_override.bytes_per_pixel != 1 : vidman_bytes_per_pixel() == 2;
+    bool hicolor = render.target_overridden ? render.target_override.bytes_per_pixel != 1
+                                            : vidman_bytes_per_pixel() == 2;
     translucent_tables_build(&platform_common.game_palette[0][0], hicolor ? &layout : nullptr);
 }
 
@@ -284,7 +275,7 @@ void draw_polygon(int count, clip_vertex* vertices)
 
 void translucent_queue_add(clip_vertex* vertices)
 {
-    if (translucent_count >= MAX_TRANSLUCENT) {
+    if (render.translucent_count >= MAX_TRANSLUCENT) {
         ++front_end_drops.translucent;
         return;
     }
@@ -296,7 +287,7 @@ void translucent_queue_add(clip_vertex* vertices)
             return;
         }
     }
-    translucent_entry& e = translucent_queue[translucent_count++];
+    render_state::translucent_entry& e = render.translucent_queue[render.translucent_count++];
     for (int i = 0; i < 3; ++i) {
         e.v[i] = *p[i];
         e.triangle.v[i] = &e.v[i];
@@ -305,10 +296,10 @@ void translucent_queue_add(clip_vertex* vertices)
 
 void translucent_flush()
 {
-    for (int i = translucent_count - 1; i >= 0; --i)
-        translucent_triangle_draw(translucent_queue[i].triangle);
+    for (int i = render.translucent_count - 1; i >= 0; --i)
+        translucent_triangle_draw(render.translucent_queue[i].triangle);
 }
 
-int translucent_queue_count() { return translucent_count; }
+int translucent_queue_count() { return render.translucent_count; }
 
 render_drop_counts render_drops() { return front_end_drops; }

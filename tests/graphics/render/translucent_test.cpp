@@ -4,6 +4,7 @@
 
 #include "graphics/raster/translucent.h"
 #include "graphics/render/front_end.h"
+#include "graphics/render/render_state.h"
 #include "platform/common/vidman.h"
 #include "render_fixture.h"
 
@@ -127,4 +128,22 @@ TEST(Translucent, QueuedTrianglesKeepTheirOwnProjections)
     translucent_queue_add(v);
     translucent_flush();
     EXPECT_EQ(f.at8(20, 15), translucent_tint_table()[1]);
+}
+
+// The renderer's reset forgets the frame's queue and a test's target.
+TEST(Translucent, StateResetEmptiesTheQueueAndDropsTheTarget)
+{
+    test_frame f(64, 48, 1);
+    f.begin();
+    float pts[3][3] = {{-1, 1, 2}, {-1, -1, 2}, {1, 1, 2}};
+    clip_vertex v[3];
+    for (int i = 0; i < 3; ++i)
+        v[i] = {pts[i], nullptr, nullptr};
+    translucent_queue_add(v);
+    ASSERT_EQ(translucent_queue_count(), 1);
+    render_state_reset();
+    EXPECT_EQ(translucent_queue_count(), 0);
+    render_target seen{};
+    render_target_get(&seen.draw, &seen.pitch, &seen.width, &seen.height, &seen.bytes_per_pixel);
+    EXPECT_NE(seen.draw, f.pixels.data());
 }
