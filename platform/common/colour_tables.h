@@ -50,6 +50,14 @@ struct vidman_palette_range {
     int first;
     int last;
 };
+// The video manager's palette: as stored, and scaled by the colour factors.
+struct vidman_palette_record {
+    uint8_t stored[PALETTE_BYTES];
+    uint8_t scaled[PALETTE_BYTES];
+    bool palette_stored = false;
+    int keep_system_colours = 0;
+    vidman_palette_range range = {0, PALETTE_ENTRIES - 1};
+};
 vidman_palette_range vidman_get_palette_range();
 // Whether vidman_init_palette has stored a palette, and with which
 // keep_system_colours.

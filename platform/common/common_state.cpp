@@ -10,5 +10,7 @@ platform_common_record platform_common;
 void platform_common_reset()
 {
     static_assert(std::is_trivially_destructible_v<platform_common_record>);
+    if (platform_common.record_file)
+        std::fclose(platform_common.record_file);
     std::construct_at(&platform_common);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/common/actions.h"
 #include "platform/common/colour_tables.h"
@@ -33,8 +34,12 @@ struct platform_common_record {
     uint8_t key_state_table[KEY_CODES]{};
     // A record_mode_kind.
     int record_mode = RECORD_NONE;
+    // The recording or playback's open file and its frame counter.
+    std::FILE* record_file = nullptr;
+    int record_frame_counter = 0;
 
     vidman_mode_record vidman_mode_info{};
+    vidman_palette_record palette{};
 
     // {red, green, blue, 0} per entry; the fourth byte is never written.
     uint8_t game_palette[PALETTE_ENTRIES][4]{};
@@ -45,5 +50,6 @@ struct platform_common_record {
 
 extern platform_common_record platform_common;
 
-// Every field back to its start value (tests, before a new run).
+// Every field back to its start value (tests, before a new run); an open
+// recording's file is closed.
 void platform_common_reset();

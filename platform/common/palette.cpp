@@ -10,16 +10,6 @@
 
 namespace {
 
-struct palette_state {
-    uint8_t stored[PALETTE_BYTES];
-    uint8_t scaled[PALETTE_BYTES];
-    bool palette_stored = false;
-    int keep_system_colours = 0;
-    vidman_palette_range range = {0, PALETTE_ENTRIES - 1};
-};
-
-palette_state state;
-
 void write_game_palette(uint8_t (*out)[4], const uint8_t* palette)
 {
     for (int k = 0; k < PALETTE_ENTRIES; ++k)
@@ -35,59 +25,61 @@ void store_factors(int red_factor, int green_factor, int blue_factor, float shad
     platform_common.vidman_mode_info.shade_floor = shade_floor;
 }
 
-bool ready() { return state.palette_stored && platform_common.vidman_mode_info.mode_set; }
+bool ready() { return platform_common.palette.palette_stored && platform_common.vidman_mode_info.mode_set; }
 
 }  // namespace
 
-vidman_palette_range vidman_get_palette_range() { return state.range; }
+vidman_palette_range vidman_get_palette_range() { return platform_common.palette.range; }
 
-bool vidman_palette_stored() { return state.palette_stored; }
+bool vidman_palette_stored() { return platform_common.palette.palette_stored; }
 
-int vidman_palette_keeps_system_colours() { return state.keep_system_colours; }
+int vidman_palette_keeps_system_colours() { return platform_common.palette.keep_system_colours; }
 
 void vidman_scale_palette(uint8_t* out, const uint8_t* in, int red_factor, int green_factor, int blue_factor)
 {
-    scale_palette_range(out, in, red_factor, green_factor, blue_factor, state.range);
+    scale_palette_range(out, in, red_factor, green_factor, blue_factor, platform_common.palette.range);
 }
 
 void vidman_make_shade_table(uint8_t* out, const uint8_t* palette, float shade_floor)
 {
-    make_shade_table_range(out, palette, shade_floor, state.range);
+    make_shade_table_range(out, palette, shade_floor, platform_common.palette.range);
 }
 
 void vidman_make_shade_table16(int red_factor, int green_factor, int blue_factor, float shade_floor)
 {
-    make_shade_table16_range(platform_common.shade_table16, state.stored, red_factor, green_factor,
-                             blue_factor, shade_floor, state.range);
+    make_shade_table16_range(platform_common.shade_table16, platform_common.palette.stored, red_factor,
+                             green_factor, blue_factor, shade_floor, platform_common.palette.range);
 }
 
 void create_inverse_colormap(uint8_t* map, const uint8_t* palette)
 {
-    create_inverse_colormap_range(map, palette, state.range);
+    create_inverse_colormap_range(map, palette, platform_common.palette.range);
 }
 
 void vidman_init_palette(const uint8_t* palette, int red_factor, int green_factor, int blue_factor,
                          float shade_floor, int build_inverse, int build_shade, int set_hardware,
                          int keep_system_colours)
 {
-    std::memcpy(state.stored, palette, PALETTE_BYTES);
-    state.range = vidman_reserve_palette_entries(state.stored, keep_system_colours, 1);
-    state.keep_system_colours = keep_system_colours;
-    vidman_scale_palette(state.scaled, state.stored, red_factor, green_factor, blue_factor);
+    std::memcpy(platform_common.palette.stored, palette, PALETTE_BYTES);
+    platform_common.palette.range =
+        vidman_reserve_palette_entries(platform_common.palette.stored, keep_system_colours, 1);
+    platform_common.palette.keep_system_colours = keep_system_colours;
+    vidman_scale_palette(platform_common.palette.scaled, platform_common.palette.stored, red_factor,
+                         green_factor, blue_factor);
     // The shade table is never built without the inverse map.
     if (build_inverse) {
-        create_inverse_colormap(platform_common.inverse_colormap, state.stored);
+        create_inverse_colormap(platform_common.inverse_colormap, platform_common.palette.stored);
         if (build_shade)
-            vidman_make_shade_table(platform_common.shade_table, state.stored, shade_floor);
+            vidman_make_shade_table(platform_common.shade_table, platform_common.palette.stored, shade_floor);
     }
-    write_game_palette(platform_common.game_palette, state.scaled);
+    write_game_palette(platform_common.game_palette, platform_common.palette.scaled);
     store_factors(red_factor, green_factor, blue_factor, shade_floor);
-    state.palette_stored = true;
+    platform_common.palette.palette_stored = true;
 
     if (!platform_common.vidman_mode_info.mode_set)
         return;
     if (platform_common.vidman_mode_info.low_colour && set_hardware)
-        set_hardware_palette(state.scaled, keep_system_colours);
+        set_hardware_palette(platform_common.palette.scaled, keep_system_colours);
     else if (platform_common.vidman_mode_info.high_colour && build_shade)
         vidman_make_shade_table16(red_factor, green_factor, blue_factor, shade_floor);
 }
@@ -98,12 +90,13 @@ void vidman_change_palette_hue(int red_factor, int green_factor, int blue_factor
     if (!ready())
         return;
     if (platform_common.vidman_mode_info.low_colour)
-        vidman_scale_palette(state.scaled, state.stored, red_factor, green_factor, blue_factor);
+        vidman_scale_palette(platform_common.palette.scaled, platform_common.palette.stored, red_factor,
+                             green_factor, blue_factor);
     else
         vidman_make_shade_table16(red_factor, green_factor, blue_factor, shade_floor);
     store_factors(red_factor, green_factor, blue_factor, shade_floor);
     if (set_hardware && platform_common.vidman_mode_info.low_colour)
-        set_hardware_palette(state.scaled, state.keep_system_colours);
+        set_hardware_palette(platform_common.palette.scaled, platform_common.palette.keep_system_colours);
 }
 
 void vidman_set_palette(int intensity)
@@ -117,14 +110,15 @@ void vidman_set_palette(int intensity)
         return;
     }
     if (intensity == 256) {
-        set_hardware_palette(state.scaled, state.keep_system_colours);
+        set_hardware_palette(platform_common.palette.scaled, platform_common.palette.keep_system_colours);
         return;
     }
     uint8_t faded[PALETTE_BYTES];
-    std::memcpy(faded, state.scaled, PALETTE_BYTES);
-    for (int i = 3 * state.range.first; i < 3 * (state.range.last + 1); ++i)
+    std::memcpy(faded, platform_common.palette.scaled, PALETTE_BYTES);
+    for (int i = 3 * platform_common.palette.range.first; i < 3 * (platform_common.palette.range.last + 1);
+         ++i)
         faded[i] = uint8_t((faded[i] * intensity + 128) >> 8);
-    set_hardware_palette(faded, state.keep_system_colours);
+    set_hardware_palette(faded, platform_common.palette.keep_system_colours);
 }
 
 void vidman_make_palette_tables(const uint8_t* palette, int red_factor, int green_factor, int blue_factor,

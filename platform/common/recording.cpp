@@ -20,9 +20,6 @@ constexpr int FRAME_END_SIZE = 10;
 // A batch is full once an event would no longer leave room for another.
 constexpr int RECORD_BATCH_LIMIT = RECORD_BATCH_BUFFER_SIZE - RECORD_EVENT_SIZE;
 
-std::FILE* file = nullptr;
-int frame_counter = 0;
-
 const char* const WRITE_FAILED = "Unable to write to record file!";
 const char* const READ_FAILED = "Unable to read from record file!";
 
@@ -44,25 +41,28 @@ bool has_tag(const uint8_t* record, const char* tag)
 
 void write_record(const uint8_t* bytes, size_t size, const char* place)
 {
-    if (!file || std::fwrite(bytes, 1, size, file) != size)
+    if (!platform_common.record_file || std::fwrite(bytes, 1, size, platform_common.record_file) != size)
         FatalErrorMessageBox(place, "%s", WRITE_FAILED);
 }
 
 // Bytes actually read (0 without a file).
-size_t read_record(uint8_t* bytes, size_t size) { return file ? std::fread(bytes, 1, size, file) : 0; }
+size_t read_record(uint8_t* bytes, size_t size)
+{
+    return platform_common.record_file ? std::fread(bytes, 1, size, platform_common.record_file) : 0;
+}
 
-int file_pos() { return file ? int(std::ftell(file)) : 0; }
+int file_pos() { return platform_common.record_file ? int(std::ftell(platform_common.record_file)) : 0; }
 
 void close_file()
 {
-    if (file)
-        std::fclose(file);
-    file = nullptr;
+    if (platform_common.record_file)
+        std::fclose(platform_common.record_file);
+    platform_common.record_file = nullptr;
 }
 
 void check_not_open(const char* place)
 {
-    if (file)
+    if (platform_common.record_file)
         FatalErrorMessageBox(place, "Record/playback already in effect: Call RecordPlaybackDeinit() first!");
 }
 
@@ -74,27 +74,27 @@ void check_not_open(const char* place)
 
 }  // namespace
 
-std::FILE* record_file() { return file; }
+std::FILE* record_file() { return platform_common.record_file; }
 
 void RecordInit(const char* file_name)
 {
     check_not_open("RecordInit");
     platform_common.record_mode = RECORD_RECORDING;
-    file = dos_fopen(file_name, "wb");
-    if (!file) {
+    platform_common.record_file = dos_fopen(file_name, "wb");
+    if (!platform_common.record_file) {
         platform_common.record_mode = RECORD_NONE;
         FatalErrorMessageBox("RecordInit", "Unable to open file '%s'", file_name);
     }
     write_record(reinterpret_cast<const uint8_t*>(RECORD_MAGIC), sizeof RECORD_MAGIC, "RecordInit");
-    frame_counter = 0;
+    platform_common.record_frame_counter = 0;
 }
 
 void PlaybackInit(const char* file_name)
 {
     check_not_open("PlaybackInit");
     platform_common.record_mode = RECORD_PLAYBACK;
-    file = dos_fopen(file_name, "rb");
-    if (!file) {
+    platform_common.record_file = dos_fopen(file_name, "rb");
+    if (!platform_common.record_file) {
         platform_common.record_mode = RECORD_NONE;
         FatalErrorMessageBox("PlaybackInit", "Unable to open file '%s'", file_name);
     }
@@ -105,7 +105,7 @@ void PlaybackInit(const char* file_name)
         platform_common.record_mode = RECORD_NONE;
         FatalErrorMessageBox("PlaybackInit", "Invalid/unsupported record file: '%s'", file_name);
     }
-    frame_counter = 0;
+    platform_common.record_frame_counter = 0;
 }
 
 void RecordPlaybackDeinit()
@@ -116,9 +116,9 @@ void RecordPlaybackDeinit()
     FlushKeyboard();
 }
 
-int RecordPlaybackGetFrame() { return frame_counter; }
+int RecordPlaybackGetFrame() { return platform_common.record_frame_counter; }
 
-void RecordPlaybackSetFrame(int frame) { frame_counter = frame; }
+void RecordPlaybackSetFrame(int frame) { platform_common.record_frame_counter = frame; }
 
 void RecordStartFrame(int frame)
 {

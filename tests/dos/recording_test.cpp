@@ -180,6 +180,20 @@ TEST_F(RecordingTest, OneRecordingAtATime)
     EXPECT_EQ(platform_common.record_mode, RECORD_RECORDING);
 }
 
+// The platform's reset closes a recording left open, so the next run can
+// start one.
+TEST_F(RecordingTest, ResetClosesAnOpenRecording)
+{
+    RecordInit("left_open.rec");
+    RecordPlaybackSetFrame(7);
+    platform_common_reset();
+    EXPECT_EQ(record_file(), nullptr);
+    EXPECT_EQ(RecordPlaybackGetFrame(), 0);
+    RecordInit("next.rec");
+    EXPECT_EQ(platform_common.record_mode, RECORD_RECORDING);
+    RecordPlaybackDeinit();
+}
+
 TEST_F(RecordingTest, EscapeOrSpaceStopsThePlaybackUnlessAMoviePlays)
 {
     record("demo.rec");
