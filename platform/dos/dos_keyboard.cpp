@@ -9,6 +9,7 @@
 #include "platform/common/live_keys.h"
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
+#include "platform/dos/dos_platform.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
@@ -22,32 +23,10 @@ constexpr uint16_t PIC_COMMAND_PORT = 0x20;
 constexpr uint8_t PIC_END_OF_INTERRUPT = 0x20;
 constexpr uint8_t EXTENDED_PREFIX = 0xE0;
 
-struct key_event {
-    uint8_t code;
-    int32_t pressed;     // 1 press, 0 release
-    uint64_t tsc_delta;  // counter minus the time base
-};
-
-// Written only by the handler (entries, write index) and read only by
-// UpdateKeyboard (read index); each side reads the other's index to test
-// for empty or full.
-struct key_event_ring {
-    key_event events[MAX_KEY_EVENTS];
-    volatile int write = 0;
-    volatile int read = 0;
-};
-
-key_event_ring key_event_ring_;
-uint8_t handler_down[KEY_CODES];
-int prefix = 0;
-uint64_t time_base = 0;
-bool installed = false;
-pc_interrupt_handler saved_vector = nullptr;
-
 void ring_reset()
 {
-    key_event_ring_.read = 0;
-    key_event_ring_.write = 0;
+    platform_dos.keyboard.read = 0;
+    platform_dos.keyboard.write = 0;
 }
 
 float to_seconds(uint64_t delta)
@@ -63,55 +42,56 @@ void KeyboardInterrupt()
     const uint8_t byte = inp(KEYBOARD_DATA_PORT);
     outp(PIC_COMMAND_PORT, PIC_END_OF_INTERRUPT);
     if (byte == EXTENDED_PREFIX) {
-        prefix = 128;
+        platform_dos.keyboard.prefix = 128;
         return;
     }
     const int pressed = (byte & 0x80) == 0;
-    const int code = (byte & 0x7F) + prefix;
-    prefix = 0;
+    const int code = (byte & 0x7F) + platform_dos.keyboard.prefix;
+    platform_dos.keyboard.prefix = 0;
 
-    const int next = (key_event_ring_.write + 1) % MAX_KEY_EVENTS;
-    const bool full = next == key_event_ring_.read;
+    const int next = (platform_dos.keyboard.write + 1) % MAX_KEY_EVENTS;
+    const bool full = next == platform_dos.keyboard.read;
     // A press of a key already down is the keyboard's auto-repeat.
-    if (!full && (!pressed || !handler_down[code])) {
-        key_event_ring_.events[key_event_ring_.write] = {uint8_t(code), pressed, pc_read_tsc() - time_base};
-        key_event_ring_.write = next;
+    if (!full && (!pressed || !platform_dos.keyboard.handler_down[code])) {
+        platform_dos.keyboard.events[platform_dos.keyboard.write] = {
+            uint8_t(code), pressed, pc_read_tsc() - platform_dos.keyboard.time_base};
+        platform_dos.keyboard.write = next;
     }
-    handler_down[code] = uint8_t(pressed);
+    platform_dos.keyboard.handler_down[code] = uint8_t(pressed);
 }
 
-bool keyboard_installed() { return installed; }
+bool keyboard_installed() { return platform_dos.keyboard.installed; }
 
 int keyboard_events_waiting()
 {
-    return (key_event_ring_.write - key_event_ring_.read + MAX_KEY_EVENTS) % MAX_KEY_EVENTS;
+    return (platform_dos.keyboard.write - platform_dos.keyboard.read + MAX_KEY_EVENTS) % MAX_KEY_EVENTS;
 }
 
 void InitKeyboard()
 {
-    if (installed)
+    if (platform_dos.keyboard.installed)
         return;
     key_state_clear();
-    std::memset(handler_down, 0, sizeof handler_down);
+    std::memset(platform_dos.keyboard.handler_down, 0, sizeof platform_dos.keyboard.handler_down);
     ring_reset();
-    prefix = 0;
-    saved_vector = pc_get_vector(KEYBOARD_VECTOR);
+    platform_dos.keyboard.prefix = 0;
+    platform_dos.keyboard.saved_vector = pc_get_vector(KEYBOARD_VECTOR);
     pc_set_vector(KEYBOARD_VECTOR, KeyboardInterrupt);
     // A playback's keys come from its recording: a headless run without a
     // key script goes on until the playback ends.
     pc_keyboard_set_replay_query([] { return platform_common.record_mode == RECORD_PLAYBACK; });
-    installed = true;
-    time_base = pc_read_tsc();
+    platform_dos.keyboard.installed = true;
+    platform_dos.keyboard.time_base = pc_read_tsc();
 }
 
 void DeinitKeyboard()
 {
-    if (!installed)
+    if (!platform_dos.keyboard.installed)
         return;
-    pc_set_vector(KEYBOARD_VECTOR, saved_vector);
+    pc_set_vector(KEYBOARD_VECTOR, platform_dos.keyboard.saved_vector);
     pc_keyboard_set_replay_query(nullptr);
-    saved_vector = nullptr;
-    installed = false;
+    platform_dos.keyboard.saved_vector = nullptr;
+    platform_dos.keyboard.installed = false;
 }
 
 void UpdateKeyboard()
@@ -130,9 +110,9 @@ void UpdateKeyboard()
         record_play_key_batch();
     record_key_batch batch;
 
-    while (key_event_ring_.read != key_event_ring_.write) {
-        const key_event event = key_event_ring_.events[key_event_ring_.read];
-        key_event_ring_.read = (key_event_ring_.read + 1) % MAX_KEY_EVENTS;
+    while (platform_dos.keyboard.read != platform_dos.keyboard.write) {
+        const dos_key_event event = platform_dos.keyboard.events[platform_dos.keyboard.read];
+        platform_dos.keyboard.read = (platform_dos.keyboard.read + 1) % MAX_KEY_EVENTS;
         record_live_key(recording ? &batch : nullptr,
                         {uint8_t(event.pressed), event.code, to_seconds(event.tsc_delta)});
     }

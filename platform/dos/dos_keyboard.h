@@ -5,6 +5,30 @@
 
 #include <cstdint>
 
+#include "platform/common/keyboard.h"
+#include "platform/pc/interrupts.h"
+
+struct dos_key_event {
+    uint8_t code;
+    int32_t pressed;     // 1 press, 0 release
+    uint64_t tsc_delta;  // counter minus the time base
+};
+
+// The handler's ring and what it keeps between interrupts. The ring is
+// written only by the handler (entries, write index) and read only by
+// UpdateKeyboard (read index); each side reads the other's index to test
+// for empty or full.
+struct dos_keyboard_state {
+    dos_key_event events[MAX_KEY_EVENTS] = {};
+    volatile int write = 0;
+    volatile int read = 0;
+    uint8_t handler_down[KEY_CODES] = {};  // keys down as the handler saw them
+    int prefix = 0;                        // 128 after an E0h byte
+    uint64_t time_base = 0;                // counter at InitKeyboard
+    bool installed = false;
+    pc_interrupt_handler saved_vector = nullptr;
+};
+
 // The interrupt 9 handler: one byte from port 60h per interrupt.
 void KeyboardInterrupt();
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/dos/dos_keyboard.h"
 #include "platform/dos/dos_video.h"
 
 // The time-stamp counter's rate, measured once by timer_init.
@@ -19,6 +20,7 @@ struct dos_clock_state {
 struct platform_dos_record {
     dos_video_state video;
     dos_clock_state clock;
+    dos_keyboard_state keyboard;
 };
 
 extern platform_dos_record platform_dos;
