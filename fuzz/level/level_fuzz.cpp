@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_begin();
     fuzz_archive({{"FUZZ.lev", fuzz_bytes(data, size)}, {"ROOMA.VRX", room_a}, {"ROOMB.VRX", room_b}});
     static const bool copied = [] {
-        std::filesystem::copy_file(VURDA_DATA_DIR "/world0.wpr", "world0.wpr",
+        std::filesystem::copy_file(VURDA_DEMO_DATA_DIR "/world0.wpr", "world0.wpr",
                                    std::filesystem::copy_options::overwrite_existing);
         return true;
     }();
