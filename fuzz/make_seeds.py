@@ -327,7 +327,8 @@ def main():
         put("key_script", "corpus", "vantu_keys.txt", f.read())
     put("key_script", "corpus", "all_actions.txt",
         b"# every action\n100 down Left\n+50 up Left\n400 tap Enter\n500 down 0x1d\n"
-        b"600 bytes e0 2a 0x4b\n700 joy -32768 0 1\nwait level\n300 down Up\n+50 up Up\n")
+        b"600 bytes e0 2a 0x4b\n700 joy -32768 0 1\nwait level\n300 down Up\n+50 up Up\n"
+        b"wait menu\n200 tap Enter\n")
 
     # A recording of three frames with key events.
     rec = b"VR12"

@@ -10,6 +10,7 @@
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/platform_ops.h"
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
 #include "shell/config.h"
@@ -205,6 +206,9 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
     int result = 0;
     int pass = 0;
     bool done = false;
+    // The menu is shown ready for keys: first, and again after a line's
+    // handler that kept it open (the host's key script may wait for it).
+    bool tell_shown = true;
     while (!done) {
         // A playback draws the same passes on every machine: its menus'
         // clock moves by one pass's wait per pass.
@@ -276,6 +280,7 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
                 } else {
                     t = 0;
                     timer_elapsed(&clock);
+                    tell_shown = true;
                 }
             }
             if (!done && KeyWasHit(KEY_UP, 0)) {
@@ -292,6 +297,10 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
         vidsys_present(PRESENT_WHOLE_SCREEN);
         if (menu_watch.shown)
             menu_watch.shown(menu, pass);
+        if (tell_shown && !done) {
+            tell_shown = false;
+            platform_menu_shown();
+        }
         ++pass;
         // As the question box does: a pass at most every 10 ms, so that a
         // menu does not keep the processor busy.

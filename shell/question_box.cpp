@@ -9,6 +9,7 @@
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/platform_ops.h"
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
 #include "shell/menus.h"
@@ -91,6 +92,7 @@ int question_box(const char* question, const char* choices, spare_page backgroun
 
     int highlight = 1;
     int answer = 0;
+    bool shown = false;  // the host is told once that the question waits for keys
     timer_stamp clock{};
     timer_elapsed(&clock);
     float t = 0;
@@ -114,6 +116,10 @@ int question_box(const char* question, const char* choices, spare_page backgroun
                                asked.lines[i], scale * 2);
         vidsys_present(PRESENT_WHOLE_SCREEN);
         vidsys_invalidate();
+        if (!shown) {
+            shown = true;
+            platform_menu_shown();
+        }
 
         UpdateKeyboard();
         if (KeyWasHit(KEY_LEFT, 0) || KeyWasHit(KEY_RIGHT, 0)) {

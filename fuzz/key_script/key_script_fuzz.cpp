@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::uint64_t previous = 0;
     for (const host_script_event& event : events) {
-        if (event.waits_for_level) {
+        if (event.waits_for != host_script_wait::none) {
             if (!event.bytes.empty() || event.is_joystick)
                 std::abort();
             previous = 0;

@@ -107,11 +107,15 @@ movie_file movie_file_open(const char* name);
 void movie_file_close(const movie_file& file);
 movie_platform_rules movie_platform();
 
-// ---- The level on the screen ------------------------------------------------
+// ---- The level and the menus on the screen ----------------------------------
 
 // The level's first frame is shown: tells the host, whose key script may
 // wait for it (a headless run's "wait level").
 void platform_level_shown();
+// A menu or a question is shown ready for keys (first shown, or shown
+// again after one of its lines was chosen): tells the host, whose key
+// script may wait for it (a headless run's "wait menu").
+void platform_menu_shown();
 
 // ---- Start-up, sound devices and errors -------------------------------------
 

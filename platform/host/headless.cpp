@@ -81,8 +81,8 @@ public:
 
     bool next_scancode(std::uint64_t now, std::uint8_t& code) override
     {
-        pass_level_wait(now);
-        while (next_event_ < events_.size() && !events_[next_event_].waits_for_level &&
+        pass_wait(now);
+        while (next_event_ < events_.size() && events_[next_event_].waits_for == host_script_wait::none &&
                due_ns(events_[next_event_]) <= now) {
             const host_script_event& event = events_[next_event_];
             if (event.is_joystick) {
@@ -106,10 +106,10 @@ public:
         return false;
     }
 
-    // A wait's time is not known before the level comes.
+    // A wait's time is not known before its level or menu comes.
     std::uint64_t next_input_time() const override
     {
-        if (next_event_ >= events_.size() || events_[next_event_].waits_for_level)
+        if (next_event_ >= events_.size() || events_[next_event_].waits_for != host_script_wait::none)
             return UINT64_MAX;
         return due_ns(events_[next_event_]);
     }
@@ -119,18 +119,15 @@ public:
     std::uint64_t input_deadline_ns() const override
     {
         for (std::size_t i = next_event_; i < events_.size(); ++i)
-            if (events_[i].waits_for_level)
+            if (events_[i].waits_for != host_script_wait::none)
                 return UINT64_MAX;
         std::uint64_t last = events_.empty() ? 0 : due_ns(events_.back());
         std::uint64_t grace = options_.keys_grace_ns;
         return grace > UINT64_MAX - last ? UINT64_MAX : last + grace;
     }
 
-    void level_shown() override
-    {
-        if (next_event_ < events_.size() && events_[next_event_].waits_for_level)
-            level_seen_ = true;
-    }
+    void level_shown() override { shown(host_script_wait::level); }
+    void menu_shown() override { shown(host_script_wait::menu); }
 
     std::uint64_t keys_grace_ns() const override { return options_.keys_grace_ns; }
 
@@ -139,7 +136,7 @@ public:
     host_joystick joystick(std::uint64_t now) override
     {
         std::uint8_t ignored;
-        pass_level_wait(now);
+        pass_wait(now);
         // Joystick moves due now take effect even when no key is read.
         while (next_event_ < events_.size() && events_[next_event_].is_joystick &&
                due_ns(events_[next_event_]) <= now)
@@ -217,20 +214,29 @@ public:
     }
 
 private:
-    // An event's host time: its script time after the level frame that its
-    // last wait saw (after the start when it has none).
+    // An event's host time: its script time after the frame that ended its
+    // last wait (after the start when it has none).
     std::uint64_t due_ns(const host_script_event& event) const
     {
         return event.time_ns > UINT64_MAX - wait_end_ns_ ? UINT64_MAX : wait_end_ns_ + event.time_ns;
     }
 
-    // A wait whose level frame has come ends at the first input read after
-    // it: the times after it count in the clock that reads the input.
-    void pass_level_wait(std::uint64_t now)
+    // What the program shows counts for the wait the script has come to,
+    // not for one still ahead of keys to give.
+    void shown(host_script_wait what)
     {
-        if (!level_seen_ || next_event_ >= events_.size() || !events_[next_event_].waits_for_level)
+        if (next_event_ < events_.size() && events_[next_event_].waits_for == what)
+            wait_seen_ = true;
+    }
+
+    // A wait whose frame has come ends at the first input read after it:
+    // the times after it count in the clock that reads the input.
+    void pass_wait(std::uint64_t now)
+    {
+        if (!wait_seen_ || next_event_ >= events_.size() ||
+            events_[next_event_].waits_for == host_script_wait::none)
             return;
-        level_seen_ = false;
+        wait_seen_ = false;
         wait_end_ns_ = now;
         ++next_event_;
     }
@@ -285,7 +291,7 @@ private:
     std::vector<host_script_event> events_;
     std::size_t next_event_ = 0;
     std::size_t next_byte_ = 0;
-    bool level_seen_ = false;      // the current event waits, and its level came
+    bool wait_seen_ = false;       // the current event waits, and what it waits for came
     std::uint64_t wait_end_ns_ = 0;  // when the last wait ended
     host_joystick joystick_;
     std::chrono::steady_clock::time_point start_;

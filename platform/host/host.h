@@ -107,6 +107,9 @@ public:
     // The program has shown a level's first frame: a key script that waits
     // for it ("wait level") goes on from here.
     virtual void level_shown() {}
+    // The program shows a menu or a question ready for keys: a key script
+    // that waits for it ("wait menu") goes on from here.
+    virtual void menu_shown() {}
 
     // --- audio ---
     // Opens a stream of `channels` interleaved 16-bit channels at `rate`

@@ -73,12 +73,16 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
         };
         if (time_word == "wait") {
             std::string moment, extra;
-            if (!(words >> moment) || moment != "level")
+            words >> moment;
+            host_script_event wait;
+            if (moment == "level")
+                wait.waits_for = host_script_wait::level;
+            else if (moment == "menu")
+                wait.waits_for = host_script_wait::menu;
+            else
                 return fail("unknown wait '" + moment + "'");
             if (words >> extra)
                 return fail("extra word '" + extra + "'");
-            host_script_event wait;
-            wait.waits_for_level = true;
             events.push_back(std::move(wait));
             previous_ms = 0;
             continue;

@@ -14,6 +14,8 @@
 //                        frame (host_backend::level_shown) after the lines
 //                        before it were given; the times of the lines after
 //                        it count from that frame
+//   wait menu            the same for a menu or a question shown ready for
+//                        keys (host_backend::menu_shown)
 //
 // Times may not go backwards, and run to about 584 years (nanoseconds in
 // 64 bits). Key names are those of key_names.h.
@@ -26,10 +28,13 @@
 
 #include "platform/host/host.h"
 
+// What a wait line waits for.
+enum class host_script_wait { none, level, menu };
+
 struct host_script_event {
-    // Since the start, or since the level frame of the last wait before it.
+    // Since the start, or since the frame that ended the last wait before it.
     std::uint64_t time_ns = 0;
-    bool waits_for_level = false;  // a wait line: no input of its own
+    host_script_wait waits_for = host_script_wait::none;  // a wait line: no input of its own
     bool is_joystick = false;
     std::vector<std::uint8_t> bytes;  // scan-code bytes, when not a joystick move
     host_joystick joystick;

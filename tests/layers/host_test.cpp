@@ -88,6 +88,7 @@ TEST(key_script, faults_name_their_line)
         {"wait\n", "line 1: unknown wait ''"},
         {"wait movie\n", "line 1: unknown wait 'movie'"},
         {"wait level now\n", "line 1: extra word 'now'"},
+        {"wait menu 2\n", "line 1: extra word '2'"},
     };
     for (const auto& c : cases) {
         std::vector<host_script_event> events;
@@ -101,13 +102,17 @@ TEST(key_script, times_after_a_wait_count_from_its_level)
 {
     std::vector<host_script_event> events;
     std::string error;
-    ASSERT_TRUE(host_parse_key_script("900 tap A\nwait level\n100 tap B\n+50 tap C\n", events, error))
+    ASSERT_TRUE(host_parse_key_script("900 tap A\nwait level\n100 tap B\n+50 tap C\nwait menu\n20 tap D\n",
+                                      events, error))
         << error;
-    ASSERT_EQ(events.size(), 4u);
-    EXPECT_TRUE(events[1].waits_for_level);
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].waits_for, host_script_wait::none);
+    EXPECT_EQ(events[1].waits_for, host_script_wait::level);
     EXPECT_TRUE(events[1].bytes.empty());
     EXPECT_EQ(events[2].time_ns, 100'000'000u);  // not refused as going backwards from 900
     EXPECT_EQ(events[3].time_ns, 150'000'000u);
+    EXPECT_EQ(events[4].waits_for, host_script_wait::menu);
+    EXPECT_EQ(events[5].time_ns, 20'000'000u);
 }
 
 namespace {
@@ -147,6 +152,38 @@ TEST(headless_keys, a_wait_holds_the_script_until_a_level_is_shown_after_the_key
     EXPECT_EQ(host->input_deadline_ns(), 7200 * MS);
     EXPECT_EQ(bytes_due(*host, 6199 * MS), std::vector<std::uint8_t>{});
     EXPECT_EQ(bytes_due(*host, 6200 * MS), (std::vector<std::uint8_t>{0x1E, 0x9E}));
+    EXPECT_TRUE(host->input_exhausted());
+}
+
+// A wait for a menu ends only on a menu shown after the keys before it
+// were read: not on a level, nor on a menu shown before; a level wait is
+// not ended by a menu either.
+TEST(headless_keys, a_menu_wait_ends_on_a_menu_shown_after_the_keys_before_it)
+{
+    constexpr std::uint64_t MS = 1'000'000;
+    host_headless_options options;
+    options.virtual_clock = true;
+    options.keys_grace_ns = 1000 * MS;
+    // Esc at 100 ms opens a menu; Y 300 ms after it shows, then the level,
+    // then Enter 50 ms after its first frame.
+    options.key_script = "100 tap Esc\nwait menu\n300 tap Y\nwait level\n50 tap Enter\n";
+    auto host = host_create_headless(options);
+    ASSERT_NE(host, nullptr);
+    host->menu_shown();
+    EXPECT_EQ(bytes_due(*host, 100 * MS), (std::vector<std::uint8_t>{0x01, 0x81}));
+    host->level_shown();
+    EXPECT_EQ(bytes_due(*host, 4000 * MS), std::vector<std::uint8_t>{});
+    EXPECT_EQ(host->next_input_time(), UINT64_MAX);
+    host->menu_shown();
+    EXPECT_EQ(bytes_due(*host, 5000 * MS), std::vector<std::uint8_t>{});
+    EXPECT_EQ(host->next_input_time(), 5300 * MS);
+    EXPECT_EQ(bytes_due(*host, 5300 * MS), (std::vector<std::uint8_t>{0x15, 0x95}));
+    // The menu shown again does not end the level's wait.
+    host->menu_shown();
+    EXPECT_EQ(bytes_due(*host, 9000 * MS), std::vector<std::uint8_t>{});
+    host->level_shown();
+    EXPECT_EQ(bytes_due(*host, 9500 * MS), std::vector<std::uint8_t>{});
+    EXPECT_EQ(bytes_due(*host, 9550 * MS), (std::vector<std::uint8_t>{0x1C, 0x9C}));
     EXPECT_TRUE(host->input_exhausted());
 }
 
