@@ -113,8 +113,9 @@ movie_platform_rules movie_platform();
 // wait for it (a headless run's "wait level").
 void platform_level_shown();
 // A menu or a question is shown ready for keys (first shown, or shown
-// again after one of its lines was chosen): tells the host, whose key
-// script may wait for it (a headless run's "wait menu").
+// again after one of its lines was chosen; also the DOS exit text, which
+// waits for a key): tells the host, whose key script may wait for it (a
+// headless run's "wait menu").
 void platform_menu_shown();
 
 // ---- Start-up, sound devices and errors -------------------------------------

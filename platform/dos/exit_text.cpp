@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/common/keyboard.h"
+#include "platform/common/platform_ops.h"
 #include "platform/dos/bios.h"
 #include "platform/dos/entry.h"
 #include "platform/pc/dpmi.h"
@@ -48,6 +49,8 @@ void show_exit_message()
     DeinitKeyboard();
     while (bios_key_waiting())
         bios_read_key();
+    // The text waits for its key as a menu does (a key script's "wait menu").
+    platform_menu_shown();
     if (!pc_host().quit_requested())
         bios_read_key();
 }

@@ -91,7 +91,12 @@ public:
                 continue;
             }
             if (!event.mark.empty()) {
-                std::fprintf(stderr, "headless host: mark %s\n", event.mark.c_str());
+                // With a sound file, the mark says where in it the moment falls.
+                if (pull_ && !options_.audio_wav_path.empty() && !wav_failed_)
+                    std::fprintf(stderr, "headless host: mark %s at sound frame %llu\n", event.mark.c_str(),
+                                 static_cast<unsigned long long>(wav_.frame_in_session(audio_frames_due(now_ns()))));
+                else
+                    std::fprintf(stderr, "headless host: mark %s\n", event.mark.c_str());
                 std::fflush(stderr);
                 ++next_event_;
                 continue;
@@ -246,12 +251,18 @@ private:
     int interrupts_seen_ = 0;
     std::chrono::steady_clock::time_point first_seen_;
 
+    // The frames of the audio stream that have played by `now`.
+    std::uint64_t audio_frames_due(std::uint64_t now) const
+    {
+        return now <= audio_start_ns_ ? 0 : (now - audio_start_ns_) * static_cast<std::uint64_t>(rate_) / 1'000'000'000u;
+    }
+
     // Pulls the audio that the clock says has played since the last pump.
     void pump_audio()
     {
         if (!pull_)
             return;
-        std::uint64_t due = (now_ns() - audio_start_ns_) * static_cast<std::uint64_t>(rate_) / 1'000'000'000u;
+        std::uint64_t due = audio_frames_due(now_ns());
         while (frames_pulled_ < due) {
             int frames = static_cast<int>(std::min<std::uint64_t>(due - frames_pulled_, 1024));
             buffer_.assign(static_cast<std::size_t>(frames) * channels_, 0);

@@ -24,6 +24,14 @@ void put16(std::uint8_t* p, std::uint16_t v)
 
 }  // namespace
 
+std::uint64_t host_wav_writer::frame_in_session(std::uint64_t session_frames) const
+{
+    if (!file_ || session_rate_ <= 0 || session_starts_.empty())
+        return 0;
+    return session_starts_.back() + session_frames * static_cast<std::uint64_t>(file_rate_) /
+                                        static_cast<std::uint64_t>(session_rate_);
+}
+
 bool host_wav_writer::begin_session(const std::string& path, int rate, int channels)
 {
     if (rate <= 0 || channels <= 0)

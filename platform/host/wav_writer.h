@@ -25,6 +25,9 @@ public:
     void write(const std::int16_t* samples, std::size_t frames);
     // Ends the session: the file on disk is complete up to here.
     void end_session();
+    // The file's frame that `session_frames` frames into the current
+    // session reach (0 before the file is made).
+    std::uint64_t frame_in_session(std::uint64_t session_frames) const;
     void close();
 
 private:

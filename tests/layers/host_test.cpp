@@ -56,6 +56,34 @@ TEST(key_script, a_mark_is_written_when_due_and_keys_behind_it_still_come)
     EXPECT_EQ(code, 0x1E);
 }
 
+// While a sound file is written, a mark says where its moment falls in
+// the file: after the sessions before, at the file's rate.
+TEST(key_script, a_mark_names_its_frame_of_the_sound_file)
+{
+    constexpr std::uint64_t MS = 1'000'000;
+    host_headless_options options;
+    options.key_script = "wait level\n250 mark level\n";
+    options.virtual_clock = true;
+    options.audio_wav_path = "mark.wav";
+    auto host = host_create_headless(options);
+    ASSERT_TRUE(host);
+    auto silence = [](void*, std::int16_t* samples, int frames) { std::fill_n(samples, frames * 2, 0); };
+    ASSERT_TRUE(host->audio_open(8000, 2, silence, nullptr));
+    host->advance_ns(1000 * MS);
+    host->audio_close();
+    ASSERT_TRUE(host->audio_open(4000, 2, silence, nullptr));
+    host->level_shown();
+    std::uint8_t code = 0;
+    EXPECT_FALSE(host->next_scancode(1000 * MS, code));
+    host->advance_ns(250 * MS);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(host->next_scancode(1250 * MS, code));
+    // 8000 frames of the first second, then 250 ms at the file's 8000 Hz.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "headless host: mark level at sound frame 10000\n");
+    host->audio_close();
+    std::remove("mark.wav");
+}
+
 TEST(key_script, the_latest_time_is_kept_exactly)
 {
     std::vector<host_script_event> events;

@@ -21,8 +21,14 @@ vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} KEYS ${KEYS} TIMEOUT 120 ENV 
 
 # The room's music starts 2.5 s after the level's first frame; the key
 # script leaves 6 s after it. The rooms have no objects, so the music is
-# all there is to hear.
-wav_second_heard(${wav} 3 "the fourth second of the level")
+# all there is to hear. The seconds count from the level's first frame,
+# which the key script's mark places in the file (the sound starts
+# earlier, while the level loads, by as long as that takes).
+if(NOT err MATCHES "headless host: mark level at sound frame ([0-9]+)")
+  message(FATAL_ERROR "the run did not say where the level starts in the sound file\n${err}")
+endif()
+math(EXPR from "${CMAKE_MATCH_1} * 4 + 3 * 88200")
+wav_heard_at(${wav} ${from} "the fourth second of the level")
 
 # A run that passed leaves nothing behind (a failed one keeps its folder).
 file(REMOVE_RECURSE ${WORK})
