@@ -25,7 +25,8 @@ if(NOT dig MATCHES "DRIVER      SB.DIG\nIO_ADDR     220h\nIRQ         5\nDMA_8_B
   message(FATAL_ERROR "DIG.INI:\n${dig}")
 endif()
 
-# The game runs on the real clock: its key script's Esc comes after three seconds.
+# The game runs on the real clock: its key script's Esc comes three seconds
+# after the level's first frame.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
     VURDA_KEYS=${GAME_KEYS} VURDA_SCREENSHOT=${WORK}/game.png ${VURDA} world0
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
