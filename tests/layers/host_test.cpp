@@ -13,6 +13,12 @@
 #include "platform/host/terminal_text.h"
 #include "platform/host/text_render.h"
 
+namespace {
+
+constexpr std::uint64_t MS = 1'000'000;
+
+}  // namespace
+
 TEST(key_script, lines_become_scan_code_bytes_at_their_times)
 {
     std::vector<host_script_event> events;
@@ -60,7 +66,6 @@ TEST(key_script, a_mark_is_written_when_due_and_keys_behind_it_still_come)
 // the file: after the sessions before, at the file's rate.
 TEST(key_script, a_mark_names_its_frame_of_the_sound_file)
 {
-    constexpr std::uint64_t MS = 1'000'000;
     host_headless_options options;
     options.key_script = "wait level\n250 mark level\n";
     options.virtual_clock = true;
@@ -154,17 +159,22 @@ std::vector<std::uint8_t> bytes_due(host_backend& host, std::uint64_t now)
     return bytes;
 }
 
+// A headless host on the virtual clock reading the script, 1 s of grace.
+auto scripted_host(const char* script)
+{
+    host_headless_options options;
+    options.virtual_clock = true;
+    options.keys_grace_ns = 1000 * MS;
+    options.key_script = script;
+    return host_create_headless(options);
+}
+
 }  // namespace
 
 TEST(headless_keys, a_wait_holds_the_script_until_a_level_is_shown_after_the_keys_before_it)
 {
-    constexpr std::uint64_t MS = 1'000'000;
-    host_headless_options options;
-    options.virtual_clock = true;
-    options.keys_grace_ns = 1000 * MS;
     // Esc at 100 ms, then A 200 ms after the level's first frame.
-    options.key_script = "100 tap Esc\nwait level\n200 tap A\n";
-    auto host = host_create_headless(options);
+    auto host = scripted_host("100 tap Esc\nwait level\n200 tap A\n");
     ASSERT_NE(host, nullptr);
     // A level shown before the keys ahead of the wait were read does not count.
     host->level_shown();
@@ -188,14 +198,9 @@ TEST(headless_keys, a_wait_holds_the_script_until_a_level_is_shown_after_the_key
 // not ended by a menu either.
 TEST(headless_keys, a_menu_wait_ends_on_a_menu_shown_after_the_keys_before_it)
 {
-    constexpr std::uint64_t MS = 1'000'000;
-    host_headless_options options;
-    options.virtual_clock = true;
-    options.keys_grace_ns = 1000 * MS;
     // Esc at 100 ms opens a menu; Y 300 ms after it shows, then the level,
     // then Enter 50 ms after its first frame.
-    options.key_script = "100 tap Esc\nwait menu\n300 tap Y\nwait level\n50 tap Enter\n";
-    auto host = host_create_headless(options);
+    auto host = scripted_host("100 tap Esc\nwait menu\n300 tap Y\nwait level\n50 tap Enter\n");
     ASSERT_NE(host, nullptr);
     host->menu_shown();
     EXPECT_EQ(bytes_due(*host, 100 * MS), (std::vector<std::uint8_t>{0x01, 0x81}));
