@@ -70,26 +70,6 @@ const char* decimal_parse_float(const char* text, float* out)
     return p;
 }
 
-const char* decimal_parse_int(const char* text, int* out)
-{
-    const char* begin = skip_blanks(text);
-    if (hex_prefix(begin))
-        return nullptr;
-    const char* p = begin;
-    if (*p == '+' || *p == '-')
-        ++p;
-    if (!is_digit(*p))
-        return nullptr;
-    while (is_digit(*p))
-        ++p;
-    errno = 0;
-    const long long value = std::strtoll(std::string(begin, p).c_str(), nullptr, 10);
-    if (errno == ERANGE || value > INT_MAX || value < INT_MIN)
-        return nullptr;
-    *out = static_cast<int>(value);
-    return p;
-}
-
 int decimal_scan_floats(const char* text, float* out, int count)
 {
     int read = 0;

@@ -10,11 +10,6 @@
 // no number, nor is one beyond the float range.
 const char* decimal_parse_float(const char* text, float* out);
 
-// Reads one decimal integer ("%d": blanks, sign, digits). Returns the
-// first character after it, or null (also when it lies outside the int
-// range).
-const char* decimal_parse_int(const char* text, int* out);
-
 // Reads up to `count` numbers separated by optional blanks, as the
 // formats "%f %f %f" do; returns how many were read.
 int decimal_scan_floats(const char* text, float* out, int count);

@@ -96,8 +96,6 @@ void start_record_set_next(const start_record* rec)
     state_machine.game_state = GAME_STATE_END_LEVEL;
 }
 
-const start_record* start_record_stored() { return &stored_record; }
-
 int level_is_active() { return level_active; }
 
 void level_systems_init(const char* level)

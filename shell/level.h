@@ -26,8 +26,6 @@ void start_record_store(const start_record* rec, int loading_screen);
 // Stores the record with the loading screen and ends the running level
 // (game_state 0).
 void start_record_set_next(const start_record* rec);
-// The stored record.
-const start_record* start_record_stored();
 
 // Builds the level of the record (loading_screen: show the loading bar).
 void level_start(start_record* rec, int loading_screen);

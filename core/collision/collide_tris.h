@@ -30,6 +30,8 @@ struct collide_tri_set {
     std::vector<collide_tri> tris;  // count records, empty when count is 0
 };
 
+// The renderer's start-up calls it; the triangle records need nothing set
+// up, so it does nothing.
 void collide_init();
 void collide_tris_alloc(collide_tri_set* set, int count);
 // Fills record index from three 2D points (x, y pairs).

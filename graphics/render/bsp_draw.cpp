@@ -641,8 +641,6 @@ int bsp_graft_bounds(int i, vec3* lo, vec3* hi)
     return count;
 }
 
-int registered_mesh_count() { return render.registered_count; }
-
 int bsp_split_count() { return render.split_count; }
 
 int bsp_dropped_meshes() { return render.dropped_meshes; }

@@ -45,7 +45,6 @@ void mesh_insert_part(const registered_mesh* room, mesh* part);
 void bsp_emit_polygon(int count, clip_vertex* verts, const vec3& normal, float dist, const vec3& point,
                       vec3 origin, vec3 u, vec3 v, const material* mat);
 
-int registered_mesh_count();
 // Test hook: eye-space bounds of every graft polygon in registered mesh i;
 // returns their number.
 int bsp_graft_bounds(int i, vec3* lo, vec3* hi);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/collision/collide_tris.h"
 #include "core/fpu.h"
 #include "graphics/anim/kip_anim.h"
 #include "graphics/models/material.h"
@@ -90,6 +91,7 @@ void render_view_init()
 void render_init()
 {
     render_install_raster_hooks();
+    collide_init();
     model_cache_reset();
     texture_table_init();
     zbuffer_alloc();

@@ -131,8 +131,6 @@ void vidsys_update_rect(int x0, int y0, int x1, int y1);
 int vidsys_start_title_screen(const uint8_t* palette);
 // Clears the pages and sets the game mode again with the saved tables.
 void vidsys_end_title_screen();
-// Seconds since the title screen was set.
-float vidsys_title_time();
 
 // ---- Fades -----------------------------------------------------------------
 

@@ -28,5 +28,3 @@ void vidsys_end_title_screen()
     vidman_clear_screen(1, 1);
     vidsys_set_graphics(0, 0);
 }
-
-float vidsys_title_time() { return timer_peek(&vidsys.title_timer); }

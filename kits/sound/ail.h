@@ -70,7 +70,6 @@ void AIL_shutdown();
 void AIL_set_driver_directory(const char* directory);
 // Returns the former value.
 int32_t AIL_set_preference(uint32_t number, int32_t value);
-int32_t AIL_preference(uint32_t number);
 
 // Reads a settings file; non-zero when read.
 int AIL_API_read_INI(ail_ini* record, const char* file_name);

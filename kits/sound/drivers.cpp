@@ -102,11 +102,6 @@ int32_t AIL_set_preference(uint32_t number, int32_t value)
     return old;
 }
 
-int32_t AIL_preference(uint32_t number)
-{
-    return number < AIL_PREFERENCE_COUNT ? kit().preferences[number] : 0;
-}
-
 const char* AIL_last_error() { return kit().last_error.c_str(); }
 
 int AIL_API_read_INI(ail_ini* record, const char* file_name)

@@ -35,5 +35,3 @@ void log_file_close()
     ::close(screen_stdout);
     screen_stdout = -1;
 }
-
-bool log_file_is_open() { return screen_stdout >= 0; }

@@ -8,4 +8,3 @@ constexpr const char* LOG_FILE_NAME = "errfile.txt";
 bool log_file_open();
 // Nothing when the log is not open.
 void log_file_close();
-bool log_file_is_open();

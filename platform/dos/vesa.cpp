@@ -333,5 +333,3 @@ void vesa_reset()
 }
 
 int vesa_listed_mode_count() { return vesa.mode_count; }
-
-uint16_t vesa_listed_mode(int index) { return vesa.modes[index].number; }

@@ -65,6 +65,5 @@ int set_vesa_mode(int width, int height, int colour_code, int page_flip);
 // Forgets the controller information, the mode list and the unavailable
 // flag (platform_dos_reset).
 void vesa_reset();
-// The listed mode numbers (after the first VESA request).
+// How many modes the first VESA request listed.
 int vesa_listed_mode_count();
-uint16_t vesa_listed_mode(int index);

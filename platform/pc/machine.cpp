@@ -146,8 +146,6 @@ bool pc_machine_shutdown()
     return finished;
 }
 
-bool pc_machine_running() { return the_machine != nullptr; }
-
 host_backend& pc_host() { return *pc_machine_get().host; }
 
 std::uint64_t pc_time_ns() { return pc_machine_get().time_ns; }

@@ -40,7 +40,6 @@ void pc_machine_init(const pc_machine_config& config);
 // Closes the host (saving the screenshot the environment asked for);
 // false when an output of the host could not be written.
 bool pc_machine_shutdown();
-bool pc_machine_running();
 
 host_backend& pc_host();
 

@@ -90,15 +90,3 @@ void outp(std::uint16_t port, std::uint8_t value)
     case port_device::none: break;
     }
 }
-
-std::uint16_t inpw(std::uint16_t port)
-{
-    std::uint8_t low = inp(port);
-    return static_cast<std::uint16_t>(low | (inp(static_cast<std::uint16_t>(port + 1)) << 8));
-}
-
-void outpw(std::uint16_t port, std::uint16_t value)
-{
-    outp(port, static_cast<std::uint8_t>(value));
-    outp(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
-}

@@ -23,6 +23,3 @@
 
 std::uint8_t inp(std::uint16_t port);
 void outp(std::uint16_t port, std::uint8_t value);
-// 16-bit forms: low byte at port, high byte at port + 1.
-std::uint16_t inpw(std::uint16_t port);
-void outpw(std::uint16_t port, std::uint16_t value);

@@ -86,26 +86,11 @@ const win32_cursor* win32_set_cursor(const win32_cursor* cursor)
     return before;
 }
 
-const win32_cursor* win32_current_cursor() { return win32_state().cursor; }
-
 int win32_show_cursor(bool show)
 {
     win32_system& s = win32_state();
     s.cursor_count += show ? 1 : -1;
     return s.cursor_count;
-}
-
-bool win32_cursor_transparent(const win32_cursor* cursor)
-{
-    if (!cursor || cursor->arrow)
-        return false;
-    for (const uint8_t b : cursor->and_mask)
-        if (b != 0xFF)
-            return false;
-    for (const uint8_t b : cursor->xor_mask)
-        if (b != 0)
-            return false;
-    return true;
 }
 
 int win32_screen_reserved_entries() { return SCREEN_RESERVED_ENTRIES; }

@@ -44,12 +44,9 @@ const win32_cursor* win32_create_cursor(int hot_x, int hot_y, int width, int hei
                                         const uint8_t* xor_mask);
 // Returns the cursor set before.
 const win32_cursor* win32_set_cursor(const win32_cursor* cursor);
-const win32_cursor* win32_current_cursor();
 // Raises (show) or lowers the display count and returns the new count;
 // the cursor shows while the count is 0 or more.
 int win32_show_cursor(bool show);
-// A cursor through which every pixel shows (AND all ones, XOR all zeros).
-bool win32_cursor_transparent(const win32_cursor* cursor);
 
 // ---- Screen palette --------------------------------------------------------------
 

@@ -523,14 +523,6 @@ int32_t surf_palette_set_entries(surf_palette* palette, int first, int count,
     return SURF_OK;
 }
 
-int32_t surf_palette_get_entries(surf_palette* palette, int first, int count, surf_palette_entry* entries)
-{
-    if (!valid(palette) || !entries || first < 0 || count < 0 || first + count > 256)
-        return SURF_ERR_INVALID_PARAMS;
-    std::memcpy(entries, palette->entries + first, size_t(count) * sizeof(surf_palette_entry));
-    return SURF_OK;
-}
-
 // ---- Switches and views --------------------------------------------------------------
 
 void surf_focus_lost()

@@ -154,7 +154,6 @@ int32_t surf_set_palette(surf_surface* surface, surf_palette* palette);
 void surf_palette_release(surf_palette* palette);
 int32_t surf_palette_set_entries(surf_palette* palette, int first, int count,
                                  const surf_palette_entry* entries);
-int32_t surf_palette_get_entries(surf_palette* palette, int first, int count, surf_palette_entry* entries);
 
 // ---- Switches and views for tests --------------------------------------------------
 

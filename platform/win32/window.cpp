@@ -159,11 +159,6 @@ intptr_t win32_dispatch_message(const win32_message* message)
     return win32_call_proc(message->window, message->id, message->wparam, message->lparam);
 }
 
-intptr_t win32_send_message(win32_window* window, uint32_t id, uintptr_t wparam, intptr_t lparam)
-{
-    return win32_call_proc(window, id, wparam, lparam);
-}
-
 bool win32_post_message(win32_window* window, uint32_t id, uintptr_t wparam, intptr_t lparam)
 {
     if (!alive(window))

@@ -98,8 +98,6 @@ void win32_wait_message();
 void win32_translate_message(const win32_message* message);
 // Calls the window procedure of the message's window.
 intptr_t win32_dispatch_message(const win32_message* message);
-// Calls the window procedure at once.
-intptr_t win32_send_message(win32_window* window, uint32_t id, uintptr_t wparam, intptr_t lparam);
 bool win32_post_message(win32_window* window, uint32_t id, uintptr_t wparam, intptr_t lparam);
 // Queues MSG_QUIT with the code, taken after every other message.
 void win32_post_quit_message(int code);
