@@ -35,9 +35,8 @@ void disk_drives_reset();
 // the guest's host device from then on.
 void drive_attach(const char* name, int drive);
 
-// Bytes of a sector in the image (128 or 256) and its offset there;
-// -1 for sector 0, which has no place in an image.
-int drive_sector_bytes(const drive_entry& d, int sector);
+// The offset of a sector in the image; -1 for sector 0, which has no
+// place in an image.
 long drive_sector_offset(const drive_entry& d, int sector);
 
 // The image opened by name ("rb" or "r+b"); null when it cannot be.

@@ -78,8 +78,6 @@ void drive_status_frame(const drive_entry& d, uint8_t frame[4])
     frame[3] = 0;
 }
 
-int drive_sector_bytes(const drive_entry& d, int sector) { return d.density == 2 && sector >= 4 ? 256 : 128; }
-
 long drive_sector_offset(const drive_entry& d, int sector)
 {
     if (sector < 1)
