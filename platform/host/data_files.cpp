@@ -102,8 +102,6 @@ void host_set_data_beneath(const std::string& folder)
         data_files.beneath.pop_back();
 }
 
-const std::string& host_data_beneath() { return data_files.beneath; }
-
 std::string host_local_path(const std::string& path) { return resolve_below("", path); }
 
 std::string host_read_path(const std::string& path)

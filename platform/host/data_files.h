@@ -14,7 +14,6 @@
 // The folder beneath the current one ("" when there is none). Set once at
 // start-up; tests set it and clear it with "".
 void host_set_data_beneath(const std::string& folder);
-const std::string& host_data_beneath();
 
 // The path in the current folder: as written when it exists, else each
 // missing element replaced by its case-blind match (the rest as written
