@@ -20,8 +20,6 @@
 #include "world/sound/sound_table.h"
 #include "world/world.h"
 
-const int* attack_cheat_tough = nullptr;
-
 namespace {
 
 constexpr float ATTACK_DAMAGE = 0.1f;
@@ -32,7 +30,7 @@ constexpr float BLOW_HARM = 0.1f;
 
 attack sentinel{&sentinel, &sentinel, nullptr, {}, 0, -1};
 
-bool tough() { return attack_cheat_tough && *attack_cheat_tough; }
+bool tough() { return world.cheat_tough != 0; }
 
 float bounds_scale(const body* b, int part)
 {

@@ -23,11 +23,6 @@ struct attack {
     int hit_sound;           // -1 none
 };
 
-// The game shell's cheat that cancels the damage of attack hits and
-// doubles the player's blows; null reads as off. The shell sets it at
-// start-up.
-extern const int* attack_cheat_tough;
-
 // Level start: no attacks.
 void attack_list_init();
 // A name that is not a part of the body's model is fatal.

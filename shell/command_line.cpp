@@ -33,9 +33,8 @@ struct cheat_word {
 };
 
 const cheat_word cheat_words[] = {
-    {"god", &shell_cheats.cheat_god}, {"tough", &shell_cheats.cheat_tough},
-    {"speed", &world.cheat_speed},          {"ice", &world.cheat_ice},
-    {"bionic", &world.cheat_bionic},
+    {"god", &shell_cheats.cheat_god}, {"tough", &world.cheat_tough},   {"speed", &world.cheat_speed},
+    {"ice", &world.cheat_ice},        {"bionic", &world.cheat_bionic},
 };
 
 // The six characters after the switch letter ("cheat_") are skipped unread.

@@ -20,7 +20,6 @@ const bitmap* hud_digit(int digit)
 void shell_players_install()
 {
     actors_install_hooks();
-    attack_cheat_tough = &shell_cheats.cheat_tough;
     inventory_hud.digit_glyph = hud_digit;
     inventory_hud.panel_timer_update = blink_timer_update;
 }

@@ -94,10 +94,13 @@ struct world_record {
     // The command-line cheats that change the simulation; the shell sets
     // them from its command line. cheat_speed doubles the simulated frame
     // time and cheat_bionic slows the first phase of the player's moves
-    // (world_frame_dt); every contact friction is 0 while cheat_ice is set.
+    // (world_frame_dt); every contact friction is 0 while cheat_ice is set;
+    // cheat_tough cancels the damage of the creatures' attacks and
+    // doubles the player's blows.
     int cheat_speed;
     int cheat_bionic;
     int cheat_ice;
+    int cheat_tough;
 
     // Read by sphere_hit_triangle: 0 normal; 1 every hit reports the face
     // normal (BUMPER); 2 only hits inside the face count (TOUCH_SENSOR).

@@ -120,15 +120,14 @@ TEST_F(attacks, knock_back_follows_the_part_up_to_eight_units_a_second)
 
 TEST_F(attacks, the_tough_cheat_cancels_the_damage_but_not_the_push)
 {
-    const int on = 1;
-    attack_cheat_tough = &on;
+    world.cheat_tough = 1;
     move_part({3, 0, 0});
     attack* a = attack_create(&creature_, 1, top_part, -1);
     attack_update(0.01f);
     EXPECT_EQ(level_state.live.health, 1.0f);
     EXPECT_NEAR(p_->mover.phys.impulse_accum.x, 3 * p_->mover.phys.mass, 1e-2f);
     attack_destroy(a);
-    attack_cheat_tough = nullptr;
+    world.cheat_tough = 0;
 }
 
 TEST_F(attacks, a_far_player_is_not_hit)
@@ -182,15 +181,14 @@ TEST_F(blows, a_blow_pushes_and_harms_what_lies_ahead)
 
 TEST_F(blows, the_tough_cheat_doubles_the_blow_and_misses_count)
 {
-    const int on = 1;
-    attack_cheat_tough = &on;
+    world.cheat_tough = 1;
     target_object* ahead = make_target({0, 0.5f, -0.9f});
     make_target({5, 0.5f, 5});
     activate();
     player_attack_objects(p_, {0, 0.65f, -0.4f}, {0, 0, -1}, 0.2f, -1);
     EXPECT_NEAR(ahead->phys.impulse_accum.z, -500.0f, 0.01f);
     EXPECT_EQ(level_state.live.attacks_landed, 1);
-    attack_cheat_tough = nullptr;
+    world.cheat_tough = 0;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct flags {
 
 flags current_flags()
 {
-    return {shell_cheats.cheat_god,        shell_cheats.cheat_tough,        world.cheat_speed,
+    return {shell_cheats.cheat_god,        world.cheat_tough,        world.cheat_speed,
             world.cheat_ice,        world.cheat_bionic,       startup_flags.record_requested,
             platform_common.playback_requested, startup_flags.playback_from_command_line, startup_flags.record_file_name,
             startup_flags.texture_memory_kb, audio_manager_get().sound_enabled};
@@ -36,7 +36,7 @@ flags current_flags()
 void reset_flags()
 {
     shell_reset();
-    world.cheat_speed = world.cheat_ice = world.cheat_bionic = 0;
+    world.cheat_speed = world.cheat_ice = world.cheat_bionic = world.cheat_tough = 0;
     platform_common.playback_requested = 0;
     audio_manager_reset();
     resource_state.loose_file_mode = 1;
