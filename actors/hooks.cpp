@@ -78,7 +78,6 @@ void actors_install_hooks()
                               .player_yaw = player_yaw,
                               .player_move_phase = player_move_phase,
                               .attack_update = attack_update,
-                              .item_name_hash = item_name_hash,
                               .inventory_has_item = inventory_has_item,
                               .inventory_consume = inventory_consume,
                               .player_request_mode = request_mode,

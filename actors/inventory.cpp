@@ -1,7 +1,6 @@
 // The inventory's slots, pickups, merges and consumption.
 #include "actors/inventory.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "actors/actors_state.h"
@@ -43,16 +42,6 @@ void play_inventory_movies(const inventory_slot& slot)
 }
 
 }  // namespace
-
-int item_name_hash(const char* name)
-{
-    uint32_t sum = 0;
-    for (int i = 0; i < ITEM_NAME_MAX && name[i]; ++i) {
-        const int c = std::toupper(static_cast<unsigned char>(name[i]));
-        sum += static_cast<uint32_t>((c - 64) * (i ^ 26));
-    }
-    return static_cast<int>(sum);
-}
 
 void inventory_init()
 {

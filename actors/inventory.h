@@ -7,7 +7,6 @@ struct bitmap;
 struct pickup_def;
 
 constexpr int INVENTORY_SLOTS = 10;
-constexpr int ITEM_NAME_MAX = 127;
 
 struct inventory_slot {
     pickup_def* item;  // kept when the count falls to 0, for the same kind
@@ -25,9 +24,6 @@ struct inventory_hud_hooks {
 };
 extern inventory_hud_hooks inventory_hud;
 
-// Numeric id of an item name: the sum over the upper-cased name (at most
-// 127 characters) of (letter - 64) x (index XOR 26).
-int item_name_hash(const char* name);
 // Level start: 10 empty slots, clocks 0.
 void inventory_init();
 void inventory_free();

@@ -55,7 +55,6 @@ void level_report_missing_archive(const char* archive)
 }
 constexpr int START_LIVES = 3;
 
-int level_active = 0;
 start_record stored_record;
 int stored_loading_screen = 0;
 
@@ -95,8 +94,6 @@ void start_record_set_next(const start_record* rec)
     start_record_store(rec, WITH_LOADING_SCREEN);
     state_machine.game_state = GAME_STATE_END_LEVEL;
 }
-
-int level_is_active() { return level_active; }
 
 void level_systems_init(const char* level)
 {
@@ -154,7 +151,7 @@ void level_start(start_record* rec, int loading_screen)
         fli_play(pre_movie);
     vidsys_end_title_screen();
     vidsys_default_view();
-    level_active = 1;
+    level_state.level_active = 1;
 }
 
 void level_restart()
@@ -181,13 +178,13 @@ void level_end()
     graphics_level_free();
     wpr_close(resource_state.level_archive);
     resource_state.level_archive = nullptr;
-    level_active = 0;
+    level_state.level_active = 0;
     search_path_default();
 }
 
 void level_end_if_active()
 {
-    if (level_active)
+    if (level_state.level_active)
         level_end();
 }
 

@@ -42,9 +42,6 @@ void level_load(char* pre_movie, const char* level, int loading_screen);
 // Reads "%s.lev" (both passes); returns 1 when a FLIC line played.
 int level_file_read(char* pre_movie, const char* file, int loading_screen);
 void level_rooms_load(int loading_screen);
-// The level-active flag: set at the end of level_start, cleared by
-// level_end; 0 while the level's objects are being created.
-int level_is_active();
 
 // The death: its movie, health 0, one life less.
 void player_death();

@@ -20,7 +20,6 @@ void shell_hooks_install()
     world_draw_hooks.draw_hud = hud_draw_frame;
     world_game_hooks game{};
     game.cutscene_play = cutscene_play;
-    game.level_is_active = level_is_active;
     game.image_list_load = image_list_load;
     world_install_game_hooks(game);
     audio_install_hooks();

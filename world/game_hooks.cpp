@@ -11,7 +11,6 @@ void no_receive(player_object*, void*) {}
 float no_yaw(player_object*) { return 0.0f; }
 int no_move_phase() { return 0; }
 void no_attack(float) {}
-int no_item(const char*) { return 0; }
 int no_items(int, int) { return 0; }
 void no_consume(int) {}
 void no_movie(const char*) {}
@@ -19,7 +18,6 @@ void no_mode(int) {}
 int no_end_stop() { return 0; }
 void no_bump() {}
 controller* no_controller(oat_scope*) { return static_cast<controller*>(mem_calloc(1, sizeof(controller))); }
-int level_active() { return 1; }
 bitmap_list* no_images(const char*) { return nullptr; }
 
 template <typename Fn> void install(Fn& entry, Fn given)
@@ -34,7 +32,6 @@ constexpr world_game_hooks defaults = {
     .player_yaw = no_yaw,
     .player_move_phase = no_move_phase,
     .attack_update = no_attack,
-    .item_name_hash = no_item,
     .inventory_has_item = no_items,
     .inventory_consume = no_consume,
     .player_request_mode = no_mode,
@@ -42,7 +39,6 @@ constexpr world_game_hooks defaults = {
     .player_bumped = no_bump,
     .controller_create = no_controller,
     .cutscene_play = no_movie,
-    .level_is_active = level_active,
     .image_list_load = no_images,
 };
 
@@ -58,7 +54,6 @@ void world_install_game_hooks(const world_game_hooks& hooks)
     install(w.player_yaw, hooks.player_yaw);
     install(w.player_move_phase, hooks.player_move_phase);
     install(w.attack_update, hooks.attack_update);
-    install(w.item_name_hash, hooks.item_name_hash);
     install(w.inventory_has_item, hooks.inventory_has_item);
     install(w.inventory_consume, hooks.inventory_consume);
     install(w.player_request_mode, hooks.player_request_mode);
@@ -66,7 +61,6 @@ void world_install_game_hooks(const world_game_hooks& hooks)
     install(w.player_bumped, hooks.player_bumped);
     install(w.controller_create, hooks.controller_create);
     install(w.cutscene_play, hooks.cutscene_play);
-    install(w.level_is_active, hooks.level_is_active);
     install(w.image_list_load, hooks.image_list_load);
 }
 

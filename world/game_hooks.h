@@ -30,9 +30,8 @@ struct world_game_hooks {
     int (*player_move_phase)() = nullptr;
     // The creatures' attacks against the player, once per substep.
     void (*attack_update)(float dt) = nullptr;
-    // The inventory: an item name's id, whether count of it are held,
+    // The inventory: whether count of an item (item_name_hash) are held,
     // and taking one of it.
-    int (*item_name_hash)(const char* name) = nullptr;
     int (*inventory_has_item)(int item_id, int count) = nullptr;
     void (*inventory_consume)(int item_id) = nullptr;
     // The player's motion controller: asks for a motion mode (PHYS_MOTION_*).
@@ -50,9 +49,6 @@ struct world_game_hooks {
     // The game shell (its audio manager has its own record,
     // world/sound/sound_table.h).
     void (*cutscene_play)(const char* name) = nullptr;
-    // Nonzero once the level's objects are all created (0 while its rooms
-    // and objects are being read).
-    int (*level_is_active)() = nullptr;
     // A pickup icon's image list, loaded once and cached (null: none).
     bitmap_list* (*image_list_load)(const char* name) = nullptr;
 };

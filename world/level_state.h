@@ -47,6 +47,10 @@ struct level_record {
     // A movie name the player's death plays instead of its default death
     // movies; set by the movie zones during a frame (null when none).
     const char* death_movie_request;
+    // Nonzero from the end of the level start to the level end; 0 while
+    // the level's rooms and objects are being read (the pickups made then
+    // count as the level's treasures).
+    int level_active;
 };
 
 extern level_record level_state;

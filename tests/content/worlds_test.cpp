@@ -76,7 +76,7 @@ protected:
     {
         open_level_archive(level);
         world_deps_reset();
-        world_deps.level_active = 0;
+        level_state.level_active = 0;
         platform_common.record_mode = 0;
         world_clear();
         expect_loads(level + "'s rooms", [&] {
@@ -86,7 +86,7 @@ protected:
             for (room* each = world.room_list; each; each = each->next)
                 room_load(each);
         });
-        world_deps.level_active = 1;
+        level_state.level_active = 1;
     }
 
     static object_base* object_by_id(const char* id)

@@ -1,6 +1,7 @@
 // Actions of every type, inventory conditions at fire time, delays, and
 // the event queue's order, flush and overflow.
 #include "core/oat.h"
+#include "world/classes/pickup.h"
 #include "world/level_state.h"
 #include "tests/support/exit_trap.h"
 #include "tests/world/world_fixture.h"
@@ -64,7 +65,7 @@ TEST_F(actions, game_health_end_flic_and_triangle_effect)
 TEST_F(actions, inventory_condition_is_tested_and_consumed_when_fired)
 {
     action_list* l = list("CONDITIONAL");
-    const int key = world_game.item_name_hash("KEY");
+    const int key = item_name_hash("KEY");
     world_deps.inventory[key] = 1;
     action_list_fire(l);
     EXPECT_EQ(level_state.live.score, 0);
@@ -79,7 +80,7 @@ TEST_F(actions, inventory_condition_is_tested_and_consumed_when_fired)
 TEST_F(actions, delayed_action_checks_its_condition_at_fire_time_and_runs_when_due)
 {
     action_list* l = list("DELAYED");
-    const int key = world_game.item_name_hash("KEY");
+    const int key = item_name_hash("KEY");
     world_deps.inventory[key] = 1;
     action_list_fire(l);
     world_deps.inventory[key] = 0;  // the condition was tested already

@@ -136,7 +136,7 @@ TEST_F(sound_objects, a_counter_fires_the_actions_whose_threshold_it_reaches)
     EXPECT_EQ(score(), 11);  // the conditional entry needs a KEY
     send(tally, TARGET_COUNTER, "CONTENTS SET\nVALUE 1");
     EXPECT_EQ(score(), 12);
-    world_deps.inventory[world_game.item_name_hash("KEY")] = 1;
+    world_deps.inventory[item_name_hash("KEY")] = 1;
     send(tally, TARGET_COUNTER, "CONTENTS ADD\nVALUE 2.9");  // trunc(3.9) = 3
     EXPECT_EQ(score(), 122);
     send(tally, TARGET_COUNTER, "CONTENTS XOR\nVALUE 2.7");  // 3 ^ 2 = 1
@@ -225,13 +225,13 @@ TEST_F(sound_objects, a_pickup_definition_reads_its_item_and_its_inventory_actio
 {
     object_base* owner = spawn("ROCK2");
     owner->is_treasure = 1;
-    world_deps.level_active = 0;
+    level_state.level_active = 0;
     EXPECT_EQ(pickup_read(owner, oat_need_record(&file_, "NOT_A_PICKUP")), nullptr);
     pickup_def* gem = pickup_read(owner, oat_need_record(&file_, "GEM"));
     ASSERT_NE(gem, nullptr);
     EXPECT_STREQ(gem->name, "GEM");
-    EXPECT_EQ(gem->id, world_game.item_name_hash("GEM"));
-    EXPECT_EQ(gem->merge_id, world_game.item_name_hash("JEWELS"));
+    EXPECT_EQ(gem->id, item_name_hash("GEM"));
+    EXPECT_EQ(gem->merge_id, item_name_hash("JEWELS"));
     EXPECT_EQ(gem->incremental_icon, 1);
     EXPECT_EQ(gem->points, 250);
     EXPECT_FLOAT_EQ(gem->health, 0.25f);
@@ -253,7 +253,7 @@ TEST_F(sound_objects, a_pickup_definition_reads_its_item_and_its_inventory_actio
     pickup_free(gem);
     mem_free(gem);
     // A pickup made during play does not add to the level's treasures.
-    world_deps.level_active = 1;
+    level_state.level_active = 1;
     gem = pickup_read(owner, oat_need_record(&file_, "GEM"));
     EXPECT_EQ(level_state.treasures_total, 1);
     pickup_free(gem);

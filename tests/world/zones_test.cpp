@@ -13,6 +13,7 @@
 #include "graphics/textures/textures.h"
 #include "platform/common/common_state.h"
 #include "shell/level.h"
+#include "world/classes/pickup.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
 #include "shell/movie.h"
@@ -122,7 +123,7 @@ TEST_F(zones, only_the_player_or_the_listed_activators_count)
 TEST_F(zones, an_inventory_condition_is_needed_on_entry_and_consumed)
 {
     object_base* zone = spawn("LOCKED");
-    const int key = world_game.item_name_hash("KEY");
+    const int key = item_name_hash("KEY");
     world_deps.inventory[key] = 2;
     step(zone, player_, OUT, IN);
     EXPECT_EQ(score(), 1);
@@ -146,7 +147,7 @@ TEST_F(zones, a_condition_without_a_count_never_holds_and_a_count_of_zero_needs_
 {
     object_base* name_only = spawn("NAME_ONLY");
     object_base* count_zero = spawn("COUNT_ZERO");
-    world_deps.inventory[world_game.item_name_hash("KEY")] = 5;
+    world_deps.inventory[item_name_hash("KEY")] = 5;
     step(name_only, player_, OUT, IN);
     EXPECT_EQ(score(), 0);
     step(count_zero, player_, OUT, IN);

@@ -1,6 +1,8 @@
 // Pickup definitions.
 #include "world/classes/pickup.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "core/exit.h"
@@ -34,6 +36,16 @@ object_base* make_held_object(const char* placement_text, oat_scope* scope)
 
 }  // namespace
 
+int item_name_hash(const char* name)
+{
+    uint32_t sum = 0;
+    for (int i = 0; i < ITEM_NAME_MAX && name[i]; ++i) {
+        const int c = std::toupper(static_cast<unsigned char>(name[i]));
+        sum += static_cast<uint32_t>((c - 64) * (i ^ 26));
+    }
+    return static_cast<int>(sum);
+}
+
 pickup_def* pickup_read(object_base* owner, oat_scope* scope)
 {
     if (!oat_get_bool(scope, "CAN_PICKUP", 0))
@@ -45,7 +57,7 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
     if (std::strlen(name) > PICKUP_NAME_MAX)
         graceful_exitf("ERROR: INV_ITEM_NAME longer than %d chars: \"%s\"", PICKUP_NAME_MAX, name);
     std::strcpy(pickup->name, name);
-    pickup->id = world_game.item_name_hash(pickup->name);
+    pickup->id = item_name_hash(pickup->name);
     pickup->owner = owner;
 
     const char* held = oat_get_string(scope, "HOLD_REP_OBJECT", "");
@@ -61,12 +73,12 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
         pickup->icon = world_game.image_list_load(icon);
     pickup->incremental_icon = std::strcmp(oat_get_string(scope, "INV_ICON_TYPE", ""), "INCREMENTAL") == 0;
     const char* merge = oat_get_string(scope, "INV_ITEM_MERGE_NAME", "");
-    pickup->merge_id = merge[0] ? world_game.item_name_hash(merge) : 0;
+    pickup->merge_id = merge[0] ? item_name_hash(merge) : 0;
     pickup->points = truncate_to_int(oat_get_real(scope, "POINTS", 0.0f));
     pickup->health = oat_get_real(scope, "HEALTH", 0.0f);
 
     // Only what the level file places counts towards the level's treasures.
-    if (owner->is_treasure && !world_game.level_is_active())
+    if (owner->is_treasure && !level_state.level_active)
         level_state.treasures_total += 1;
     return pickup;
 }

@@ -9,6 +9,12 @@ struct oat_scope;
 struct object_base;
 
 constexpr int PICKUP_NAME_MAX = 31;
+// Characters of an item name that count towards its id.
+constexpr int ITEM_NAME_MAX = 127;
+
+// Numeric id of an item name: the sum over the upper-cased name (at most
+// ITEM_NAME_MAX characters) of (letter - 64) x (index XOR 26).
+int item_name_hash(const char* name);
 
 enum iac_action_type : int {
     IAC_PLAYFLIC = 0,   // play the movie once the inventory holds count of the item

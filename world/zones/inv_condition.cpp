@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/oat.h"
+#include "world/classes/pickup.h"
 #include "world/game_hooks.h"
 
 namespace {
@@ -28,7 +29,7 @@ inv_condition* inv_condition_read(oat_scope* scope)
     size_t window = std::min(copy.size(), SPLIT_WINDOW);
     size_t blank = copy.find(' ');
     if (blank != std::string::npos && blank < window) {
-        condition->item_id = world_game.item_name_hash(copy.substr(0, blank).c_str());
+        condition->item_id = item_name_hash(copy.substr(0, blank).c_str());
         condition->count = std::atoi(copy.c_str() + blank + 1);
         if (condition->count == 0)
             condition->count = 1;

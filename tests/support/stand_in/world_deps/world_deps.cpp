@@ -2,7 +2,6 @@
 // operations, through the world's hooks.
 #include "tests/support/stand_in/world_deps/world_deps.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "core/list.h"
@@ -39,14 +38,6 @@ void player_receive(player_object*, void* pickup) { world_deps.received.push_bac
 float player_yaw(player_object*) { return world_deps.player_yaw; }
 int player_move_phase() { return world_deps.move_phase; }
 
-int item_name_hash(const char* name)
-{
-    int sum = 0;
-    for (int i = 0; name[i]; ++i)
-        sum += (std::toupper(static_cast<unsigned char>(name[i])) - 64) * (i ^ 0x1A);
-    return sum;
-}
-
 int inventory_has_item(int item_id, int count)
 {
     auto it = world_deps.inventory.find(item_id);
@@ -64,7 +55,6 @@ void inventory_consume(int item_id)
 void cutscene_play(const char* name) { world_deps.cutscenes.push_back(name); }
 
 void request_mode(int mode) { world_deps.motion_modes.push_back(mode); }
-int level_active() { return world_deps.level_active; }
 bitmap_list* no_images(const char*) { return nullptr; }
 
 void install()
@@ -75,12 +65,10 @@ void install()
                               .player_yaw = player_yaw,
                               .player_move_phase = player_move_phase,
                               .attack_update = attack_update,
-                              .item_name_hash = item_name_hash,
                               .inventory_has_item = inventory_has_item,
                               .inventory_consume = inventory_consume,
                               .player_request_mode = request_mode,
                               .cutscene_play = cutscene_play,
-                              .level_is_active = level_active,
                               .image_list_load = no_images});
 }
 

@@ -30,7 +30,6 @@ struct world_deps_record {
     std::vector<int> consumed;      // item ids
     std::vector<void*> received;    // player_receive values
     std::vector<int> motion_modes;  // modes the player was asked for
-    int level_active = 1;
 };
 
 extern world_deps_record world_deps;
