@@ -105,7 +105,6 @@ void hud_load(int)
     for (const named_art& a : border_art)
         art.*(a.slot) = load_plain(a.name);
     vidsys.border = {art.backtile, art.topfr, art.leftfr, art.cornfr};
-    vidsys_hud.forget_drawn_values = hud_forget_drawn_values;
     art.loaded = 1;
     hud_panels_reset();
     hud_forget_drawn_values();
