@@ -125,18 +125,12 @@ int wpr_read_member(int32_t offset, unsigned char* block, int32_t length, wpr_ar
 // A gzip stream that begins at a byte offset of a file ('r', 'w' or 'a',
 // optional level digit); null when the file does not open.
 gzFile gzopen_at(const char* path, const char* mode, long offset);
-// Registers the archive's ".WA_" and ".XM_" members with the sound table
-// through wpr_sounds.
-void wpr_preload_sounds(wpr_archive* archive);
-
-// The audio manager's registration, as the archives use it: installed by
-// the game shell at start-up (the shell's sound_register). While null,
-// no sound is registered.
-struct wpr_sound_hooks {
-    int (*sound_register)(const char* file_name, const vec3* position, int flags, float volume,
-                          float min_volume, float falloff_radius) = nullptr;
-};
-extern wpr_sound_hooks wpr_sounds;
+// The sound table's registration, as the archives use it (the caller's
+// sound_register).
+using wpr_sound_register = int (*)(const char* file_name, const vec3* position, int flags, float volume,
+                                   float min_volume, float falloff_radius);
+// Registers the archive's ".WA_" and ".XM_" members with sound_register.
+void wpr_preload_sounds(wpr_archive* archive, wpr_sound_register sound_register);
 
 // Search path.
 void search_path_default();

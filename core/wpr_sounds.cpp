@@ -3,11 +3,9 @@
 
 #include "core/resource.h"
 
-wpr_sound_hooks wpr_sounds;
-
-void wpr_preload_sounds(wpr_archive* archive)
+void wpr_preload_sounds(wpr_archive* archive, wpr_sound_register sound_register)
 {
-    if (!archive || !wpr_sounds.sound_register)
+    if (!archive || !sound_register)
         return;
     static const struct {
         const char* suffix;  // in the lookup form
@@ -22,7 +20,7 @@ void wpr_preload_sounds(wpr_archive* archive)
             char name[16];
             std::memcpy(name, entry.name, length + 1);
             name[length - 1] = kind.last;
-            wpr_sounds.sound_register(name, &far_away, 1, 1.0f, 0.0f, 0.5f);
+            sound_register(name, &far_away, 1, 1.0f, 0.0f, 0.5f);
         }
     }
 }

@@ -95,7 +95,6 @@ void audio_install_hooks()
         .set_pan = set_pan,
         .set_loop_count = set_loop_count,
     };
-    wpr_sounds.sound_register = sound_register;
 }
 
 void sounds_pause_all()

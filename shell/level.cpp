@@ -120,7 +120,7 @@ void level_start(start_record* rec, int loading_screen)
     }
     level_systems_init(rec->level);
     if (resource_state.level_archive)
-        wpr_preload_sounds(resource_state.level_archive);
+        wpr_preload_sounds(resource_state.level_archive, sound_register);
 
     level_state.death_movie_request = nullptr;
     state_machine.death_movie_pending = nullptr;

@@ -402,7 +402,6 @@ TEST_F(audio_test, sound_lists_from_attributes)
 
 TEST_F(audio_test, the_table_plays_through_the_kit_and_the_archives_register_in_it)
 {
-    EXPECT_EQ(wpr_sounds.sound_register, &sound_register);
     EXPECT_TRUE(audio_sound_on());
     const int hum = sound_register("HUM.WAV", &vec3_zero, LOUD, 1.0f, 0.0f, 10.0f);
     ASSERT_GE(hum, 0);

@@ -482,7 +482,7 @@ TEST_F(resources, archive_sounds_are_registered)
         "LEVEL.WPR",
         {{"STEP.WAV", text_bytes("RIFF")}, {"ROOM.RAT", text_bytes("r")}, {"tune.xmi", text_bytes("FORM")}});
     resource_state.level_archive = wpr_open("LEVEL.WPR");
-    wpr_preload_sounds(resource_state.level_archive);
+    wpr_preload_sounds(resource_state.level_archive, stand_in_sound_register);
     const auto& sounds = stand_in_core_calls.sounds;
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].file_name, "STEP.WAV");
@@ -491,7 +491,7 @@ TEST_F(resources, archive_sounds_are_registered)
     EXPECT_EQ(sounds[0].flags, 1);
     EXPECT_EQ(sounds[0].volume, 1.0f);
     EXPECT_EQ(sounds[0].falloff_radius, 0.5f);
-    wpr_preload_sounds(nullptr);
+    wpr_preload_sounds(nullptr, stand_in_sound_register);
 }
 
 TEST_F(resources, gzip_stream_at_an_offset)

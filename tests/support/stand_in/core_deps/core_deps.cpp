@@ -25,7 +25,6 @@ void install()
 {
     exit_game = {
         .room_debug_dump = room_debug_dump, .level_end_if_active = level_end_if_active, .shutdown = shutdown};
-    wpr_sounds = {.sound_register = stand_in_sound_register};
 }
 
 // Installed as soon as a test links the record.
