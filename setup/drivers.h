@@ -48,7 +48,15 @@ struct blaster_settings {
     int io_address = -1, irq = -1, dma_8_bit = -1, dma_16_bit = -1, type = -1;
 };
 
-// The driver images found and the choices the list file makes of them.
+// An installed driver's configuration file (MDI.INI, DIG.INI) as read.
+struct driver_ini_state {
+    ail_ini record{};
+    bool read = false;
+};
+
+// The driver images found and the choices the list file makes of them;
+// the sound dialogs' installed configurations and, per driver list, the
+// entry chosen and the first one shown.
 struct driver_state {
     std::vector<std::unique_ptr<driver_file>> files;
     std::vector<driver_choice> choices;
@@ -57,6 +65,9 @@ struct driver_state {
     // Where .C, .NC, .A and .NA look (tests point them at files of their own).
     std::string config_sys_path = "C:\\CONFIG.SYS";
     std::string autoexec_bat_path = "C:\\AUTOEXEC.BAT";
+    driver_ini_state mdi_ini, dig_ini;
+    int midi_index = -1, midi_top = 0;
+    int digital_index = -1, digital_top = 0;
 };
 extern driver_state drivers;
 

@@ -7,22 +7,14 @@
 
 #include "kits/sound/ail.h"
 #include "platform/host/data_files.h"
+#include "setup/drivers.h"
 #include "setup/form.h"
 #include "setup/setup.h"
 #include "setup/texts.h"
 
 namespace {
 
-struct ini_state {
-    ail_ini record{};
-    bool read = false;
-};
-
-ini_state mdi_ini, dig_ini;
-int midi_index = -1, midi_top = 0;
-int digital_index = -1, digital_top = 0;
-
-void read_ini(ini_state& ini, const char* name)
+void read_ini(driver_ini_state& ini, const char* name)
 {
     const std::string path = setup_find_file(name);
     ini.read = !path.empty() && AIL_API_read_INI(&ini.record, path.c_str()) != 0;
@@ -157,19 +149,21 @@ void configure_driver(const std::string& title, int mask, int& index, int& top)
 
 int sound_menu()
 {
-    read_ini(mdi_ini, "MDI.INI");
-    read_ini(dig_ini, "DIG.INI");
+    read_ini(drivers.mdi_ini, "MDI.INI");
+    read_ini(drivers.dig_ini, "DIG.INI");
     const bool midi = drivers.mdi_file_count > 0, digital = drivers.dig_file_count > 0;
     std::string current = setup_text(61);
     if (midi) {
         if (digital)
             current += "   ";
-        current += setup_text(62) + (mdi_ini.read ? std::string(mdi_ini.record.device_name) : setup_text(63));
+        current += setup_text(62) +
+                   (drivers.mdi_ini.read ? std::string(drivers.mdi_ini.record.device_name) : setup_text(63));
         if (digital)
             current += "\n";
     }
     if (digital)
-        current += setup_text(64) + (dig_ini.read ? std::string(dig_ini.record.device_name) : setup_text(63));
+        current += setup_text(64) +
+                   (drivers.dig_ini.read ? std::string(drivers.dig_ini.record.device_name) : setup_text(63));
     form_layout(-1, 3, current, 6);
 
     std::vector<int> actions{0};
@@ -204,20 +198,20 @@ int sound_menu()
 
 int sound_config_loop()
 {
-    midi_index = digital_index = -1;
-    midi_top = digital_top = 0;
+    drivers.midi_index = drivers.digital_index = -1;
+    drivers.midi_top = drivers.digital_top = 0;
     for (;;) {
         switch (sound_menu()) {
-        case 1: configure_driver(setup_text(87), DRIVER_TYPE_MIDI, midi_index, midi_top); break;
-        case 2: configure_driver(setup_text(88), DRIVER_TYPE_DIGITAL, digital_index, digital_top); break;
+        case 1:
+            configure_driver(setup_text(87), DRIVER_TYPE_MIDI, drivers.midi_index, drivers.midi_top);
+            break;
+        case 2:
+            configure_driver(setup_text(88), DRIVER_TYPE_DIGITAL, drivers.digital_index, drivers.digital_top);
+            break;
         case 3: audio_test("vurd.xmi"); break;
         case 4: audio_test("ow.wav"); break;
-        case 5:
-            std::remove(host_local_path("MDI.INI").c_str());
-            break;
-        case 6:
-            std::remove(host_local_path("DIG.INI").c_str());
-            break;
+        case 5: std::remove(host_local_path("MDI.INI").c_str()); break;
+        case 6: std::remove(host_local_path("DIG.INI").c_str()); break;
         case 7: return 0;
         case 9: win95_view(); break;
         default: return 1;
@@ -232,7 +226,7 @@ driver_choice* driver_list_dialog(const std::string& title, int mask, int& index
         if (c.file && (c.file->type & mask))
             collected.push_back(&c);
     if (index == -1) {
-        const ini_state& ini = mask == DRIVER_TYPE_MIDI ? mdi_ini : dig_ini;
+        const driver_ini_state& ini = mask == DRIVER_TYPE_MIDI ? drivers.mdi_ini : drivers.dig_ini;
         int selected = -1;
         for (std::size_t i = 0; i < collected.size() && selected < 0; ++i)
             if (ini.read && strcasecmp(collected[i]->display_name.c_str(), ini.record.device_name) == 0) {
