@@ -10,7 +10,6 @@
 
 exit_status_record exit_status;
 exit_game_hooks exit_game;
-exit_platform_hooks exit_platform;
 
 namespace {
 
@@ -40,11 +39,9 @@ void flush_both()
 
 void trace(const char* prefix, const std::string& message)
 {
-    if (!exit_platform.trace)
-        return;
-    exit_platform.trace(prefix);
-    exit_platform.trace(message.c_str());
-    exit_platform.trace("\n");
+    ExitTrace(prefix);
+    ExitTrace(message.c_str());
+    ExitTrace("\n");
 }
 
 void write_both(const std::string& message)
@@ -102,8 +99,7 @@ void graceful_exit(const char* message)
     }
     exit_guard = 1;
     trace("graceful_exit: ", text);
-    if (exit_platform.error_box)
-        exit_platform.error_box("graceful_exit: ", text.c_str());
+    ExitErrorBox("graceful_exit: ", text.c_str());
     write_both(text);
     exit_leave(1, text);
 }

@@ -32,14 +32,12 @@ struct exit_game_hooks {
 };
 extern exit_game_hooks exit_game;
 
-// What the exits ask of the Windows program's platform layer: a copy of
-// the message for its serial debug channel, and the fatal end's error box.
-// Its entry point installs them; an entry left null is skipped.
-struct exit_platform_hooks {
-    void (*trace)(const char* text) = nullptr;                              // debug_string
-    void (*error_box)(const char* caption, const char* message) = nullptr;  // ErrorMessageBox
-};
-extern exit_platform_hooks exit_platform;
+// The platform layer's share of the exits, defined by each platform layer
+// beside ExitProgram. The Windows build copies the message to its serial
+// debug channel (debug_string) and shows the fatal end's message box
+// (ErrorMessageBox); the DOS build and the build tools do neither.
+void ExitTrace(const char* text);
+void ExitErrorBox(const char* caption, const char* message);
 
 // Test hook: when set, both exits call it with their exit code and
 // message right before ExitProgram. A test installs one that throws, so

@@ -3,8 +3,8 @@
 // (platform/dos for vurda, platform/win for winvurda, the fake platform
 // for tests and benchmarks); a program binds them by linking its layer.
 // The records they pass are declared in the headers of their areas,
-// which include this one; the exit point, ExitProgram, is the core's
-// (core/exit.h).
+// which include this one; the exit point, ExitProgram, and the exits'
+// ExitTrace and ExitErrorBox are the core's (core/exit.h).
 #pragma once
 
 #include <cstdint>

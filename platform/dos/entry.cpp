@@ -43,6 +43,11 @@ constexpr platform_exit_steps dos_exit_steps{shut_down, show_exit_message};
 
 void ExitProgram(int code) { throw platform_exit_landing{code}; }
 
+// DOS has no debug channel and no message box: the exits' messages go to
+// the log and the standard streams only.
+void ExitTrace(const char*) {}
+void ExitErrorBox(const char*, const char*) {}
+
 void FatalErrorMessageBox(const char* place, const char* format, ...)
 {
     va_list args;

@@ -19,9 +19,6 @@ namespace {
 
 constexpr const char* PROGRAM_PATH = ".\\VURDA.EXE";
 
-// The fatal end's box for the core's exits.
-void exit_error_box(const char* caption, const char* message) { ErrorMessageBox(caption, "%s", message); }
-
 struct argument_vector {
     char* argv[MAX_ARGUMENTS + 2] = {};
     int argc = 0;
@@ -67,6 +64,10 @@ void run_message_loop(int& quit_code)
 
 void ExitProgram(int code) { throw platform_exit_landing{code}; }
 
+void ExitTrace(const char* text) { debug_string(text); }
+
+void ExitErrorBox(const char* caption, const char* message) { ErrorMessageBox(caption, "%s", message); }
+
 int WinMain(win32_instance instance, win32_instance, const char* command_line, int show_command)
 {
     platform_win.main_instance = instance;
@@ -76,7 +77,6 @@ int WinMain(win32_instance instance, win32_instance, const char* command_line, i
         return 1;
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    exit_platform = {debug_string, exit_error_box};
 
     argument_vector arguments;
     arguments.argv[0] = const_cast<char*>(PROGRAM_PATH);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "core/exit.h"
 #include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
@@ -27,7 +26,6 @@ void start_windows(const win_options& options)
     platform_win_reset();
     platform_common_reset();
     dos_game_reset();
-    exit_platform = {};
     if (options.create_window)
         winvurda_init(nullptr, 0);
 }

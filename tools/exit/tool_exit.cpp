@@ -7,3 +7,7 @@
 #include "core/exit.h"
 
 void ExitProgram(int code) { std::exit(code == 0 ? 0 : 1); }
+
+// A build tool has no debug channel and no message box.
+void ExitTrace(const char*) {}
+void ExitErrorBox(const char*, const char*) {}

@@ -15,6 +15,10 @@ void ExitProgram(int code)
     std::exit(code);
 }
 
+// No debug channel and no message box.
+void ExitTrace(const char*) {}
+void ExitErrorBox(const char*, const char*) {}
+
 namespace {
 
 std::string report_text(const char* place, const char* format, va_list args)
