@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 
 #include "platform/pc/dpmi.h"
 #include "setup/form.h"
@@ -16,32 +15,13 @@ void (*screen_key_wait_hook)() = nullptr;
 
 namespace {
 
-constexpr int SCREEN_BYTES = SCREEN_COLUMNS * SCREEN_ROWS * 2;
 constexpr int BACKGROUND_CHARACTER = 0xB0;
 constexpr int BACKGROUND_ATTRIBUTE = 0x78;
 
-struct saved_window {
-    text_rect frame{};
-    // Header (right + 1, left, top, bottom + 1), then the cells row by row.
-    std::vector<std::uint8_t> background;
-};
-
-struct page {
-    std::array<std::uint8_t, SCREEN_BYTES> cells{};
-    int column = 0, row = 0;
-};
-
-std::vector<saved_window> window_stack;
-std::array<page, MAX_PAGE_SLOTS> page_slots;
-std::uint32_t screen_base = 0xB8000;
-bool cursor_remembered = false;
-std::time_t last_clock_time = -1;
-bool clock_colon = true;
-std::time_t clock_start = 0;
+// A test's fixed calendar time (screen_set_time_source); null: the default.
 std::time_t (*time_source)() = nullptr;
-std::deque<int> keys_back;  // keys given back, then scan codes of extended keys
 
-std::uint8_t* cells() { return pc_linear_ptr(screen_base, SCREEN_BYTES); }
+std::uint8_t* cells() { return pc_linear_ptr(screen.base, SCREEN_BYTES); }
 
 bool on_screen(int column, int row)
 {
@@ -59,7 +39,7 @@ pc_real_mode_regs video_bios(std::uint32_t eax, std::uint32_t ebx = 0, std::uint
 
 int active_page() { return static_cast<int>((video_bios(0x0F00).ebx >> 8) & 0xFF); }
 
-std::time_t default_time() { return clock_start + static_cast<std::time_t>(pc_time_ns() / 1'000'000'000u); }
+std::time_t default_time() { return screen.clock_start + static_cast<std::time_t>(pc_time_ns() / 1'000'000'000u); }
 
 // Moves the four sides of the growing box toward the frame like a line
 // drawing: every side steps in proportion to its distance.
@@ -105,8 +85,6 @@ struct box_stepper {
         return 1;
     }
 };
-
-box_stepper stepper;
 
 void draw_box(const std::array<int, 4>& box, bool double_lines, int separator)
 {
@@ -164,27 +142,27 @@ void use_scheme(const colour_scheme& s)
 
 }  // namespace
 
-std::uint32_t screen_address() { return screen_base; }
+std::uint32_t screen_address() { return screen.base; }
 
 void screen_init()
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     screen.scheme = colour_scheme{};
     const std::uint8_t* crtc = pc_linear_ptr(0x463, 2);
-    screen_base = crtc && (crtc[0] | (crtc[1] << 8)) == 0x3B4 ? 0xB0000 : 0xB8000;
+    screen.base = crtc && (crtc[0] | (crtc[1] << 8)) == 0x3B4 ? 0xB0000 : 0xB8000;
     screen_save(0);
     screen.root_window = text_window{};
     cursor_get(screen.root_window.cursor_column, screen.root_window.cursor_row);
     screen.current_window = &screen.root_window;
-    cursor_remembered = false;
+    screen.cursor_remembered = false;
     cursor_hide();
-    window_stack.clear();
+    screen.window_stack.clear();
     forms.stack.clear();
     screen.status_window = text_window{79, 40, 0, 1, 0, 0, 0x71, 0};
-    last_clock_time = -1;
-    clock_colon = true;
-    clock_start = std::time(nullptr);
-    keys_back.clear();
+    screen.last_clock_time = -1;
+    screen.clock_colon = true;
+    screen.clock_start = std::time(nullptr);
+    screen.keys_back.clear();
     for (int row = 0; row < SCREEN_ROWS; ++row)
         for (int column = 0; column < SCREEN_COLUMNS; ++column)
             cell_put(column, row, BACKGROUND_CHARACTER, BACKGROUND_ATTRIBUTE);
@@ -238,16 +216,16 @@ int win_open(int x, int y, int width, int height, int separator)
             saved.background.push_back(static_cast<std::uint8_t>(cell));
             saved.background.push_back(static_cast<std::uint8_t>(cell >> 8));
         }
-    if (static_cast<int>(window_stack.size()) >= MAX_WINDOWS) {
+    if (static_cast<int>(screen.window_stack.size()) >= MAX_WINDOWS) {
         std::fprintf(stderr, "setup: more than %d windows open\n", MAX_WINDOWS);
         std::exit(1);
     }
-    window_stack.push_back(std::move(saved));
+    screen.window_stack.push_back(std::move(saved));
 
     std::array<int, 4> box{
         clamp(x + width / 2 + 1, -1, SCREEN_COLUMNS), clamp(x + width / 2 - 1, -1, SCREEN_COLUMNS),
         clamp(y + height / 2 - 1, -1, SCREEN_ROWS), clamp(y + height / 2 + 1, -1, SCREEN_ROWS)};
-    stepper = box_stepper{};
+    box_stepper stepper;
     for (;;) {
         draw_box(box, false, 0);
         draw_shadow(box);
@@ -261,7 +239,7 @@ int win_open(int x, int y, int width, int height, int separator)
         stepper.step(box, frame);
     }
     draw_box(frame, true, separator);
-    return static_cast<int>(window_stack.size()) - 1;
+    return static_cast<int>(screen.window_stack.size()) - 1;
 }
 
 int win_open_blue(int x, int y, int width, int height, int separator)
@@ -284,24 +262,24 @@ int win_open_red(int x, int y, int width, int height, int separator)
 
 void win_close()
 {
-    if (window_stack.empty())
+    if (screen.window_stack.empty())
         return;
-    const saved_window& saved = window_stack.back();
+    const saved_window& saved = screen.window_stack.back();
     std::size_t i = 4;
     for (int row = saved.frame.top; row <= saved.frame.bottom + 1; ++row)
         for (int column = saved.frame.left; column <= saved.frame.right + 1; ++column, i += 2)
             cell_put(column, row, saved.background[i], saved.background[i + 1]);
-    window_stack.pop_back();
+    screen.window_stack.pop_back();
     setup_delay_ticks(2);
 }
 
 void win_close_all()
 {
-    while (!window_stack.empty())
+    while (!screen.window_stack.empty())
         win_close();
 }
 
-int win_open_count() { return static_cast<int>(window_stack.size()); }
+int win_open_count() { return static_cast<int>(screen.window_stack.size()); }
 
 void win_set_cursor(int column, int row)
 {
@@ -422,10 +400,10 @@ void cursor_shape(int start, int end)
 
 void cursor_hide()
 {
-    if (!cursor_remembered) {
+    if (!screen.cursor_remembered) {
         int column, row;
         cursor_get(column, row);
-        cursor_remembered = true;
+        screen.cursor_remembered = true;
     }
     cursor_set(0, 55);
 }
@@ -434,7 +412,7 @@ void screen_save(int slot)
 {
     if (slot < 0 || slot >= MAX_PAGE_SLOTS)
         return;
-    page& p = page_slots[static_cast<std::size_t>(slot)];
+    saved_page& p = screen.page_slots[static_cast<std::size_t>(slot)];
     std::memcpy(p.cells.data(), cells(), SCREEN_BYTES);
     cursor_get(p.column, p.row);
 }
@@ -443,7 +421,7 @@ void screen_restore(int slot)
 {
     if (slot < 0 || slot >= MAX_PAGE_SLOTS)
         return;
-    const page& p = page_slots[static_cast<std::size_t>(slot)];
+    const saved_page& p = screen.page_slots[static_cast<std::size_t>(slot)];
     std::memcpy(cells(), p.cells.data(), SCREEN_BYTES);
     cursor_set(p.column, p.row);
 }
@@ -453,9 +431,9 @@ void screen_set_time_source(std::time_t (*source)()) { time_source = source; }
 void status_clock_update()
 {
     const std::time_t now = time_source ? time_source() : default_time();
-    if (now == last_clock_time)
+    if (now == screen.last_clock_time)
         return;
-    last_clock_time = now;
+    screen.last_clock_time = now;
     std::tm local{};
     localtime_r(&now, &local);
     char text[64];
@@ -465,9 +443,9 @@ void status_clock_update()
         whole.resize(24, ' ');
     std::string date = whole.substr(0, 10);
     std::string time = whole.substr(11, 5);
-    if (!clock_colon)
+    if (!screen.clock_colon)
         time[2] = ' ';
-    clock_colon = !clock_colon;
+    screen.clock_colon = !screen.clock_colon;
     text_window* previous = screen.current_window;
     screen.current_window = &screen.status_window;
     screen.status_window.attribute = 0x71;
@@ -494,7 +472,7 @@ void setup_quit_if_asked()
 
 bool key_waiting()
 {
-    if (!keys_back.empty())
+    if (!screen.keys_back.empty())
         return true;
     pc_real_mode_regs regs;
     regs.eax = 0x0100;
@@ -505,9 +483,9 @@ bool key_waiting()
 
 int key_read()
 {
-    if (!keys_back.empty()) {
-        int key = keys_back.front();
-        keys_back.pop_front();
+    if (!screen.keys_back.empty()) {
+        int key = screen.keys_back.front();
+        screen.keys_back.pop_front();
         return key;
     }
     pc_real_mode_regs regs;
@@ -517,13 +495,13 @@ int key_read()
     const int character = static_cast<int>(regs.eax & 0xFF);
     const int scan = static_cast<int>((regs.eax >> 8) & 0xFF);
     if (character == 0 || character == 0xE0) {
-        keys_back.push_front(scan);
+        screen.keys_back.push_front(scan);
         return 0;
     }
     return character;
 }
 
-void key_unread(int key) { keys_back.push_front(key); }
+void key_unread(int key) { screen.keys_back.push_front(key); }
 
 void keys_discard()
 {

@@ -4,8 +4,10 @@
 // cursor, saved pages, the date-and-time clock and the key wait.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ constexpr int MAX_WINDOWS = 32;
 constexpr int MAX_PAGE_SLOTS = 4;
 constexpr int EDIT_BUFFER_SIZE = 8192;
 constexpr int EDIT_BUFFER_ALLOCATED = 8448;
+constexpr int SCREEN_BYTES = SCREEN_COLUMNS * SCREEN_ROWS * 2;
 
 struct text_window {
     int right = 79, left = 0, top = 0, bottom = 24;
@@ -40,8 +43,26 @@ struct colour_scheme {
     int flagged_focused = 0x74;
 };
 
+struct text_rect {
+    int right, left, top, bottom;
+};
+
+// An open window's frame and what it covered: a header (right + 1, left,
+// top, bottom + 1), then the cells row by row.
+struct saved_window {
+    text_rect frame{};
+    std::vector<std::uint8_t> background;
+};
+
+// A whole screen kept by screen_save, with its cursor.
+struct saved_page {
+    std::array<std::uint8_t, SCREEN_BYTES> cells{};
+    int column = 0, row = 0;
+};
+
 // The screen's state that outlives a window: colours, the two standing
-// windows, where text goes and the edit area's text.
+// windows, where text goes, the edit area's text, the open windows and
+// saved pages, the clock and the keys given back.
 struct screen_state {
     colour_scheme scheme;
     text_window root_window;
@@ -53,6 +74,20 @@ struct screen_state {
     std::vector<char> edit_buffer;
     // A quit request (closed window, Ctrl-C, SIGTERM) is acted on once.
     bool quit_seen = false;
+    // Where the cells live (screen_address).
+    std::uint32_t base = 0xB8000;
+    // The open windows, innermost last.
+    std::vector<saved_window> window_stack;
+    std::array<saved_page, MAX_PAGE_SLOTS> page_slots{};
+    // The cursor's place was read once before it was first hidden.
+    bool cursor_remembered = false;
+    // The status clock: the time shown last, whether the colon shows, and
+    // the wall-clock time at screen_init the default clock counts from.
+    std::time_t last_clock_time = -1;
+    bool clock_colon = true;
+    std::time_t clock_start = 0;
+    // Keys given back, then scan codes of extended keys.
+    std::deque<int> keys_back;
 };
 extern screen_state screen;
 
@@ -83,9 +118,6 @@ void win_puts(const std::string& text);
 void win_printf(const char* format, ...);
 void win_scroll_up(text_window& window);
 
-struct text_rect {
-    int right, left, top, bottom;
-};
 void rect_set_attr(const text_rect& rect, int attribute);
 // High four bits from the argument, low four kept.
 void rect_set_background(const text_rect& rect, int attribute);
