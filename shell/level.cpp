@@ -55,9 +55,6 @@ void level_report_missing_archive(const char* archive)
 }
 constexpr int START_LIVES = 3;
 
-start_record stored_record;
-int stored_loading_screen = 0;
-
 void level_state_reset(const start_record* rec, int loading_screen)
 {
     level_record& s = level_state;
@@ -85,8 +82,8 @@ void free_rooms()
 
 void start_record_store(const start_record* rec, int loading_screen)
 {
-    stored_record = *rec;
-    stored_loading_screen = loading_screen;
+    state_machine.stored_start = *rec;
+    state_machine.stored_loading_screen = loading_screen;
 }
 
 void start_record_set_next(const start_record* rec)
@@ -156,8 +153,8 @@ void level_start(start_record* rec, int loading_screen)
 
 void level_restart()
 {
-    start_record rec = stored_record;
-    level_start(&rec, stored_loading_screen);
+    start_record rec = state_machine.stored_start;
+    level_start(&rec, state_machine.stored_loading_screen);
 }
 
 void level_end()

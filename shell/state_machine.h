@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "shell/level.h"
+
 enum game_state_kind : uint8_t {
     GAME_STATE_END_LEVEL = 0,  // end the level, then start the stored one
     GAME_STATE_START_LEVEL = 1,
@@ -32,6 +34,10 @@ struct state_machine_record {
     // The death movie the frame step took over from death_movie_request
     // at the end of the frame; the player's death plays it (null: none).
     const char* death_movie_pending = nullptr;
+    // The level the next start (or a restart) begins, with its
+    // loading-screen flag (start_record_store).
+    start_record stored_start{};
+    int stored_loading_screen = 0;
 };
 extern state_machine_record state_machine;
 

@@ -100,9 +100,8 @@ void UpdateKeyboard()
     pc_poll();
     // A closed window, Ctrl-C or SIGTERM: the game's own quit, once (the
     // shut-down it runs may read the keyboard again).
-    static bool quitting = false;
-    if (!quitting && pc_host().quit_requested()) {
-        quitting = true;
+    if (!platform_dos.keyboard.quit_seen && pc_host().quit_requested()) {
+        platform_dos.keyboard.quit_seen = true;
         shutdown_exit("");
     }
     const bool recording = platform_common.record_mode == RECORD_RECORDING;
