@@ -12,6 +12,7 @@
 #include "platform/host/key_script.h"
 #include "platform/host/terminal_text.h"
 #include "platform/host/text_render.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -246,11 +247,7 @@ TEST(headless_audio, stream_is_pulled_at_its_rate_into_the_wav_file)
     host->audio_close();
     EXPECT_EQ(next_sample, 2 * 4000);
 
-    std::FILE* file = std::fopen("stream.wav", "rb");
-    ASSERT_NE(file, nullptr);
-    std::vector<unsigned char> bytes(64 * 1024);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    std::fclose(file);
+    const std::vector<std::uint8_t> bytes = read_file_bytes("stream.wav");
     // The samples, then a cue chunk with the session's start.
     ASSERT_EQ(bytes.size(), 44u + 4000u * 4u + 36u);
     EXPECT_EQ(bytes[40] | (bytes[41] << 8), 16000);
@@ -267,7 +264,7 @@ void mono_samples(void*, std::int16_t* samples, int frames)
         samples[i] = mono_value;
 }
 
-std::uint32_t le32_at(const std::vector<unsigned char>& bytes, std::size_t at)
+std::uint32_t le32_at(const std::vector<std::uint8_t>& bytes, std::size_t at)
 {
     return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (std::uint32_t(bytes[at + 3]) << 24);
 }
@@ -294,11 +291,7 @@ TEST(headless_audio, the_wav_file_keeps_every_session_in_the_first_ones_format)
     host->advance_ns(250'000'000);
     ASSERT_TRUE(host->finish());
 
-    std::FILE* file = std::fopen("sessions.wav", "rb");
-    ASSERT_NE(file, nullptr);
-    std::vector<unsigned char> bytes(64 * 1024);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    std::fclose(file);
+    const std::vector<std::uint8_t> bytes = read_file_bytes("sessions.wav");
     const std::size_t data_bytes = 4000u * 4u;
     ASSERT_EQ(bytes.size(), 44u + data_bytes + 12u + 2u * 24u);
     EXPECT_EQ(le32_at(bytes, 4), bytes.size() - 8);
