@@ -114,10 +114,11 @@ void setup(frame_state& s, int width, int height, int bpp)
 {
     s.pixels.assign(static_cast<size_t>(width) * height * bpp, 0);
     render_target t{s.pixels.data(), width * bpp, width, height, bpp};
+    // The reset first: it forgets the target too.
+    render_state_reset();
     render_install_raster_hooks();
     render_set_target(&t);
     math_tables_init();
-    render_state_reset();
     frustum_build_base();
     frustum_use_base();
     zbuffer_alloc();
@@ -210,6 +211,8 @@ void BM_SpanBufferRoom(benchmark::State& state)
     state.counters["memset_ratio"] = frame_time / memset_time;
     state.counters["surfaces"] = spanbuf_get_stats().surfaces;
     state.counters["spans"] = spanbuf_get_stats().spans;
+    if (spanbuf_get_stats().spans == 0)
+        state.SkipWithError("the room drew no spans");
     zbuffer_free();
     render_set_target(nullptr);
 }
