@@ -142,8 +142,6 @@ void use_scheme(const colour_scheme& s)
 
 }  // namespace
 
-std::uint32_t screen_address() { return screen.base; }
-
 void screen_init()
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -279,7 +277,6 @@ void win_close_all()
         win_close();
 }
 
-int win_open_count() { return static_cast<int>(screen.window_stack.size()); }
 
 void win_set_cursor(int column, int row)
 {

@@ -74,7 +74,7 @@ struct screen_state {
     std::vector<char> edit_buffer;
     // A quit request (closed window, Ctrl-C, SIGTERM) is acted on once.
     bool quit_seen = false;
-    // Where the cells live (screen_address).
+    // Where the cells live: B0000h on a monochrome adapter, else B8000h.
     std::uint32_t base = 0xB8000;
     // The open windows, innermost last.
     std::vector<saved_window> window_stack;
@@ -93,8 +93,6 @@ extern screen_state screen;
 
 void screen_init();
 void screen_shutdown();
-// Where the cells live: B0000h on a monochrome adapter, else B8000h.
-std::uint32_t screen_address();
 
 // -1 leaves that part of the cell.
 void cell_put(int column, int row, int character, int attribute);
@@ -108,7 +106,6 @@ int win_open_magenta(int x, int y, int width, int height, int separator);
 int win_open_red(int x, int y, int width, int height, int separator);
 void win_close();
 void win_close_all();
-int win_open_count();
 
 void win_set_cursor(int column, int row);
 void win_putc(text_window& window, int character);

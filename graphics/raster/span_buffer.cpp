@@ -308,4 +308,3 @@ spanbuf_stats spanbuf_get_stats()
 
 span_surface* spanbuf_surfaces() { return surface_pool; }
 
-int spanbuf_surface_count() { return surface_count; }

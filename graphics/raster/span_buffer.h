@@ -51,10 +51,9 @@ struct span_surface {
     polygon_lights lights;
 };
 
-// The surfaces of this frame in the order of adding (tests and the
-// drawing pass read them).
+// The surfaces of this frame in the order of adding (their number is
+// spanbuf_get_stats().surfaces; tests and the drawing pass read them).
 span_surface* spanbuf_surfaces();
-int spanbuf_surface_count();
 
 // The sweep alone (spanbuf_flush runs it first).
 void spanbuf_scan();

@@ -172,7 +172,7 @@ TEST_F(SetupKeys, RequiredFieldShowsTheErrorAndTakesTheDismissingLetter)
     form.focus = 1;
     EXPECT_EQ(form_run_to_end(), 0);
     EXPECT_STREQ(value, "A");
-    EXPECT_EQ(win_open_count(), 1);
+    EXPECT_EQ(screen.window_stack.size(), 1u);
 }
 
 TEST_F(SetupKeys, TypingRulesOfTextFields)
@@ -272,5 +272,5 @@ TEST_F(SetupKeys, ErrorBoxStandsAwayFromTheCursor)
         EXPECT_EQ(box_top_seen, r.box_top) << r.kind;
     }
     screen_key_wait_hook = nullptr;
-    EXPECT_EQ(win_open_count(), 0);
+    EXPECT_EQ(screen.window_stack.size(), 0u);
 }

@@ -9,7 +9,7 @@
 
 TEST_F(SetupScreen, StartsWithTheBackgroundPatternInVideoMemoryAtB8000)
 {
-    EXPECT_EQ(screen_address(), 0xB8000u);
+    EXPECT_EQ(screen.base, 0xB8000u);
     EXPECT_EQ(character_at(0, 0), 0xB0);
     EXPECT_EQ(attribute_at(79, 24), 0x78);
 }
@@ -53,9 +53,9 @@ TEST_F(SetupScreen, SeparatorRowUnderTheTitleAndSchemes)
     EXPECT_EQ(attribute_at(20, 10), 0x4F);
     win_open_magenta(40, 15, 4, 1, 0);
     EXPECT_EQ(attribute_at(38, 14), 0x5F);
-    EXPECT_EQ(win_open_count(), 2);
+    EXPECT_EQ(screen.window_stack.size(), 2u);
     win_close_all();
-    EXPECT_EQ(win_open_count(), 0);
+    EXPECT_EQ(screen.window_stack.size(), 0u);
     EXPECT_EQ(character_at(18, 11), 0xB0);
 }
 
@@ -135,7 +135,7 @@ TEST(SetupScreenMono, MonochromeAdapterDrawsAtB0000)
     std::uint8_t* crtc = pc_linear_ptr(0x463, 2);
     crtc[0] = 0xB4, crtc[1] = 0x03;
     screen_init();
-    EXPECT_EQ(screen_address(), 0xB0000u);
+    EXPECT_EQ(screen.base, 0xB0000u);
     EXPECT_EQ(pc_linear_ptr(0xB0000)[0], 0xB0);
     screen_shutdown();
     pc_machine_shutdown();

@@ -157,7 +157,7 @@ std::vector<int> span_coverage(int width, int height)
 {
     std::vector<int> cover(static_cast<size_t>(width) * height, 0);
     span_surface* s = spanbuf_surfaces();
-    for (int i = 0; i < spanbuf_surface_count(); ++i)
+    for (int i = 0; i < spanbuf_get_stats().surfaces; ++i)
         for (surface_span* sp = s[i].spans; sp; sp = sp->next)
             for (int x = sp->x_start; x < sp->x_end; ++x)
                 ++cover[static_cast<size_t>(sp->y) * width + x];

@@ -137,7 +137,7 @@ TEST(SpanBuffer, PolygonBetweenRowsTakesASurfaceButNoSpans)
                                           screen_vertex(400, 1)};
     add_screen_polygon(thin, t);
     spanbuf_scan();
-    EXPECT_EQ(spanbuf_surface_count(), 1);
+    EXPECT_EQ(spanbuf_get_stats().surfaces, 1);
     EXPECT_EQ(spanbuf_surfaces()[0].spans, nullptr);
 }
 
@@ -154,7 +154,7 @@ TEST(SpanBuffer, FullPoolsDropPolygonsAndSpans)
                                            screen_vertex(x + 16, y + 16)};
         add_screen_polygon(q, t);
     }
-    EXPECT_EQ(spanbuf_surface_count(), 1499);
+    EXPECT_EQ(spanbuf_get_stats().surfaces, 1499);
     EXPECT_EQ(spanbuf_get_stats().dropped_polygons, 1);
 
     // Quads need four new edges each: the pool of 4500 edges takes 1125.
@@ -165,7 +165,7 @@ TEST(SpanBuffer, FullPoolsDropPolygonsAndSpans)
                                            screen_vertex(x + 16, y + 16), screen_vertex(x + 16, y)};
         add_screen_polygon(q, t);
     }
-    EXPECT_EQ(spanbuf_surface_count(), 1125);
+    EXPECT_EQ(spanbuf_get_stats().surfaces, 1125);
     EXPECT_EQ(spanbuf_get_stats().edges, 4500);
 
     // 100 strips two pixels wide and 480 rows high make 48,000 spans; the

@@ -48,7 +48,7 @@ TEST(SpanLoops, TexturedQuadMatchesReferenceRenderer)
             p.tex_u = c.u_axis;
             p.tex_v = c.v_axis;
             draw_eye_polygon(p);
-            ASSERT_EQ(spanbuf_surface_count(), 1);
+            ASSERT_EQ(spanbuf_get_stats().surfaces, 1);
             EXPECT_EQ(spanbuf_surfaces()[0].level_index, 4);
             spanbuf_flush();
 
@@ -158,7 +158,7 @@ TEST(SurfaceGradients, EdgeOnPlaneUsesTheSmallerRate)
     p.tex_u = {1.0f / 4.5f * 1.5f, 0, 0};
     p.tex_v = {0, 0, 1.0f / 4.5f * 1.5f};
     draw_eye_polygon(p);
-    ASSERT_EQ(spanbuf_surface_count(), 1);
+    ASSERT_EQ(spanbuf_get_stats().surfaces, 1);
     EXPECT_LE(spanbuf_surfaces()[0].level_index, 1);
 }
 
