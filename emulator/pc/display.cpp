@@ -9,7 +9,6 @@
 #include "emulator/pc/pc_side.h"
 #include "emulator/pokey_sound.h"
 #include "emulator/video/frame_buffer.h"
-#include "platform/host/data_files.h"
 #include "platform/pc/dpmi.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
