@@ -168,9 +168,6 @@ int emu_main()
         std::fprintf(stderr, "%s\n", e.message.c_str());
         std::fflush(stderr);
         status = e.code;
-        display_close();
-        sound_close();
-        return status;
     }
     display_close();
     sound_close();
