@@ -18,9 +18,9 @@ namespace {
 void palette_read(const char* level_name)
 {
     std::string name = std::string(level_name) + "m.pal";
-    zfile* f = zopen(name.c_str(), "r");
+    zfile_ptr f(zopen(name.c_str(), "r"));
     if (!f) {
-        f = zopen("mappal.pal", "r");
+        f.reset(zopen("mappal.pal", "r"));
         if (!f)
             graceful_exitf("ERROR: %s and mappal.pal not found", name.c_str());
         name = "mappal.pal";
@@ -30,30 +30,23 @@ void palette_read(const char* level_name)
     char line[256];
     char word[256] = "";
     int count = 0;
-    if (zgets(line, sizeof line, f)) {
+    if (zgets(line, sizeof line, f.get())) {
         text_scanf(line, "%s %d", word, &count);
     }
-    if (std::strcmp(word, "PAL") != 0) {
-        zclose(f);
+    if (std::strcmp(word, "PAL") != 0)
         model_parse_error("Mapping palette not found.");
-    }
-    if (count != PALETTE_ENTRIES) {
-        zclose(f);
+    if (count != PALETTE_ENTRIES)
         model_parse_error("Disagreement in the number of colors.");
-    }
     for (int i = 0; i < PALETTE_ENTRIES; ++i) {
         // Every entry has its line of three numbers: a file cut short
         // would leave the entries after the cut black.
         int c[3] = {0, 0, 0};
-        if (!zgets(line, sizeof line, f) || text_scanf(line, "%d %d %d", &c[0], &c[1], &c[2]) != 3) {
-            zclose(f);
+        if (!zgets(line, sizeof line, f.get()) || text_scanf(line, "%d %d %d", &c[0], &c[1], &c[2]) != 3)
             graceful_exitf("ERROR: palette entry %d missing (line %d of %s)", i, i + 2, name.c_str());
-        }
         textures.palette[i][0] = static_cast<uint8_t>(c[2]);
         textures.palette[i][1] = static_cast<uint8_t>(c[1]);
         textures.palette[i][2] = static_cast<uint8_t>(c[0]);
     }
-    zclose(f);
 }
 
 struct txl_record {
