@@ -278,15 +278,9 @@ private:
         std::string text;
         for (int row = 0; row < HOST_TEXT_ROWS; ++row) {
             std::string line;
-            for (int column = 0; column < HOST_TEXT_COLUMNS; ++column) {
-                const std::uint8_t c = last_text_.cells[std::size_t(2 * (row * HOST_TEXT_COLUMNS + column))];
-                if (c == 0 || c == ' ')
-                    line += ' ';
-                else if (c > ' ' && c < 0x7F)
-                    line += char(c);
-                else
-                    line += cp437_utf8(c);
-            }
+            for (int column = 0; column < HOST_TEXT_COLUMNS; ++column)
+                cp437_append_utf8(line,
+                                  last_text_.cells[std::size_t(2 * (row * HOST_TEXT_COLUMNS + column))]);
             line.erase(line.find_last_not_of(' ') + 1);
             text += line + '\n';
         }

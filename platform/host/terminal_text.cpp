@@ -40,18 +40,18 @@ const char* cp437_utf8(std::uint8_t c)
     return cp437_high[c & 0x7F];
 }
 
-namespace {
-
-// PC colour numbers to ANSI colour numbers.
-const int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void append_cell(std::string& out, std::uint8_t c)
+void cp437_append_utf8(std::string& out, std::uint8_t c)
 {
     if (c >= 0x20 && c < 0x7F)
         out += static_cast<char>(c);
     else
         out += cp437_utf8(c);
 }
+
+namespace {
+
+// PC colour numbers to ANSI colour numbers.
+const int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Appends the codes of a key, or of the key that types an ASCII byte.
 void add_key(std::deque<std::uint8_t>& codes, unsigned key)
@@ -124,7 +124,7 @@ void host_terminal::draw(const host_text_screen& screen)
                 out += "\x1b[0;" + std::to_string((attribute & 8 ? 90 : 30) + ansi_colour[fg]) + ";" +
                        std::to_string(40 + ansi_colour[bg]) + "m";
             }
-            append_cell(out, cell[0]);
+            cp437_append_utf8(out, cell[0]);
         }
     }
     out += "\x1b[0m";

@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "platform/host/host.h"
 
 // The UTF-8 form of a code page 437 byte outside printable ASCII: the
 // glyphs of 00h-1Fh (arrows, card suits; 00h is blank), 7Fh and 80h-FFh.
 const char* cp437_utf8(std::uint8_t c);
+// Appends a screen byte as UTF-8: printable ASCII as it is, the rest
+// through cp437_utf8.
+void cp437_append_utf8(std::string& out, std::uint8_t c);
 
 class host_terminal {
 public:
