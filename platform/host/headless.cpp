@@ -52,7 +52,10 @@ public:
             return finish_ok_;
         finished_ = true;
         audio_close();
-        wav_.close();
+        if (!wav_.close() && !wav_failed_) {
+            std::fprintf(stderr, "headless host: could not write '%s'\n", options_.audio_wav_path.c_str());
+            wav_failed_ = true;
+        }
         if (wav_failed_)
             finish_ok_ = false;
         if (!options_.screenshot_path.empty()) {

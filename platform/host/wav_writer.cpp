@@ -49,6 +49,7 @@ bool host_wav_writer::begin_session(const std::string& path, int rate, int chann
     file_rate_ = rate, file_channels_ = channels;
     data_bytes_ = 0;
     full_ = false;
+    failed_ = false;
     session_starts_.assign(1, 0);
     std::uint8_t header[HEADER_BYTES] = {'R', 'I', 'F', 'F', 0,   0,   0,  0, 'W', 'A',
                                          'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0,   0};
@@ -91,7 +92,8 @@ void host_wav_writer::put_frame(const std::int16_t* frame)
                                                  : frame[std::min(c, session_channels_ - 1)];
         std::uint8_t out[2];
         put16(out, static_cast<std::uint16_t>(value));
-        std::fwrite(out, 1, 2, file_);
+        if (std::fwrite(out, 1, 2, file_) != 2)
+            failed_ = true;
     }
     data_bytes_ += bytes;
 }
@@ -112,16 +114,18 @@ void host_wav_writer::write_tail()
         point[8] = 'd', point[9] = 'a', point[10] = 't', point[11] = 'a';
         put32(point + 20, session_starts_[i]);  // chunk and block start stay 0
     }
-    std::fseek(file_, HEADER_BYTES + static_cast<long>(data_bytes_), SEEK_SET);
-    std::fwrite(cue.data(), 1, cue.size(), file_);
+    auto write_at = [this](long at, const std::uint8_t* bytes, std::size_t count) {
+        if (std::fseek(file_, at, SEEK_SET) != 0 || std::fwrite(bytes, 1, count, file_) != count)
+            failed_ = true;
+    };
+    write_at(HEADER_BYTES + static_cast<long>(data_bytes_), cue.data(), cue.size());
     std::uint8_t size[4];
     put32(size, static_cast<std::uint32_t>(HEADER_BYTES - 8 + data_bytes_ + cue.size()));
-    std::fseek(file_, 4, SEEK_SET);
-    std::fwrite(size, 1, 4, file_);
+    write_at(4, size, 4);
     put32(size, data_bytes_);
-    std::fseek(file_, 40, SEEK_SET);
-    std::fwrite(size, 1, 4, file_);
-    std::fflush(file_);
+    write_at(40, size, 4);
+    if (std::fflush(file_) != 0)
+        failed_ = true;
 }
 
 void host_wav_writer::end_session()
@@ -135,11 +139,13 @@ void host_wav_writer::end_session()
     write_tail();
 }
 
-void host_wav_writer::close()
+bool host_wav_writer::close()
 {
     if (!file_)
-        return;
+        return !failed_;
     end_session();
-    std::fclose(file_);
+    if (std::fclose(file_) != 0)
+        failed_ = true;
     file_ = nullptr;
+    return !failed_;
 }

@@ -28,7 +28,9 @@ public:
     // The file's frame that `session_frames` frames into the current
     // session reach (0 before the file is made).
     std::uint64_t frame_in_session(std::uint64_t session_frames) const;
-    void close();
+    // Ends the session and closes the file; false when any write to it
+    // failed (a full disk), so the file is not the whole sound.
+    bool close();
 
 private:
     std::uint32_t frames_written() const { return data_bytes_ / (2u * static_cast<std::uint32_t>(file_channels_)); }
@@ -43,5 +45,6 @@ private:
     std::uint64_t rate_phase_ = 0;
     std::uint32_t data_bytes_ = 0;
     bool full_ = false;                       // the 4 GiB a WAV file can hold are used
+    bool failed_ = false;                     // a write to the file failed
     std::vector<std::uint32_t> session_starts_;  // in frames of the file
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -231,14 +232,20 @@ void count_samples(void*, std::int16_t* samples, int frames)
         samples[i] = static_cast<std::int16_t>(next_sample++);
 }
 
+// A headless host on the virtual clock that writes its sound to `path`.
+std::unique_ptr<host_backend> wav_host(const std::string& path)
+{
+    host_headless_options options;
+    options.virtual_clock = true;
+    options.audio_wav_path = path;
+    return host_create_headless(options);
+}
+
 }  // namespace
 
 TEST(headless_audio, stream_is_pulled_at_its_rate_into_the_wav_file)
 {
-    host_headless_options options;
-    options.virtual_clock = true;
-    options.audio_wav_path = "stream.wav";
-    auto host = host_create_headless(options);
+    auto host = wav_host("stream.wav");
     ASSERT_TRUE(host->audio_open(8000, 2, &count_samples, nullptr));
     host->advance_ns(250'000'000);
     host->pump();
@@ -271,12 +278,21 @@ std::uint32_t le32_at(const std::vector<std::uint8_t>& bytes, std::size_t at)
 
 }  // namespace
 
+// A full disk under the sound file fails the run: the file is not the
+// whole sound.
+TEST(headless_audio, a_sound_file_the_disk_cannot_take_fails_the_run)
+{
+    auto host = wav_host("/dev/full");
+    ASSERT_TRUE(host->audio_open(8000, 2, &count_samples, nullptr));
+    host->advance_ns(250'000'000);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(host->finish());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "headless host: could not write '/dev/full'\n");
+}
+
 TEST(headless_audio, the_wav_file_keeps_every_session_in_the_first_ones_format)
 {
-    host_headless_options options;
-    options.virtual_clock = true;
-    options.audio_wav_path = "sessions.wav";
-    auto host = host_create_headless(options);
+    auto host = wav_host("sessions.wav");
     // 0.25 s at 8000 Hz in stereo, a session that plays nothing, then
     // 0.25 s at 4000 Hz in mono: each of its frames fills two of the
     // file's, in both channels.
