@@ -36,7 +36,7 @@ void generate_demo_areas(benchmark::State& state)
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();
     model_cache_reset();
-    areagen_load_level(sources, "world0");
+    areagen_load_level("world0");
     actors_state.mapman_progress_shown = 0;
     std::fflush(stdout);
     for (auto _ : state) {

@@ -9,7 +9,6 @@
 #include "fuzz/support/fuzz_support.h"
 #include "graphics/models/model.h"
 #include "graphics/models/model_arena.h"
-#include "graphics/models/model_arena.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/textures.h"
 #include "tools/areagen/level_rooms.h"
@@ -24,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     model_arena_init(model_arena_capacity(0));
     clump_registry_clear();
     model_cache_reset();
-    fuzz_trapped([] { areagen_load_level(VURDA_SOURCE_DIR "/content/world0", "world0"); });
+    fuzz_trapped([] { areagen_load_level("world0"); });
     fuzz_trapped([] { areagen_free_level(); });
     model_cache_free_all();
     clump_registry_clear();

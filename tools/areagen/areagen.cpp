@@ -57,7 +57,7 @@ int main(int argc, char** argv)
             textures_read(LEVEL_TEXTURES);
         clump_registry_clear();
         model_cache_reset();
-        areagen_load_level(sources.string(), level);
+        areagen_load_level(level);
         actors_state.mapman_progress_shown = 0;
         mapman_generate_areas_of(level.c_str(), 1);
         std::printf("areagen: %d area(s) of %s\n", int(mapman_area_count()), level.c_str());

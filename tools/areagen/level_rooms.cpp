@@ -10,7 +10,7 @@
 #include "world/rooms/room.h"
 #include "world/world.h"
 
-void areagen_load_level(const std::string& /*sources_dir, on the search path*/, const std::string& level)
+void areagen_load_level(const std::string& level)
 {
     // The level file is found along the search path, which holds the sources.
     const std::vector<level_room_line> lines = level_room_lines((level + ".lev").c_str());
