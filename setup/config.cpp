@@ -57,7 +57,9 @@ bool setup_read_config()
 
 bool setup_write_config()
 {
-    std::FILE* file = host_fopen(CONFIG_NEW_NAME, "w");
+    // The new file is the setup's own, in the current folder, under the
+    // one name it is renamed or removed by.
+    std::FILE* file = std::fopen(CONFIG_NEW_NAME, "w");
     if (!file)
         return false;
     const video_mode_choice& mode = setup_config.chosen_video_mode;
@@ -71,7 +73,8 @@ bool setup_write_config()
     for (const std::string& line : setup_config.config_lines)
         std::fwrite(line.data(), 1, line.size(), file);
     const bool written = !std::ferror(file);
-    if (std::fclose(file) != 0 || !written || std::rename(CONFIG_NEW_NAME, host_local_path(CONFIG_NAME).c_str()) != 0) {
+    if (std::fclose(file) != 0 || !written ||
+        std::rename(CONFIG_NEW_NAME, host_local_path(CONFIG_NAME).c_str()) != 0) {
         std::remove(CONFIG_NEW_NAME);
         return false;
     }

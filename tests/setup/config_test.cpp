@@ -87,6 +87,18 @@ TEST_F(SetupConfig, AFileThatCannotBeWrittenIsLeftAsItWas)
     EXPECT_EQ(read_file("vurda.cfg"), "R640x480x256 0\nL0\n");
 }
 
+TEST_F(SetupConfig, ANewFileLeftUnderADosNameDoesNotStopTheWrite)
+{
+    // A copy from a DOS disk brings the new file of an interrupted write
+    // under its upper-case name.
+    write_file("vurda.cfg", "R640x480x256 0\nL0\n");
+    write_file("VURDA.$$$", "R320x200x256 0\n");
+    ASSERT_TRUE(setup_read_config());
+    setup_config.chosen_video_mode = {800, 600, 256, 0};
+    EXPECT_TRUE(setup_write_config());
+    EXPECT_EQ(read_file("vurda.cfg"), "R800x600x256 0\nL0\n");
+}
+
 TEST_F(SetupConfig, LongLinesAndManyLinesAreKept)
 {
     std::string text = "L0\n" + std::string(700, 'K') + "\n";
