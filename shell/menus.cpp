@@ -359,12 +359,11 @@ int menu_options(menu_item*)
     menu_state.options_open = 1;
     menu_open(menu_block_of(options_menu_table(), menu_language()), nullptr, menu_text("OPTIONS", "OPTIONEN"),
               nullptr, nullptr, 1.0f, 1.0f, 0.0f, 1);
-    menu_state.options_open = 0;
     menu_state.menu_selection = keep;
     level_state.leave_level_request = 0;
     audio_set_music_volume(game_config.music_volume);
     audio_set_sound_volume(game_config.sound_volume);
-    write_config_file();
+    menu_save_open_settings();
     return 0;
 }
 
@@ -377,10 +376,8 @@ int menu_controls(menu_item*)
               menu_text("CONTROLS", "STEUERUNG"),
               menu_text("ENTER TO REDEFINE KEY, ESC TO EXIT", "ENTER : TASTE [NDERN, ESC : ZUR]CK"), nullptr,
               0.5f, 0.0f, 0.0f, 1);
-    menu_state.controls_open = 0;
     menu_state.menu_selection = keep;
-    if (startup_flags.shell_mode)
-        player_file_save();
+    menu_save_open_settings();
     level_state.leave_level_request = 0;
     return 0;
 }

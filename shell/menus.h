@@ -65,7 +65,8 @@ extern menu_state_record menu_state;
 
 // Writes what an open OPTIONS or CONTROLS menu writes when it is left (the
 // configuration, the player file), so that a quit inside the menu keeps
-// the player's changes; the game's shut-down calls it.
+// the player's changes; the two menus call it when left, the game's
+// shut-down when a quit comes inside one.
 void menu_save_open_settings();
 
 // Plays the audio manager's menu_cursor_sound or menu_buzz_sound. Tests
