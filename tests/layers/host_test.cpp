@@ -445,10 +445,7 @@ TEST(sdl_host, text_in_the_window_takes_the_windows_keys)
         SDL_PushEvent(&event);
     }
     host->pump();
-    std::vector<std::uint8_t> codes;
-    for (std::uint8_t code = 0; host->next_scancode(host->now_ns(), code);)
-        codes.push_back(code);
-    EXPECT_EQ(codes, (std::vector<std::uint8_t>{0x2A, 0x35, 0xB5, 0xAA}));
+    EXPECT_EQ(bytes_due(*host, host->now_ns()), (std::vector<std::uint8_t>{0x2A, 0x35, 0xB5, 0xAA}));
     EXPECT_FALSE(host->quit_requested());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
