@@ -84,15 +84,15 @@ TEST(vantu_monitor, a_quit_request_in_the_monitor_ends_vantu_as_f3_does)
 {
     // SELECT enters the monitor; a key far ahead keeps the input open, so
     // only the signal can end the run.
-    const std::string keys = std::filesystem::absolute("monitor_keys.txt").string();
+    temp_directory folder;
+    const std::string keys = folder.path() + "/monitor_keys.txt";
     write_file(keys, "4500 down F2\n+200 up F2\n600000 up F12\n");
     const struct {
         int signal_number;
         const char* name;
     } cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}};
     for (const auto& c : cases) {
-        const std::string screenshot = std::filesystem::absolute(std::string(c.name) + ".png").string();
-        std::filesystem::remove(screenshot);
+        const std::string screenshot = folder.path() + "/" + c.name + ".png";
         const monitor_run run = run_until_monitor(keys, screenshot, c.signal_number);
         EXPECT_TRUE(run.reached) << c.name;
         EXPECT_EQ(run.status, 0) << c.name;
