@@ -82,11 +82,17 @@ monitor_run run_until_monitor(const std::string& keys, const std::string& screen
 
 TEST(vantu_monitor, a_quit_request_in_the_monitor_ends_vantu_as_f3_does)
 {
-    // SELECT enters the monitor; a key far ahead keeps the input open, so
-    // only the signal can end the run.
+    // SELECT enters the monitor. The machine takes keys only from about
+    // 3.8 s of its own time on, which a busy computer reaches late on the
+    // real clock, so SELECT is pressed once a second from 4.5 s on until
+    // the monitor comes (in it, F2 types nothing). A key far ahead keeps
+    // the input open, so only the signal can end the run.
     temp_directory folder;
     const std::string keys = folder.path() + "/monitor_keys.txt";
-    write_file(keys, "4500 down F2\n+200 up F2\n600000 up F12\n");
+    std::string script;
+    for (int second = 4; second < 100; ++second)
+        script += std::to_string(second) + "500 down F2\n+200 up F2\n";
+    write_file(keys, script + "600000 up F12\n");
     const struct {
         int signal_number;
         const char* name;
