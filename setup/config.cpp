@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/host/data_files.h"
+#include "platform/host/text_lines.h"
 #include "setup/setup.h"
 #include "setup/texts.h"
 
@@ -13,19 +14,6 @@ namespace {
 
 constexpr const char* CONFIG_NAME = "vurda.cfg";
 constexpr const char* CONFIG_NEW_NAME = "vurda.$$$";
-
-// One whole line with its line end; false at the end of the file.
-bool read_line(std::FILE* file, std::string& line)
-{
-    line.clear();
-    int c;
-    while ((c = std::fgetc(file)) != EOF) {
-        line += static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
-    return !line.empty();
-}
 
 }  // namespace
 
@@ -40,7 +28,7 @@ bool setup_read_config()
     }
     setup_config.setup_language = 0;
     std::string line;
-    while (read_line(file, line)) {
+    while (host_read_line(file, line)) {
         if (line[0] == 'R') {
             setup_config.current_r_line = line;
         } else if (line[0] == 'L') {

@@ -13,6 +13,7 @@
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
 #include "platform/common/game_rules.h"
+#include "platform/host/text_lines.h"
 #include "shell/audio.h"
 #include "shell/movie.h"
 #include "shell/startup.h"
@@ -77,16 +78,11 @@ void read_path_line(const char* line)
 // cuts its text, never the next line.
 bool read_config_line(FILE* file, std::string& line)
 {
-    line.clear();
-    bool any = false;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-        any = true;
-        if (line.size() < CONFIG_LINE_SIZE - 1)
-            line += static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
-    return any;
+    if (!host_read_line(file, line))
+        return false;
+    if (line.size() > CONFIG_LINE_SIZE - 1)
+        line.resize(CONFIG_LINE_SIZE - 1);
+    return true;
 }
 
 void config_not_saved() { std::printf("configuration not saved: %s\n", CONFIG_FILE_NAME); }

@@ -12,6 +12,7 @@
 #include "core/resource.h"
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
+#include "platform/host/text_lines.h"
 #include "shell/level.h"
 #include "shell/startup.h"
 
@@ -64,19 +65,6 @@ int number_field(const std::string& field, int previous)
     return int(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-// Reads the next line with its line end, NUL bytes included; false at the
-// end of the file.
-bool read_world_line(FILE* f, std::string* line)
-{
-    line->clear();
-    for (int c = std::getc(f); c != EOF; c = std::getc(f)) {
-        line->push_back(char(c));
-        if (c == '\n')
-            break;
-    }
-    return !line->empty();
-}
-
 // One line "base title bonus score time"; the fields it lacks keep the
 // values of the line before. False for a line without fields.
 bool parse_world_line(const char* line, world_entry* e)
@@ -118,7 +106,7 @@ int world_list_load()
     std::string line;
     int number = 0;
     // Whole lines, however long; the last one may lack its line end.
-    while (read_world_line(f, &line)) {
+    while (host_read_line(f, line)) {
         ++number;
         // A NUL byte is no part of a text line: the file is damaged.
         if (line.find('\0') != std::string::npos)
