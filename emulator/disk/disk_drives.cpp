@@ -46,6 +46,7 @@ void drive_attach(const char* name, int drive)
     uint8_t head[DISK_HEADER_SIZE] = {};
     const size_t got = std::fread(head, 1, sizeof head, f);
     const long length = file_length(f);
+    hdev_protect(f);
     std::fclose(f);
 
     d.boot_area = 0;
@@ -67,7 +68,6 @@ void drive_attach(const char* name, int drive)
         d.sector_count = int32_t(length / 128);
     }
     d.in_use = 1;
-    hdev_protect(name);
 }
 
 void drive_status_frame(const drive_entry& d, uint8_t frame[4])

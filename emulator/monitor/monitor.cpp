@@ -132,8 +132,8 @@ void load_file()
         return;
     }
     (void)std::fread(memory.mem + address, 1, size_t(MEM_SIZE - address), f);
+    hdev_protect(f);
     std::fclose(f);
-    hdev_protect(name);
 }
 
 void save_ram_image()

@@ -2,6 +2,11 @@
 // PC files in the folder of a unit, and directory listings.
 #include "emulator/os/host_device.h"
 
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -25,24 +30,50 @@ constexpr uint8_t OPEN_READ = 4, OPEN_WRITE = 8, OPEN_LIST = 6, OPEN_LIST_WIDE =
 // the images it loads by name and its joystick calibration.
 constexpr const char* PROTECTED_FILES[] = {"os.obj", "m.bin", "vurda.bin", "joy.cfg"};
 
+// A file as the filesystem knows it, whatever path reached it.
+struct file_identity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const file_identity&) const = default;
+};
+
+file_identity identity_of(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
 struct host_file_slot {
     std::FILE* file = nullptr;
-    int text = 0;          // a directory listing: line feeds read as end-of-line
-    std::string writing;   // the path of a file opened for writing
+    int text = 0;                          // a directory listing: line feeds read as end-of-line
+    std::optional<file_identity> writing;  // the file opened for writing
 };
 
 std::array<host_file_slot, HDEV_SLOTS> hdev_files;
 std::array<std::string, HDEV_UNITS> hdev_dirs = {HDEV_FOLDER};
 // Images loaded under names the guest's program chose (disks, files of
 // the monitor's L command), protected like the emulator's own files.
-std::vector<std::string> hdev_loaded_images;
+std::vector<file_identity> hdev_loaded_images;
 
-bool is_loaded_image(const std::string& path)
+bool is_loaded_image(const struct stat& info)
+{
+    return std::ranges::find(hdev_loaded_images, identity_of(info)) != hdev_loaded_images.end();
+}
+
+// Whether the guest may empty and write the entry `info` describes: a
+// plain file, never a symbolic link (which could lead out of the folder)
+// nor a folder, and no loaded image.
+bool may_overwrite(const struct stat& info) { return S_ISREG(info.st_mode) && !is_loaded_image(info); }
+
+// Whether an entry of `folder` named `name` without regard to case is a
+// loaded image. The emulator finds its images' names that way, so a new
+// file under another case of the name would take the image's place.
+bool names_loaded_image(const std::string& folder, const std::string& name)
 {
     std::error_code error;
-    for (const std::string& image : hdev_loaded_images)
-        if (std::filesystem::equivalent(path, image, error))
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        struct stat info;
+        if (::strcasecmp(it->path().filename().c_str(), name.c_str()) == 0 &&
+            ::stat(it->path().c_str(), &info) == 0 && is_loaded_image(info))
             return true;
+    }
     return false;
 }
 
@@ -126,6 +157,24 @@ uint8_t open_listing(host_file_slot& slot, int unit, const std::string& pattern)
     return OS_DONE;
 }
 
+// The file opened without following a symbolic link and checked as
+// opened, before it is emptied.
+uint8_t open_for_writing(host_file_slot& slot, const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return OS_FILE_NOT_FOUND;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && may_overwrite(info) && ::ftruncate(fd, 0) == 0)
+        slot.file = ::fdopen(fd, "wb");
+    if (!slot.file) {
+        ::close(fd);
+        return OS_FILE_NOT_FOUND;
+    }
+    slot.writing = identity_of(info);
+    return OS_DONE;
+}
+
 uint8_t open_request(int k)
 {
     host_file_slot& slot = hdev_files[size_t(k)];
@@ -141,12 +190,12 @@ uint8_t open_request(int k)
         const std::optional<std::string> path = hdev_path(unit, name, writing);
         if (!path)
             return OS_FILE_NOT_FOUND;
+        if (writing)
+            return open_for_writing(slot, *path);
         std::error_code error;
         if (std::filesystem::is_directory(*path, error))
             return OS_FILE_NOT_FOUND;
-        slot.file = std::fopen(path->c_str(), writing ? "wb" : "rb");
-        if (slot.file && writing)
-            slot.writing = *path;
+        slot.file = std::fopen(path->c_str(), "rb");
         return slot.file ? OS_DONE : OS_FILE_NOT_FOUND;
     }
     case OPEN_LIST:
@@ -199,17 +248,17 @@ void hdev_reset()
     hdev_loaded_images.clear();
 }
 
-void hdev_protect(const std::string& path)
+void hdev_protect(std::FILE* image)
 {
-    if (path.empty())
+    struct stat info;
+    if (!image || ::fstat(::fileno(image), &info) != 0)
         return;
-    hdev_loaded_images.push_back(path);
+    const file_identity loaded = identity_of(info);
+    hdev_loaded_images.push_back(loaded);
     // A handle opened before the file became an image writes no more.
-    for (host_file_slot& slot : hdev_files) {
-        std::error_code error;
-        if (slot.file && !slot.writing.empty() && std::filesystem::equivalent(slot.writing, path, error))
+    for (host_file_slot& slot : hdev_files)
+        if (slot.file && slot.writing == loaded)
             slot_close(slot);
-    }
 }
 
 std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing)
@@ -231,7 +280,9 @@ std::optional<std::string> hdev_path(int unit, const std::string& name, bool for
     if (folder.empty())
         return std::nullopt;
     const std::string path = folder + "/" + name;
-    if (for_writing && is_loaded_image(path))
+    struct stat info;
+    if (for_writing &&
+        ((::lstat(path.c_str(), &info) == 0 && !may_overwrite(info)) || names_loaded_image(folder, name)))
         return std::nullopt;
     return path;
 }

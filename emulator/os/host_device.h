@@ -4,10 +4,11 @@
 // (unit 0: HDEV_FOLDER under the current folder at start, so that the
 // game's data, the player's files and settings beside it are out of the
 // guest's reach). Guest names never leave their folder: they are plain
-// file names, without separators or parent references, and the
-// emulator's own files cannot be overwritten.
+// file names, without separators or parent references; no symbolic link
+// is written through, and the emulator's own files cannot be overwritten.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -34,15 +35,17 @@ const std::string& hdev_dir(int unit);
 void hdev_reset();
 
 // An image the emulator has loaded (a disk image attached to a drive, a
-// file the monitor loaded into memory): the guest may read that file
-// through H: but never replace it, under whatever name it reaches it. A
-// slot that was writing to it is closed: later puts find no file.
-void hdev_protect(const std::string& path);
+// file the monitor loaded into memory), given as the file it opened: the
+// guest may read that file through H: but never replace it, under
+// whatever name it reaches it. A slot that was writing to it is closed:
+// later puts find no file.
+void hdev_protect(std::FILE* image);
 
 // The PC path of a guest file name of a unit, or nothing when the name
 // is not a plain file name there (empty, a separator, a leading '.',
-// "..", wildcards) or, for writing, names one of the emulator's files:
-// os.obj, m.bin, vurda.bin, joy.cfg or a loaded image.
+// "..", wildcards) or, for writing, names one of the emulator's files
+// (os.obj, m.bin, vurda.bin, joy.cfg), a loaded image under any case of
+// its name, a symbolic link or a folder.
 std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing);
 
 // Whether a directory entry matches a listing pattern (case-blind).

@@ -144,22 +144,26 @@ TEST_F(HostDevice, KeepsToItsOwnFolderSeededWithHostTxt)
 }
 
 // A file opened for writing that then becomes an image (a disk attached
-// to a drive) takes no more bytes through the earlier handle.
+// to a drive, under any case of its name) takes no more bytes through the
+// earlier handle.
 TEST_F(HostDevice, AHandleOpenedBeforeAnAttachWritesNoMore)
 {
-    EXPECT_EQ(open(1, "H:GAME.DAT", 8), 1);
-    EXPECT_EQ(call(PUT, 'A'), 1);
-    drive_attach("host/game.dat", 0);
-    memory.mem[0x2E] = 0x10;
-    EXPECT_EQ(call(PUT, 'B'), 163);
-    EXPECT_EQ(call(CLOSE), 1);
-    EXPECT_EQ(read_file("host/game.dat"), "A");
-    // Another file open for writing at the same time goes on.
-    EXPECT_EQ(open(2, "H:OTHER.DAT", 8), 1);
-    drive_attach("host/game.dat", 1);
-    EXPECT_EQ(call(PUT, 'C'), 1);
-    EXPECT_EQ(call(CLOSE), 1);
-    EXPECT_EQ(read_file("host/other.dat"), "C");
+    for (const char* attached : {"host/game.dat", "HOST/Game.DAT"}) {
+        hdev_reset();
+        EXPECT_EQ(open(1, "H:GAME.DAT", 8), 1);
+        EXPECT_EQ(call(PUT, 'A'), 1);
+        drive_attach(attached, 0);
+        memory.mem[0x2E] = 0x10;
+        EXPECT_EQ(call(PUT, 'B'), 163) << attached;
+        EXPECT_EQ(call(CLOSE), 1);
+        EXPECT_EQ(read_file("host/game.dat"), "A") << attached;
+        // Another file open for writing at the same time goes on.
+        EXPECT_EQ(open(2, "H:OTHER.DAT", 8), 1);
+        drive_attach(attached, 1);
+        EXPECT_EQ(call(PUT, 'C'), 1);
+        EXPECT_EQ(call(CLOSE), 1);
+        EXPECT_EQ(read_file("host/other.dat"), "C");
+    }
 }
 
 TEST_F(HostDevice, ListsMatchingFilesAsLines)
@@ -287,21 +291,35 @@ TEST_F(HostDevice, ImagesTheEmulatorLoadedCannotBeReplaced)
     write_file("hfolder/game.atr", std::string(16 + 128 * 4, 'D'));
     write_file("hfolder/loaded.dat", "LOAD");
     write_file("hfolder/other.atr", "OTHER");
+    write_file("hfolder/case.atr", "CASE");
+    write_file("hfolder/cased.dat", "CASED");
+    write_file("hfolder/UPPER.ATR", "UPPER");
     hdev_set_dir(0, "hfolder");
-    // A disk attached under another spelling of its path, a file the
-    // monitor loaded into memory.
+    // Disks attached under other spellings of their paths (other cases
+    // included), files the monitor loaded into memory.
     drive_attach("./hfolder/../hfolder/game.atr", 1);
+    drive_attach("HFOLDER/Case.ATR", 2);
+    drive_attach("hfolder/upper.atr", 3);
     emu_test::pc_headless();
-    emu_test::monitor_dialogue("L hfolder/loaded.dat 5000\nx\n");
+    emu_test::monitor_dialogue("L hfolder/loaded.dat 5000\nL HFolder/CASED.DAT 6000\nx\n");
     EXPECT_EQ(std::string(memory.mem + 0x5000, memory.mem + 0x5004), "LOAD");
+    EXPECT_EQ(std::string(memory.mem + 0x6000, memory.mem + 0x6005), "CASED");
 
     const struct {
         const char* name;
         uint8_t mode;
         uint8_t status;
     } cases[] = {
-        {"H:VURDA.BIN", 8, 170}, {"H:GAME.ATR", 8, 170}, {"H:LOADED.DAT", 8, 170},
-        {"H:GAME.ATR", 4, 1},    {"H:OTHER.ATR", 8, 1},
+        {"H:VURDA.BIN", 8, 170},
+        {"H:GAME.ATR", 8, 170},
+        {"H:LOADED.DAT", 8, 170},
+        {"H:CASE.ATR", 8, 170},
+        {"H:CASED.DAT", 8, 170},
+        {"H:GAME.ATR", 4, 1},
+        {"H:OTHER.ATR", 8, 1},
+        // A new upper.atr would take the place of UPPER.ATR, which the
+        // drive finds by that name.
+        {"H:UPPER.ATR", 8, 170},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(open(1, c.name, c.mode), c.status) << c.name << " mode " << int(c.mode);
@@ -310,10 +328,48 @@ TEST_F(HostDevice, ImagesTheEmulatorLoadedCannotBeReplaced)
     EXPECT_EQ(read_file("hfolder/vurda.bin"), "BIN");
     EXPECT_EQ(read_file("hfolder/game.atr"), std::string(16 + 128 * 4, 'D'));
     EXPECT_EQ(read_file("hfolder/loaded.dat"), "LOAD");
+    EXPECT_EQ(read_file("hfolder/case.atr"), "CASE");
+    EXPECT_EQ(read_file("hfolder/cased.dat"), "CASED");
+    EXPECT_FALSE(file_exists("hfolder/upper.atr"));
     EXPECT_EQ(read_file("hfolder/other.atr"), "");
     // Nothing is protected after a reset but the emulator's own names.
     hdev_reset();
     hdev_set_dir(0, "hfolder");
     EXPECT_NE(hdev_path(0, "game.atr", true), std::nullopt);
     EXPECT_EQ(hdev_path(0, "vurda.bin", true), std::nullopt);
+}
+
+// A symbolic link in the device's folder may be read but is never written
+// through: not to a file beside the folder, nor to make a file elsewhere.
+TEST_F(HostDevice, NeverWritesThroughASymbolicLink)
+{
+    temp_directory scratch;
+    namespace fs = std::filesystem;
+    fs::create_directories("run/host");
+    fs::create_directory("elsewhere");
+    current_folder run("run");
+    write_file("vurda.cfg", "SETTINGS");
+    write_file("os.obj", "OS");
+    fs::create_symlink("../vurda.cfg", "host/cfg");
+    fs::create_symlink("../os.obj", "host/image");
+    fs::create_symlink("../../elsewhere/new.txt", "host/new.txt");
+    fs::create_symlink("..", "host/up");
+
+    const struct {
+        const char *guest, *link;
+    } links[] = {{"H:CFG", "cfg"}, {"H:IMAGE", "image"}, {"H:NEW.TXT", "new.txt"}, {"H:UP", "up"}};
+    for (const auto& l : links) {
+        EXPECT_EQ(open(1, l.guest, 8), 170) << l.guest;
+        call(PUT, 'X');
+        call(CLOSE);
+        EXPECT_EQ(hdev_path(0, l.link, true), std::nullopt) << l.link;
+    }
+    EXPECT_EQ(read_file("vurda.cfg"), "SETTINGS");
+    EXPECT_EQ(read_file("os.obj"), "OS");
+    EXPECT_FALSE(fs::exists("../elsewhere/new.txt"));
+    EXPECT_TRUE(fs::is_symlink("host/cfg"));
+
+    EXPECT_EQ(open(1, "H:CFG", 4), 1);
+    const std::vector<uint8_t> text = get_all(1);
+    EXPECT_EQ(std::string(text.begin(), text.end()), "SETTINGS");
 }
