@@ -142,7 +142,12 @@ std::string player_list_parse(const std::string& text, std::vector<std::string>*
             line.pop_back();
         if (line.empty())
             break;
-        const bool current = line.back() == '*';
+        // A NUL byte ends the line's text, as in the game's other text
+        // files: what follows it up to the line feed, a mark included, is
+        // dropped, and a line that holds nothing before it names no one.
+        if (const size_t nul = line.find('\0'); nul != std::string::npos)
+            line.resize(nul);
+        const bool current = !line.empty() && line.back() == '*';
         const std::string name = player_name_trimmed(line.substr(0, PLAYER_LIST_LINE_LENGTH));
         if (name.empty() || int(players->size()) >= MAX_PLAYERS)
             continue;

@@ -97,7 +97,8 @@ std::string player_name_trimmed(const std::string& line);
 bool player_names_match(const std::string& a, const std::string& b);
 
 // Reads player.lst (fatal "player.lst" when missing): the names up to the
-// first empty line; the marked one becomes current and its file is read.
+// first empty line, each line's text ending at a NUL byte; the marked one
+// becomes current and its file is read.
 void player_list_load();
 // The list from text (what player_list_load reads); the marked name, or
 // "" when none is marked.

@@ -269,6 +269,41 @@ TEST_F(ProfileFiles, PlayerListSurvivesItsOwnSave)
     }
 }
 
+// A NUL byte ends the text of its line: the name is what comes before it,
+// the line after it is read all the same, and neither the save nor the
+// marked player's file name keeps a byte of what followed it.
+TEST_F(ProfileFiles, PlayerListLineWithANulByte)
+{
+    using namespace std::string_literals;
+    struct nul_case {
+        const char* name;
+        std::string text;
+        const char* saved;
+        const char* player_file;  // the one file made: the marked player's
+    };
+    const nul_case cases[] = {
+        {"inside a name, the mark after it", "ANNA\nT\0U R*\nZOE\n"s, "ANNA\nT\nZOE\n", ""},
+        {"after a marked name", "T*\0U R\r\nANNA\n"s, "ANNA\nT*\n", "T_______.plr"},
+        {"a whole line", "\0\nBOB*\n"s, "BOB*\n", "BOB_____.plr"},
+        {"a line holding nothing else", "CARL\n\0\r\nDORA*\n"s, "CARL\nDORA*\n", "DORA____.plr"},
+    };
+    for (const nul_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator("."))
+            fs::remove(entry.path());
+        profile = profile_state{};
+        write_file(PLAYER_LIST_NAME, c.text);
+        player_list_load();
+        player_list_save();
+        EXPECT_EQ(read_file(PLAYER_LIST_NAME), c.saved);
+        std::vector<std::string> player_files;
+        for (const auto& entry : fs::directory_iterator("."))
+            if (entry.path().extension() == PLAYER_FILE_EXTENSION)
+                player_files.push_back(entry.path().filename().string());
+        EXPECT_EQ(player_files, *c.player_file ? std::vector<std::string>{c.player_file} : std::vector<std::string>{});
+    }
+}
+
 // A player file of the wrong size is kept beside as NAME____.bad, the log
 // says so, and the player goes on with a fresh record.
 TEST_F(ProfileFiles, DamagedPlayerFileIsKeptAside)
