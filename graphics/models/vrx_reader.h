@@ -45,6 +45,9 @@ void clump_registry_reset();
 void clump_registry_clear();
 
 [[noreturn]] void model_parse_error(const char* message);
+// The same report for a line of another file read on its own (the level
+// palette), which the model reader's line and file do not describe.
+[[noreturn]] void model_parse_error_at(const char* message, int line_number, const char* file_name);
 [[noreturn]] void model_parse_error_word(const char* message, const char* word);
 
 // The file name with the extension appended when it holds no '.'; fatal

@@ -143,8 +143,12 @@ int clump_token_next()
 
 void model_parse_error(const char* message)
 {
-    graceful_exitf("ERROR\n%s (line %d of %s)\n", message, models.vrx.line_number,
-                   models.vrx.message_name.c_str());
+    model_parse_error_at(message, models.vrx.line_number, models.vrx.message_name.c_str());
+}
+
+void model_parse_error_at(const char* message, int line_number, const char* file_name)
+{
+    graceful_exitf("ERROR\n%s (line %d of %s)\n", message, line_number, file_name);
 }
 
 void model_parse_error_word(const char* message, const char* word)

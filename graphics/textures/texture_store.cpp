@@ -25,8 +25,8 @@ void palette_read(const char* level_name)
             graceful_exitf("ERROR: %s and mappal.pal not found", name.c_str());
         name = "mappal.pal";
     }
-    // Errors of these files go through the model files' error report,
-    // which names the model module's current line and file.
+    // Faults of the header line go through the model files' error report,
+    // naming this file and its first line.
     char line[256];
     char word[256] = "";
     int count = 0;
@@ -34,9 +34,9 @@ void palette_read(const char* level_name)
         text_scanf(line, "%s %d", word, &count);
     }
     if (std::strcmp(word, "PAL") != 0)
-        model_parse_error("Mapping palette not found.");
+        model_parse_error_at("Mapping palette not found.", 1, name.c_str());
     if (count != PALETTE_ENTRIES)
-        model_parse_error("Disagreement in the number of colors.");
+        model_parse_error_at("Disagreement in the number of colors.", 1, name.c_str());
     for (int i = 0; i < PALETTE_ENTRIES; ++i) {
         // Every entry has its line of three numbers: a file cut short
         // would leave the entries after the cut black.

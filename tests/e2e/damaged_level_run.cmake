@@ -57,6 +57,8 @@ damaged_run(VAULT.RAT "BASEFILE CRITTER" 16 "file VAULT.RAT line 10")
 damaged_run(world0.lev "ROOM GARDEN" 30 "world0.lev line 5: a ROOM line needs")
 # A path-finding area's header that ends at a key without its values.
 damaged_run(HALLS.hdr "org_cell" 8 "mra: Can't read org_cell")
+# A palette whose header line ends inside its number of colours.
+damaged_run(mappal.pal "PAL 256" 6 "Disagreement in the number of colors. (line 1 of mappal.pal)")
 
 # A run that passed leaves nothing behind (a failed one keeps its folder).
 file(REMOVE_RECURSE ${WORK})

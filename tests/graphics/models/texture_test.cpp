@@ -87,13 +87,17 @@ TEST_F(texture_test, a_texture_list_holds_at_most_299_textures)
 
 TEST_F(texture_test, palette_and_list_failures_are_fatal)
 {
-    std::string where =
-        " (line " + std::to_string(models.vrx.line_number) + " of " + models.vrx.message_name + ")\n";
     EXPECT_FATAL(textures_read("nolevel"), "ERROR: nolevelm.pal and mappal.pal not found");
+    // A palette's first line is its header; its faults name the palette
+    // that was read, the level's own or the shared one.
     asset_file_write("badpalm.pal", "PALETTE 256\r\n");
-    EXPECT_FATAL(textures_read("badpal"), "ERROR\nMapping palette not found." + where);
+    EXPECT_FATAL(textures_read("badpal"), "ERROR\nMapping palette not found. (line 1 of badpalm.pal)\n");
+    asset_file_write("emptym.pal", "");
+    EXPECT_FATAL(textures_read("empty"), "ERROR\nMapping palette not found. (line 1 of emptym.pal)\n");
     asset_file_write("shortm.pal", "PAL 255\r\n");
-    EXPECT_FATAL(textures_read("short"), "ERROR\nDisagreement in the number of colors." + where);
+    EXPECT_FATAL(textures_read("short"), "ERROR\nDisagreement in the number of colors. (line 1 of shortm.pal)\n");
+    asset_file_write("mappal.pal", "PAL 16\r\n");
+    EXPECT_FATAL(textures_read("nolevel"), "ERROR\nDisagreement in the number of colors. (line 1 of mappal.pal)\n");
     pal_write("notxlm.pal", grey_palette());
     EXPECT_FATAL(textures_read("notxl"), "ERROR: notxl.txl not found");
     pal_write("cutm.pal", grey_palette());
