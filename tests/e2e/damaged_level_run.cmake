@@ -1,8 +1,31 @@
-# The game started on a level whose files a damage cut short: it must end
-# with a status other than 0 and a message that names the file and the
-# line, never play on without a word. Run by ctest with -DVURDA=<program>
-# -DDATA=<data directory> -DWORK=<scratch directory> -DWPRPACK=<archive tool>.
+# The game started on a level whose files a damage cut short, or on a
+# world list that names no world: it must end with a status other than 0
+# and a message that names the file (and the line), never play on or wait
+# without a word. Run by ctest with -DVURDA=<program> -DDATA=<data
+# directory> -DWORK=<scratch directory> -DWPRPACK=<archive tool>.
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
+
+# failed_run(FOLDER WHAT EXPECTED ARG...): vurda run in FOLDER with ARGs
+# must end with a status other than 0 and EXPECTED in its output; WHAT
+# names the damage in the messages.
+function(failed_run folder what expected)
+  file(WRITE ${folder}/idle.txt "600000 up F12\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
+      VURDA_KEYS=${folder}/idle.txt ${VURDA} ${ARGN}
+    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 60 OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(log "")
+  if(EXISTS ${folder}/errfile.txt)
+    file(READ ${folder}/errfile.txt log)
+  endif()
+  # A level that starts plays on until the run's time is up.
+  if(status EQUAL 0 OR NOT status MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "${what} played on (${status})\n${log}")
+  endif()
+  string(FIND "${out}${err}${log}" "${expected}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${what} ended without '${expected}'\n${out}\n${err}\n${log}")
+  endif()
+endfunction()
 
 # damaged_run(MEMBER AFTER KEEP MESSAGE): world0.wpr with MEMBER cut KEEP
 # bytes after the text AFTER; the run must end with MESSAGE in its output.
@@ -33,22 +56,7 @@ function(damaged_run member after keep expected)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "wprpack create failed")
   endif()
-  file(WRITE ${folder}/idle.txt "600000 up F12\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
-      VURDA_KEYS=${folder}/idle.txt ${VURDA} -Wworld0.wpr world0
-    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 60 OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(log "")
-  if(EXISTS ${folder}/errfile.txt)
-    file(READ ${folder}/errfile.txt log)
-  endif()
-  # A level that starts plays on until the run's time is up.
-  if(status EQUAL 0 OR NOT status MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "a cut ${member} played on (${status})\n${log}")
-  endif()
-  string(FIND "${out}${err}${log}" "${expected}" found)
-  if(found EQUAL -1)
-    message(FATAL_ERROR "a cut ${member} ended without '${expected}'\n${out}\n${err}\n${log}")
-  endif()
+  failed_run(${folder} "a cut ${member}" "${expected}" -Wworld0.wpr world0)
 endfunction()
 
 # A room file that ends inside its list of objects.
@@ -59,6 +67,14 @@ damaged_run(world0.lev "ROOM GARDEN" 30 "world0.lev line 5: a ROOM line needs")
 damaged_run(HALLS.hdr "org_cell" 8 "mra: Can't read org_cell")
 # A palette whose header line ends inside its number of colours.
 damaged_run(mappal.pal "PAL 256" 6 "Disagreement in the number of colors. (line 1 of mappal.pal)")
+
+# Started without a level, the game needs a world from its world list: an
+# empty list, or none, ends the start at once with a word on it.
+e2e_game_folder(${WORK}/empty_world_list "")
+failed_run(${WORK}/empty_world_list "an empty vurda.gam" "vurda.gam names no world")
+e2e_game_folder(${WORK}/no_world_list "")
+file(REMOVE ${WORK}/no_world_list/vurda.gam)
+failed_run(${WORK}/no_world_list "a missing vurda.gam" "vurda.gam not found")
 
 # A run that passed leaves nothing behind (a failed one keeps its folder).
 file(REMOVE_RECURSE ${WORK})
