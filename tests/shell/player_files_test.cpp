@@ -279,18 +279,18 @@ TEST_F(ProfileFiles, PlayerListLineWithANulByte)
         const char* name;
         std::string text;
         const char* saved;
-        const char* player_file;  // the one file made: the marked player's
+        std::vector<std::string> player_files;  // made: the marked player's
     };
     const nul_case cases[] = {
-        {"inside a name, the mark after it", "ANNA\nT\0U R*\nZOE\n"s, "ANNA\nT\nZOE\n", ""},
-        {"after a marked name", "T*\0U R\r\nANNA\n"s, "ANNA\nT*\n", "T_______.plr"},
-        {"a whole line", "\0\nBOB*\n"s, "BOB*\n", "BOB_____.plr"},
-        {"a line holding nothing else", "CARL\n\0\r\nDORA*\n"s, "CARL\nDORA*\n", "DORA____.plr"},
+        {"inside a name, the mark after it", "ANNA\nT\0U R*\nZOE\n"s, "ANNA\nT\nZOE\n", {}},
+        {"after a marked name", "T*\0U R\r\nANNA\n"s, "ANNA\nT*\n", {"T_______.plr"}},
+        {"a whole line", "\0\nBOB*\n"s, "BOB*\n", {"BOB_____.plr"}},
+        {"a line holding nothing else", "CARL\n\0\r\nDORA*\n"s, "CARL\nDORA*\n", {"DORA____.plr"}},
     };
     for (const nul_case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& entry : fs::directory_iterator("."))
-            fs::remove(entry.path());
+        for (const fs::path& made : std::vector<fs::path>(fs::directory_iterator("."), {}))
+            fs::remove(made);
         profile = profile_state{};
         write_file(PLAYER_LIST_NAME, c.text);
         player_list_load();
@@ -300,7 +300,7 @@ TEST_F(ProfileFiles, PlayerListLineWithANulByte)
         for (const auto& entry : fs::directory_iterator("."))
             if (entry.path().extension() == PLAYER_FILE_EXTENSION)
                 player_files.push_back(entry.path().filename().string());
-        EXPECT_EQ(player_files, *c.player_file ? std::vector<std::string>{c.player_file} : std::vector<std::string>{});
+        EXPECT_EQ(player_files, c.player_files);
     }
 }
 

@@ -95,9 +95,11 @@ TEST_F(texture_test, palette_and_list_failures_are_fatal)
     asset_file_write("emptym.pal", "");
     EXPECT_FATAL(textures_read("empty"), "ERROR\nMapping palette not found. (line 1 of emptym.pal)\n");
     asset_file_write("shortm.pal", "PAL 255\r\n");
-    EXPECT_FATAL(textures_read("short"), "ERROR\nDisagreement in the number of colors. (line 1 of shortm.pal)\n");
+    EXPECT_FATAL(textures_read("short"),
+                 "ERROR\nDisagreement in the number of colors. (line 1 of shortm.pal)\n");
     asset_file_write("mappal.pal", "PAL 16\r\n");
-    EXPECT_FATAL(textures_read("nolevel"), "ERROR\nDisagreement in the number of colors. (line 1 of mappal.pal)\n");
+    EXPECT_FATAL(textures_read("nolevel"),
+                 "ERROR\nDisagreement in the number of colors. (line 1 of mappal.pal)\n");
     pal_write("notxlm.pal", grey_palette());
     EXPECT_FATAL(textures_read("notxl"), "ERROR: notxl.txl not found");
     pal_write("cutm.pal", grey_palette());
