@@ -30,9 +30,9 @@ namespace {
 
 constexpr float BAR_BLINK_LEVEL = 0.25f;
 constexpr float ENERGY_REFILL = 0.15f;
-// The energy meter stands one step below the health meter: the meters are
-// wider than a step across, so side by side each would cover the other.
-constexpr float ENERGY_BAR_Y = 0.05f;
+// The energy meter stands right of the health meter on the same row: at
+// 320 wide 16 pixels, one fill width, so the two fills meet.
+constexpr float ENERGY_BAR_X = 0.05f;
 constexpr float STARS_FALL = 0.11f;
 constexpr int BONUS_LIFE_SCORE = 50000;
 constexpr int MAX_LIVES = 5;
@@ -187,12 +187,12 @@ void hud_update_health(float dt)
     const hud_art_record& art = hud_art_set;
     const bool changed = live.health != shown.health;
     if (panel_due(hud_timers.health, changed) || live.health <= BAR_BLINK_LEVEL)
-        hud_draw_bar(live.health, 0, 0, art.health2, art.healthfr, view_full(), dt != 0);
+        hud_draw_bar(live.health, 0, 0, art.health2, art.meterfr, view_full(), dt != 0);
 
     if (live.energy < 1.0f)
         live.energy = std::min(1.0f, live.energy + dt * ENERGY_REFILL);
     if (live.energy != shown.energy) {
-        hud_draw_bar(live.energy, 0, ENERGY_BAR_Y, art.pbar, art.healthfr, view_full(), dt != 0);
+        hud_draw_bar(live.energy, ENERGY_BAR_X, 0, art.energy, art.meterfr, view_full(), dt != 0);
         shown.energy = live.energy;
     }
 

@@ -25,7 +25,8 @@ struct named_art {
 const named_art panel_art[] = {
     {"scorefr", &hud_art_record::scorefr},   {"tframe", &hud_art_record::tframe},
     {"healthfr", &hud_art_record::healthfr}, {"check", &hud_art_record::check},
-    {"health2", &hud_art_record::health2},   {"pbar", &hud_art_record::pbar},
+    {"meterfr", &hud_art_record::meterfr},   {"health2", &hud_art_record::health2},
+    {"energy", &hud_art_record::energy},     {"pbar", &hud_art_record::pbar},
     {"hat", &hud_art_record::hat},           {"star", &hud_art_record::star},
 };
 

@@ -21,11 +21,15 @@ struct hud_art_record {
     std::array<bitmap*, DIGIT_SET_SIZE> digits{};
     bitmap* scorefr = nullptr;
     bitmap* tframe = nullptr;
+    // The loading bar's frame and the OPTIONS sliders' track.
     bitmap* healthfr = nullptr;
     std::array<bitmap*, 4> lungs{};
     bitmap* check = nullptr;
+    // The health and energy meters: their frame and fills.
+    bitmap* meterfr = nullptr;
     bitmap* health2 = nullptr;
-    bitmap* pbar = nullptr;
+    bitmap* energy = nullptr;
+    bitmap* pbar = nullptr;  // the loading bar's fill
     bitmap* hat = nullptr;
     bitmap* star = nullptr;
     // The view border's tile and frame edges (vidsys.border draws them).

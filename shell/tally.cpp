@@ -63,7 +63,7 @@ bool all_treasures_found() { return level_state.live.treasures_found >= level_st
 void draw_health_bar()
 {
     level_values& live = level_state.live;
-    hud_draw_bar(std::max(live.health, 0.0f), 0, 0, hud_art_set.health2, hud_art_set.healthfr,
+    hud_draw_bar(std::max(live.health, 0.0f), 0, 0, hud_art_set.health2, hud_art_set.meterfr,
                  vidsys_view_is_full(), 0);
     level_state.shown.health = live.health;
 }

@@ -126,8 +126,9 @@ TEST_F(art_test, hud_art_loads_in_the_level_palette)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(palette[i * 3 + c], textures.palette[i][c]) << "entry " << i;
     mem_free(palette);
-    for (const char* name : {"backtile", "scorefr", "tframe", "healthfr", "lung0", "lung1", "lung2", "lung3",
-                             "check", "leftfr", "topfr", "cornfr", "health2", "pbar", "hat", "star"}) {
+    for (const char* name :
+         {"backtile", "scorefr", "tframe", "healthfr", "lung0", "lung1", "lung2", "lung3", "check", "leftfr",
+          "topfr", "cornfr", "meterfr", "health2", "energy", "pbar", "hat", "star"}) {
         const bitmap* b = load(name);
         ASSERT_NE(b, nullptr) << name;
         EXPECT_GT(b->width, 0);

@@ -2,6 +2,8 @@
 // manager and the headless host, compared with the pictures under
 // golden/ (320x200x8, and one case in 640x480x16). The art comes from
 // the build's data directory.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -224,6 +226,65 @@ TEST_F(Hud, ScoreTextLiesInsideItsFrame)
             const int text_top = int(float(mode.height) * 0.05f);
             EXPECT_GE(text_top, frame_top);
             EXPECT_LE(text_top + glyph_h, frame_top + frame_h);
+            stop();
+        }
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "fatal: " << e.message;
+    }
+}
+
+// The health and energy fills stand side by side on one row, each 16
+// pixels wide at 320: the pixels a meter's value changes are those of its
+// fill and no others.
+TEST_F(Hud, MetersStandSideBySide)
+{
+    using pixel_rect = std::array<int, 4>;  // x0, y0, x1, y1
+    struct meters_case {
+        mode_case mode;
+        pixel_rect health, energy;
+    };
+    const meters_case cases[] = {
+        {{"320x200x8", 320, 200, 256}, {18, 5, 33, 10}, {34, 5, 49, 10}},
+        {{"640x480x16", 640, 480, 65536}, {37, 13, 68, 26}, {69, 13, 100, 26}},
+    };
+    // Border, then both meters at the given values.
+    auto picture = [](float health, float energy) {
+        level_state = level_record{};
+        level_values& live = level_state.live;
+        live.health = health;
+        live.energy = energy;
+        live.air = level_state.shown.air = 1.0f;
+        level_state.shown.health = level_state.shown.energy = -1;
+        player_in_mode(MOTION_GROUND);
+        hud_panels_reset();
+        vidsys_lock_page();
+        vidsys_invalidate();
+        vidsys_draw_border();
+        hud_update_health(0);
+        vidsys_unlock_page();
+        vidsys_present(PRESENT_WHOLE_SCREEN);
+        pc_video_present();
+        return pc_host().last_frame();
+    };
+    // The smallest rectangle holding every pixel that differs.
+    auto changed = [](const host_rgb_image& a, const host_rgb_image& b) {
+        pixel_rect r{a.width, a.height, -1, -1};
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const size_t at = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
+                if (std::memcmp(&a.rgb[at], &b.rgb[at], 3) != 0)
+                    r = {std::min(r[0], x), std::min(r[1], y), std::max(r[2], x), std::max(r[3], y)};
+            }
+        return r;
+    };
+    exit_trap trap;
+    try {
+        for (const meters_case& c : cases) {
+            SCOPED_TRACE(c.mode.name);
+            restart(c.mode);
+            const host_rgb_image full = picture(1.0f, 1.0f);
+            EXPECT_EQ(changed(full, picture(0.0f, 1.0f)), c.health);
+            EXPECT_EQ(changed(full, picture(1.0f, 0.0f)), c.energy);
             stop();
         }
     } catch (const trapped_exit& e) {

@@ -115,13 +115,11 @@ bmp_picture frame_edge(int w, int h, int ramp, bool horizontal)
     return p;
 }
 
-// The frame of the health and energy meters and of the loading bar, and
-// the track of the OPTIONS volume sliders: a groove along its well, with
-// a notch under the knob's middle at each of the slider's eleven steps
-// (the knob, 12 pixels wide, moves 3.6 pixels a step; the frame is drawn
-// at 0.8), shows under an empty meter and under the sliders' knob. It is
-// 10 rows high, the energy meter's step below the health meter's, so the
-// two meters stacked in the border meet without covering each other.
+// The frame of the loading bar and the track of the OPTIONS volume
+// sliders: a groove along its well, with a notch under the knob's middle
+// at each of the slider's eleven steps (the knob, 12 pixels wide, moves
+// 3.6 pixels a step; the frame is drawn at 0.8), shows under an empty bar
+// and under the sliders' knob.
 bmp_picture meter_frame()
 {
     bmp_picture p = frame(72, 10, RAMP_METAL, 8, 2, 66, 9);
@@ -129,6 +127,40 @@ bmp_picture meter_frame()
         p.at(x, 5) = ramp_index(RAMP_METAL, 7);
     for (int step = 0; step <= 10; ++step)
         p.at(static_cast<int>(7.5f + 4.5f * static_cast<float>(step) + 0.5f), 4) = ramp_index(RAMP_METAL, 7);
+    return p;
+}
+
+// The frame of the health and energy meters. Each meter's fill stands one
+// fill width right of the one before and 10 columns right of its frame, so
+// a frame reaches over its neighbours' fills. Drawn colour-keyed, it covers
+// no fill but its own: in the fill's rows only its well is drawn. The
+// rails above and below end in a pair of gold studs that straddles the
+// join of two meters, alike at both ends, so the pair two meters share
+// looks the same whichever of them was drawn last.
+constexpr int METER_FILL_W = 16;
+
+bmp_picture health_energy_frame()
+{
+    constexpr int well_x = 10, well_y = 3, fill_h = 6;
+    constexpr int left_stud = well_x - 1, right_stud = well_x + METER_FILL_W - 1;
+    bmp_picture p(row_width(right_stud + 2), well_y + fill_h + well_y);
+    const int bottom = p.height - 1;
+    for (int y = 0; y < p.height; ++y) {
+        const bool rail = y < well_y || y >= well_y + fill_h;
+        for (int x = left_stud; x <= right_stud + 1; ++x) {
+            if (!rail) {
+                if (x > left_stud && x <= right_stud)
+                    p.at(x, y) = ramp_index(RAMP_METAL, y == well_y ? 2 : 1);
+            } else if (x == left_stud || x == right_stud) {
+                p.at(x, y) = ramp_index(RAMP_GOLD, 13);
+            } else if (x == left_stud + 1 || x == right_stud + 1) {
+                p.at(x, y) = ramp_index(RAMP_GOLD, 8);
+            } else {
+                const int shade = y == 0 ? 14 : y == bottom ? 4 : 9 + ((x * 7 + y * 3) % 5 == 0 ? 1 : 0);
+                p.at(x, y) = ramp_index(RAMP_METAL, shade);
+            }
+        }
+    }
     return p;
 }
 
@@ -222,12 +254,14 @@ bmp_picture treasure_frame()
     return p;
 }
 
-// The fill of a meter: drawn 9.6 pixels right of its frame and erased
-// from the right as the value falls; the loading bar puts the frame at
-// 0.763 of the width, so frame and fill end inside a 320-pixel screen.
-bmp_picture bar_fill(int ramp)
+// The fill of a bar: drawn 9.6 pixels right of its frame and erased from
+// the right as the value falls. The loading bar's is 56 pixels wide: its
+// frame stands at 0.763 of the width, so frame and fill end inside a
+// 320-pixel screen. The health and energy fills are 16 wide, the step
+// from one meter to the next.
+bmp_picture bar_fill(int w, int ramp)
 {
-    return tile(56, 6, [ramp](int, int y) { return ramp_index(ramp, y == 0 ? 15 : 13 - 2 * y); });
+    return tile(w, 6, [ramp](int, int y) { return ramp_index(ramp, y == 0 ? 15 : 13 - 2 * y); });
 }
 
 }  // namespace
@@ -258,8 +292,10 @@ void write_hud_art(const std::string& dir, const palette_colours& palette)
     save(dir, "leftfr", frame_edge(8, 32, RAMP_METAL, false), palette);
     save(dir, "topfr", frame_edge(8, 8, RAMP_METAL, true), palette);
     save(dir, "cornfr", frame(8, 8, RAMP_GOLD, 3, 3, 5, 5), palette);
-    save(dir, "health2", bar_fill(RAMP_BRICK), palette);
-    save(dir, "pbar", bar_fill(RAMP_TEAL), palette);
+    save(dir, "meterfr", health_energy_frame(), palette);
+    save(dir, "health2", bar_fill(METER_FILL_W, RAMP_BRICK), palette);
+    save(dir, "energy", bar_fill(METER_FILL_W, RAMP_TEAL), palette);
+    save(dir, "pbar", bar_fill(56, RAMP_TEAL), palette);
     save(dir, "hat", hat(), palette);
     save(dir, "star", star(), palette);
 }
