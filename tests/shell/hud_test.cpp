@@ -294,8 +294,9 @@ TEST_F(Hud, MetersStandSideBySide)
 
 // What one panel leaves on the screen must not depend on what it drew
 // before: the health meter drawn after the energy meter covers none of
-// it, and the lives panel, going from 3 lives to 1, leaves nothing of the
-// hats it took away (the tally does both).
+// it and its frame hides a fill that empties at once; the lives panel,
+// going from 3 lives to 1, leaves nothing of the hats it took away (the
+// tally redraws both panels so).
 TEST_F(Hud, PanelsRedrawnLeaveNothingOfTheirPast)
 {
     const mode_case modes[] = {{"320x200x8", 320, 200, 256}, {"640x480x16", 640, 480, 65536}};
@@ -309,6 +310,7 @@ TEST_F(Hud, PanelsRedrawnLeaveNothingOfTheirPast)
     };
     const history_case cases[] = {
         {"health falls", {1.0f, 1}, {0.3f, 1}},
+        {"health emptied", {1.0f, 1}, {0.0f, 1}},
         {"two lives taken", {0.3f, 3}, {0.3f, 1}},
     };
     // Border, the panels at `first`, then at `then` on the same screen.
