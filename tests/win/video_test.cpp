@@ -5,6 +5,7 @@
 #include "platform/common/colour_tables.h"
 #include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
+#include "platform/pc/video.h"
 #include "platform/win/win_platform.h"
 #include "platform/win/win_video.h"
 #include "platform/win32/desktop.h"
@@ -40,6 +41,25 @@ TEST_F(VideoTest, ModeFillsTheModeRecord)
     EXPECT_EQ(m.target_page_ptr, nullptr);
     EXPECT_EQ(m.shade_floor, 0.17f);
     EXPECT_EQ(win32_show_cursor(true), 0);  // the mode hid it at exactly -1
+}
+
+// The setup program offers the PC card's modes for both games: each one,
+// flipped or not, is a display mode here (at 16 bits for 15).
+TEST_F(VideoTest, EveryModeOfThePcCardIsSet)
+{
+    for (const pc_vesa_mode& mode : pc_card_default().modes)
+        for (const int flip : {0, 1}) {
+            const int colour_code = mode.bits == 8    ? COLOUR_CODE_256
+                                    : mode.bits == 15 ? COLOUR_CODE_32K
+                                                      : COLOUR_CODE_64K;
+            SCOPED_TRACE(std::to_string(mode.width) + "x" + std::to_string(mode.height) + "x" +
+                         std::to_string(mode.bits) + " flip " + std::to_string(flip));
+            ASSERT_EQ(set_mode(mode.width, mode.height, colour_code, flip), 0);
+            const surf_display_view shown = surf_view();
+            EXPECT_EQ(shown.width, mode.width);
+            EXPECT_EQ(shown.height, mode.height);
+            EXPECT_EQ(shown.bits, mode.bits == 8 ? 8 : 16);
+        }
 }
 
 TEST_F(VideoTest, WithoutVesaTheVgaModeIsSet)
