@@ -127,8 +127,19 @@ std::string host_write_path(const std::string& path, bool keep_contents)
         std::filesystem::create_directories(folder, error);
     const std::string below = beneath_root() + found;
     if (keep_contents && std::filesystem::is_regular_file(below, error))
-        std::filesystem::copy_file(below, target, error);
+        host_copy_up(below, target);
     return target;
+}
+
+std::error_code host_copy_up(const std::string& below, const std::string& local)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::copy_file(below, local, error);
+    // A read-only installation's files are read-only; the user's are not.
+    if (!error)
+        fs::permissions(local, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+    return error;
 }
 
 std::FILE* host_fopen(const std::string& path, const char* mode)

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // The folder beneath the current one ("" when there is none). Set once at
@@ -26,6 +27,10 @@ std::string host_read_path(const std::string& path);
 // exist only beneath are made here; with keep_contents (an update or an
 // append), a file that exists only beneath is first copied here.
 std::string host_write_path(const std::string& path, bool keep_contents);
+
+// Copies a file from beneath to the current folder; the copy is its
+// user's to write, whatever the installed file's mode. No error: copied.
+std::error_code host_copy_up(const std::string& below, const std::string& local);
 
 // fopen and open(2) through these: a read-only mode or flags read, every
 // other writes ("w" and O_TRUNC start empty, the others keep contents).

@@ -23,12 +23,7 @@ namespace fs = std::filesystem;
 // installed data: the settings that the game and the setup program share.
 constexpr const char* SETTINGS_FILE = "vurda.cfg";
 
-fs::path program_folder()
-{
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : program.parent_path();
-}
+fs::path program_folder() { return fs::path(host_program_path()).parent_path(); }
 
 fs::path installed_data_folder()
 {
@@ -75,6 +70,9 @@ bool enter_user_folder(const fs::path& installed)
     if (folder.empty())
         return cannot_write("~/.local/share/vurda", "neither XDG_DATA_HOME nor HOME names a folder");
     std::error_code error;
+    // Whatever path leads there (a symbolic link, ".."): the same folder.
+    if (fs::equivalent(folder, installed, error))
+        return cannot_write(folder, "it is the installed data folder");
     fs::create_directories(folder, error);
     if (error)
         return cannot_write(folder, error.message().c_str());
@@ -86,7 +84,7 @@ bool enter_user_folder(const fs::path& installed)
     if (!fs::exists(settings, error)) {
         const std::string installed_settings = host_read_path(SETTINGS_FILE);
         if (installed_settings != settings)
-            fs::copy_file(installed_settings, settings, error);
+            error = host_copy_up(installed_settings, settings);
         if (error)
             return cannot_write(folder, error.message().c_str());
     }
@@ -94,6 +92,13 @@ bool enter_user_folder(const fs::path& installed)
 }
 
 }  // namespace
+
+std::string host_program_path()
+{
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.string();
+}
 
 std::string host_data_folder()
 {

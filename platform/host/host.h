@@ -198,6 +198,8 @@ bool host_display_available(const char* display, const char* wayland_display, co
 // nothing. A bad setting ends the program with status 2.
 std::unique_ptr<host_backend> host_create_from_environment();
 
+// The running program's file, "" when the system does not say.
+std::string host_program_path();
 // The game's data folder of the running program's installation
 // (<prefix>/share/vurda beside <prefix>/bin), or the data/ folder beside
 // the program in a build tree; "" when there is none.
@@ -210,7 +212,8 @@ std::string host_user_data_folder();
 //   installed data folder);
 // - else, when the installed data folder has it, the per-user folder
 //   (made on first start, its vurda.cfg a copy of the installed one),
-//   with the installed data beneath it (platform/host/data_files.h);
+//   with the installed data beneath it (platform/host/data_files.h); a
+//   per-user folder that is the installed data folder is refused;
 // - else a build tree's data folder that has it.
 // False, after a message on standard error that names the folder, when
 // the program cannot write there. Paths the environment or the command

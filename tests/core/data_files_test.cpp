@@ -52,6 +52,10 @@ protected:
                                                                             {"scores.dat", "0123456789"}}) {
             fs::create_directories(fs::path(installed.path() + "/" + name).parent_path());
             write_file(installed.path() + "/" + name, text);
+            // Installed read-only, as in a prefix the user cannot write.
+            fs::permissions(installed.path() + "/" + name,
+                            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
         }
         host_set_data_beneath(installed.path() + "/");
         before = snapshot(installed.path());
@@ -106,6 +110,9 @@ TEST_F(data_beneath, writes_land_in_the_users_folder)
         std::fclose(f);
         EXPECT_EQ(read_file(dos_local_path(row.name)), row.local) << row.name;
         EXPECT_EQ(read_through(row.name), row.local) << row.name;
+        // A copy of a read-only installed file is the user's to write.
+        const fs::perms mode = fs::status(dos_local_path(row.name)).permissions();
+        EXPECT_NE(mode & fs::perms::owner_write, fs::perms::none) << row.name;
     }
     // The same through open(2) flags: a gzip member written into an
     // archive that is only installed goes to the user's copy.

@@ -1,12 +1,16 @@
-# Installs the build into a fresh prefix and starts each installed program
-# headless from a folder without its data: each finds its files in the
-# prefix's data folder and keeps what it writes in the per-user folder
-# ($XDG_DATA_HOME/vurda, here a fresh folder), never in the prefix: every
-# file of the prefix is the same, byte for byte, after the runs.
+# Installs the build into a fresh prefix, its data files read-only, and
+# starts each installed program headless from a folder without its data:
+# each finds its files in the prefix's data folder and keeps what it writes
+# in the per-user folder ($XDG_DATA_HOME/vurda, here a fresh folder), never
+# in the prefix: every file of the prefix is the same, byte for byte, after
+# the runs. A per-user folder that cannot be made, or that is the installed
+# data folder (named directly, through a symbolic link or with ".."), ends
+# vurda at once with status 1.
 # First vurda starts for the first time: a new player (Esc at the name
 # prompt), QUIT. Then, with a world list of the user's own beside the
 # installed one, it starts again, finds the player and plays world 0
-# twice from its recording, which the player's file keeps.
+# twice from its recording, which the player's file keeps. The per-user
+# vurda.cfg, a copy of the read-only installed one, is its user's to write.
 # Then the games play the demo recording of world 0 to its end without a
 # key script (vurda then waits for keys in vain: status 3, not a fatal
 # end's 1; winvurda ends as its window closes: 0); vconfig leaves through
@@ -49,6 +53,12 @@ if(WITH_DATA)
   if(NOT listed STREQUAL installed)
     message(FATAL_ERROR "the data manifest lists ${listed}\nthe install ships ${installed}")
   endif()
+endif()
+
+# A read-only installation: its data files are read-only.
+if(WITH_DATA)
+  file(GLOB data_files LIST_DIRECTORIES false ${PREFIX}/share/vurda/*)
+  file(CHMOD ${data_files} PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 endif()
 
 # Every file of the prefix with its checksum.
@@ -112,17 +122,21 @@ set(ENV{VURDA_VIRTUAL_CLOCK} 1)
 set(ENV{XDG_DATA_HOME} ${USER_DATA})
 set(ENV{VURDA_SCREENSHOT} "")
 
-# A per-user folder that cannot be made is named, with a failing status
-# (a file stands where it would be: root cannot make it either).
+# A per-user folder that cannot be made (a file stands where it would be:
+# root cannot make it either), or that is the installed data folder by
+# whatever path, is named, with status 1.
 if(WITH_DATA)
   file(WRITE ${ELSEWHERE}/not_a_folder "")
-  set(ENV{XDG_DATA_HOME} ${ELSEWHERE}/not_a_folder)
-  execute_process(COMMAND ${PREFIX}/bin/vurda WORKING_DIRECTORY ${ELSEWHERE}
-    RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 120)
-  string(FIND "${errors}" "'${ELSEWHERE}/not_a_folder/vurda'" named)
-  if(status EQUAL 0 OR named EQUAL -1)
-    message(FATAL_ERROR "a per-user folder that cannot be made: status ${status}, message: ${errors}")
-  endif()
+  file(CREATE_LINK ${PREFIX}/share ${ELSEWHERE}/share_link SYMBOLIC)
+  foreach(data_home ${ELSEWHERE}/not_a_folder ${PREFIX}/share ${ELSEWHERE}/share_link ${PREFIX}/bin/../share)
+    set(ENV{XDG_DATA_HOME} ${data_home})
+    execute_process(COMMAND ${PREFIX}/bin/vurda WORKING_DIRECTORY ${ELSEWHERE}
+      RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 120)
+    string(FIND "${errors}" "Cannot keep the game's files in the folder '${data_home}/vurda'" named)
+    if(NOT status EQUAL 1 OR named EQUAL -1)
+      message(FATAL_ERROR "the per-user folder ${data_home}/vurda: status ${status}, message: ${errors}")
+    endif()
+  endforeach()
   set(ENV{XDG_DATA_HOME} ${USER_DATA})
 endif()
 
@@ -140,6 +154,11 @@ if(WITH_DATA)
   file(READ ${user}/vurda.cfg settings)
   if(NOT settings STREQUAL installed_settings)
     message(FATAL_ERROR "the per-user vurda.cfg does not start as the installed one:\n${settings}")
+  endif()
+  # The installed file is read-only; the user's copy is not.
+  execute_process(COMMAND stat -c %A ${user}/vurda.cfg OUTPUT_VARIABLE mode OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT mode MATCHES "^-rw")
+    message(FATAL_ERROR "the per-user vurda.cfg is not its user's to write: ${mode}")
   endif()
   file(WRITE ${user}/vurda.gam "world0 HALLS\r\nworld0 HALLS\r\n")
   run_installed(vurda "-Pworld0.rec -S" ${SOURCE}/tests/e2e/play_keys.txt 0)
