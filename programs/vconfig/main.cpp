@@ -39,9 +39,13 @@ std::shared_ptr<host_backend> text_host()
 
 int main(int argc, char** argv)
 {
-    pc_machine_config config = pc_machine_config_from_environment();
-    config.host = text_host();
-    pc_machine_init(config);
+    {
+        // Only the machine holds the host, so that it is closed (and its
+        // text screen saved) however the program ends.
+        pc_machine_config config = pc_machine_config_from_environment();
+        config.host = text_host();
+        pc_machine_init(config);
+    }
     sound_kit_bind_host(&pc_host());
     // The program's own path names the folder MSSW95 is looked for in: a
     // relative one is taken from the folder the program starts in.
