@@ -47,14 +47,16 @@ int main(int argc, char** argv)
         pc_machine_init(config);
     }
     sound_kit_bind_host(&pc_host());
-    // The program's own path names the folder MSSW95 is looked for in: a
-    // relative one is taken from the folder the program starts in.
+    // The program's own file names the folder MSSW95 is looked for in, as
+    // a DOS program's full path does, also when PATH found the program and
+    // argv[0] is a bare name. Where the system does not say: argv[0], a
+    // relative one taken from the folder the program starts in.
     std::vector<char*> arguments(argv, argv + argc);
-    std::string program_path;
-    if (argc >= 1 && argv[0] && std::strchr(argv[0], '/')) {
+    std::string program_path = host_program_path();
+    if (program_path.empty() && argc >= 1 && argv[0] && std::strchr(argv[0], '/'))
         program_path = std::filesystem::absolute(argv[0]).lexically_normal().string();
+    if (argc >= 1 && !program_path.empty())
         arguments[0] = program_path.data();
-    }
     arguments.push_back(nullptr);
     // Without the driver lists here, the setup runs where the game it sets
     // up reads its files: the per-user folder over the installed data.

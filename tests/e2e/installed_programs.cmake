@@ -15,9 +15,10 @@
 # key script (vurda then waits for keys in vain: status 3, not a fatal
 # end's 1; winvurda ends as its window closes: 0); vconfig leaves through
 # Esc (0); vantu quits on F3 (0); each graphics program leaves its
-# screenshot in the folder it started in. Last vconfig chooses a video
-# mode and a sound driver, and vantu writes a file through H:, each into
-# the per-user folder.
+# screenshot in the folder it started in. vconfig started by name through
+# PATH finds MSSW95 beside itself. Last vconfig chooses a video mode and a
+# sound driver, and vantu writes a file through H:, each into the per-user
+# folder.
 # cmake -DBUILD=<build dir> -DSOURCE=<source dir> -DPREFIX=<prefix> -DELSEWHERE=<folder>
 #       -DVANTU_KEYS=<script> -DWITH_DATA=<ON|OFF> -DWITH_EMULATOR=<ON|OFF>
 #       -P installed_programs.cmake
@@ -55,10 +56,12 @@ if(WITH_DATA)
   endif()
 endif()
 
-# A read-only installation: its data files are read-only.
+# A read-only installation: its data files are read-only. Beside the
+# programs lies MSSW95 (the PC runs any file of that name as its model).
 if(WITH_DATA)
   file(GLOB data_files LIST_DIRECTORIES false ${PREFIX}/share/vurda/*)
   file(CHMOD ${data_files} PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+  file(WRITE ${PREFIX}/bin/MSSW95.EXE "outside program")
 endif()
 
 # Every file of the prefix with its checksum.
@@ -196,6 +199,27 @@ foreach(run ${runs})
     message(FATAL_ERROR "the installed ${program} left no screenshot in the folder it started in")
   endif()
 endforeach()
+
+# vconfig started by name through PATH, as an installed program is, finds
+# MSSW95 beside itself: in a Windows 95 DOS box its report (the sound
+# menu's seventh item) lists the Sound Blaster. The run ends waiting there
+# (the mark gives the report time to be shown before the script ends).
+if(WITH_DATA)
+  file(WRITE ${ELSEWHERE}/report_keys.txt "1000 tap Down\n2000 tap Enter\n3000 tap Down\n+200 tap Down\n"
+    "+200 tap Down\n+200 tap Down\n+200 tap Down\n+200 tap Down\n+1000 tap Enter\n+1000 mark shown\n")
+  set(path "$ENV{PATH}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "PATH=${PREFIX}/bin:${path}" VURDA_WIN95=1 VURDA_SCREENSHOT=
+      VURDA_KEYS=${ELSEWHERE}/report_keys.txt VURDA_TEXT_SCREEN=${ELSEWHERE}/report.txt sh -c "exec vconfig"
+    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 120)
+  set(report "(no text screen)")
+  if(EXISTS ${ELSEWHERE}/report.txt)
+    file(READ ${ELSEWHERE}/report.txt report)
+  endif()
+  if(NOT status EQUAL 3 OR NOT report MATCHES "I/O address: 220h")
+    message(FATAL_ERROR "vconfig started through PATH did not run MSSW95 beside it: status ${status}\n"
+      "${errors}\n${report}")
+  endif()
+endif()
 
 # vconfig keeps its files in the per-user folder: 640x480 in 65536
 # colours and the Sound Blaster (detected), then Done (status 3).
