@@ -120,8 +120,8 @@ surf_options surf_default_options()
     // for both games: every setting it writes is a mode here.
     surf_options o;
     for (const int bits : {8, 16})
-        for (const auto& [w, h] : {std::pair{320, 200}, {320, 240}, {400, 300}, {512, 384}, {640, 400},
-                                   {640, 480}, {800, 600}})
+        for (const auto& [w, h] :
+             {std::pair{320, 200}, {320, 240}, {400, 300}, {512, 384}, {640, 400}, {640, 480}, {800, 600}})
             o.modes.push_back({w, h, bits});
     o.mode_x_modes = {{320, 240, 8}};
     return o;
