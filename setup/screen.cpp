@@ -216,7 +216,7 @@ int win_open(int x, int y, int width, int height, int separator)
         }
     if (static_cast<int>(screen.window_stack.size()) >= MAX_WINDOWS) {
         std::fprintf(stderr, "setup: more than %d windows open\n", MAX_WINDOWS);
-        std::exit(1);
+        pc_machine_exit(1);
     }
     screen.window_stack.push_back(std::move(saved));
 

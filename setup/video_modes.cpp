@@ -1,10 +1,10 @@
 #include "setup/video_modes.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/pc/dpmi.h"
+#include "platform/pc/machine.h"
 #include "setup/config.h"
 #include "setup/form.h"
 #include "setup/texts.h"
@@ -226,7 +226,7 @@ int vmode_build_list()
             swapped = true;
             if (vmode_compare(vmodes.list[i], vmodes.list[i + 1])) {
                 std::fputs(setup_text(92).c_str(), stdout);
-                std::exit(0);
+                pc_machine_exit(0);
             }
         }
     }

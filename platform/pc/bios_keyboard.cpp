@@ -2,7 +2,6 @@
 // {scan code, character} words in the buffer of the BIOS data area, and
 // the int 16h services that read them (US layout).
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/pc/machine_state.h"
 #include "platform/pc/ports.h"
@@ -135,7 +134,7 @@ void pc_bios_keyboard_service(pc_machine& m, pc_real_mode_regs& regs)
                 break;
             if (!keys_may_come(m)) {
                 std::fprintf(stderr, "PC: the program waits for a key, and no key is left to come\n");
-                std::exit(3);
+                pc_machine_exit(3);
             }
             pc_idle();
         }

@@ -2,7 +2,6 @@
 // hooks) wait in the keyboard's own queue; one at a time moves into the
 // output buffer, raising IRQ1, and port 60h reads it out.
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/pc/machine_state.h"
 
@@ -21,7 +20,7 @@ bool input_has_ended(const pc_machine& m, std::uint64_t now)
 {
     std::fprintf(stderr,
                  "PC: the key script has ended (or none was given), and the program still waits for keys\n");
-    std::exit(3);
+    pc_machine_exit(3);
 }
 
 // A program that took the keyboard interrupt for itself waits for keys;

@@ -146,6 +146,17 @@ bool pc_machine_shutdown()
     return finished;
 }
 
+void pc_machine_exit(int status)
+{
+    if (the_machine) {
+        pc_vga_present(*the_machine);
+        if (!the_machine->host->finish() && status == 0)
+            status = 1;
+    }
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
 host_backend& pc_host() { return *pc_machine_get().host; }
 
 std::uint64_t pc_time_ns() { return pc_machine_get().time_ns; }

@@ -40,6 +40,12 @@ void pc_machine_init(const pc_machine_config& config);
 // Closes the host (saving the screenshot the environment asked for);
 // false when an output of the host could not be written.
 bool pc_machine_shutdown();
+// Ends the process with `status` from wherever the program stands (the
+// machine is not torn down): the screen as it is now is shown, and the
+// host writes what the run leaves behind (screenshot, text screen, sound
+// file), as a shutdown would. Nothing else on the way out does it: the
+// host may be held by the program as well as by the machine.
+[[noreturn]] void pc_machine_exit(int status);
 
 host_backend& pc_host();
 

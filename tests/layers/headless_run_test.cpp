@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/pc/dpmi.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -280,4 +282,57 @@ TEST(headless_keys, a_program_playing_back_a_recording_runs_on_and_has_its_grace
         ::testing::ExitedWithCode(3), "the key script has ended");
     pc_keyboard_set_replay_query(nullptr);
     pc_machine_shutdown();
+}
+
+namespace {
+
+// The two ways a program waits for keys: a blocking BIOS read, or idling
+// with a keyboard handler of its own.
+void wait_in_a_bios_read()
+{
+    pc_real_mode_regs regs;
+    regs.eax = 0x0000;
+    pc_dpmi_real_mode_interrupt(0x16, regs);
+}
+
+void wait_with_its_own_handler()
+{
+    pc_set_vector(9, take_key);
+    idle_for_ms(5000);
+}
+
+}  // namespace
+
+// A run that ends because the program waits for keys in vain keeps the
+// text screen the program shows, even one written just before the wait,
+// and even when the program holds the host too (as vconfig does).
+TEST(headless_keys, a_run_that_waits_in_vain_keeps_the_text_screen_it_shows)
+{
+    const struct {
+        void (*wait)();
+        const char* name;
+    } cases[] = {{wait_in_a_bios_read, "BIOS read"}, {wait_with_its_own_handler, "own handler"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove("last_text.txt");
+        EXPECT_EXIT(
+            {
+                host_headless_options options;
+                options.virtual_clock = true;
+                options.keys_grace_ns = 1'000'000'000;
+                options.text_screen_path = "last_text.txt";
+                pc_machine_config config;
+                config.host = host_create_headless(options);
+                pc_machine_init(config);
+                std::uint8_t* cell = pc_linear_ptr(0xB8000, 2 * 80);
+                for (char letter : std::string("LAST WORDS")) {
+                    *cell = static_cast<std::uint8_t>(letter);
+                    cell += 2;
+                }
+                c.wait();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(3), "waits for")
+            << c.name;
+        EXPECT_EQ(read_file("last_text.txt").substr(0, 11), "LAST WORDS\n") << c.name;
+    }
 }
