@@ -512,8 +512,10 @@ int wait_key_or_mouse()
         screen_key_wait_hook();
     while (!key_waiting()) {
         status_clock_update();
-        // A script that has ended: the BIOS read reports the wait in vain.
-        if (pc_host().input_exhausted())
+        // A script that has ended, or holds at a wait line (this screen
+        // is no level or menu of the game): the BIOS read reports the wait
+        // in vain.
+        if (pc_host().input_exhausted() || pc_host().input_held())
             break;
         pc_idle();
     }

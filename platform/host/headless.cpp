@@ -124,14 +124,16 @@ public:
 
     bool input_exhausted() const override { return next_event_ >= events_.size(); }
 
+    bool input_held() const override { return at_wait() && !wait_seen_; }
+
     std::uint64_t input_deadline_ns() const override
     {
+        if (at_wait())
+            return after_grace(shown_in_vain_ns_);
         for (std::size_t i = next_event_; i < events_.size(); ++i)
             if (events_[i].waits_for != host_script_wait::none)
                 return UINT64_MAX;
-        std::uint64_t last = events_.empty() ? 0 : due_ns(events_.back());
-        std::uint64_t grace = options_.keys_grace_ns;
-        return grace > UINT64_MAX - last ? UINT64_MAX : last + grace;
+        return after_grace(events_.empty() ? 0 : due_ns(events_.back()));
     }
 
     void level_shown() override { shown(host_script_wait::level); }
@@ -229,22 +231,48 @@ private:
         return event.time_ns > UINT64_MAX - wait_end_ns_ ? UINT64_MAX : wait_end_ns_ + event.time_ns;
     }
 
+    // `time` plus the grace the program has to wait for keys (UINT64_MAX
+    // when it does not fit).
+    std::uint64_t after_grace(std::uint64_t time) const
+    {
+        const std::uint64_t grace = options_.keys_grace_ns;
+        return grace > UINT64_MAX - time ? UINT64_MAX : time + grace;
+    }
+
+    // The script has come to a wait line.
+    bool at_wait() const
+    {
+        return next_event_ < events_.size() && events_[next_event_].waits_for != host_script_wait::none;
+    }
+
     // What the program shows counts for the wait the script has come to,
-    // not for one still ahead of keys to give.
+    // not for one still ahead of keys to give. The other kind shown there
+    // (a menu while the script waits for a level, or the other way round)
+    // waits for keys the script holds back: the wait is in vain.
     void shown(host_script_wait what)
     {
-        if (next_event_ < events_.size() && events_[next_event_].waits_for == what)
+        if (!at_wait())
+            return;
+        if (events_[next_event_].waits_for == what)
             wait_seen_ = true;
+        else
+            in_vain_seen_ = true;
     }
 
     // A wait whose frame has come ends at the first input read after it:
-    // the times after it count in the clock that reads the input.
+    // the times after it count in the clock that reads the input. A wait
+    // found in vain counts its grace from that read too.
     void pass_wait(std::uint64_t now)
     {
-        if (!wait_seen_ || next_event_ >= events_.size() ||
-            events_[next_event_].waits_for == host_script_wait::none)
+        if (!at_wait())
+            return;
+        if (in_vain_seen_ && shown_in_vain_ns_ == UINT64_MAX)
+            shown_in_vain_ns_ = now;
+        if (!wait_seen_)
             return;
         wait_seen_ = false;
+        in_vain_seen_ = false;
+        shown_in_vain_ns_ = UINT64_MAX;
         wait_end_ns_ = now;
         ++next_event_;
     }
@@ -300,6 +328,8 @@ private:
     std::size_t next_event_ = 0;
     std::size_t next_byte_ = 0;
     bool wait_seen_ = false;       // the current event waits, and what it waits for came
+    bool in_vain_seen_ = false;    // the current event waits, and the other kind came
+    std::uint64_t shown_in_vain_ns_ = UINT64_MAX;  // the first read after it
     std::uint64_t wait_end_ns_ = 0;  // when the last wait ended
     host_joystick joystick_;
     std::chrono::steady_clock::time_point start_;

@@ -97,8 +97,15 @@ public:
     virtual std::uint64_t next_input_time() const { return UINT64_MAX; }
     // True when no input will ever come any more (a key script that ended).
     virtual bool input_exhausted() const { return false; }
+    // True when the key script holds at a wait line ("wait level", "wait
+    // menu") whose level or menu has not been shown: no input comes before
+    // the program shows it, so a program blocked in a key read waits in vain.
+    virtual bool input_held() const { return false; }
     // Host time after which a program that still waits for keys waits in
-    // vain: the script has ended some time before (UINT64_MAX: never).
+    // vain (UINT64_MAX: never): the script has ended some time before, or
+    // it holds at a wait line and the program showed the other kind (a
+    // menu while it waits for a level, or the other way round), ready for
+    // keys, some time before.
     virtual std::uint64_t input_deadline_ns() const { return UINT64_MAX; }
     // How long a program may wait for keys after its input has ended
     // (UINT64_MAX: for ever).

@@ -15,7 +15,9 @@
 //                        before it were given; the times of the lines after
 //                        it count from that frame
 //   wait menu            the same for a menu or a question shown ready for
-//                        keys (host_backend::menu_shown)
+//                        keys (host_backend::menu_shown); the other kind
+//                        shown instead leaves the wait in vain, as the
+//                        script's end does (host_backend::input_deadline_ns)
 //
 // Times may not go backwards, and run to about 584 years (nanoseconds in
 // 64 bits). Key names are those of key_names.h.

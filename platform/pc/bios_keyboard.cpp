@@ -85,7 +85,10 @@ std::uint8_t character_of(std::uint8_t code, std::uint8_t flags, bool extended)
 
 bool keys_may_come(const pc_machine& m)
 {
-    return !m.host->input_exhausted() || !m.keyboard.waiting.empty() || m.keyboard.output_full;
+    // A script held at a wait line stays held: nothing is shown while the
+    // program waits here.
+    return !(m.host->input_exhausted() || m.host->input_held()) || !m.keyboard.waiting.empty() ||
+           m.keyboard.output_full;
 }
 
 }  // namespace

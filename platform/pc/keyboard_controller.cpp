@@ -7,13 +7,14 @@
 
 namespace {
 
-// The host's input has ended, nothing of it waits in the keyboard, and
-// the grace after its end has passed: a program that still waits for the
-// user waits in vain.
+// The host's input has ended (or holds at a wait that the program's
+// screen cannot end), nothing of it waits in the keyboard, and the grace
+// after that has passed: a program that still waits for the user waits
+// in vain.
 bool input_has_ended(const pc_machine& m, std::uint64_t now)
 {
-    return !m.keyboard.output_full && m.keyboard.waiting.empty() && m.host->input_exhausted() &&
-           now >= m.host->input_deadline_ns();
+    return !m.keyboard.output_full && m.keyboard.waiting.empty() &&
+           (m.host->input_exhausted() || m.host->input_held()) && now >= m.host->input_deadline_ns();
 }
 
 [[noreturn]] void end_waiting_in_vain()

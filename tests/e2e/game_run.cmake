@@ -27,6 +27,36 @@ function(e2e_shipped_folder folder)
   shipped_data_copy(${folder})
 endfunction()
 
+# e2e_exit_text(VAR SOURCE): the exit text's lines as its source file
+# gives them (comments left out).
+function(e2e_exit_text var source_file)
+  file(READ ${source_file} source)
+  string(REPLACE "\r" "" source "\n${source}")
+  string(REGEX REPLACE "\n#[^\n]*" "" source "${source}")
+  string(REGEX REPLACE "^\n" "" source "${source}")
+  set(${var} "${source}" PARENT_SCOPE)
+endfunction()
+
+# e2e_expect_exit_text_shown(SHOWN SOURCE): the saved text screen SHOWN
+# is vurda's exit text from the top row of a fresh text screen; the rows
+# below stay blank.
+function(e2e_expect_exit_text_shown shown_file source_file)
+  e2e_exit_text(text ${source_file})
+  set(shown "")
+  if(EXISTS ${shown_file})
+    file(READ ${shown_file} shown)
+  endif()
+  string(FIND "${shown}" "${text}" at)
+  set(rest "")
+  if(at EQUAL 0)
+    string(LENGTH "${text}" length)
+    string(SUBSTRING "${shown}" ${length} -1 rest)
+  endif()
+  if(NOT at EQUAL 0 OR rest MATCHES "[^\n]")
+    message(FATAL_ERROR "vurda's last text screen is not the exit text:\n${shown}")
+  endif()
+endfunction()
+
 # e2e_run_vurda(FOLDER KEYS ARG...): runs ${VURDA} there on the virtual
 # clock with the key script KEYS, the last picture kept as FOLDER/last.png;
 # a status other than 0 fails the test. Sets `log` to the run's errfile.txt.

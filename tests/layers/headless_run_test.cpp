@@ -212,12 +212,12 @@ void take_key()
     outp(0x20, 0x20);
 }
 
-// A machine on a headless host whose two-key script ends at 100 ms.
-void start_scripted_machine(std::uint64_t grace_ns)
+// A machine on a headless host whose script (by default two keys) ends at 100 ms.
+void start_scripted_machine(std::uint64_t grace_ns, const char* script = "50 tap A\n100 tap B\n")
 {
     host_headless_options options;
     options.virtual_clock = true;
-    options.key_script = "50 tap A\n100 tap B\n";
+    options.key_script = script;
     options.keys_grace_ns = grace_ns;
     pc_machine_config config;
     config.host = host_create_headless(options);
@@ -301,6 +301,15 @@ void wait_with_its_own_handler()
     idle_for_ms(5000);
 }
 
+// A timer handler that ends with status 0 a wait still going on after
+// 10 s of machine time.
+void end_a_long_wait()
+{
+    if (pc_time_ns() > 10'000'000'000u)
+        std::exit(0);
+    outp(0x20, 0x20);
+}
+
 }  // namespace
 
 // A run that ends because the program waits for keys in vain keeps the
@@ -335,4 +344,37 @@ TEST(headless_keys, a_run_that_waits_in_vain_keeps_the_text_screen_it_shows)
             << c.name;
         EXPECT_EQ(read_file("last_text.txt").substr(0, 11), "LAST WORDS\n") << c.name;
     }
+}
+
+// A script held at a wait line while the program shows the other kind of
+// screen and waits for keys ends as a finished script does: after the
+// grace, with the same message. Until then, as while a level loads, the
+// run goes on; a blocking key read, which shows nothing, waits in vain at
+// once.
+TEST(headless_keys, a_script_held_at_a_wait_the_screen_cannot_end_stops_the_run)
+{
+    start_scripted_machine(1'000'000'000, "wait level\n");
+    pc_set_vector(9, take_key);
+    idle_for_ms(5000);
+    pc_host().menu_shown();
+    idle_for_ms(900);
+    EXPECT_GE(pc_time_ns(), 5'900'000'000u);
+    EXPECT_EXIT(
+        {
+            idle_for_ms(5000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3),
+        "the key script has ended \\(or none was given\\), and the program still waits for keys");
+    pc_machine_shutdown();
+
+    start_scripted_machine(1'000'000'000, "wait menu\n");
+    EXPECT_EXIT(
+        {
+            pc_set_vector(8, end_a_long_wait);
+            wait_in_a_bios_read();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "no key is left to come");
+    pc_machine_shutdown();
 }

@@ -222,6 +222,44 @@ TEST(headless_keys, a_menu_wait_ends_on_a_menu_shown_after_the_keys_before_it)
     EXPECT_TRUE(host->input_exhausted());
 }
 
+// A wait that the screen shown cannot end (a menu while the script
+// waits for a level, or a level while it waits for a menu) holds keys the
+// program waits for: it has the script's grace from the first read after
+// that screen, as the script's end has. Before it, as while a level
+// loads, the wait holds for ever; the screen it waits for still ends it.
+TEST(headless_keys, a_wait_for_the_other_kind_of_screen_has_the_grace_of_a_finished_script)
+{
+    struct {
+        const char* script;
+        void (host_backend::*shown_instead)();
+        void (host_backend::*awaited)();
+    } cases[] = {
+        {"100 tap Esc\nwait level\n200 tap A\n", &host_backend::menu_shown, &host_backend::level_shown},
+        {"100 tap Esc\nwait menu\n200 tap A\n", &host_backend::level_shown, &host_backend::menu_shown},
+    };
+    for (const auto& c : cases) {
+        auto host = scripted_host(c.script);
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(bytes_due(*host, 100 * MS), (std::vector<std::uint8_t>{0x01, 0x81})) << c.script;
+        EXPECT_TRUE(host->input_held()) << c.script;
+        EXPECT_EQ(bytes_due(*host, 9000 * MS), std::vector<std::uint8_t>{}) << c.script;
+        EXPECT_EQ(host->input_deadline_ns(), UINT64_MAX) << c.script;
+        ((*host).*c.shown_instead)();
+        EXPECT_EQ(bytes_due(*host, 10'000 * MS), std::vector<std::uint8_t>{}) << c.script;
+        EXPECT_TRUE(host->input_held()) << c.script;
+        EXPECT_EQ(host->input_deadline_ns(), 11'000 * MS) << c.script;
+        ((*host).*c.shown_instead)();  // shown again: the grace still counts from the first
+        EXPECT_EQ(bytes_due(*host, 10'500 * MS), std::vector<std::uint8_t>{}) << c.script;
+        EXPECT_EQ(host->input_deadline_ns(), 11'000 * MS) << c.script;
+        ((*host).*c.awaited)();
+        EXPECT_FALSE(host->input_held()) << c.script;
+        EXPECT_EQ(bytes_due(*host, 10'800 * MS), std::vector<std::uint8_t>{}) << c.script;
+        EXPECT_EQ(host->next_input_time(), 11'000 * MS) << c.script;
+        EXPECT_EQ(host->input_deadline_ns(), 12'000 * MS) << c.script;
+        EXPECT_EQ(bytes_due(*host, 11'000 * MS), (std::vector<std::uint8_t>{0x1E, 0x9E})) << c.script;
+    }
+}
+
 namespace {
 
 int next_sample = 0;

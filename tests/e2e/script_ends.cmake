@@ -1,0 +1,52 @@
+# A headless run whose key script is over while the program waits for
+# keys ends with status 3, and leaves the text screen it showed last:
+# - vurda's QUIT, answered yes, then its exit text, which waits for a key;
+# - the shell's main menu while the script waits for a level that only
+#   the menu's keys could start ("wait level"): the run ends as when the
+#   script has ended;
+# - vconfig at its main menu.
+# On the virtual clock, in copies of the data as it ships.
+# cmake -DVURDA=<program> -DVCONFIG=<program> -DDATA=<data directory>
+#       -DWORK=<scratch> -DEXIT_TEXT=<its source> -P script_ends.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
+
+# ends_waiting(FOLDER SCRIPT COMMAND...): runs the command headless there
+# with the key script's text and its text screen kept in FOLDER/text.txt;
+# it must end with status 3 and say why. Sets `err` in the caller.
+function(ends_waiting folder script)
+  file(WRITE ${folder}/keys.txt "${script}")
+  file(REMOVE ${folder}/text.txt)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
+      VURDA_KEYS=${folder}/keys.txt VURDA_TEXT_SCREEN=${folder}/text.txt ${ARGN}
+    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 100
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 3 OR NOT err MATCHES "PC: the (key script has ended|program waits for a key)")
+    message(FATAL_ERROR "${ARGN} with the script\n${script}\nended with ${status}\n${err}")
+  endif()
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+# Esc skips the intro movie; at the name prompt of a first start Esc
+# takes the default player; in the main menu Esc asks QUIT, yes; the
+# script ends there.
+set(folder ${WORK}/vurda)
+e2e_shipped_folder(${folder})
+ends_waiting(${folder} "2000 tap Esc\n+1500 tap Esc\n+1500 tap Esc\n+800 tap Y\n" ${VURDA} -S)
+e2e_expect_exit_text_shown(${folder}/text.txt ${EXIT_TEXT})
+
+# The player is known now: the shell starts in its main menu.
+ends_waiting(${folder} "wait level\n" ${VURDA} -S)
+if(NOT err MATCHES "the key script has ended \\(or none was given\\), and the program still waits for keys")
+  message(FATAL_ERROR "the run held at 'wait level' did not end as a finished script does:\n${err}")
+endif()
+
+set(folder ${WORK}/vconfig)
+e2e_shipped_folder(${folder})
+ends_waiting(${folder} "100 tap Down\n" ${VCONFIG})
+file(READ ${folder}/text.txt shown)
+if(NOT shown MATCHES "Main Menu")
+  message(FATAL_ERROR "vconfig's last text screen is not its main menu:\n${shown}")
+endif()
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})
