@@ -26,7 +26,9 @@ namespace {
 
 void break_check()
 {
-    if (cpu_regs.PC != (emu_state.emu_options.break_address & 0xFFFF))
+    // A machine on its way out (F3 or a quit request, also from within
+    // the monitor) enters the monitor no more.
+    if (!emu_state.emu_running || cpu_regs.PC != (emu_state.emu_options.break_address & 0xFFFF))
         return;
     if (emu_break_hook)
         emu_break_hook();

@@ -25,6 +25,7 @@ constexpr uint32_t TEXT_SCREEN = 0xB8000;
 constexpr uint32_t BIOS_CURSOR = 0x450;  // column, row of page 0
 constexpr int COLUMNS = 80, ROWS = 25;
 constexpr uint8_t TEXT_ATTRIBUTE = 0x07;
+constexpr uint32_t F3_KEY = 0x3D00;  // as the BIOS gives it: scan code, no character
 
 // Teletype output on the 80x25 text screen at the BIOS cursor, scrolling
 // at the bottom.
@@ -72,8 +73,9 @@ void pc_write(const char* text)
 }
 
 // A line typed on the PC's keyboard (int 16h), echoed, with backspace.
-// A quit request of the host (a closed window, SIGINT, SIGTERM) ends the
-// input and the emulator, as F3 does outside the monitor.
+// F3, the quit key, and a quit request of the host (a closed window,
+// SIGINT, SIGTERM) end the input and the emulator, as F3 does outside
+// the monitor.
 int pc_read_char()
 {
     if (typed_position < typed_line.size())
@@ -85,7 +87,7 @@ int pc_read_char()
         regs.eax = 0x0000;
         if (!pc_dpmi_real_mode_interrupt(0x16, regs))
             return -1;
-        if (host_quit_requested()) {
+        if (host_quit_requested() || (regs.eax & 0xFFFF) == F3_KEY) {
             emu_state.emu_running = 0;
             return -1;
         }

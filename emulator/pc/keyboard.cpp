@@ -1,6 +1,9 @@
 // The keyboard: the interrupt handler queues scan codes in a bounded
 // ring, the main loop takes one per scanline and turns it into console
-// keys, joystick directions, fire, a cold reset or the quit request.
+// keys, joystick directions, fire, a cold reset or the quit request. A
+// key tapped (its release queued before its press is taken) stays
+// pressed for a whole frame, so that a program that reads the keys once
+// a frame sees it.
 #include <cstring>
 
 #include "emulator/chips/chip_regs.h"
@@ -46,6 +49,18 @@ const key_action key_table[] = {
     {0x77, [] { porta_clear(3); }, [] { porta_set(3); }},
 };
 
+// The scanlines of one frame.
+constexpr int FRAME_LINES = LAST_SCANLINE + 1;
+
+// The release of `key` waits in the ring.
+bool release_queued(uint8_t key)
+{
+    for (int i = key_ring.read_index; i != key_ring.write_index; i = (i + 1) % KEY_RING_SIZE)
+        if (key_ring.codes[i] == (key | 0x80))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void key_ring_reset() { std::memset(&key_ring, 0, sizeof key_ring); }
@@ -85,11 +100,17 @@ void key_event()
         key_ring.key_pending = 0;
         return;
     }
+    if (key_ring.tap_lines_left > 0) {
+        --key_ring.tap_lines_left;
+        return;
+    }
     const uint8_t code = key_ring.codes[key_ring.read_index];
     key_ring.read_index = (key_ring.read_index + 1) % KEY_RING_SIZE;
 
     const bool release = code & 0x80;
     const uint8_t key = code & 0x7F;
+    if (!release && release_queued(key))
+        key_ring.tap_lines_left = FRAME_LINES - 1;
     const key_action* action = nullptr;
     for (const auto& k : key_table)
         if (k.code == key)

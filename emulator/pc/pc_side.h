@@ -22,6 +22,8 @@ struct keyboard_ring {
     int read_index;
     int key_pending;
     uint8_t key_down[KEY_DOWN_SIZE];
+    // Scanlines the ring still waits after a tapped key's press.
+    int tap_lines_left;
 };
 extern keyboard_ring key_ring;
 

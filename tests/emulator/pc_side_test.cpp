@@ -72,6 +72,29 @@ TEST(Keyboard, KeyTable)
     }
 }
 
+// A key tapped (pressed and released at one time) stays pressed for a
+// whole frame, whatever follows it; a key released later is released at
+// once.
+TEST(Keyboard, ATappedKeyStaysPressedForAWholeFrame)
+{
+    emu_test::machine_fresh();
+    key_ring_put(0x3C);  // F2 tapped: SELECT
+    key_ring_put(0xBC);
+    key_ring_put(0x19);  // then P: OPTION
+    key_event();
+    for (int line = 1; line <= LAST_SCANLINE; ++line) {
+        key_event();
+        ASSERT_EQ(memory.mem[0xD01F], 5) << "scanline " << line;
+    }
+    key_event();
+    EXPECT_EQ(memory.mem[0xD01F], 7);
+    key_event();
+    EXPECT_EQ(memory.mem[0xD01F], 3);
+    key_ring_put(0x99);
+    key_event();
+    EXPECT_EQ(memory.mem[0xD01F], 7);
+}
+
 TEST(Keyboard, F3EndsTheLoop)
 {
     emu_test::machine_fresh();

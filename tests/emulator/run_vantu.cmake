@@ -1,7 +1,7 @@
 # Runs vantu without a window in a directory and checks its exit status,
 # its standard error and the screenshot it leaves.
 # cmake -DVANTU=<program> -DDIR=<dir> -DSTATUS=<0|nonzero|n> [-DKEYS=<script>]
-#       [-DERROR_TEXT=<text>] [-DSCREENSHOT=<png>] [-DNO_SCREENSHOT=1]
+#       [-DERROR_TEXT=<text>] [-DOUTPUT_TEXT=<text>] [-DSCREENSHOT=<png>] [-DNO_SCREENSHOT=1]
 #       [-DENVIRONMENT=NAME=value,...] [-DALONE=1]
 #       [-DOS_IMAGE=<os.obj> -DRAM_BYTES=<count>] -P run_vantu.cmake
 # ALONE: run a copy of vantu in DIR, away from any data folder.
@@ -50,6 +50,9 @@ if(STATUS STREQUAL "nonzero" AND (status EQUAL 0 OR NOT status MATCHES "^[0-9]+$
 endif()
 if(ERROR_TEXT AND NOT errors MATCHES "${ERROR_TEXT}")
   message(FATAL_ERROR "vantu did not report '${ERROR_TEXT}': ${errors}")
+endif()
+if(OUTPUT_TEXT AND NOT output MATCHES "${OUTPUT_TEXT}")
+  message(FATAL_ERROR "vantu did not write '${OUTPUT_TEXT}': ${output}")
 endif()
 if(SCREENSHOT AND NOT NO_SCREENSHOT AND NOT EXISTS ${SCREENSHOT})
   message(FATAL_ERROR "no screenshot ${SCREENSHOT}")
