@@ -18,6 +18,16 @@ constexpr std::uint64_t IDLE_SLICE_NS = 1'000'000;
 // any frame the game simulates (0.2 s), far shorter than a stopped
 // process or a sleeping computer.
 constexpr std::uint64_t HOST_STALL_NS = 250'000'000;
+// How far machine time may run ahead of the host's clock. A burst of port
+// accesses (a retrace wait, a palette upload, one reading of the
+// joystick: a few milliseconds of bus time) puts the machine ahead, and
+// its next wait lets the host catch up. A program that polls a port for
+// seconds (the joystick calibration) would run up a debt that a later
+// wait sleeps off: beyond this lead, the machine's time is not owed.
+constexpr std::uint64_t MACHINE_LEAD_NS = 50'000'000;
+// A wait sleeps at most this long at a time: between two slices it looks
+// at the host (the window's events, a quit request, a second signal).
+constexpr std::uint64_t SLEEP_SLICE_NS = 10'000'000;
 
 // An interrupt gate: interrupts stay off while the handler runs, and the
 // state comes back even when the handler leaves by an exception.
@@ -55,11 +65,13 @@ void deliver_interrupts(pc_machine& m)
 
 // On the real clock, machine time follows the host's. Port accesses take
 // bus time even on a fast host: the machine runs ahead of the host during
-// bursts and waits for it after. A host stall (the process stopped, the
-// computer asleep) must not reach the machine: when the host's time has
-// gone more than HOST_STALL_NS past what the machine expected (its costs
-// and what it waited for), the machine takes only what it expected and
-// the rest is dropped from the host's time for good.
+// bursts and waits for it after, but never by more than MACHINE_LEAD_NS:
+// the rest of a longer lead is dropped from the host's time for good. A
+// host stall (the process stopped, the computer asleep) must not reach
+// the machine either: when the host's time has gone more than
+// HOST_STALL_NS past what the machine expected (its costs and what it
+// waited for), the machine takes only what it expected and the rest is
+// dropped from the host's time for good.
 void sync_time(pc_machine& m, std::uint32_t cost_ns, std::uint64_t waited_ns = 0)
 {
     if (m.host->clock_is_virtual()) {
@@ -74,14 +86,37 @@ void sync_time(pc_machine& m, std::uint32_t cost_ns, std::uint64_t waited_ns = 0
         host_time = expected;
     }
     m.time_ns = std::max(host_time, m.time_ns + cost_ns);
+    if (m.time_ns > host_time + MACHINE_LEAD_NS)
+        m.host_base_ns -= m.time_ns - host_time - MACHINE_LEAD_NS;
 }
 
-// Real clock: sleeps until machine time `until`, then takes the time the
-// host has reached.
+// Lets the host handle its events between two slices of a wait.
+void look_at_host(pc_machine& m)
+{
+    if (m.servicing)
+        return;
+    m.servicing = true;
+    m.host->pump();
+    m.servicing = false;
+}
+
+// Real clock: sleeps until machine time `until`, in slices with a look at
+// the host between them, then takes the time the host has reached. A quit
+// request ends the sleep at once, and the machine takes the time it
+// waited for: a program on its way out never waits on the clock.
 void sleep_to_machine_time(pc_machine& m, std::uint64_t until)
 {
-    m.host->sleep_until(m.host_base_ns + until);
+    for (;;) {
+        if (m.host->quit_requested())
+            break;
+        const std::uint64_t host_time = m.host->now_ns() - m.host_base_ns;
+        if (host_time >= until)
+            break;
+        m.host->sleep_until(m.host_base_ns + std::min(until, host_time + SLEEP_SLICE_NS));
+        look_at_host(m);
+    }
     sync_time(m, 0, until > m.time_ns ? until - m.time_ns : 0);
+    m.time_ns = std::max(m.time_ns, until);
 }
 
 // The first thing due after now (timer period, end of a sound block,
@@ -89,7 +124,10 @@ void sleep_to_machine_time(pc_machine& m, std::uint64_t until)
 std::uint64_t next_event_ns(pc_machine& m, std::uint64_t limit)
 {
     std::uint64_t input = m.host->next_input_time();
-    input = input != UINT64_MAX && input >= m.host_base_ns ? input - m.host_base_ns : UINT64_MAX;
+    // Before the machine started, an input time becomes one far beyond any
+    // limit (host_base_ns counts modulo 2^64).
+    if (input != UINT64_MAX)
+        input -= m.host_base_ns;
     std::uint64_t next = limit;
     for (std::uint64_t event : {pc_pit_next_tick_ns(m), pc_sound_next_event_ns(m), input})
         if (event > m.time_ns && event < next)

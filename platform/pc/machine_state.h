@@ -180,6 +180,8 @@ struct pc_machine {
 
     pc_machine_config config;
     std::shared_ptr<host_backend> host;
+    // Host time = machine time + host_base_ns, modulo 2^64: the base goes
+    // below zero when the machine's lead over the host is dropped.
     std::uint64_t host_base_ns = 0;
     std::uint64_t time_ns = 0;
     std::uint64_t last_pump_ns = 0;

@@ -1,5 +1,6 @@
 // IRQ0 at the rate programmed into timer channel 0, on the virtual clock,
-// and the channel-0 counter read through a latch.
+// the channel-0 counter read through a latch, and the machine's time
+// against a host clock that counts as real.
 #include "pc_fixture.h"
 #include "tests/support/stall_host/stall_host.h"
 
@@ -156,4 +157,45 @@ TEST(pc_host_stall, is_invisible_to_the_machine)
         EXPECT_NEAR(calm_ticks, 100, 1);
         pc_machine_shutdown();
     }
+}
+
+// On the real clock each port access keeps its bus time even when the
+// host is faster, but a long run of them (a program that polls the game
+// port for seconds) does not become a debt that the next wait sleeps off.
+TEST(pc_host_lead, a_long_burst_of_port_accesses_leaves_no_debt)
+{
+    std::shared_ptr<stall_host> host = stall_host_start_machine();
+    host->set_reading_ns(50);  // the host's clock moves 50 ns while an access costs 1 µs
+    const std::uint64_t start = pc_time_ns();
+    for (int i = 0; i < 400'000; ++i)
+        inp(0x201);
+    EXPECT_GE(pc_time_ns() - start, 400'000'000u);
+    const std::uint64_t host_before = host->now_ns();
+    pc_advance_time(10'000'000);
+    // Its own 10 ms and at most the machine's lead of 50 ms; not the
+    // 0.38 s by which the host lagged behind.
+    EXPECT_LT(host->now_ns() - host_before, 65'000'000u);
+    pc_machine_shutdown();
+}
+
+// A wait on the real clock sleeps in slices of at most 10 ms and looks at
+// the host between them, whatever the machine waits for (here the timer's
+// next tick, 55 ms away); a quit request ends every wait at once, and the
+// machine takes the time it waited for.
+TEST(pc_host_wait, looks_at_the_host_between_slices_and_yields_to_a_quit_request)
+{
+    std::shared_ptr<stall_host> host = stall_host_start_machine();
+    const std::uint64_t quit_ns = host->now_ns() + 500'000'000;
+    host->quit_at(quit_ns);
+    const std::uint64_t start = pc_time_ns();
+    pc_advance_time(10'000'000'000);
+    EXPECT_GE(pc_time_ns() - start, 10'000'000'000u);
+    EXPECT_LT(host->now_ns(), quit_ns + 15'000'000);
+    const std::vector<std::uint64_t>& pumps = host->pump_times();
+    ASSERT_GE(pumps.size(), 2u);
+    std::uint64_t longest = 0;
+    for (std::size_t i = 1; i < pumps.size(); ++i)
+        longest = std::max(longest, pumps[i] - pumps[i - 1]);
+    EXPECT_LE(longest, 10'200'000u);
+    pc_machine_shutdown();
 }

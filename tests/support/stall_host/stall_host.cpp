@@ -6,14 +6,13 @@
 
 namespace {
 
-constexpr std::uint64_t READING_NS = 1000;
 constexpr std::uint64_t LATEST_WAKE_NS = 100'000;
 
 }  // namespace
 
 std::uint64_t stall_host::now_ns()
 {
-    now_ += READING_NS;
+    now_ += reading_ns_;
     if (now_ >= stall_at_ns_) {
         now_ += stall_ns_;
         stall_at_ns_ = UINT64_MAX;
