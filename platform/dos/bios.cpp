@@ -25,6 +25,14 @@ void bios_set_cursor(int row, int column)
     pc_dpmi_real_mode_interrupt(VIDEO_BIOS, regs);
 }
 
+void bios_teletype(uint8_t character)
+{
+    pc_real_mode_regs regs;
+    regs.eax = 0x0E00u | character;
+    regs.ebx = 0;  // page 0
+    pc_dpmi_real_mode_interrupt(VIDEO_BIOS, regs);
+}
+
 bool bios_key_waiting()
 {
     pc_real_mode_regs regs;

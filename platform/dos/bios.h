@@ -11,6 +11,9 @@ constexpr int BIOS_MODE_13H = 0x13;
 void bios_set_video_mode(int mode);
 // int 10h function 02h: moves the cursor of page 0.
 void bios_set_cursor(int row, int column);
+// int 10h function 0Eh: writes a character at the cursor of page 0 and
+// moves the cursor on (carriage return and line feed as controls).
+void bios_teletype(uint8_t character);
 // int 16h function 01h: whether a key waits in the BIOS keyboard buffer.
 bool bios_key_waiting();
 // int 16h function 00h: takes the next key (waits for one).

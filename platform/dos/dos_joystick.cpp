@@ -53,11 +53,23 @@ const char* const GERMAN[TEXT_COUNT] = {
 };
 const char* const LANGUAGE_3_DETECTED = "joystick detected - SPACE to abort calibration\n";
 
+// Standard output before the log is the screen. In a window that is the
+// PC's text screen, written as DOS writes its console (a carriage return
+// before each line feed, through the BIOS teletype); headless there is no
+// screen to read, and the text goes to standard output itself.
 void print_text(calibration_text text)
 {
     const char* line = platform_common.game_language == 1 ? GERMAN[text] : ENGLISH[text];
     if (platform_common.game_language == 3 && text == TEXT_DETECTED)
         line = LANGUAGE_3_DETECTED;
+    if (pc_host().text_in_window()) {
+        for (const char* c = line; *c; ++c) {
+            if (*c == '\n')
+                bios_teletype('\r');
+            bios_teletype(uint8_t(*c));
+        }
+        return;
+    }
     std::fputs(line, stdout);
     std::fflush(stdout);  // the prompt shows now, wherever the output goes
 }

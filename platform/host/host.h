@@ -81,6 +81,9 @@ public:
     // (on) rather than in the terminal it was started from (off, the
     // start). Only a back end with a window makes a difference.
     virtual void show_text_in_window(bool) {}
+    // Whether text screens show in the program's window (asked for, and a
+    // back end with a window): there the user reads them, and types.
+    virtual bool text_in_window() const { return false; }
     // The last graphics frame shown, as RGB (empty before the first).
     const host_rgb_image& last_frame() const;
     const host_text_screen& last_text() const { return last_text_; }

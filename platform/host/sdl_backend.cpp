@@ -172,6 +172,7 @@ public:
     }
 
     void show_text_in_window(bool on) override { text_in_window_ = on; }
+    bool text_in_window() const override { return text_in_window_; }
 
     bool next_scancode(std::uint64_t, std::uint8_t& code) override
     {

@@ -1,5 +1,9 @@
-// The video BIOS, int 10h: modes 03h and 13h, the cursor, the DAC
-// functions, the display combination, and the VESA functions (AH = 4Fh).
+// The video BIOS, int 10h: modes 03h and 13h, the cursor, the teletype
+// output, the DAC functions, the display combination, and the VESA
+// functions (AH = 4Fh).
+#include <algorithm>
+#include <cstring>
+
 #include "platform/pc/machine_state.h"
 
 namespace {
@@ -15,6 +19,42 @@ void set_high(std::uint32_t& r, std::uint8_t v)
 std::uint8_t dac_value(const pc_vga& vga, std::uint8_t v)
 {
     return vga.dac_bits == 8 ? v : static_cast<std::uint8_t>(v & 0x3F);
+}
+
+// Function 0Eh on the text screen, page 0: the character goes under the
+// cursor (its attribute stays) and the cursor moves on, to the next row
+// after the last column; carriage return, line feed and backspace move
+// the cursor, the bell sounds nothing. Past the last row the screen
+// scrolls up a row, the new one blank in the attribute under the cursor.
+// (The programs write no teletype text in graphics modes.)
+void teletype(pc_machine& m, std::uint8_t c)
+{
+    if (m.vga.graphics)
+        return;
+    constexpr int COLUMNS = HOST_TEXT_COLUMNS, ROWS = HOST_TEXT_ROWS, ROW_BYTES = COLUMNS * 2;
+    int column = std::min<int>(m.low[0x450], COLUMNS - 1);
+    int row = std::min<int>(m.low[0x451], ROWS - 1);
+    std::uint8_t* text = m.low.data() + PC_TEXT_BASE;
+    switch (c) {
+    case 0x07: break;
+    case 0x08: column = std::max(column - 1, 0); break;
+    case 0x0A: ++row; break;
+    case 0x0D: column = 0; break;
+    default:
+        text[row * ROW_BYTES + column * 2] = c;
+        if (++column == COLUMNS)
+            column = 0, ++row;
+        break;
+    }
+    if (row == ROWS) {
+        row = ROWS - 1;
+        const std::uint8_t attribute = text[row * ROW_BYTES + column * 2 + 1];
+        std::memmove(text, text + ROW_BYTES, (ROWS - 1) * ROW_BYTES);
+        for (int cell = 0; cell < COLUMNS; ++cell)
+            text[row * ROW_BYTES + cell * 2] = ' ', text[row * ROW_BYTES + cell * 2 + 1] = attribute;
+    }
+    m.low[0x450] = static_cast<std::uint8_t>(column);
+    m.low[0x451] = static_cast<std::uint8_t>(row);
 }
 
 }  // namespace
@@ -44,6 +84,7 @@ void pc_bios_video(pc_machine& m, pc_real_mode_regs& regs)
         regs.edx = (regs.edx & 0xFFFF0000u) | pc_peek16(m, 0x450 + (high(regs.ebx) & 7) * 2u);
         regs.ecx = (regs.ecx & 0xFFFF0000u) | pc_peek16(m, 0x460);
         break;
+    case 0x0E: teletype(m, low(regs.eax)); break;
     case 0x0F:
         set_low(regs.eax, m.low[0x449]);
         set_high(regs.eax, static_cast<std::uint8_t>(pc_peek16(m, 0x44A)));

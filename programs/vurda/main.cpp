@@ -1,7 +1,8 @@
-// vurda: the DOS game over the PC model, in a window or headless. It
-// runs in the current folder when that holds its data (vurda.cfg,
-// main.wpr, the world list and the worlds' archives), else in the
-// per-user folder over the installed data (host_enter_data_folder).
+// vurda: the DOS game over the PC model, in a window (its text screen
+// too) or headless. It runs in the current folder when that holds its
+// data (vurda.cfg, main.wpr, the world list and the worlds' archives),
+// else in the per-user folder over the installed data
+// (host_enter_data_folder).
 #include "graphics/video/vidsys.h"
 #include "kits/sound/output.h"
 #include "platform/common/game_links.h"
@@ -18,6 +19,10 @@ int main(int argc, char** argv)
     // The sound kit plays through the machine's host (a window's audio
     // device, or headless a null sink or VURDA_AUDIO_WAV).
     sound_kit_bind_host(&pc_host());
+    // The PC's text screen (the joystick calibration's prompts, the exit
+    // text) is drawn and typed in the window, not in a terminal that a
+    // desktop start does not have.
+    pc_host().show_text_in_window(true);
     if (!host_enter_data_folder(MAIN_ARCHIVE_NAME)) {
         sound_kit_bind_host(nullptr);
         pc_machine_shutdown();

@@ -22,7 +22,7 @@ void start_machine(const machine_options& options)
     host.joystick = options.joystick;
     pc_machine_config config;
     config.card = options.card;
-    config.host = host_create_headless(host);
+    config.host = options.host ? options.host : host_create_headless(host);
     pc_machine_init(config);
     platform_dos_reset();
     platform_common_reset();

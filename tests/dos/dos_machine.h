@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct machine_options {
     pc_card_config card = pc_card_default();
     std::string key_script;
     host_joystick joystick;
+    // A host of the test's own in place of the headless one (the key
+    // script and the joystick above are then unused).
+    std::shared_ptr<host_backend> host;
 };
 
 // Starts a new machine and resets the DOS layer (keyboard, timer, video,

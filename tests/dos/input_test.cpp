@@ -136,6 +136,69 @@ TEST_F(CalibrationErrorTest, ACentreOutsideTheCornersIsAnErrorAndAKeyAborts)
         << printed;
 }
 
+// A host with a window that shows the text screen: a joystick held in the
+// centre, Space typed at 0.5 s, on a virtual clock.
+class window_host final : public host_backend {
+public:
+    bool next_scancode(std::uint64_t now, std::uint8_t& code) override
+    {
+        if (now < 500'000'000 || typed_ == 2)
+            return false;
+        code = typed_++ == 0 ? 0x39 : 0xB9;
+        return true;
+    }
+    host_joystick joystick(std::uint64_t) override { return {.present = true}; }
+    bool audio_open(int, int, host_audio_pull, void*) override { return false; }
+    void audio_close() override {}
+    std::uint64_t now_ns() override { return now_; }
+    bool clock_is_virtual() const override { return true; }
+    void advance_ns(std::uint64_t ns) override { now_ += ns; }
+    void sleep_until(std::uint64_t) override {}
+    void pump() override {}
+    bool text_in_window() const override { return true; }
+
+private:
+    std::uint64_t now_ = 0;
+    int typed_ = 0;
+};
+
+class WindowCalibrationTest : public InputTest {
+    machine_options options() const override
+    {
+        machine_options o;
+        o.host = std::make_shared<window_host>();
+        return o;
+    }
+};
+
+// In a window the prompts are written on the PC's text screen, line by
+// line as DOS writes its console, and the window's Space aborts.
+TEST_F(WindowCalibrationTest, ThePromptsGoToTheTextScreenAndSpaceAborts)
+{
+    write_file("vurda.cfg", "L0\r\n");
+    std::FILE* saved = stdout;
+    std::FILE* log = std::fopen("calibration.txt", "w");
+    stdout = log;
+    input_init();
+    stdout = saved;
+    std::fclose(log);
+    EXPECT_EQ(platform_common.joystick_calibration.calibrated, 0);
+    EXPECT_EQ(read_file("calibration.txt"), "");
+    pc_video_present();
+    const host_text_screen& screen = pc_host().last_text();
+    auto row = [&](int number) {
+        std::string line;
+        for (int column = 0; column < HOST_TEXT_COLUMNS; ++column)
+            line += char(screen.cells[size_t(2 * (number * HOST_TEXT_COLUMNS + column))]);
+        return line.substr(0, line.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(row(0), "Joystick detected - SPACE to abort calibration");
+    EXPECT_EQ(row(1), "Center joystick and push button");
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(screen.cursor_row, 2);
+    EXPECT_EQ(screen.cursor_column, 0);
+}
+
 TEST_F(InputTest, LimitsMoveFivePercentTowardsTheCentre)
 {
     joystick_calibration_record c{500, 400, 100, 900, 0, 1000, 0};

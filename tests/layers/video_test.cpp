@@ -1,5 +1,5 @@
-// The VGA card: DAC ports, BIOS and VESA mode sets, mode information,
-// bank switching, display start, and the card variants.
+// The VGA card: DAC ports, BIOS and VESA mode sets, the BIOS teletype,
+// mode information, bank switching, display start, and the card variants.
 #include <cstring>
 #include <vector>
 
@@ -117,6 +117,44 @@ TEST_F(video_test, mode_13h_and_text_mode_through_int_10h)
     EXPECT_EQ(shown.cursor_row, 1);
     EXPECT_EQ(shown.cursor_column, 2);
     EXPECT_EQ(int10(0x0300).edx & 0xFFFF, 0x0102u);
+}
+
+// The teletype output writes as DOS writes its console: each character
+// under the cursor, carriage return and line feed, backspace, a line
+// longer than the screen wrapped at column 80, and from the last row the
+// screen scrolls up, the new row blank in the attribute under the cursor.
+TEST_F(video_test, teletype_output_writes_at_the_cursor_and_scrolls)
+{
+    start();
+    int10(0x0003);
+    const std::uint8_t* text = pc_linear_ptr(0xB8000, 4000);
+    auto type = [](const std::string& characters) {
+        for (char c : characters)
+            int10(static_cast<std::uint16_t>(0x0E00 | static_cast<std::uint8_t>(c)));
+    };
+    auto row = [&](int number) {
+        std::string line;
+        for (int column = 0; column < 80; ++column)
+            line += static_cast<char>(text[160 * number + 2 * column]);
+        return line.substr(0, line.find_last_not_of(' ') + 1);
+    };
+    auto cursor = [] { return int10(0x0300).edx & 0xFFFF; };
+    type("Joystick\r\nab\bc\r\n" + std::string(85, 'x'));
+    EXPECT_EQ(row(0), "Joystick");
+    EXPECT_EQ(row(1), "ac");
+    EXPECT_EQ(row(2), std::string(80, 'x'));
+    EXPECT_EQ(row(3), "xxxxx");
+    EXPECT_EQ(cursor(), 0x0305u);  // row 3, column 5
+
+    pc_linear_ptr(0xB8000)[160 * 24 + 1] = 0x1E;
+    int10(0x0200, 0, 0, 0x1800);  // row 24, column 0
+    type("last\r\n");
+    EXPECT_EQ(row(0), "ac");
+    EXPECT_EQ(row(23), "last");
+    EXPECT_EQ(row(24), "");
+    EXPECT_EQ(text[160 * 24 + 1], 0x1E);
+    EXPECT_EQ(text[160 * 24 + 3], 0x1E);
+    EXPECT_EQ(cursor(), 0x1800u);
 }
 
 TEST_F(video_test, start_up_text_screen_shows_once_a_program_writes_it)

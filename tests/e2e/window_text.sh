@@ -1,0 +1,121 @@
+#!/bin/sh
+# window_text.sh PROGRAM FOLDER END
+# Runs vurda (PROGRAM -S world0, in FOLDER) in a window on an X server of
+# its own, without a terminal (setsid, standard input from /dev/null), and
+# quits it as a player does: Esc, Up, Enter, Y in the window. The exit
+# text must then show in the window, and END ends it: "key" types Space
+# there, "TERM" sends SIGTERM. Exit status 0 when the program ended with
+# status 0 and wrote nothing to standard output, and to standard error
+# only the quit's empty message.
+#
+# Each step waits for what the program shows or writes: the X server's
+# screen (its -fbdir file) and the log's "ExitProgram:" line. Keys that
+# come before the game takes them are typed again.
+set -u
+program=$1 folder=$2 end=$3
+cd "$folder" || exit 1
+
+fail() {
+  echo "window_text: $*" >&2
+  exit 1
+}
+
+# Polls until the command after it succeeds, for $1 seconds at most.
+poll() {
+  deadline=$(($(date +%s) + $1))
+  shift
+  until "$@"; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+xvfb= game=
+stop() {
+  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+}
+trap stop EXIT
+trap 'exit 1' INT TERM HUP
+
+# The X server picks a free display and names it on descriptor 3; its
+# screen is the file screen/Xvfb_screen0, in XWD format.
+rm -rf screen display.txt
+mkdir screen
+Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$folder/screen" -nolisten tcp 3>display.txt 2>xvfb.txt &
+xvfb=$!
+poll 30 grep -q '[0-9]' display.txt || fail "Xvfb did not start: $(cat xvfb.txt)"
+DISPLAY=:$(tr -d '\n' <display.txt)
+export DISPLAY
+
+# Counts the screen's pixels: "GREY COLOUR" (grey: red, green and blue
+# alike, black left out).
+screen_pixels() {
+  f=screen/Xvfb_screen0
+  header=$((0x$(od -An -tx1 -N4 -j0 "$f" | tr -d ' \n')))
+  colours=$((0x$(od -An -tx1 -N4 -j76 "$f" | tr -d ' \n')))
+  od -An -v -tx4 -j $((header + colours * 12)) "$f" | awk '
+    { for (i = 1; i <= NF; i++) {
+        r = substr($i, 3, 2); g = substr($i, 5, 2); b = substr($i, 7, 2)
+        if (r != g || g != b) colour++
+        else if (r != "00") grey++
+    } }
+    END { print grey + 0, colour + 0 }'
+}
+# The game shows a picture in colour (its level).
+shows_colour() { [ "$(screen_pixels | cut -d' ' -f2)" -gt 0 ]; }
+# The window shows a text screen with text on it: grey on black, and
+# more grey than a cursor alone makes.
+shows_text() {
+  set -- $(screen_pixels)
+  [ "$1" -gt 2000 ] && [ "$2" -eq 0 ]
+}
+# The game has not ended (an ended one stays a zombie until waited for).
+running() {
+  state=$(cut -d' ' -f3 "/proc/$game/stat" 2>/dev/null)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+stopped() { ! running; }
+quitting() { ! running || grep -q "ExitProgram:" errfile.txt 2>/dev/null; }
+
+rm -f errfile.txt
+setsid -w "$program" -S world0 </dev/null >stdout.txt 2>stderr.txt &
+game=$!
+poll 120 shows_colour || fail "the game showed no level"
+window=$(xdotool search --name '^vurda$' | head -n 1)
+[ -n "$window" ] || fail "no window named vurda"
+
+# QUIT from the pause menu, typed again until the game quits; each try
+# leaves the menu and the question a second longer to come.
+tries=0
+until quitting; do
+  tries=$((tries + 1))
+  [ "$tries" -le 10 ] || fail "the game did not quit after $tries tries"
+  for key in Escape Up Return y; do
+    xdotool key --window "$window" "$key"
+    sleep "$tries"
+  done
+  poll 15 quitting
+done
+
+poll 120 shows_text || fail "the exit text did not show in the window"
+if [ "$end" = TERM ]; then
+  kill -TERM "$game"
+else
+  # A key typed before the text waits for one is dropped: type until the game ends.
+  tries=0
+  while running; do
+    tries=$((tries + 1))
+    [ "$tries" -le 60 ] || fail "the exit text did not end after $tries keys"
+    xdotool key --window "$window" space
+    poll 1 stopped
+  done
+fi
+wait "$game"
+status=$?
+game=
+[ "$status" -eq 0 ] || fail "vurda ended with status $status"
+# The quit's message (empty: a line feed alone) is all that goes outside.
+[ ! -s stdout.txt ] && [ "$(od -An -c stderr.txt | tr -d ' ')" = '\n' ] ||
+  fail "vurda wrote outside its window: $(cat stdout.txt stderr.txt)"
+exit 0
