@@ -11,7 +11,7 @@ struct platform_exit_landing {
 
 // What a landing does in the layer's own way.
 struct platform_exit_steps {
-    void (*shut_down)();       // the game's deinit and the layer's own; closes the log
+    void (*shut_down)();       // the game's deinit and the layer's own (DOS: closes the log)
     void (*show_exit_text)();  // "exitmsg.bin", when the game asked for it
 };
 

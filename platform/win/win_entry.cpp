@@ -39,6 +39,14 @@ void shut_down()
 
 constexpr platform_exit_steps win_exit_steps{shut_down, show_exit_message};
 
+// The log, open from the start of WinMain until it returns.
+struct log_scope {
+    log_scope() = default;
+    log_scope(const log_scope&) = delete;
+    log_scope& operator=(const log_scope&) = delete;
+    ~log_scope() { log_file_close(); }
+};
+
 void run_message_loop(int& quit_code)
 {
     win32_message message;
@@ -76,6 +84,7 @@ int WinMain(win32_instance instance, win32_instance, const char* command_line, i
         std::fprintf(stderr, "Could not reopen stdout to file '%s'!\n", LOG_FILE_NAME);
         return 1;
     }
+    const log_scope log;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     argument_vector arguments;
@@ -112,7 +121,6 @@ int WinMain(win32_instance instance, win32_instance, const char* command_line, i
     try {
         shut_down();
     } catch (const platform_exit_landing& landing) {
-        log_file_close();
         return exit_arrived_code(landing.code);
     }
     return quit_code;

@@ -17,7 +17,9 @@ int WinMain(win32_instance instance, win32_instance previous, const char* comman
 
 // Registers the class, creates the window, opens the debug channel; 0 on failure.
 int winvurda_init(win32_instance instance, int show_command);
-// Closes the debug channel and the log.
+// Closes the debug channel. The log stays open until WinMain returns: the
+// exit text's box destroys the window after the shut-down, and the
+// window's end still writes its trace line there.
 void winvurda_deinit();
 intptr_t WindowProc(win32_window* window, uint32_t id, uintptr_t wparam, intptr_t lparam);
 

@@ -7,7 +7,6 @@
 #include "platform/common/audio_devices.h"
 #include "platform/common/error_report.h"
 #include "platform/common/game_links.h"
-#include "platform/common/log_file.h"
 #include "platform/common/timer.h"
 #include "platform/win/debug_channel.h"
 #include "platform/win/win_entry.h"
@@ -56,7 +55,6 @@ void winvurda_deinit()
 {
     debug_string("winvurda_deinit\n");
     comm_close();
-    log_file_close();
 }
 
 intptr_t WindowProc(win32_window* window, uint32_t id, uintptr_t wparam, intptr_t lparam)

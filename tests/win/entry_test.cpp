@@ -24,6 +24,7 @@ namespace {
 struct run_result {
     int status;
     std::string log;     // errfile.txt
+    std::string screen;  // what reached standard output outside the log
     std::string report;  // what the child noted
     std::string serial;
 };
@@ -54,7 +55,9 @@ run_result run_program(const char* command_line, const std::function<void()>& se
     }
     run_result result;
     result.status = run_in_child([&] {
+        const int out = ::open("screen.out", O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int err = ::open("errors.out", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
         win_options options;
         options.create_window = false;
@@ -69,6 +72,7 @@ run_result run_program(const char* command_line, const std::function<void()>& se
         return status;
     });
     result.log = read_file("errfile.txt");
+    result.screen = read_file("screen.out");
     result.report = read_file("report.out");
     result.serial = read_file("serial.out");
     return result;
@@ -208,7 +212,11 @@ TEST(Entry, QuitWithAnEmptyMessageShowsTheExitText)
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(contains(r.serial, "WM_ACTIVATEAPP 1\n\rexit: \n\rwinvurda_deinit\n\r")) << r.serial;
     EXPECT_TRUE(contains(r.report, "box [Zandaroth] Thanks for playing\nBye\n\n")) << r.report;
-    EXPECT_TRUE(contains(r.log, "ExitProgram: 1\n"));
+    // The box's window ends after the shut-down: its trace line still goes
+    // to the log, and nothing to the screen.
+    EXPECT_TRUE(contains(r.log, "ExitProgram: 1\n")) << r.log;
+    EXPECT_TRUE(contains(r.log, "\nWM_DESTROY\n")) << r.log;
+    EXPECT_EQ(r.screen, "");
 }
 
 TEST(Entry, FailedStartEndsWithABox)
