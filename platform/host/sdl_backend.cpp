@@ -139,7 +139,7 @@ public:
             SDL_DestroyRenderer(renderer_);
         if (window_)
             SDL_DestroyWindow(window_);
-        terminal_.release();
+        give_terminal_back();
         SDL_Quit();
     }
 
@@ -148,7 +148,7 @@ public:
         host_backend::present(frame);
         in_text_mode_ = false;
         text_shown_ = false;
-        terminal_.release();
+        give_terminal_back();
         show(last_frame(), frame.aspect_x, frame.aspect_y);
     }
 
@@ -220,7 +220,7 @@ public:
         if (audio_ == 0) {
             pull_ = nullptr;
             no_audio_device_ = true;
-            std::fprintf(stderr, "host: no audio device (%s); the run is silent\n", SDL_GetError());
+            say(std::string("host: no audio device (") + SDL_GetError() + "); the run is silent\n");
             return false;
         }
         SDL_PauseAudioDevice(audio_, 0);
@@ -296,6 +296,26 @@ public:
     }
 
 private:
+    // A line for standard error. While the text screen is in the terminal
+    // it would be written over the screen: it waits until the terminal is
+    // given back.
+    void say(const std::string& line)
+    {
+        if (in_text_mode_) {
+            held_lines_ += line;
+            return;
+        }
+        std::fputs(line.c_str(), stderr);
+    }
+
+    // The terminal as it was before the text screen, then the lines held.
+    void give_terminal_back()
+    {
+        terminal_.release();
+        std::fputs(held_lines_.c_str(), stderr);
+        held_lines_.clear();
+    }
+
     static void audio_callback(void* self, Uint8* stream, int bytes)
     {
         auto* host = static_cast<sdl_host*>(self);
@@ -357,7 +377,8 @@ private:
     int channels_ = 1;
     std::deque<std::uint8_t> codes_;
     host_terminal terminal_;
-    bool in_text_mode_ = false;
+    bool in_text_mode_ = false;  // the text screen is in the terminal
+    std::string held_lines_;     // for standard error once it is not
     bool text_in_window_ = false;
     bool text_shown_ = false;  // the window shows shown_text_
     host_text_screen shown_text_;

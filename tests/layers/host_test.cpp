@@ -1,6 +1,9 @@
 // The headless host on its own: key scripts and the audio stream.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -429,6 +432,39 @@ TEST(sdl_host, without_an_audio_device_says_so_once_and_stays_silent)
     EXPECT_EQ(said.rfind("host: no audio device (", 0), 0u) << said;
     EXPECT_NE(said.find("); the run is silent\n"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// While the text screen is in the terminal (vconfig's), the line that says
+// there is no audio device waits until the terminal is given back (here
+// when the host closes) rather than being written over the screen. The
+// host runs in a child without a terminal, so that the test draws nothing
+// in the one it was started from.
+TEST(sdl_host, says_there_is_no_audio_device_once_its_text_screen_has_left_the_terminal)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(err, STDERR_FILENO);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+        auto host = host_create_sdl();
+        if (host) {
+            host->present_text(host_text_screen{});
+            host->audio_open(22050, 1, &silence, nullptr);
+            std::fputs("[the text screen]\n", stderr);
+        }
+        host.reset();
+        std::fflush(stderr);
+        ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string said = read_file("stderr.txt");
+    EXPECT_EQ(said.rfind("[the text screen]\nhost: no audio device (", 0), 0u) << said;
+    EXPECT_NE(said.find("); the run is silent\n"), std::string::npos) << said;
 }
 
 // A text screen as the window shows it: each cell's glyph in its
