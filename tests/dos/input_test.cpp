@@ -15,6 +15,19 @@ namespace {
 class InputTest : public DosMachine {
 protected:
     temp_directory directory;
+
+    // input_init with the language line L0; what it printed to standard output.
+    static std::string start_printing()
+    {
+        write_file("vurda.cfg", "L0\r\n");
+        std::FILE* saved = stdout;
+        std::FILE* log = std::fopen("calibration.txt", "w");
+        stdout = log;
+        input_init();
+        stdout = saved;
+        std::fclose(log);
+        return read_file("calibration.txt");
+    }
 };
 
 TEST_F(InputTest, LanguageLine)
@@ -118,15 +131,8 @@ class CalibrationErrorTest : public InputTest {
 
 TEST_F(CalibrationErrorTest, ACentreOutsideTheCornersIsAnErrorAndAKeyAborts)
 {
-    write_file("vurda.cfg", "L0\r\n");
-    std::FILE* saved = stdout;
-    std::FILE* log = std::fopen("calibration.txt", "w");
-    stdout = log;
-    input_init();
-    stdout = saved;
-    std::fclose(log);
+    const std::string printed = start_printing();
     EXPECT_EQ(platform_common.joystick_calibration.calibrated, 0);
-    const std::string printed = read_file("calibration.txt");
     EXPECT_NE(printed.find("Joystick detected - SPACE to abort calibration\n"
                            "Center joystick and push button\n"
                            "Move joystick to upper left and push button\n"
@@ -175,15 +181,8 @@ class WindowCalibrationTest : public InputTest {
 // line as DOS writes its console, and the window's Space aborts.
 TEST_F(WindowCalibrationTest, ThePromptsGoToTheTextScreenAndSpaceAborts)
 {
-    write_file("vurda.cfg", "L0\r\n");
-    std::FILE* saved = stdout;
-    std::FILE* log = std::fopen("calibration.txt", "w");
-    stdout = log;
-    input_init();
-    stdout = saved;
-    std::fclose(log);
+    EXPECT_EQ(start_printing(), "");
     EXPECT_EQ(platform_common.joystick_calibration.calibrated, 0);
-    EXPECT_EQ(read_file("calibration.txt"), "");
     pc_video_present();
     const host_text_screen& screen = pc_host().last_text();
     auto row = [&](int number) {
