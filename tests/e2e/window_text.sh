@@ -90,12 +90,12 @@ window=$(xdotool search --name '^vurda$' | head -n 1)
 tries=0
 until quitting; do
   tries=$((tries + 1))
-  [ "$tries" -le 10 ] || fail "the game did not quit after $tries tries"
+  [ "$tries" -le 6 ] || fail "the game did not quit after $tries tries"
   for key in Escape Up Return y; do
     xdotool key --window "$window" "$key"
     sleep "$tries"
   done
-  poll 15 quitting
+  poll 30 quitting
 done
 
 poll 120 shows_text || fail "the exit text did not show in the window"
