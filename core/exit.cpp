@@ -44,12 +44,17 @@ void trace(const char* prefix, const std::string& message)
     ExitTrace("\n");
 }
 
+// The log takes every message, an empty one as an empty line; the error
+// stream only one with something to say, so that a quit without a message
+// leaves the terminal the program was started from as it was.
 void write_both(const std::string& message)
 {
     std::fputs(message.c_str(), stdout);
-    std::fputs(message.c_str(), stderr);
     std::fputs("\n", stdout);
-    std::fputs("\n", stderr);
+    if (!message.empty()) {
+        std::fputs(message.c_str(), stderr);
+        std::fputs("\n", stderr);
+    }
     flush_both();
 }
 

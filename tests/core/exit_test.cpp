@@ -59,6 +59,19 @@ TEST_F(exit_paths, normal_quit_tidies_up_and_ends_with_code_0)
     EXPECT_EQ(resource_state.main_archive, nullptr);
 }
 
+TEST_F(exit_paths, only_a_message_reaches_the_error_stream)
+{
+    const struct {
+        const char* message;
+        const char* written;
+    } cases[] = {{"", ""}, {"bye", "bye\n"}};
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        run_to_exit([&] { shutdown_exit(c.message); });
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.written) << '"' << c.message << '"';
+    }
+}
+
 TEST_F(exit_paths, fatal_error_shuts_the_game_down_before_it_ends)
 {
     run_to_exit([] { graceful_exit("x"); });

@@ -115,7 +115,7 @@ wait "$game"
 status=$?
 game=
 [ "$status" -eq 0 ] || fail "vurda ended with status $status"
-# The quit's message (empty: a line feed alone) is all that goes outside.
-[ ! -s stdout.txt ] && [ "$(od -An -c stderr.txt | tr -d ' ')" = '\n' ] ||
+# Nothing goes outside the window: the terminal is left as it was.
+[ ! -s stdout.txt ] && [ ! -s stderr.txt ] ||
   fail "vurda wrote outside its window: $(cat stdout.txt stderr.txt)"
 exit 0
