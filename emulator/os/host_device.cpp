@@ -61,20 +61,46 @@ bool is_loaded_image(const struct stat& info)
 // nor a folder, and no loaded image.
 bool may_overwrite(const struct stat& info) { return S_ISREG(info.st_mode) && !is_loaded_image(info); }
 
+// The entries of `folder` whose names equal `name` without regard to
+// case, in name order.
+std::vector<std::string> entries_named(const std::string& folder, const std::string& name)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string entry = it->path().filename().string();
+        if (::strcasecmp(entry.c_str(), name.c_str()) == 0)
+            found.push_back(std::move(entry));
+    }
+    std::ranges::sort(found);
+    return found;
+}
+
 // Whether an entry of `folder` named `name` without regard to case is a
 // loaded image. The emulator finds its images' names that way, so a new
 // file under another case of the name would take the image's place.
 bool names_loaded_image(const std::string& folder, const std::string& name)
 {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
+    for (const std::string& entry : entries_named(folder, name)) {
         struct stat info;
-        if (::strcasecmp(it->path().filename().c_str(), name.c_str()) == 0 &&
-            ::stat(it->path().c_str(), &info) == 0 && is_loaded_image(info))
+        if (::stat((folder + "/" + entry).c_str(), &info) == 0 && is_loaded_image(info))
             return true;
     }
     return false;
+}
+
+// The entry of `folder` a guest name means. Guest names come in lower
+// case but the PC's files keep the case they were made with, so an entry
+// that differs only in case is that file (the first in name order, when
+// the name itself is not there); a new file takes the name as given.
+std::string entry_for(const std::string& folder, const std::string& name)
+{
+    struct stat info;
+    if (::lstat((folder + "/" + name).c_str(), &info) == 0)
+        return name;
+    const std::vector<std::string> found = entries_named(folder, name);
+    return found.empty() ? name : found.front();
 }
 
 void slot_close(host_file_slot& slot)
@@ -279,7 +305,7 @@ std::optional<std::string> hdev_path(int unit, const std::string& name, bool for
     const std::string& folder = hdev_dir(unit);
     if (folder.empty())
         return std::nullopt;
-    const std::string path = folder + "/" + name;
+    const std::string path = folder + "/" + entry_for(folder, name);
     struct stat info;
     if (for_writing &&
         ((::lstat(path.c_str(), &info) == 0 && !may_overwrite(info)) || names_loaded_image(folder, name)))

@@ -41,7 +41,9 @@ void hdev_reset();
 // later puts find no file.
 void hdev_protect(std::FILE* image);
 
-// The PC path of a guest file name of a unit, or nothing when the name
+// The PC path of a guest file name of a unit: the name itself when the
+// folder has it, else an entry that differs only in case, else the name
+// as given (a new file). Nothing when the name
 // is not a plain file name there (empty, a separator, a leading '.',
 // "..", wildcards) or, for writing, names one of the emulator's files
 // (os.obj, m.bin, vurda.bin, joy.cfg), a loaded image under any case of

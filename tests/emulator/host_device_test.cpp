@@ -3,6 +3,7 @@
 // device's folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -372,4 +373,61 @@ TEST_F(HostDevice, NeverWritesThroughASymbolicLink)
     EXPECT_EQ(open(1, "H:CFG", 4), 1);
     const std::vector<uint8_t> text = get_all(1);
     EXPECT_EQ(std::string(text.begin(), text.end()), "SETTINGS");
+}
+
+// Names are found without regard to case: a file the player made as
+// README.TXT is read and written through H:README.TXT (the name itself
+// first when both cases are there), and a new file takes the lower-case
+// name. What stands under another case keeps its protection: a link is
+// not written through, a folder is not a file.
+TEST_F(HostDevice, FindsNamesWithoutRegardToCase)
+{
+    temp_directory scratch;
+    namespace fs = std::filesystem;
+    fs::create_directories("host/SUB");
+    write_file("outside.txt", "OUTSIDE");
+    fs::create_symlink("../outside.txt", "host/LINK.TXT");
+    const struct {
+        const char* on_disk;  // the file before the open, null: none
+        const char* guest;
+        uint8_t mode;
+        uint8_t status;
+        const char* written;  // the file that holds what was put, null: none
+    } cases[] = {
+        {"README.TXT", "H:README.TXT", 4, 1, nullptr},
+        {"Mixed.Dat", "H:mixed.dat", 4, 1, nullptr},
+        {"NOTES.TXT", "H:NOTES.TXT", 8, 1, "NOTES.TXT"},
+        {"Save.Dat", "H:SAVE.DAT", 8, 1, "Save.Dat"},
+        {"both.dat", "H:BOTH.DAT", 8, 1, "both.dat"},
+        {nullptr, "H:NEW.TXT", 8, 1, "new.txt"},
+        {nullptr, "H:LINK.TXT", 8, 170, nullptr},
+        {nullptr, "H:SUB", 4, 170, nullptr},
+        {nullptr, "H:SUB", 8, 170, nullptr},
+    };
+    write_file("host/BOTH.DAT", "UPPER");
+    for (const auto& c : cases) {
+        if (c.on_disk)
+            write_file(std::string("host/") + c.on_disk, "OLD");
+        EXPECT_EQ(open(1, c.guest, c.mode), c.status) << c.guest << " mode " << int(c.mode);
+        if (c.status == 1 && c.mode == 4) {
+            const std::vector<uint8_t> text = get_all(1);
+            EXPECT_EQ(std::string(text.begin(), text.end()), "OLD") << c.guest;
+        }
+        if (c.status == 1 && c.mode == 8) {
+            EXPECT_EQ(call(PUT, 'N'), 1) << c.guest;
+        }
+        call(CLOSE);
+        if (c.written) {
+            EXPECT_EQ(read_file(std::string("host/") + c.written), "N") << c.guest;
+        }
+    }
+    // One file for each name: no second case was made beside the first.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("host"))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"BOTH.DAT", "LINK.TXT", "Mixed.Dat", "NOTES.TXT", "README.TXT",
+                                               "SUB", "Save.Dat", "both.dat", "new.txt"}));
+    EXPECT_EQ(read_file("host/BOTH.DAT"), "UPPER");
+    EXPECT_EQ(read_file("outside.txt"), "OUTSIDE");
 }
