@@ -127,7 +127,9 @@ void textures_read(const char* level_name)
         ++s.count;
         if (s.count >= MAX_TEXTURES) {
             zclose(f);
-            model_parse_error("Texture overflow");
+            // The model files' report, naming this list: a binary file
+            // has no line to give.
+            model_parse_error_at("Texture overflow", 0, name.c_str());
         }
     }
 

@@ -80,9 +80,8 @@ TEST_F(texture_test, a_texture_list_holds_at_most_299_textures)
     EXPECT_EQ(textures.store.count, 299);
     many.push_back(texture("LAST", 0, 1));
     write_level("lvl300", many);
-    std::string expected = "ERROR\nTexture overflow (line " + std::to_string(models.vrx.line_number) +
-                           " of " + models.vrx.message_name + ")\n";
-    EXPECT_FATAL(textures_read("lvl300"), expected);
+    // The list is binary: its fault names the file, at no line.
+    EXPECT_FATAL(textures_read("lvl300"), "ERROR\nTexture overflow (line 0 of lvl300.txl)\n");
 }
 
 TEST_F(texture_test, palette_and_list_failures_are_fatal)
