@@ -186,12 +186,16 @@ void hud_update_health(float dt)
     level_values& shown = level_state.shown;
     const hud_art_record& art = hud_art_set;
     const bool changed = live.health != shown.health;
-    if (panel_due(hud_timers.health, changed) || live.health <= BAR_BLINK_LEVEL)
+    const bool health_drawn = panel_due(hud_timers.health, changed) || live.health <= BAR_BLINK_LEVEL;
+    if (health_drawn)
         hud_draw_bar(live.health, 0, 0, art.health2, art.meterfr, view_full(), dt != 0);
 
     if (live.energy < 1.0f)
         live.energy = std::min(1.0f, live.energy + dt * ENERGY_REFILL);
-    if (live.energy != shown.energy) {
+    // Scaled to the screen, the health meter's frame can reach a pixel
+    // over the energy meter's frame and fill, so the energy meter is drawn
+    // again after it: the two then look as when both were drawn afresh.
+    if (live.energy != shown.energy || (health_drawn && !view_full())) {
         hud_draw_bar(live.energy, ENERGY_BAR_X, 0, art.energy, art.meterfr, view_full(), dt != 0);
         shown.energy = live.energy;
     }

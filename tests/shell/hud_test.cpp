@@ -234,8 +234,10 @@ TEST_F(Hud, ScoreTextLiesInsideItsFrame)
 }
 
 // The health and energy fills stand side by side on one row, each 16
-// pixels wide at 320: the pixels a meter's value changes are those of its
-// fill and no others.
+// pixels wide at 320, at every size the card offers: the pixels a meter's
+// value changes are those of its fill and no others, and a meter drawn
+// again alone (the other unchanged) leaves the picture of both drawn
+// afresh, whatever the frames, scaled to the screen, reach over.
 TEST_F(Hud, MetersStandSideBySide)
 {
     using pixel_rect = std::array<int, 4>;  // x0, y0, x1, y1
@@ -245,14 +247,23 @@ TEST_F(Hud, MetersStandSideBySide)
     };
     const meters_case cases[] = {
         {{"320x200x8", 320, 200, 256}, {18, 5, 33, 10}, {34, 5, 49, 10}},
+        {{"320x240x8", 320, 240, 256}, {18, 6, 33, 12}, {34, 6, 49, 12}},
+        {{"400x300x8", 400, 300, 256}, {23, 8, 42, 16}, {43, 8, 62, 16}},
+        {{"512x384x8", 512, 384, 256}, {29, 10, 54, 21}, {55, 10, 80, 21}},
+        {{"640x400x8", 640, 400, 256}, {37, 11, 68, 22}, {69, 11, 100, 22}},
         {{"640x480x16", 640, 480, 65536}, {37, 13, 68, 26}, {69, 13, 100, 26}},
+        {{"800x600x8", 800, 600, 256}, {46, 16, 85, 33}, {86, 16, 125, 33}},
     };
-    // Border, then both meters at the given values.
-    auto picture = [](float health, float energy) {
+    struct meters {
+        float health, energy;
+    };
+    // The border, both meters at `first`, then the meters at `then` on
+    // the same screen: a meter whose value is the same is not drawn again.
+    auto picture = [](meters first, meters then) {
         level_state = level_record{};
         level_values& live = level_state.live;
-        live.health = health;
-        live.energy = energy;
+        live.health = first.health;
+        live.energy = first.energy;
         live.air = level_state.shown.air = 1.0f;
         level_state.shown.health = level_state.shown.energy = -1;
         player_in_mode(MOTION_GROUND);
@@ -261,11 +272,15 @@ TEST_F(Hud, MetersStandSideBySide)
         vidsys_invalidate();
         vidsys_draw_border();
         hud_update_health(0);
+        live.health = then.health;
+        live.energy = then.energy;
+        hud_update_health(0);
         vidsys_unlock_page();
         vidsys_present(PRESENT_WHOLE_SCREEN);
         pc_video_present();
         return pc_host().last_frame();
     };
+    auto fresh = [&picture](meters now) { return picture(now, now); };
     // The smallest rectangle holding every pixel that differs.
     auto changed = [](const host_rgb_image& a, const host_rgb_image& b) {
         pixel_rect r{a.width, a.height, -1, -1};
@@ -277,14 +292,27 @@ TEST_F(Hud, MetersStandSideBySide)
             }
         return r;
     };
+    // One meter changes, the other stays as drawn.
+    const struct {
+        meters before, now;
+    } redraws[] = {
+        {{1.0f, 1.0f}, {0.5f, 1.0f}}, {{1.0f, 0.3f}, {0.1f, 0.3f}}, {{0.5f, 1.0f}, {1.0f, 1.0f}},
+        {{1.0f, 1.0f}, {1.0f, 0.5f}}, {{0.3f, 0.0f}, {0.3f, 1.0f}},
+    };
     exit_trap trap;
     try {
         for (const meters_case& c : cases) {
             SCOPED_TRACE(c.mode.name);
             restart(c.mode);
-            const host_rgb_image full = picture(1.0f, 1.0f);
-            EXPECT_EQ(changed(full, picture(0.0f, 1.0f)), c.health);
-            EXPECT_EQ(changed(full, picture(1.0f, 0.0f)), c.energy);
+            const pixel_rect nothing{c.mode.width, c.mode.height, -1, -1};
+            const host_rgb_image full = fresh({1.0f, 1.0f});
+            EXPECT_EQ(changed(full, fresh({0.0f, 1.0f})), c.health);
+            EXPECT_EQ(changed(full, fresh({1.0f, 0.0f})), c.energy);
+            for (const auto& r : redraws) {
+                const pixel_rect left = changed(fresh(r.now), picture(r.before, r.now));
+                EXPECT_EQ(left, nothing) << "health " << r.before.health << " to " << r.now.health
+                                         << ", energy " << r.before.energy << " to " << r.now.energy;
+            }
             stop();
         }
     } catch (const trapped_exit& e) {
