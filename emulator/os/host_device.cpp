@@ -298,8 +298,9 @@ std::optional<std::string> hdev_path(int unit, const std::string& name, bool for
         if (!name_character(uint8_t(c)))
             return std::nullopt;
     if (for_writing) {
+        // Under any case: the emulator finds its own files so.
         for (const char* own : PROTECTED_FILES)
-            if (name == own)
+            if (::strcasecmp(name.c_str(), own) == 0)
                 return std::nullopt;
     }
     const std::string& folder = hdev_dir(unit);

@@ -43,11 +43,11 @@ void hdev_protect(std::FILE* image);
 
 // The PC path of a guest file name of a unit: the name itself when the
 // folder has it, else an entry that differs only in case, else the name
-// as given (a new file). Nothing when the name
-// is not a plain file name there (empty, a separator, a leading '.',
-// "..", wildcards) or, for writing, names one of the emulator's files
-// (os.obj, m.bin, vurda.bin, joy.cfg), a loaded image under any case of
-// its name, a symbolic link or a folder.
+// as given (a new file). Nothing when the name is not a plain file name
+// there (empty, a separator, a leading '.', "..", wildcards) or, for
+// writing, names one of the emulator's files (os.obj, m.bin, vurda.bin,
+// joy.cfg) or a loaded image under any case of its name, a symbolic link
+// or a folder.
 std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing);
 
 // Whether a directory entry matches a listing pattern (case-blind).

@@ -283,6 +283,9 @@ TEST_F(HostDevice, NamesStayInTheDevicesFolder)
     EXPECT_EQ(hdev_path(4, "passwd", false), std::optional<std::string>("hfolder/passwd"));
     EXPECT_EQ(hdev_path(0, "a/b", false), std::nullopt);
     EXPECT_EQ(hdev_path(0, "a\\b", false), std::nullopt);
+    // The emulator's own names are refused under any case.
+    EXPECT_EQ(hdev_path(0, "OS.OBJ", true), std::nullopt);
+    EXPECT_EQ(hdev_path(0, "Joy.Cfg", true), std::nullopt);
 }
 
 TEST_F(HostDevice, ImagesTheEmulatorLoadedCannotBeReplaced)
