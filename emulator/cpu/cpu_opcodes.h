@@ -135,18 +135,4 @@ constexpr std::array<opcode_entry, 256> build_opcode_table()
 
 inline constexpr std::array<opcode_entry, 256> opcode_table = detail::build_opcode_table();
 
-// Bytes an instruction of this mode occupies, opcode included.
-constexpr int cpu_mode_length(cpu_mode mode)
-{
-    switch (mode) {
-    case cpu_mode::implied:
-    case cpu_mode::accumulator: return 1;
-    case cpu_mode::absolute:
-    case cpu_mode::absolute_x:
-    case cpu_mode::absolute_y:
-    case cpu_mode::indirect: return 3;
-    default: return 2;
-    }
-}
-
 } // namespace emu

@@ -126,9 +126,6 @@ public:
     // frames per second, pulled through `pull`. False when it cannot.
     virtual bool audio_open(int rate, int channels, host_audio_pull pull, void* user) = 0;
     virtual void audio_close() = 0;
-    // Brackets changes to data that the pull function reads (SDL thread).
-    virtual void audio_lock() {}
-    virtual void audio_unlock() {}
 
     // --- clock and events ---
     // Monotonic nanoseconds since the host opened.

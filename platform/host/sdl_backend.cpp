@@ -235,17 +235,6 @@ public:
         pull_ = nullptr;
     }
 
-    void audio_lock() override
-    {
-        if (audio_)
-            SDL_LockAudioDevice(audio_);
-    }
-    void audio_unlock() override
-    {
-        if (audio_)
-            SDL_UnlockAudioDevice(audio_);
-    }
-
     std::uint64_t now_ns() override
     {
         return static_cast<std::uint64_t>(

@@ -23,7 +23,6 @@ public:
     host_terminal(const host_terminal&) = delete;
     host_terminal& operator=(const host_terminal&) = delete;
 
-    bool available() const { return fd_ >= 0; }
     void draw(const host_text_screen& screen);
     // Reads waiting terminal input and queues make and break codes.
     void read_keys(std::deque<std::uint8_t>& codes);
