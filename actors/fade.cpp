@@ -1,3 +1,5 @@
+// The movie's fade to black: a time in milliseconds handed to the video
+// front end's fade.
 #include "actors/fade.h"
 
 #include "graphics/video/vidsys.h"

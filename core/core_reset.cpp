@@ -1,3 +1,5 @@
+// core_reset: every record of the core set back to its start-up value (the
+// resource record through its own reset, which closes the archives).
 #include "core/core_reset.h"
 
 #include "core/exit.h"

@@ -1,3 +1,5 @@
+// The decimal-only number parser: a token of sign, digits, point and
+// exponent read by strtof; hexadecimal forms and overflows are refused.
 #include "core/decimal.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// The x87 control word's precision bits cleared for single precision and
+// restored after; on other processors a stored word stands in for it.
 #include "core/fpu.h"
 
 fpu_record fpu_state;

@@ -1,3 +1,5 @@
+// The list operations: push at the head, append at the tail, remove the
+// first node holding a pointer, free every node (the data stays).
 #include "core/list.h"
 
 #include "core/memory.h"

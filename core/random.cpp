@@ -1,3 +1,5 @@
+// The game's generator: a multiplicative congruential step, and the upper
+// half of the state times n as the number below n.
 #include "core/random.h"
 
 random_record game_random;

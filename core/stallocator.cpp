@@ -1,3 +1,5 @@
+// The stack allocator's operations over its one block; an allocation past
+// the end of the block is fatal.
 #include "core/stallocator.h"
 
 #include "core/exit.h"

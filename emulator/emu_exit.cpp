@@ -1,3 +1,4 @@
+// emu_fatal: the failure exit, thrown as emu_exit with status 1.
 #include "emulator/emu_exit.h"
 
 namespace emu {

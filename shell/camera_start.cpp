@@ -1,3 +1,5 @@
+// Placing the camera at the checkpoint: its room, position and heading,
+// the view matrices, and the default light that goes with the eye.
 #include "shell/camera_start.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The frame clock's calls through its hooks or the platform timer, and
+// the playback's pacing against the recorded frame times.
 #include "shell/frame_clock.h"
 
 #include <algorithm>

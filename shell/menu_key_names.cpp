@@ -1,3 +1,5 @@
+// The menus' key-name tables of the four languages: the English names, the
+// German ones, and two with arrow words for the arrow keys.
 #include <array>
 
 #include "shell/menus.h"

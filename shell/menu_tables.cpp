@@ -1,3 +1,5 @@
+// The game's fixed menus in the four languages: pause, game over, main,
+// controls and options.
 #include <initializer_list>
 
 #include "shell/config.h"

@@ -1,3 +1,5 @@
+// The menu loop (menu_run) that draws the items and reads the keys, the
+// handlers of the menu lines, and the GAME OVER and title screens.
 #include "shell/menus.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// shell_players_install: the characters' hooks installed, and the HUD's
+// digit glyphs and blink timer handed to the inventory.
 #include "shell/player_links.h"
 
 #include "actors/attack.h"

@@ -1,3 +1,5 @@
+// The question box: a question over two choices, answered with the arrows,
+// Enter, Esc or the language's yes and no keys; and splitlines.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -1,3 +1,5 @@
+// shell_hooks_install: the exit steps, the HUD's drawing, the movie and
+// icon list loaders and the audio hooks set in their records.
 #include "shell/shell_hooks.h"
 
 #include "core/exit.h"

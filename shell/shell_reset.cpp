@@ -1,3 +1,5 @@
+// shell_reset: each of the shell's records set back, the HUD's art freed
+// and the game's settings reset.
 #include "shell/shell_reset.h"
 
 #include "shell/audio_debug.h"

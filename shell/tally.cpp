@@ -1,3 +1,5 @@
+// The tally screen's lines in the four languages, health and lives counted
+// into the score, and the best time, score and bonus result saved.
 #include "shell/tally.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Building and freeing the collision triangles of a node plane: each edge
+// with its direction, offset and length, and each triangle's 2D box.
 #include "core/collision/collide_tris.h"
 
 #include <cmath>

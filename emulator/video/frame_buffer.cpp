@@ -1,3 +1,4 @@
+// Swapping and clearing the two frame buffers of the video state.
 #include "emulator/video/frame_buffer.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The video state's one instance and its reset, which also resets the
+// display-list state and GTIA's objects.
 #include "emulator/video/video_state.h"
 
 #include "emulator/video/antic.h"

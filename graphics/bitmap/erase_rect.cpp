@@ -1,3 +1,5 @@
+// erase_rect: a rectangle of the draw page filled with one pixel value,
+// clipped to the video manager's clip rectangle.
 #include <algorithm>
 #include <cstdint>
 #include <utility>

@@ -1,3 +1,5 @@
+// Building a step table with an error accumulator, shrinking or
+// stretching, and mirrored on request.
 #include "graphics/bitmap/step_table.h"
 
 void build_step_table(int32_t* table, int source, int drawn, int mirror)

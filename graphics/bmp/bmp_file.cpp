@@ -1,3 +1,5 @@
+// The BMP resource opened by name (".BMP" appended), read in whole
+// records, and the count of its bytes after the cursor.
 #include "graphics/bmp/bmp_file.h"
 
 #include <cstdio>

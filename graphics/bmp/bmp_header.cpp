@@ -1,3 +1,5 @@
+// Reading the two BMP headers from a resource, and the checks of their
+// fields, of the colour table and of the pixel rows' layout.
 #include "graphics/bmp/bmp_header.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The damping curve of colour differences, and the row ditherer that
+// spreads each pixel's damped error onto the pixels around it.
 #include "graphics/bmp/dither.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// load_palette: the colour table of a BMP file as a palette, its pixels
+// left unread.
 #include <cstdint>
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// The model files' one entry: the format from the name's extension, then
+// the tokenizer opened and that format's reader run.
 #include "graphics/models/clump_file_read.h"
 
 #include <cstring>

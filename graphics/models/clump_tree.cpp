@@ -1,3 +1,5 @@
+// Building the clump hierarchy from the element list, linking the parents,
+// finding the root level and counting a model's objects.
 #include "graphics/models/clump_tree.h"
 #include "graphics/models/models_state.h"
 

@@ -1,3 +1,5 @@
+// Building the collision grid in a counting and a filling pass, and the
+// candidates of a sphere's box, sorted and without repeats.
 #include "graphics/models/collide_grid.h"
 
 #include <algorithm>

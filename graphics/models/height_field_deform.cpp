@@ -1,3 +1,5 @@
+// model_apply_height_field: the source model's vertices raised by the
+// height field and written into the deformed model's own.
 #include "graphics/models/height_field_deform.h"
 
 #include "core/exit.h"

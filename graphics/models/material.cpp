@@ -1,3 +1,5 @@
+// A material from a triangle's fields, the comparison of two materials,
+// and the current material the renderer draws with.
 #include "graphics/models/material.h"
 
 #include <cstring>

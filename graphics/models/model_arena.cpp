@@ -1,3 +1,5 @@
+// The model arena over one stack allocator: allocations rounded to 8
+// bytes, zeroed ones and strings, and the saved mark.
 #include "graphics/models/model_arena.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The model library's state and its reset, which frees the caches and
+// closes an open model file first.
 #include "graphics/models/models_state.h"
 
 #include "graphics/anim/kip_anim.h"

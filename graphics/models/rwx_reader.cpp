@@ -1,3 +1,5 @@
+// The .rwx and .mnt statement loop: triangles, quads, colours, textures and
+// prototypes; the statements shared with .vrx go to the common reader.
 #include "graphics/models/rwx_reader.h"
 
 #include "graphics/models/clump_statements.h"

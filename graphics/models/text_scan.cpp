@@ -1,3 +1,5 @@
+// The decimal scanner: numbers of a field's range only, and the format
+// loop of text_scanf over %d, %f, %lf, %s and their suppressed forms.
 #include "graphics/models/text_scan.h"
 
 #include <cctype>

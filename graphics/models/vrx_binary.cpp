@@ -1,3 +1,5 @@
+// Reading the words of a .bv file: tokens, texts with their length, finite
+// floats and doubles, integers; a file cut inside a word is an error.
 #include "graphics/models/vrx_binary.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The keyword table, the text tokenizer over the line buffer, opening and
+// closing a model file, and the model readers' error messages.
 #include "graphics/models/vrx_tokenizer.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The renderer's state and its reset, which frees the frame pool and the
+// default light and sets the frustum up again.
 #include "graphics/render/render_state.h"
 
 #include "graphics/render/lights.h"

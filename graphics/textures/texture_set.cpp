@@ -1,3 +1,5 @@
+// Adding a texture to a set (every frame of an animated one) and testing
+// for one; indices outside the set are ignored.
 #include "graphics/textures/texture_set.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The shared platform record and its reset, built in place; a recording
+// file left open is closed first.
 #include "platform/common/common_state.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The frame delta, the elapsed time and the peek of a counter timer, each
+// from its counter read and its conversion to seconds.
 #include "platform/common/counter_timer.h"
 
 #include "platform/common/timer.h"

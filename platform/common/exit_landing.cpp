@@ -1,3 +1,5 @@
+// Landing an exit: the code printed, the game shut down and the exit text
+// shown; an exit during the shut-down ends the program with its own code.
 #include "platform/common/exit_landing.h"
 
 #include <cstdio>

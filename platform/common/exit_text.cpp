@@ -1,3 +1,5 @@
+// Reading the exit text file into a buffer, descrambled; a missing file
+// gives no text.
 #include "platform/common/exit_text.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The game's hook record and the frame step through it: lock, step and
+// unlock, each when installed.
 #include "platform/common/game_links.h"
 
 platform_game_hooks platform_game;

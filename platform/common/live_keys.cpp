@@ -1,3 +1,5 @@
+// record_live_key: a live key event stops a playback, or is recorded and
+// then applied to the key state table.
 #include "platform/common/live_keys.h"
 
 #include "platform/common/common_state.h"

@@ -1,3 +1,5 @@
+// Opening and closing the log by moving standard output's descriptor onto
+// the file and back.
 #include "platform/common/log_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// spool_fread: zread, fatal for a null buffer.
 #include "platform/common/spool_read.h"
 
 #include "platform/common/error_report.h"

@@ -1,3 +1,5 @@
+// The video BIOS (mode set, cursor, teletype output) and keyboard BIOS
+// calls, each a real-mode interrupt through the extender.
 #include "platform/dos/bios.h"
 
 #include "platform/pc/dpmi.h"

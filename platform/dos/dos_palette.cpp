@@ -1,3 +1,5 @@
+// The palette through the VESA BIOS while it works, else through the DAC
+// ports paced to the blanking intervals; every entry is the game's.
 #include "platform/dos/dos_palette.h"
 
 #include "platform/common/colour_tables.h"

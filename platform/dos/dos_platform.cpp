@@ -1,3 +1,4 @@
+// The DOS layer's record and its reset.
 #include "platform/dos/dos_platform.h"
 
 #include "platform/common/common_state.h"

@@ -1,3 +1,5 @@
+// write_screenshot: the draw page as a 24-bit BMP named drel<n>.bmp, its
+// colours from the palette or the high-colour masks.
 #include "platform/dos/screenshot.h"
 
 #include <cstdint>

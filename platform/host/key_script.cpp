@@ -1,3 +1,5 @@
+// The key script parser: each line a timed event of scan-code bytes, a
+// joystick state, a mark or a wait; faults named by their line.
 #include "platform/host/key_script.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// host_write_png: an RGB image as an 8-bit PNG file through libpng.
 #include <png.h>
 
 #include <cstdio>

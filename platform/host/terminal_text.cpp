@@ -1,3 +1,5 @@
+// Code page 437 in UTF-8, the terminal in raw mode drawing the text screen
+// in ANSI colours, and its key sequences read back as scan codes.
 #include "platform/host/terminal_text.h"
 
 #include <fcntl.h>

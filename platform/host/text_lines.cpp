@@ -1,3 +1,4 @@
+// host_read_line: the bytes up to and with the next line end.
 #include "platform/host/text_lines.h"
 
 bool host_read_line(std::FILE* file, std::string& line)

@@ -1,3 +1,5 @@
+// open_data_handle: a name with its backslashes turned, refused when it
+// leaves its directory, tried in each directory of the search path.
 #include "platform/win/data_file.h"
 
 #include <string>

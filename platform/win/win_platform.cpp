@@ -1,3 +1,5 @@
+// The Windows layer's record and its reset, which first shuts down the
+// video manager, the keyboard and the debug channel.
 #include "platform/win/win_platform.h"
 
 #include "platform/common/common_state.h"

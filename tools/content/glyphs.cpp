@@ -1,3 +1,5 @@
+// The glyph rows of the two fonts, one string per glyph ('#' set, '|'
+// between rows), and the lookup of one pixel.
 #include "tools/content/glyphs.h"
 
 // Codes 91, 92 and 93 carry the umlauts A, O and U, which the German

@@ -1,3 +1,5 @@
+// Tiling value noise and its octave sum for the generated textures, and
+// the colour mixing the art builders share.
 #include <cmath>
 
 #include "tools/content/art.h"

@@ -1,3 +1,5 @@
+// Reading a text source: lines stripped of blanks, a last line without its
+// end refused, and every { } block checked to close.
 #include "tools/content/source_text.h"
 
 #include <fstream>

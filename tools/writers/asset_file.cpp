@@ -1,3 +1,4 @@
+// Writing an asset's bytes to its file, or to the sink a builder installed.
 #include <cstdio>
 #include <string>
 

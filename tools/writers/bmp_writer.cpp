@@ -1,3 +1,5 @@
+// The bytes of a BMP file from an image record: the two headers, the
+// colour table and the pixels, each field as the record gives it.
 #include "tools/writers/bmp_writer.h"
 
 #include "base/byte_order.h"

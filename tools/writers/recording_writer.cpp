@@ -1,3 +1,5 @@
+// The demo script parser (key lines by frame, cut-scenes, FRAME_TIME and
+// END) and the recording's bytes, one batch of keys per frame.
 #include "tools/writers/recording_writer.h"
 
 #include <algorithm>

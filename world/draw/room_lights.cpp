@@ -1,3 +1,4 @@
+// lights_select_for_room: the light list cleared and filled for one room.
 #include "world/draw/room_lights.h"
 
 #include "graphics/render/lights.h"

@@ -1,3 +1,5 @@
+// The naming scope that restores the object named before it when it ends,
+// and the "file NAME LINE" text of a source.
 #include "world/objects/object_naming.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// pose_velocity: the linear velocity from the positions, the angular one
+// from the rotations; no linear velocity across a near-zero time.
 #include "world/paths/pose_velocity.h"
 
 void pose_velocity(vec3* velocity, vec3* angular_velocity, const vec3& p0, const vec3& p1, const quat& q0,

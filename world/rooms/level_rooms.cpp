@@ -1,3 +1,5 @@
+// Reading a level file's lines and its ROOM lines, then adding the rooms
+// to the world and linking them.
 #include "world/rooms/level_rooms.h"
 
 #include <strings.h>

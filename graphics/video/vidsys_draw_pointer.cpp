@@ -1,3 +1,5 @@
+// The draw pointer that follows the locked page and the view, and two small
+// conversions the front end's files share: hue factors and timer stamps.
 #include <cmath>
 
 #include "graphics/video/vidsys_state.h"
