@@ -1,7 +1,4 @@
-// The draw pointer that follows the locked page and the view, and two small
-// conversions the front end's files share: hue factors and timer stamps.
-#include <cmath>
-
+// The draw pointer that follows the locked page and the view.
 #include "graphics/video/vidsys_state.h"
 #include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
@@ -21,7 +18,3 @@ void vidsys_view_changed()
     vidsys_refresh_draw_pointer();
     vidsys.redraw_all = 1;
 }
-
-int vidsys_factor_255(float factor) { return int(std::floor(factor * 255.0f + 0.5f)); }
-
-timer_stamp vidsys_start_stamp() { return timer_make_stamp(timer_read_tsc()); }

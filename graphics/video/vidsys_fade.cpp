@@ -21,6 +21,9 @@ constexpr float MAX_FADE_SECONDS = 5.0f;
 constexpr float FADE_STEP_SECONDS = 0.02f;
 constexpr int TRANSLATION_ENTRIES = 65536;
 
+// A fresh stamp of the platform timer.
+timer_stamp vidsys_start_stamp() { return timer_make_stamp(timer_read_tsc()); }
+
 void palette_fade(float duration, bool fade_out)
 {
     const float d = std::clamp(duration, MIN_FADE_SECONDS, MAX_FADE_SECONDS);

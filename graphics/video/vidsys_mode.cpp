@@ -1,5 +1,6 @@
 // The configured mode, how it is set, and the palette with its hue
 // factors and saved colour tables.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,9 @@
 #include "platform/common/vidman.h"
 
 namespace {
+
+// floor(factor x 255 + 0.5): a hue factor as the video manager takes it.
+int vidsys_factor_255(float factor) { return int(std::floor(factor * 255.0f + 0.5f)); }
 
 // Palettes come as {blue, green, red} (the order of BMP files); the video
 // manager takes {red, green, blue}.

@@ -57,7 +57,3 @@ void vidsys_reset();
 void vidsys_refresh_draw_pointer();
 // A changed view: the draw pointer follows and the whole screen is redrawn.
 void vidsys_view_changed();
-// floor(factor x 255 + 0.5): a hue factor as the video manager takes it.
-int vidsys_factor_255(float factor);
-// A fresh stamp of the platform timer.
-timer_stamp vidsys_start_stamp();
