@@ -3,7 +3,6 @@
 // bar.
 #pragma once
 
-#include "shell/image_list.h"
 #include "shell/text.h"
 
 struct bitmap;

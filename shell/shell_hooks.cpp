@@ -7,7 +7,6 @@
 #include "shell/audio.h"
 #include "shell/hud.h"
 #include "shell/hud_values.h"
-#include "shell/image_list.h"
 #include "shell/level.h"
 #include "shell/movie.h"
 #include "shell/startup.h"
@@ -22,7 +21,6 @@ void shell_hooks_install()
     world_draw_hooks.draw_hud = hud_draw_frame;
     world_game_hooks game{};
     game.cutscene_play = cutscene_play;
-    game.image_list_load = image_list_load;
     world_install_game_hooks(game);
     audio_install_hooks();
 }

@@ -18,7 +18,6 @@ void no_mode(int) {}
 int no_end_stop() { return 0; }
 void no_bump() {}
 controller* no_controller(oat_scope*) { return static_cast<controller*>(mem_calloc(1, sizeof(controller))); }
-bitmap_list* no_images(const char*) { return nullptr; }
 
 template <typename Fn> void install(Fn& entry, Fn given)
 {
@@ -39,7 +38,6 @@ constexpr world_game_hooks defaults = {
     .player_bumped = no_bump,
     .controller_create = no_controller,
     .cutscene_play = no_movie,
-    .image_list_load = no_images,
 };
 
 }  // namespace
@@ -61,7 +59,6 @@ void world_install_game_hooks(const world_game_hooks& hooks)
     install(w.player_bumped, hooks.player_bumped);
     install(w.controller_create, hooks.controller_create);
     install(w.cutscene_play, hooks.cutscene_play);
-    install(w.image_list_load, hooks.image_list_load);
 }
 
 void world_reset_game_hooks() { world_game = defaults; }

@@ -2,12 +2,12 @@
 // The characters and the shell each install their own operations at
 // start-up through world_install_game_hooks; an entry nobody installed
 // answers as if the layer had nothing to say: no player physics, no items,
-// no attack, no movie. The player pointer lives here because both sides use it.
+// no attack, no movie. The player pointer both sides use is
+// world.current_player (world/world.h).
 #pragma once
 
 #include "core/maths.h"
 
-struct bitmap_list;
 struct controller;
 struct oat_scope;
 struct object_base;
@@ -49,8 +49,6 @@ struct world_game_hooks {
     // The game shell (its audio manager has its own record,
     // world/sound/sound_table.h).
     void (*cutscene_play)(const char* name) = nullptr;
-    // A pickup icon's image list, loaded once and cached (null: none).
-    bitmap_list* (*image_list_load)(const char* name) = nullptr;
 };
 
 // Motion modes the world asks the player's motion for.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_support.h"
-#include "shell/image_list.h"
+#include "graphics/bitmap/image_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -18,8 +18,8 @@ struct bitmap {
     uint8_t* pixels;  // width x height pixels, owned (alloc_or_die)
 };
 
-// A circular list of bitmaps: the frames of an icon (the shell loads them
-// from icon lists).
+// A circular list of bitmaps: the frames of an icon (image_list_load
+// reads them from icon lists).
 struct bitmap_list {
     bitmap* image;
     bitmap_list* next;  // the last links to the first

@@ -6,6 +6,6 @@ vidsys_state vidsys;
 
 void vidsys_reset()
 {
-    static const vidsys_state fresh{};
-    vidsys = fresh;
+    image_lists_free();
+    vidsys = vidsys_state{};
 }

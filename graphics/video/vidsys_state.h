@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "graphics/bitmap/image_list.h"
 #include "graphics/video/vidsys.h"
 #include "platform/common/colour_tables.h"
 #include "platform/common/timer.h"
@@ -45,11 +47,16 @@ struct vidsys_state {
 
     // The HUD's art for the border round a reduced view.
     vidsys_border_art border;
+
+    // The icon lists loaded since the level started (image_list_load);
+    // image_lists_free frees them with their bitmaps.
+    std::vector<image_list_entry> image_lists;
 };
 
 extern vidsys_state vidsys;
 
-// Every field back to its start-up value (for tests and benchmarks).
+// Every field back to its start-up value (for tests and benchmarks); the
+// cached icon lists are freed first.
 void vidsys_reset();
 
 // The draw pointer again from the target page, when a frame is open and a

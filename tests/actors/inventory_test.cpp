@@ -7,9 +7,9 @@
 
 #include "actors/actors_state.h"
 #include "actors/inventory.h"
+#include "graphics/bitmap/bitmap.h"
 #include "graphics/render/lights.h"
 #include "graphics/render/render_state.h"
-#include "shell/image_list.h"
 #include "tests/actors/actors_fixture.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
 #include "world/classes/pickup.h"

@@ -9,6 +9,7 @@
 #include "core/list.h"
 #include "core/memory.h"
 #include "core/oat.h"
+#include "graphics/bitmap/image_list.h"
 #include "world/level_state.h"
 #include "world/actions/action.h"
 #include "world/classes/class_sounds.h"
@@ -70,7 +71,7 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
 
     const char* icon = oat_get_string(scope, "INV_ICON", "");
     if (icon[0])
-        pickup->icon = world_game.image_list_load(icon);
+        pickup->icon = image_list_load(icon);
     pickup->incremental_icon = std::strcmp(oat_get_string(scope, "INV_ICON_TYPE", ""), "INCREMENTAL") == 0;
     const char* merge = oat_get_string(scope, "INV_ITEM_MERGE_NAME", "");
     pickup->merge_id = merge[0] ? item_name_hash(merge) : 0;

@@ -55,7 +55,6 @@ void inventory_consume(int item_id)
 void cutscene_play(const char* name) { world_deps.cutscenes.push_back(name); }
 
 void request_mode(int mode) { world_deps.motion_modes.push_back(mode); }
-bitmap_list* no_images(const char*) { return nullptr; }
 
 void install()
 {
@@ -68,8 +67,7 @@ void install()
                               .inventory_has_item = inventory_has_item,
                               .inventory_consume = inventory_consume,
                               .player_request_mode = request_mode,
-                              .cutscene_play = cutscene_play,
-                              .image_list_load = no_images});
+                              .cutscene_play = cutscene_play});
 }
 
 const bool installed = (install(), true);

@@ -1,18 +1,16 @@
 // Icon lists (.iil) and their cache.
-#include "shell/image_list.h"
+#include "graphics/bitmap/image_list.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <string>
 #include <strings.h>
-#include <vector>
 
 #include "core/exit.h"
 #include "core/resource.h"
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/bmp/bmp.h"
+#include "graphics/video/vidsys_state.h"
 
 namespace {
 
@@ -20,21 +18,14 @@ constexpr int IIL_LINE_SIZE = 200;
 // Characters of a cached name.
 constexpr size_t IIL_NAME_LEN = 9;
 
-struct cached_list {
-    std::string name;
-    std::vector<std::unique_ptr<bitmap_list>> nodes;
-};
-
-std::vector<cached_list> cache;
-
-bitmap_list* first_of(cached_list& entry) { return entry.nodes.front().get(); }
+bitmap_list* first_of(image_list_entry& entry) { return entry.nodes.front().get(); }
 
 }  // namespace
 
 bitmap_list* image_list_load(const char* name)
 {
     const std::string key = std::string(name).substr(0, IIL_NAME_LEN);
-    for (cached_list& entry : cache)
+    for (image_list_entry& entry : vidsys.image_lists)
         if (strcasecmp(entry.name.c_str(), key.c_str()) == 0)
             return first_of(entry);
 
@@ -43,7 +34,7 @@ bitmap_list* image_list_load(const char* name)
     zfile* f = zopen(file, "r");
     if (!f)
         graceful_exitf("%s.iil not found", key.c_str());
-    cached_list entry{key, {}};
+    image_list_entry entry{key, {}};
     char line[IIL_LINE_SIZE];
     while (zgets(line, sizeof line, f)) {
         char word[IIL_LINE_SIZE];
@@ -62,14 +53,14 @@ bitmap_list* image_list_load(const char* name)
     if (entry.nodes.empty())
         graceful_exitf("%s.iil names no bitmap", key.c_str());
     entry.nodes.back()->next = entry.nodes.front().get();
-    cache.push_back(std::move(entry));
-    return first_of(cache.back());
+    vidsys.image_lists.push_back(std::move(entry));
+    return first_of(vidsys.image_lists.back());
 }
 
 void image_lists_free()
 {
-    for (cached_list& entry : cache)
+    for (image_list_entry& entry : vidsys.image_lists)
         for (auto& node : entry.nodes)
             free_bitmap(node->image);
-    cache.clear();
+    vidsys.image_lists.clear();
 }
