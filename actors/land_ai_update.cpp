@@ -12,11 +12,11 @@
 #include "graphics/raster/raster_interface.h"
 #include "world/actions/object_id.h"
 #include "world/bodies/orient.h"
+#include "world/camera.h"
 #include "world/game_hooks.h"
 #include "world/objects/object.h"
 #include "world/physics/physics.h"
 #include "world/physics/surfaces.h"
-#include "world/world.h"
 
 const landai_state_info landai_state_table[LANDAI_STATE_COUNT] = {
     {lurking_state, "LURKING"}, {retrain_state, "RETRAIN"}, {falling_state, "FALLING"},
@@ -142,7 +142,7 @@ void sense_hero(landai_controller* c, phys_object* p, const phys_object* hero, f
         }
     }
 
-    if (world.jump_timer_flag)
+    if (camera_follow_state.jump_timer_flag)
         c->hero_jumped = 1;
     else if (c->hero_jumped && phys_on_ground(hero))
         c->hero_jumped = 0;

@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "core/maths.h"
 #include "world/bodies/body.h"
+#include "world/camera.h"
 #include "world/physics/gravity.h"
 #include "world/physics/physics.h"
 #include "world/physics/rope.h"
@@ -227,7 +228,7 @@ void playerfx_update(player_object* player, float dt)
     arms->flags &= ~(BODY_VISIBLE | BODY_SMOOTH_ANIMS);
     if (actors_state.playerfx_rope_timer > 0) {
         actors_state.playerfx_rope_timer -= dt;
-        if (world.view_turning) {
+        if (camera_follow_state.view_turning) {
             hide(b);
             return;
         }
@@ -256,7 +257,7 @@ void playerfx_update(player_object* player, float dt)
         fx.last_forward = 0;
         fx.last_strafe = 0;
     }
-    fx.float_flag = world.jump_timer_flag;
+    fx.float_flag = camera_follow_state.jump_timer_flag;
 
     anims(b)->wrap = 1;
     const int mode = player->motion.current_mode;

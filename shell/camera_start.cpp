@@ -21,11 +21,11 @@ void camera_place_at_checkpoint()
     mat34_view_from_angles(render.eye_matrix, eye, {0, heading, 0}, nullptr);
     mat34_invert_rigid(render.camera_to_world, render.eye_matrix);
     world.camera_to_world = render.camera_to_world;
-    world.view_dir = {std::sin(heading), 0, -std::cos(heading)};
+    camera_follow_state.view_dir = {std::sin(heading), 0, -std::cos(heading)};
     if (light_node* light = render.default_light) {
         light->world_position = eye;
         mat34_transform_point(light->eye_position, eye, render.eye_matrix);
-        light->world_direction = world.view_dir;
+        light->world_direction = camera_follow_state.view_dir;
         mat34_rotate_vector(light->eye_direction, light->world_direction, render.eye_matrix);
     }
 }

@@ -4,6 +4,8 @@
 // field of view.
 #pragma once
 
+#include "core/maths.h"
+
 struct orient_frame;
 struct phys_object;
 struct room;
@@ -40,6 +42,38 @@ struct camera_hooks_record {
     int (*player_state)(camera_player_state* out);
 };
 extern camera_hooks_record camera_hooks;
+
+// What the camera keeps from one substep to the next while it follows
+// the player.
+struct camera_follow_record {
+    void* camera_anchor = nullptr;  // the player's movement record
+    vec3 view_dir = {};             // where the view looks, in the world
+    // The fastest the view turns (radians per second); an
+    // UP_FROM_SURFACE_ZONE lowers it while a body is inside.
+    float view_turn_rate = TWO_PI;
+    int camera_snap = 1;   // the next view is taken at once, without a turn
+    int view_turning = 0;  // the last view had not yet reached its target
+    // The view lock and the lock key as it was a substep ago.
+    int look_lock = 0;
+    int prev_look_lock_key = 0;
+    // Time on the ground and in the air so far, and how long the last stay
+    // on the ground lasted.
+    float ground_time = 0;
+    float last_ground_time = 0;
+    float air_time = 0;
+    int fall_look = 0;  // looking down after a long fall
+    int was_on_rope = 0;
+    // Time climbing up and down a rope, for the view along it.
+    float rope_up_time = 0;
+    float rope_down_time = 0;
+    int jump_timer_flag = 0;  // the player's jump timer runs (ground mode)
+};
+extern camera_follow_record camera_follow_state;
+
+// Every field of the follow state back to its start value (called by
+// world_reset, so at every level start and respawn, and by
+// world_state_reset).
+void camera_follow_reset();
 
 // The fifth pass of every substep.
 void camera_follow(float dt);

@@ -37,27 +37,10 @@ struct world_record {
     // more than MAX_RENDERED_ROOMS (later rooms of a frame are dropped).
     room* rendered_rooms[MAX_RENDERED_ROOMS];
     mat34 camera_to_world;
-    int view_turning;
-    float rope_down_time;
-    ramp bionic_ramp;  // slow-motion factor of the bionic cheat
-    vec3 view_dir;
-    void* camera_anchor;          // the player's movement record
+    ramp bionic_ramp;             // slow-motion factor of the bionic cheat
     list_node* edit_objects;      // the level's EDIT_OBJECT objects
     object_base* current_object;  // whose tick or draw runs; null between calls
-    // camera follow state
-    float rope_up_time;
-    int prev_look_lock_key;
-    int camera_snap;
-    float air_time;
-    int fall_look;
-    int was_on_rope;
-    float view_turn_rate;
-    int look_lock;
-    float last_ground_time;
-    float ground_time;
-
     int rendered_room_count;
-    int jump_timer_flag;
     float substep_dt;   // frame time x 0.1
     int substep_count;  // substeps since the last world_reset
     float frame_dt;
@@ -116,9 +99,9 @@ struct world_record {
 
 extern world_record world;
 
-// Puts the world's records (world with its event queue, level_state,
-// active_objects) and the reached flag zone back as they are at program
-// start, then world_clear. Frees neither rooms nor objects: free them
+// Puts the world's records (world with its event queue,
+// camera_follow_state, level_state, active_objects) and the reached flag
+// zone back as they are at program start, then world_clear. Frees neither rooms nor objects: free them
 // first.
 void world_state_reset();
 void world_reset();

@@ -40,23 +40,11 @@ object_base* player_object_base()
 
 void world_reset()
 {
-    world.view_turn_rate = TWO_PI;
-    world.camera_snap = 1;
     world.substep_dt = 0.0033333334f;
     world.frame_dt = 0.033333335f;
     world.substep_count = 0;
     world.substep_phase = 0;
-    world.view_turning = 0;
-    world.rope_down_time = 0;
-    world.rope_up_time = 0;
-    world.prev_look_lock_key = 0;
-    world.air_time = 0;
-    world.fall_look = 0;
-    world.was_on_rope = 0;
-    world.look_lock = 0;
-    world.last_ground_time = 0;
-    world.ground_time = 0;
-    world.jump_timer_flag = 0;
+    camera_follow_reset();
     if (!mat34_invert(world.camera_to_world, render.eye_matrix))
         world.camera_to_world = mat34_identity;
     render.camera_to_world = world.camera_to_world;
@@ -69,6 +57,7 @@ void world_state_reset()
     list_free(&world.objects);
     list_free(&world.edit_objects);
     world = world_record{};
+    camera_follow_reset();
     level_state = level_record{};
     active_objects = active_objects_record{};
     flag_zone_reset();

@@ -54,7 +54,7 @@ protected:
         raster_state_reset();
         raster.frame_counter = 1;
         world_reset();
-        world.camera_snap = 0;
+        camera_follow_state.camera_snap = 0;
     }
 
     void TearDown() override
@@ -105,13 +105,13 @@ TEST_F(camera, the_look_lock_holds_the_pitch_until_space)
     float held = pitch();
     press(ACTION_LOCK_VIEW, true);
     camera_follow(DT);
-    EXPECT_EQ(world.look_lock, 1);
+    EXPECT_EQ(camera_follow_state.look_lock, 1);
     press(ACTION_LOCK_VIEW, false);
     run(0.3f);
     EXPECT_NEAR(pitch(), held, 1e-5);
     press(ACTION_KICK, true);
     camera_follow(DT);
-    EXPECT_EQ(world.look_lock, 0);
+    EXPECT_EQ(camera_follow_state.look_lock, 0);
 }
 
 TEST_F(camera, a_long_fall_looks_down)
@@ -119,12 +119,12 @@ TEST_F(camera, a_long_fall_looks_down)
     phys_.velocity = {0, -1, 0};
     phys_.flags = GRAVITY_AFFECTED;
     run(0.7f);
-    EXPECT_EQ(world.fall_look, 0);
+    EXPECT_EQ(camera_follow_state.fall_look, 0);
     EXPECT_NEAR(pitch(), 0, 1e-6);
     run(0.1f);
-    EXPECT_EQ(world.fall_look, 1);
+    EXPECT_EQ(camera_follow_state.fall_look, 1);
     EXPECT_LT(pitch(), -0.2f);
-    EXPECT_NEAR(world.air_time, 0.8f, 0.02f);
+    EXPECT_NEAR(camera_follow_state.air_time, 0.8f, 0.02f);
 }
 
 TEST_F(camera, turning_tilts_the_view_more_under_water)
@@ -169,10 +169,10 @@ TEST_F(camera, the_view_turns_at_its_rate_and_snaps_after_a_reset)
     int turning_steps = 0;
     for (int i = 0; i < 60; ++i) {
         camera_follow(DT);
-        turning_steps += world.view_turning;
+        turning_steps += camera_follow_state.view_turning;
     }
     EXPECT_NEAR(turning_steps, 50, 1);
-    EXPECT_EQ(world.view_turning, 0);
+    EXPECT_EQ(camera_follow_state.view_turning, 0);
     // The eye stays at the eye position while the view turns.
     vec3 eye_in_view;
     mat34_transform_point(eye_in_view, render.camera.eye, render.eye_matrix);
@@ -188,8 +188,8 @@ TEST_F(camera, the_view_turns_at_its_rate_and_snaps_after_a_reset)
     camera_follow(DT);
     mat34_rotate_vector(forward, {0, 0, 1}, render.camera_to_world);
     EXPECT_NEAR(forward.z, -1, 1e-3);
-    EXPECT_EQ(world.view_turning, 0);
-    EXPECT_EQ(world.camera_snap, 0);
+    EXPECT_EQ(camera_follow_state.view_turning, 0);
+    EXPECT_EQ(camera_follow_state.camera_snap, 0);
 }
 
 TEST_F(camera, water_widens_the_field_of_view_and_a_stun_swings_it)

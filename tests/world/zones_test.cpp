@@ -434,10 +434,10 @@ TEST_F(zones, up_from_surface_turns_a_character_towards_its_motion)
     frame.up_fun = nullptr;
     player_->phys.orient = &frame;
     player_->phys.velocity = {2, 0, 0};  // a quarter turn from its facing (-z)
-    world.view_turn_rate = 6.2831855f;
+    camera_follow_state.view_turn_rate = 6.2831855f;
     render.camera.angles.x = 0.4f;
     step(zone, player_, OUT, IN);
-    EXPECT_NEAR(world.view_turn_rate, 1.88496f, 1e-5f);
+    EXPECT_NEAR(camera_follow_state.view_turn_rate, 1.88496f, 1e-5f);
     EXPECT_NEAR(frame.yaw.value, 0.25f * 1.5707964f, 1e-5f);  // a quarter of the turn
     EXPECT_FLOAT_EQ(render.camera.angles.x, 0.0f);
     player_->phys.velocity = {0.5f, 0, 0};  // too slow to turn
@@ -448,7 +448,7 @@ TEST_F(zones, up_from_surface_turns_a_character_towards_its_motion)
     player_->phys.orient = &frame;
     step(zone, player_, IN, OUT);
     EXPECT_EQ(frame.up_fun, up_fun_gravity);
-    EXPECT_FLOAT_EQ(world.view_turn_rate, 6.2831855f);
+    EXPECT_FLOAT_EQ(camera_follow_state.view_turn_rate, 6.2831855f);
 }
 
 }  // namespace

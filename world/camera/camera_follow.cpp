@@ -18,6 +18,7 @@
 #include "world/world.h"
 
 camera_hooks_record camera_hooks;
+camera_follow_record camera_follow_state;
 
 namespace {
 
@@ -44,37 +45,38 @@ float target_pitch(const camera_player_state& p, float old_pitch, bool on_ground
         return -HALF_PI;
     if (std::fabs(o->pitch.value) >= 0.001f)
         return o->pitch.value;
-    if (world.look_lock)
+    if (camera_follow_state.look_lock)
         return old_pitch;
     if (vlength_sq(f->velocity) == 0)
         return 0;
     if (on_rope) {
         float d = vdot(f->velocity, f->rope->axis);
         if (d > 0.5f) {
-            world.rope_down_time = 0;
-            world.rope_up_time += dt;
-            if (world.rope_up_time >= ROPE_LOOK_TIME || !world.was_on_rope) {
-                world.rope_up_time = ROPE_LOOK_TIME;
+            camera_follow_state.rope_down_time = 0;
+            camera_follow_state.rope_up_time += dt;
+            if (camera_follow_state.rope_up_time >= ROPE_LOOK_TIME || !camera_follow_state.was_on_rope) {
+                camera_follow_state.rope_up_time = ROPE_LOOK_TIME;
                 return std::fabs(p.rope_turn) < 0.04f ? HALF_PI : 0.0f;
             }
             return 0;
         }
         if (d < -0.5f) {
-            world.rope_up_time = 0;
-            world.rope_down_time += dt;
-            if (world.rope_down_time > ROPE_LOOK_TIME || !world.was_on_rope) {
-                world.rope_down_time = ROPE_LOOK_TIME;
+            camera_follow_state.rope_up_time = 0;
+            camera_follow_state.rope_down_time += dt;
+            if (camera_follow_state.rope_down_time > ROPE_LOOK_TIME || !camera_follow_state.was_on_rope) {
+                camera_follow_state.rope_down_time = ROPE_LOOK_TIME;
                 return std::fabs(p.rope_turn) < 0.04f ? -HALF_PI : 0.0f;
             }
             return 0;
         }
-        world.rope_up_time = 0;
-        world.rope_down_time = 0;
+        camera_follow_state.rope_up_time = 0;
+        camera_follow_state.rope_down_time = 0;
         return 0;
     }
     if (p.motion_mode == MODE_GROUND && on_ground)
         return 0;
-    if (p.motion_mode == MODE_GROUND && (f->flags & GRAVITY_AFFECTED) && world.air_time > FALL_LOOK_TIME)
+    if (p.motion_mode == MODE_GROUND && (f->flags & GRAVITY_AFFECTED) &&
+        camera_follow_state.air_time > FALL_LOOK_TIME)
         return p.move_phase != 0 && p.move_kind == 2 ? 0.0f : -HALF_PI;
     return 0;
 }
@@ -89,10 +91,10 @@ void flip_depth(mat34& m)
 // no more than the turn rate.
 void turn_view(const mat34& target, const vec3& eye, float dt)
 {
-    if (raster.frame_counter == 0 || world.camera_snap) {
+    if (raster.frame_counter == 0 || camera_follow_state.camera_snap) {
         render.eye_matrix = target;
-        world.camera_snap = 0;
-        world.view_turning = 0;
+        camera_follow_state.camera_snap = 0;
+        camera_follow_state.view_turning = 0;
         return;
     }
     mat34 back = mat34_identity;
@@ -106,7 +108,8 @@ void turn_view(const mat34& target, const vec3& eye, float dt)
     flip_depth(from);
     flip_depth(to);
     mat34 out = to;
-    world.view_turning = mat34_turn_towards(out, from, to, world.view_turn_rate * dt);
+    camera_follow_state.view_turning =
+        mat34_turn_towards(out, from, to, camera_follow_state.view_turn_rate * dt);
     flip_depth(out);
     mat34 r = out;
     r.m[3][0] = r.m[3][1] = r.m[3][2] = 0;
@@ -120,6 +123,8 @@ void turn_view(const mat34& target, const vec3& eye, float dt)
 
 }  // namespace
 
+void camera_follow_reset() { camera_follow_state = camera_follow_record{}; }
+
 void camera_follow(float dt)
 {
     camera_player_state p{};
@@ -127,9 +132,9 @@ void camera_follow(float dt)
         return;
     phys_object* f = p.phys;
     const orient_frame* o = p.orient;
-    world.camera_anchor = p.movement;
+    camera_follow_state.camera_anchor = p.movement;
     f->flags |= GRAVITY_AFFECTED | COLLIDE_WITH_ENV | COLLIDE_WITH_OBJ;
-    world.fall_look = 0;
+    camera_follow_state.fall_look = 0;
 
     vec3 up;
     vec3 forward;
@@ -148,30 +153,30 @@ void camera_follow(float dt)
     bool on_rope = f->rope && p.motion_mode == MODE_ROPE_VERTICAL;
 
     int lock_key = input_action_down(ACTION_LOCK_VIEW);
-    if (lock_key && !world.prev_look_lock_key)
-        world.look_lock = !world.look_lock;
-    world.prev_look_lock_key = lock_key;
+    if (lock_key && !camera_follow_state.prev_look_lock_key)
+        camera_follow_state.look_lock = !camera_follow_state.look_lock;
+    camera_follow_state.prev_look_lock_key = lock_key;
     if (p.motion_mode != MODE_GROUND)
-        world.look_lock = 0;
+        camera_follow_state.look_lock = 0;
     if (input_action_down(ACTION_KICK) || input_action_down(ACTION_PUNCH))
-        world.look_lock = 0;
+        camera_follow_state.look_lock = 0;
 
     if (on_ground || (p.motion_mode == MODE_GROUND && p.jump_timer > 0)) {
-        world.ground_time += dt;
-        world.air_time = 0;
+        camera_follow_state.ground_time += dt;
+        camera_follow_state.air_time = 0;
     } else {
-        world.air_time += dt;
-        if (world.ground_time > 0)
-            world.last_ground_time = world.ground_time;
-        world.ground_time = 0;
+        camera_follow_state.air_time += dt;
+        if (camera_follow_state.ground_time > 0)
+            camera_follow_state.last_ground_time = camera_follow_state.ground_time;
+        camera_follow_state.ground_time = 0;
     }
 
     float target = target_pitch(p, old_pitch, on_ground, on_rope, dt);
-    world.was_on_rope = on_rope;
-    world.jump_timer_flag = p.motion_mode == MODE_GROUND && p.jump_timer > 0;
+    camera_follow_state.was_on_rope = on_rope;
+    camera_follow_state.jump_timer_flag = p.motion_mode == MODE_GROUND && p.jump_timer > 0;
     if (p.motion_mode == MODE_GROUND && !on_ground && (f->flags & GRAVITY_AFFECTED) &&
-        world.air_time > FALL_LOOK_TIME)
-        world.fall_look = 1;
+        camera_follow_state.air_time > FALL_LOOK_TIME)
+        camera_follow_state.fall_look = 1;
 
     float diff = target - old_pitch;
     float step = diff;
@@ -218,7 +223,7 @@ void camera_follow(float dt)
     vec3 dir = vadd(vadd(vscale(c0, std::cos(pitch) * std::sin(yaw)), vscale(c1, std::sin(pitch))),
                     vscale(c2, -std::cos(pitch) * std::cos(yaw)));
     vec3_normalize(dir);
-    world.view_dir = dir;
+    camera_follow_state.view_dir = dir;
     if (render.default_light)
         render.default_light->world_direction = dir;
 

@@ -351,7 +351,10 @@ void pull_back(zone_object* zone, phys_object* phys, object_base*)
 }
 
 // UP_FROM_SURFACE_ZONE: characters face where they move.
-void slow_view(zone_object*, phys_object*, object_base*) { world.view_turn_rate = SLOW_VIEW_TURN_RATE; }
+void slow_view(zone_object*, phys_object*, object_base*)
+{
+    camera_follow_state.view_turn_rate = SLOW_VIEW_TURN_RATE;
+}
 
 void face_motion(zone_object*, phys_object* phys, object_base*)
 {
@@ -366,7 +369,7 @@ void restore_view(zone_object*, phys_object* phys, object_base*)
 {
     if (phys->orient)
         orient_set_up_fun(phys->orient, phys, up_fun_gravity);
-    world.view_turn_rate = TWO_PI;
+    camera_follow_state.view_turn_rate = TWO_PI;
 }
 
 // DAMAGE_ZONE: HEALTH_PENALTY per second.
