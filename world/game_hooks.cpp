@@ -1,3 +1,5 @@
+// The world's hooks into the characters and the shell: the defaults that
+// answer when nobody installed an entry, and the player queries through them.
 #include "world/game_hooks.h"
 
 #include "world/physics/controller_record.h"
