@@ -14,6 +14,7 @@
 #include "graphics/video/vidsys.h"
 #include "platform/common/actions.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/platform_ops.h"
 #include "platform/common/timer.h"
 #include "shell/audio.h"
 #include "shell/hud.h"
@@ -319,6 +320,8 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
     text_draw(nullptr, int(x * w), top, prompt, scale);
     vidsys_present(PRESENT_WHOLE_SCREEN);
     KeyboardClearHits();
+    // The prompt waits for keys as a menu does.
+    platform_menu_shown();
     std::string typed;
     for (;;) {
         UpdateKeyboard();

@@ -1,5 +1,6 @@
 # A headless run whose key script is over while the program waits for
 # keys ends with status 3, and leaves the text screen it showed last:
+# - the name prompt of a first start while the script waits for a level;
 # - vurda's QUIT, answered yes, then its exit text, which waits for a key;
 # - the shell's main menu while the script waits for a level that only
 #   the menu's keys could start ("wait level"): the run ends as when the
@@ -25,6 +26,21 @@ function(ends_waiting folder script)
   endif()
   set(err "${err}" PARENT_SCOPE)
 endfunction()
+
+# A first start asks for the player's name, which waits for keys as a
+# menu does: a script held for a level ends there as a finished one does,
+# and one held for a menu types the name there.
+set(folder ${WORK}/first_start)
+e2e_shipped_folder(${folder})
+ends_waiting(${folder} "wait level\n" ${VURDA} -S)
+if(NOT err MATCHES "the key script has ended \\(or none was given\\), and the program still waits for keys")
+  message(FATAL_ERROR "the run held at 'wait level' by the name prompt did not end as a finished script does:\n${err}")
+endif()
+ends_waiting(${folder} "wait menu\n300 tap B\n+100 tap O\n+100 tap B\n+100 tap Enter\n" ${VURDA} -S)
+file(READ ${folder}/player.lst players)
+if(NOT players MATCHES "^BOB")
+  message(FATAL_ERROR "the name typed at the prompt 'wait menu' held for is not listed:\n${players}")
+endif()
 
 # Esc skips the intro movie; at the name prompt of a first start Esc
 # takes the default player; in the main menu Esc asks QUIT, yes; the
