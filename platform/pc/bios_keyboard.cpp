@@ -83,12 +83,16 @@ std::uint8_t character_of(std::uint8_t code, std::uint8_t flags, bool extended)
     return c;
 }
 
-bool keys_may_come(const pc_machine& m)
+// No key is left to come: the keyboard holds none, and the host's input
+// has ended and its grace has passed (what the program shows meanwhile
+// is still shown), or holds at a wait line, which stays held: nothing is
+// shown while the program waits here.
+bool keys_never_come(const pc_machine& m)
 {
-    // A script held at a wait line stays held: nothing is shown while the
-    // program waits here.
-    return !(m.host->input_exhausted() || m.host->input_held()) || !m.keyboard.waiting.empty() ||
-           m.keyboard.output_full;
+    if (!m.keyboard.waiting.empty() || m.keyboard.output_full)
+        return false;
+    return m.host->input_held() ||
+           (m.host->input_exhausted() && m.host_base_ns + m.time_ns >= m.host->input_deadline_ns());
 }
 
 }  // namespace
@@ -135,7 +139,7 @@ void pc_bios_keyboard_service(pc_machine& m, pc_real_mode_regs& regs)
             // (0), and the program sees the request itself.
             if (m.host->quit_requested())
                 break;
-            if (!keys_may_come(m)) {
+            if (keys_never_come(m)) {
                 std::fprintf(stderr, "PC: the program waits for a key, and no key is left to come\n");
                 pc_machine_exit(3);
             }

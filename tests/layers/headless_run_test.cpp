@@ -346,6 +346,50 @@ TEST(headless_keys, a_run_that_waits_in_vain_keeps_the_text_screen_it_shows)
     }
 }
 
+namespace {
+
+// A timer handler that writes "LATE" on the text screen half a second in,
+// and ends with status 0 a wait still going on after 10 s.
+void show_late_words()
+{
+    if (pc_time_ns() > 10'000'000'000u)
+        std::exit(0);
+    if (pc_time_ns() > 500'000'000u) {
+        std::uint8_t* cell = pc_linear_ptr(0xB8000, 2 * 80);
+        for (char letter : std::string("LATE")) {
+            *cell = static_cast<std::uint8_t>(letter);
+            cell += 2;
+        }
+    }
+    outp(0x20, 0x20);
+}
+
+}  // namespace
+
+// A blocking key read after the script's last key waits out the grace
+// before the run ends: what the program shows meanwhile is still shown.
+TEST(headless_keys, a_bios_read_after_the_last_key_waits_out_the_grace)
+{
+    std::filesystem::remove("late_text.txt");
+    EXPECT_EXIT(
+        {
+            host_headless_options options;
+            options.virtual_clock = true;
+            options.key_script = "50 tap A\n";
+            options.keys_grace_ns = 1'000'000'000;
+            options.text_screen_path = "late_text.txt";
+            pc_machine_config config;
+            config.host = host_create_headless(options);
+            pc_machine_init(config);
+            pc_set_vector(8, show_late_words);
+            wait_in_a_bios_read();
+            wait_in_a_bios_read();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "no key is left to come");
+    EXPECT_EQ(read_file("late_text.txt").substr(0, 5), "LATE\n");
+}
+
 // A script held at a wait line while the program shows the other kind of
 // screen and waits for keys ends as a finished script does: after the
 // grace, with the same message. Until then, as while a level loads, the

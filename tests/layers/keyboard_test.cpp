@@ -91,7 +91,8 @@ TEST_F(keyboard_test, next_byte_waits_for_the_acknowledge_enabled_interrupts_and
 
 TEST_F(keyboard_test, bios_keyboard_buffer_gives_characters_and_extended_keys)
 {
-    start(pc_card_default(), "5 tap A\n6 down LShift\n7 tap B\n8 up LShift\n9 tap Left\n10 tap Left\n");
+    start(pc_card_default(), "5 tap A\n6 down LShift\n7 tap B\n8 up LShift\n9 tap Left\n10 tap Left\n", {},
+          1'000'000'000);
     pc_real_mode_regs regs;
     regs.eax = 0x0100;
     ASSERT_TRUE(pc_dpmi_real_mode_interrupt(0x16, regs));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/pc/dpmi.h"
@@ -14,13 +15,16 @@
 
 class pc_test : public ::testing::Test {
 protected:
+    // `keys_grace_ns`: how long a program may wait for keys after the
+    // script's last event (by default for ever).
     void start(const pc_card_config& card = pc_card_default(), const std::string& key_script = "",
-               host_joystick joystick = {})
+               host_joystick joystick = {}, std::uint64_t keys_grace_ns = UINT64_MAX)
     {
         host_headless_options options;
         options.virtual_clock = true;
         options.key_script = key_script;
         options.joystick = joystick;
+        options.keys_grace_ns = keys_grace_ns;
         pc_machine_config config;
         config.card = card;
         config.host = host_create_headless(options);
