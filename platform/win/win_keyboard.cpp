@@ -84,6 +84,9 @@ void InitKeyboard()
 {
     key_state_clear();
     InitDirectInput();
+    // A playback's keys come from its recording: a headless run without a
+    // key script goes on until the playback ends.
+    keydev_set_replay_query([] { return platform_common.record_mode == RECORD_PLAYBACK; });
 }
 
 void DeinitKeyboard()
@@ -96,6 +99,7 @@ void DeinitKeyboard()
     }
     acquired = 0;
     if (input) {
+        keydev_set_replay_query(nullptr);
         keydev_release(input);
         input = nullptr;
     }

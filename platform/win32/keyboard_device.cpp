@@ -199,6 +199,8 @@ int32_t keydev_get_data(keydev_device* device, uint32_t item_size, keydev_item* 
     if (!device || item_size != sizeof(keydev_item) || (wanted > 0 && !items))
         return KEYDEV_ERR_INVALID_PARAMS;
     win32_poll();
+    if (device->acquired)
+        win32_end_if_keys_never_come();
     if (device->input_lost) {
         device->input_lost = false;
         return KEYDEV_ERR_INPUT_LOST;

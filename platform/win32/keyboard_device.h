@@ -92,9 +92,16 @@ int32_t keydev_set_buffer_size(keydev_device* device, uint32_t items);
 int32_t keydev_acquire(keydev_device* device);
 int32_t keydev_unacquire(keydev_device* device);
 // Moves up to *count items from the buffer into items (oldest first);
-// *count becomes the number moved.
+// *count becomes the number moved. A program that reads its device waits
+// for keys: when the headless host's input has ended and its grace has
+// passed with nothing left in the buffer, the run ends there (status 3).
 int32_t keydev_get_data(keydev_device* device, uint32_t item_size, keydev_item* items, uint32_t* count,
                         uint32_t flags);
+// The program's answer to whether its keys come from a recording it plays
+// back (null: never). While they do, a headless run whose key script has
+// ended goes on; once they stop, the run has its grace again before it
+// ends as one that waits for keys in vain.
+void keydev_set_replay_query(bool (*replaying)());
 
 // ---- Switches for tests ----------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The system record, host events, the clock, the last error and the
 // switched failures.
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/win32/win32_state.h"
 
@@ -68,6 +69,18 @@ bool win32_shutdown()
     const bool finished = the_system->host->finish();
     the_system.reset();
     return finished;
+}
+
+void win32_exit(int status)
+{
+    if (the_system) {
+        if (the_system->display)
+            surf_present(*the_system->display);
+        if (!the_system->host->finish() && status == 0)
+            status = 1;
+    }
+    std::fflush(nullptr);
+    std::exit(status);
 }
 
 bool win32_running() { return the_system != nullptr; }

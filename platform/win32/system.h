@@ -36,6 +36,11 @@ void win32_init(const win32_config& config);
 // Closes the host (saving what the environment asked for); false when an
 // output of the host could not be written. Later calls return true.
 bool win32_shutdown();
+// Ends the process with `status` from wherever the program stands (the
+// system is not torn down): the front surface as it is now is shown, and
+// the host writes what the run leaves behind (screenshot, sound file), as
+// a shutdown would.
+[[noreturn]] void win32_exit(int status);
 bool win32_running();
 host_backend& win32_host();
 

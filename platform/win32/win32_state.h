@@ -147,6 +147,12 @@ struct win32_system {
     // Keyboard devices.
     std::vector<keydev_instance> attached_devices;
     std::vector<std::unique_ptr<keydev_input>> inputs;
+
+    // Keys waited for in vain: the program's replay query, and where its
+    // last playback ended (host time; 0: none has).
+    bool (*keys_replaying)() = nullptr;
+    bool was_replaying = false;
+    uint64_t replay_end_ns = 0;
 };
 
 // The system, started on first use.
@@ -157,6 +163,11 @@ intptr_t win32_call_proc(win32_window* window, uint32_t id, uintptr_t wparam, in
 // A key transition from the host: to the acquired keyboard devices, and
 // as key messages to the foreground window.
 void keydev_receive(int code, bool pressed, uint32_t time_ms);
+// A program that waits for keys (it reads its keyboard device, or waits
+// for messages): once the headless host's input has ended (or holds at a
+// wait the program's screen cannot end), nothing waits in a device's
+// buffer and the grace has passed, the run ends with status 3.
+void win32_end_if_keys_never_come();
 // Focus changes seen by the devices and the display.
 void keydev_focus_lost();
 void surf_focus_lost();

@@ -129,21 +129,7 @@ void win32_wait_message()
         win32_poll();
         if (!s.queue.empty() || s.quit_posted)
             return;
-        // A headless run whose key script has ended, or holds at a wait
-        // the program's screen cannot end, waits in vain: it ends as if
-        // the user had closed the window.
-        host_backend& host = *s.host;
-        if ((host.input_exhausted() || host.input_held()) && host.now_ns() >= host.input_deadline_ns() &&
-            !s.close_sent) {
-            s.close_sent = true;
-            for (auto& window : s.windows)
-                if (alive(window.get())) {
-                    s.queue.push_back({window.get(), MSG_CLOSE, 0, 0});
-                    return;
-                }
-            win32_post_quit_message(0);
-            return;
-        }
+        win32_end_if_keys_never_come();
         if (s.idle_hook)
             s.idle_hook();
         win32_sleep(WAIT_STEP_MS);

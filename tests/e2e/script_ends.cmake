@@ -1,19 +1,22 @@
 # A headless run whose key script is over while the program waits for
 # keys ends with status 3, and leaves the text screen it showed last:
-# - the name prompt of a first start while the script waits for a level;
+# - the name prompt of a first start while the script waits for a level,
+#   then the main menu after a name typed at it, in vurda and winvurda;
 # - vurda's QUIT, answered yes, then its exit text, which waits for a key;
 # - the shell's main menu while the script waits for a level that only
 #   the menu's keys could start ("wait level"): the run ends as when the
 #   script has ended;
 # - vconfig at its main menu.
 # On the virtual clock, in copies of the data as it ships.
-# cmake -DVURDA=<program> -DVCONFIG=<program> -DDATA=<data directory>
-#       -DWORK=<scratch> -DEXIT_TEXT=<its source> -P script_ends.cmake
+# cmake -DVURDA=<program> [-DWINVURDA=<program>] -DVCONFIG=<program>
+#       -DDATA=<data directory> -DWORK=<scratch> -DEXIT_TEXT=<its source>
+#       -P script_ends.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 
-# ends_waiting(FOLDER SCRIPT COMMAND...): runs the command headless there
-# with the key script's text and its text screen kept in FOLDER/text.txt;
-# it must end with status 3 and say why. Sets `err` in the caller.
+# ends_waiting(FOLDER SCRIPT [VARIABLE=VALUE...] COMMAND...): runs the
+# command headless there (with the variables set) with the key script's
+# text and its text screen kept in FOLDER/text.txt; it must end with
+# status 3 and say why. Sets `err` in the caller.
 function(ends_waiting folder script)
   file(WRITE ${folder}/keys.txt "${script}")
   file(REMOVE ${folder}/text.txt)
@@ -21,7 +24,7 @@ function(ends_waiting folder script)
       VURDA_KEYS=${folder}/keys.txt VURDA_TEXT_SCREEN=${folder}/text.txt ${ARGN}
     WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 100
     OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 3 OR NOT err MATCHES "PC: the (key script has ended|program waits for a key)")
+  if(NOT status EQUAL 3 OR NOT err MATCHES "(PC|Windows): the (key script has ended|program waits for a key)")
     message(FATAL_ERROR "${ARGN} with the script\n${script}\nended with ${status}\n${err}")
   endif()
   set(err "${err}" PARENT_SCOPE)
@@ -29,18 +32,26 @@ endfunction()
 
 # A first start asks for the player's name, which waits for keys as a
 # menu does: a script held for a level ends there as a finished one does,
-# and one held for a menu types the name there.
-set(folder ${WORK}/first_start)
-e2e_shipped_folder(${folder})
-ends_waiting(${folder} "wait level\n" ${VURDA} -S)
-if(NOT err MATCHES "the key script has ended \\(or none was given\\), and the program still waits for keys")
-  message(FATAL_ERROR "the run held at 'wait level' by the name prompt did not end as a finished script does:\n${err}")
-endif()
-ends_waiting(${folder} "wait menu\n300 tap B\n+100 tap O\n+100 tap B\n+100 tap Enter\n" ${VURDA} -S)
-file(READ ${folder}/player.lst players)
-if(NOT players MATCHES "^BOB")
-  message(FATAL_ERROR "the name typed at the prompt 'wait menu' held for is not listed:\n${players}")
-endif()
+# and one held for a menu types the name there; the main menu then waits
+# in vain. Both games end so, and keep their last picture.
+foreach(program ${VURDA} ${WINVURDA})
+  get_filename_component(name ${program} NAME)
+  set(folder ${WORK}/first_start_${name})
+  e2e_shipped_folder(${folder})
+  ends_waiting(${folder} "wait level\n" VURDA_SCREENSHOT=${folder}/prompt.png ${program} -S)
+  if(NOT err MATCHES "the key script has ended \\(or none was given\\), and the program still waits for keys")
+    message(FATAL_ERROR "${name} held at 'wait level' by the name prompt did not end as a finished script does:\n${err}")
+  endif()
+  ends_waiting(${folder} "wait menu\n300 tap B\n+100 tap O\n+100 tap B\n+100 tap Enter\n"
+    VURDA_SCREENSHOT=${folder}/menu.png ${program} -S)
+  file(READ ${folder}/player.lst players)
+  if(NOT players MATCHES "^BOB")
+    message(FATAL_ERROR "${name}: the name typed at the prompt 'wait menu' held for is not listed:\n${players}")
+  endif()
+  if(NOT EXISTS ${folder}/prompt.png OR NOT EXISTS ${folder}/menu.png)
+    message(FATAL_ERROR "${name} kept no screenshot of a run that waited in vain")
+  endif()
+endforeach()
 
 # Esc skips the intro movie; at the name prompt of a first start Esc
 # takes the default player; in the main menu Esc asks QUIT, yes; the

@@ -1,6 +1,7 @@
 // Key transitions from the host through the buffered keyboard device into
 // key_state_table: batches, overflow, a lost device, the focus, the set-up
 // failures and the recorded "UK" batches.
+#include <cstdlib>
 #include <vector>
 
 #include "platform/common/common_state.h"
@@ -9,6 +10,7 @@
 #include "platform/win/win_entry.h"
 #include "platform/win/win_keyboard.h"
 #include "platform/win32/system.h"
+#include "platform/win32/window.h"
 #include "tests/win/win_fixture.h"
 
 namespace {
@@ -106,6 +108,75 @@ TEST_F(KeyboardTest, PlaybackKeepsKeyStatesOnActivation)
     ReacquireKeyboard();
     platform_common.record_mode = RECORD_NONE;
     EXPECT_TRUE(KeyIsDown(0x11));
+}
+
+// A headless run whose key script ends at 100 ms, with a grace of 1 s.
+class KeysInVainTest : public KeyboardTest {
+protected:
+    win_options options() const override
+    {
+        win_options o;
+        o.key_script = "100 tap A\n";
+        o.keys_grace_ns = 1'000'000'000;
+        return o;
+    }
+};
+
+// The game's frames for `ms` of host time: each reads the keyboard.
+void play_frames_for_ms(int ms)
+{
+    for (int t = 0; t < ms; t += 10) {
+        UpdateKeyboard();
+        win32_sleep(10);
+    }
+}
+
+// The program paused: it takes the messages there are, then waits for more.
+void wait_for_messages()
+{
+    win32_message message;
+    while (win32_peek_message(&message, true)) {
+    }
+    win32_wait_message();
+}
+
+TEST_F(KeysInVainTest, AProgramWaitingForKeysAfterTheScriptEndsIsStopped)
+{
+    const struct {
+        const char* name;
+        void (*wait)();
+    } cases[] = {{"frames", [] { play_frames_for_ms(5000); }}, {"paused", wait_for_messages}};
+    // Within the grace the game plays on.
+    play_frames_for_ms(1050);
+    for (const auto& c : cases)
+        EXPECT_EXIT(
+            {
+                c.wait();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(3),
+            "Windows: the key script has ended \\(or none was given\\), and the program still waits for keys")
+            << c.name;
+}
+
+TEST_F(KeysInVainTest, APlaybackRunsOnAndHasItsGraceAfterIt)
+{
+    temp_directory directory;
+    RecordInit("keys.rec");
+    for (int frame = 0; frame < 500; ++frame)
+        UpdateKeyboard();
+    RecordPlaybackDeinit();
+    // The playback lasts 5 s, far past the script's end and its grace.
+    PlaybackInit("keys.rec");
+    play_frames_for_ms(4990);
+    RecordPlaybackDeinit();
+    play_frames_for_ms(900);
+    EXPECT_EXIT(
+        {
+            play_frames_for_ms(5000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "the key script has ended");
 }
 
 TEST_F(KeyboardTest, AnotherWindowKeepingTheForegroundEndsTheStart)

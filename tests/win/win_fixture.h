@@ -16,6 +16,9 @@
 
 struct win_options {
     std::string key_script;
+    // How long the program may wait for keys after the script's last
+    // event (by default for ever).
+    std::uint64_t keys_grace_ns = UINT64_MAX;
     std::string serial_path;
     bool create_window = true;
 };
