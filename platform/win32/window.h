@@ -92,7 +92,8 @@ bool win32_set_foreground_window(win32_window* window);
 
 // Takes the next message (removing it when asked); false when none waits.
 bool win32_peek_message(win32_message* message, bool remove);
-// Waits until a message is queued.
+// Waits until a message is queued. A program waiting here waits for
+// keys: a headless run whose keys never come ends (status 3).
 void win32_wait_message();
 // Key messages become system commands where the keys ask for one.
 void win32_translate_message(const win32_message* message);
