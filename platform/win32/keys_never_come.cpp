@@ -35,7 +35,8 @@ void win32_end_if_keys_never_come()
     // After a playback, the grace counts again from its end.
     if (s.replay_end_ns != 0 && now - s.replay_end_ns < host.keys_grace_ns())
         return;
-    std::fprintf(stderr,
-                 "Windows: the key script has ended (or none was given), and the program still waits for keys\n");
+    std::fprintf(
+        stderr,
+        "Windows: the key script has ended (or none was given), and the program still waits for keys\n");
     win32_exit(3);
 }
