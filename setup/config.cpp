@@ -1,3 +1,5 @@
+// Reading and writing vurda.cfg: the R and L lines the setup owns, the
+// other lines kept in their order, the new file written under a temporary name.
 #include "setup/config.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The sound drivers found in the current folder, the driver list file that
+// describes them, their default I/O settings and the BLASTER variable.
 #include "setup/drivers.h"
 
 #include <strings.h>

@@ -1,3 +1,5 @@
+// The text screen: cells, boxed windows, formatted output, the cursor, the
+// saved pages, the status line's clock, the keyboard and the machine's clock.
 #include "setup/screen.h"
 
 #include <array>

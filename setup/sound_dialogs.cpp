@@ -1,3 +1,5 @@
+// The Audio Configuration dialogs: the sound menu, the driver list, the
+// detection and manual settings of a driver, and the DIG.INI and MDI.INI files.
 #include "setup/sound_dialogs.h"
 
 #include <strings.h>

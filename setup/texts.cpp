@@ -1,3 +1,5 @@
+// The setup's screen texts by number, English and German, and their
+// conversion to code page 437.
 #include "setup/texts.h"
 
 #include <array>

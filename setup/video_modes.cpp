@@ -1,3 +1,5 @@
+// The video modes the VESA BIOS offers and the VGA mode, the sorted list
+// of them and the dialog that chooses the game's mode.
 #include "setup/video_modes.h"
 
 #include <cstdio>
