@@ -13,15 +13,12 @@
 #include "platform/pc/machine.h"
 
 screen_state screen;
-void (*screen_key_wait_hook)() = nullptr;
+screen_test_hooks screen_hooks;
 
 namespace {
 
 constexpr int BACKGROUND_CHARACTER = 0xB0;
 constexpr int BACKGROUND_ATTRIBUTE = 0x78;
-
-// A test's fixed calendar time (screen_set_time_source); null: the default.
-std::time_t (*time_source)() = nullptr;
 
 std::uint8_t* cells() { return pc_linear_ptr(screen.base, SCREEN_BYTES); }
 
@@ -425,11 +422,9 @@ void screen_restore(int slot)
     cursor_set(p.column, p.row);
 }
 
-void screen_set_time_source(std::time_t (*source)()) { time_source = source; }
-
 void status_clock_update()
 {
-    const std::time_t now = time_source ? time_source() : default_time();
+    const std::time_t now = screen_hooks.time_source ? screen_hooks.time_source() : default_time();
     if (now == screen.last_clock_time)
         return;
     screen.last_clock_time = now;
@@ -510,8 +505,8 @@ void keys_discard()
 
 int wait_key_or_mouse()
 {
-    if (screen_key_wait_hook)
-        screen_key_wait_hook();
+    if (screen_hooks.key_wait)
+        screen_hooks.key_wait();
     while (!key_waiting()) {
         status_clock_update();
         // A script that has ended, or holds at a wait line (this screen

@@ -127,10 +127,8 @@ void cursor_hide();
 void screen_save(int slot);
 void screen_restore(int slot);
 
+// Shows the calendar time (screen_hooks.time_source) on the status line.
 void status_clock_update();
-// The calendar time the clock shows; the default counts from the wall
-// clock at screen_init on the machine's clock. Tests give a fixed one.
-void screen_set_time_source(std::time_t (*source)());
 
 // --- keyboard (the run-time library's console keys) ---
 // Thrown by the key reads when the user closes the window or the program
@@ -143,8 +141,16 @@ int key_read();
 void key_unread(int key);
 void keys_discard();
 int wait_key_or_mouse();
-// Test hook: called each time the program starts waiting for a key.
-extern void (*screen_key_wait_hook)();
+
+// Seams for tests; the program leaves both empty.
+struct screen_test_hooks {
+    // Called each time the program starts waiting for a key; null: nothing.
+    void (*key_wait)() = nullptr;
+    // The calendar time the clock shows; null: the wall clock at
+    // screen_init, advanced by the machine's clock.
+    std::time_t (*time_source)() = nullptr;
+};
+extern screen_test_hooks screen_hooks;
 
 // --- the kit's clock, on the machine's time ---
 // Ticks of 1/60 s.

@@ -19,7 +19,7 @@ void keep_report_screen() { report_screen = screen_text(); }
 
 class SetupAudioReport : public ::testing::Test {
 protected:
-    void TearDown() override { screen_key_wait_hook = nullptr; }
+    void TearDown() override { screen_hooks.key_wait = nullptr; }
     temp_directory folder;
 };
 
@@ -72,7 +72,7 @@ TEST_F(SetupAudioReport, ReportComesFromMssw95BesideTheProgramOrInTheCurrentFold
         }
         setup.program_path = row.program_path;
         report_screen.clear();
-        screen_key_wait_hook = keep_report_screen;
+        screen_hooks.key_wait = keep_report_screen;
         win95_view();
         EXPECT_NE(report_screen.find(row.shown), std::string::npos) << report_screen;
         setup_stop();

@@ -33,7 +33,7 @@ protected:
     {
         ::unsetenv("BLASTER");
         setup_before_exit_hook = nullptr;
-        screen_key_wait_hook = nullptr;
+        screen_hooks.key_wait = nullptr;
         setup_machine_stop();
     }
     int run(const std::string& keys, bool windows95_box = false)
@@ -44,7 +44,7 @@ protected:
         char* argv[] = {name, nullptr};
         final_screen.clear();
         setup_before_exit_hook = keep_final_screen;
-        screen_key_wait_hook = keep_wait_screen;
+        screen_hooks.key_wait = keep_wait_screen;
         return setup_main(1, argv);
     }
     temp_directory folder;

@@ -264,13 +264,13 @@ TEST_F(SetupKeys, ErrorBoxStandsAwayFromTheCursor)
     struct row {
         int kind, cursor_row, box_top;
     } rows[] = {{SETUP_ERROR_BOTH_EMPTY, 20, 2}, {SETUP_ERROR_SAVE, 5, 18}, {SETUP_ERROR_HARDWARE, 5, 9}};
-    screen_key_wait_hook = note_box_top;
+    screen_hooks.key_wait = note_box_top;
     for (const row& r : rows) {
         cursor_set(0, r.cursor_row);
         box_top_seen = -1;
         setup_error_box(r.kind);
         EXPECT_EQ(box_top_seen, r.box_top) << r.kind;
     }
-    screen_key_wait_hook = nullptr;
+    screen_hooks.key_wait = nullptr;
     EXPECT_EQ(screen.window_stack.size(), 0u);
 }

@@ -108,7 +108,7 @@ TEST_F(SetupScreen, ClockChangesOncePerSecondAndBlinksItsColon)
 TEST_F(SetupScreen, ClockDateIsTheRunTimeLibrarysTextWithASpacePaddedDay)
 {
     // 1'796'457'600 s is Sat Dec 5 08:00:00 2026 UTC.
-    screen_set_time_source([] { return std::time_t{1'796'457'600}; });
+    screen_hooks.time_source = [] { return std::time_t{1'796'457'600}; };
     status_clock_update();
     EXPECT_EQ(screen_row(0).substr(62, 17), "Sat Dec  5\xB0\xB0"
                                             "08:00");

@@ -41,7 +41,7 @@ void setup_machine_start(const setup_machine_options& options)
     ASSERT_TRUE(config.host) << "key script";
     pc_machine_init(config);
     sound_kit_bind_host(&pc_host());
-    screen_set_time_source(fixed_day);
+    screen_hooks.time_source = fixed_day;
     setup_reset();
 }
 
@@ -49,7 +49,7 @@ void setup_machine_stop()
 {
     AIL_shutdown();
     sound_kit_bind_host(nullptr);
-    screen_set_time_source(nullptr);
+    screen_hooks.time_source = nullptr;
     pc_machine_shutdown();
 }
 
