@@ -38,6 +38,13 @@ private:
     bool running = false;
 };
 
+// A key script and the text it leaves.
+struct key_case {
+    const char* name;
+    const char* script;
+    const char* text;
+};
+
 }  // namespace
 
 TEST_F(SetupForm, MainMenuLayout)
@@ -187,6 +194,57 @@ TEST_F(SetupKeys, TypingRulesOfTextFields)
     EXPECT_EQ(form_run_to_end(), 0);
     EXPECT_STREQ(value, "9B23");
     EXPECT_FALSE(forms.insert_mode);
+}
+
+TEST_F(SetupKeys, CursorKeysOfTextFields)
+{
+    const key_case cases[] = {
+        {"left and right at the field's ends keep the focus",
+         "tap A\ntap Left\ntap Left\ntap B\ntap End\ntap Right\ntap C", "ba c"},
+        {"del takes the character under the cursor", "tap A\ntap B\ntap C\ntap Home\ntap Right\ntap Del",
+         "ac"},
+        {"backspace in insert mode pulls the rest left", "tap A\ntap B\ntap C\ntap Left\ntap Backspace",
+         "ac"},
+        {"backspace after alt-i blanks the character",
+         "tap A\ntap B\ntap C\ntap Left\ndown LAlt\ntap I\nup LAlt\ntap Backspace", "a c"},
+        {"backspace on a filled last cell blanks it", "tap A\ntap B\ntap C\ntap D\ntap Backspace\ntap E",
+         "abce"},
+    };
+    for (const key_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys(std::string(c.script) + "\ntap Tab\ntap Enter");
+        char value[5] = "";
+        form.fields[1].text = value;
+        form_layout(-1, 5, "[LJ][FD01]`Port: [CH04]____\n[LJ][FD02][BT04] `OK", 3);
+        form.focus = 1;
+        EXPECT_EQ(form_run_to_end(), 0);
+        EXPECT_STREQ(value, c.text);
+        form.fields[1].text = nullptr;
+    }
+}
+
+TEST_F(SetupKeys, KeysOfTheEditArea)
+{
+    // A two-row area six cells wide; Esc moves to field 2, the escape
+    // field, and Esc there cancels.
+    const key_case cases[] = {
+        {"letters go in upper-cased", "tap A\ntap B", "AB"},
+        {"tab inserts five blanks", "tap Tab\ntap X", "     X"},
+        {"home and end go to the area's edges", "tap Y\ntap Home\ntap X\ntap End\ntap Z", "XY   Z"},
+        {"enter in insert mode splits the line", "tap A\ntap B\ntap Left\ntap Enter\ntap C", "A     CB"},
+        {"enter in overwrite mode does nothing", "tap A\ntap Ins\ntap Enter\ntap B", "AB"},
+        {"del and backspace take characters",
+         "tap A\ntap B\ntap C\ntap Home\ntap Del\ntap Right\ntap Right\ntap Backspace", "B"},
+        {"down and up move between the rows", "tap Down\ntap X\ntap Up\ntap Y", " Y    X"},
+    };
+    for (const key_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys(std::string(c.script) + "\ntap Esc\ntap Esc");
+        form_layout(-1, 5, "[ES02][LJ][FD01][LO]______\n______\n\n[LJ][FD02][BT04] `OK", 3);
+        form.focus = 1;
+        EXPECT_EQ(form_run_to_end(), -1);
+        EXPECT_EQ(std::string(screen.edit_buffer.data()), c.text);
+    }
 }
 
 TEST_F(SetupKeys, NumberFieldReadsItsCellsWhenAButtonEnds)
