@@ -2,6 +2,7 @@
 // edit area, buttons and the checks that end a form.
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "setup/form.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr int KEY_HOME = 0x47, KEY_END = 0x4F, KEY_LEFT = 0x4B, KEY_RIGHT = 0x4D, KEY_UP = 0x48,
               KEY_DOWN = 0x50, KEY_PGUP = 0x49, KEY_PGDN = 0x51, KEY_INS = 0x52, KEY_ALT_I = 0x17,
               KEY_DEL = 0x53, KEY_SHIFT_TAB = 0x0F;
+constexpr int KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESCAPE = 27;
 
 form_field& field(int n)
 {
@@ -382,19 +384,232 @@ int failing_field(int& kind)
     return 0;
 }
 
-int move_focus(int target)
+bool in_edit_area(const form_field& f) { return form.edit_mode && f.kind == FIELD_EDIT_AREA; }
+
+bool in_entry(const form_field& f) { return (f.kind == FIELD_TEXT || f.kind == FIELD_NUMBER) && f.width > 0; }
+
+// --- the ends of a step ---
+
+// What a key handler returns when the step goes on with the next key; any
+// other value is the step's result.
+constexpr int NEXT_KEY = std::numeric_limits<int>::min();
+
+void shift_focus(int target)
 {
     form.previous_focus = form.focus;
     form.focus = target;
     field_unfocus(form.previous_focus);
+}
+
+// A move to another field ends the step; no field, or the focus itself,
+// leaves it reading keys.
+int focus_to(int target)
+{
+    if (target <= 0 || target == form.focus)
+        return NEXT_KEY;
+    shift_focus(target);
     form.loop_state = 2;
     return 2;
 }
 
-int list_move()
+int list_moved()
 {
     form.loop_state = 2;
     return 2;
+}
+
+int cancel_form()
+{
+    field_flash(form.focus);
+    form.loop_state = -1;
+    return -1;
+}
+
+int end_form()
+{
+    form.loop_state = 0;
+    return 0;
+}
+
+// Enter on a button: it ends the form once its radio groups are complete
+// and every field check passes; a failing check takes the focus and shows
+// its error.
+int activate_button(const form_field& f)
+{
+    if (button_select() != 0)
+        return NEXT_KEY;
+    if (form.focus == form.escape_field)
+        return cancel_form();
+    if (f.flags & FIELD_NV)
+        return end_form();
+    field_flash(form.focus);
+    int kind = 0;
+    const int failing = failing_field(kind);
+    if (failing == 0)
+        return end_form();
+    shift_focus(failing);
+    field_focus(form.focus);
+    setup_error_box(kind);
+    return NEXT_KEY;
+}
+
+// --- the keys ---
+
+void list_to_first_or_last(bool first)
+{
+    const int rows = form.list.bottom - form.list.top + 1;
+    if (first) {
+        form.list.selected = form.list.top_index = 0;
+    } else {
+        form.list.selected = form.list.count > 0 ? form.list.count - 1 : 0;
+        form.list.top_index = form.list.count > rows ? form.list.count - rows : 0;
+    }
+    list_draw_rows();
+}
+
+int home_or_end_key(form_field& f, bool home)
+{
+    if (form.list_mode) {
+        list_to_first_or_last(home);
+        return list_moved();
+    }
+    if (in_edit_area(f))
+        f.edit_column = home ? form.edit.left : form.edit.right;
+    else if (in_entry(f))
+        f.edit_column = home ? f.value_column : last_cell(f);
+    return NEXT_KEY;
+}
+
+// Left (direction -1) or Right (+1): the cursor within its field, else
+// the focus to the next field that way.
+int left_or_right_key(form_field& f, int direction)
+{
+    const int end_cell = direction < 0 ? f.value_column : last_cell(f);
+    if (in_edit_area(f)) {
+        if (direction < 0)
+            edit_cursor_left(f);
+        else
+            edit_cursor_right(f);
+    } else if (in_entry(f) && f.edit_column != end_cell) {
+        f.edit_column += direction;
+    } else {
+        return focus_to(field_left_or_right_of(form.focus, direction));
+    }
+    return NEXT_KEY;
+}
+
+int up_or_down_key(int direction)
+{
+    const int target = field_above_or_below(form.focus, direction);
+    return form.list_mode ? list_moved() : focus_to(target);
+}
+
+int page_key(bool up)
+{
+    if (!form.list_mode)
+        return NEXT_KEY;
+    for (int i = 0; i < form.list.bottom - form.list.top; ++i)
+        up ? list_scroll_up() : list_scroll_down();
+    return list_moved();
+}
+
+void toggle_insert_mode()
+{
+    forms.insert_mode = !forms.insert_mode;
+    cursor_shape(forms.insert_mode ? 6 : 0, 7);
+}
+
+void delete_key(form_field& f)
+{
+    if (in_edit_area(f))
+        edit_delete_char(f);
+    else if (in_entry(f))
+        delete_at_cursor(f);
+}
+
+void backspace_key(form_field& f)
+{
+    if (in_edit_area(f))
+        edit_backspace(f);
+    else if (in_entry(f))
+        delete_before_cursor(f);
+}
+
+int tab_key(form_field& f)
+{
+    if (!in_edit_area(f))
+        return focus_to(form.focus < form.last_field ? form.focus + 1 : 1);
+    for (int i = 0; i < 5; ++i)
+        edit_insert_char(f, ' ', forms.insert_mode);
+    return NEXT_KEY;
+}
+
+int shift_tab_key() { return focus_to(form.focus > 1 ? form.focus - 1 : form.last_field); }
+
+int enter_key(form_field& f)
+{
+    if (in_edit_area(f)) {
+        if (forms.insert_mode)
+            edit_split_line(f);
+        return NEXT_KEY;
+    }
+    if (in_entry(f)) {
+        const int target = f.enter ? f.enter : field_above_or_below(form.focus, 1);
+        return form.list_mode && !f.enter ? list_moved() : focus_to(target);
+    }
+    if (f.kind == FIELD_BUTTON)
+        return activate_button(f);
+    return NEXT_KEY;
+}
+
+int escape_key()
+{
+    if (form.focus == form.escape_field)
+        return cancel_form();
+    return focus_to(form.escape_field);
+}
+
+// A key without a meaning of its own: typed into the edit area or an
+// entry field, else a hot key.
+int typed_key(form_field& f, int key)
+{
+    if (in_edit_area(f))
+        edit_insert_char(f, std::toupper(key), forms.insert_mode);
+    else if (in_entry(f))
+        type_into_field(f, key);
+    else
+        return focus_to(hot_key_target(key));
+    return NEXT_KEY;
+}
+
+int extended_key(form_field& f, int scan)
+{
+    switch (scan) {
+    case KEY_HOME:
+    case KEY_END: return home_or_end_key(f, scan == KEY_HOME);
+    case KEY_LEFT: return left_or_right_key(f, -1);
+    case KEY_RIGHT: return left_or_right_key(f, 1);
+    case KEY_UP: return up_or_down_key(-1);
+    case KEY_DOWN: return up_or_down_key(1);
+    case KEY_PGUP:
+    case KEY_PGDN: return page_key(scan == KEY_PGUP);
+    case KEY_INS:
+    case KEY_ALT_I: toggle_insert_mode(); return NEXT_KEY;
+    case KEY_DEL: delete_key(f); return NEXT_KEY;
+    case KEY_SHIFT_TAB: return shift_tab_key();
+    default: return NEXT_KEY;
+    }
+}
+
+int character_key(form_field& f, int key)
+{
+    switch (key) {
+    case KEY_TAB: return tab_key(f);
+    case KEY_BACKSPACE: backspace_key(f); return NEXT_KEY;
+    case KEY_ENTER: return enter_key(f);
+    case KEY_ESCAPE: return escape_key();
+    default: return typed_key(f, key);
+    }
 }
 
 }  // namespace
@@ -408,144 +623,11 @@ int form_run()
     }
     for (;;) {
         field_focus(form.focus);
-        int key = wait_key_or_mouse();
-        int extended = -1;
-        if (key == 0)
-            extended = wait_key_or_mouse();
+        const int key = wait_key_or_mouse();
         form_field& f = field(form.focus);
-        const bool edit = form.edit_mode && f.kind == FIELD_EDIT_AREA;
-        const bool entry = (f.kind == FIELD_TEXT || f.kind == FIELD_NUMBER) && f.width > 0;
-        const bool button = f.kind == FIELD_BUTTON;
-        int target = 0;
-        bool activate = false;
-        if (extended >= 0) {
-            switch (extended) {
-            case KEY_HOME:
-            case KEY_END:
-                if (form.list_mode) {
-                    const int rows = form.list.bottom - form.list.top + 1;
-                    if (extended == KEY_HOME)
-                        form.list.selected = form.list.top_index = 0;
-                    else {
-                        form.list.selected = form.list.count > 0 ? form.list.count - 1 : 0;
-                        form.list.top_index = form.list.count > rows ? form.list.count - rows : 0;
-                    }
-                    list_draw_rows();
-                    return list_move();
-                }
-                if (edit)
-                    f.edit_column = extended == KEY_HOME ? form.edit.left : form.edit.right;
-                else if (entry)
-                    f.edit_column = extended == KEY_HOME ? f.value_column : last_cell(f);
-                break;
-            case KEY_LEFT:
-                if (edit)
-                    edit_cursor_left(f);
-                else if (entry && f.edit_column != f.value_column)
-                    --f.edit_column;
-                else
-                    target = field_left_or_right_of(form.focus, -1);
-                break;
-            case KEY_RIGHT:
-                if (edit)
-                    edit_cursor_right(f);
-                else if (entry && f.edit_column != last_cell(f))
-                    ++f.edit_column;
-                else
-                    target = field_left_or_right_of(form.focus, 1);
-                break;
-            case KEY_UP:
-            case KEY_DOWN:
-                target = field_above_or_below(form.focus, extended == KEY_UP ? -1 : 1);
-                if (form.list_mode)
-                    return list_move();
-                break;
-            case KEY_PGUP:
-            case KEY_PGDN:
-                if (form.list_mode) {
-                    for (int i = 0; i < form.list.bottom - form.list.top; ++i)
-                        extended == KEY_PGUP ? list_scroll_up() : list_scroll_down();
-                    return list_move();
-                }
-                break;
-            case KEY_INS:
-            case KEY_ALT_I:
-                forms.insert_mode = !forms.insert_mode;
-                cursor_shape(forms.insert_mode ? 6 : 0, 7);
-                break;
-            case KEY_DEL:
-                if (edit)
-                    edit_delete_char(f);
-                else if (entry)
-                    delete_at_cursor(f);
-                break;
-            case KEY_SHIFT_TAB: target = form.focus > 1 ? form.focus - 1 : form.last_field; break;
-            default: break;
-            }
-        } else if (key == 9) {
-            if (edit)
-                for (int i = 0; i < 5; ++i)
-                    edit_insert_char(f, ' ', forms.insert_mode);
-            else
-                target = form.focus < form.last_field ? form.focus + 1 : 1;
-        } else if (key == 8) {
-            if (edit)
-                edit_backspace(f);
-            else if (entry)
-                delete_before_cursor(f);
-        } else if (key == 13) {
-            if (edit) {
-                if (forms.insert_mode)
-                    edit_split_line(f);
-            } else if (entry) {
-                target = f.enter ? f.enter : field_above_or_below(form.focus, 1);
-                if (form.list_mode && !f.enter)
-                    return list_move();
-            } else if (button) {
-                activate = true;
-            }
-        } else if (key == 27) {
-            if (form.focus == form.escape_field) {
-                field_flash(form.focus);
-                form.loop_state = -1;
-                return -1;
-            }
-            if (form.escape_field)
-                target = form.escape_field;
-        } else if (edit) {
-            edit_insert_char(f, std::toupper(key), forms.insert_mode);
-        } else if (entry) {
-            type_into_field(f, key);
-        } else {
-            target = hot_key_target(key);
-        }
-
-        if (target > 0 && target != form.focus)
-            return move_focus(target);
-        if (!activate || button_select() != 0)
-            continue;
-
-        if (form.focus == form.escape_field) {
-            field_flash(form.focus);
-            form.loop_state = -1;
-            return -1;
-        }
-        if (f.flags & FIELD_NV) {
-            form.loop_state = 0;
-            return 0;
-        }
-        field_flash(form.focus);
-        int kind = 0;
-        const int failing = failing_field(kind);
-        if (failing == 0) {
-            form.loop_state = 0;
-            return 0;
-        }
-        form.previous_focus = form.focus;
-        form.focus = failing;
-        field_unfocus(form.previous_focus);
-        field_focus(form.focus);
-        setup_error_box(kind);
+        const int result = key == 0 ? extended_key(f, wait_key_or_mouse()) : character_key(f, key);
+        if (result != NEXT_KEY)
+            return result;
     }
 }
 
