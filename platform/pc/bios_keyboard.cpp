@@ -13,14 +13,15 @@ constexpr std::uint16_t BUFFER_START = 0x1E, BUFFER_END = 0x3E;
 constexpr std::uint32_t SHIFT_FLAGS = 0x417;
 constexpr std::uint8_t RIGHT_SHIFT = 0x01, LEFT_SHIFT = 0x02, CTRL = 0x04, ALT = 0x08, CAPS = 0x40;
 
-// Characters of make codes 00h..39h, without and with Shift.
+// Characters of make codes 00h..39h, without and with Shift (Shift-Tab
+// types no character: programs read it by its scan code).
 constexpr char plain[] = "\0\x1b"
                          "1234567890-=\b\t"
                          "qwertyuiop[]\r\0"
                          "asdfghjkl;'`\0\\"
                          "zxcvbnm,./\0*\0 ";
 constexpr char shifted[] = "\0\x1b"
-                           "!@#$%^&*()_+\b\t"
+                           "!@#$%^&*()_+\b\0"
                            "QWERTYUIOP{}\r\0"
                            "ASDFGHJKL:\"~\0|"
                            "ZXCVBNM<>?\0*\0 ";

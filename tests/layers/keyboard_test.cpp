@@ -91,7 +91,8 @@ TEST_F(keyboard_test, next_byte_waits_for_the_acknowledge_enabled_interrupts_and
 
 TEST_F(keyboard_test, bios_keyboard_buffer_gives_characters_and_extended_keys)
 {
-    start(pc_card_default(), "5 tap A\n6 down LShift\n7 tap B\n8 up LShift\n9 tap Left\n10 tap Left\n", {},
+    start(pc_card_default(),
+          "5 tap A\n6 down LShift\n7 tap B\n8 tap Tab\n9 up LShift\n10 tap Left\n11 tap Left\n", {},
           1'000'000'000);
     pc_real_mode_regs regs;
     regs.eax = 0x0100;
@@ -100,7 +101,7 @@ TEST_F(keyboard_test, bios_keyboard_buffer_gives_characters_and_extended_keys)
 
     struct {
         std::uint16_t ax, expected;
-    } reads[] = {{0x0000, 0x1E61}, {0x0000, 0x3042}, {0x1000, 0x4BE0}, {0x0000, 0x4B00}};
+    } reads[] = {{0x0000, 0x1E61}, {0x0000, 0x3042}, {0x0000, 0x0F00}, {0x1000, 0x4BE0}, {0x0000, 0x4B00}};
     for (const auto& read : reads) {
         pc_real_mode_regs r;
         r.eax = read.ax;

@@ -262,6 +262,20 @@ TEST_F(SetupKeys, NumberFieldReadsItsCellsWhenAButtonEnds)
     form.fields[1].number = form.fields[2].number = nullptr;
 }
 
+TEST_F(SetupKeys, ShiftTabMovesTheFocusBack)
+{
+    keys("down LShift\ntap Tab\nup LShift\ntap Backspace\ntap Backspace\ntap 8\ntap Tab\ntap Tab\ntap Enter");
+    int number = 220;
+    int blank = -1;
+    form.fields[1].number = &number;
+    form.fields[2].number = &blank;
+    form_layout(-1, 5, "[LJ][FD01]`N: [NU05]_____\n[LJ][FD02]`M: [NU03]___\n[LJ][FD03][BT04] `OK", 3);
+    form.focus = 2;
+    EXPECT_EQ(form_run_to_end(), 0);
+    EXPECT_EQ(number, 28);
+    form.fields[1].number = form.fields[2].number = nullptr;
+}
+
 TEST_F(SetupKeys, ListMovesEndTheStepWithStateTwo)
 {
     keys("tap Down\ntap Down\ntap PgDn\ntap Down\ntap Home\ntap End\ntap Enter");
