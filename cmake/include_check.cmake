@@ -9,12 +9,12 @@ cmake_minimum_required(VERSION 3.20)
 # library | its folders | the libraries below it that it may include
 set(layers
   "base|base|"
-  "platform_host|platform/host|base"
-  "platform_pc|platform/pc|base platform_host"
-  "platform_win32|platform/win32|base platform_host"
-  "kits_sound|kits/sound|base platform_host"
-  "kits_movie|kits/movie|base platform_host kits_sound"
-  "core|core|base platform_host"
+  "host|host|base"
+  "platform_pc|platform/pc|base host"
+  "platform_win32|platform/win32|base host"
+  "kits_sound|kits/sound|base host"
+  "kits_movie|kits/movie|base host kits_sound"
+  "core|core|base host"
   "platform_common|platform/common|base core"
   "graphics_raster|graphics/raster|base core"
   "graphics_video|graphics/video graphics/bitmap graphics/bmp|base core platform_common graphics_raster"
@@ -22,11 +22,11 @@ set(layers
   "graphics_render|graphics/render|base core platform_common graphics_raster graphics_video graphics_models"
   "world|world|base core platform_common graphics_raster graphics_video graphics_models graphics_render"
   "actors|actors|base core platform_common graphics_raster graphics_video graphics_models graphics_render world"
-  "shell|shell|base core platform_common graphics_raster graphics_video graphics_models graphics_render world actors kits_sound kits_movie platform_host"
-  "platform_dos|platform/dos|base platform_host platform_pc core platform_common"
-  "platform_win|platform/win|base platform_host platform_win32 core platform_common"
-  "setup|setup|base platform_host platform_pc kits_sound"
-  "emulator|emulator|base platform_host platform_pc")
+  "shell|shell|base core platform_common graphics_raster graphics_video graphics_models graphics_render world actors kits_sound kits_movie host"
+  "platform_dos|platform/dos|base host platform_pc core platform_common"
+  "platform_win|platform/win|base host platform_win32 core platform_common"
+  "setup|setup|base host platform_pc kits_sound"
+  "emulator|emulator|base host platform_pc")
 
 # Folder -> library.
 set(folders)

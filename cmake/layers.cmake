@@ -9,7 +9,7 @@ set(vurda_game_libraries
   core platform_common graphics_raster graphics_video graphics_models graphics_render
   world actors shell asset_writers)
 # Libraries that need no platform layer, and the platform layers.
-set(vurda_lower_libraries platform_host platform_pc platform_win32 kits_sound kits_movie
+set(vurda_lower_libraries host platform_pc platform_win32 kits_sound kits_movie
   setup emulator platform_dos platform_win)
 
 function(vurda_is_static lib out)

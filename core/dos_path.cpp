@@ -1,7 +1,7 @@
 // DOS names on a case-sensitive filesystem: the host's lookup in the
 // current folder and the installed data beneath it.
 #include "core/resource.h"
-#include "platform/host/data_files.h"
+#include "host/data_files.h"
 
 std::string dos_resolve_path(const char* path) { return host_read_path(path); }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/resource.h"
-#include "platform/host/data_files.h"
+#include "host/data_files.h"
 
 gzFile gzopen_at(const char* path, const char* mode, long offset)
 {

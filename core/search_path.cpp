@@ -11,7 +11,7 @@
 #include "core/exit.h"
 #include "core/resource.h"
 #include "core/search_path_walk.h"
-#include "platform/host/data_files.h"
+#include "host/data_files.h"
 
 resource_record resource_state;
 

@@ -13,7 +13,7 @@
 #include "core/memory.h"
 #include "core/resource.h"
 #include "core/wpr_write.h"
-#include "platform/host/data_files.h"
+#include "host/data_files.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "emulator/video/antic.h"
 #include "emulator/video/frame_buffer.h"
 #include "emulator/video/video_state.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 
 namespace emu {
 

@@ -9,7 +9,7 @@
 #include "emulator/emu_main.h"
 #include "emulator/memory_map.h"
 #include "emulator/os_image_constants.h"
-#include "platform/host/data_files.h"
+#include "host/data_files.h"
 
 namespace emu {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host/data_files.h"
-#include "platform/host/text_lines.h"
+#include "host/data_files.h"
+#include "host/text_lines.h"
 #include "setup/setup.h"
 #include "setup/texts.h"
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/data_files.h"
 #include "kits/sound/driver_image.h"
-#include "platform/host/data_files.h"
 #include "setup/config.h"
 #include "setup/setup.h"
 #include "setup/texts.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/data_files.h"
 #include "kits/sound/ail.h"
-#include "platform/host/data_files.h"
 #include "setup/drivers.h"
 #include "setup/form.h"
 #include "setup/setup.h"

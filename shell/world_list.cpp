@@ -10,9 +10,9 @@
 
 #include "core/exit.h"
 #include "core/resource.h"
+#include "host/text_lines.h"
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
-#include "platform/host/text_lines.h"
 #include "shell/level.h"
 #include "shell/startup.h"
 

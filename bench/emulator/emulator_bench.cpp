@@ -26,7 +26,7 @@
 #include "emulator/images.h"
 #include "emulator/memory_map.h"
 #include "emulator/pokey_sound.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 
 #include "emulator/os/host_device.h"
-#include "platform/host/data_files.h"
+#include "host/data_files.h"
 
 namespace emu {
 

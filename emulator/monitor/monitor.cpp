@@ -15,7 +15,7 @@
 #include "emulator/monitor/monitor_input.h"
 #include "emulator/os/host_device.h"
 #include "emulator/pc/pc_side.h"
-#include "platform/host/data_files.h"
+#include "host/data_files.h"
 
 namespace emu {
 

@@ -7,7 +7,7 @@
 #include "emulator/chips/chip_regs.h"
 #include "emulator/memory_map.h"
 #include "emulator/pc/pc_side.h"
-#include "platform/host/data_files.h"
+#include "host/data_files.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/ports.h"
 

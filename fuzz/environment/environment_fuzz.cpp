@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_support.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The exit text "exitmsg.bin" as the Windows game shows it after a quit:
 // read, descrambled and shown in a message box.
 #include "fuzz/support/fuzz_support.h"
+#include "host/host.h"
 #include "platform/common/exit_text.h"
-#include "platform/host/host.h"
 #include "platform/win/win_entry.h"
 #include "platform/win32/system.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_support.h"
-#include "platform/host/key_script.h"
+#include "host/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_support.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 #include "setup/form.h"
 #include "setup/screen.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <strings.h>
 
+#include "host/data_files.h"
 #include "kits/sound/driver_image.h"
 #include "kits/sound/kit_state.h"
 #include "kits/sound/synth.h"
-#include "platform/host/data_files.h"
 
 namespace {
 

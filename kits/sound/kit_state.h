@@ -82,7 +82,7 @@ void kit_mix_locked(int16_t* out, int frames);
 std::size_t kit_block_size(const void* block);
 
 // The file `name` in `folder` ("" the current one), found as the host
-// finds data files (platform/host/data_files.h); "" when absent.
+// finds data files (host/data_files.h); "" when absent.
 std::string kit_find_file(const std::string& folder, const std::string& name);
 // The whole file, false when it cannot be read.
 bool kit_read_file(const std::string& path, std::vector<uint8_t>& bytes);

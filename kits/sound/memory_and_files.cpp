@@ -9,8 +9,8 @@
 
 #include <sys/stat.h>
 
+#include "host/data_files.h"
 #include "kits/sound/kit_state.h"
-#include "platform/host/data_files.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The kit's stream on the host.
 #include "kits/sound/output.h"
 
+#include "host/host.h"
 #include "kits/sound/kit_state.h"
-#include "platform/host/host.h"
 
 namespace {
 

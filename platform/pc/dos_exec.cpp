@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/host/data_files.h"
+#include "host/data_files.h"
 #include "platform/pc/machine_state.h"
 
 namespace {

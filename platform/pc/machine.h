@@ -13,7 +13,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/sound.h"
 #include "platform/pc/video.h"
 

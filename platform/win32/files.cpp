@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host/data_files.h"
+#include "host/data_files.h"
 #include "platform/win32/win32_state.h"
 
 namespace {

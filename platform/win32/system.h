@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 
 struct win32_config {
     // The host; null: host_create_from_environment().

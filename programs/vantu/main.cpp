@@ -6,7 +6,7 @@
 
 #include "emulator/emu_main.h"
 #include "emulator/images.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 
 int main()

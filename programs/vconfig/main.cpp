@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/host.h"
 #include "kits/sound/output.h"
-#include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "setup/setup.h"
 

@@ -4,10 +4,10 @@
 // else in the per-user folder over the installed data
 // (host_enter_data_folder).
 #include "graphics/video/vidsys.h"
+#include "host/host.h"
 #include "kits/sound/output.h"
 #include "platform/common/game_links.h"
 #include "platform/dos/entry.h"
-#include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "shell/startup.h"
 #include "shell/state_machine.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "graphics/video/vidsys.h"
+#include "host/host.h"
 #include "kits/sound/output.h"
 #include "platform/common/game_links.h"
-#include "platform/host/host.h"
 #include "platform/win/win_entry.h"
 #include "platform/win32/system.h"
 #include "shell/audio.h"

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "host/host.h"
 #include "kits/sound/output.h"
-#include "platform/host/host.h"
 #include "tests/audio/audio_fixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "core/resource.h"
-#include "platform/host/data_files.h"
-#include "platform/host/host.h"
+#include "host/data_files.h"
+#include "host/host.h"
 #include "tests/support/test_files.h"
 
 namespace {

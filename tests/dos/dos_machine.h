@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "tests/support/test_files.h"

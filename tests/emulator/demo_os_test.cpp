@@ -16,7 +16,7 @@
 #include "emulator/os/host_device.h"
 #include "emulator/pc/pc_side.h"
 #include "emulator/pokey_sound.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 #include "tests/emulator/emu_test_support.h"
 

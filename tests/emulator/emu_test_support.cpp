@@ -14,7 +14,7 @@
 #include "emulator/os/host_device.h"
 #include "emulator/pc/pc_side.h"
 #include "emulator/video/frame_buffer.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 #include "tests/support/golden/golden.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/dpmi.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/host.h"
-#include "platform/host/key_script.h"
-#include "platform/host/terminal_text.h"
-#include "platform/host/text_render.h"
+#include "host/host.h"
+#include "host/key_script.h"
+#include "host/terminal_text.h"
+#include "host/text_render.h"
 #include "tests/support/test_files.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // to the IRQ1 handler (port 60h) or into the BIOS keyboard buffer.
 #include <vector>
 
+#include "host/key_names.h"
 #include "pc_fixture.h"
-#include "platform/host/key_names.h"
 
 namespace {
 

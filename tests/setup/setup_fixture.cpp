@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "host/host.h"
+#include "host/terminal_text.h"
 #include "kits/sound/ail.h"
 #include "kits/sound/output.h"
-#include "platform/host/host.h"
-#include "platform/host/terminal_text.h"
 #include "platform/pc/machine.h"
 #include "setup/screen.h"
 #include "setup/setup.h"

@@ -22,7 +22,7 @@
 #include "platform/common/keyboard.h"
 #include "platform/common/vidman.h"
 #include "platform/dos/dos_platform.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "shell/hud.h"

@@ -17,7 +17,7 @@
 #include "platform/common/common_state.h"
 #include "platform/common/timer.h"
 #include "platform/dos/dos_platform.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 #include "shell/config.h"
 #include "shell/level.h"

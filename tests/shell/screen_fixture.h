@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "tests/support/test_files.h"
 
 struct screen_options {

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "core/resource.h"
+#include "host/host.h"
 #include "platform/dos/dos_platform.h"
-#include "platform/host/host.h"
 #include "platform/pc/machine.h"
 #include "shell/frame_clock.h"
 #include "shell/level.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <thread>
 
+#include "host/host.h"
 #include "kits/sound/ail.h"
 #include "kits/sound/output.h"
-#include "platform/host/host.h"
 
 int main()
 {

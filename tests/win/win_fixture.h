@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "tests/support/test_files.h"
 
 struct win_options {

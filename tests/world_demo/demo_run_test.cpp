@@ -22,7 +22,7 @@
 #include "graphics/models/model.h"
 #include "graphics/render/frame.h"
 #include "graphics/video/vidsys.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "tests/graphics/render_world/demo_level.h"

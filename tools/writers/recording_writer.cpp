@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "base/byte_order.h"
-#include "platform/host/key_names.h"
+#include "host/key_names.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "platform/dos/dos_platform.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "shell/audio.h"

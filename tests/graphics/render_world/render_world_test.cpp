@@ -18,7 +18,7 @@
 #include "graphics/render/front_end.h"
 #include "graphics/render/bsp_draw.h"
 #include "platform/common/vidman.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 #include "tests/graphics/render_world/demo_level.h"
 #include "tests/support/exit_trap.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 
 // "" when the image matches <dir>/golden/<name>.png (or was written as the
 // new golden), else a description of the first difference.

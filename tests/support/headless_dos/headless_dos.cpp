@@ -1,7 +1,7 @@
 #include "tests/support/headless_dos/headless_dos.h"
 
+#include "host/host.h"
 #include "platform/dos/dos_platform.h"
-#include "platform/host/host.h"
 #include "platform/pc/machine.h"
 
 void headless_dos_start(pc_card_config card, bool virtual_clock)

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 
 class stall_host final : public host_backend {
 public:

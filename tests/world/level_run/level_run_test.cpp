@@ -16,7 +16,7 @@
 #include "graphics/raster/raster_interface.h"
 #include "platform/common/common_state.h"
 #include "platform/common/recording.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "tests/graphics/render_world/demo_level.h"

@@ -1,5 +1,5 @@
 // Drawing a text screen into an RGB picture.
-#include "platform/host/text_render.h"
+#include "host/text_render.h"
 
 #include <array>
 

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 
 // What a wait line waits for.
 enum class host_script_wait { none, level, menu };

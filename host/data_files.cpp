@@ -1,6 +1,6 @@
 // DOS names on a case-sensitive filesystem, in the current folder and in
 // the installed data folder beneath it.
-#include "platform/host/data_files.h"
+#include "host/data_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

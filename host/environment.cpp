@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 
 namespace {
 

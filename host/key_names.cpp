@@ -1,6 +1,6 @@
 // The table of key names and make codes, and typing a key or an ASCII
 // character as scan codes (with Shift where a US keyboard needs it).
-#include "platform/host/key_names.h"
+#include "host/key_names.h"
 
 #include <array>
 #include <cctype>

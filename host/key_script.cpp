@@ -1,12 +1,12 @@
 // The key script parser: each line a timed event of scan-code bytes, a
 // joystick state, a mark or a wait; faults named by their line.
-#include "platform/host/key_script.h"
+#include "host/key_script.h"
 
 #include <charconv>
 #include <cstdint>
 #include <sstream>
 
-#include "platform/host/key_names.h"
+#include "host/key_names.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/host.h"
-#include "platform/host/key_script.h"
-#include "platform/host/terminal_text.h"
-#include "platform/host/wav_writer.h"
+#include "host/host.h"
+#include "host/key_script.h"
+#include "host/terminal_text.h"
+#include "host/wav_writer.h"
 
 namespace {
 

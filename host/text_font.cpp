@@ -2,7 +2,7 @@
 // a window: one byte per row, top first, bit 7 the leftmost pixel. They
 // were rendered once, in monochrome, from the DejaVu Sans Mono typeface
 // at 13 pixels with its baseline on row 12.
-#include "platform/host/text_render.h"
+#include "host/text_render.h"
 
 namespace {
 

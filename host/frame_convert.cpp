@@ -2,7 +2,7 @@
 // field of a 15/16-bit pixel to 8 bits.
 #include <bit>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 
 namespace {
 

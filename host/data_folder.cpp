@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/host/data_files.h"
-#include "platform/host/host.h"
+#include "host/data_files.h"
+#include "host/host.h"
 
 namespace {
 

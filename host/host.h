@@ -219,7 +219,7 @@ std::string host_user_data_folder();
 //   installed data folder);
 // - else, when the installed data folder has it, the per-user folder
 //   (made on first start, its vurda.cfg a copy of the installed one),
-//   with the installed data beneath it (platform/host/data_files.h); a
+//   with the installed data beneath it (host/data_files.h); a
 //   per-user folder that is the installed data folder is refused;
 // - else a build tree's data folder that has it.
 // False, after a message on standard error that names the folder, when

@@ -13,10 +13,10 @@
 #include <deque>
 #include <thread>
 
-#include "platform/host/host.h"
-#include "platform/host/key_names.h"
-#include "platform/host/terminal_text.h"
-#include "platform/host/text_render.h"
+#include "host/host.h"
+#include "host/key_names.h"
+#include "host/terminal_text.h"
+#include "host/text_render.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The WAV writer: the header, each session's frames converted to the file's
 // rate and channels, and the cue chunk and sizes after each session.
-#include "platform/host/wav_writer.h"
+#include "host/wav_writer.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 
 // The UTF-8 form of a code page 437 byte outside printable ASCII: the
 // glyphs of 00h-1Fh (arrows, card suits; 00h is blank), 7Fh and 80h-FFh.

@@ -1,6 +1,6 @@
 // Code page 437 in UTF-8, the terminal in raw mode drawing the text screen
 // in ANSI colours, and its key sequences read back as scan codes.
-#include "platform/host/terminal_text.h"
+#include "host/terminal_text.h"
 
 #include <fcntl.h>
 #include <termios.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/key_names.h"
+#include "host/key_names.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // host_read_line: the bytes up to and with the next line end.
-#include "platform/host/text_lines.h"
+#include "host/text_lines.h"
 
 bool host_read_line(std::FILE* file, std::string& line)
 {

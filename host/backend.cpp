@@ -1,7 +1,7 @@
 // What both back ends share: keeping the last frame and text screen.
 #include <algorithm>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 
 host_backend::~host_backend() = default;
 

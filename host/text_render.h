@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 
 constexpr int HOST_GLYPH_WIDTH = 8;
 constexpr int HOST_GLYPH_HEIGHT = 16;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/host/host.h"
+#include "host/host.h"
 
 bool host_write_png(const std::string& path, const host_rgb_image& image)
 {
