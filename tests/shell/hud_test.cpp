@@ -342,7 +342,7 @@ TEST_F(Hud, PanelsRedrawnLeaveNothingOfTheirPast)
         {"two lives taken", {0.3f, 3}, {0.3f, 1}},
     };
     // Border, the panels at `first`, then at `then` on the same screen.
-    auto picture = [this](step first, step then) {
+    auto picture = [](step first, step then) {
         level_state = level_record{};
         level_values& live = level_state.live;
         live.energy = live.air = level_state.shown.air = 1.0f;
