@@ -249,31 +249,32 @@ TEST_F(SetupKeys, KeysOfTheEditArea)
 
 TEST_F(SetupKeys, NumberFieldReadsItsCellsWhenAButtonEnds)
 {
-    keys("tap Backspace\ntap Backspace\ntap 8\ntap Tab\ntap Tab\ntap Enter");
-    int number = 220;
-    int blank = -1;
-    form.fields[1].number = &number;
-    form.fields[2].number = &blank;
-    form_layout(-1, 5, "[LJ][FD01]`N: [NU05]_____\n[LJ][FD02]`M: [NU03]___\n[LJ][FD03][BT04] `OK", 3);
-    form.focus = 1;
-    EXPECT_EQ(form_run_to_end(), 0);
-    EXPECT_EQ(number, 28);
-    EXPECT_EQ(blank, -1);  // an all-blank number field keeps its integer
-    form.fields[1].number = form.fields[2].number = nullptr;
-}
-
-TEST_F(SetupKeys, ShiftTabMovesTheFocusBack)
-{
-    keys("down LShift\ntap Tab\nup LShift\ntap Backspace\ntap Backspace\ntap 8\ntap Tab\ntap Tab\ntap Enter");
-    int number = 220;
-    int blank = -1;
-    form.fields[1].number = &number;
-    form.fields[2].number = &blank;
-    form_layout(-1, 5, "[LJ][FD01]`N: [NU05]_____\n[LJ][FD02]`M: [NU03]___\n[LJ][FD03][BT04] `OK", 3);
-    form.focus = 2;
-    EXPECT_EQ(form_run_to_end(), 0);
-    EXPECT_EQ(number, 28);
-    form.fields[1].number = form.fields[2].number = nullptr;
+    // The same edit of N, typed with the focus on N, or on M and brought
+    // back to N by Shift-Tab.
+    const struct {
+        const char* name;
+        const char* script;
+        int focus;
+    } cases[] = {
+        {"from N", "tap Backspace\ntap Backspace\ntap 8\ntap Tab\ntap Tab\ntap Enter", 1},
+        {"back from M by Shift-Tab",
+         "down LShift\ntap Tab\nup LShift\ntap Backspace\ntap Backspace\ntap 8\ntap Tab\ntap Tab\ntap Enter",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys(c.script);
+        int number = 220;
+        int blank = -1;
+        form.fields[1].number = &number;
+        form.fields[2].number = &blank;
+        form_layout(-1, 5, "[LJ][FD01]`N: [NU05]_____\n[LJ][FD02]`M: [NU03]___\n[LJ][FD03][BT04] `OK", 3);
+        form.focus = c.focus;
+        EXPECT_EQ(form_run_to_end(), 0);
+        EXPECT_EQ(number, 28);
+        EXPECT_EQ(blank, -1);  // an all-blank number field keeps its integer
+        form.fields[1].number = form.fields[2].number = nullptr;
+    }
 }
 
 TEST_F(SetupKeys, ListMovesEndTheStepWithStateTwo)
