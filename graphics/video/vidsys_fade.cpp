@@ -13,6 +13,8 @@
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
 
+timer_stamp vidsys_start_stamp() { return timer_make_stamp(timer_read_tsc()); }
+
 namespace {
 
 constexpr float MIN_FADE_SECONDS = 0.01f;
@@ -20,9 +22,6 @@ constexpr float MAX_FADE_SECONDS = 5.0f;
 // An 8-bit fade shows at least one step this often.
 constexpr float FADE_STEP_SECONDS = 0.02f;
 constexpr int TRANSLATION_ENTRIES = 65536;
-
-// A fresh stamp of the platform timer.
-timer_stamp vidsys_start_stamp() { return timer_make_stamp(timer_read_tsc()); }
 
 void palette_fade(float duration, bool fade_out)
 {

@@ -64,3 +64,5 @@ void vidsys_reset();
 void vidsys_refresh_draw_pointer();
 // A changed view: the draw pointer follows and the whole screen is redrawn.
 void vidsys_view_changed();
+// A fresh stamp of the platform timer (the fades and the title's timer).
+timer_stamp vidsys_start_stamp();
