@@ -71,8 +71,8 @@ struct camera_follow_record {
 extern camera_follow_record camera_follow_state;
 
 // Every field of the follow state back to its start value (called by
-// world_reset, so at every level start and respawn, and by
-// world_state_reset).
+// world_reset, so at every level start and respawn, and through
+// world_clear by world_state_reset).
 void camera_follow_reset();
 
 // The fifth pass of every substep.

@@ -99,10 +99,10 @@ struct world_record {
 
 extern world_record world;
 
-// Puts the world's records (world with its event queue,
-// camera_follow_state, level_state, active_objects) and the reached flag
-// zone back as they are at program start, then world_clear. Frees neither rooms nor objects: free them
-// first.
+// Puts the world's records (world with its event queue, level_state,
+// active_objects) and the reached flag zone back as they are at program
+// start, then world_clear, whose world_reset resets camera_follow_state.
+// Frees neither rooms nor objects: free them first.
 void world_state_reset();
 void world_reset();
 void world_clear();

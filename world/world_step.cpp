@@ -57,7 +57,6 @@ void world_state_reset()
     list_free(&world.objects);
     list_free(&world.edit_objects);
     world = world_record{};
-    camera_follow_reset();
     level_state = level_record{};
     active_objects = active_objects_record{};
     flag_zone_reset();
