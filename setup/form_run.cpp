@@ -288,6 +288,8 @@ int field_left_or_right_of(int n, int direction)
     return best;
 }
 
+bool in_edit_area(const form_field& f) { return form.edit_mode && f.kind == FIELD_EDIT_AREA; }
+
 // Up (direction -1) or down (+1) from field n; 0 when the focus stays.
 int field_above_or_below(int n, int direction)
 {
@@ -299,7 +301,7 @@ int field_above_or_below(int n, int direction)
             list_scroll_down();
         return n;
     }
-    if (form.edit_mode && f.kind == FIELD_EDIT_AREA) {
+    if (in_edit_area(f)) {
         if (direction < 0) {
             if (f.edit_row > form.edit.top)
                 --f.edit_row, --form.edit.current_line;
@@ -384,15 +386,15 @@ int failing_field(int& kind)
     return 0;
 }
 
-bool in_edit_area(const form_field& f) { return form.edit_mode && f.kind == FIELD_EDIT_AREA; }
-
 bool in_entry(const form_field& f) { return (f.kind == FIELD_TEXT || f.kind == FIELD_NUMBER) && f.width > 0; }
 
 // --- the ends of a step ---
 
 // What a key handler returns when the step goes on with the next key; any
-// other value is the step's result.
+// other value is the step's result, which form_run keeps as the loop state:
+// the focus or the list moved, the form cancelled, the form ended.
 constexpr int NEXT_KEY = std::numeric_limits<int>::min();
+constexpr int STEP_MOVED = 2, STEP_CANCELLED = -1, STEP_ENDED = 0;
 
 void shift_focus(int target)
 {
@@ -408,27 +410,13 @@ int focus_to(int target)
     if (target <= 0 || target == form.focus)
         return NEXT_KEY;
     shift_focus(target);
-    form.loop_state = 2;
-    return 2;
-}
-
-int list_moved()
-{
-    form.loop_state = 2;
-    return 2;
+    return STEP_MOVED;
 }
 
 int cancel_form()
 {
     field_flash(form.focus);
-    form.loop_state = -1;
-    return -1;
-}
-
-int end_form()
-{
-    form.loop_state = 0;
-    return 0;
+    return STEP_CANCELLED;
 }
 
 // Enter on a button: it ends the form once its radio groups are complete
@@ -441,12 +429,12 @@ int activate_button(const form_field& f)
     if (form.focus == form.escape_field)
         return cancel_form();
     if (f.flags & FIELD_NV)
-        return end_form();
+        return STEP_ENDED;
     field_flash(form.focus);
     int kind = 0;
     const int failing = failing_field(kind);
     if (failing == 0)
-        return end_form();
+        return STEP_ENDED;
     shift_focus(failing);
     field_focus(form.focus);
     setup_error_box(kind);
@@ -471,7 +459,7 @@ int home_or_end_key(form_field& f, bool home)
 {
     if (form.list_mode) {
         list_to_first_or_last(home);
-        return list_moved();
+        return STEP_MOVED;
     }
     if (in_edit_area(f))
         f.edit_column = home ? form.edit.left : form.edit.right;
@@ -501,7 +489,7 @@ int left_or_right_key(form_field& f, int direction)
 int up_or_down_key(int direction)
 {
     const int target = field_above_or_below(form.focus, direction);
-    return form.list_mode ? list_moved() : focus_to(target);
+    return form.list_mode ? STEP_MOVED : focus_to(target);
 }
 
 int page_key(bool up)
@@ -510,7 +498,7 @@ int page_key(bool up)
         return NEXT_KEY;
     for (int i = 0; i < form.list.bottom - form.list.top; ++i)
         up ? list_scroll_up() : list_scroll_down();
-    return list_moved();
+    return STEP_MOVED;
 }
 
 void toggle_insert_mode()
@@ -555,7 +543,7 @@ int enter_key(form_field& f)
     }
     if (in_entry(f)) {
         const int target = f.enter ? f.enter : field_above_or_below(form.focus, 1);
-        return form.list_mode && !f.enter ? list_moved() : focus_to(target);
+        return form.list_mode && !f.enter ? STEP_MOVED : focus_to(target);
     }
     if (f.kind == FIELD_BUTTON)
         return activate_button(f);
@@ -617,7 +605,7 @@ int character_key(form_field& f, int key)
 int form_run()
 {
     screen.current_window->attribute = screen.scheme.loop;
-    if (form.loop_state == 2) {
+    if (form.loop_state == STEP_MOVED) {
         form.loop_state = 1;
         return 1;
     }
@@ -626,8 +614,10 @@ int form_run()
         const int key = wait_key_or_mouse();
         form_field& f = field(form.focus);
         const int result = key == 0 ? extended_key(f, wait_key_or_mouse()) : character_key(f, key);
-        if (result != NEXT_KEY)
+        if (result != NEXT_KEY) {
+            form.loop_state = result;
             return result;
+        }
     }
 }
 
