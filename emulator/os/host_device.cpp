@@ -77,12 +77,13 @@ std::vector<std::string> entries_named(const std::string& folder, const std::str
     return found;
 }
 
-// Whether an entry of `folder` named `name` without regard to case is a
-// loaded image. The emulator finds its images' names that way, so a new
-// file under another case of the name would take the image's place.
-bool names_loaded_image(const std::string& folder, const std::string& name)
+// Whether one of the entries `named` (a name's entries in `folder`,
+// without regard to case) is a loaded image. The emulator finds its
+// images' names that way, so a new file under another case of the name
+// would take the image's place.
+bool names_loaded_image(const std::string& folder, const std::vector<std::string>& named)
 {
-    for (const std::string& entry : entries_named(folder, name)) {
+    for (const std::string& entry : named) {
         struct stat info;
         if (::stat((folder + "/" + entry).c_str(), &info) == 0 && is_loaded_image(info))
             return true;
@@ -90,17 +91,16 @@ bool names_loaded_image(const std::string& folder, const std::string& name)
     return false;
 }
 
-// The entry of `folder` a guest name means. Guest names come in lower
-// case but the PC's files keep the case they were made with, so an entry
-// that differs only in case is that file (the first in name order, when
-// the name itself is not there); a new file takes the name as given.
-std::string entry_for(const std::string& folder, const std::string& name)
+// The entry a guest name means, of the entries `named` so without regard
+// to case. Guest names come in lower case but the PC's files keep the case
+// they were made with, so an entry that differs only in case is that file
+// (the first in name order, when the name itself is not there); a new
+// file takes the name as given.
+const std::string& entry_for(const std::string& name, const std::vector<std::string>& named)
 {
-    struct stat info;
-    if (::lstat((folder + "/" + name).c_str(), &info) == 0)
+    if (named.empty() || std::ranges::find(named, name) != named.end())
         return name;
-    const std::vector<std::string> found = entries_named(folder, name);
-    return found.empty() ? name : found.front();
+    return named.front();
 }
 
 void slot_close(host_file_slot& slot)
@@ -306,10 +306,11 @@ std::optional<std::string> hdev_path(int unit, const std::string& name, bool for
     const std::string& folder = hdev_dir(unit);
     if (folder.empty())
         return std::nullopt;
-    const std::string path = folder + "/" + entry_for(folder, name);
+    const std::vector<std::string> named = entries_named(folder, name);
+    const std::string path = folder + "/" + entry_for(name, named);
     struct stat info;
     if (for_writing &&
-        ((::lstat(path.c_str(), &info) == 0 && !may_overwrite(info)) || names_loaded_image(folder, name)))
+        ((::lstat(path.c_str(), &info) == 0 && !may_overwrite(info)) || names_loaded_image(folder, named)))
         return std::nullopt;
     return path;
 }
