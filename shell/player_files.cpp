@@ -142,9 +142,9 @@ std::string player_list_parse(const std::string& text, std::vector<std::string>*
             line.pop_back();
         if (line.empty())
             break;
-        // A NUL byte ends the line's text, as in the game's other text
-        // files: what follows it up to the line feed, a mark included, is
-        // dropped, and a line that holds nothing before it names no one.
+        // A NUL byte ends the line's text, as in vurda.cfg: what follows it
+        // up to the line feed, a mark included, is dropped, and a line that
+        // holds nothing before it names no one.
         if (const size_t nul = line.find('\0'); nul != std::string::npos)
             line.resize(nul);
         const bool current = !line.empty() && line.back() == '*';

@@ -49,11 +49,11 @@ int vurda_init(int argc, char** argv)
     if (!resource_state.loose_file_mode)
         resource_state.main_archive = wpr_open(MAIN_ARCHIVE_NAME);
     const int world_list_read = world_list_load();
-    // Without a level named, the game starts a world of its list: a list
-    // with none would end later at a level with no name.
-    if (!level_named && world_count() == 0)
-        graceful_exitf(world_list_read ? "%s names no world" : "%s not found", WORLD_LIST_NAME);
     if (!level_named) {
+        // The game starts a world of its list: a list with none would end
+        // later at a level with no name.
+        if (world_count() == 0)
+            graceful_exitf(world_list_read ? "%s names no world" : "%s not found", WORLD_LIST_NAME);
         audio_init();
         cutscene_play(INTRO_MOVIE);
         shell_run(&rec, 0);
