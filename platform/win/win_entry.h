@@ -17,7 +17,8 @@ int WinMain(win32_instance instance, win32_instance previous, const char* comman
 
 // Registers the class, creates the window, opens the debug channel; 0 on failure.
 int winvurda_init(win32_instance instance, int show_command);
-// Closes the debug channel. The log stays open until WinMain returns: the
+// Closes the debug channel. The log stays open until WinMain returns (or
+// until a second exit lands during the shut-down, which closes it): the
 // exit text's box destroys the window after the shut-down, and the
 // window's end still writes its trace line there.
 void winvurda_deinit();
