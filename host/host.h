@@ -113,6 +113,14 @@ public:
     // How long a program may wait for keys after its input has ended
     // (UINT64_MAX: for ever).
     virtual std::uint64_t keys_grace_ns() const { return UINT64_MAX; }
+    // The script has ended or holds at a wait line: no key comes now.
+    bool input_stopped() const { return input_exhausted() || input_held(); }
+    // No key will come: the input has stopped and its deadline has passed
+    // by now_ns; a program that still waits for keys waits in vain.
+    bool no_key_will_come(std::uint64_t now_ns) const
+    {
+        return input_stopped() && now_ns >= input_deadline_ns();
+    }
     virtual host_joystick joystick(std::uint64_t now_ns) = 0;
     // The program has shown a level's first frame: a key script that waits
     // for it ("wait level") goes on from here.

@@ -512,7 +512,7 @@ int wait_key_or_mouse()
         // A script that has ended, or holds at a wait line (this screen
         // is no level or menu of the game): the BIOS read reports the wait
         // in vain.
-        if (pc_host().input_exhausted() || pc_host().input_held())
+        if (pc_host().input_stopped())
             break;
         pc_idle();
     }

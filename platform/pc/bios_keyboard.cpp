@@ -92,8 +92,7 @@ bool keys_never_come(const pc_machine& m)
 {
     if (!m.keyboard.waiting.empty() || m.keyboard.output_full)
         return false;
-    return m.host->input_held() ||
-           (m.host->input_exhausted() && m.host_base_ns + m.time_ns >= m.host->input_deadline_ns());
+    return m.host->input_held() || m.host->no_key_will_come(m.host_base_ns + m.time_ns);
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ namespace {
 // in vain.
 bool input_has_ended(const pc_machine& m, std::uint64_t now)
 {
-    return !m.keyboard.output_full && m.keyboard.waiting.empty() &&
-           (m.host->input_exhausted() || m.host->input_held()) && now >= m.host->input_deadline_ns();
+    return !m.keyboard.output_full && m.keyboard.waiting.empty() && m.host->no_key_will_come(now);
 }
 
 [[noreturn]] void end_waiting_in_vain()

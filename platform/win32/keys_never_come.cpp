@@ -29,8 +29,7 @@ void win32_end_if_keys_never_come()
     if (s.was_replaying && !replaying)
         s.replay_end_ns = now;
     s.was_replaying = replaying;
-    if (replaying || keys_buffered(s) || !(host.input_exhausted() || host.input_held()) ||
-        now < host.input_deadline_ns())
+    if (replaying || keys_buffered(s) || !host.no_key_will_come(now))
         return;
     // After a playback, the grace counts again from its end.
     if (s.replay_end_ns != 0 && now - s.replay_end_ns < host.keys_grace_ns())
