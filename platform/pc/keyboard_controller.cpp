@@ -7,13 +7,16 @@
 
 namespace {
 
+// Keys the keyboard holds: in its output buffer or still waiting.
+bool keys_queued(const pc_machine& m) { return m.keyboard.output_full || !m.keyboard.waiting.empty(); }
+
 // The host's input has ended (or holds at a wait that the program's
 // screen cannot end), nothing of it waits in the keyboard, and the grace
 // after that has passed: a program that still waits for the user waits
 // in vain.
 bool input_has_ended(const pc_machine& m, std::uint64_t now)
 {
-    return !m.keyboard.output_full && m.keyboard.waiting.empty() && m.host->no_key_will_come(now);
+    return !keys_queued(m) && m.host->no_key_will_come(now);
 }
 
 [[noreturn]] void end_waiting_in_vain()
@@ -30,17 +33,8 @@ void end_when_keys_never_come(pc_machine& m)
 {
     if (m.vectors[9] == nullptr || m.vectors[9] == &pc_bios_keyboard_handler)
         return;
-    const std::uint64_t now = m.host_base_ns + m.time_ns;
-    const bool replaying = m.keyboard.replaying && m.keyboard.replaying();
-    if (m.keyboard.was_replaying && !replaying)
-        m.keyboard.replay_end_ns = now;
-    m.keyboard.was_replaying = replaying;
-    if (replaying || !input_has_ended(m, now))
-        return;
-    // After a playback, the grace counts again from its end.
-    if (m.keyboard.replay_end_ns != 0 && now - m.keyboard.replay_end_ns < m.host->keys_grace_ns())
-        return;
-    end_waiting_in_vain();
+    if (host_key_wait_in_vain(m.keyboard.key_wait, *m.host, m.host_base_ns + m.time_ns, keys_queued(m)))
+        end_waiting_in_vain();
 }
 
 }  // namespace

@@ -277,7 +277,10 @@ void pc_feed_scancodes(std::span<const std::uint8_t> bytes)
 
 void pc_feed_scancode(std::uint8_t byte) { pc_feed_scancodes(std::span<const std::uint8_t>(&byte, 1)); }
 
-void pc_keyboard_set_replay_query(bool (*replaying)()) { pc_machine_get().keyboard.replaying = replaying; }
+void pc_keyboard_set_replay_query(bool (*replaying)())
+{
+    pc_machine_get().keyboard.key_wait.replaying = replaying;
+}
 
 void pc_set_joystick(const host_joystick& joystick)
 {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "host/key_wait.h"
 #include "platform/pc/dpmi.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
@@ -68,13 +69,9 @@ struct pc_keyboard {
     bool output_full = false;
     std::uint8_t port_b = 0;     // port 61h
     bool bios_extended = false;  // the BIOS handler saw an E0 prefix
-    // Asks the program whether it plays its keys back from a recording
-    // (it does not wait for typed ones then); whether it did at the last
-    // look, and the machine time at which the last playback ended: the
-    // grace of a headless run starts again from there.
-    bool (*replaying)() = nullptr;
-    bool was_replaying = false;
-    std::uint64_t replay_end_ns = 0;
+    // A program that took the keyboard interrupt for itself, waiting for
+    // keys: its replay query and the end of its last playback.
+    host_key_wait key_wait;
 };
 
 struct pc_game_port {

@@ -248,6 +248,13 @@ void keydev_receive(int code, bool pressed, uint32_t time_ms)
     });
 }
 
+bool keydev_keys_buffered()
+{
+    bool buffered = false;
+    for_each_device([&buffered](const keydev_device& d) { buffered = buffered || !d.buffer.empty(); });
+    return buffered;
+}
+
 void keydev_focus_lost()
 {
     for_each_device([](keydev_device& d) {

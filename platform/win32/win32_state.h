@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/key_wait.h"
 #include "platform/win32/desktop.h"
 #include "platform/win32/files.h"
 #include "platform/win32/keyboard_device.h"
@@ -149,10 +150,8 @@ struct win32_system {
     std::vector<std::unique_ptr<keydev_input>> inputs;
 
     // Keys waited for in vain: the program's replay query, and where its
-    // last playback ended (host time; 0: none has).
-    bool (*keys_replaying)() = nullptr;
-    bool was_replaying = false;
-    uint64_t replay_end_ns = 0;
+    // last playback ended.
+    host_key_wait key_wait;
 };
 
 // The system, started on first use.
@@ -163,6 +162,8 @@ intptr_t win32_call_proc(win32_window* window, uint32_t id, uintptr_t wparam, in
 // A key transition from the host: to the acquired keyboard devices, and
 // as key messages to the foreground window.
 void keydev_receive(int code, bool pressed, uint32_t time_ms);
+// Keys wait in the buffer of a keyboard device.
+bool keydev_keys_buffered();
 // A program that waits for keys (it reads its keyboard device, or waits
 // for messages): once the headless host's input has ended (or holds at a
 // wait the program's screen cannot end), nothing waits in a device's
