@@ -172,6 +172,11 @@ private:
     mutable bool converted_ = true;
 };
 
+// Ends the process with `status` once the host has written what the run
+// leaves behind (finish()); a run that ended well but could not write it
+// ends with status 1. The caller shows its last screen first.
+[[noreturn]] void host_finish_and_exit(host_backend& host, int status);
+
 struct host_headless_options {
     std::string key_script;       // script text (not a file name); empty: no keys
     std::string screenshot_path;  // saved when the host is destroyed; empty: none

@@ -186,13 +186,10 @@ bool pc_machine_shutdown()
 
 void pc_machine_exit(int status)
 {
-    if (the_machine) {
-        pc_vga_present(*the_machine);
-        if (!the_machine->host->finish() && status == 0)
-            status = 1;
-    }
-    std::fflush(nullptr);
-    std::exit(status);
+    if (!the_machine)
+        std::exit(status);
+    pc_vga_present(*the_machine);
+    host_finish_and_exit(*the_machine->host, status);
 }
 
 host_backend& pc_host() { return *pc_machine_get().host; }

@@ -1,6 +1,5 @@
 // The system record, host events, the clock, the last error and the
 // switched failures.
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/win32/win32_state.h"
@@ -73,14 +72,11 @@ bool win32_shutdown()
 
 void win32_exit(int status)
 {
-    if (the_system) {
-        if (the_system->display)
-            surf_present(*the_system->display);
-        if (!the_system->host->finish() && status == 0)
-            status = 1;
-    }
-    std::fflush(nullptr);
-    std::exit(status);
+    if (!the_system)
+        std::exit(status);
+    if (the_system->display)
+        surf_present(*the_system->display);
+    host_finish_and_exit(*the_system->host, status);
 }
 
 bool win32_running() { return the_system != nullptr; }
