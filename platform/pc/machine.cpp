@@ -90,7 +90,8 @@ void sync_time(pc_machine& m, std::uint32_t cost_ns, std::uint64_t waited_ns = 0
         m.host_base_ns -= m.time_ns - host_time - MACHINE_LEAD_NS;
 }
 
-// Lets the host handle its events between two slices of a wait.
+// Lets the host handle its events (between two slices of a wait, and at
+// poll points); never from inside its own pump.
 void look_at_host(pc_machine& m)
 {
     if (m.servicing)
@@ -103,17 +104,15 @@ void look_at_host(pc_machine& m)
 // Real clock: sleeps until machine time `until`, in slices with a look at
 // the host between them, then takes the time the host has reached. A quit
 // request ends the sleep at once, and the machine takes the time it
-// waited for: a program on its way out never waits on the clock.
+// waited for: a program on its way out never waits on the clock. After
+// the last slice the callers look at the host themselves.
 void sleep_to_machine_time(pc_machine& m, std::uint64_t until)
 {
-    for (;;) {
-        if (m.host->quit_requested())
-            break;
-        const std::uint64_t host_time = m.host->now_ns() - m.host_base_ns;
-        if (host_time >= until)
-            break;
-        m.host->sleep_until(m.host_base_ns + std::min(until, host_time + SLEEP_SLICE_NS));
-        look_at_host(m);
+    const auto host_time = [&m] { return m.host->now_ns() - m.host_base_ns; };
+    while (!m.host->quit_requested() && host_time() < until) {
+        m.host->sleep_until(m.host_base_ns + std::min(until, host_time() + SLEEP_SLICE_NS));
+        if (host_time() < until)
+            look_at_host(m);
     }
     sync_time(m, 0, until > m.time_ns ? until - m.time_ns : 0);
     m.time_ns = std::max(m.time_ns, until);
@@ -200,9 +199,7 @@ void pc_machine_service()
 {
     pc_machine& m = pc_machine_get();
     if (!m.servicing && (m.time_ns - m.last_pump_ns >= PUMP_INTERVAL_NS || m.time_ns < m.last_pump_ns)) {
-        m.servicing = true;
-        m.host->pump();
-        m.servicing = false;
+        look_at_host(m);
         m.last_pump_ns = m.time_ns;
     }
     pc_keyboard_update(m);
