@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -126,8 +127,16 @@ std::string host_write_path(const std::string& path, bool keep_contents)
     if (!folder.empty() && !path_exists(folder) && is_folder(beneath_root() + parent_of(found)))
         std::filesystem::create_directories(folder, error);
     const std::string below = beneath_root() + found;
-    if (keep_contents && std::filesystem::is_regular_file(below, error))
-        host_copy_up(below, target);
+    if (keep_contents && std::filesystem::is_regular_file(below, error)) {
+        // Without its copy, the open would start an empty file here and
+        // the installed contents would be lost without a word: the open
+        // fails instead.
+        error = host_copy_up(below, target);
+        if (error) {
+            errno = error.value();
+            return {};
+        }
+    }
     return target;
 }
 
@@ -136,9 +145,16 @@ std::error_code host_copy_up(const std::string& below, const std::string& local)
     namespace fs = std::filesystem;
     std::error_code error;
     fs::copy_file(below, local, error);
+    if (error == std::errc::file_exists)
+        return error;  // the user's own file stays
     // A read-only installation's files are read-only; the user's are not.
     if (!error)
         fs::permissions(local, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+    // A copy cut short (a full disk) would pass for the user's file later.
+    if (error) {
+        std::error_code ignored;
+        fs::remove(local, ignored);
+    }
     return error;
 }
 
@@ -146,6 +162,8 @@ std::FILE* host_fopen(const std::string& path, const char* mode)
 {
     const bool writing = std::strpbrk(mode, "wa+") != nullptr;
     const std::string found = writing ? host_write_path(path, mode[0] != 'w') : host_read_path(path);
+    if (found.empty() && !path.empty())
+        return nullptr;  // the installed file could not be copied up; errno says why
     return std::fopen(found.c_str(), mode);
 }
 
@@ -153,6 +171,8 @@ int host_open(const std::string& path, int flags, int permissions)
 {
     const bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0;
     const std::string found = writing ? host_write_path(path, (flags & O_TRUNC) == 0) : host_read_path(path);
+    if (found.empty() && !path.empty())
+        return -1;  // the installed file could not be copied up; errno says why
     return ::open(found.c_str(), flags, permissions);
 }
 

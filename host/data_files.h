@@ -25,15 +25,18 @@ std::string host_local_path(const std::string& path);
 std::string host_read_path(const std::string& path);
 // The path to write, in the current folder. The folders of the path that
 // exist only beneath are made here; with keep_contents (an update or an
-// append), a file that exists only beneath is first copied here.
+// append), a file that exists only beneath is first copied here: "",
+// with errno set, when it cannot be.
 std::string host_write_path(const std::string& path, bool keep_contents);
 
 // Copies a file from beneath to the current folder; the copy is its
-// user's to write, whatever the installed file's mode. No error: copied.
+// user's to write, whatever the installed file's mode. No error: copied;
+// a copy that failed leaves nothing behind (unless the file was there).
 std::error_code host_copy_up(const std::string& below, const std::string& local);
 
 // fopen and open(2) through these: a read-only mode or flags read, every
-// other writes ("w" and O_TRUNC start empty, the others keep contents).
+// other writes ("w" and O_TRUNC start empty, the others keep contents,
+// and fail when the installed file cannot be copied up).
 std::FILE* host_fopen(const std::string& path, const char* mode);
 int host_open(const std::string& path, int flags, int permissions);
 

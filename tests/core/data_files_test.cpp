@@ -2,8 +2,11 @@
 // fall through to the installed folder, writes stay in the current one
 // and never change an installed file.
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -41,6 +44,30 @@ std::string read_through(const char* name)
     std::fclose(f);
     return text;
 }
+
+// Files grow to `bytes` at most while it lives, as on a disk about to be
+// full (the limit binds the superuser too): a write beyond it fails.
+class file_size_limit {
+public:
+    explicit file_size_limit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~file_size_limit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    file_size_limit(const file_size_limit&) = delete;
+    file_size_limit& operator=(const file_size_limit&) = delete;
+
+private:
+    void (*handler_)(int);
+    rlimit before_{};
+};
 
 class data_beneath : public ::testing::Test {
 protected:
@@ -120,6 +147,43 @@ TEST_F(data_beneath, writes_land_in_the_users_folder)
     ASSERT_NE(gz, nullptr);
     gzclose(gz);
     EXPECT_GT(read_file("vurda.cfg").size(), std::string("installed settings").size());
+}
+
+// An update or an append of a file that is only installed needs its copy
+// here: when the copy cannot be made, the open fails (with the copy's
+// reason) rather than start an empty file in the installed one's place,
+// and no part of the copy stays to pass for the user's file later.
+TEST_F(data_beneath, an_open_that_needs_a_copy_fails_without_it)
+{
+    {
+        const file_size_limit full_disk(4);
+        const struct {
+            const char* name;
+            const char* mode;
+            bool opens;
+        } cases[] = {
+            {"SCORES.DAT", "r+b", false},
+            {"worlds/World0.WPR", "ab", false},
+            {"vurda.gam", "wb", true},  // replaced: needs no copy
+        };
+        for (const auto& row : cases) {
+            errno = 0;
+            FILE* f = dos_fopen(row.name, row.mode);
+            EXPECT_EQ(f != nullptr, row.opens) << row.name;
+            if (f)
+                std::fclose(f);
+            else
+                EXPECT_EQ(errno, EFBIG) << row.name;
+        }
+        // The same through open(2) flags.
+        gzFile gz = gzopen_at("VURDA.CFG", "ab", 0);
+        EXPECT_EQ(gz, nullptr);
+        if (gz)
+            gzclose(gz);
+    }
+    EXPECT_EQ(snapshot(user.path()),
+              (std::map<std::string, std::string>{{"Worlds", "/"}, {"vurda.gam", ""}}));
+    EXPECT_EQ(read_through("scores.dat"), "0123456789");
 }
 
 TEST_F(data_beneath, folder_entries_merge_both_folders)
