@@ -167,6 +167,38 @@ protected:
         vidsys_present(PRESENT_WHOLE_SCREEN);
         pc_video_present();
     }
+    // What the meters and the lives panel show.
+    struct panel_values {
+        float health, energy;
+        int lives;  // 0: the lives panel is not drawn
+    };
+    // The border, the meters and the lives panel at `first`, then at
+    // `then` on the same screen: a panel whose value is the same is not
+    // drawn again. Returns the picture.
+    static host_rgb_image panels_drawn_twice(panel_values first, panel_values then)
+    {
+        level_state = level_record{};
+        level_values& live = level_state.live;
+        live.air = level_state.shown.air = 1.0f;
+        level_state.shown.health = level_state.shown.energy = -1;
+        player_in_mode(MOTION_GROUND);
+        hud_panels_reset();
+        state_machine.frame_dt = state_machine.frame_dt_previous = 1.0f / 30;
+        vidsys_lock_page();
+        vidsys_invalidate();
+        vidsys_draw_border();
+        for (const panel_values& values : {first, then}) {
+            live.health = values.health;
+            live.energy = values.energy;
+            live.lives = values.lives;
+            hud_update_health(0);
+            hud_draw_lives();
+        }
+        vidsys_unlock_page();
+        vidsys_present(PRESENT_WHOLE_SCREEN);
+        pc_video_present();
+        return pc_host().last_frame();
+    }
     current_folder data_folder{VURDA_SHELL_DATA_DIR};
 };
 
@@ -257,28 +289,9 @@ TEST_F(Hud, MetersStandSideBySide)
     struct meters {
         float health, energy;
     };
-    // The border, both meters at `first`, then the meters at `then` on
-    // the same screen: a meter whose value is the same is not drawn again.
+    // Both meters at `first`, then at `then`, without the lives panel.
     auto picture = [](meters first, meters then) {
-        level_state = level_record{};
-        level_values& live = level_state.live;
-        live.health = first.health;
-        live.energy = first.energy;
-        live.air = level_state.shown.air = 1.0f;
-        level_state.shown.health = level_state.shown.energy = -1;
-        player_in_mode(MOTION_GROUND);
-        hud_panels_reset();
-        vidsys_lock_page();
-        vidsys_invalidate();
-        vidsys_draw_border();
-        hud_update_health(0);
-        live.health = then.health;
-        live.energy = then.energy;
-        hud_update_health(0);
-        vidsys_unlock_page();
-        vidsys_present(PRESENT_WHOLE_SCREEN);
-        pc_video_present();
-        return pc_host().last_frame();
+        return panels_drawn_twice({first.health, first.energy, 0}, {then.health, then.energy, 0});
     };
     auto fresh = [&picture](meters now) { return picture(now, now); };
     // The smallest rectangle holding every pixel that differs.
@@ -341,29 +354,9 @@ TEST_F(Hud, PanelsRedrawnLeaveNothingOfTheirPast)
         {"health emptied", {1.0f, 1}, {0.0f, 1}},
         {"two lives taken", {0.3f, 3}, {0.3f, 1}},
     };
-    // Border, the panels at `first`, then at `then` on the same screen.
+    // The panels at `first`, then at `then`, the energy full.
     auto picture = [](step first, step then) {
-        level_state = level_record{};
-        level_values& live = level_state.live;
-        live.energy = live.air = level_state.shown.air = 1.0f;
-        live.health = first.health;
-        live.lives = first.lives;
-        player_in_mode(MOTION_GROUND);
-        hud_panels_reset();
-        state_machine.frame_dt = state_machine.frame_dt_previous = 1.0f / 30;
-        vidsys_lock_page();
-        vidsys_invalidate();
-        vidsys_draw_border();
-        hud_update_health(0);
-        hud_draw_lives();
-        live.health = then.health;
-        live.lives = then.lives;
-        hud_update_health(0);
-        hud_draw_lives();
-        vidsys_unlock_page();
-        vidsys_present(PRESENT_WHOLE_SCREEN);
-        pc_video_present();
-        return pc_host().last_frame().rgb;
+        return panels_drawn_twice({first.health, 1.0f, first.lives}, {then.health, 1.0f, then.lives}).rgb;
     };
     exit_trap trap;
     try {
