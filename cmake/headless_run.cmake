@@ -1,17 +1,19 @@
-# One run of a game program headless, for the test scripts that ctest runs
-# with -P.
+# One run of a game program headless, and the size of a picture it saved,
+# for the test scripts that ctest runs with -P.
 #
 # vurda_headless_run(PROGRAM <program> FOLDER <working folder>
 #                    [SCREENSHOT <PNG of the last picture>] [LABEL <name>]
 #                    [KEYS <key script>] [VIRTUAL_CLOCK] [TIMEOUT <seconds>]
+#                    [STATUS <status>|nonzero]
 #                    [ENV <variable=value>...] [ARGS <argument>...])
-# A status other than 0, or a run longer than TIMEOUT (default 100 s),
-# fails the script with the program's error output and its log. Sets
-# `log` in the caller to the run's errfile.txt (empty when there is none)
-# and `err` to its standard error.
+# A status other than STATUS (default 0; "nonzero": any exit status but
+# 0), or a run longer than TIMEOUT (default 100 s), fails the script with
+# the program's error output and its log. Sets `log` in the caller to the
+# run's errfile.txt (empty when there is none), `out` to its standard
+# output and `err` to its standard error.
 function(vurda_headless_run)
-  cmake_parse_arguments(RUN "VIRTUAL_CLOCK" "PROGRAM;FOLDER;SCREENSHOT;LABEL;KEYS;TIMEOUT" "ENV;ARGS"
-    ${ARGN})
+  cmake_parse_arguments(RUN "VIRTUAL_CLOCK" "PROGRAM;FOLDER;SCREENSHOT;LABEL;KEYS;TIMEOUT;STATUS"
+    "ENV;ARGS" ${ARGN})
   set(env VURDA_HEADLESS=1)
   if(RUN_SCREENSHOT)
     list(APPEND env VURDA_SCREENSHOT=${RUN_SCREENSHOT})
@@ -26,6 +28,9 @@ function(vurda_headless_run)
   if(NOT RUN_TIMEOUT)
     set(RUN_TIMEOUT 100)
   endif()
+  if(NOT DEFINED RUN_STATUS)
+    set(RUN_STATUS 0)
+  endif()
   get_filename_component(name ${RUN_PROGRAM} NAME)
   if(RUN_LABEL)
     set(name "${RUN_LABEL}: ${name}")
@@ -39,10 +44,33 @@ function(vurda_headless_run)
   if(EXISTS ${RUN_FOLDER}/errfile.txt)
     file(READ ${RUN_FOLDER}/errfile.txt text)
   endif()
-  if(NOT status EQUAL 0)
+  # A time-out leaves a text in `status`, never a number.
+  set(as_expected OFF)
+  if(status MATCHES "^[0-9]+$")
+    if(RUN_STATUS STREQUAL "nonzero")
+      if(NOT status EQUAL 0)
+        set(as_expected ON)
+      endif()
+    elseif(status EQUAL RUN_STATUS)
+      set(as_expected ON)
+    endif()
+  endif()
+  if(NOT as_expected)
     string(JOIN " " args ${RUN_ARGS})
-    message(FATAL_ERROR "${name} ${args} in ${RUN_FOLDER} ended with ${status}\n${err}\n${text}")
+    message(FATAL_ERROR
+      "${name} ${args} in ${RUN_FOLDER} ended with ${status} (${RUN_STATUS} expected)\n${err}\n${text}")
   endif()
   set(log "${text}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+# png_size(PNG VARIABLE): sets VARIABLE to the picture's size, "WxH",
+# from the PNG header's width and height (bytes 16..23).
+function(png_size png var)
+  file(READ ${png} width OFFSET 16 LIMIT 4 HEX)
+  file(READ ${png} height OFFSET 20 LIMIT 4 HEX)
+  math(EXPR width "0x${width}")
+  math(EXPR height "0x${height}")
+  set(${var} "${width}x${height}" PARENT_SCOPE)
 endfunction()

@@ -10,17 +10,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 # names the damage in the messages.
 function(failed_run folder what expected)
   file(WRITE ${folder}/idle.txt "600000 up F12\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
-      VURDA_KEYS=${folder}/idle.txt ${VURDA} ${ARGN}
-    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 60 OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(log "")
-  if(EXISTS ${folder}/errfile.txt)
-    file(READ ${folder}/errfile.txt log)
-  endif()
   # A level that starts plays on until the run's time is up.
-  if(status EQUAL 0 OR NOT status MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "${what} played on (${status})\n${log}")
-  endif()
+  vurda_headless_run(PROGRAM ${VURDA} FOLDER ${folder} KEYS ${folder}/idle.txt VIRTUAL_CLOCK TIMEOUT 60
+    STATUS nonzero LABEL "${what}" ARGS ${ARGN})
   string(FIND "${out}${err}${log}" "${expected}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "${what} ended without '${expected}'\n${out}\n${err}\n${log}")

@@ -20,14 +20,25 @@ include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 function(ends_waiting folder script)
   file(WRITE ${folder}/keys.txt "${script}")
   file(REMOVE ${folder}/text.txt)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
-      VURDA_KEYS=${folder}/keys.txt VURDA_TEXT_SCREEN=${folder}/text.txt ${ARGN}
-    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 100
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 3 OR NOT err MATCHES "(PC|Windows): the (key script has ended|program waits for a key)")
-    message(FATAL_ERROR "${ARGN} with the script\n${script}\nended with ${status}\n${err}")
+  set(env ${ARGN})
+  list(FILTER env INCLUDE REGEX "^[A-Z_]+=")
+  set(command ${ARGN})
+  list(FILTER command EXCLUDE REGEX "^[A-Z_]+=")
+  list(POP_FRONT command program)
+  vurda_headless_run(PROGRAM ${program} FOLDER ${folder} KEYS ${folder}/keys.txt VIRTUAL_CLOCK STATUS 3
+    ENV VURDA_TEXT_SCREEN=${folder}/text.txt ${env} ARGS ${command})
+  if(NOT err MATCHES "(PC|Windows): the (key script has ended|program waits for a key)")
+    message(FATAL_ERROR "${ARGN} with the script\n${script}\nended with 3 without saying why\n${err}")
   endif()
   set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+# ended_as_finished_script(ERR WHAT): the run whose error output is ERR
+# ended as one whose key script is over does; WHAT names the run.
+function(ended_as_finished_script err what)
+  if(NOT err MATCHES "the key script has ended \\(or none was given\\), and the program still waits for keys")
+    message(FATAL_ERROR "${what} did not end as a finished script does:\n${err}")
+  endif()
 endfunction()
 
 # A first start asks for the player's name, which waits for keys as a
@@ -39,9 +50,7 @@ foreach(program ${VURDA} ${WINVURDA})
   set(folder ${WORK}/first_start_${name})
   e2e_shipped_folder(${folder})
   ends_waiting(${folder} "wait level\n" VURDA_SCREENSHOT=${folder}/prompt.png ${program} -S)
-  if(NOT err MATCHES "the key script has ended \\(or none was given\\), and the program still waits for keys")
-    message(FATAL_ERROR "${name} held at 'wait level' by the name prompt did not end as a finished script does:\n${err}")
-  endif()
+  ended_as_finished_script("${err}" "${name} held at 'wait level' by the name prompt")
   ends_waiting(${folder} "wait menu\n300 tap B\n+100 tap O\n+100 tap B\n+100 tap Enter\n"
     VURDA_SCREENSHOT=${folder}/menu.png ${program} -S)
   file(READ ${folder}/player.lst players)
@@ -63,9 +72,7 @@ e2e_expect_exit_text_shown(${folder}/text.txt ${EXIT_TEXT})
 
 # The player is known now: the shell starts in its main menu.
 ends_waiting(${folder} "wait level\n" ${VURDA} -S)
-if(NOT err MATCHES "the key script has ended \\(or none was given\\), and the program still waits for keys")
-  message(FATAL_ERROR "the run held at 'wait level' did not end as a finished script does:\n${err}")
-endif()
+ended_as_finished_script("${err}" "the run held at 'wait level'")
 
 set(folder ${WORK}/vconfig)
 e2e_shipped_folder(${folder})

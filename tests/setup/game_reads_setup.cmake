@@ -3,6 +3,7 @@
 # and without it when the settings name a driver that is not there. Run by ctest with
 # -DVCONFIG=<program> -DVURDA=<program> -DDATA=<data folder> -DWORK=<scratch
 # folder> -DSETUP_KEYS=<key script> -DGAME_KEYS=<key script>.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shipped_data.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -34,9 +35,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "vurda ended with ${status}\n${err}")
 endif()
-# The PNG header's width and height (bytes 16..23).
-file(READ ${WORK}/game.png size OFFSET 16 LIMIT 8 HEX)
-if(NOT size STREQUAL "00000280000001e0")
+png_size(${WORK}/game.png size)
+if(NOT size STREQUAL "640x480")
   message(FATAL_ERROR "vurda's picture is not 640x480: ${size}")
 endif()
 file(READ ${WORK}/errfile.txt log)

@@ -10,19 +10,17 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 shipped_data_copy(${WORK})
 
-# choose_mode(KEYS OUT): vconfig's run on the key script's lines between
-# opening the video dialog and choosing; OUT: the R line it wrote.
-function(choose_mode keys out)
+# choose_mode(KEYS VARIABLE): vconfig's run on the key script's lines
+# between opening the video dialog and choosing; VARIABLE: the R line it
+# wrote.
+function(choose_mode keys variable)
   file(WRITE ${WORK}/setup_keys.txt "1000 tap Enter\n2000 tap Home\n${keys}+1000 tap Enter\n"
     "+1000 tap Down\n+1000 tap Down\n+1000 tap Enter\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
-      VURDA_KEYS=${WORK}/setup_keys.txt ${VCONFIG}
-    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120 OUTPUT_QUIET ERROR_VARIABLE err)
-  if(NOT status EQUAL 3)
-    message(FATAL_ERROR "vconfig ended with ${status} (3 after Done)\n${err}")
-  endif()
+  # Done ends vconfig with status 3.
+  vurda_headless_run(PROGRAM ${VCONFIG} FOLDER ${WORK} KEYS ${WORK}/setup_keys.txt VIRTUAL_CLOCK TIMEOUT 120
+    STATUS 3)
   file(STRINGS ${WORK}/vurda.cfg config LIMIT_COUNT 1)
-  set(${out} "${config}" PARENT_SCOPE)
+  set(${variable} "${config}" PARENT_SCOPE)
 endfunction()
 
 # The list's last entry, then each entry from the first until it.
@@ -45,13 +43,9 @@ foreach(entry RANGE 128)
   file(REMOVE ${players} ${WORK}/shell.png)
   vurda_headless_run(PROGRAM ${WINVURDA} FOLDER ${WORK} KEYS ${KEYS} VIRTUAL_CLOCK LABEL "${line}"
     SCREENSHOT ${WORK}/shell.png)
-  # The PNG header's width and height (bytes 16..23).
-  file(READ ${WORK}/shell.png width OFFSET 16 LIMIT 4 HEX)
-  file(READ ${WORK}/shell.png height OFFSET 20 LIMIT 4 HEX)
-  math(EXPR width "0x${width}")
-  math(EXPR height "0x${height}")
-  if(NOT "${width}x${height}" STREQUAL size)
-    message(FATAL_ERROR "winvurda showed ${line} in ${width}x${height}")
+  png_size(${WORK}/shell.png shown)
+  if(NOT shown STREQUAL size)
+    message(FATAL_ERROR "winvurda showed ${line} in ${shown}")
   endif()
   if(line STREQUAL last)
     # A run that passed leaves nothing behind (a failed one keeps its folder).
