@@ -212,16 +212,29 @@ void take_key()
     outp(0x20, 0x20);
 }
 
-// A machine on a headless host whose script (by default two keys) ends at 100 ms.
-void start_scripted_machine(std::uint64_t grace_ns, const char* script = "50 tap A\n100 tap B\n")
+// A machine on a headless host whose script (by default two keys) ends at
+// 100 ms; with a path, the host keeps the last text screen there.
+void start_scripted_machine(std::uint64_t grace_ns, const char* script = "50 tap A\n100 tap B\n",
+                            const char* text_screen_path = "")
 {
     host_headless_options options;
     options.virtual_clock = true;
     options.key_script = script;
     options.keys_grace_ns = grace_ns;
+    options.text_screen_path = text_screen_path;
     pc_machine_config config;
     config.host = host_create_headless(options);
     pc_machine_init(config);
+}
+
+// Writes the words at the start of the text screen's top row.
+void write_on_top_text_row(const std::string& words)
+{
+    std::uint8_t* cell = pc_linear_ptr(0xB8000, 2 * 80);
+    for (char letter : words) {
+        *cell = static_cast<std::uint8_t>(letter);
+        cell += 2;
+    }
 }
 
 void idle_for_ms(int ms)
@@ -325,18 +338,8 @@ TEST(headless_keys, a_run_that_waits_in_vain_keeps_the_text_screen_it_shows)
         std::filesystem::remove("last_text.txt");
         EXPECT_EXIT(
             {
-                host_headless_options options;
-                options.virtual_clock = true;
-                options.keys_grace_ns = 1'000'000'000;
-                options.text_screen_path = "last_text.txt";
-                pc_machine_config config;
-                config.host = host_create_headless(options);
-                pc_machine_init(config);
-                std::uint8_t* cell = pc_linear_ptr(0xB8000, 2 * 80);
-                for (char letter : std::string("LAST WORDS")) {
-                    *cell = static_cast<std::uint8_t>(letter);
-                    cell += 2;
-                }
+                start_scripted_machine(1'000'000'000, "", "last_text.txt");
+                write_on_top_text_row("LAST WORDS");
                 c.wait();
                 std::exit(0);
             },
@@ -354,13 +357,8 @@ void show_late_words()
 {
     if (pc_time_ns() > 10'000'000'000u)
         std::exit(0);
-    if (pc_time_ns() > 500'000'000u) {
-        std::uint8_t* cell = pc_linear_ptr(0xB8000, 2 * 80);
-        for (char letter : std::string("LATE")) {
-            *cell = static_cast<std::uint8_t>(letter);
-            cell += 2;
-        }
-    }
+    if (pc_time_ns() > 500'000'000u)
+        write_on_top_text_row("LATE");
     outp(0x20, 0x20);
 }
 
@@ -373,14 +371,7 @@ TEST(headless_keys, a_bios_read_after_the_last_key_waits_out_the_grace)
     std::filesystem::remove("late_text.txt");
     EXPECT_EXIT(
         {
-            host_headless_options options;
-            options.virtual_clock = true;
-            options.key_script = "50 tap A\n";
-            options.keys_grace_ns = 1'000'000'000;
-            options.text_screen_path = "late_text.txt";
-            pc_machine_config config;
-            config.host = host_create_headless(options);
-            pc_machine_init(config);
+            start_scripted_machine(1'000'000'000, "50 tap A\n", "late_text.txt");
             pc_set_vector(8, show_late_words);
             wait_in_a_bios_read();
             wait_in_a_bios_read();
