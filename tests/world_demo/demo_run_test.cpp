@@ -29,13 +29,13 @@
 #include "tests/support/exit_trap.h"
 #include "tests/support/golden/golden.h"
 #include "tests/support/stand_in/world_deps/world_deps.h"
-#include "world/rooms/room.h"
 #include "world/actions/message.h"
 #include "world/bodies/body_object.h"
 #include "world/classes/path.h"
 #include "world/draw_frame.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
+#include "world/rooms/room.h"
 #include "world/world.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "graphics/models/model.h"
+#include "graphics/render/bsp_draw.h"
 #include "graphics/render/frame.h"
 #include "graphics/render/front_end.h"
-#include "graphics/render/bsp_draw.h"
-#include "platform/common/vidman.h"
 #include "host/host.h"
+#include "platform/common/vidman.h"
 #include "platform/pc/machine.h"
 #include "tests/graphics/render_world/demo_level.h"
 #include "tests/support/exit_trap.h"
