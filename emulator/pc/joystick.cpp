@@ -116,8 +116,10 @@ void joy_read()
 
 void joy_update()
 {
+    // A joystick key held on the keyboard, or still pressed for the
+    // machine (a tap holds for a whole frame), keeps the stick out.
     for (uint8_t key : joystick_keys)
-        if (key_ring.key_down[key])
+        if (key_ring.key_down[key] || key_ring.machine_down[key])
             return;
 
     joy_read();

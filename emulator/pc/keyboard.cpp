@@ -111,6 +111,7 @@ void key_event()
     const uint8_t key = code & 0x7F;
     if (!release && release_queued(key))
         key_ring.tap_lines_left = FRAME_LINES - 1;
+    key_ring.machine_down[key] = !release;
     const key_action* action = nullptr;
     for (const auto& k : key_table)
         if (k.code == key)

@@ -21,7 +21,10 @@ struct keyboard_ring {
     int write_index;
     int read_index;
     int key_pending;
-    uint8_t key_down[KEY_DOWN_SIZE];
+    uint8_t key_down[KEY_DOWN_SIZE];  // held on the PC's keyboard
+    // Pressed for the machine: the press taken from the ring, the release
+    // not yet (a tapped key stays so for a whole frame).
+    uint8_t machine_down[KEY_DOWN_SIZE];
     // Scanlines the ring still waits after a tapped key's press.
     int tap_lines_left;
 };

@@ -72,37 +72,6 @@ TEST(Keyboard, KeyTable)
     }
 }
 
-// A key tapped (pressed and released at one time) stays pressed for a
-// whole frame, whatever follows it; a key released later is released at
-// once.
-TEST(Keyboard, ATappedKeyStaysPressedForAWholeFrame)
-{
-    emu_test::machine_fresh();
-    key_ring_put(0x3C);  // F2 tapped: SELECT
-    key_ring_put(0xBC);
-    key_ring_put(0x19);  // then P: OPTION
-    key_event();
-    for (int line = 1; line <= LAST_SCANLINE; ++line) {
-        key_event();
-        ASSERT_EQ(memory.mem[0xD01F], 5) << "scanline " << line;
-    }
-    key_event();
-    EXPECT_EQ(memory.mem[0xD01F], 7);
-    key_event();
-    EXPECT_EQ(memory.mem[0xD01F], 3);
-    key_ring_put(0x99);
-    key_event();
-    EXPECT_EQ(memory.mem[0xD01F], 7);
-}
-
-TEST(Keyboard, F3EndsTheLoop)
-{
-    emu_test::machine_fresh();
-    key_ring_put(0x3D);
-    key_event();
-    EXPECT_EQ(emu_state.emu_running, 0);
-}
-
 namespace {
 
 void stick(int x, int y, unsigned buttons)
@@ -116,6 +85,66 @@ void stick(int x, int y, unsigned buttons)
 }
 
 }  // namespace
+
+// A key tapped (pressed and released at one time) stays pressed for a
+// whole frame, whatever follows it; a key released later is released at
+// once. An attached joystick, updated at the frame's end while the tap
+// holds, leaves the tapped key as it is.
+TEST(Keyboard, ATappedKeyStaysPressedForAWholeFrame)
+{
+    constexpr int FRAME_END_LINE = 156;
+    const struct {
+        const char* name;
+        uint8_t code;
+        int address, pressed, released;
+        bool joystick;
+    } cases[] = {
+        {"F2 (SELECT)", 0x3C, 0xD01F, 5, 7, false},
+        {"F2 (SELECT) with a joystick", 0x3C, 0xD01F, 5, 7, true},
+        {"Up with a joystick", 0x48, 0xD300, 0xFE, 0xFF, true},
+        {"Ctrl (fire) with a joystick", 0x1D, 0xD010, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        emu_test::pc_headless();
+        emu_test::machine_fresh();
+        stick(0, 0, 0);  // centred, no button
+        joystick.present = c.joystick;
+        key_ring_put(c.code);  // tapped
+        key_ring_put(uint8_t(c.code | 0x80));
+        key_ring_put(0x19);  // then P: OPTION
+        key_event();
+        int released_at = 0;  // the first scanline that lost the tap
+        for (int line = 1; line <= LAST_SCANLINE; ++line) {
+            key_event();
+            if (line == FRAME_END_LINE && joystick.present)
+                joy_update();
+            if (memory.mem[c.address] != c.pressed && released_at == 0)
+                released_at = line;
+        }
+        EXPECT_EQ(released_at, 0) << c.name;
+        key_event();
+        EXPECT_EQ(memory.mem[c.address], c.released) << c.name;
+        key_event();
+        EXPECT_EQ(memory.mem[0xD01F], 3) << c.name;
+        key_ring_put(0x99);
+        key_event();
+        EXPECT_EQ(memory.mem[0xD01F], 7) << c.name;
+        if (c.joystick) {
+            // The tap over, the stick is read again.
+            stick(0, 0, 1);
+            joy_update();
+            EXPECT_EQ(memory.mem[0xD010], 0) << c.name;
+        }
+    }
+}
+
+TEST(Keyboard, F3EndsTheLoop)
+{
+    emu_test::machine_fresh();
+    key_ring_put(0x3D);
+    key_event();
+    EXPECT_EQ(emu_state.emu_running, 0);
+}
 
 TEST(Joystick, NoDirectionBeforeCalibration)
 {
