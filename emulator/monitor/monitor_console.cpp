@@ -75,9 +75,12 @@ void pc_write(const char* text)
 // A line typed on the PC's keyboard (int 16h), echoed, with backspace.
 // F3, the quit key, and a quit request of the host (a closed window,
 // SIGINT, SIGTERM) end the input and the emulator, as F3 does outside
-// the monitor.
+// the monitor. The input stays ended: a command that reads on after its
+// line (`:`, `a`, `s`) takes the end too, and the monitor leaves.
 int pc_read_char()
 {
+    if (!emu_state.emu_running)
+        return -1;
     if (typed_position < typed_line.size())
         return uint8_t(typed_line[typed_position++]);
     typed_line.clear();
