@@ -8,6 +8,7 @@
 #include "emulator/emu_exit.h"
 #include "emulator/emu_main.h"
 #include "emulator/memory_map.h"
+#include "emulator/os/host_device.h"
 #include "emulator/os_image_constants.h"
 #include "host/data_files.h"
 
@@ -15,12 +16,14 @@ namespace emu {
 
 namespace {
 
-// The whole file, or nothing when it cannot be opened.
+// The whole file, or nothing when it cannot be opened. The file is one
+// of the emulator's images from then on, which H: never writes.
 bool read_file(const char* name, std::vector<uint8_t>& out)
 {
     std::FILE* f = host_fopen(name, "rb");
     if (!f)
         return false;
+    hdev_protect(f);
     out.clear();
     uint8_t chunk[4096];
     size_t n;

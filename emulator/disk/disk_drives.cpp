@@ -40,13 +40,15 @@ void drive_attach(const char* name, int drive)
         std::printf("%s not found.\n", name);
         return;
     }
+    // First: a guest's slot that was writing the file is closed, its
+    // bytes in the file, before the image is measured.
+    hdev_protect(f);
     drive_entry& d = disk_drives.drive_table[drive];
     std::snprintf(d.name, sizeof d.name, "%s", name);
 
     uint8_t head[DISK_HEADER_SIZE] = {};
     const size_t got = std::fread(head, 1, sizeof head, f);
     const long length = file_length(f);
-    hdev_protect(f);
     std::fclose(f);
 
     d.boot_area = 0;

@@ -131,14 +131,15 @@ void load_file()
         mon_printf("File not found.\n");
         return;
     }
-    (void)std::fread(memory.mem + address, 1, size_t(MEM_SIZE - address), f);
     hdev_protect(f);
+    (void)std::fread(memory.mem + address, 1, size_t(MEM_SIZE - address), f);
     std::fclose(f);
 }
 
 void save_ram_image()
 {
     std::FILE* f = host_fopen(RAM_IMAGE_FILE, "wb");
+    hdev_protect(f);  // the RAM image of the next start
     const bool written = f && std::fwrite(memory.mem, 1, RAM_IMAGE_SIZE, f) == size_t(RAM_IMAGE_SIZE);
     const bool closed = f && std::fclose(f) == 0;
     if (!written || !closed)

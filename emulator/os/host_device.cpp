@@ -26,8 +26,10 @@ constexpr int ICDNOZ = 0x0021, ICBALZ = 0x0024, ICAX1Z = 0x002A, ICIDNO = 0x002E
 constexpr uint8_t MACHINE_EOL = 0x9B;
 constexpr uint8_t OPEN_READ = 4, OPEN_WRITE = 8, OPEN_LIST = 6, OPEN_LIST_WIDE = 7;
 
-// The emulator's own files, which a guest may read but never replace:
-// the images it loads by name and its joystick calibration.
+// The names of the emulator's own files (the images it loads by name and
+// its joystick calibration), which a guest may read but never write: the
+// files it opened are known by identity once loaded, but a new file under
+// any case of such a name would be found in their place at the next start.
 constexpr const char* PROTECTED_FILES[] = {"os.obj", "m.bin", "vurda.bin", "joy.cfg"};
 
 // A file as the filesystem knows it, whatever path reached it.
@@ -47,8 +49,8 @@ struct host_file_slot {
 
 std::array<host_file_slot, HDEV_SLOTS> hdev_files;
 std::array<std::string, HDEV_UNITS> hdev_dirs = {HDEV_FOLDER};
-// Images loaded under names the guest's program chose (disks, files of
-// the monitor's L command), protected like the emulator's own files.
+// The files the emulator loaded: its own images and calibration, disks,
+// files of the monitor's L command.
 std::vector<file_identity> hdev_loaded_images;
 
 bool is_loaded_image(const struct stat& info)
@@ -57,9 +59,12 @@ bool is_loaded_image(const struct stat& info)
 }
 
 // Whether the guest may empty and write the entry `info` describes: a
-// plain file, never a symbolic link (which could lead out of the folder)
-// nor a folder, and no loaded image.
-bool may_overwrite(const struct stat& info) { return S_ISREG(info.st_mode) && !is_loaded_image(info); }
+// plain file with no other name, never a symbolic link nor a hard link
+// (either could lead out of the folder) nor a folder, and no loaded image.
+bool may_overwrite(const struct stat& info)
+{
+    return S_ISREG(info.st_mode) && info.st_nlink == 1 && !is_loaded_image(info);
+}
 
 // The entries of `folder` whose names equal `name` without regard to
 // case, in name order.
@@ -280,7 +285,8 @@ void hdev_protect(std::FILE* image)
     if (!image || ::fstat(::fileno(image), &info) != 0)
         return;
     const file_identity loaded = identity_of(info);
-    hdev_loaded_images.push_back(loaded);
+    if (std::ranges::find(hdev_loaded_images, loaded) == hdev_loaded_images.end())
+        hdev_loaded_images.push_back(loaded);
     // A handle opened before the file became an image writes no more.
     for (host_file_slot& slot : hdev_files)
         if (slot.file && slot.writing == loaded)

@@ -5,7 +5,8 @@
 // game's data, the player's files and settings beside it are out of the
 // guest's reach). Guest names never leave their folder: they are plain
 // file names, without separators or parent references; no symbolic link
-// is written through, and the emulator's own files cannot be overwritten.
+// nor a file with another name (a hard link) is written through, and the
+// emulator's own files cannot be overwritten.
 #pragma once
 
 #include <cstdio>
@@ -34,11 +35,12 @@ const std::string& hdev_dir(int unit);
 // the loaded images.
 void hdev_reset();
 
-// An image the emulator has loaded (a disk image attached to a drive, a
-// file the monitor loaded into memory), given as the file it opened: the
-// guest may read that file through H: but never replace it, under
-// whatever name it reaches it. A slot that was writing to it is closed:
-// later puts find no file.
+// An image the emulator has loaded (os.obj, m.bin, vurda.bin, joy.cfg, a
+// disk image attached to a drive, a file the monitor loaded into memory),
+// given as the file it opened, before it is read: the guest may read that
+// file through H: but never replace it, under whatever name it reaches
+// it. A slot that was writing to it is closed (its bytes are in the file
+// when it is read); later puts find no file.
 void hdev_protect(std::FILE* image);
 
 // The PC path of a guest file name of a unit: the name itself when the
@@ -46,8 +48,8 @@ void hdev_protect(std::FILE* image);
 // as given (a new file). Nothing when the name is not a plain file name
 // there (empty, a separator, a leading '.', "..", wildcards) or, for
 // writing, names one of the emulator's files (os.obj, m.bin, vurda.bin,
-// joy.cfg) or a loaded image under any case of its name, a symbolic link
-// or a folder.
+// joy.cfg) or a loaded image under any case of its name, a symbolic link,
+// a file with more than one link or a folder.
 std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing);
 
 // Whether a directory entry matches a listing pattern (case-blind).

@@ -6,6 +6,7 @@
 
 #include "emulator/chips/chip_regs.h"
 #include "emulator/memory_map.h"
+#include "emulator/os/host_device.h"
 #include "emulator/pc/pc_side.h"
 #include "host/data_files.h"
 #include "platform/pc/interrupts.h"
@@ -29,6 +30,7 @@ void joystick_config_read()
     std::FILE* f = host_fopen(JOYSTICK_CONFIG_FILE, "r");
     if (!f)
         return;
+    hdev_protect(f);
     joystick_state& j = joystick;
     if (std::fscanf(f, "%d %d %d %d", &j.left, &j.right, &j.up, &j.down) == 4)
         j.configured = 1;
@@ -42,6 +44,7 @@ void calibration_write()
     std::FILE* f = host_fopen(JOYSTICK_CONFIG_FILE, "w");
     if (!f)
         return;
+    hdev_protect(f);  // read at the next start
     const joystick_state& j = joystick;
     std::fprintf(f, "%d %d %d %d\n", j.left, j.right, j.up, j.down);
     std::fprintf(f, "%d %d\n", j.centre_x, j.centre_y);

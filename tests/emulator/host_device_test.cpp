@@ -11,8 +11,11 @@
 #include "emulator/cpu/cpu.h"
 #include "emulator/disk_drives.h"
 #include "emulator/emu_main.h"
+#include "emulator/images.h"
 #include "emulator/memory_map.h"
 #include "emulator/os/host_device.h"
+#include "emulator/pc/pc_side.h"
+#include "host/data_files.h"
 #include "tests/emulator/emu_test_support.h"
 #include "tests/support/test_files.h"
 
@@ -164,6 +167,42 @@ TEST_F(HostDevice, AHandleOpenedBeforeAnAttachWritesNoMore)
         EXPECT_EQ(call(PUT, 'C'), 1);
         EXPECT_EQ(call(CLOSE), 1);
         EXPECT_EQ(read_file("host/other.dat"), "C");
+    }
+}
+
+// A file a guest's slot is writing, then loaded (a disk attached, a file
+// the monitor's L loads), holds the slot's bytes when it is read: the
+// slot is closed first.
+TEST_F(HostDevice, AnImageIsReadWithTheBytesItsWriterPut)
+{
+    const std::string sector(128, 'S');
+    const struct {
+        const char* name;
+        void (*load)();
+        void (*check)(const std::string& sector);
+    } cases[] = {
+        {"a disk", [] { drive_attach("host/image.dat", 0); },
+         [](const std::string&) { EXPECT_EQ(disk_drives.drive_table[0].sector_count, 2); }},
+        {"the monitor's L",
+         [] {
+             emu_test::pc_headless();
+             emu_test::monitor_dialogue("L host/image.dat 5000\nx\n");
+         },
+         [](const std::string& sector) {
+             EXPECT_EQ(std::string(memory.mem + 0x5000, memory.mem + 0x5080), sector);
+         }},
+    };
+    for (const auto& c : cases) {
+        hdev_reset();
+        disk_drives_reset();
+        EXPECT_EQ(open(1, "H:IMAGE.DAT", 8), 1) << c.name;
+        for (int i = 0; i < 2 * 128; ++i)
+            call(PUT, 'S');
+        c.load();
+        c.check(sector);
+        EXPECT_EQ(read_file("host/image.dat"), sector + sector) << c.name;
+        memory.mem[0x2E] = 0x10;
+        EXPECT_EQ(call(PUT, 'B'), 163) << c.name;
     }
 }
 
@@ -376,6 +415,56 @@ TEST_F(HostDevice, NeverWritesThroughASymbolicLink)
     EXPECT_EQ(open(1, "H:CFG", 4), 1);
     const std::vector<uint8_t> text = get_all(1);
     EXPECT_EQ(std::string(text.begin(), text.end()), "SETTINGS");
+}
+
+// A file with another name is never written through H:: a hard link in
+// the device's folder to a file beside it, to an image the emulator
+// loaded from its folder, or to one it loaded from the installed data
+// beneath the per-user folder. The emulator's own files are known as the
+// files it opened, also when their names lead into the device's folder.
+TEST_F(HostDevice, NeverWritesAFileWithAnotherName)
+{
+    temp_directory scratch;
+    namespace fs = std::filesystem;
+    fs::create_directories("installed");
+    fs::create_directories("user/host");
+    fs::copy_file(EMU_DATA_DIR "/os.obj", "installed/os.obj");
+    current_folder user("user");
+    host_set_data_beneath(fs::absolute("../installed").string());
+    fs::copy_file(EMU_DATA_DIR "/m.bin", "m.bin");
+    write_file("../outside.txt", "OUTSIDE");
+    write_file("host/program.bin", std::string("\xff\xff\x00\x30\x00\x30\x60", 7));
+    fs::create_symlink("host/program.bin", "vurda.bin");
+    write_file("host/calibration.txt", "1 2 3 4\n");
+    fs::create_symlink("host/calibration.txt", "joy.cfg");
+    load_rom_ram_images();  // os.obj from beneath, m.bin from here
+    load_binary_file();
+    joystick_config_read();
+    fs::create_hard_link("../outside.txt", "host/hard.txt");
+    fs::create_hard_link("m.bin", "host/ram.bin");
+    fs::create_hard_link("../installed/os.obj", "host/osln.obj");
+
+    const struct {
+        const char *guest, *entry, *file;
+    } cases[] = {
+        {"H:HARD.TXT", "hard.txt", "../outside.txt"},
+        {"H:RAM.BIN", "ram.bin", "m.bin"},
+        {"H:OSLN.OBJ", "osln.obj", "../installed/os.obj"},
+        {"H:PROGRAM.BIN", "program.bin", "host/program.bin"},
+        {"H:CALIBRATION.TXT", "calibration.txt", "host/calibration.txt"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = read_file(c.file);
+        EXPECT_EQ(open(1, c.guest, 8), 170) << c.guest;
+        call(PUT, 'X');
+        call(CLOSE);
+        EXPECT_EQ(hdev_path(0, c.entry, true), std::nullopt) << c.entry;
+        EXPECT_TRUE(read_file(c.file) == before) << c.guest << " changed " << c.file;
+        EXPECT_EQ(open(1, c.guest, 4), 1) << c.guest;  // read, as ever
+        call(CLOSE);
+    }
+    EXPECT_EQ(read_file("../outside.txt"), "OUTSIDE");
+    host_set_data_beneath("");
 }
 
 // Names are found without regard to case: a file the player made as
