@@ -75,9 +75,14 @@ wpr_archive* wpr_open(const char* name)
 
     unsigned char header[WPR_HEADER_SIZE] = {};
     const size_t got = std::fread(header, 1, sizeof header, archive->file);
-    if (got != sizeof header || std::memcmp(header, wpr_signature, WPR_SIGNATURE_SIZE) != 0)
+    if (std::memcmp(header, wpr_signature, std::min<size_t>(got, WPR_SIGNATURE_SIZE)) != 0)
         graceful_exitf("%s incorrect version (%4.4s)", name,
                        reinterpret_cast<const char*>(wpr_signature) + 3);
+    // What there is begins as an archive does, but the file is cut short.
+    if (got == 0)
+        graceful_exitf("%s: the archive is empty", name);
+    if (got != sizeof header)
+        graceful_exitf("%s: archive header ends after %zu of %d bytes", name, got, WPR_HEADER_SIZE);
     for (;;) {
         unsigned char raw[WPR_ENTRY_SIZE];
         if (std::fread(raw, 1, sizeof raw, archive->file) != sizeof raw)

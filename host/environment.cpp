@@ -66,11 +66,13 @@ host_headless_options headless_options_from_environment()
 {
     host_headless_options options;
     if (std::string path = env("VURDA_KEYS"); !path.empty()) {
+        // A folder opens as a file does, and fails only when it is read.
         std::ifstream file(path, std::ios::binary);
-        if (!file)
-            environment_fault("cannot read key script '" + path + "'");
         std::ostringstream text;
-        text << file.rdbuf();
+        if (file && file.peek() != std::ifstream::traits_type::eof())
+            text << file.rdbuf();
+        if (!file || file.bad())
+            environment_fault("cannot read key script '" + path + "'");
         options.key_script = text.str();
     }
     // Saved at the end of the run, in the folder the run started in.

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "graphics/textures/textures.h"
@@ -27,18 +29,33 @@ bool valid_width(int w) { return w >= 320 && w <= 800; }
 bool valid_height(int h) { return h >= 200 && h <= 600; }
 bool valid_colours(int c) { return c == 256 || c == 32768 || c == 65536; }
 
-[[noreturn]] void invalid_line(const char* line)
+// A line's text for a message: its bytes escaped, whatever they are, and
+// its line end (LF or CR LF) left out.
+std::string quoted_line(std::string_view line)
 {
-    graceful_exitf("read_config_file: Invalid line: %s\n", line);
+    if (line.ends_with('\n'))
+        line.remove_suffix(1);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return escaped_text(line);
 }
 
-void read_mode_line(const char* line)
+// The line is quoted whole, with its line feed as it was read.
+[[noreturn]] void invalid_line(const std::string& line)
 {
+    const std::string message =
+        "read_config_file: Invalid line: " + quoted_line(line) + (line.ends_with('\n') ? "\n\n" : "\n");
+    graceful_exit(message.c_str());
+}
+
+void read_mode_line(const std::string& text)
+{
+    const char* line = text.c_str();
     int width = 0, height = 0, colours = 0, flip = 0;
     if (std::sscanf(line + 1, "%ix%ix%i %i", &width, &height, &colours, &flip) < 3)
-        invalid_line(line);
+        invalid_line(text);
     if (!valid_width(width) || !valid_height(height) || !valid_colours(colours))
-        invalid_line(line);
+        invalid_line(text);
     // The DOS game shows its pages by copying; it never flips them.
     if (!game_platform().page_flip_kept) {
         std::printf("ignoring page flip option.\n");
@@ -47,13 +64,14 @@ void read_mode_line(const char* line)
     vidsys_init_screen(width, height, colours, flip);
 }
 
-void read_movie_line(const char* line)
+void read_movie_line(const std::string& text)
 {
+    const char* line = text.c_str();
     int width = 0, height = 0, colours = 0, flag = 0;
     if (std::sscanf(line + 1, "%ix%ix%i %i", &width, &height, &colours, &flag) != 4 || width == 0)
         return;
     if (!valid_width(width) || !valid_height(height) || colours != 256)
-        invalid_line(line);
+        invalid_line(text);
     movie_mode_set(width, height, flag);
 }
 
@@ -109,10 +127,10 @@ void read_config_file()
         const char* line = text.c_str();
         switch (std::toupper(static_cast<unsigned char>(line[0]))) {
         case 'R':
-            read_mode_line(line);
+            read_mode_line(text);
             mode_seen = true;
             break;
-        case 'V': read_movie_line(line); break;
+        case 'V': read_movie_line(text); break;
         case 'M': game_config.music_volume = read_int(line); break;
         case 'S': game_config.sound_volume = read_int(line); break;
         case 'K':
@@ -127,7 +145,8 @@ void read_config_file()
             break;
         }
         default:
-            std::printf("read_config_file: Ignoring line: '%s'\n", line);
+            std::printf("read_config_file: Ignoring line: '%s' in %s\n", quoted_line(text).c_str(),
+                        CONFIG_FILE_NAME);
             game_config.kept_lines.emplace_back(line);
             break;
         }

@@ -12,6 +12,7 @@
 #include "actors/actors_state.h"
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
@@ -34,7 +35,8 @@ struct index_line {
     room* rooms[MAX_ROOM_LIST_SIZE] = {};
 };
 
-// Parses an upper-cased, tab-free line; `as_read` is the line for messages.
+// Parses an upper-cased, tab-free line; `as_read` is the line for
+// messages, escaped.
 index_line parse_index_line(const char* line, const char* as_read)
 {
     index_line out;
@@ -59,7 +61,7 @@ index_line parse_index_line(const char* line, const char* as_read)
     if (values < 4)
         graceful_exitf("mapman_generate_areas: Invalid line: '%s'!", as_read);
     if (!mapman_valid_area_name(out.name.c_str()))
-        graceful_exitf("mapman_generate_areas: Invalid area name '%s'!", out.name.c_str());
+        graceful_exitf("mapman_generate_areas: Invalid area name '%s'!", escaped_text(out.name).c_str());
     out.start = {v[0], v[1], v[2]};
 
     const char* colon = std::strchr(line, ':');
@@ -71,7 +73,7 @@ index_line parse_index_line(const char* line, const char* as_read)
             graceful_exit("mapman_generate_areas: Increase MAX_ROOM_LIST_SIZE!");
         room* r = room_by_name(word);
         if (!r)
-            graceful_exitf("mapman_generate_areas: Unable to find room '%s'!", word);
+            graceful_exitf("mapman_generate_areas: Unable to find room '%s'!", escaped_text(word).c_str());
         out.rooms[out.room_count++] = r;
     }
     if (out.room_count == 0)
@@ -137,7 +139,8 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all)
             *lf = 0;
         if (char* cr = std::strchr(line, '\r'))
             *cr = 0;
-        const std::string as_read = line;
+        // Quoted in messages with its unprintable bytes escaped.
+        const std::string as_read = escaped_text(line);
         for (char* c = line; *c; ++c) {
             if (*c == '\t')
                 *c = ' ';

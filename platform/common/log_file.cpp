@@ -25,6 +25,9 @@ bool log_file_open()
     screen_stdout = ::dup(STDOUT_FILENO);
     ::dup2(log, STDOUT_FILENO);
     ::close(log);
+    // Each line reaches the file as it is written: a run that is killed
+    // leaves what it had logged.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The log of both game programs: standard output moved onto "errfile.txt"
-// for the run; closing it moves standard output back where it was.
+// for the run, written line by line; closing it moves standard output
+// back where it was.
 #pragma once
 
 constexpr const char* LOG_FILE_NAME = "errfile.txt";

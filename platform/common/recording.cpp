@@ -3,6 +3,8 @@
 // the program with its place and message; nothing is resynchronised.
 #include "platform/common/recording.h"
 
+#include <unistd.h>
+
 #include <bit>
 #include <cstring>
 
@@ -87,6 +89,7 @@ void RecordInit(const char* file_name)
     }
     write_record(reinterpret_cast<const uint8_t*>(RECORD_MAGIC), sizeof RECORD_MAGIC, "RecordInit");
     platform_common.record_frame_counter = 0;
+    platform_common.record_whole_frames_end = long(sizeof RECORD_MAGIC);
 }
 
 void PlaybackInit(const char* file_name)
@@ -122,6 +125,10 @@ void RecordPlaybackSetFrame(int frame) { platform_common.record_frame_counter = 
 
 void RecordStartFrame(int frame)
 {
+    // Whatever came before this frame (a menu's key batches included) a
+    // playback reads through before it asks for the frame's start.
+    if (platform_common.record_file)
+        platform_common.record_whole_frames_end = std::ftell(platform_common.record_file);
     uint8_t record[FRAME_START_SIZE] = {'S', 'F'};
     put_u32(record + 2, uint32_t(frame));
     write_record(record, sizeof record, "RecordStartFrame");
@@ -200,6 +207,20 @@ void record_key_batch::write()
 {
     put_u32(buffer_ + 2, uint32_t(count_));
     write_record(buffer_, size_t(used_), "UpdateKeyboard");
+}
+
+void record_end_on_whole_frame()
+{
+    if (platform_common.record_mode != RECORD_RECORDING || !platform_common.record_file)
+        return;
+    // A file that cannot be cut (a pipe) keeps what was written.
+    std::FILE* file = platform_common.record_file;
+    const bool cut = std::fflush(file) == 0 &&
+                     ::ftruncate(::fileno(file), off_t(platform_common.record_whole_frames_end)) == 0;
+    if (!cut)
+        std::printf("record_end_on_whole_frame: the record file keeps the frame under way\n");
+    close_file();
+    platform_common.record_mode = RECORD_NONE;
 }
 
 bool record_stop_playback_by_key(int code, int pressed)

@@ -74,5 +74,12 @@ private:
 // it did.
 bool record_stop_playback_by_key(int code, int pressed);
 
+// A recording ended by the user's request to quit (a closed window,
+// Ctrl-C, SIGTERM) in the middle of a frame or a menu: the file is cut
+// back to the start of the frame under way and closed. A playback then
+// plays every whole frame before it and stops at the file's end, where
+// the next frame would start. Nothing without a recording.
+void record_end_on_whole_frame();
+
 // The open recording file, or null.
 std::FILE* record_file();

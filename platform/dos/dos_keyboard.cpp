@@ -99,9 +99,11 @@ void UpdateKeyboard()
     // Lets the keyboard deliver what has arrived since the last poll.
     pc_poll();
     // A closed window, Ctrl-C or SIGTERM: the game's own quit, once (the
-    // shut-down it runs may read the keyboard again).
+    // shut-down it runs may read the keyboard again). A recording ends on
+    // its last whole frame: the quit itself is nothing a playback can read.
     if (!platform_dos.keyboard.quit_seen && pc_host().quit_requested()) {
         platform_dos.keyboard.quit_seen = true;
+        record_end_on_whole_frame();
         shutdown_exit("");
     }
     const bool recording = platform_common.record_mode == RECORD_RECORDING;

@@ -163,6 +163,9 @@ void UpdateKeyboard()
     // game and its menus reads the keyboard, so each one sees the request.
     if (!platform_win.quit_seen && win32_host().quit_requested()) {
         platform_win.quit_seen = true;
+        // A recording ends on its last whole frame: the quit itself is
+        // nothing a playback can read.
+        record_end_on_whole_frame();
         shutdown_exit("");
     }
 }

@@ -354,6 +354,11 @@ TEST_F(area_index, index_errors_are_fatal)
     };
     const index_case cases[] = {
         {"SMALL 401 1 : TINY\r\n", "mapman_generate_areas: Invalid line: 'SMALL 401 1 : TINY'!"},
+        // A damaged line is quoted with its unprintable bytes escaped.
+        {"SM\x1b[2JALL 401 1 : TINY\r\n",
+         "mapman_generate_areas: Invalid line: 'SM\\x1b[2JALL 401 1 : TINY'!"},
+        {"SMALL 401 1 0 : TINY, NO\x9bWHERE\r\n",
+         "mapman_generate_areas: Unable to find room 'NO\\x9bWHERE'!"},
         {"SMALL 401 1 0 TINY\r\n", "mapman_generate_areas: Missing colon, line: 'SMALL 401 1 0 TINY'!"},
         {"SMALL 401 1 0 :\r\n", "mapman_generate_areas: No rooms specified, line: 'SMALL 401 1 0 :'!"},
         {"SMALL 401 1 0 : TINY, NOWHERE\r\n", "mapman_generate_areas: Unable to find room 'NOWHERE'!"},

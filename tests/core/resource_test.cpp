@@ -212,8 +212,14 @@ TEST_F(resources, bad_archives_are_fatal)
         write_file("BAD.WPR", bad);
         EXPECT_FATAL(wpr_open("BAD.WPR"), "BAD.WPR incorrect version (1.00)");
     }
+    // A file cut inside its header says so; one that is not an archive at
+    // all, however short, has the wrong signature.
     write_file("SHORT.WPR", bytes(archive.begin(), archive.begin() + 30));
-    EXPECT_FATAL(wpr_open("SHORT.WPR"), "SHORT.WPR incorrect version (1.00)");
+    EXPECT_FATAL(wpr_open("SHORT.WPR"), "SHORT.WPR: archive header ends after 30 of 64 bytes");
+    write_file("EMPTY.WPR", bytes{});
+    EXPECT_FATAL(wpr_open("EMPTY.WPR"), "EMPTY.WPR: the archive is empty");
+    write_file("TEXT.WPR", text_bytes("not an archive"));
+    EXPECT_FATAL(wpr_open("TEXT.WPR"), "TEXT.WPR incorrect version (1.00)");
     // The directory ends before an entry with more-flag 0.
     write_file("CUT.WPR", bytes(archive.begin(), archive.begin() + 64 + 32 + 10));
     EXPECT_FATAL(wpr_open("CUT.WPR"), "CUT.WPR: archive directory ends before its last entry");

@@ -3,9 +3,11 @@
 // log and the exit text. Each run happens in a child process, as a
 // program run would.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,21 @@ TEST(EntryTest, SecondExitDuringTheShutDownEndsAtOnce)
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.log, "vurda_deinit: failed again\n")) << r.log;
     EXPECT_FALSE(contains(r.text, "Thanks"));
+}
+
+// The log is written line by line: a run killed in a level (SIGKILL, no
+// shut-down) leaves every line it had logged.
+TEST(EntryTest, KilledRunLeavesWhatItLogged)
+{
+    const run_result r = run_program([] {
+        dos_game.step = [] {
+            std::printf("START LEVEL TEXT: world0\n");
+            ::raise(SIGKILL);
+        };
+    });
+    EXPECT_EQ(r.status, -1);
+    EXPECT_TRUE(contains(r.log, "CPU clock speed: ")) << r.log;
+    EXPECT_TRUE(r.log.ends_with("START LEVEL TEXT: world0\n")) << r.log;
 }
 
 TEST(EntryTest, FailedStartUp)

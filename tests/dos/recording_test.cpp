@@ -2,6 +2,7 @@
 // states and frame times; every fault of the file ends in its report.
 #include <array>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -165,6 +166,67 @@ TEST_F(RecordingTest, FaultsEndWithTheirReport)
             << c.name;
         RecordPlaybackDeinit();
     }
+}
+
+// A quit request cuts the recording back to the start of the frame under
+// way: what stays is what a playback reads through before it asks for
+// the next frame's start, a menu's key batches before a frame included.
+TEST_F(RecordingTest, QuitRequestEndsOnTheLastWholeFrame)
+{
+    auto frame = [](bool whole) {
+        RecordPlaybackSetFrame(RecordPlaybackGetFrame() + 1);
+        RecordStartFrame(RecordPlaybackGetFrame());
+        UpdateKeyboard();
+        if (whole)
+            RecordEndFrame(RecordPlaybackGetFrame(), 0.02f);
+    };
+    auto menu = [] {  // two key batches
+        UpdateKeyboard();
+        UpdateKeyboard();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        size_t kept;
+    } cases[] = {
+        {"before the first frame", menu, 4},
+        {"inside frame 2",
+         [&] {
+             frame(true);
+             frame(false);
+         },
+         4 + 22},
+        {"in a menu after frame 2",
+         [&] {
+             frame(true);
+             frame(true);
+             menu();
+         },
+         4 + 22},
+        {"inside the frame after a menu",
+         [&] {
+             frame(true);
+             menu();
+             frame(false);
+         },
+         4 + 22 + 12},
+    };
+    for (const auto& c : cases) {
+        RecordInit("cut.rec");
+        c.run();
+        record_end_on_whole_frame();
+        EXPECT_EQ(platform_common.record_mode, RECORD_NONE) << c.name;
+        EXPECT_EQ(record_file(), nullptr) << c.name;
+        EXPECT_EQ(read_file("cut.rec").size(), c.kept) << c.name;
+        RecordPlaybackSetFrame(0);
+    }
+    // A playback is left alone.
+    record("whole.rec");
+    PlaybackInit("whole.rec");
+    record_end_on_whole_frame();
+    EXPECT_EQ(platform_common.record_mode, RECORD_PLAYBACK);
+    RecordPlaybackDeinit();
+    EXPECT_EQ(read_file("whole.rec").size(), 4u + 4 * 22 + 4 * 6);
 }
 
 TEST_F(RecordingTest, OneRecordingAtATime)

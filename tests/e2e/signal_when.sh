@@ -3,7 +3,8 @@
 # Runs PROGRAM in the current folder with its standard output in
 # stdout.txt and its standard error in stderr.txt, waits until FILE (one
 # of those, or a file the program writes) holds TEXT, then sends the
-# program SIGTERM and exits with its status. The wait is for what the
+# program SIGTERM (or the signal SIGNAL names: INT, KILL) and exits with
+# its status. The wait is for what the
 # program reports, not for a time: the program's own state decides when
 # the signal comes. Status 124: TEXT never came within 200 s (the program
 # is then killed); 125: the program ended before TEXT came.
@@ -29,5 +30,5 @@ until [ -f "$file" ] && grep -qF -- "$text" "$file"; do
   sleep 0.1
   waited=$((waited + 1))
 done
-kill -TERM "$pid"
+kill -"${SIGNAL:-TERM}" "$pid"
 wait "$pid"

@@ -154,6 +154,25 @@ TEST(headless_decision, bad_settings_end_the_run_at_once)
     }
 }
 
+// A key script that cannot be read, a folder among them, ends the run at
+// once; an empty one is a script without lines.
+TEST(headless_decision, an_unreadable_key_script_ends_the_run_at_once)
+{
+    temp_directory folder;
+    std::filesystem::create_directory("keys.d");
+    write_file("empty.txt", "");
+    for (const char* unreadable : {"keys.d", "missing.txt"}) {
+        auto scope = no_display("1");
+        setenv("VURDA_KEYS", unreadable, 1);
+        EXPECT_EXIT(host_create_from_environment(), ::testing::ExitedWithCode(2),
+                    std::string("host: cannot read key script '") + unreadable + "'")
+            << unreadable;
+    }
+    auto scope = no_display("1");
+    setenv("VURDA_KEYS", "empty.txt", 1);
+    EXPECT_NE(host_create_from_environment(), nullptr);
+}
+
 TEST(headless_finish, outputs_that_cannot_be_written_fail_the_run)
 {
     host_headless_options options;

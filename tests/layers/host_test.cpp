@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -105,8 +106,9 @@ TEST(key_script, the_latest_time_is_kept_exactly)
 
 TEST(key_script, faults_name_their_line)
 {
+    using namespace std::string_view_literals;
     struct {
-        const char* script;
+        std::string_view script;
         const char* error;
     } cases[] = {
         {"10 tap Nokey\n", "line 1: bad key 'Nokey'"},
@@ -127,6 +129,12 @@ TEST(key_script, faults_name_their_line)
         {"wait movie\n", "line 1: unknown wait 'movie'"},
         {"wait level now\n", "line 1: extra word 'now'"},
         {"wait menu 2\n", "line 1: extra word '2'"},
+        // A damaged line's bytes are quoted escaped, a NUL included.
+        {"10 tap \x1b[2J\n", "line 1: bad key '\\x1b[2J'"},
+        {"10 tap A\0B\n"sv, "line 1: bad key 'A\\x00B'"},
+        {"10 t\x7f\xffp A\n", "line 1: unknown action 't\\x7f\\xffp'"},
+        {"wait le\x01vel\n", "line 1: unknown wait 'le\\x01vel'"},
+        {"10 bytes 0\b1\n", "line 1: bad byte '0\\x081'"},
     };
     for (const auto& c : cases) {
         std::vector<host_script_event> events;

@@ -178,6 +178,46 @@ TEST_F(Config, FatalLines)
     }
 }
 
+// A damaged line is quoted with its unprintable bytes escaped and never
+// cut at a NUL; its line end is no part of the quote. The log names the
+// file of a line it skips.
+struct quoted_line_case {
+    const char* name;
+    std::string text;
+    const char* fatal;  // null: the read goes on
+    const char* log;    // the last line the read logs when it goes on
+};
+
+TEST_F(Config, DamagedLinesAreQuotedEscaped)
+{
+    using namespace std::string_literals;
+    const quoted_line_case cases[] = {
+        {"CR inside an R line", "R640x\r80x65536 0\n"s,
+         "read_config_file: Invalid line: R640x\\r80x65536 0\n\n", nullptr},
+        {"NUL inside an R line", "R640x480x16\0 0\n"s,
+         "read_config_file: Invalid line: R640x480x16\\x00 0\n\n", nullptr},
+        {"CR LF line end", "R640x480x16 0\r\n"s, "read_config_file: Invalid line: R640x480x16 0\n\n", nullptr},
+        {"bytes of a V line", "R320x200x256 0\nV640x480x32768 0\x1b[2J"s,
+         "read_config_file: Invalid line: V640x480x32768 0\\x1b[2J\n", nullptr},
+        {"an unknown line", "R320x200x256 0\r\nQ\x1b[1mx\0y\xff\r\n"s, nullptr,
+         "read_config_file: Ignoring line: 'Q\\x1b[1mx\\x00y\\xff' in vurda.cfg\n"},
+    };
+    for (const quoted_line_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        write_file(CONFIG_FILE_NAME, c.text);
+        if (c.fatal) {
+            EXPECT_FATAL(read_config_file(), c.fatal);
+            continue;
+        }
+        exit_trap trap;
+        testing::internal::CaptureStdout();
+        read_config_file();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(log.ends_with(c.log)) << log;
+    }
+}
+
 // The writer keeps the lines it does not write (K and unknown keys) in
 // their order and the language it read, ends with the V line without a
 // line feed, and its file reads back the same.

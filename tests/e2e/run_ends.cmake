@@ -1,0 +1,108 @@
+# What a game run leaves however it ends, in the programs as built:
+# - its recording ends on a whole frame: a quit request (SIGTERM, or
+#   Ctrl-C as SIGINT; a closed window asks the same) in a level or in the
+#   pause menu, or the game's own QUIT. The playback plays every frame the
+#   file holds and never runs out inside one ("Unable to read from record
+#   file!"): after a quit request it stops where the next frame would
+#   start, at the file's end ("Sync error near file pos <size>"); after
+#   QUIT it quits as the recorded run did;
+# - its log: a run killed in a level (SIGKILL) leaves the lines it logged.
+# The signal follows what the program reports (signal_when.sh), not a time.
+# cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
+#       -DSIGNAL_WHEN=<signal_when.sh> -P run_ends.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
+find_program(SH sh REQUIRED)
+
+set(folder ${WORK}/game)
+e2e_game_folder(${folder} "world0 HALLS\r\n" world0.wpr exitmsg.bin)
+
+# Two seconds into the level; in the pause menu; QUIT from the pause menu
+# (Up wraps to its last line), yes, and a key for the exit text.
+file(WRITE ${folder}/level.txt "wait level\n+2000 mark ready\n600000 up F12\n")
+file(WRITE ${folder}/menu.txt "wait level\n+1000 tap Esc\nwait menu\n+500 mark ready\n600000 up F12\n")
+file(WRITE ${folder}/quit.txt [=[
+wait level
++1000 tap Esc
+wait menu
++300 tap Up
++300 tap Enter
+wait menu
++300 tap Y
+wait menu
++300 tap Enter
+]=])
+# The playback of QUIT: the key for the exit text, long after it shows.
+file(WRITE ${folder}/exit_text.txt "wait level\n+20000 tap Enter\n")
+
+# run(COMMAND...): runs headless on the virtual clock in the folder; sets
+# status, out and err (with signal_when.sh's files) and log in the caller.
+function(run)
+  file(REMOVE ${folder}/errfile.txt ${folder}/stdout.txt ${folder}/stderr.txt)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1 ${ARGN}
+    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 120
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  foreach(name stdout stderr errfile)
+    set(${name} "")
+    if(EXISTS ${folder}/${name}.txt)
+      file(READ ${folder}/${name}.txt ${name})
+    endif()
+  endforeach()
+  set(status "${status}" PARENT_SCOPE)
+  set(out "${out}${stdout}" PARENT_SCOPE)
+  set(err "${err}${stderr}" PARENT_SCOPE)
+  set(log "${errfile}" PARENT_SCOPE)
+endfunction()
+
+foreach(entry ${PROGRAMS})
+  string(REGEX MATCH "^([^=]+)=(.*)$" ignored "${entry}")
+  set(name ${CMAKE_MATCH_1})
+  set(program ${CMAKE_MATCH_2})
+  # how it ends|its key script|signal
+  foreach(end "in a level|level.txt|TERM" "in the pause menu|menu.txt|INT" "by QUIT|quit.txt|-")
+    string(REPLACE "|" ";" fields "${end}")
+    list(GET fields 0 how)
+    list(GET fields 1 keys)
+    list(GET fields 2 signal)
+    set(what "${name}'s recording ended ${how}")
+    file(REMOVE ${folder}/run.rec)
+    if(signal STREQUAL "-")
+      run(VURDA_KEYS=${keys} ${program} -S -Rrun.rec world0)
+    else()
+      run(VURDA_KEYS=${keys} SIGNAL=${signal}
+        ${SH} ${SIGNAL_WHEN} stderr.txt "mark ready" ${program} -S -Rrun.rec world0)
+    endif()
+    if(NOT status EQUAL 0 OR NOT EXISTS ${folder}/run.rec)
+      message(FATAL_ERROR "${what}: the run ended with ${status}\n${err}\n${log}")
+    endif()
+    file(SIZE ${folder}/run.rec size)
+
+    if(signal STREQUAL "-")
+      run(VURDA_KEYS=exit_text.txt ${program} -S -Prun.rec world0)
+      set(expected 0)
+      set(ending "shutdown_exit:")
+    else()
+      run(${program} -S -Prun.rec world0)
+      set(expected 1)
+      set(ending "Sync error near file pos ${size}\n")
+    endif()
+    string(FIND "${log}" "Unable to read from record file!" short)
+    string(FIND "${log}" "${ending}" ended)
+    if(NOT status EQUAL expected OR NOT short EQUAL -1 OR ended EQUAL -1)
+      message(FATAL_ERROR "${what}: its playback (${size} bytes) ended with ${status}, not "
+        "${expected} after '${ending}'\n${err}\n${log}")
+    endif()
+  endforeach()
+endforeach()
+
+# SIGKILL two seconds into a level: the log holds what the run had logged.
+foreach(entry ${PROGRAMS})
+  string(REGEX MATCH "^([^=]+)=(.*)$" ignored "${entry}")
+  run(VURDA_KEYS=level.txt SIGNAL=KILL ${SH} ${SIGNAL_WHEN} stderr.txt "mark ready" ${CMAKE_MATCH_2} -S world0)
+  string(FIND "${log}" "START LEVEL TEXT: world0\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${CMAKE_MATCH_1} killed in a level left a log without its lines:\n${log}")
+  endif()
+endforeach()
+
+# A run that passed leaves nothing behind (a failed one keeps its folder).
+file(REMOVE_RECURSE ${WORK})
