@@ -21,13 +21,20 @@ struct config_state {
     std::vector<std::string> config_lines;
     // The R line as found (with its line end), "" when the file has none.
     std::string current_r_line;
+    // The line end the R and L lines are written with: the file's own (that
+    // of its first line that has one), CR LF as the shipped file's when it
+    // shows none.
+    std::string line_end = "\r\n";
     // 0 English, 1 German; any other value shows English.
     int setup_language = 0;
     video_mode_choice chosen_video_mode;
 };
 extern config_state setup_config;
 
-// False when the file was missing and could not be created.
+// False when the file was missing and could not be created, or is there
+// but cannot be read (a folder, say): its settings cannot be saved.
 bool setup_read_config();
-// False when the file could not be written (the old one is left as it was).
+// False when the file could not be written (the old one is left as it
+// was). A vurda.cfg that is a symbolic link stays one: the file it leads
+// to is written.
 bool setup_write_config();

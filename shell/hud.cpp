@@ -149,34 +149,95 @@ void hud_show_panels_over_view()
     actors_state.inventory_panel_timer = HUD_SHOW_TIME;
 }
 
+namespace {
+
+// Where a bar's frame and fill stand on the screen, and the fill's size:
+// the art is made for 320x200.
+struct bar_place {
+    int frame_x, frame_y;
+    int fill_x, fill_y, fill_w, fill_h;
+};
+
+bar_place bar_place_at(float bx, float by, const bitmap* fill)
+{
+    const int w = screen_w(), h = screen_h();
+    bar_place at{};
+    at.frame_x = int(float(w) * (bx + 0.028f));
+    at.frame_y = int(float(h) * (by - 0.002f + 0.015f));
+    at.fill_x = int(float(w) * (bx + 0.058f));
+    at.fill_y = int(float(h) * (by - 0.002f + 0.0295f));
+    if (fill) {
+        at.fill_w = int(std::floor(float(w) * float(fill->width) * 0.003125f + 0.5f));
+        at.fill_h = int(std::floor(float(h) * float(fill->height) * 0.005f + 0.5f));
+    }
+    return at;
+}
+
+void bar_frame_draw(const bar_place& at, const bitmap* frame)
+{
+    if (frame)
+        draw(frame, at.frame_x, at.frame_y);
+}
+
+// The fill shows as many of its columns as the value gives (none at 0 or
+// below, all at 1); the rest of its area is erased, also what an earlier
+// value left there. A blinking bar shows none in every other fifth of a
+// second.
+void bar_fill_draw(float value, const bar_place& at, const bitmap* fill, int blink)
+{
+    if (!fill)
+        return;
+    if (value > 0)
+        draw(fill, at.fill_x, at.fill_y);
+    float shown = std::clamp(value, 0.0f, 1.0f);
+    if (blink && value <= BAR_BLINK_LEVEL && int(std::floor(level_state.live.play_time * 5.0f)) % 2 == 0)
+        shown = 0;
+    const int from = at.fill_x + int(float(at.fill_w) * shown);
+    if (from <= at.fill_x + at.fill_w - 1)
+        erase_rect(nullptr, from, at.fill_y, at.fill_x + at.fill_w - 1, at.fill_y + at.fill_h - 1, 0);
+}
+
+void bar_frame_show(const bar_place& at, const bitmap* frame)
+{
+    int frame_w = 0, frame_h = 0;
+    drawn_size(frame, 1.0f, frame_w, frame_h);
+    if (frame)
+        show_rect(at.frame_x, at.frame_y, at.frame_x + frame_w - 1, at.frame_y + frame_h - 1);
+}
+
+}  // namespace
+
 void hud_draw_bar(float value, float bx, float by, const bitmap* fill, const bitmap* frame, int full,
                   int blink)
 {
-    const int w = screen_w(), h = screen_h();
-    const int frame_x = int(float(w) * (bx + 0.028f)), frame_y = int(float(h) * (by - 0.002f + 0.015f));
-    const int fill_x = int(float(w) * (bx + 0.058f)), fill_y = int(float(h) * (by - 0.002f + 0.0295f));
-    if (!full && frame)
-        draw(frame, frame_x, frame_y);
-    if (value > 0 && fill)
-        draw(fill, fill_x, fill_y);
-    if (!fill)
+    const bar_place at = bar_place_at(bx, by, fill);
+    if (!full)
+        bar_frame_draw(at, frame);
+    bar_fill_draw(value, at, fill, blink);
+    if (!full)
+        bar_frame_show(at, frame);
+}
+
+void hud_draw_meters(int health, int energy, int blink)
+{
+    screen_clip clip;
+    const level_values& live = level_state.live;
+    const hud_art_record& art = hud_art_set;
+    const bar_place health_at = bar_place_at(0, 0, art.health2);
+    const bar_place energy_at = bar_place_at(ENERGY_BAR_X, 0, art.energy);
+    if (view_full()) {
+        if (health)
+            bar_fill_draw(live.health, health_at, art.health2, blink);
+        if (energy)
+            bar_fill_draw(live.energy, energy_at, art.energy, blink);
         return;
-    const int fw = int(std::floor(float(w) * float(fill->width) * 0.003125f + 0.5f));
-    const int fh = int(std::floor(float(h) * float(fill->height) * 0.005f + 0.5f));
-    if (blink && value <= BAR_BLINK_LEVEL) {
-        if (int(std::floor(level_state.live.play_time * 5.0f)) % 2 == 0)
-            erase_rect(nullptr, fill_x, fill_y, fill_x + fw - 1, fill_y + fh - 1, 0);
-    } else if (value < 1.0f) {
-        const float f = value < 0.01f ? 1.035f : value;
-        const int from = int(float(fw) * f + float(fill_x));
-        if (from <= fill_x + fw - 1)
-            erase_rect(nullptr, from, fill_y, fill_x + fw - 1, fill_y + fh - 1, 0);
     }
-    if (!full && frame) {
-        int frame_w = 0, frame_h = 0;
-        drawn_size(frame, 1.0f, frame_w, frame_h);
-        show_rect(frame_x, frame_y, frame_x + frame_w - 1, frame_y + frame_h - 1);
-    }
+    bar_frame_draw(health_at, art.meterfr);
+    bar_frame_draw(energy_at, art.meterfr);
+    bar_fill_draw(live.health, health_at, art.health2, blink);
+    bar_fill_draw(live.energy, energy_at, art.energy, blink);
+    bar_frame_show(health_at, art.meterfr);
+    bar_frame_show(energy_at, art.meterfr);
 }
 
 void hud_update_health(float dt)
@@ -184,21 +245,15 @@ void hud_update_health(float dt)
     screen_clip clip;
     level_values& live = level_state.live;
     level_values& shown = level_state.shown;
-    const hud_art_record& art = hud_art_set;
     const bool changed = live.health != shown.health;
     const bool health_drawn = panel_due(hud_timers.health, changed) || live.health <= BAR_BLINK_LEVEL;
-    if (health_drawn)
-        hud_draw_bar(live.health, 0, 0, art.health2, art.meterfr, view_full(), dt != 0);
 
     if (live.energy < 1.0f)
         live.energy = std::min(1.0f, live.energy + dt * ENERGY_REFILL);
-    // Scaled to the screen, the health meter's frame can reach a pixel
-    // over the energy meter's frame and fill, so the energy meter is drawn
-    // again after it: the two then look as when both were drawn afresh.
-    if (live.energy != shown.energy || (health_drawn && !view_full())) {
-        hud_draw_bar(live.energy, ENERGY_BAR_X, 0, art.energy, art.meterfr, view_full(), dt != 0);
-        shown.energy = live.energy;
-    }
+    const bool energy_changed = live.energy != shown.energy;
+    if (health_drawn || energy_changed)
+        hud_draw_meters(health_drawn, energy_changed, dt != 0);
+    shown.energy = live.energy;
 
     hud_draw_air();
 

@@ -30,8 +30,14 @@ void hud_draw_frame(float dt);
 // The timed screen text, centred at (x, y) when it fits the view.
 void hud_draw_screen_text(int x, int y, const char* text);
 // One meter: frame and fill bitmaps at offsets (bx, by) of the screen.
+// The fill shows exactly the value's share of its columns.
 void hud_draw_bar(float value, float bx, float by, const bitmap* fill, const bitmap* frame, int view_full,
                   int blink);
+// The health and energy meters at the level's values. Scaled to the
+// screen, a meter's frame can reach over the other meter's fill, so both
+// frames are drawn, then both fills. Over a full view only the fills
+// asked for are drawn, without frames.
+void hud_draw_meters(int health, int energy, int blink);
 // The per-frame air rule (called by the frame step).
 void air_supply_update();
 // The display-timer rule for panels of other subsystems: a running timer

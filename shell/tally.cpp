@@ -65,8 +65,9 @@ bool all_treasures_found() { return level_state.live.treasures_found >= level_st
 void draw_health_bar()
 {
     level_values& live = level_state.live;
-    hud_draw_bar(std::max(live.health, 0.0f), 0, 0, hud_art_set.health2, hud_art_set.meterfr,
-                 vidsys_view_is_full(), 0);
+    // Both meters: the health meter's frame reaches over the energy
+    // meter's fill at some screen sizes.
+    hud_draw_meters(1, 1, 0);
     level_state.shown.health = live.health;
 }
 

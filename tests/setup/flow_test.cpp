@@ -2,6 +2,7 @@
 // Tables here are laid out by hand; the formatter leaves this file alone.
 // clang-format off
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "setup/screen.h"
@@ -75,7 +76,7 @@ TEST_F(SetupFlow, EveryDialogWalkedHeadlessWritesTheGamesFiles)
         "Down", "Down", "Enter",                     // Done
     }));
     EXPECT_EQ(status, 3);
-    EXPECT_EQ(read_file("vurda.cfg"), "R640x480x65536 0\nL0\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\n");
+    EXPECT_EQ(read_file("vurda.cfg"), "R640x480x65536 0\r\nL0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\n");
     EXPECT_EQ(read_file("DIG.INI"),
               ";\n;Miles Sound System V3.50F of 22-Oct-96\n;\n\n"
               "DEVICE      Creative Labs Sound Blaster or 100% compatible\n"
@@ -91,7 +92,7 @@ TEST_F(SetupFlow, MissingConfigurationStartsInGermanAndCreatesTheFile)
 {
     write_demo_drivers();
     EXPECT_EQ(run(keys({"Esc", "Esc"})), 0);
-    EXPECT_EQ(read_file("vurda.cfg"), "R320x200x256 0\nL1\n");
+    EXPECT_EQ(read_file("vurda.cfg"), "R320x200x256 0\r\nL1\r\n");
     EXPECT_NE(final_screen.find("System Konfigurations Utility"), std::string::npos);
 }
 
@@ -100,6 +101,37 @@ TEST_F(SetupFlow, NoDriverListEndsWithAFailureStatus)
     write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
     write_file("vurda.cfg", "L0\n");
     EXPECT_EQ(run(keys({"Enter"})), 1);
+}
+
+// Settings that cannot be saved end every run with status 1: a vurda.cfg
+// that is a folder shows the save-failure box at once, and Done then ends
+// with 1, not 3.
+TEST_F(SetupFlow, AFolderNamedVurdaCfgEndsWithStatus1)
+{
+    write_demo_drivers();
+    std::filesystem::create_directory("vurda.cfg");
+    // Left closes the box (and does nothing in the main menu), then Done.
+    EXPECT_EQ(run(keys({"Left", "Down", "Down", "Enter"})), 1);
+    ASSERT_FALSE(wait_screens.empty());
+    EXPECT_NE(wait_screens[0].find("Could not save configuration file"), std::string::npos) << wait_screens[0];
+    EXPECT_TRUE(std::filesystem::is_directory("vurda.cfg"));
+}
+
+// vconfig writes the file a linked vurda.cfg leads to, with the line end
+// the file has, and the link stays.
+TEST_F(SetupFlow, ALinkedVurdaCfgStaysALink)
+{
+    write_demo_drivers();
+    std::filesystem::create_directory("settings");
+    write_file("settings/game.cfg", "R320x200x256 0\r\nM9\r\nL0\r\n");
+    std::filesystem::create_symlink("settings/game.cfg", "vurda.cfg");
+    const int status = run(keys({
+        "Enter", "End", "Up", "Up", "Up", "Enter",  // video: 640x480, 65536 colours
+        "Down", "Down", "Enter",                    // Done
+    }));
+    EXPECT_EQ(status, 3);
+    EXPECT_TRUE(std::filesystem::is_symlink("vurda.cfg"));
+    EXPECT_EQ(read_file("settings/game.cfg"), "R640x480x65536 0\r\nL0\r\nM9\r\n");
 }
 
 TEST_F(SetupFlow, FailedDetectionShowsTheHardwareErrorAndWritesNothing)

@@ -1,6 +1,8 @@
 # vconfig chooses a video mode and a sound driver headless in a copy of
-# the data as it ships; vurda then starts there in that mode with that driver,
-# and without it when the settings name a driver that is not there. Run by ctest with
+# the data as it ships, keeping the file's line ends; vurda then starts
+# there in that mode with that driver, and without it when the settings
+# name a driver that is not there. With vurda.cfg a folder, vconfig ends
+# with status 1. Run by ctest with
 # -DVCONFIG=<program> -DVURDA=<program> -DDATA=<data folder> -DWORK=<scratch
 # folder> -DSETUP_KEYS=<key script> -DGAME_KEYS=<key script>.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
@@ -21,6 +23,36 @@ list(GET config 0 r_line)
 if(NOT r_line STREQUAL "R640x480x65536 0")
   message(FATAL_ERROR "vurda.cfg begins with '${r_line}'")
 endif()
+# The R and L lines end as the shipped file's other lines do: CR LF.
+# (Read byte by byte: file(READ) as text drops the CRs.)
+file(READ ${WORK}/vurda.cfg config_hex HEX)
+string(REGEX MATCHALL ".." config_bytes "${config_hex}")
+set(before "")
+foreach(byte ${config_bytes})
+  if((byte STREQUAL "0a" AND NOT before STREQUAL "0d") OR (before STREQUAL "0d" AND NOT byte STREQUAL "0a"))
+    message(FATAL_ERROR "vurda.cfg mixes line ends: ${config_hex}")
+  endif()
+  set(before ${byte})
+endforeach()
+
+# A vurda.cfg that is a folder: the save-failure box at once, and Done then
+# ends with status 1 (the settings are not saved).
+set(folder ${WORK}/cfg_folder)
+file(MAKE_DIRECTORY ${folder})
+shipped_data_copy(${folder})
+file(REMOVE ${folder}/vurda.cfg)
+file(MAKE_DIRECTORY ${folder}/vurda.cfg)
+# Left closes the box and does nothing in the main menu: without the box
+# the same keys end with Done as well.
+file(WRITE ${folder}/keys.txt "1000 tap Left\n2000 tap Down\n3000 tap Down\n4000 tap Enter\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
+    VURDA_KEYS=${folder}/keys.txt ${VCONFIG}
+  WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 120
+  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "vconfig with vurda.cfg a folder ended with ${status} (1: not saved)\n${err}")
+endif()
+
 file(READ ${WORK}/DIG.INI dig)
 if(NOT dig MATCHES "DRIVER      SB.DIG\nIO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\n")
   message(FATAL_ERROR "DIG.INI:\n${dig}")

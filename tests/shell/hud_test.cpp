@@ -4,6 +4,7 @@
 // the build's data directory.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "actors/inventory.h"
 #include "actors/player.h"
 #include "core/resource.h"
+#include "graphics/bitmap/bitmap.h"
 #include "graphics/render/frame.h"
 #include "graphics/textures/textures.h"
 #include "graphics/video/vidsys.h"
@@ -269,7 +271,10 @@ TEST_F(Hud, ScoreTextLiesInsideItsFrame)
 // pixels wide at 320, at every size the card offers: the pixels a meter's
 // value changes are those of its fill and no others, and a meter drawn
 // again alone (the other unchanged) leaves the picture of both drawn
-// afresh, whatever the frames, scaled to the screen, reach over.
+// afresh, whatever the frames, scaled to the screen, reach over. Each
+// fill shows exactly its value: that share of its columns as its bitmap
+// shows them, from the left, and black after them, nothing of a fuller
+// value drawn before, nothing of a frame over it.
 TEST_F(Hud, MetersStandSideBySide)
 {
     using pixel_rect = std::array<int, 4>;  // x0, y0, x1, y1
@@ -312,6 +317,38 @@ TEST_F(Hud, MetersStandSideBySide)
         {{1.0f, 1.0f}, {0.5f, 1.0f}}, {{1.0f, 0.3f}, {0.1f, 0.3f}}, {{0.5f, 1.0f}, {1.0f, 1.0f}},
         {{1.0f, 1.0f}, {1.0f, 0.5f}}, {{0.3f, 0.0f}, {0.3f, 1.0f}},
     };
+    // Both fill bitmaps alone over the border, at the fills' places.
+    auto fills_alone = [](const pixel_rect& health, const pixel_rect& energy) {
+        vidsys_lock_page();
+        vidsys_invalidate();
+        vidsys_draw_border();
+        vidsys_clip_to_view(0);
+        draw_scaled_bitmap(hud_art_set.health2, nullptr, health[0], health[1], 1.0f, 1, 1.0f, 0, 0, 1);
+        draw_scaled_bitmap(hud_art_set.energy, nullptr, energy[0], energy[1], 1.0f, 1, 1.0f, 0, 0, 1);
+        vidsys_unlock_page();
+        vidsys_present(PRESENT_WHOLE_SCREEN);
+        pc_video_present();
+        return pc_host().last_frame();
+    };
+    // Where the fill in `r` of `shown` differs from a fill showing `value`
+    // (the bitmap's pixels of `bitmap_alone` in its first columns, black in
+    // the rest); "" when it does not.
+    auto fill_difference = [](const host_rgb_image& shown, const host_rgb_image& bitmap_alone,
+                              const pixel_rect& r, float value) -> std::string {
+        const int lit_columns = int(float(r[2] - r[0] + 1) * value);
+        static const uint8_t black[3] = {0, 0, 0};
+        for (int y = r[1]; y <= r[3]; ++y)
+            for (int x = r[0]; x <= r[2]; ++x) {
+                const size_t at = (size_t(y) * size_t(shown.width) + size_t(x)) * 3;
+                const uint8_t* wanted = x - r[0] < lit_columns ? &bitmap_alone.rgb[at] : black;
+                if (std::memcmp(&shown.rgb[at], wanted, 3) != 0)
+                    return "at x " + std::to_string(x) + ", y " + std::to_string(y);
+            }
+        return "";
+    };
+    // Values each meter shows, drawn over meters that were full or empty.
+    const float values[] = {0.0f, 0.5f, 1.0f};
+    const meters befores[] = {{1.0f, 1.0f}, {0.0f, 0.0f}};
     exit_trap trap;
     try {
         for (const meters_case& c : cases) {
@@ -326,6 +363,18 @@ TEST_F(Hud, MetersStandSideBySide)
                 EXPECT_EQ(left, nothing) << "health " << r.before.health << " to " << r.now.health
                                          << ", energy " << r.before.energy << " to " << r.now.energy;
             }
+            const host_rgb_image alone = fills_alone(c.health, c.energy);
+            for (const meters& before : befores)
+                for (const float health : values)
+                    for (const float energy : values) {
+                        const host_rgb_image now = picture(before, {health, energy});
+                        const std::string from = "from health " + std::to_string(before.health) +
+                                                 ", energy " + std::to_string(before.energy);
+                        EXPECT_EQ(fill_difference(now, alone, c.health, health), "")
+                            << "health " << health << " (energy " << energy << "), " << from;
+                        EXPECT_EQ(fill_difference(now, alone, c.energy, energy), "")
+                            << "energy " << energy << " (health " << health << "), " << from;
+                    }
             stop();
         }
     } catch (const trapped_exit& e) {
