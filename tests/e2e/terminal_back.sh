@@ -31,8 +31,11 @@ poll() {
   done
 }
 
-pane() { tmux -S "$folder/tmux.socket" -f /dev/null "$@"; }
-trap 'pane kill-server 2>/dev/null' EXIT
+# A server of the script's own; its socket in a temporary folder, whose
+# path is short enough for a socket wherever FOLDER lies.
+sockets=$(mktemp -d) || exit 1
+pane() { tmux -S "$sockets/tmux" -f /dev/null "$@"; }
+trap 'pane kill-server 2>/dev/null; rm -rf "$sockets"' EXIT
 trap 'exit 1' INT TERM HUP
 
 # The pane's whole text, scroll-back and screen, without its empty last rows.
@@ -83,8 +86,8 @@ poll 60 test -f stty.after || fail "vconfig did not end"
 poll 30 last_line_is '$'
 
 text >after.txt
-# The status (3 after Done), and what the shell says of a program that a
-# signal ended.
+# The status (3 after Done), and what the shell (dash, Debian's sh) says
+# of a program that a signal ended.
 case $end in
   done) ending="ended 3" ;;
   ABRT) ending="Aborted

@@ -169,8 +169,8 @@ TEST(headless_decision, a_run_that_must_be_shown_and_cannot_be_ends_saying_why)
         {host_screen::window, nullptr, nullptr,
          "for a window, but there is no display to show it on \\(neither DISPLAY nor WAYLAND_DISPLAY is "
          "set\\)"},
-        {host_screen::window, ":99", "offscreen", "for a window, but SDL_VIDEODRIVER=offscreen shows none"},
-        {host_screen::window, ":99", "dummy", "for a window, but SDL_VIDEODRIVER=dummy shows none"},
+        {host_screen::window, nullptr, "offscreen", "for a window, but SDL_VIDEODRIVER=offscreen shows none"},
+        {host_screen::window, nullptr, "dummy", "for a window, but SDL_VIDEODRIVER=dummy shows none"},
         {host_screen::terminal, nullptr, nullptr,
          "for the text screen in the terminal, but the program was started without a terminal"},
         {host_screen::terminal, ":99", "x11",
@@ -188,6 +188,17 @@ TEST(headless_decision, a_run_that_must_be_shown_and_cannot_be_ends_saying_why)
             ::testing::ExitedWithCode(1), std::string("host: VURDA_HEADLESS=0 asks ") + c.why)
             << c.why;
     }
+    // Not asked to be shown, a program of text screens without a terminal
+    // runs headless, with a display or without.
+    environment_scope scope{{"DISPLAY", ":99"}, {"VURDA_HEADLESS", nullptr}, {"VURDA_KEYS", nullptr},
+                            {"VURDA_SCREENSHOT", nullptr}, {"VURDA_VIRTUAL_CLOCK", "1"}};
+    EXPECT_EXIT(
+        {
+            ::setsid();
+            auto host = host_create_from_environment(host_screen::terminal);
+            std::exit(host && host->clock_is_virtual() ? 0 : 5);
+        },
+        ::testing::ExitedWithCode(0), "host: no terminal, running headless");
 }
 
 TEST(headless_finish, outputs_that_cannot_be_written_fail_the_run)
