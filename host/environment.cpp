@@ -1,6 +1,7 @@
 // Choosing the host from the environment (README, "Environment variables").
-// A window is used when there is a display to show it on; otherwise the
-// run is headless, and the key script, screenshot and WAV settings apply.
+// A window is used when there is a display to show it on (the terminal,
+// for a program of text screens, when it has one); otherwise the run is
+// headless, and the key script, screenshot and WAV settings apply.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "host/host.h"
+#include "host/terminal_text.h"
 
 namespace {
 
@@ -99,14 +101,45 @@ std::unique_ptr<host_backend> headless_from_environment()
     return headless;
 }
 
-// Settings that only a headless run reads, named when a window is used.
-void note_headless_settings()
+// Settings that only a headless run reads, named when the run is shown.
+void note_headless_settings(host_screen screen)
 {
+    const char* shown =
+        screen == host_screen::window ? "a window is shown" : "the text screen is drawn in the terminal";
     for (const char* name : {"VURDA_KEYS", "VURDA_SCREENSHOT", "VURDA_TEXT_SCREEN", "VURDA_AUDIO_WAV",
                              "VURDA_JOYSTICK"})
         if (!env(name).empty())
-            std::fprintf(stderr, "host: a window is shown, so %s is not used (VURDA_HEADLESS=1 uses it)\n",
-                         name);
+            std::fprintf(stderr, "host: %s, so %s is not used (VURDA_HEADLESS=1 uses it)\n", shown, name);
+}
+
+// VURDA_HEADLESS=0 asks for what cannot be shown: the program ends at
+// once, saying why, rather than running where nobody sees it.
+[[noreturn]] void cannot_show(const std::string& why)
+{
+    std::fprintf(stderr, "host: VURDA_HEADLESS=0 asks %s\n", why.c_str());
+    std::exit(1);
+}
+
+// Why SDL has shown no window, from the variables that choose its display.
+std::string why_no_window()
+{
+    const std::string driver = env("SDL_VIDEODRIVER");
+    if (!driver.empty() && host_sdl_driver_shows_nothing(driver))
+        return "SDL_VIDEODRIVER=" + driver + " shows none";
+    const std::string display = env("DISPLAY"), wayland = env("WAYLAND_DISPLAY");
+    if (display.empty() && wayland.empty())
+        return "there is no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return "the display cannot be opened (" +
+           (display.empty() ? "WAYLAND_DISPLAY=" + wayland : "DISPLAY=" + display) + ")";
+}
+
+// A program of text screens draws them in the terminal it was started
+// from; SDL, which only plays its sound there, needs no display.
+std::unique_ptr<host_backend> terminal_host()
+{
+    if (env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty())
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    return host_create_sdl();
 }
 
 }  // namespace
@@ -143,26 +176,41 @@ bool host_display_available(const char* display, const char* wayland_display, co
     return set(display) || set(wayland_display);
 }
 
-std::unique_ptr<host_backend> host_create_from_environment()
+std::unique_ptr<host_backend> host_create_from_environment(host_screen screen)
 {
     const std::string value = env("VURDA_HEADLESS");
     host_display_request request;
     if (!host_display_request_parse(value, request))
         environment_fault("VURDA_HEADLESS wants 0 (a window) or 1 (headless), not '" + value + "'");
-
     if (request == host_display_request::headless)
         return headless_from_environment();
+
+    if (screen == host_screen::terminal) {
+        const bool has_terminal = host_terminal_available();
+        if (has_terminal)
+            if (auto sdl = terminal_host()) {
+                note_headless_settings(screen);
+                return sdl;
+            }
+        if (request == host_display_request::window)
+            cannot_show(std::string("for the text screen in the terminal, but ") +
+                        (has_terminal ? "SDL cannot start" : "the program was started without a terminal"));
+        std::fprintf(stderr, "host: %s, running headless\n",
+                     has_terminal ? "SDL cannot start" : "no terminal");
+        return headless_from_environment();
+    }
+
     if (request == host_display_request::window) {
-        auto sdl = host_create_sdl();
+        auto sdl = host_create_sdl_on_display();
         if (!sdl)
-            environment_fault("VURDA_HEADLESS=0 asks for a window, and none can be opened");
-        note_headless_settings();
+            cannot_show("for a window, but " + why_no_window());
+        note_headless_settings(screen);
         return sdl;
     }
     if (host_display_available(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                std::getenv("SDL_VIDEODRIVER"))) {
         if (auto sdl = host_create_sdl_on_display()) {
-            note_headless_settings();
+            note_headless_settings(screen);
             return sdl;
         }
     }

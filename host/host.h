@@ -7,8 +7,9 @@
 // virtual clock, audio to a null sink or a WAV file).
 //
 // Environment variables (see README, "Environment variables"):
-//   VURDA_HEADLESS=0 or 1     force a window (0) or headless (1); unset: a
-//                             window when there is a display to show it on
+//   VURDA_HEADLESS=0 or 1     shown (0: a window, or the terminal for a
+//                             program of text screens, else an error) or
+//                             headless (1); unset: shown when it can be
 //   VURDA_KEYS=<file>         key script for the headless back end
 //   VURDA_SCREENSHOT=<file>   save the last frame as PNG when the host closes
 //   VURDA_TEXT_SCREEN=<file>  save the last text screen as UTF-8 text then
@@ -213,10 +214,17 @@ bool host_joystick_parse(const std::string& value, host_joystick& joystick);
 // Whether a window could be seen, from DISPLAY, WAYLAND_DISPLAY and
 // SDL_VIDEODRIVER (each null when unset).
 bool host_display_available(const char* display, const char* wayland_display, const char* sdl_driver);
+// Where a program shows its screens when its run is not headless: in a
+// window (its text screens too, when it asks), or, for a program of text
+// screens only, in the terminal it was started from (SDL then serves its
+// sound and joystick).
+enum class host_screen { window, terminal };
 // The back end the environment asks for (see the variables above):
-// headless when there is no display, or SDL cannot start or shows
-// nothing. A bad setting ends the program with status 2.
-std::unique_ptr<host_backend> host_create_from_environment();
+// unset VURDA_HEADLESS makes it headless when the screen cannot be shown
+// (no display, SDL cannot start or shows nothing; no terminal). With
+// VURDA_HEADLESS=0 that ends the program with status 1 and a message
+// that says why; a bad setting ends it with status 2.
+std::unique_ptr<host_backend> host_create_from_environment(host_screen screen = host_screen::window);
 
 // The running program's file, "" when the system does not say.
 std::string host_program_path();

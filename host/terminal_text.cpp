@@ -1,19 +1,25 @@
 // Code page 437 in UTF-8, the terminal in raw mode drawing the text screen
-// in ANSI colours, and its key sequences read back as scan codes.
+// in ANSI colours on its alternate screen, its key sequences read back as
+// scan codes, and the terminal given back as it was at every end.
 #include "host/terminal_text.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "host/key_names.h"
 
 namespace {
-
-static_assert(sizeof(termios) <= 64, "saved terminal state");
 
 // Code page 437 in UTF-8: the glyphs of the bytes 00h..1Fh (00h is
 // blank), and of 80h..FFh (box drawing, accents).
@@ -70,9 +76,152 @@ void add_ascii(std::deque<std::uint8_t>& codes, unsigned char c)
         codes.insert(codes.end(), typed.begin(), typed.end());
 }
 
+// The alternate screen (the terminal keeps its own screen and cursor
+// meanwhile); leaving it: plain colours, the cursor shown, the terminal's
+// own screen and cursor back.
+constexpr char ENTER_SCREEN[] = "\x1b[?1049h";
+constexpr char LEAVE_SCREEN[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+// The signals that end the program without its own way out: the terminal
+// is given back before they take effect.
+constexpr int FATAL_SIGNALS[] = {SIGQUIT, SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV};
+
+// The terminal taken over, as the signal handlers see it: one per
+// process, and only what they may touch.
+struct terminal_takeover {
+    bool active = false;
+    int fd = -1;
+    bool raw = false;
+    termios saved{};
+    int saved_stderr = -1;  // standard error while it is held, else -1
+    int held_stderr = -1;   // what was written on it meanwhile
+    struct sigaction hangup_before {};
+    struct sigaction fatal_before[std::size(FATAL_SIGNALS)]{};
+};
+terminal_takeover takeover;
+volatile std::sig_atomic_t hung_up = 0;
+
+// Writes all of it, waiting while a terminal that is slow to show it (a
+// remote one) holds it back; gives up on a terminal that is gone or shows
+// nothing for a second. System calls only: safe in a signal handler.
+void write_all(int fd, const char* data, std::size_t size)
+{
+    constexpr int PATIENCE_MS = 1000;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n > 0) {
+            data += n, size -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        pollfd ready{fd, POLLOUT, 0};
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || ::poll(&ready, 1, PATIENCE_MS) <= 0)
+            return;
+    }
+}
+
+// Gives the terminal back, then writes out what standard error held. Safe
+// in a signal handler: system calls only.
+void give_back()
+{
+    if (!takeover.active)
+        return;
+    takeover.active = false;
+    if (takeover.raw)
+        tcsetattr(takeover.fd, TCSANOW, &takeover.saved);
+    write_all(takeover.fd, LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
+    if (takeover.saved_stderr >= 0) {
+        ::dup2(takeover.saved_stderr, STDERR_FILENO);
+        ::close(takeover.saved_stderr);
+        char buffer[512];
+        off_t at = 0;
+        for (ssize_t n; (n = ::pread(takeover.held_stderr, buffer, sizeof buffer, at)) > 0; at += n)
+            write_all(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+        ::close(takeover.held_stderr);
+        takeover.saved_stderr = takeover.held_stderr = -1;
+    }
+    sigaction(SIGHUP, &takeover.hangup_before, nullptr);
+    for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
+        sigaction(FATAL_SIGNALS[i], &takeover.fatal_before[i], nullptr);
+}
+
+void on_hangup(int) { hung_up = 1; }
+
+void on_fatal_signal(int number, siginfo_t* info, void*)
+{
+    give_back();  // the handlers from before are back
+    // A signal sent (abort(), kill) is raised again and takes effect when
+    // this handler returns; a fault happens again on the way back.
+    if (info->si_code <= 0)
+        std::raise(number);
+}
+
+// exit() from wherever the program stands, whoever holds the terminal.
+void give_back_at_exit()
+{
+    std::fflush(stderr);
+    give_back();
+}
+
+void take_over(int fd)
+{
+    static const bool at_exit = std::atexit(&give_back_at_exit) == 0;
+    (void)at_exit;
+    takeover = terminal_takeover{};
+    takeover.fd = fd;
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = &on_hangup;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, &takeover.hangup_before);
+    action.sa_sigaction = &on_fatal_signal;
+    action.sa_flags = SA_SIGINFO;
+    for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
+        sigaction(FATAL_SIGNALS[i], &action, &takeover.fatal_before[i]);
+    termios state;
+    if (tcgetattr(fd, &state) == 0) {
+        takeover.saved = state;
+        cfmakeraw(&state);
+        state.c_oflag |= OPOST;
+        tcsetattr(fd, TCSANOW, &state);
+        takeover.raw = true;
+    }
+    // Lines written on a terminal now would land on the alternate screen
+    // and go with it.
+    if (::isatty(STDERR_FILENO)) {
+        std::fflush(stderr);
+        takeover.held_stderr = ::memfd_create("held standard error", MFD_CLOEXEC);
+        takeover.saved_stderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (takeover.held_stderr >= 0 && takeover.saved_stderr >= 0) {
+            ::dup2(takeover.held_stderr, STDERR_FILENO);
+        } else {
+            if (takeover.held_stderr >= 0)
+                ::close(takeover.held_stderr);
+            if (takeover.saved_stderr >= 0)
+                ::close(takeover.saved_stderr);
+            takeover.saved_stderr = takeover.held_stderr = -1;
+        }
+    }
+    write_all(fd, ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
+    takeover.active = true;
+}
+
 }  // namespace
 
-host_terminal::host_terminal() { fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }
+bool host_terminal_available()
+{
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+host_terminal::host_terminal(const char* device)
+{
+    fd_ = ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
 
 host_terminal::~host_terminal()
 {
@@ -81,36 +230,27 @@ host_terminal::~host_terminal()
         ::close(fd_);
 }
 
+bool host_terminal::interrupted() const { return interrupted_ || (taken_ && hung_up); }
+
 void host_terminal::release()
 {
-    if (fd_ < 0)
+    if (!taken_)
         return;
-    if (raw_) {
-        termios saved;
-        std::memcpy(&saved, saved_termios_, sizeof saved);
-        tcsetattr(fd_, TCSANOW, &saved);
-        raw_ = false;
-    }
-    if (drawn_) {
-        static const char reset[] = "\x1b[0m\x1b[?25h\n";
-        [[maybe_unused]] auto n = ::write(fd_, reset, sizeof reset - 1);
-        drawn_ = false;
-    }
+    std::fflush(stderr);
+    give_back();
+    taken_ = false;
+    drawn_ = false;
 }
 
 void host_terminal::draw(const host_text_screen& screen)
 {
     if (fd_ < 0)
         return;
-    if (!raw_) {
-        termios state;
-        if (tcgetattr(fd_, &state) == 0) {
-            std::memcpy(saved_termios_, &state, sizeof state);
-            cfmakeraw(&state);
-            state.c_oflag |= OPOST;
-            tcsetattr(fd_, TCSANOW, &state);
-            raw_ = true;
-        }
+    if (!taken_) {
+        if (takeover.active)
+            return;  // another one holds the terminal
+        take_over(fd_);
+        taken_ = true;
     }
     if (drawn_ && std::memcmp(&shown_, &screen, sizeof screen) == 0)
         return;
@@ -134,7 +274,7 @@ void host_terminal::draw(const host_text_screen& screen)
         screen.cursor_column < HOST_TEXT_COLUMNS)
         out += "\x1b[" + std::to_string(screen.cursor_row + 1) + ";" +
                std::to_string(screen.cursor_column + 1) + "H\x1b[?25h";
-    [[maybe_unused]] auto n = ::write(fd_, out.data(), out.size());
+    write_all(fd_, out.data(), out.size());
     shown_ = screen;
     drawn_ = true;
 }
@@ -142,7 +282,7 @@ void host_terminal::draw(const host_text_screen& screen)
 void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
 {
     constexpr unsigned char CTRL_C = 0x03;
-    if (fd_ < 0 || !raw_)
+    if (fd_ < 0 || !taken_)
         return;
     unsigned char buffer[64];
     ssize_t n = ::read(fd_, buffer, sizeof buffer);

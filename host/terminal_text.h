@@ -16,9 +16,20 @@ const char* cp437_utf8(std::uint8_t c);
 // through cp437_utf8.
 void cp437_append_utf8(std::string& out, std::uint8_t c);
 
+// Whether the program has a terminal of its own to draw in: its
+// controlling terminal (/dev/tty) can be opened.
+bool host_terminal_available();
+
+// The terminal while the text screen is drawn in it: raw keys, the
+// screen on the terminal's alternate screen, and what the program writes
+// on standard error (when that is a terminal too) held until the
+// terminal is given back, after its own screen is back. A hang-up
+// (SIGHUP) asks the program to quit; a fatal signal gives the terminal
+// back before the program ends.
 class host_terminal {
 public:
-    host_terminal();
+    // The program's terminal, or the one at `device` (tests).
+    explicit host_terminal(const char* device = "/dev/tty");
     ~host_terminal();
     host_terminal(const host_terminal&) = delete;
     host_terminal& operator=(const host_terminal&) = delete;
@@ -26,17 +37,19 @@ public:
     void draw(const host_text_screen& screen);
     // Reads waiting terminal input and queues make and break codes.
     void read_keys(std::deque<std::uint8_t>& codes);
-    // Ctrl-C was typed: the raw terminal hands it over as a byte instead
-    // of a signal, and the program ends as a signal would end it.
-    bool interrupted() const { return interrupted_; }
-    // Puts the terminal back to normal (leaving text mode).
+    // Ctrl-C was typed (the raw terminal hands it over as a byte instead
+    // of a signal), or the terminal hung up: the program ends as a signal
+    // would end it.
+    bool interrupted() const;
+    // Gives the terminal back as it was before the first draw: its own
+    // screen with what it showed, its cursor and modes; then what was
+    // written on standard error meanwhile (leaving text mode).
     void release();
 
 private:
     int fd_ = -1;
-    bool raw_ = false;
-    bool drawn_ = false;
+    bool taken_ = false;  // the terminal is this object's (raw, alternate screen)
+    bool drawn_ = false;  // shown_ is on the screen
     bool interrupted_ = false;
     host_text_screen shown_;
-    unsigned char saved_termios_[64] = {};
 };

@@ -2,9 +2,6 @@
 // text screen shows in the terminal it was started from (keys come from
 // there too), or headless with a key script (VURDA_HEADLESS=1,
 // VURDA_KEYS), as every program of the project.
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -16,34 +13,13 @@
 #include "platform/pc/machine.h"
 #include "setup/setup.h"
 
-namespace {
-
-std::shared_ptr<host_backend> text_host()
-{
-    const char* headless = std::getenv("VURDA_HEADLESS");
-    if (headless && std::strcmp(headless, "1") == 0)
-        return host_create_from_environment();
-    if (::isatty(STDOUT_FILENO) && ::isatty(STDIN_FILENO)) {
-        // The text screen goes to the terminal; no window is needed.
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if (!(display && *display) && !(wayland && *wayland))
-            ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-        if (auto sdl = host_create_sdl())
-            return sdl;
-    }
-    return host_create_from_environment();
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     {
         // Only the machine holds the host, so that it is closed (and its
         // text screen saved) however the program ends.
         pc_machine_config config = pc_machine_config_from_environment();
-        config.host = text_host();
+        config.host = host_create_from_environment(host_screen::terminal);
         pc_machine_init(config);
     }
     sound_kit_bind_host(&pc_host());

@@ -3,6 +3,7 @@
 // for keys after the script has ended stops with a message, and Ctrl-C
 // still leaves the screenshot.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -171,6 +172,52 @@ TEST(headless_decision, an_unreadable_key_script_ends_the_run_at_once)
     auto scope = no_display("1");
     setenv("VURDA_KEYS", "empty.txt", 1);
     EXPECT_NE(host_create_from_environment(), nullptr);
+}
+
+// VURDA_HEADLESS=0 where nothing can be shown ends the run at once with
+// status 1, saying why. The terminal's cases run without one (setsid in
+// the death test's child).
+TEST(headless_decision, a_run_that_must_be_shown_and_cannot_be_ends_saying_why)
+{
+    const struct {
+        host_screen screen;
+        const char* display;
+        const char* driver;
+        const char* why;
+    } cases[] = {
+        {host_screen::window, nullptr, nullptr,
+         "for a window, but there is no display to show it on \\(neither DISPLAY nor WAYLAND_DISPLAY is "
+         "set\\)"},
+        {host_screen::window, nullptr, "offscreen", "for a window, but SDL_VIDEODRIVER=offscreen shows none"},
+        {host_screen::window, nullptr, "dummy", "for a window, but SDL_VIDEODRIVER=dummy shows none"},
+        {host_screen::terminal, nullptr, nullptr,
+         "for the text screen in the terminal, but the program was started without a terminal"},
+        {host_screen::terminal, ":99", "x11",
+         "for the text screen in the terminal, but the program was started without a terminal"},
+    };
+    for (const auto& c : cases) {
+        environment_scope scope{{"DISPLAY", c.display},        {"WAYLAND_DISPLAY", nullptr},
+                                {"SDL_VIDEODRIVER", c.driver}, {"VURDA_HEADLESS", "0"},
+                                {"VURDA_KEYS", nullptr},       {"VURDA_SCREENSHOT", nullptr}};
+        EXPECT_EXIT(
+            {
+                ::setsid();
+                host_create_from_environment(c.screen);
+            },
+            ::testing::ExitedWithCode(1), std::string("host: VURDA_HEADLESS=0 asks ") + c.why)
+            << c.why;
+    }
+    // Not asked to be shown, a program of text screens without a terminal
+    // runs headless, with a display or without.
+    environment_scope scope{{"DISPLAY", ":99"}, {"VURDA_HEADLESS", nullptr}, {"VURDA_KEYS", nullptr},
+                            {"VURDA_SCREENSHOT", nullptr}, {"VURDA_VIRTUAL_CLOCK", "1"}};
+    EXPECT_EXIT(
+        {
+            ::setsid();
+            auto host = host_create_from_environment(host_screen::terminal);
+            std::exit(host && host->clock_is_virtual() ? 0 : 5);
+        },
+        ::testing::ExitedWithCode(0), "host: no terminal, running headless");
 }
 
 TEST(headless_finish, outputs_that_cannot_be_written_fail_the_run)

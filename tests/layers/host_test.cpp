@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -473,6 +477,122 @@ TEST(sdl_host, says_there_is_no_audio_device_once_its_text_screen_has_left_the_t
     const std::string said = read_file("stderr.txt");
     EXPECT_EQ(said.rfind("[the text screen]\nhost: no audio device (", 0), 0u) << said;
     EXPECT_NE(said.find("); the run is silent\n"), std::string::npos) << said;
+}
+
+namespace {
+
+// What the terminal showed and how a child process ended that drew a
+// text screen on a pseudo-terminal (its standard error there too), wrote
+// a line on standard error and then did `then`.
+struct pty_run {
+    std::string bytes;
+    int wait_status = 0;
+};
+
+pty_run draw_on_a_pty_then(void (*then)(host_terminal&))
+{
+    pty_run run;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return run;
+    const std::string slave_name = ::ptsname(master);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int slave = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+        ::dup2(slave, STDERR_FILENO);
+        host_terminal terminal(slave_name.c_str());
+        host_text_screen screen;
+        screen.cells[0] = 'A';
+        terminal.draw(screen);
+        std::fputs("a line written meanwhile\n", stderr);
+        then(terminal);
+        ::_exit(0);
+    }
+    // The child's terminal output until it has closed the terminal.
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        run.bytes.append(buffer, static_cast<std::size_t>(n));
+    ::waitpid(child, &run.wait_status, 0);
+    ::close(master);
+    return run;
+}
+
+}  // namespace
+
+// The text screen is drawn on the terminal's alternate screen. However the
+// program ends, the terminal's own screen and cursor come back, and after
+// them what was written on standard error while the text screen was up;
+// a hang-up asks the program to quit.
+TEST(terminal_text, every_end_gives_the_terminal_back_before_the_lines_written_meanwhile)
+{
+    const std::string enter = "\x1b[?1049h", leave = "\x1b[0m\x1b[?25h\x1b[?1049l";
+    const struct {
+        const char* end;
+        void (*then)(host_terminal&);
+        bool exits;  // with status 0; else killed by SIGABRT
+    } ends[] = {
+        {"the program leaves text mode", [](host_terminal& terminal) { terminal.release(); }, true},
+        {"the program ends", [](host_terminal&) { std::exit(0); }, true},
+        {"a hang-up asks it to quit",
+         [](host_terminal& terminal) {
+             std::raise(SIGHUP);
+             if (!terminal.interrupted())
+                 ::_exit(7);
+             terminal.release();
+         },
+         true},
+        {"a fatal signal", [](host_terminal&) { std::abort(); }, false},
+    };
+    for (const auto& e : ends) {
+        const pty_run run = draw_on_a_pty_then(e.then);
+        if (e.exits) {
+            EXPECT_TRUE(WIFEXITED(run.wait_status) && WEXITSTATUS(run.wait_status) == 0) << e.end;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(run.wait_status) && WTERMSIG(run.wait_status) == SIGABRT) << e.end;
+        }
+        EXPECT_EQ(run.bytes.rfind(enter, 0), 0u) << e.end;
+        const std::size_t left = run.bytes.find(leave);
+        ASSERT_NE(left, std::string::npos) << e.end;
+        EXPECT_EQ(run.bytes.substr(left), leave + "a line written meanwhile\r\n") << e.end;
+        EXPECT_NE(run.bytes.find("A"), std::string::npos) << e.end;
+    }
+}
+
+// The terminal's modes come back as they were, and a second screen after
+// the first was given back takes the terminal again.
+TEST(terminal_text, the_terminals_modes_come_back_as_they_were)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    auto same_modes = [&]() {
+        termios now{};
+        tcgetattr(slave, &now);
+        return now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag &&
+               now.c_lflag == before.c_lflag && now.c_cflag == before.c_cflag &&
+               std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc) == 0;
+    };
+    char drained[65536];
+    {
+        host_terminal terminal(::ptsname(master));
+        for (int round = 0; round < 2; ++round) {
+            host_text_screen screen;
+            terminal.draw(screen);
+            EXPECT_FALSE(same_modes()) << round;  // raw while the screen is up
+            [[maybe_unused]] auto n = ::read(master, drained, sizeof drained);
+            terminal.release();
+            EXPECT_TRUE(same_modes()) << round;
+            n = ::read(master, drained, sizeof drained);
+        }
+    }
+    ::close(slave);
+    ::close(master);
 }
 
 // A text screen as the window shows it: each cell's glyph in its
