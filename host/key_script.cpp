@@ -15,7 +15,7 @@ namespace {
 constexpr long long MAX_SCRIPT_MS = static_cast<long long>(UINT64_MAX / 1'000'000u);
 
 // A word of the script in a message: quoted, its unprintable bytes escaped.
-std::string quoted(const std::string& word) { return "'" + escaped_text(word) + "'"; }
+std::string quoted_word(const std::string& word) { return "'" + escaped_text(word) + "'"; }
 
 bool parse_int(std::string_view word, long long& value, int base = 10)
 {
@@ -86,9 +86,9 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
             else if (moment == "menu")
                 wait.waits_for = host_script_wait::menu;
             else
-                return fail("unknown wait " + quoted(moment));
+                return fail("unknown wait " + quoted_word(moment));
             if (words >> extra)
-                return fail("extra word " + quoted(extra));
+                return fail("extra word " + quoted_word(extra));
             events.push_back(std::move(wait));
             previous_ms = 0;
             continue;
@@ -96,11 +96,11 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
         long long ms = 0;
         bool relative = time_word[0] == '+';
         if (!parse_int(relative ? std::string_view(time_word).substr(1) : time_word, ms) || ms < 0)
-            return fail("bad time " + quoted(time_word));
+            return fail("bad time " + quoted_word(time_word));
         // Every time must fit the event's nanoseconds; a sum that would not
         // is refused before it is made.
         if (ms > MAX_SCRIPT_MS || (relative && ms > MAX_SCRIPT_MS - previous_ms))
-            return fail("time out of range " + quoted(time_word));
+            return fail("time out of range " + quoted_word(time_word));
         if (relative)
             ms += previous_ms;
         if (ms < previous_ms)
@@ -115,7 +115,7 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
         if (action == "down" || action == "up" || action == "tap") {
             unsigned key = 0;
             if (!(words >> word) || !parse_key(word, key))
-                return fail("bad key " + quoted(word));
+                return fail("bad key " + quoted_word(word));
             if (action != "up")
                 add_key_bytes(key, false, event.bytes);
             if (action != "down")
@@ -124,7 +124,7 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
             while (words >> word) {
                 long long value = 0;
                 if (!parse_int(word, value, 16) || value < 0 || value > 0xFF)
-                    return fail("bad byte " + quoted(word));
+                    return fail("bad byte " + quoted_word(word));
                 event.bytes.push_back(static_cast<std::uint8_t>(value));
             }
             if (event.bytes.empty())
@@ -142,10 +142,10 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
             if (!(words >> event.mark))
                 return fail("a mark wants a word");
         } else {
-            return fail("unknown action " + quoted(action));
+            return fail("unknown action " + quoted_word(action));
         }
         if (words >> word)
-            return fail("extra word " + quoted(word));
+            return fail("extra word " + quoted_word(word));
         events.push_back(std::move(event));
     }
     return true;
