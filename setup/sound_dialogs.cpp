@@ -4,10 +4,14 @@
 
 #include <strings.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "host/data_files.h"
+#include "host/file_replace.h"
+#include "host/text_lines.h"
 #include "kits/sound/ail.h"
 #include "setup/drivers.h"
 #include "setup/form.h"
@@ -392,35 +396,33 @@ void driver_success_box(const driver_choice& choice)
 
 int driver_write_ini(const driver_choice& choice, const std::string& name)
 {
-    const std::string temporary = name.substr(0, name.find('.')) + ".$$$";
-    std::FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file) {
-        setup_error_box(SETUP_ERROR_SAVE);
-        return 0;
-    }
     const ail_io_parms& io = choice.detected_io;
-    std::fprintf(file, ";\n;Miles Sound System V3.50F of 22-Oct-96\n;\n\n");
-    std::fprintf(file, "DEVICE      %s\n", choice.display_name.c_str());
-    std::fprintf(file, "DRIVER      %s\n", choice.file ? choice.file->name.c_str() : "");
-    if (io.io_address == -1)
-        std::fprintf(file, "IO_ADDR     -1\n");
-    else
-        std::fprintf(file, "IO_ADDR     %Xh\n",
-                     static_cast<unsigned>(static_cast<std::uint16_t>(io.io_address)));
-    std::fprintf(file, "IRQ         %d\n", io.irq);
-    std::fprintf(file, "DMA_8_BIT   %d\n", io.dma_8_bit);
-    std::fprintf(file, "DMA_16_BIT  %d\n", io.dma_16_bit);
-    const bool failed = std::ferror(file) != 0;
-    if (std::fclose(file) != 0 || failed) {
-        std::remove(temporary.c_str());
-        setup_error_box(SETUP_ERROR_SAVE);
-        return 0;
-    }
-    // An old file of another case would shadow the new one.
-    if (std::string old = host_local_path(name); old != name)
-        std::remove(old.c_str());
-    if (std::rename(temporary.c_str(), name.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    char address[16] = "-1";
+    if (io.io_address != -1)
+        std::snprintf(address, sizeof address, "%Xh",
+                      static_cast<unsigned>(static_cast<std::uint16_t>(io.io_address)));
+    const std::string lines[] = {
+        ";",
+        ";Miles Sound System V3.50F of 22-Oct-96",
+        ";",
+        "",
+        "DEVICE      " + choice.display_name,
+        "DRIVER      " + (choice.file ? choice.file->name : std::string()),
+        "IO_ADDR     " + std::string(address),
+        "IRQ         " + std::to_string(io.irq),
+        "DMA_8_BIT   " + std::to_string(io.dma_8_bit),
+        "DMA_16_BIT  " + std::to_string(io.dma_16_bit),
+    };
+    // DOS text: every line ends in CR LF on disk.
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + DOS_LINE_END;
+    // The file the name stands for, found without regard to case (so that
+    // no file of another case shadows the new one), is replaced; a link
+    // to it stays.
+    const std::string new_name = name.substr(0, name.find('.')) + ".$$$";
+    if (!host_replace_file(host_linked_file(name), new_name, text)) {
+        setup.config_save_failed = true;
         setup_error_box(SETUP_ERROR_SAVE);
         return 0;
     }

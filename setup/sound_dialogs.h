@@ -18,7 +18,8 @@ void driver_help_box();
 // 0 backed out, otherwise done.
 int driver_manual_dialog(driver_choice& choice);
 void driver_success_box(const driver_choice& choice);
-// 1 written, 0 failed (after error kind 5).
+// 1 written, 0 failed (after error kind 5; the run then ends in
+// failure). DOS text, CR LF; a name that is a symbolic link stays one.
 int driver_write_ini(const driver_choice& choice, const std::string& name);
 
 void audio_test(const char* file_name);

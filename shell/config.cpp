@@ -3,7 +3,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,7 @@
 #include "core/resource.h"
 #include "graphics/textures/textures.h"
 #include "graphics/video/vidsys.h"
+#include "host/file_replace.h"
 #include "host/text_lines.h"
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
@@ -93,14 +96,42 @@ void read_path_line(const char* line)
 // One line with its line feed, its first CONFIG_LINE_SIZE - 1 bytes
 // kept and the rest dropped; false at the end of the file. The line ends
 // at its line feed, whatever bytes come before it: a NUL inside a line
-// cuts its text, never the next line.
-bool read_config_line(FILE* file, std::string& line)
+// cuts its text, never the next line. The file's line end is that of its
+// first line that has one, whole ("" until then).
+bool read_config_line(FILE* file, std::string& line, std::string& file_line_end)
 {
     if (!host_read_line(file, line))
         return false;
+    if (file_line_end.empty())
+        file_line_end = host_line_end_of(line);
     if (line.size() > CONFIG_LINE_SIZE - 1)
         line.resize(CONFIG_LINE_SIZE - 1);
     return true;
+}
+
+// The lines the game writes before the kept ones, as the video front end
+// and the writer print them (with LF), in the file's line end; "" when
+// they cannot be printed.
+std::string own_lines(const std::string& line_end)
+{
+    char* printed = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&printed, &size);
+    if (!memory)
+        return {};
+    vidsys_write_config(memory);
+    std::fprintf(memory, "M%d\n", game_config.music_volume);
+    std::fprintf(memory, "S%d\n", game_config.sound_volume);
+    std::fprintf(memory, "FMV=%s\n", game_config.movies_on ? "ON" : "OFF");
+    std::fprintf(memory, "PATH=%s\n", resource_state.data_path);
+    std::fprintf(memory, "L%d\n", game_config.language);
+    const bool complete = std::ferror(memory) == 0;
+    std::fclose(memory);
+    std::string lines;
+    for (size_t i = 0; complete && i < size; ++i)
+        lines += printed[i] == '\n' ? line_end : std::string(1, printed[i]);
+    std::free(printed);
+    return lines;
 }
 
 void config_not_saved() { std::printf("configuration not saved: %s\n", CONFIG_FILE_NAME); }
@@ -122,8 +153,8 @@ void read_config_file()
     if (!file)
         graceful_exit("read_config_file: VURDA.CFG configuration file not found!");
     bool mode_seen = false;
-    std::string text;
-    while (read_config_line(file, text)) {
+    std::string text, line_end;
+    while (read_config_line(file, text, line_end)) {
         const char* line = text.c_str();
         switch (std::toupper(static_cast<unsigned char>(line[0]))) {
         case 'R':
@@ -153,6 +184,7 @@ void read_config_file()
     }
     if (!mode_seen)
         graceful_exit("read_config_file: Outdated VURDA.CFG configuration file!\n");
+    game_config.line_end = line_end.empty() ? DOS_LINE_END : line_end;
     platform_common.game_language = game_config.language;
     audio_set_music_volume(game_config.music_volume);
     audio_set_sound_volume(game_config.sound_volume);
@@ -160,32 +192,34 @@ void read_config_file()
 
 void write_config_file()
 {
-    // A new file renamed over the old one: a failed write never leaves a
-    // half-written configuration.
-    const std::string target = dos_local_path(CONFIG_FILE_NAME);
-    const std::string temporary = target + UNFINISHED_SAVE_SUFFIX;
-    FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file) {
+    const std::string& end = game_config.line_end;
+    std::string text = own_lines(end);
+    if (text.empty()) {
         config_not_saved();
         return;
     }
-    vidsys_write_config(file);
-    std::fprintf(file, "M%d\n", game_config.music_volume);
-    std::fprintf(file, "S%d\n", game_config.sound_volume);
-    std::fprintf(file, "FMV=%s\n", game_config.movies_on ? "ON" : "OFF");
-    std::fprintf(file, "PATH=%s\n", resource_state.data_path);
-    std::fprintf(file, "L%d\n", game_config.language);
-    for (const std::string& kept : game_config.kept_lines) {
-        std::fputs(kept.c_str(), file);
-        if (kept.empty() || kept.back() != '\n')
-            std::fputc('\n', file);
+    // A kept line whose end was cut off (at a NUL, or past the longest
+    // line, maybe after its CR) gets the file's.
+    for (std::string_view kept : game_config.kept_lines) {
+        if (kept.ends_with('\n')) {
+            text += kept;
+            continue;
+        }
+        if (kept.ends_with('\r'))
+            kept.remove_suffix(1);
+        text += kept;
+        text += end;
     }
     int width = 0, height = 0, flag = 0;
     movie_mode_get(&width, &height, &flag);
-    std::fprintf(file, "V%03ix%03ix%03i %i", width, height, 256, flag);
-    const bool written = std::ferror(file) == 0;
-    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    char movie_line[64];
+    std::snprintf(movie_line, sizeof movie_line, "V%03ix%03ix%03i %i", width, height, 256, flag);
+    text += movie_line;
+    // A new file renamed over the old one: a failed write never leaves a
+    // half-written configuration. A vurda.cfg that is a symbolic link
+    // stays one: the file it leads to is replaced.
+    const std::string target = host_linked_file(CONFIG_FILE_NAME);
+    const std::string new_name = std::filesystem::path(target).filename().string() + UNFINISHED_SAVE_SUFFIX;
+    if (!host_replace_file(target, new_name, text))
         config_not_saved();
-    }
 }

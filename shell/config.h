@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-// Plain file of the current directory; the messages name it in upper case.
+#include "host/text_lines.h"
+
+// In the current directory (a symbolic link there is followed); the
+// messages name it in upper case.
 inline constexpr const char* CONFIG_FILE_NAME = "vurda.cfg";
 // Longest line the reader takes, line feed included.
 inline constexpr int CONFIG_LINE_SIZE = 256;
@@ -19,6 +22,10 @@ struct game_config_record {
     // Lines the game does not write (K and unknown keys), in file order,
     // each with its line end; the writer keeps them.
     std::vector<std::string> kept_lines;
+    // The line end the writer ends its own lines with: the file's (that
+    // of its first line that has one), CR LF as the shipped file's when
+    // it shows none.
+    std::string line_end = DOS_LINE_END;
 };
 
 extern game_config_record game_config;

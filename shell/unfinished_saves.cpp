@@ -9,12 +9,15 @@
 #include <system_error>
 
 #include "core/resource.h"
+#include "host/file_replace.h"
 #include "shell/config.h"
 #include "shell/player_files.h"
 
 void unfinished_saves_remove()
 {
-    std::remove((dos_local_path(CONFIG_FILE_NAME) + UNFINISHED_SAVE_SUFFIX).c_str());
+    // The configuration's new file lies beside the file vurda.cfg stands for.
+    if (const std::string config = host_linked_file(CONFIG_FILE_NAME); !config.empty())
+        std::remove((config + UNFINISHED_SAVE_SUFFIX).c_str());
     std::remove((dos_local_path(PLAYER_LIST_NAME) + UNFINISHED_SAVE_SUFFIX).c_str());
     // The player files live in the current directory, named after players.
     const std::string player_leftover = std::string(PLAYER_FILE_EXTENSION) + UNFINISHED_SAVE_SUFFIX;

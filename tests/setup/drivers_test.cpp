@@ -1,9 +1,15 @@
 // Driver lists, BLASTER, the installation tests against the PC's Sound
 // Blaster and the settings files they write.
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "kits/sound/ail.h"
 #include "setup/drivers.h"
+#include "setup/setup.h"
 #include "setup/sound_dialogs.h"
 #include "setup_fixture.h"
 #include "tools/writers/sound_writers.h"
@@ -222,6 +228,71 @@ TEST_F(SetupDrivers, SettingsFilesForDetectedAndManualDrivers)
     EXPECT_STREQ(ini.driver_name, "SB.DIG");
     EXPECT_EQ(ini.io.io_address, 0x220);
     EXPECT_EQ(ini.io.dma_16_bit, 5);
+}
+
+// The settings files are DOS text: every line ends in CR LF. A name that
+// is a symbolic link (of either case) stays one: the file at its end is
+// written, also when it is not there yet. A name that cannot take the
+// file shows the save-failure box, stays as it was, and the run then ends
+// in failure.
+TEST_F(SetupDrivers, SettingsFilesThroughLinksAndFailures)
+{
+    namespace fs = std::filesystem;
+    setup_stop();
+    setup_start({pc_card_default(), "tap Enter\ntap Enter\ntap Enter\n"});
+    driver_file sb{"SB.DIG", "Creative Labs Sound Blaster", true, DRIVER_TYPE_DIGITAL, {}};
+    driver_choice choice;
+    choice.file = &sb;
+    choice.display_name = sb.display_name;
+    choice.detected_io = {0x220, 5, 1, -1, {}};
+    const std::string written = ";\r\n;Miles Sound System V3.50F of 22-Oct-96\r\n;\r\n\r\n"
+                                "DEVICE      Creative Labs Sound Blaster\r\nDRIVER      SB.DIG\r\n"
+                                "IO_ADDR     220h\r\nIRQ         5\r\nDMA_8_BIT   1\r\nDMA_16_BIT  -1\r\n";
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // link, what it holds
+        const char* end;  // the file written ("": none can be)
+        bool there;       // the file is there before
+    } cases[] = {
+        {"plain", {}, "DIG.INI", true},
+        {"new", {}, "DIG.INI", false},
+        {"beside", {{"DIG.INI", "mine.ini"}}, "mine.ini", true},
+        {"lower-case link in a folder", {{"dig.ini", "keep/dig.ini"}}, "keep/dig.ini", true},
+        {"chain", {{"DIG.INI", "keep/first.ini"}, {"keep/first.ini", "../mine.ini"}}, "mine.ini", true},
+        {"dangling", {{"DIG.INI", "keep/new.ini"}}, "keep/new.ini", false},
+        {"folder", {}, "", false},
+        {"loop", {{"DIG.INI", "DIG.INI"}}, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"keep", "mine.ini", "DIG.INI", "dig.ini"})
+            fs::remove_all(name);
+        fs::create_directory("keep");
+        for (const auto& [link, to] : c.links)
+            fs::create_symlink(to, link);
+        if (c.there)
+            write_file(c.end, "DEVICE      Old card\nDRIVER      OLD.DIG\n");
+        if (std::string(c.name) == "folder")
+            fs::create_directory("DIG.INI");
+        setup.config_save_failed = false;
+        const bool saved = *c.end != 0;
+        EXPECT_EQ(driver_write_ini(choice, "DIG.INI"), saved ? 1 : 0);
+        EXPECT_EQ(setup.config_save_failed, !saved);
+        for (const auto& [link, to] : c.links)
+            EXPECT_TRUE(fs::is_symlink(link)) << link;
+        if (saved) {
+            EXPECT_EQ(read_file(c.end), written);
+        }
+        std::error_code error;
+        EXPECT_EQ(fs::is_directory("DIG.INI", error), std::string(c.name) == "folder");
+        // No plain file is made beside a link.
+        if (!c.links.empty()) {
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status("DIG.INI", error)));
+        }
+        EXPECT_FALSE(fs::exists("DIG.$$$", error));
+        EXPECT_FALSE(fs::exists("keep/DIG.$$$", error));
+    }
+    setup.config_save_failed = false;
 }
 
 TEST_F(SetupDrivers, TheListReopensWithTheRememberedChoiceSelectedAtTheTop)

@@ -78,11 +78,11 @@ TEST_F(SetupFlow, EveryDialogWalkedHeadlessWritesTheGamesFiles)
     EXPECT_EQ(status, 3);
     EXPECT_EQ(read_file("vurda.cfg"), "R640x480x65536 0\r\nL0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\n");
     EXPECT_EQ(read_file("DIG.INI"),
-              ";\n;Miles Sound System V3.50F of 22-Oct-96\n;\n\n"
-              "DEVICE      Creative Labs Sound Blaster or 100% compatible\n"
-              "DRIVER      SB.DIG\n"
-              "IO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\nDMA_16_BIT  -1\n");
-    EXPECT_NE(read_file("MDI.INI").find("DRIVER      HOSTSYN.MDI\nIO_ADDR     -1\n"), std::string::npos);
+              ";\r\n;Miles Sound System V3.50F of 22-Oct-96\r\n;\r\n\r\n"
+              "DEVICE      Creative Labs Sound Blaster or 100% compatible\r\n"
+              "DRIVER      SB.DIG\r\n"
+              "IO_ADDR     220h\r\nIRQ         5\r\nDMA_8_BIT   1\r\nDMA_16_BIT  -1\r\n");
+    EXPECT_NE(read_file("MDI.INI").find("DRIVER      HOSTSYN.MDI\r\nIO_ADDR     -1\r\n"), std::string::npos);
     // The last screen of the run: the main menu with Done in focus.
     EXPECT_TRUE(matches_golden("final_screen.txt", last_wait_screen));
     EXPECT_NE(final_screen.find("System Configuration Utility"), std::string::npos);
@@ -115,6 +115,29 @@ TEST_F(SetupFlow, AFolderNamedVurdaCfgEndsWithStatus1)
     ASSERT_FALSE(wait_screens.empty());
     EXPECT_NE(wait_screens[0].find("Could not save configuration file"), std::string::npos) << wait_screens[0];
     EXPECT_TRUE(std::filesystem::is_directory("vurda.cfg"));
+}
+
+// A driver settings file that cannot be written fails the run as
+// vurda.cfg does: the box shows, and Done ends with 1, not 3.
+TEST_F(SetupFlow, ADriverSettingsFileThatCannotBeWrittenEndsWithStatus1)
+{
+    write_demo_drivers();
+    write_file("vurda.cfg", "R320x200x256 0\r\nL0\r\n");
+    std::filesystem::create_directory("DIG.INI");
+    const int status = run(keys({
+        "Down", "Enter",                             // audio
+        "Down", "Enter", "Enter", "Enter", "Enter",  // digital: Sound Blaster, detected
+        "Enter",                                     // the save-failure box
+        "Esc", "Esc",                                // back to the main menu
+        "Down", "Down", "Enter",                     // Done
+    }));
+    EXPECT_EQ(status, 1);
+    bool box = false;
+    for (const std::string& screen : wait_screens)
+        box = box || screen.find("Could not save configuration file") != std::string::npos;
+    EXPECT_TRUE(box) << last_wait_screen;
+    EXPECT_TRUE(std::filesystem::is_directory("DIG.INI"));
+    EXPECT_EQ(read_file("vurda.cfg"), "R320x200x256 0\r\nL0\r\n");
 }
 
 // vconfig writes the file a linked vurda.cfg leads to, with the line end
@@ -165,7 +188,7 @@ TEST_F(SetupFlow, ManualSettingsAreTestedAndWritten)
         "Esc", "Esc", "Esc", "Esc",
     }));
     EXPECT_EQ(status, 0);
-    EXPECT_NE(read_file("DIG.INI").find("DRIVER      SB.DIG\nIO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\nDMA_16_BIT  -1\n"),
+    EXPECT_NE(read_file("DIG.INI").find("DRIVER      SB.DIG\r\nIO_ADDR     220h\r\nIRQ         5\r\nDMA_8_BIT   1\r\nDMA_16_BIT  -1\r\n"),
               std::string::npos);
 }
 

@@ -1,8 +1,8 @@
 # vconfig chooses a video mode and a sound driver headless in a copy of
-# the data as it ships, keeping the file's line ends; vurda then starts
-# there in that mode with that driver, and without it when the settings
-# name a driver that is not there. With vurda.cfg a folder, vconfig ends
-# with status 1. Run by ctest with
+# the data as it ships, keeping the files' line ends (CR LF); vurda then
+# starts there in that mode with that driver, and without it when the
+# settings name a driver that is not there. With vurda.cfg a folder,
+# vconfig ends with status 1. Run by ctest with
 # -DVCONFIG=<program> -DVURDA=<program> -DDATA=<data folder> -DWORK=<scratch
 # folder> -DSETUP_KEYS=<key script> -DGAME_KEYS=<key script>.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
@@ -23,17 +23,22 @@ list(GET config 0 r_line)
 if(NOT r_line STREQUAL "R640x480x65536 0")
   message(FATAL_ERROR "vurda.cfg begins with '${r_line}'")
 endif()
+# Every line of `file` ends in CR LF. (Read byte by byte: file(READ) as
+# text drops the CRs.)
+function(expect_cr_lf_only file)
+  file(READ ${file} hex HEX)
+  string(REGEX MATCHALL ".." bytes "${hex}")
+  set(before "")
+  foreach(byte ${bytes})
+    if((byte STREQUAL "0a" AND NOT before STREQUAL "0d") OR (before STREQUAL "0d" AND NOT byte STREQUAL "0a"))
+      message(FATAL_ERROR "${file} has a line end other than CR LF: ${hex}")
+    endif()
+    set(before ${byte})
+  endforeach()
+endfunction()
+
 # The R and L lines end as the shipped file's other lines do: CR LF.
-# (Read byte by byte: file(READ) as text drops the CRs.)
-file(READ ${WORK}/vurda.cfg config_hex HEX)
-string(REGEX MATCHALL ".." config_bytes "${config_hex}")
-set(before "")
-foreach(byte ${config_bytes})
-  if((byte STREQUAL "0a" AND NOT before STREQUAL "0d") OR (before STREQUAL "0d" AND NOT byte STREQUAL "0a"))
-    message(FATAL_ERROR "vurda.cfg mixes line ends: ${config_hex}")
-  endif()
-  set(before ${byte})
-endforeach()
+expect_cr_lf_only(${WORK}/vurda.cfg)
 
 # A vurda.cfg that is a folder: the save-failure box at once, and Done then
 # ends with status 1 (the settings are not saved).
@@ -57,6 +62,8 @@ file(READ ${WORK}/DIG.INI dig)
 if(NOT dig MATCHES "DRIVER      SB.DIG\nIO_ADDR     220h\nIRQ         5\nDMA_8_BIT   1\n")
   message(FATAL_ERROR "DIG.INI:\n${dig}")
 endif()
+# The driver settings are DOS text, as the shipped files are.
+expect_cr_lf_only(${WORK}/DIG.INI)
 
 # The game runs on the real clock: its key script's Esc comes three seconds
 # after the level's first frame.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -258,13 +260,118 @@ TEST_F(Config, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(read_file(CONFIG_FILE_NAME), "R320x200x256 0\nM2\n");
 }
 
-// What a killed save left is gone at the next start.
+// The lines the game writes end as the file's lines do: the first line
+// that has an end gives it, and a file that shows none gets CR LF, as the
+// shipped file has. Kept lines keep their own end; one whose end was cut
+// off (by a NUL or its length) gets the file's. The V line has none.
+TEST_F(Config, WrittenLinesEndAsTheFilesLinesDo)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string file;
+        std::string written;
+    } cases[] = {
+        {"CR LF", "R640x480x256 0\r\nM4\r\nXkeep\r\nL0\r\n"s,
+         "R640x480x256 0\r\nM4\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\nXkeep\r\nV000x000x256 1"s},
+        {"LF", "R640x480x256 0\nXkeep\n"s,
+         "R640x480x256 0\nM9\nS9\nFMV=ON\nPATH=\nL0\nXkeep\nV000x000x256 1"s},
+        {"no line end at all", "R640x480x256 0"s,
+         "R640x480x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\nV000x000x256 1"s},
+        {"the first end counts", "R640x480x256 0\nXkeep\r\n"s,
+         "R640x480x256 0\nM9\nS9\nFMV=ON\nPATH=\nL0\nXkeep\r\nV000x000x256 1"s},
+        {"a kept line cut at a NUL", "R640x480x256 0\r\nQab\0cd\r\n"s,
+         "R640x480x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\nQab\r\nV000x000x256 1"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        write_file(CONFIG_FILE_NAME, c.file);
+        exit_trap trap;
+        testing::internal::CaptureStdout();
+        read_config_file();
+        write_config_file();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(read_file(CONFIG_FILE_NAME), c.written);
+    }
+}
+
+// A vurda.cfg that is a symbolic link stays one: the file at the end of
+// its links is written, and no new file is left beside it or the link.
+TEST_F(Config, ALinkStaysALinkAndItsFileIsWritten)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // link, what it holds
+        const char* end;                                         // the file at the end of the links
+    } cases[] = {
+        {"beside", {{"vurda.cfg", "mine.cfg"}}, "mine.cfg"},
+        {"in a folder", {{"vurda.cfg", "keep/game.cfg"}}, "keep/game.cfg"},
+        {"chain", {{"vurda.cfg", "keep/first.cfg"}, {"keep/first.cfg", "../mine.cfg"}}, "mine.cfg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_directory folder;
+        fresh_settings();
+        fs::create_directory("keep");
+        for (const auto& [link, to] : c.links)
+            fs::create_symlink(to, link);
+        write_file(c.end, "R640x480x256 0\r\nM4\r\n");
+        exit_trap trap;
+        read_config_file();
+        game_config.music_volume = 7;
+        write_config_file();
+        for (const auto& [link, to] : c.links)
+            EXPECT_TRUE(fs::is_symlink(link)) << link;
+        EXPECT_EQ(read_file(c.end), "R640x480x256 0\r\nM7\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\nV000x000x256 1");
+        for (const char* leftover : {"vurda.cfg.new", "mine.cfg.new", "keep/game.cfg.new"})
+            EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    }
+}
+
+// A save that cannot be made is never taken for one: the log says so and
+// the name stays as it was, also when it has become a loop of links.
+TEST_F(Config, ALoopOfLinksIsNotSaved)
+{
+    namespace fs = std::filesystem;
+    temp_directory folder;
+    write_file(CONFIG_FILE_NAME, "R320x200x256 0\nM2\n");
+    exit_trap trap;
+    read_config_file();
+    fs::remove(CONFIG_FILE_NAME);
+    fs::create_symlink(CONFIG_FILE_NAME, CONFIG_FILE_NAME);
+    testing::internal::CaptureStdout();
+    write_config_file();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "configuration not saved: vurda.cfg\n");
+    EXPECT_TRUE(fs::is_symlink(CONFIG_FILE_NAME));
+    EXPECT_EQ(fs::read_symlink(CONFIG_FILE_NAME).string(), CONFIG_FILE_NAME);
+}
+
+// What a killed save left is gone at the next start: beside vurda.cfg,
+// or beside the file it links to.
 TEST_F(Config, StartRemovesAnUnfinishedSave)
 {
-    const std::string leftover = std::string(CONFIG_FILE_NAME) + ".new";
-    write_file(leftover, "R320x200x256 0\n");
-    unfinished_saves_remove();
-    EXPECT_FALSE(std::filesystem::exists(leftover));
+    namespace fs = std::filesystem;
+    const struct {
+        const char* link_to;  // null: a plain vurda.cfg
+        const char* leftover;
+    } cases[] = {
+        {nullptr, "vurda.cfg.new"},
+        {"keep/game.cfg", "keep/game.cfg.new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leftover);
+        temp_directory folder;
+        fs::create_directory("keep");
+        if (c.link_to) {
+            fs::create_symlink(c.link_to, CONFIG_FILE_NAME);
+            write_file(c.link_to, "R320x200x256 0\n");
+        }
+        write_file(c.leftover, "R320x200x256 0\n");
+        unfinished_saves_remove();
+        EXPECT_FALSE(fs::exists(c.leftover));
+    }
 }
 
 } // namespace
