@@ -6,6 +6,7 @@
 
 #include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/platform_ops.h"
 #include "platform/common/recording.h"
 #include "platform/win/win_entry.h"
 #include "platform/win/win_keyboard.h"
@@ -170,6 +171,32 @@ TEST_F(KeysInVainTest, APlaybackRunsOnAndHasItsGraceAfterIt)
     PlaybackInit("keys.rec");
     play_frames_for_ms(4990);
     RecordPlaybackDeinit();
+    play_frames_for_ms(900);
+    EXPECT_EXIT(
+        {
+            play_frames_for_ms(5000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "the key script has ended");
+}
+
+// A playback asked for (-P) runs on without the user from the request:
+// the level's start before it, the playback, and what follows it (the
+// tally) until a menu shows; the grace counts from that menu.
+TEST_F(KeysInVainTest, APlaybackAskedForRunsOnUntilAMenuShowsAfterIt)
+{
+    temp_directory directory;
+    RecordInit("keys.rec");
+    for (int frame = 0; frame < 300; ++frame)
+        UpdateKeyboard();
+    RecordPlaybackDeinit();
+    platform_common.playback_requested = 1;
+    play_frames_for_ms(5000);
+    PlaybackInit("keys.rec");
+    play_frames_for_ms(2000);
+    RecordPlaybackDeinit();
+    play_frames_for_ms(5000);
+    platform_menu_shown();
     play_frames_for_ms(900);
     EXPECT_EXIT(
         {
