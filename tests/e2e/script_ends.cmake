@@ -6,6 +6,7 @@
 # - the shell's main menu while the script waits for a level that only
 #   the menu's keys could start ("wait level"): the run ends as when the
 #   script has ended;
+# - the player menu shown again after a prompt or a question over it;
 # - vconfig at its main menu.
 # On the virtual clock, in copies of the data as it ships.
 # cmake -DVURDA=<program> [-DWINVURDA=<program>] -DVCONFIG=<program>
@@ -59,6 +60,17 @@ foreach(program ${VURDA} ${WINVURDA})
   endif()
   if(NOT EXISTS ${folder}/prompt.png OR NOT EXISTS ${folder}/menu.png)
     message(FATAL_ERROR "${name} kept no screenshot of a run that waited in vain")
+  endif()
+
+  # The player menu shown again after the new player's name prompt, and
+  # again after the question that deletes a player, is ready for keys: the
+  # script's waits for it come (the marks), and the run ends at the last.
+  string(CONCAT script "wait menu\n300 tap Down\n+100 tap Enter\nwait menu\n300 tap N\nwait menu\n"
+    "300 tap A\n+100 tap N\n+100 tap N\n+100 tap Enter\nwait menu\n100 mark named\n"
+    "300 tap Del\nwait menu\n300 tap Y\nwait menu\n100 mark deleted\n")
+  ends_waiting(${folder} "${script}" ${program} -S)
+  if(NOT err MATCHES "mark named.*mark deleted")
+    message(FATAL_ERROR "${name}: the player menu shown again did not end the script's waits:\n${err}")
   endif()
 endforeach()
 
