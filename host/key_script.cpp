@@ -85,6 +85,7 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
                 return fail("unknown wait '" + moment + "'");
             if (words >> extra)
                 return fail("extra word '" + extra + "'");
+            wait.line = number;
             events.push_back(std::move(wait));
             previous_ms = 0;
             continue;
@@ -142,6 +143,7 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
         }
         if (words >> word)
             return fail("extra word '" + word + "'");
+        event.line = number;
         events.push_back(std::move(event));
     }
     return true;

@@ -206,6 +206,30 @@ TEST_F(KeysInVainTest, APlaybackAskedForRunsOnUntilAMenuShowsAfterIt)
         ::testing::ExitedWithCode(3), "the key script has ended");
 }
 
+// A script held at a wait line for ten minutes ends the run with the
+// line, whatever the program does meanwhile.
+class HeldWaitTest : public KeyboardTest {
+protected:
+    win_options options() const override
+    {
+        win_options o;
+        o.key_script = "100 tap A\nwait menu\n";
+        return o;
+    }
+};
+
+TEST_F(HeldWaitTest, AWaitHeldForTenMinutesEndsTheRunWithItsLine)
+{
+    EXPECT_EXIT(
+        {
+            play_frames_for_ms(660'000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3),
+        "Windows: the key script has waited at line 2 for ten minutes of machine time, and what it waits "
+        "for has not come");
+}
+
 TEST_F(KeyboardTest, AnotherWindowKeepingTheForegroundEndsTheStart)
 {
     DeinitKeyboard();
