@@ -57,7 +57,13 @@ void pc_end_if_waiting_in_vain()
 {
     pc_machine& m = pc_machine_get();
     pc_machine_tick(0);
-    if (input_has_ended(m, m.host_base_ns + m.time_ns))
+    // A script held at a wait line gives nothing before the program shows
+    // what it waits for, which a program waiting here never does: after
+    // the grace (the program sees the script's last move first) the wait
+    // is in vain.
+    const std::uint64_t now = m.host_base_ns + m.time_ns;
+    const bool held = !keys_queued(m) && m.host->held_for(now, m.host->keys_grace_ns());
+    if (held || input_has_ended(m, now))
         end_waiting_in_vain();
 }
 

@@ -7,6 +7,8 @@
 #   the menu's keys could start ("wait level"): the run ends as when the
 #   script has ended;
 # - the player menu shown again after a prompt or a question over it;
+# - a joystick calibration that keeps failing while the script waits for
+#   the level;
 # - vconfig at its main menu.
 # On the virtual clock, in copies of the data as it ships.
 # cmake -DVURDA=<program> [-DWINVURDA=<program>] -DVCONFIG=<program>
@@ -85,6 +87,17 @@ e2e_expect_exit_text_shown(${folder}/text.txt ${EXIT_TEXT})
 # The player is known now: the shell starts in its main menu.
 ends_waiting(${folder} "wait level\n" ${VURDA} -S)
 ended_as_finished_script("${err}" "the run held at 'wait level'")
+
+# A joystick calibration that keeps failing (every position at the
+# centre) while the script holds at its wait for the level, which only
+# comes after the calibration: no key comes to cut it short, and the run
+# ends as when the script has ended.
+set(folder ${WORK}/calibration)
+e2e_shipped_folder(${folder})
+string(CONCAT script "0 joy 0 0 0\n500 joy 0 0 1\n+300 joy 0 0 0\n+300 joy 0 0 1\n+300 joy 0 0 0\n"
+  "+300 joy 0 0 1\n+300 joy 0 0 0\nwait level\n")
+ends_waiting(${folder} "${script}" ${VURDA} -S)
+ended_as_finished_script("${err}" "the calibration held at 'wait level'")
 
 set(folder ${WORK}/vconfig)
 e2e_shipped_folder(${folder})
