@@ -9,10 +9,12 @@
 # - the player menu shown again after a prompt or a question over it;
 # - a joystick calibration that keeps failing while the script waits for
 #   the level;
+# - a playback of depths without a key script, at its exit text;
 # - vconfig at its main menu.
 # On the virtual clock, in copies of the data as it ships.
 # cmake -DVURDA=<program> [-DWINVURDA=<program>] -DVCONFIG=<program>
 #       -DDATA=<data directory> -DWORK=<scratch> -DEXIT_TEXT=<its source>
+#       -DTALLY_GOLDEN=<the shipped depths playback's last picture>
 #       -P script_ends.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 
@@ -98,6 +100,19 @@ string(CONCAT script "0 joy 0 0 0\n500 joy 0 0 1\n+300 joy 0 0 0\n+300 joy 0 0 1
   "+300 joy 0 0 1\n+300 joy 0 0 0\nwait level\n")
 ends_waiting(${folder} "${script}" ${VURDA} -S)
 ended_as_finished_script("${err}" "the calibration held at 'wait level'")
+
+# A playback without a key script, as the README shows it: the level
+# plays to its end and its tally, and the exit text, which waits for a
+# key, ends the run (status 3); the tally is the last picture kept.
+set(folder ${WORK}/playback)
+e2e_shipped_folder(${folder})
+vurda_headless_run(PROGRAM ${VURDA} FOLDER ${folder} SCREENSHOT ${folder}/last.png VIRTUAL_CLOCK STATUS 3
+  ENV VURDA_TEXT_SCREEN=${folder}/text.txt ARGS -Pdepths.rec depths)
+if(NOT err MATCHES "PC: the program waits for a key, and no key is left to come")
+  message(FATAL_ERROR "the playback without a key script did not end at its exit text:\n${err}")
+endif()
+e2e_expect_exit_text_shown(${folder}/text.txt ${EXIT_TEXT})
+e2e_expect_golden(${folder}/last.png ${TALLY_GOLDEN})
 
 set(folder ${WORK}/vconfig)
 e2e_shipped_folder(${folder})
