@@ -90,7 +90,7 @@ public:
             const host_script_event& event = events_[next_event_];
             if (event.is_joystick) {
                 joystick_ = event.joystick;
-                ++next_event_;
+                step(now);
                 continue;
             }
             if (!event.mark.empty()) {
@@ -101,13 +101,13 @@ public:
                 else
                     std::fprintf(stderr, "headless host: mark %s\n", event.mark.c_str());
                 std::fflush(stderr);
-                ++next_event_;
+                step(now);
                 continue;
             }
             code = event.bytes[next_byte_++];
             if (next_byte_ == event.bytes.size()) {
                 next_byte_ = 0;
-                ++next_event_;
+                step(now);
             }
             return true;
         }
@@ -143,14 +143,19 @@ public:
 
     bool quit_requested() const override { return options_.end_on_interrupt && interrupt_signal != 0; }
 
+    std::uint64_t held_since_ns() const override { return input_held() ? stepped_ns_ : UINT64_MAX; }
+    int held_line() const override { return input_held() ? events_[next_event_].line : 0; }
+
     host_joystick joystick(std::uint64_t now) override
     {
-        std::uint8_t ignored;
         pass_wait(now);
-        // Joystick moves due now take effect even when no key is read.
+        // Joystick moves due now take effect even when no key is read; the
+        // keys due after them wait for the keyboard.
         while (next_event_ < events_.size() && events_[next_event_].is_joystick &&
-               due_ns(events_[next_event_]) <= now)
-            next_scancode(now, ignored);
+               due_ns(events_[next_event_]) <= now) {
+            joystick_ = events_[next_event_].joystick;
+            step(now);
+        }
         return joystick_;
     }
 
@@ -274,7 +279,14 @@ private:
         in_vain_seen_ = false;
         shown_in_vain_ns_ = UINT64_MAX;
         wait_end_ns_ = now;
+        step(now);
+    }
+
+    // The script goes on to its next line at host time `now`.
+    void step(std::uint64_t now)
+    {
         ++next_event_;
+        stepped_ns_ = now;
     }
 
     // A second interrupt this long after the first ends the run at once.
@@ -331,6 +343,7 @@ private:
     bool in_vain_seen_ = false;    // the current event waits, and the other kind came
     std::uint64_t shown_in_vain_ns_ = UINT64_MAX;  // the first read after it
     std::uint64_t wait_end_ns_ = 0;  // when the last wait ended
+    std::uint64_t stepped_ns_ = 0;   // when the script came to its current line
     host_joystick joystick_;
     std::chrono::steady_clock::time_point start_;
     std::uint64_t virtual_ns_ = 0;

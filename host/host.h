@@ -69,6 +69,10 @@ struct host_rgb_image {
 // pump(), on the caller's thread.
 using host_audio_pull = void (*)(void* user, std::int16_t* samples, int frames);
 
+// Host time that a key script's wait line may hold it before the run
+// ends (ten minutes): longer than any level takes to load.
+constexpr std::uint64_t HOST_SCRIPT_WAIT_LIMIT_NS = 600'000'000'000u;
+
 class host_backend {
 public:
     virtual ~host_backend();
@@ -121,6 +125,23 @@ public:
     bool no_key_will_come(std::uint64_t now_ns) const
     {
         return input_stopped() && now_ns >= input_deadline_ns();
+    }
+    // When the key script came to the wait line it holds at (UINT64_MAX:
+    // it holds at none), and that line's number in the script (0: none).
+    virtual std::uint64_t held_since_ns() const { return UINT64_MAX; }
+    virtual int held_line() const { return 0; }
+    // The key script has held at a wait line for `ns` by now_ns.
+    bool held_for(std::uint64_t now_ns, std::uint64_t ns) const
+    {
+        const std::uint64_t since = held_since_ns();
+        return since != UINT64_MAX && now_ns >= since && now_ns - since >= ns;
+    }
+    // The line of a wait that has held the script for
+    // HOST_SCRIPT_WAIT_LIMIT_NS by now_ns, whatever the program does
+    // meanwhile (0: none is that late): the run ends there.
+    int overdue_wait_line(std::uint64_t now_ns) const
+    {
+        return held_for(now_ns, HOST_SCRIPT_WAIT_LIMIT_NS) ? held_line() : 0;
     }
     virtual host_joystick joystick(std::uint64_t now_ns) = 0;
     // The program has shown a level's first frame: a key script that waits

@@ -89,6 +89,7 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
                 return fail("unknown wait " + quoted_word(moment));
             if (words >> extra)
                 return fail("extra word " + quoted_word(extra));
+            wait.line = number;
             events.push_back(std::move(wait));
             previous_ms = 0;
             continue;
@@ -146,6 +147,7 @@ bool host_parse_key_script(std::string_view text, std::vector<host_script_event>
         }
         if (words >> word)
             return fail("extra word " + quoted_word(word));
+        event.line = number;
         events.push_back(std::move(event));
     }
     return true;

@@ -18,6 +18,8 @@
 //                        keys (host_backend::menu_shown); the other kind
 //                        shown instead leaves the wait in vain, as the
 //                        script's end does (host_backend::input_deadline_ns)
+//                        a wait held for HOST_SCRIPT_WAIT_LIMIT_NS of host
+//                        time ends the run (host_backend::overdue_wait_line)
 //
 // Times may not go backwards, and run to about 584 years (nanoseconds in
 // 64 bits). Key names are those of key_names.h.
@@ -41,6 +43,7 @@ struct host_script_event {
     std::vector<std::uint8_t> bytes;  // scan-code bytes, when not a joystick move
     host_joystick joystick;
     std::string mark;  // a mark's word, when not empty
+    int line = 0;      // the script's line it comes from (from 1)
 };
 
 // Parses a script; on a fault returns false with "line N: what" in error.

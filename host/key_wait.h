@@ -1,6 +1,7 @@
 // A program that waits for keys from the host, and whether it waits in
-// vain. While the program plays its keys back from a recording it waits
-// for none, and after a playback the grace counts again from its end.
+// vain. While the program runs on without the user (it plays its keys
+// back from a recording, or goes on to or from one by itself) it waits
+// for none, and after that the grace counts again from its end.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,8 @@
 class host_backend;
 
 struct host_key_wait {
-    // Asks the program whether it plays its keys back from a recording
-    // (null: it never does).
+    // Asks the program whether it runs on without the user (null: it
+    // never does).
     bool (*replaying)() = nullptr;
     bool was_replaying = false;       // at the last look
     std::uint64_t replay_end_ns = 0;  // host time the last playback ended (0: none has)

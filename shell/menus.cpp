@@ -192,6 +192,12 @@ void adjust_item(menu_item& item)
 
 }  // namespace
 
+void menu_tell_shown()
+{
+    ++menu_state.shown_count;
+    platform_menu_shown();
+}
+
 int menu_run(menu_block* menu, spare_page background, const char* title, const char* footer,
              menu_callback callback, float scale, float text_threshold, float y_offset, int esc_allowed)
 {
@@ -252,11 +258,16 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
 
         UpdateKeyboard();
         if (callback) {
+            const unsigned shown_before = menu_state.shown_count;
             if (const int r = callback(0)) {
                 text_set_large_threshold(saved_threshold);
                 menu_state.menu_background = outer_background;
                 return r;
             }
+            // A prompt or a question the callback showed over the menu
+            // has gone: the menu is ready for keys again.
+            if (menu_state.shown_count != shown_before)
+                tell_shown = true;
         }
         // The keys of a selected slider or switch are read before the
         // menu's own: Space and Enter toggle a switch.
@@ -301,7 +312,7 @@ int menu_run(menu_block* menu, spare_page background, const char* title, const c
             menu_watch.shown(menu, pass);
         if (tell_shown && !done) {
             tell_shown = false;
-            platform_menu_shown();
+            menu_tell_shown();
         }
         ++pass;
         // As the question box does: a pass at most every 10 ms, so that a

@@ -60,8 +60,15 @@ struct menu_state_record {
     // OPTIONS or CONTROLS is open: what it writes when left is not yet written.
     int options_open = 0;
     int controls_open = 0;
+    // Menus, questions and prompts shown ready for keys so far (menu_tell_shown).
+    unsigned shown_count = 0;
 };
 extern menu_state_record menu_state;
+
+// A menu, a question or a prompt is shown ready for keys: tells the
+// platform (platform_menu_shown) and counts it, so that a menu whose
+// callback showed another one over it tells again when it shows again.
+void menu_tell_shown();
 
 // Writes what an open OPTIONS or CONTROLS menu writes when it is left (the
 // configuration, the player file), so that a quit inside the menu keeps

@@ -321,7 +321,7 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
     vidsys_present(PRESENT_WHOLE_SCREEN);
     KeyboardClearHits();
     // The prompt waits for keys as a menu does.
-    platform_menu_shown();
+    menu_tell_shown();
     std::string typed;
     for (;;) {
         UpdateKeyboard();

@@ -120,7 +120,7 @@ int question_box(const char* question, const char* choices, spare_page backgroun
         vidsys_invalidate();
         if (!shown) {
             shown = true;
-            platform_menu_shown();
+            menu_tell_shown();
         }
 
         UpdateKeyboard();

@@ -26,6 +26,20 @@ bool input_has_ended(const pc_machine& m, std::uint64_t now)
     pc_machine_exit(3);
 }
 
+// The key script has held at a wait line for longer than any wait may
+// take: what it waits for will not come, whatever the program does.
+void end_when_a_wait_is_overdue(const pc_machine& m, std::uint64_t now)
+{
+    const int line = m.host->overdue_wait_line(now);
+    if (line == 0)
+        return;
+    std::fprintf(stderr,
+                 "PC: the key script has waited at line %d for ten minutes of machine time, and what it "
+                 "waits for has not come\n",
+                 line);
+    pc_machine_exit(3);
+}
+
 // A program that took the keyboard interrupt for itself waits for keys;
 // once the host's input has ended and the grace after it has passed, it
 // waits in vain, as a blocking BIOS read with nothing to come does.
@@ -43,7 +57,13 @@ void pc_end_if_waiting_in_vain()
 {
     pc_machine& m = pc_machine_get();
     pc_machine_tick(0);
-    if (input_has_ended(m, m.host_base_ns + m.time_ns))
+    // A script held at a wait line gives nothing before the program shows
+    // what it waits for, which a program waiting here never does: after
+    // the grace (the program sees the script's last move first) the wait
+    // is in vain.
+    const std::uint64_t now = m.host_base_ns + m.time_ns;
+    const bool held = !keys_queued(m) && m.host->held_for(now, m.host->keys_grace_ns());
+    if (held || input_has_ended(m, now))
         end_waiting_in_vain();
 }
 
@@ -53,6 +73,7 @@ void pc_keyboard_update(pc_machine& m)
     while (m.keyboard.waiting.size() < PC_MAX_KEYBOARD_BYTES &&
            m.host->next_scancode(m.host_base_ns + m.time_ns, byte))
         m.keyboard.waiting.push_back(byte);
+    end_when_a_wait_is_overdue(m, m.host_base_ns + m.time_ns);
     end_when_keys_never_come(m);
     if (!m.keyboard.output_full && !m.keyboard.waiting.empty()) {
         m.keyboard.output = m.keyboard.waiting.front();

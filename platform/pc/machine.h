@@ -63,12 +63,14 @@ void pc_set_joystick(const host_joystick& joystick);
 
 // For a program that waits for the user in a loop of its own (polling the
 // BIOS keyboard and the game port): once the host's input has ended and
-// the grace after it has passed, the run ends as one whose program waits
-// for keys in vain (status 3).
+// the grace after it has passed, or once the key script has held at a
+// wait line for the grace (nothing the program shows here ends it), the
+// run ends as one whose program waits for keys in vain (status 3).
 void pc_end_if_waiting_in_vain();
 
-// The program's answer to whether its keys come from a recording it plays
-// back (null: never). While they do, a headless run whose key script has
-// ended goes on; once they stop, the run has its grace again before it
-// ends as one that waits for keys in vain.
+// The program's answer to whether it runs on without the user: it plays
+// its keys back from a recording, or goes on to or from one by itself
+// (null: never). While it does, a headless run whose key script has ended
+// goes on; once it stops, the run has its grace again before it ends as
+// one that waits for keys in vain.
 void pc_keyboard_set_replay_query(bool (*replaying)());

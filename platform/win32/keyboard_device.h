@@ -97,10 +97,11 @@ int32_t keydev_unacquire(keydev_device* device);
 // passed with nothing left in the buffer, the run ends there (status 3).
 int32_t keydev_get_data(keydev_device* device, uint32_t item_size, keydev_item* items, uint32_t* count,
                         uint32_t flags);
-// The program's answer to whether its keys come from a recording it plays
-// back (null: never). While they do, a headless run whose key script has
-// ended goes on; once they stop, the run has its grace again before it
-// ends as one that waits for keys in vain.
+// The program's answer to whether it runs on without the user: it plays
+// its keys back from a recording, or goes on to or from one by itself
+// (null: never). While it does, a headless run whose key script has ended
+// goes on; once it stops, the run has its grace again before it ends as
+// one that waits for keys in vain.
 void keydev_set_replay_query(bool (*replaying)());
 
 // ---- Switches for tests ----------------------------------------------------

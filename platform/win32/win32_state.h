@@ -167,7 +167,8 @@ bool keydev_keys_buffered();
 // A program that waits for keys (it reads its keyboard device, or waits
 // for messages): once the headless host's input has ended (or holds at a
 // wait the program's screen cannot end), nothing waits in a device's
-// buffer and the grace has passed, the run ends with status 3.
+// buffer and the grace has passed, the run ends with status 3; so it does
+// once the script has held at a wait line for ten minutes.
 void win32_end_if_keys_never_come();
 // Focus changes seen by the devices and the display.
 void keydev_focus_lost();

@@ -20,6 +20,7 @@ void start_machine(const machine_options& options)
     host.virtual_clock = true;
     host.key_script = options.key_script;
     host.joystick = options.joystick;
+    host.keys_grace_ns = options.keys_grace_ns;
     pc_machine_config config;
     config.card = options.card;
     config.host = options.host ? options.host : host_create_headless(host);

@@ -20,6 +20,8 @@ struct machine_options {
     pc_card_config card = pc_card_default();
     std::string key_script;
     host_joystick joystick;
+    // How long the program may wait for keys after the script (UINT64_MAX: for ever).
+    std::uint64_t keys_grace_ns = UINT64_MAX;
     // A host of the test's own in place of the headless one (the key
     // script and the joystick above are then unused).
     std::shared_ptr<host_backend> host;

@@ -1,12 +1,15 @@
 // The language line, joystick calibration on the game port, and the
 // action keys with the joystick's share.
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
 #include "platform/common/game_links.h"
 #include "platform/common/keyboard.h"
 #include "platform/dos/dos_joystick.h"
+#include "platform/pc/interrupts.h"
+#include "platform/pc/ports.h"
 #include "tests/dos/dos_machine.h"
 
 namespace {
@@ -111,6 +114,67 @@ TEST_F(CalibrationTest, ThreePositionsCalibrate)
     EXPECT_NEAR(double(c.centre_x), 574.0, 60.0);
     EXPECT_LT(c.left + 300, c.centre_x);
     EXPECT_GT(c.right, c.centre_x + 200);
+}
+
+// The key script holds at a wait for the level, which comes only after
+// the calibration; the grace is 1 s.
+class HeldCalibrationTest : public InputTest {
+protected:
+    std::string script;
+    machine_options options() const override
+    {
+        machine_options o;
+        o.key_script = script;
+        o.keys_grace_ns = 1'000'000'000;
+        return o;
+    }
+    void start_with(const std::string& text)
+    {
+        stop_machine();
+        script = text;
+        start_machine(options());
+    }
+};
+
+namespace {
+
+// A timer handler that ends with status 0 a run still going on after a
+// minute of machine time.
+void end_after_a_minute()
+{
+    if (pc_time_ns() > 60'000'000'000u)
+        std::exit(0);
+    outp(0x20, 0x20);
+}
+
+}  // namespace
+
+// Every position at the centre: each calibration fails and starts again
+// until the script's input has ended; held at the wait, no key comes to
+// cut it short, and the run ends as one that waits in vain.
+TEST_F(HeldCalibrationTest, AFailingCalibrationEndsTheRunWhileTheScriptHoldsAtAWait)
+{
+    start_with("0 joy 0 0 0\n500 joy 0 0 1\n+300 joy 0 0 0\n+300 joy 0 0 1\n+300 joy 0 0 0\n"
+               "+300 joy 0 0 1\n+300 joy 0 0 0\nwait level\n");
+    EXPECT_EXIT(
+        {
+            pc_set_vector(8, end_after_a_minute);
+            start_printing();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3),
+        "PC: the key script has ended \\(or none was given\\), and the program still waits for keys");
+}
+
+// The script's last move before its wait still counts: the calibration
+// it completes stands.
+TEST_F(HeldCalibrationTest, ACalibrationDoneBeforeTheWaitStands)
+{
+    start_with("0 joy 0 0 1\n100 joy 0 0 0\n150 joy -32768 -32768 0\n200 joy -32768 -32768 1\n"
+               "300 joy -32768 -32768 0\n350 joy 32767 32767 0\n400 joy 32767 32767 1\n"
+               "500 joy 32767 32767 0\nwait level\n");
+    start_printing();
+    EXPECT_EQ(platform_common.joystick_calibration.calibrated, 1);
 }
 
 class CalibrationErrorTest : public InputTest {

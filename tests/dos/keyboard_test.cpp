@@ -1,9 +1,12 @@
 // Key events from the keyboard controller through the IRQ1 handler and
 // its ring into key_state_table.
+#include <cstdlib>
 #include <vector>
 
 #include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/platform_ops.h"
+#include "platform/common/recording.h"
 #include "platform/dos/dos_keyboard.h"
 #include "tests/dos/dos_machine.h"
 
@@ -120,6 +123,73 @@ TEST_F(KeyboardTest, DeinitRestoresTheBiosHandler)
     type_bytes({0x30});
     UpdateKeyboard();
     EXPECT_TRUE(KeyIsDown(0x30));
+}
+
+// A headless run whose key script ends at 100 ms, with a grace of 1 s.
+class KeysInVainTest : public KeyboardTest {
+protected:
+    machine_options options() const override
+    {
+        machine_options o;
+        o.key_script = "100 tap A\n";
+        o.keys_grace_ns = 1'000'000'000;
+        return o;
+    }
+};
+
+// The game's frames for `ms` of machine time: each reads the keyboard.
+void play_frames_for_ms(int ms)
+{
+    for (int t = 0; t < ms; t += 10) {
+        UpdateKeyboard();
+        pc_advance_time(10'000'000);
+    }
+}
+
+void expect_the_run_to_end_in_vain()
+{
+    EXPECT_EXIT(
+        {
+            play_frames_for_ms(5000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "the key script has ended");
+}
+
+// A playback asked for (-P) runs on without the user from the request:
+// the level's start before it, the playback itself (whose menus its
+// recording answers), and what follows it (a closing movie, the tally)
+// until a menu shows; the grace counts from that menu.
+TEST_F(KeysInVainTest, APlaybackAskedForRunsOnUntilAMenuShowsAfterIt)
+{
+    temp_directory directory;
+    RecordInit("keys.rec");
+    for (int frame = 0; frame < 400; ++frame)
+        UpdateKeyboard();
+    RecordPlaybackDeinit();
+    platform_common.playback_requested = 1;
+    play_frames_for_ms(5000);
+    PlaybackInit("keys.rec");
+    play_frames_for_ms(2000);
+    platform_menu_shown();
+    play_frames_for_ms(2000);
+    RecordPlaybackDeinit();
+    play_frames_for_ms(5000);
+    platform_menu_shown();
+    play_frames_for_ms(900);
+    expect_the_run_to_end_in_vain();
+}
+
+// START DEMO asks for the playback in a menu: the run goes on from there,
+// and after the demo (playback no longer asked for) the grace counts.
+TEST_F(KeysInVainTest, ADemoStartedFromAMenuRunsOnUntilItEnds)
+{
+    platform_menu_shown();
+    platform_common.playback_requested = 1;
+    play_frames_for_ms(5000);
+    platform_common.playback_requested = 0;
+    play_frames_for_ms(900);
+    expect_the_run_to_end_in_vain();
 }
 
 }  // namespace

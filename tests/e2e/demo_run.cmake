@@ -9,10 +9,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 # One world: no player shell, and the program ends after the tally.
 e2e_game_folder(${WORK} "${WORLDS}\r\n" ${ARCHIVE} ${RECORDING})
-# Nothing is typed; a late event keeps the run from ending as one that
-# waits for keys before the recording has played.
-file(WRITE ${WORK}/idle.txt "600000 up F12\n")
-e2e_run_vurda(${WORK} ${WORK}/idle.txt -P${RECORDING} -S -W${ARCHIVE} ${LEVEL})
+# Without a key script: the playback, the start of its level before it
+# and the closing movie and tally after it wait for no key, so the run
+# goes on to the level's end by itself.
+vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} SCREENSHOT ${WORK}/last.png VIRTUAL_CLOCK
+  ARGS -P${RECORDING} -S -W${ARCHIVE} ${LEVEL})
 e2e_expect_level_end("${log}" ${LEVEL} ${END_ROOM} ${TIMING})
 e2e_expect_golden(${WORK}/last.png ${GOLDEN})
 

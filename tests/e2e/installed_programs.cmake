@@ -11,9 +11,9 @@
 # installed one, it starts again, finds the player and plays world 0
 # twice from its recording, which the player's file keeps. The per-user
 # vurda.cfg, a copy of the read-only installed one, is its user's to write.
-# Then the games play the demo recording of world 0 to its end without a
-# key script (each then waits for keys in vain at the tally: status 3,
-# not a fatal end's 1); vconfig leaves through
+# Then the games play the demo recording of world 0 to its end and its
+# tally without a key script: winvurda then ends (0), vurda waits in vain
+# at its exit text (status 3, not a fatal end's 1); vconfig leaves through
 # Esc (0); vantu quits on F3 (0); each graphics program leaves its
 # screenshot in the folder it started in. vconfig started by name through
 # PATH finds MSSW95 beside itself. Last vconfig chooses a video mode and a
@@ -110,7 +110,7 @@ set(data share/vurda)
 if(WITH_DATA)
   file(WRITE ${ELSEWHERE}/esc.txt "1000 tap Esc\n3000 tap Esc\n5000 tap Enter\n")
   list(APPEND runs "vurda|-Pworld0.rec -S world0|-|3|world0.rec"
-                   "winvurda|-Pworld0.rec -S world0|-|3|world0.rec"
+                   "winvurda|-Pworld0.rec -S world0|-|0|world0.rec"
                    "vconfig|-|${ELSEWHERE}/esc.txt|0|MSSDRVR0.LST")
 endif()
 if(WITH_EMULATOR)

@@ -6,10 +6,15 @@
 # - the shell's main menu while the script waits for a level that only
 #   the menu's keys could start ("wait level"): the run ends as when the
 #   script has ended;
+# - the player menu shown again after a prompt or a question over it;
+# - a joystick calibration that keeps failing while the script waits for
+#   the level;
+# - a playback of depths without a key script, at its exit text;
 # - vconfig at its main menu.
 # On the virtual clock, in copies of the data as it ships.
 # cmake -DVURDA=<program> [-DWINVURDA=<program>] -DVCONFIG=<program>
 #       -DDATA=<data directory> -DWORK=<scratch> -DEXIT_TEXT=<its source>
+#       -DTALLY_GOLDEN=<the shipped depths playback's last picture>
 #       -P script_ends.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 
@@ -60,6 +65,17 @@ foreach(program ${VURDA} ${WINVURDA})
   if(NOT EXISTS ${folder}/prompt.png OR NOT EXISTS ${folder}/menu.png)
     message(FATAL_ERROR "${name} kept no screenshot of a run that waited in vain")
   endif()
+
+  # The player menu shown again after the new player's name prompt, and
+  # again after the question that deletes a player, is ready for keys: the
+  # script's waits for it come (the marks), and the run ends at the last.
+  string(CONCAT script "wait menu\n300 tap Down\n+100 tap Enter\nwait menu\n300 tap N\nwait menu\n"
+    "300 tap A\n+100 tap N\n+100 tap N\n+100 tap Enter\nwait menu\n100 mark named\n"
+    "300 tap Del\nwait menu\n300 tap Y\nwait menu\n100 mark deleted\n")
+  ends_waiting(${folder} "${script}" ${program} -S)
+  if(NOT err MATCHES "mark named.*mark deleted")
+    message(FATAL_ERROR "${name}: the player menu shown again did not end the script's waits:\n${err}")
+  endif()
 endforeach()
 
 # Esc skips the intro movie; at the name prompt of a first start Esc
@@ -73,6 +89,30 @@ e2e_expect_exit_text_shown(${folder}/text.txt ${EXIT_TEXT})
 # The player is known now: the shell starts in its main menu.
 ends_waiting(${folder} "wait level\n" ${VURDA} -S)
 ended_as_finished_script("${err}" "the run held at 'wait level'")
+
+# A joystick calibration that keeps failing (every position at the
+# centre) while the script holds at its wait for the level, which only
+# comes after the calibration: no key comes to cut it short, and the run
+# ends as when the script has ended.
+set(folder ${WORK}/calibration)
+e2e_shipped_folder(${folder})
+string(CONCAT script "0 joy 0 0 0\n500 joy 0 0 1\n+300 joy 0 0 0\n+300 joy 0 0 1\n+300 joy 0 0 0\n"
+  "+300 joy 0 0 1\n+300 joy 0 0 0\nwait level\n")
+ends_waiting(${folder} "${script}" ${VURDA} -S)
+ended_as_finished_script("${err}" "the calibration held at 'wait level'")
+
+# A playback without a key script, as the README shows it: the level
+# plays to its end and its tally, and the exit text, which waits for a
+# key, ends the run (status 3); the tally is the last picture kept.
+set(folder ${WORK}/playback)
+e2e_shipped_folder(${folder})
+vurda_headless_run(PROGRAM ${VURDA} FOLDER ${folder} SCREENSHOT ${folder}/last.png VIRTUAL_CLOCK STATUS 3
+  ENV VURDA_TEXT_SCREEN=${folder}/text.txt ARGS -Pdepths.rec depths)
+if(NOT err MATCHES "PC: the program waits for a key, and no key is left to come")
+  message(FATAL_ERROR "the playback without a key script did not end at its exit text:\n${err}")
+endif()
+e2e_expect_exit_text_shown(${folder}/text.txt ${EXIT_TEXT})
+e2e_expect_golden(${folder}/last.png ${TALLY_GOLDEN})
 
 set(folder ${WORK}/vconfig)
 e2e_shipped_folder(${folder})

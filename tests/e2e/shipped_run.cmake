@@ -11,9 +11,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../shell/wav_heard.cmake)
 e2e_shipped_folder(${WORK})
-# Nothing is typed while the level plays; a late key keeps the run from
-# ending as one that waits for keys before the recording has played, and
-# ends vurda's exit text after the level's quit.
+# Nothing is typed while the level plays; a late key ends vurda's exit
+# text after the level's quit.
 file(WRITE ${WORK}/idle.txt "600000 tap Enter\n")
 set(wav ${WORK}/sound.wav)
 vurda_headless_run(PROGRAM ${PROGRAM} FOLDER ${WORK} SCREENSHOT ${WORK}/last.png KEYS ${WORK}/idle.txt

@@ -479,3 +479,35 @@ TEST(headless_keys, a_script_held_at_a_wait_the_screen_cannot_end_stops_the_run)
         ::testing::ExitedWithCode(3), "no key is left to come");
     pc_machine_shutdown();
 }
+
+namespace {
+
+// A timer handler that ends with status 0 a run still going on after 11
+// minutes of machine time.
+void end_after_eleven_minutes()
+{
+    if (pc_time_ns() > 660'000'000'000u)
+        std::exit(0);
+    outp(0x20, 0x20);
+}
+
+}  // namespace
+
+// A wait line that has held the script for ten minutes of machine time
+// ends the run with its line, whatever the program does meanwhile: here
+// it plays on with a keyboard handler of its own, and nothing else would
+// end the wait (no grace).
+TEST(headless_keys, a_wait_held_for_ten_minutes_ends_the_run_with_its_line)
+{
+    EXPECT_EXIT(
+        {
+            start_scripted_machine(UINT64_MAX, "50 tap A\n# then\nwait menu\n");
+            pc_set_vector(9, take_key);
+            pc_set_vector(8, end_after_eleven_minutes);
+            for (;;)
+                pc_idle();
+        },
+        ::testing::ExitedWithCode(3),
+        "PC: the key script has waited at line 3 for ten minutes of machine time, and what it waits for "
+        "has not come");
+}

@@ -275,6 +275,42 @@ TEST(headless_keys, a_wait_for_the_other_kind_of_screen_has_the_grace_of_a_finis
     }
 }
 
+// A wait line holds the script from when the line before it was read:
+// the host names the line and the time, so that a wait that has held for
+// ten minutes ends the run, whatever the program shows meanwhile. A wait
+// whose screen came holds no more.
+TEST(headless_keys, a_held_wait_names_its_line_and_is_overdue_after_ten_minutes)
+{
+    const std::uint64_t limit = HOST_SCRIPT_WAIT_LIMIT_NS;
+    EXPECT_EQ(limit, 600'000 * MS);
+    auto host = scripted_host("# comment\n100 tap Esc\n\nwait menu\n200 tap A\n");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->held_line(), 0);
+    EXPECT_EQ(bytes_due(*host, 150 * MS), (std::vector<std::uint8_t>{0x01, 0x81}));
+    EXPECT_EQ(host->held_line(), 4);
+    EXPECT_EQ(host->held_since_ns(), 150 * MS);
+    host->level_shown();  // the other kind of screen: the wait still holds
+    EXPECT_EQ(host->overdue_wait_line(150 * MS + limit - 1), 0);
+    EXPECT_EQ(host->overdue_wait_line(150 * MS + limit), 4);
+    host->menu_shown();
+    EXPECT_EQ(host->overdue_wait_line(150 * MS + limit), 0);
+    EXPECT_EQ(host->held_since_ns(), UINT64_MAX);
+
+    // A script that starts with its wait holds from the start.
+    auto waiting = scripted_host("wait level\n");
+    EXPECT_EQ(waiting->overdue_wait_line(limit), 1);
+}
+
+// A joystick move read with a key due at the same time leaves the key for
+// the keyboard.
+TEST(headless_keys, a_joystick_read_keeps_the_keys_due_with_its_move)
+{
+    auto host = scripted_host("100 joy 0 0 1\n100 tap A\n");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->joystick(100 * MS).buttons, 1u);
+    EXPECT_EQ(bytes_due(*host, 100 * MS), (std::vector<std::uint8_t>{0x1E, 0x9E}));
+}
+
 namespace {
 
 int next_sample = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/platform_ops.h"
 #include "platform/common/recording.h"
 #include "platform/win/win_entry.h"
 #include "platform/win/win_keyboard.h"
@@ -177,6 +178,56 @@ TEST_F(KeysInVainTest, APlaybackRunsOnAndHasItsGraceAfterIt)
             std::exit(0);
         },
         ::testing::ExitedWithCode(3), "the key script has ended");
+}
+
+// A playback asked for (-P) runs on without the user from the request:
+// the level's start before it, the playback, and what follows it (the
+// tally) until a menu shows; the grace counts from that menu.
+TEST_F(KeysInVainTest, APlaybackAskedForRunsOnUntilAMenuShowsAfterIt)
+{
+    temp_directory directory;
+    RecordInit("keys.rec");
+    for (int frame = 0; frame < 300; ++frame)
+        UpdateKeyboard();
+    RecordPlaybackDeinit();
+    platform_common.playback_requested = 1;
+    play_frames_for_ms(5000);
+    PlaybackInit("keys.rec");
+    play_frames_for_ms(2000);
+    RecordPlaybackDeinit();
+    play_frames_for_ms(5000);
+    platform_menu_shown();
+    play_frames_for_ms(900);
+    EXPECT_EXIT(
+        {
+            play_frames_for_ms(5000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "the key script has ended");
+}
+
+// A script held at a wait line for ten minutes ends the run with the
+// line, whatever the program does meanwhile.
+class HeldWaitTest : public KeyboardTest {
+protected:
+    win_options options() const override
+    {
+        win_options o;
+        o.key_script = "100 tap A\nwait menu\n";
+        return o;
+    }
+};
+
+TEST_F(HeldWaitTest, AWaitHeldForTenMinutesEndsTheRunWithItsLine)
+{
+    EXPECT_EXIT(
+        {
+            play_frames_for_ms(660'000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3),
+        "Windows: the key script has waited at line 2 for ten minutes of machine time, and what it waits "
+        "for has not come");
 }
 
 TEST_F(KeyboardTest, AnotherWindowKeepingTheForegroundEndsTheStart)
