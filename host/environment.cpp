@@ -200,15 +200,18 @@ std::unique_ptr<host_backend> host_create_from_environment(host_screen screen)
         return headless_from_environment();
     }
 
+    const bool display = host_display_available(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                                std::getenv("SDL_VIDEODRIVER"));
     if (request == host_display_request::window) {
-        auto sdl = host_create_sdl_on_display();
+        // Without a display SDL is not started at all: it would only add
+        // its own complaints to the reason given.
+        auto sdl = display ? host_create_sdl_on_display() : nullptr;
         if (!sdl)
             cannot_show("for a window, but " + why_no_window());
         note_headless_settings(screen);
         return sdl;
     }
-    if (host_display_available(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                               std::getenv("SDL_VIDEODRIVER"))) {
+    if (display) {
         if (auto sdl = host_create_sdl_on_display()) {
             note_headless_settings(screen);
             return sdl;
