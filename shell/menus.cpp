@@ -195,7 +195,11 @@ void adjust_item(menu_item& item)
 void menu_tell_shown()
 {
     ++menu_state.shown_count;
-    platform_menu_shown();
+    // A playback's menus take their keys from the recording: the user's
+    // first chance to answer one (and a key script's wait for a menu)
+    // comes after it.
+    if (platform_common.record_mode != RECORD_PLAYBACK)
+        platform_menu_shown();
 }
 
 int menu_run(menu_block* menu, spare_page background, const char* title, const char* footer,

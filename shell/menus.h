@@ -66,8 +66,9 @@ struct menu_state_record {
 extern menu_state_record menu_state;
 
 // A menu, a question or a prompt is shown ready for keys: tells the
-// platform (platform_menu_shown) and counts it, so that a menu whose
-// callback showed another one over it tells again when it shows again.
+// platform (platform_menu_shown; not while a playback gives the keys) and
+// counts it, so that a menu whose callback showed another one over it
+// tells again when it shows again.
 void menu_tell_shown();
 
 // Writes what an open OPTIONS or CONTROLS menu writes when it is left (the

@@ -31,8 +31,9 @@ wait menu
 wait menu
 +300 tap Enter
 ]=])
-# The playback of QUIT: the key for the exit text, long after it shows.
-file(WRITE ${folder}/exit_text.txt "wait level\n+20000 tap Enter\n")
+# The playback of QUIT: the key for the exit text, the first menu the
+# user sees (the pause menu and the question play from the recording).
+file(WRITE ${folder}/exit_text.txt "wait level\nwait menu\n+300 tap Enter\n")
 
 # run(COMMAND...): runs headless on the virtual clock in the folder; sets
 # status, out and err (with signal_when.sh's files) and log in the caller.
