@@ -2,6 +2,8 @@
 // stands for.
 #include "host/file_replace.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -37,6 +39,9 @@ bool host_replace_file(const std::string& target, const std::string& new_name, s
     std::FILE* file = std::fopen(temporary.c_str(), "w");
     if (!file)
         return false;
+    // The new file keeps the permissions the user gave the old one.
+    if (struct stat old {}; ::stat(target.c_str(), &old) == 0)
+        ::fchmod(::fileno(file), old.st_mode & 07777);
     const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
     if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::remove(temporary.c_str());

@@ -14,6 +14,6 @@
 std::string host_linked_file(const std::string& path);
 
 // Writes `contents` to the file `new_name` in the folder of `target` and
-// renames it over `target`. False when the file could not be replaced;
+// renames it over `target`, with the permissions `target` had. False when the file could not be replaced;
 // the new file is gone then.
 bool host_replace_file(const std::string& target, const std::string& new_name, std::string_view contents);

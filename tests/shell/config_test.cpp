@@ -297,7 +297,8 @@ TEST_F(Config, WrittenLinesEndAsTheFilesLinesDo)
 }
 
 // A vurda.cfg that is a symbolic link stays one: the file at the end of
-// its links is written, and no new file is left beside it or the link.
+// its links is written, with the permissions it had, and no new file is
+// left beside it or the link.
 TEST_F(Config, ALinkStaysALinkAndItsFileIsWritten)
 {
     namespace fs = std::filesystem;
@@ -318,12 +319,14 @@ TEST_F(Config, ALinkStaysALinkAndItsFileIsWritten)
         for (const auto& [link, to] : c.links)
             fs::create_symlink(to, link);
         write_file(c.end, "R640x480x256 0\r\nM4\r\n");
+        fs::permissions(c.end, fs::perms::owner_read | fs::perms::owner_write);  // kept too
         exit_trap trap;
         read_config_file();
         game_config.music_volume = 7;
         write_config_file();
         for (const auto& [link, to] : c.links)
             EXPECT_TRUE(fs::is_symlink(link)) << link;
+        EXPECT_EQ(fs::status(c.end).permissions(), fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(read_file(c.end), "R640x480x256 0\r\nM7\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\nV000x000x256 1");
         for (const char* leftover : {"vurda.cfg.new", "mine.cfg.new", "keep/game.cfg.new"})
             EXPECT_FALSE(fs::exists(leftover)) << leftover;
