@@ -40,6 +40,11 @@ struct platform_common_record {
     // While recording: the file's length before the last frame start, the
     // end a recording cut short by a quit request keeps.
     long record_whole_frames_end = 0;
+    // A playback asked for: whether a menu has been shown since it was
+    // asked for or played, and whether one was asked for at the last look
+    // (playback_runs_without_user).
+    bool menu_since_playback = false;
+    bool playback_was_asked = false;
 
     vidman_mode_record vidman_mode_info{};
     vidman_palette_record palette{};

@@ -223,6 +223,19 @@ void record_end_on_whole_frame()
     platform_common.record_mode = RECORD_NONE;
 }
 
+bool playback_runs_without_user()
+{
+    platform_common_record& common = platform_common;
+    const bool asked = common.playback_requested != 0;
+    const bool playing = common.record_mode == RECORD_PLAYBACK;
+    if (playing || (asked && !common.playback_was_asked))
+        common.menu_since_playback = false;
+    common.playback_was_asked = asked;
+    return playing || (asked && !common.menu_since_playback);
+}
+
+void playback_note_menu_shown() { platform_common.menu_since_playback = true; }
+
 bool record_stop_playback_by_key(int code, int pressed)
 {
     if (platform_common.record_mode != RECORD_PLAYBACK || !pressed || platform_common.movie_playing)

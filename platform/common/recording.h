@@ -81,5 +81,17 @@ bool record_stop_playback_by_key(int code, int pressed);
 // the next frame would start. Nothing without a recording.
 void record_end_on_whole_frame();
 
+// Whether the game runs on without the user: it plays a recording back,
+// or one is asked for and no menu has been shown since it was asked for
+// or played (the start of the level it plays; after it a closing movie,
+// the tally, a bonus round it plays on in). A headless run whose key
+// script has ended goes on meanwhile. Both keyboards give it to their
+// host as its replay query.
+bool playback_runs_without_user();
+
+// A menu is shown ready for the user's keys: a playback asked for no
+// longer runs on.
+void playback_note_menu_shown();
+
 // The open recording file, or null.
 std::FILE* record_file();

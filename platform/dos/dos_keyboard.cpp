@@ -67,17 +67,6 @@ int keyboard_events_waiting()
     return (platform_dos.keyboard.write - platform_dos.keyboard.read + MAX_KEY_EVENTS) % MAX_KEY_EVENTS;
 }
 
-bool dos_runs_without_user()
-{
-    dos_keyboard_state& keyboard = platform_dos.keyboard;
-    const bool asked = platform_common.playback_requested != 0;
-    const bool playing = platform_common.record_mode == RECORD_PLAYBACK;
-    if (playing || (asked && !keyboard.playback_was_asked))
-        keyboard.menu_since_playback = false;
-    keyboard.playback_was_asked = asked;
-    return playing || (asked && !keyboard.menu_since_playback);
-}
-
 void InitKeyboard()
 {
     if (platform_dos.keyboard.installed)
@@ -90,7 +79,7 @@ void InitKeyboard()
     pc_set_vector(KEYBOARD_VECTOR, KeyboardInterrupt);
     // A playback's keys come from its recording: a headless run without a
     // key script goes on until the playback has ended and a menu shows.
-    pc_keyboard_set_replay_query(dos_runs_without_user);
+    pc_keyboard_set_replay_query(playback_runs_without_user);
     platform_dos.keyboard.installed = true;
     platform_dos.keyboard.time_base = pc_read_tsc();
 }

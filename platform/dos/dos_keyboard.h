@@ -29,11 +29,6 @@ struct dos_keyboard_state {
     pc_interrupt_handler saved_vector = nullptr;
     // A quit request (closed window, Ctrl-C, SIGTERM) is acted on once.
     bool quit_seen = false;
-    // A playback asked for: a menu has been shown since it was asked for
-    // or played, and whether one was asked for at the last look
-    // (dos_runs_without_user).
-    bool menu_since_playback = false;
-    bool playback_was_asked = false;
 };
 
 // The interrupt 9 handler: one byte from port 60h per interrupt.
@@ -43,9 +38,3 @@ void KeyboardInterrupt();
 bool keyboard_installed();
 // Events waiting in the ring (at most MAX_KEY_EVENTS - 1).
 int keyboard_events_waiting();
-// Whether the game runs on without the user: it plays a recording back,
-// or one is asked for and no menu has been shown since it was asked for
-// or played (the start of the level it plays; after it a closing movie,
-// the tally, a bonus round it plays on in). A headless run whose key
-// script has ended goes on meanwhile.
-bool dos_runs_without_user();

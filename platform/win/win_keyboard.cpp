@@ -80,23 +80,13 @@ void AquireKeyboardRetry()
     FatalErrorMessageBox("AquireKeyboardRetry", "Failed to acquire the keyboard!\n");
 }
 
-bool win_runs_without_user()
-{
-    const bool asked = platform_common.playback_requested != 0;
-    const bool playing = platform_common.record_mode == RECORD_PLAYBACK;
-    if (playing || (asked && !platform_win.playback_was_asked))
-        platform_win.menu_since_playback = false;
-    platform_win.playback_was_asked = asked;
-    return playing || (asked && !platform_win.menu_since_playback);
-}
-
 void InitKeyboard()
 {
     key_state_clear();
     InitDirectInput();
     // A playback's keys come from its recording: a headless run without a
     // key script goes on until the playback has ended and a menu shows.
-    keydev_set_replay_query(win_runs_without_user);
+    keydev_set_replay_query(playback_runs_without_user);
 }
 
 void DeinitKeyboard()

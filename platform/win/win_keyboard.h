@@ -19,12 +19,5 @@ int KeyboardInitialized();
 constexpr int ACQUIRE_TRIES = 12;
 constexpr float ACQUIRE_RETRY_WAIT = 0.5f;
 
-// Whether the game runs on without the user: it plays a recording back,
-// or one is asked for and no menu has been shown since it was asked for
-// or played (the start of the level it plays; after it a closing movie,
-// the tally, a bonus round it plays on in). A headless run whose key
-// script has ended goes on meanwhile.
-bool win_runs_without_user();
-
 // Forgets the device (platform_win_reset).
 void win_keyboard_reset();

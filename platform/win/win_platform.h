@@ -29,11 +29,6 @@ struct platform_win_record {
     int error_box_showing = 0;
     // The user's request to quit has been answered with the game's quit.
     bool quit_seen = false;
-    // A playback asked for: a menu has been shown since it was asked for
-    // or played, and whether one was asked for at the last look
-    // (win_runs_without_user).
-    bool menu_since_playback = false;
-    bool playback_was_asked = false;
 };
 
 extern platform_win_record platform_win;
