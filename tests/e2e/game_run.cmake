@@ -1,5 +1,6 @@
 # What the end-to-end scripts share: a fresh folder with the game's data
-# and a world list, and a headless run of vurda in it on the virtual clock.
+# and a world list, the programs a script is given, and a headless run of
+# vurda in it on the virtual clock.
 # The data is always the build's, whatever playing left in ${DATA}.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shipped_data.cmake)
@@ -25,6 +26,18 @@ function(e2e_shipped_folder folder)
   file(REMOVE_RECURSE ${folder})
   file(MAKE_DIRECTORY ${folder})
   shipped_data_copy(${folder})
+endfunction()
+
+# e2e_program(VAR NAME): the path that ${PROGRAMS} (NAME=PATH;...) gives
+# the program NAME, or "" where it names none.
+function(e2e_program var name)
+  set(program "")
+  foreach(entry ${PROGRAMS})
+    if(entry MATCHES "^${name}=(.*)$")
+      set(program ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${var} "${program}" PARENT_SCOPE)
 endfunction()
 
 # e2e_exit_text(VAR SOURCE): the exit text's lines as its source file
