@@ -1,5 +1,6 @@
 # What the end-to-end scripts share: a fresh folder with the game's data
-# and a world list, and a headless run of vurda in it on the virtual clock.
+# and a world list, the programs a script is given, and headless runs in
+# the folder (of vurda on the virtual clock, or of any command).
 # The data is always the build's, whatever playing left in ${DATA}.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shipped_data.cmake)
@@ -25,6 +26,39 @@ function(e2e_shipped_folder folder)
   file(REMOVE_RECURSE ${folder})
   file(MAKE_DIRECTORY ${folder})
   shipped_data_copy(${folder})
+endfunction()
+
+# e2e_program(VAR NAME): the path that ${PROGRAMS} (NAME=PATH;...) gives
+# the program NAME, or "" where it names none.
+function(e2e_program var name)
+  set(program "")
+  foreach(entry ${PROGRAMS})
+    if(entry MATCHES "^${name}=(.*)$")
+      set(program ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${var} "${program}" PARENT_SCOPE)
+endfunction()
+
+# e2e_run(FOLDER TIMEOUT [VARIABLE=VALUE...] COMMAND...): runs COMMAND
+# headless in FOLDER with the settings, for TIMEOUT seconds at most; sets
+# status, out and err (with signal_when.sh's stdout.txt and stderr.txt)
+# and log (the run's errfile.txt) in the caller.
+function(e2e_run folder timeout)
+  file(REMOVE ${folder}/errfile.txt ${folder}/stdout.txt ${folder}/stderr.txt)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 ${ARGN}
+    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT ${timeout}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  foreach(name stdout stderr errfile)
+    set(${name} "")
+    if(EXISTS ${folder}/${name}.txt)
+      file(READ ${folder}/${name}.txt ${name})
+    endif()
+  endforeach()
+  set(status "${status}" PARENT_SCOPE)
+  set(out "${out}${stdout}" PARENT_SCOPE)
+  set(err "${err}${stderr}" PARENT_SCOPE)
+  set(log "${errfile}" PARENT_SCOPE)
 endfunction()
 
 # e2e_exit_text(VAR SOURCE): the exit text's lines as its source file

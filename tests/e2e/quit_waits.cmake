@@ -19,26 +19,6 @@ foreach(entry ${PROGRAMS})
   set(program_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
 endforeach()
 
-# run(FOLDER [VARIABLE=VALUE...] COMMAND...): runs headless there; sets
-# status, out and err (with signal_when.sh's stdout.txt and stderr.txt)
-# and log (errfile.txt) in the caller.
-function(run folder)
-  file(REMOVE ${folder}/errfile.txt)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 ${ARGN}
-    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 240
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  foreach(name stdout stderr errfile)
-    set(${name} "")
-    if(EXISTS ${folder}/${name}.txt)
-      file(READ ${folder}/${name}.txt ${name})
-    endif()
-  endforeach()
-  set(status "${status}" PARENT_SCOPE)
-  set(out "${out}${stdout}" PARENT_SCOPE)
-  set(err "${err}${stderr}" PARENT_SCOPE)
-  set(log "${errfile}" PARENT_SCOPE)
-endfunction()
-
 function(expect what text found)
   string(FIND "${text}" "${found}" at)
   if(at EQUAL -1)
@@ -49,7 +29,7 @@ endfunction()
 # The calibration without a key script: status 3 once the grace is over.
 set(folder ${WORK}/calibration)
 e2e_game_folder(${folder} "world0 HALLS\r\n" ${files})
-run(${folder} VURDA_JOYSTICK=0,0,0 ${program_vurda} -S world0)
+e2e_run(${folder} 240 VURDA_JOYSTICK=0,0,0 ${program_vurda} -S world0)
 if(NOT status EQUAL 3)
   message(FATAL_ERROR "vurda calibrating without keys ended with ${status}, not 3\n${out}\n${err}")
 endif()
@@ -58,7 +38,7 @@ expect("its error output" "${err}" "the key script has ended (or none was given)
 
 # SIGTERM while the calibration waits for the centre.
 file(WRITE ${folder}/idle.txt "600000 up F12\n")
-run(${folder} VURDA_JOYSTICK=0,0,0 VURDA_KEYS=idle.txt
+e2e_run(${folder} 240 VURDA_JOYSTICK=0,0,0 VURDA_KEYS=idle.txt
   ${SH} ${SIGNAL_WHEN} stdout.txt "Center joystick and push button" ${program_vurda} -S world0)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "vurda ended with ${status} after SIGTERM during the calibration\n${out}\n${err}")
@@ -87,7 +67,7 @@ foreach(name vurda winvurda)
   # The data as shipped: its world list has the levels the shell leads through.
   set(folder ${WORK}/options_${name})
   e2e_shipped_folder(${folder})
-  run(${folder} VURDA_KEYS=${WORK}/options_keys.txt VURDA_VIRTUAL_CLOCK=1
+  e2e_run(${folder} 240 VURDA_KEYS=${WORK}/options_keys.txt VURDA_VIRTUAL_CLOCK=1
     ${SH} ${SIGNAL_WHEN} stderr.txt "mark options-changed" ${program_${name}} -S)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name} ended with ${status} after SIGTERM in OPTIONS\n${err}\n${log}")

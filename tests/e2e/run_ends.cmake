@@ -37,22 +37,9 @@ file(WRITE ${folder}/exit_text.txt "wait level\nwait menu\n+300 tap Enter\n")
 
 # run(COMMAND...): runs headless on the virtual clock in the folder; sets
 # status, out and err (with signal_when.sh's files) and log in the caller.
-function(run)
-  file(REMOVE ${folder}/errfile.txt ${folder}/stdout.txt ${folder}/stderr.txt)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1 ${ARGN}
-    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 120
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  foreach(name stdout stderr errfile)
-    set(${name} "")
-    if(EXISTS ${folder}/${name}.txt)
-      file(READ ${folder}/${name}.txt ${name})
-    endif()
-  endforeach()
-  set(status "${status}" PARENT_SCOPE)
-  set(out "${out}${stdout}" PARENT_SCOPE)
-  set(err "${err}${stderr}" PARENT_SCOPE)
-  set(log "${errfile}" PARENT_SCOPE)
-endfunction()
+macro(run)
+  e2e_run(${folder} 120 VURDA_VIRTUAL_CLOCK=1 ${ARGN})
+endmacro()
 
 foreach(entry ${PROGRAMS})
   string(REGEX MATCH "^([^=]+)=(.*)$" ignored "${entry}")

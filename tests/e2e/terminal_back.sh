@@ -13,22 +13,13 @@
 # Each key waits for what vconfig shows: the main menu's selected item.
 set -u
 program=$1 folder=$2 end=$3
+. "$(dirname "$0")/poll.sh"
 cd "$folder" || exit 1
 
 fail() {
   echo "terminal_back ($end): $*" >&2
   [ -f after.txt ] && { echo "--- the terminal after vconfig:"; cat after.txt; } >&2
   exit 1
-}
-
-# Polls until the command after it succeeds, for $1 seconds at most.
-poll() {
-  deadline=$(($(date +%s) + $1))
-  shift
-  until "$@"; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
 }
 
 # A server of the script's own; its socket in a temporary folder, whose

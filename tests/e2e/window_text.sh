@@ -13,21 +13,12 @@
 # text drops the keys typed before it waits for one.
 set -u
 program=$1 folder=$2 end=$3
+. "$(dirname "$0")/poll.sh"
 cd "$folder" || exit 1
 
 fail() {
   echo "window_text: $*" >&2
   exit 1
-}
-
-# Polls until the command after it succeeds, for $1 seconds at most.
-poll() {
-  deadline=$(($(date +%s) + $1))
-  shift
-  until "$@"; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
 }
 
 xvfb= game=

@@ -380,11 +380,11 @@ void wait_with_its_own_handler()
     idle_for_ms(5000);
 }
 
-// A timer handler that ends with status 0 a wait still going on after
-// 10 s of machine time.
-void end_a_long_wait()
+// A timer handler that ends with status 0 a run still going on after
+// `limit_ns` of machine time.
+template <std::uint64_t limit_ns> void end_a_run_still_going_after()
 {
-    if (pc_time_ns() > 10'000'000'000u)
+    if (pc_time_ns() > limit_ns)
         std::exit(0);
     outp(0x20, 0x20);
 }
@@ -472,26 +472,13 @@ TEST(headless_keys, a_script_held_at_a_wait_the_screen_cannot_end_stops_the_run)
     start_scripted_machine(1'000'000'000, "wait menu\n");
     EXPECT_EXIT(
         {
-            pc_set_vector(8, end_a_long_wait);
+            pc_set_vector(8, end_a_run_still_going_after<10'000'000'000u>);
             wait_in_a_bios_read();
             std::exit(0);
         },
         ::testing::ExitedWithCode(3), "no key is left to come");
     pc_machine_shutdown();
 }
-
-namespace {
-
-// A timer handler that ends with status 0 a run still going on after 11
-// minutes of machine time.
-void end_after_eleven_minutes()
-{
-    if (pc_time_ns() > 660'000'000'000u)
-        std::exit(0);
-    outp(0x20, 0x20);
-}
-
-}  // namespace
 
 // A wait line that has held the script for ten minutes of machine time
 // ends the run with its line, whatever the program does meanwhile: here
@@ -503,7 +490,7 @@ TEST(headless_keys, a_wait_held_for_ten_minutes_ends_the_run_with_its_line)
         {
             start_scripted_machine(UINT64_MAX, "50 tap A\n# then\nwait menu\n");
             pc_set_vector(9, take_key);
-            pc_set_vector(8, end_after_eleven_minutes);
+            pc_set_vector(8, end_a_run_still_going_after<660'000'000'000u>);
             for (;;)
                 pc_idle();
         },

@@ -132,6 +132,17 @@ void play_frames_for_ms(int ms)
     }
 }
 
+// Past the grace, the game's next frames end the run (status 3).
+void expect_the_run_to_end_in_vain()
+{
+    EXPECT_EXIT(
+        {
+            play_frames_for_ms(5000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "the key script has ended");
+}
+
 // The program paused: it takes the messages there are, then waits for more.
 void wait_for_messages()
 {
@@ -172,12 +183,7 @@ TEST_F(KeysInVainTest, APlaybackRunsOnAndHasItsGraceAfterIt)
     play_frames_for_ms(4990);
     RecordPlaybackDeinit();
     play_frames_for_ms(900);
-    EXPECT_EXIT(
-        {
-            play_frames_for_ms(5000);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(3), "the key script has ended");
+    expect_the_run_to_end_in_vain();
 }
 
 // A playback asked for (-P) runs on without the user from the request:
@@ -198,12 +204,7 @@ TEST_F(KeysInVainTest, APlaybackAskedForRunsOnUntilAMenuShowsAfterIt)
     play_frames_for_ms(5000);
     platform_menu_shown();
     play_frames_for_ms(900);
-    EXPECT_EXIT(
-        {
-            play_frames_for_ms(5000);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(3), "the key script has ended");
+    expect_the_run_to_end_in_vain();
 }
 
 // A script held at a wait line for ten minutes ends the run with the
