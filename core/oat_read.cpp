@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/decimal.h"
 #include "core/exit.h"
 #include "core/memory.h"
@@ -226,7 +227,7 @@ oat_value* oat_parse_value(const char* text, zfile* file)
     const std::string word = oat_upper(first_word(text));
     if (word.empty()) {
         char message[256];
-        std::snprintf(message, sizeof message, "ERROR: bad OAT value \"%.200s\"", text);
+        std::snprintf(message, sizeof message, "ERROR: bad OAT value \"%.200s\"", escaped_text(text).c_str());
         oat_fatal(message);
     }
     if (word == "{") {

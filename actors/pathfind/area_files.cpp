@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "actors/pathfind/mapman.h"
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "platform/common/spool_read.h"
@@ -174,7 +175,7 @@ void parse_header(header_parser& h, mapman_area* a, const char* name)
              "mra: Can't read room_list");
         a->rooms[r] = room_by_name(word.c_str());
         if (!a->rooms[r])
-            graceful_exitf("mra: Can't find room '%s'", word.c_str());
+            graceful_exitf("mra: Can't find room '%s'", escaped_text(word).c_str());
         for (int32_t p = 0; p < planes; ++p) {
             plane_line(h, p);
             need(h.point_line("room_lo_point", &a->room_lo_point[r][p]), "mra: can't read room_lo_point");
@@ -300,7 +301,7 @@ int32_t mapman_valid_area_name(const char* name)
 mapman_area* mapman_read_area(const char* name)
 {
     if (!mapman_valid_area_name(name))
-        graceful_exitf("mapman_read_area: Invalid area name '%s'!", name);
+        graceful_exitf("mapman_read_area: Invalid area name '%s'!", escaped_text(name).c_str());
     std::vector<std::string> lines;
     {
         const std::string file = std::string(name) + ".hdr";

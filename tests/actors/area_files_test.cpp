@@ -171,6 +171,7 @@ TEST_F(area_files, damaged_headers_and_maps_are_fatal)
         {"num_rooms: 1", "num_rooms: 9", "mra: Can't read num_rooms"},
         {"room_list: ROOMA", "room_list: ROOMAROOMA", "mra: Can't read room_list"},
         {"room_list: ROOMA", "room_list: GONE", "mra: Can't find room 'GONE'"},
+        {"room_list: ROOMA", "room_list: G\x1b[2JONE", "mra: Can't find room 'G\\x1b[2JONE'"},
         {"room_lo_cell: 0 0", "room_lo_cell: 0 z", "mra: can't read room_lo_cell"},
         {"room_hi_point: 1.300000 10.000000 -1.850000", "", "mra: can't read room_hi_point"},
         {"map_size: 3 2", "map_size: 3", "mra: can't read map_size"},

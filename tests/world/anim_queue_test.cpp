@@ -83,6 +83,9 @@ TEST_F(anim_queue, bad_values_are_fatal)
                  "ANIM: Invalid FPS: '[1 2 3]'\n");
     EXPECT_FATAL(anim_value_read(scope_of("FPS [1 FAST]"), "FPS", -600, 600, 0, 0),
                  "ANIM: Invalid FPS (scanf failed): '[1 FAST]'\n");
+    // Bytes a terminal would act on are quoted escaped.
+    EXPECT_FATAL(anim_value_read(scope_of("FPS [1 \x1b[2J]"), "FPS", -600, 600, 0, 0),
+                 "ANIM: Invalid FPS: '[1 \\x1b[2J]'\n");
     EXPECT_FATAL(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 1e37f, 0), "ANIM: Need value: 'DELAY'\n");
     EXPECT_FLOAT_EQ(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 0.25f, 0), 0.25f);
 }
@@ -99,6 +102,7 @@ TEST_F(anim_queue, set_mode_texts_give_frame_mode_pairs)
     EXPECT_EQ(e.set_modes[0].mode, -1);
     EXPECT_FATAL(set_mode_parse(&e, "5 2 10"), "ANIM: Invalid SET_MODE string: '5 2 10'\n");
     EXPECT_FATAL(set_mode_parse(&e, "5 X"), "ANIM: Invalid SET_MODE string: '5 X'\n");
+    EXPECT_FATAL(set_mode_parse(&e, "5 \rX"), "ANIM: Invalid SET_MODE string: '5 \\rX'\n");
     EXPECT_FATAL(set_mode_parse(&e, " ( , ) "), "ANIM: SET_MODE string is empty!\n");
     EXPECT_FATAL(set_mode_parse(&e, "1 1 2 2 3 3 4 4 5 5 6 6 7 7 8 8 9 9 10 10 11 11"),
                  "ANIM: Increase MAX_SET_MODE_ENTRIES!\n");

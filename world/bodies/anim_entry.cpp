@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/decimal.h"
 #include "core/exit.h"
 #include "core/keywords.h"
@@ -66,7 +67,7 @@ float anim_random_unit() { return float(crt_rand()) / 32767.0f; }
 void copy_entry_name(anim_queue_entry* entry, const char* name)
 {
     if (std::strlen(name) >= ANIM_ENTRY_NAME_LEN)
-        graceful_exitf("ANIM: ENTRY_NAME too long: '%s'\n", name);
+        graceful_exitf("ANIM: ENTRY_NAME too long: '%s'\n", escaped_text(name).c_str());
     std::strcpy(entry->entry_name, name);
 }
 
@@ -104,13 +105,13 @@ float anim_value_read(oat_scope* scope, const char* key, float lowest, float hig
         const char* text = oat_value_string(value);
         const std::vector<std::string> pieces = split(text, is_value_separator);
         if (pieces.size() > 2)
-            graceful_exitf("ANIM: Invalid %s: '%s'\n", key, text);
+            graceful_exitf("ANIM: Invalid %s: '%s'\n", key, escaped_text(text).c_str());
         float numbers[2] = {};
         for (size_t i = 0; i < pieces.size(); ++i)
             if (!token_number(pieces[i], &numbers[i]))
-                graceful_exitf("ANIM: Invalid %s (scanf failed): '%s'\n", key, text);
+                graceful_exitf("ANIM: Invalid %s (scanf failed): '%s'\n", key, escaped_text(text).c_str());
         if (pieces.empty())
-            graceful_exitf("ANIM: Invalid %s (scanf failed): '%s'\n", key, text);
+            graceful_exitf("ANIM: Invalid %s (scanf failed): '%s'\n", key, escaped_text(text).c_str());
         low = numbers[0];
         high = pieces.size() == 2 ? numbers[1] : numbers[0];
         if (high < low)
@@ -141,13 +142,13 @@ void set_mode_parse(anim_queue_entry* entry, const char* text)
         if (count == MAX_SET_MODE_ENTRIES)
             graceful_exit("ANIM: Increase MAX_SET_MODE_ENTRIES!\n");
         if (!token_number(piece, &numbers[count]))
-            graceful_exitf("ANIM: Invalid SET_MODE string: '%s'\n", text);
+            graceful_exitf("ANIM: Invalid SET_MODE string: '%s'\n", escaped_text(text).c_str());
         ++count;
     }
     if (count == 0)
         graceful_exit("ANIM: SET_MODE string is empty!\n");
     if (count % 2 != 0)
-        graceful_exitf("ANIM: Invalid SET_MODE string: '%s'\n", text);
+        graceful_exitf("ANIM: Invalid SET_MODE string: '%s'\n", escaped_text(text).c_str());
     entry->set_mode_count = count / 2;
     for (int i = 0; i < count / 2; ++i)
         entry->set_modes[i] = {numbers[2 * i], int(std::trunc(numbers[2 * i + 1]))};
@@ -172,7 +173,7 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
         const char* name = oat_get_string(record, "ANIM", nullptr);
         anim_node* node = anim_node_find(list, name);
         if (!node)
-            graceful_exitf("ANIM: Invalid animation: '%s'\n", name);
+            graceful_exitf("ANIM: Invalid animation: '%s'\n", escaped_text(name).c_str());
         const int old_last = last_frame_of(e);
         e->animation = node;
         if (reset || node->last_frame != old_last) {
