@@ -61,19 +61,32 @@ void mem_report()
                 static_cast<long long>(largest));
 }
 
+namespace {
+
+// Whether a block of `megabytes` can be had from the heap now.
+bool block_fits(float megabytes)
+{
+    void* probe = std::malloc(static_cast<size_t>(megabytes * 1024.0f * 1024.0f));
+    std::free(probe);
+    return probe != nullptr;
+}
+
+}  // namespace
+
 float mem_largest_block_mb()
 {
     float low = 0.0f;
     float high = 512.0f;
+    // Where the largest block fits, every smaller one does: the search
+    // then comes to its answer without a probe at each step (a probe of
+    // hundreds of megabytes is slow where the allocator marks its pages).
+    const bool every_block_fits = block_fits(high);
     while (high - low > 0.1f) {
         const float mid = (low + high) * 0.5f;
-        void* probe = std::malloc(static_cast<size_t>(mid * 1024.0f * 1024.0f));
-        if (probe) {
-            std::free(probe);
+        if (every_block_fits || block_fits(mid))
             low = mid;
-        } else {
+        else
             high = mid;
-        }
     }
     return low;
 }
