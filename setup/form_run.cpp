@@ -203,28 +203,31 @@ void edit_insert_char(form_field& f, int c, bool insert)
     edit_redraw();
 }
 
-void edit_delete_char(form_field& f)
+// The cursor's line in the text: its first and last index; false when it
+// lies past the buffer. The text is made to reach the line's end.
+bool edit_cursor_line(const form_field& f, int& line_start, int& line_end)
 {
-    const int position = edit_index_at_cursor(f);
     const int width = form.edit.line_width;
-    const int line_start = position / width * width;
-    const int line_end = line_start + width - 1;
+    line_start = edit_index_at_cursor(f) / width * width;
+    line_end = line_start + width - 1;
     if (line_end >= EDIT_BUFFER_SIZE)
-        return;
+        return false;
     edit_pad_to(line_end + 1);
-    bool blank = true;
-    for (int i = line_start; i <= line_end; ++i)
-        if (edit_char(i) != ' ')
-            blank = false;
-    if (!blank) {
-        for (int i = position; i < line_end; ++i)
-            edit_char(i) = edit_char(i + 1);
-        edit_char(line_end) = ' ';
-    } else if (line_start / width < form.edit.capacity - 1) {
-        std::memmove(&edit_char(line_start), &edit_char(line_start + width),
-                     static_cast<std::size_t>(EDIT_BUFFER_SIZE - line_start - width));
-        std::memset(&edit_char(EDIT_BUFFER_SIZE - width), 0, static_cast<std::size_t>(width));
-    }
+    return true;
+}
+
+// The characters after the cursor up to its line's end move one left;
+// the line's last character becomes a blank.
+void edit_pull_line_left(const form_field& f, int line_end)
+{
+    for (int i = edit_index_at_cursor(f); i < line_end; ++i)
+        edit_char(i) = edit_char(i + 1);
+    edit_char(line_end) = ' ';
+}
+
+// Blanks at the text's end are dropped from it.
+void edit_trim_and_redraw()
+{
     int length = edit_text_length();
     while (length > 0 && edit_char(length - 1) == ' ')
         --length;
@@ -233,13 +236,42 @@ void edit_delete_char(form_field& f)
     edit_redraw();
 }
 
+void edit_delete_char(form_field& f)
+{
+    int line_start = 0, line_end = 0;
+    if (!edit_cursor_line(f, line_start, line_end))
+        return;
+    const int width = form.edit.line_width;
+    bool blank = true;
+    for (int i = line_start; i <= line_end; ++i)
+        if (edit_char(i) != ' ')
+            blank = false;
+    if (!blank) {
+        edit_pull_line_left(f, line_end);
+    } else if (line_start / width < form.edit.capacity - 1) {
+        std::memmove(&edit_char(line_start), &edit_char(line_start + width),
+                     static_cast<std::size_t>(EDIT_BUFFER_SIZE - line_start - width));
+        std::memset(&edit_char(EDIT_BUFFER_SIZE - width), 0, static_cast<std::size_t>(width));
+    }
+    edit_trim_and_redraw();
+}
+
+// Unlike Del, never pulls the following lines up: on a blank line only
+// the cursor moves.
 void edit_backspace(form_field& f)
 {
     if (f.edit_column == form.edit.left)
         return;
     edit_cursor_left(f);
-    edit_delete_char(f);
+    int line_start = 0, line_end = 0;
+    if (!edit_cursor_line(f, line_start, line_end))
+        return;
+    edit_pull_line_left(f, line_end);
+    edit_trim_and_redraw();
 }
+
+// Text beyond the given line of the area.
+bool edit_text_beyond(int line) { return (line + 1) * form.edit.line_width < form.edit.length; }
 
 void edit_split_line(form_field& f)
 {
@@ -261,11 +293,13 @@ void edit_split_line(form_field& f)
     }
     form.edit.length = edit_text_length();
     f.edit_column = form.edit.left;
-    if (f.edit_row < form.edit.bottom)
+    if (f.edit_row < form.edit.bottom) {
         ++f.edit_row;
-    else
+        ++form.edit.current_line;
+    } else if (edit_text_beyond(line)) {
         form.edit.scroll += width;
-    ++form.edit.current_line;
+        ++form.edit.current_line;
+    }
     edit_redraw();
 }
 
@@ -313,7 +347,7 @@ int field_above_or_below(int n, int direction)
         } else {
             if (f.edit_row < form.edit.bottom)
                 ++f.edit_row, ++form.edit.current_line;
-            else if ((form.edit.current_line + 1) * form.edit.line_width < form.edit.length) {
+            else if (edit_text_beyond(form.edit.current_line)) {
                 form.edit.scroll += form.edit.line_width;
                 ++form.edit.current_line;
                 edit_redraw();

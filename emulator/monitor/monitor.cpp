@@ -23,6 +23,9 @@ namespace {
 
 constexpr int MAX_PATTERN = 80;
 
+// An address argument. F3 pressed while a command waits for its
+// arguments ends the input for good, so a command asks mon_input_ended
+// once, after its last argument, and runs nothing when it ended.
 int read_address()
 {
     unsigned value = 0;
@@ -53,7 +56,10 @@ void hexdump(int address)
 void store_bytes()
 {
     int address = read_address();
-    for (uint8_t b : read_byte_list(size_t(MEM_SIZE)))
+    const std::vector<uint8_t> bytes = read_byte_list(size_t(MEM_SIZE));
+    if (mon_input_ended())
+        return;
+    for (uint8_t b : bytes)
         memory.mem[address++ & 0xFFFF] = b;
 }
 
@@ -64,6 +70,8 @@ void search()
     const int start = read_address();
     const int end = read_address();
     const std::vector<uint8_t> pattern = read_byte_list(MAX_PATTERN);
+    if (mon_input_ended())
+        return;
     mon_printf("Scanning $%04x - $%04x\n", start, end);
     const int n = int(pattern.size());
     const int count = end - start + 2 - n;
@@ -85,6 +93,8 @@ void set_register()
     const std::string name = mon_read_word();
     unsigned value = 0;
     mon_read_hex(value);
+    if (mon_input_ended())
+        return;
     switch (name.empty() ? 0 : name[0]) {
     case 'a':
     case 'A': cpu_regs.A = uint8_t(value); break;
@@ -113,6 +123,8 @@ void train()
     unsigned new_value = 0, old_value = 0;
     mon_read_hex(new_value);
     mon_read_hex(old_value);
+    if (mon_input_ended())
+        return;
     mon_printf("Comparing %02x (new) and %02x (old)\nResult:\n", new_value & 0xFF, old_value & 0xFF);
     for (int a = 0; a < MEM_SIZE; ++a) {
         if (memory.mem[a] == uint8_t(new_value) && emu_state.mem_snapshot[size_t(a)] == uint8_t(old_value))
@@ -126,6 +138,8 @@ void load_file()
 {
     const std::string name = mon_read_word();
     const int address = read_address();
+    if (mon_input_ended())
+        return;
     std::FILE* f = host_fopen(name, "rb");
     if (!f) {
         mon_printf("File not found.\n");
@@ -160,6 +174,31 @@ void leave()
 {
     emu_state.start_time = clock_seconds();
     emu_state.frame_count = 0;
+}
+
+// The commands that take one address.
+void address_command(int command)
+{
+    const int address = read_address();
+    if (mon_input_ended())
+        return;
+    switch (command) {
+    case 'd': mon_disassemble(address, 15); break;
+    case 'm': hexdump(address); break;
+    case 'a': mon_assemble(address); break;
+    case 'p': cpu_regs.PC = address; break;
+    case 'g': emu_state.emu_options.break_address = address; break;
+    case 'D': mon_dlist(address); break;
+    default: break;
+    }
+}
+
+void attach_disk(int drive)
+{
+    const std::string name = mon_read_word();
+    if (mon_input_ended())
+        return;
+    drive_attach(name.c_str(), drive);
 }
 
 }  // namespace
@@ -202,20 +241,20 @@ void mon_command_loop()
         const int c = mon_getc();
         switch (c) {
         case -1: leave(); return;
-        case 'd': mon_disassemble(read_address(), 15); break;
-        case 'm': hexdump(read_address()); break;
+        case 'd':
+        case 'm':
+        case 'a':
+        case 'p':
+        case 'D': address_command(c); break;
         case ':': store_bytes(); break;
         case 's': search(); break;
         case 'r': set_register(); break;
-        case 'a': mon_assemble(read_address()); break;
         case 't': trace(); break;
-        case 'p': cpu_regs.PC = read_address(); break;
         case 'g':
-            emu_state.emu_options.break_address = read_address();
+            address_command(c);
             leave();
             return;
         case 'x': leave(); return;
-        case 'D': mon_dlist(read_address()); break;
         case 'T': train(); break;
         case 'L': load_file(); break;
         case 'c': mon_chip_status(); break;
@@ -223,7 +262,7 @@ void mon_command_loop()
         case '1':
         case '2':
         case '3':
-        case '4': drive_attach(mon_read_word().c_str(), c - '1'); break;
+        case '4': attach_disk(c - '1'); break;
         case '9': load_binary_file(); break;
         case 'S': save_ram_image(); break;
         default: break;

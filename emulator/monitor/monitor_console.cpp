@@ -20,6 +20,7 @@ namespace {
 std::string typed_line;
 size_t typed_position = 0;
 int pushed_back = -2;
+bool ended = false;
 
 constexpr uint32_t TEXT_SCREEN = 0xB8000;
 constexpr uint32_t BIOS_CURSOR = 0x450;  // column, row of page 0
@@ -128,6 +129,7 @@ void mon_set_console(const mon_console& c)
 {
     console = c;
     pushed_back = -2;
+    ended = false;
 }
 
 void mon_printf(const char* format, ...)
@@ -142,15 +144,18 @@ void mon_printf(const char* format, ...)
 
 int mon_getc()
 {
-    if (pushed_back != -2) {
-        const int c = pushed_back;
+    int c = pushed_back;
+    if (c != -2)
         pushed_back = -2;
-        return c;
-    }
-    return console.read_char();
+    else
+        c = console.read_char();
+    ended = c < 0;
+    return c;
 }
 
 void mon_ungetc(int c) { pushed_back = c; }
+
+bool mon_input_ended() { return ended; }
 
 bool mon_read_hex(unsigned& value)
 {

@@ -11,6 +11,9 @@ namespace emu {
 int mon_getc();
 // Gives one character back to the input.
 void mon_ungetc(int c);
+// True when the last character asked for was the end of the input. The
+// end, once given, stays (F3 ends the machine).
+bool mon_input_ended();
 
 // A hexadecimal number; false (and nothing taken but blanks) when none
 // follows. Digits beyond 32 bits are folded in modulo 2^32.

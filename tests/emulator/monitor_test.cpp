@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -166,6 +167,42 @@ TEST(Monitor, AttachesDiskImages)
     dialogue("2 d2.atr\nx");
     EXPECT_STREQ(disk_drives.drive_table[1].name, "d2.atr");
     EXPECT_EQ(disk_drives.drive_table[1].sector_count, 4);
+}
+
+TEST(Monitor, ACommandCutOffByTheEndOfItsArgumentsRunsNothing)
+{
+    // Each line ends before the command has all its arguments; the input
+    // then ends as F3 ends it. The monitor prompts once more (g leaves at
+    // once) and leaves.
+    const char* const lines[] = {"d\n",    "m\n",   "D\n",  "a\n",  "p\n",  "g\n",  "s 2000\n",
+                                 "r\n",    "r a\n", "T\n",  "T 10\n", "1\n", "2\n", "3\n",
+                                 "4\n",    "L seg.bin\n"};
+    std::ofstream("seg.bin", std::ios::binary) << "\x11\x22\x33";
+    std::ofstream("d2.atr", std::ios::binary) << std::string(16 + 128 * 4, '\0');
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        machine_for_the_monitor();
+        const std::string heading = dialogue("");
+        machine_for_the_monitor();
+        drive_attach("d2.atr", 1);
+        memory.mem[0x0000] = 0x10;  // what T 10 would find and copy
+        const std::vector<uint8_t> mem(memory.mem, memory.mem + MEM_SIZE);
+        const auto snapshot = emu_state.mem_snapshot;
+        const disk_drive_set drives = disk_drives;
+        const cpu_register_block registers = cpu_regs;
+
+        testing::internal::CaptureStdout();
+        const std::string shown = dialogue(line);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(shown, heading + line + (line[0] == 'g' ? "" : ">"));  // g leaves at once
+        EXPECT_EQ(printed.find("not found"), std::string::npos);
+        EXPECT_TRUE(std::equal(mem.begin(), mem.end(), memory.mem));
+        EXPECT_TRUE(snapshot == emu_state.mem_snapshot);
+        EXPECT_EQ(std::memcmp(&drives, &disk_drives, sizeof drives), 0);
+        EXPECT_EQ(registers.PC, cpu_regs.PC);
+        EXPECT_EQ(registers.A, cpu_regs.A);
+        EXPECT_EQ(emu_state.emu_options.break_address, 0xFFFF);
+    }
 }
 
 TEST(Monitor, ThePcConsoleWritesToTheTextScreen)

@@ -1,7 +1,8 @@
 # Runs vantu without a window in a directory and checks its exit status,
 # its standard error and the screenshot it leaves.
 # cmake -DVANTU=<program> -DDIR=<dir> -DSTATUS=<0|nonzero|n> [-DKEYS=<script>]
-#       [-DERROR_TEXT=<text>] [-DOUTPUT_TEXT=<text>] [-DSCREENSHOT=<png>] [-DNO_SCREENSHOT=1]
+#       [-DERROR_TEXT=<text>] [-DOUTPUT_TEXT=<text>] [-DABSENT_TEXT=<text>]
+#       [-DSCREENSHOT=<png>] [-DNO_SCREENSHOT=1]
 #       [-DENVIRONMENT=NAME=value,...] [-DALONE=1]
 #       [-DOS_IMAGE=<os.obj> -DRAM_BYTES=<count>] -P run_vantu.cmake
 # ALONE: run a copy of vantu in DIR, away from any data folder.
@@ -53,6 +54,9 @@ if(ERROR_TEXT AND NOT errors MATCHES "${ERROR_TEXT}")
 endif()
 if(OUTPUT_TEXT AND NOT output MATCHES "${OUTPUT_TEXT}")
   message(FATAL_ERROR "vantu did not write '${OUTPUT_TEXT}': ${output}")
+endif()
+if(ABSENT_TEXT AND output MATCHES "${ABSENT_TEXT}")
+  message(FATAL_ERROR "vantu wrote '${ABSENT_TEXT}': ${output}")
 endif()
 if(SCREENSHOT AND NOT NO_SCREENSHOT AND NOT EXISTS ${SCREENSHOT})
   message(FATAL_ERROR "no screenshot ${SCREENSHOT}")

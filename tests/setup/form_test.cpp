@@ -236,6 +236,12 @@ TEST_F(SetupKeys, KeysOfTheEditArea)
         {"del and backspace take characters",
          "tap A\ntap B\ntap C\ntap Home\ntap Del\ntap Right\ntap Right\ntap Backspace", "B"},
         {"down and up move between the rows", "tap Down\ntap X\ntap Up\ntap Y", " Y    X"},
+        {"backspace on a blank line leaves the lines below", "tap Down\ntap C\ntap Up\ntap Backspace\ntap B",
+         "B     C"},
+        {"enter on the bottom row with nothing beyond stays on it", "tap Down\ntap X\ntap Enter\ntap Y",
+         "      YX    "},
+        {"enter on the bottom row with text beyond scrolls to it",
+         "tap Down\ntap X\ntap Z\ntap Left\ntap Enter\ntap Y", "      X     YZ"},
     };
     for (const key_case& c : cases) {
         SCOPED_TRACE(c.name);
