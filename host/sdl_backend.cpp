@@ -269,6 +269,7 @@ public:
             codes_.push_back(static_cast<std::uint8_t>((key & 0x7F) | (event.type == SDL_KEYUP ? 0x80 : 0)));
         }
         if (in_text_mode_) {
+            terminal_.follow_resize();
             terminal_.read_keys(codes_);
             quit_ = quit_ || terminal_.interrupted();
         }

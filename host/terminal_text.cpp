@@ -1,5 +1,6 @@
 // Code page 437 in UTF-8, the terminal in raw mode drawing the text screen
-// in ANSI colours on its alternate screen, its key sequences read back as
+// in ANSI colours on its alternate screen (or the note that the terminal
+// is too small, redrawn as it is resized), its key sequences read back as
 // scan codes, and the terminal given back as it was at every end.
 #include "host/terminal_text.h"
 
@@ -9,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -96,10 +98,12 @@ struct terminal_takeover {
     int saved_stderr = -1;  // standard error while it is held, else -1
     int held_stderr = -1;   // what was written on it meanwhile
     struct sigaction hangup_before {};
+    struct sigaction resize_before {};
     struct sigaction fatal_before[std::size(FATAL_SIGNALS)]{};
 };
 terminal_takeover takeover;
 volatile std::sig_atomic_t hung_up = 0;
+volatile std::sig_atomic_t resized = 0;  // SIGWINCH came since the last look
 
 // Writes all of it, waiting while a terminal that is slow to show it (a
 // remote one) holds it back; gives up on a terminal that is gone or shows
@@ -142,11 +146,13 @@ void give_back()
         takeover.saved_stderr = takeover.held_stderr = -1;
     }
     sigaction(SIGHUP, &takeover.hangup_before, nullptr);
+    sigaction(SIGWINCH, &takeover.resize_before, nullptr);
     for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
         sigaction(FATAL_SIGNALS[i], &takeover.fatal_before[i], nullptr);
 }
 
 void on_hangup(int) { hung_up = 1; }
+void on_resize(int) { resized = 1; }
 
 void on_fatal_signal(int number, siginfo_t* info, void*)
 {
@@ -175,6 +181,8 @@ void take_over(int fd)
     action.sa_handler = &on_hangup;
     action.sa_flags = SA_RESTART;
     sigaction(SIGHUP, &action, &takeover.hangup_before);
+    action.sa_handler = &on_resize;
+    sigaction(SIGWINCH, &action, &takeover.resize_before);
     action.sa_sigaction = &on_fatal_signal;
     action.sa_flags = SA_SIGINFO;
     for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
@@ -239,7 +247,7 @@ void host_terminal::release()
     std::fflush(stderr);
     give_back();
     taken_ = false;
-    drawn_ = false;
+    showing_ = showing::nothing;
 }
 
 void host_terminal::draw(const host_text_screen& screen)
@@ -252,14 +260,45 @@ void host_terminal::draw(const host_text_screen& screen)
         take_over(fd_);
         taken_ = true;
     }
-    if (drawn_ && std::memcmp(&shown_, &screen, sizeof screen) == 0)
+    screen_ = screen;
+    show();
+}
+
+void host_terminal::follow_resize()
+{
+    if (!taken_ || !resized)
         return;
-    std::string out = "\x1b[?25l\x1b[H";
+    resized = 0;
+    show();
+}
+
+void host_terminal::show()
+{
+    // A new size leaves the terminal's cells where the terminal put them:
+    // the whole of it is cleared and drawn again.
+    constexpr char CLEAR[] = "\x1b[0m\x1b[2J";
+    const host_terminal_size size = host_terminal_size_of(fd_);
+    const bool new_size = size != size_;
+    size_ = size;
+    if (!host_terminal_fits(size)) {
+        if (showing_ == showing::note && !new_size)
+            return;
+        const std::string out = std::string("\x1b[?25l") + CLEAR + "\x1b[H" +
+                                host_terminal_size_note(program_invocation_short_name, size);
+        write_all(fd_, out.data(), out.size());
+        showing_ = showing::note;
+        return;
+    }
+    if (showing_ == showing::screen && !new_size && std::memcmp(&shown_, &screen_, sizeof screen_) == 0)
+        return;
+    std::string out = "\x1b[?25l";
+    if (showing_ != showing::screen || new_size)
+        out += CLEAR;
     int attribute = -1;
     for (int row = 0; row < HOST_TEXT_ROWS; ++row) {
         out += "\x1b[" + std::to_string(row + 1) + ";1H";
         for (int column = 0; column < HOST_TEXT_COLUMNS; ++column) {
-            const std::uint8_t* cell = &screen.cells[(row * HOST_TEXT_COLUMNS + column) * 2];
+            const std::uint8_t* cell = &screen_.cells[(row * HOST_TEXT_COLUMNS + column) * 2];
             if (cell[1] != attribute) {
                 attribute = cell[1];
                 int fg = attribute & 7, bg = (attribute >> 4) & 7;
@@ -270,13 +309,13 @@ void host_terminal::draw(const host_text_screen& screen)
         }
     }
     out += "\x1b[0m";
-    if (screen.cursor_visible && screen.cursor_row < HOST_TEXT_ROWS &&
-        screen.cursor_column < HOST_TEXT_COLUMNS)
-        out += "\x1b[" + std::to_string(screen.cursor_row + 1) + ";" +
-               std::to_string(screen.cursor_column + 1) + "H\x1b[?25h";
+    if (screen_.cursor_visible && screen_.cursor_row < HOST_TEXT_ROWS &&
+        screen_.cursor_column < HOST_TEXT_COLUMNS)
+        out += "\x1b[" + std::to_string(screen_.cursor_row + 1) + ";" +
+               std::to_string(screen_.cursor_column + 1) + "H\x1b[?25h";
     write_all(fd_, out.data(), out.size());
-    shown_ = screen;
-    drawn_ = true;
+    shown_ = screen_;
+    showing_ = showing::screen;
 }
 
 void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
@@ -284,6 +323,7 @@ void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
     constexpr unsigned char CTRL_C = 0x03;
     if (fd_ < 0 || !taken_)
         return;
+    std::deque<std::uint8_t> typed;
     unsigned char buffer[64];
     ssize_t n = ::read(fd_, buffer, sizeof buffer);
     for (ssize_t i = 0; i < n; ++i) {
@@ -309,7 +349,7 @@ void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
                 }
             }
             if (name) {
-                add_key(codes, static_cast<unsigned>(host_key_by_name(name)));
+                add_key(typed, static_cast<unsigned>(host_key_by_name(name)));
                 i += used;
                 continue;
             }
@@ -318,6 +358,13 @@ void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
             interrupted_ = true;
             continue;
         }
-        add_ascii(codes, c);
+        add_ascii(typed, c);
     }
+    if (showing_ == showing::note) {
+        constexpr std::uint8_t ESC_MAKE = 0x01;
+        if (std::find(typed.begin(), typed.end(), ESC_MAKE) != typed.end())
+            interrupted_ = true;
+        return;
+    }
+    codes.insert(codes.end(), typed.begin(), typed.end());
 }

@@ -1,6 +1,7 @@
-// The 80x25 text screen drawn in the terminal with ANSI sequences, and
-// the terminal's keys turned into set-1 scan codes (used by the SDL back
-// end while the card is in text mode).
+// The 80x25 text screen drawn in the terminal with ANSI sequences (or a
+// note while the terminal is smaller), and the terminal's keys turned into
+// set-1 scan codes (used by the SDL back end while the card is in text
+// mode).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/terminal_size.h"
 
 // The UTF-8 form of a code page 437 byte outside printable ASCII: the
 // glyphs of 00h-1Fh (arrows, card suits; 00h is blank), 7Fh and 80h-FFh.
@@ -25,7 +27,10 @@ bool host_terminal_available();
 // on standard error (when that is a terminal too) held until the
 // terminal is given back, after its own screen is back. A hang-up
 // (SIGHUP) asks the program to quit; a fatal signal gives the terminal
-// back before the program ends.
+// back before the program ends. While the terminal is smaller than the
+// screen, a one-line note says what it needs instead (see
+// host_terminal_size_note), kept up to date as the terminal is resized;
+// the screen shows once it fits.
 class host_terminal {
 public:
     // The program's terminal, or the one at `device` (tests).
@@ -35,7 +40,13 @@ public:
     host_terminal& operator=(const host_terminal&) = delete;
 
     void draw(const host_text_screen& screen);
-    // Reads waiting terminal input and queues make and break codes.
+    // After the terminal was resized (SIGWINCH): the whole screen drawn
+    // again, or the note, for the new size. Called often; does nothing
+    // until a resize.
+    void follow_resize();
+    // Reads waiting terminal input and queues make and break codes. Keys
+    // typed while the note shows are not meant for the hidden screen:
+    // they are dropped, and Esc ends the program as Ctrl-C does.
     void read_keys(std::deque<std::uint8_t>& codes);
     // Ctrl-C was typed (the raw terminal hands it over as a byte instead
     // of a signal), or the terminal hung up: the program ends as a signal
@@ -47,9 +58,15 @@ public:
     void release();
 
 private:
+    enum class showing { nothing, screen, note };
+    // The screen, or the note, for the terminal's size now.
+    void show();
+
     int fd_ = -1;
     bool taken_ = false;  // the terminal is this object's (raw, alternate screen)
-    bool drawn_ = false;  // shown_ is on the screen
     bool interrupted_ = false;
-    host_text_screen shown_;
+    showing showing_ = showing::nothing;
+    host_terminal_size size_;  // the terminal's size when last drawn on
+    host_text_screen screen_;  // the program's screen
+    host_text_screen shown_;   // the screen as drawn (showing::screen)
 };

@@ -4,13 +4,17 @@
 # pane of a tmux server of the script's own, after 40 numbered lines, and
 # ends it by END: "esc" (Esc, which moves to Done, and Esc again), "done"
 # (Esc, then Enter on Done), "ctrl-c" (typed), or a signal sent to it:
-# "TERM", "HUP" (what a closed terminal sends), "ABRT" (a fatal end).
+# "TERM", "HUP" (what a closed terminal sends), "ABRT" (a fatal end);
+# or in a pane too small for its screen, 70x20: "small-esc" (Esc while it
+# says so), "resize" (the pane grown to 100x30, shrunk to 80x24, grown to
+# 80x25, the screen or the note following each size, then as "esc").
 # Exit status 0 when the terminal then shows what it showed before, its
 # scroll-back too, followed only by the lines vconfig wrote before its
 # screen and the shell's line with its status; on its own screen, with
 # the cursor shown and the terminal's modes (stty) as they were.
 #
-# Each key waits for what vconfig shows: the main menu's selected item.
+# Each key waits for what vconfig shows: the main menu's selected item,
+# or the note that the pane is too small.
 set -u
 program=$1 folder=$2 end=$3
 . "$(dirname "$0")/poll.sh"
@@ -29,9 +33,11 @@ pane() { tmux -S "$sockets/tmux" -f /dev/null "$@"; }
 trap 'pane kill-server 2>/dev/null; rm -rf "$sockets"' EXIT
 trap 'exit 1' INT TERM HUP
 
-# The pane's whole text, scroll-back and screen, without its empty last rows.
-text() { pane capture-pane -p -S - | awk '{ lines[NR] = $0 } NF { last = NR } END { for (i = 1; i <= last; i++) print lines[i] }'; }
+# The pane's whole text, scroll-back and screen, without its empty last
+# rows; a line the pane wrapped is one line.
+text() { pane capture-pane -p -J -S - | sed 's/ *$//' | awk '{ lines[NR] = $0 } NF { last = NR } END { for (i = 1; i <= last; i++) print lines[i] }'; }
 shows() { pane capture-pane -p -e | grep -q "$1"; }
+shows_text() { pane capture-pane -p | grep -qF "$1"; }
 last_line_is() { [ "$(text | tail -n 1)" = "$1" ]; }
 
 # vconfig runs with VURDA_HEADLESS=0 and no display: its screen is the
@@ -49,7 +55,11 @@ rm -f pid stty.before stty.after before.txt after.txt
 : >keys.txt
 note="host: the text screen is drawn in the terminal, so VURDA_KEYS is not used (VURDA_HEADLESS=1 uses it)"
 
-pane new-session -d -x 100 -y 30 "env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' sh" || fail "tmux did not start"
+case $end in
+  small-esc | resize) width=70 height=20 ;;
+  *) width=100 height=30 ;;
+esac
+pane new-session -d -x $width -y $height "env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' sh" || fail "tmux did not start"
 poll 30 last_line_is '$' || fail "no shell prompt"
 pane send-keys 'i=1; while [ $i -le 40 ]; do echo "line $i"; i=$((i + 1)); done' Enter
 poll 30 last_line_is '$' || fail "the numbered lines were not printed"
@@ -62,8 +72,34 @@ pane send-keys Enter
 # The main menu with its first item selected (blue on white), then the
 # end; Esc moves the selection to Done.
 selected() { shows "$(printf '\033\\[34m\033\\[47m') $1"; }
-poll 60 selected "Video Configuration" || fail "vconfig's main menu did not show"
+too_small() { shows_text "vconfig needs a terminal of at least 80 x 25; this one is $1 x $2"; }
+# The pane resized to COLUMNS x ROWS, then what vconfig shows in it.
+resize_to() {
+  pane resize-window -x "$1" -y "$2" || fail "the pane was not resized to $1 x $2"
+  if [ "$1" -ge 80 ] && [ "$2" -ge 25 ]; then
+    poll 60 selected "Video Configuration" || fail "vconfig's main menu did not show at $1 x $2"
+    ! shows_text "needs a terminal" || fail "the note stayed under the main menu at $1 x $2"
+  else
+    poll 60 too_small "$1" "$2" || fail "vconfig did not say that $1 x $2 is too small"
+  fi
+}
 case $end in
+  small-esc | resize)
+    poll 60 too_small 70 20 || fail "vconfig did not say that the pane is too small"
+    ! selected "Video Configuration" || fail "the main menu was drawn in a pane too small for it"
+    ;;
+  *) poll 60 selected "Video Configuration" || fail "vconfig's main menu did not show" ;;
+esac
+case $end in
+  resize)
+    resize_to 100 30
+    resize_to 80 24
+    resize_to 80 25
+    pane send-keys Escape
+    poll 30 selected Done || fail "Esc did not move to Done"
+    pane send-keys Escape
+    ;;
+  small-esc) pane send-keys Escape ;;
   esc | done)
     pane send-keys Escape
     poll 30 selected Done || fail "Esc did not move to Done"
@@ -86,6 +122,12 @@ ended 134" ;;
   *) ending="ended 0" ;;
 esac
 { cat before.txt; echo "$note"; echo "$ending"; echo '$'; } >expected.txt
+# A pane grown while its own screen was put aside pads that screen with
+# empty rows (tmux does): they are not vconfig's.
+if [ "$end" = resize ]; then
+  grep -v '^$' expected.txt >expected.rows && mv expected.rows expected.txt
+  grep -v '^$' after.txt >after.rows && mv after.rows after.txt
+fi
 cmp -s expected.txt after.txt ||
   fail "the terminal does not show what it showed before:
 $(diff expected.txt after.txt)"

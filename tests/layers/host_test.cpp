@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -629,6 +632,84 @@ TEST(terminal_text, the_terminals_modes_come_back_as_they_were)
     }
     ::close(slave);
     ::close(master);
+}
+
+// A terminal smaller than the text screen gets a note that says what it
+// needs and what it has; keys typed meanwhile are not the hidden screen's,
+// but Esc ends the program. Grown large enough, it shows the whole screen
+// with the note cleared away; shrunk again, the note with its new size.
+// A child draws on a pseudo-terminal and marks each step in its output.
+TEST(terminal_text, a_terminal_too_small_says_what_it_needs_until_it_is_resized)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave_name = ::ptsname(master);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int slave = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+        auto resize = [&](unsigned short columns, unsigned short rows) {
+            winsize size{};
+            size.ws_col = columns, size.ws_row = rows;
+            ::ioctl(slave, TIOCSWINSZ, &size);
+            std::raise(SIGWINCH);  // not the child's own terminal: none comes
+        };
+        auto mark = [&](std::string_view step) {
+            [[maybe_unused]] auto n = ::write(slave, step.data(), step.size());
+        };
+        resize(70, 20);
+        host_terminal terminal(slave_name.c_str());
+        // Keys typed at the terminal, once they have arrived, as read.
+        auto type = [&](std::string_view keys) {
+            [[maybe_unused]] auto n = ::write(master, keys.data(), keys.size());
+            pollfd arrived{slave, POLLIN, 0};
+            ::poll(&arrived, 1, 10'000);
+            std::deque<std::uint8_t> codes;
+            terminal.read_keys(codes);
+            return codes;
+        };
+        host_text_screen screen;
+        screen.cells[0] = '@';
+        terminal.draw(screen);
+        int faults = 0;
+        if (!type("\r").empty() || terminal.interrupted())
+            faults |= 1;  // Enter reached the hidden screen
+        mark("<grown>");
+        resize(100, 30);
+        terminal.follow_resize();
+        if (type("\r").empty())
+            faults |= 2;  // the screen shown does not get its keys
+        mark("<shrunk>");
+        resize(80, 24);
+        terminal.follow_resize();
+        if (!type("\x1b").empty() || !terminal.interrupted())
+            faults |= 4;  // Esc did not end it
+        terminal.release();
+        ::_exit(faults);
+    }
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ::close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::size_t grown = bytes.find("<grown>"), shrunk = bytes.find("<shrunk>");
+    ASSERT_NE(grown, std::string::npos) << bytes;
+    ASSERT_NE(shrunk, std::string::npos) << bytes;
+    const std::string too_small = bytes.substr(0, grown), large = bytes.substr(grown, shrunk - grown),
+                      small_again = bytes.substr(shrunk);
+    EXPECT_NE(too_small.find(" needs a terminal of at least 80 x 25; this one is 70 x 20"), std::string::npos)
+        << too_small;
+    EXPECT_EQ(too_small.find('@'), std::string::npos) << too_small;
+    EXPECT_NE(large.find("\x1b[2J"), std::string::npos) << large;
+    EXPECT_NE(large.find('@'), std::string::npos) << large;
+    EXPECT_EQ(large.find("needs a terminal"), std::string::npos) << large;
+    EXPECT_NE(small_again.find("this one is 80 x 24"), std::string::npos) << small_again;
 }
 
 // A text screen as the window shows it: each cell's glyph in its
