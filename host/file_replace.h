@@ -1,7 +1,8 @@
-// Settings files replaced whole: the new contents go to a new file beside
+// Saved files replaced whole: the new contents go to a new file beside
 // the old one, which is renamed over it once complete, so that a failed
 // save leaves the old file as it was. A name that is a symbolic link
-// stays one: the file it leads to is the one replaced.
+// stays one: the file it leads to is the one replaced. A file its user
+// may not write is not replaced.
 #pragma once
 
 #include <string>
@@ -14,6 +15,11 @@
 std::string host_linked_file(const std::string& path);
 
 // Writes `contents` to the file `new_name` in the folder of `target` and
-// renames it over `target`, with the permissions `target` had. False when the file could not be replaced;
-// the new file is gone then.
+// renames it over `target`, with the owner and permissions `target` had.
+// False when the file could not be replaced, also when `target` exists
+// and the user may not write it (root may); the new file is gone then.
 bool host_replace_file(const std::string& target, const std::string& new_name, std::string_view contents);
+
+// Replaces the file `path` stands for (host_linked_file) through a new
+// file named as that file with `suffix` added.
+bool host_save_file(const std::string& path, std::string_view suffix, std::string_view contents);

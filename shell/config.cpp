@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -218,8 +217,6 @@ void write_config_file()
     // A new file renamed over the old one: a failed write never leaves a
     // half-written configuration. A vurda.cfg that is a symbolic link
     // stays one: the file it leads to is replaced.
-    const std::string target = host_linked_file(CONFIG_FILE_NAME);
-    const std::string new_name = std::filesystem::path(target).filename().string() + UNFINISHED_SAVE_SUFFIX;
-    if (!host_replace_file(target, new_name, text))
+    if (!host_save_file(CONFIG_FILE_NAME, UNFINISHED_SAVE_SUFFIX, text))
         config_not_saved();
 }

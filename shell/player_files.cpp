@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "base/byte_order.h"
 #include "core/exit.h"
 #include "core/resource.h"
+#include "host/file_replace.h"
 #include "platform/common/common_state.h"
 #include "shell/level.h"
 #include "shell/startup.h"
@@ -21,25 +23,6 @@ profile_state profile;
 namespace {
 
 int world_offset(int world, int field) { return PLR_WORLD_BLOCK + PLR_WORLD_STRIDE * world + field; }
-
-// Writes the bytes to a new file next to name, then renames it over name
-// (found without regard to case), so that an interrupted save leaves the
-// old file whole.
-bool write_whole_file(const std::string& written_name, const void* data, size_t size)
-{
-    const std::string name = dos_local_path(written_name.c_str());
-    const std::string fresh = name + UNFINISHED_SAVE_SUFFIX;
-    FILE* f = std::fopen(fresh.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool written = std::fwrite(data, 1, size, f) == size;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(fresh.c_str(), name.c_str()) != 0) {
-        std::remove(fresh.c_str());
-        return false;
-    }
-    return true;
-}
 
 // A player file of the wrong size is moved aside to "NAME____.bad", where
 // the player's progress can still be mended, before a fresh one replaces it.
@@ -194,7 +177,9 @@ void player_list_save()
             text += '*';
         text += '\n';
     }
-    if (!write_whole_file(PLAYER_LIST_NAME, text.data(), text.size()))
+    // The list and the files replace the files their names stand for,
+    // found without regard to case, whole (host/file_replace.h).
+    if (!host_save_file(PLAYER_LIST_NAME, UNFINISHED_SAVE_SUFFIX, text))
         std::printf("player list not saved: %s\n", PLAYER_LIST_NAME);
 }
 
@@ -309,6 +294,7 @@ void player_file_save()
         profile.record.key_bindings[size_t(k)] = platform_common.key_bindings[k];
     const std::string name = player_file_name(profile.current);
     const std::array<uint8_t, PLAYER_FILE_SIZE> bytes = player_record_bytes(profile.record);
-    if (!write_whole_file(name, bytes.data(), bytes.size()))
+    const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!host_save_file(name, UNFINISHED_SAVE_SUFFIX, contents))
         std::printf("player file not saved: %s\n", name.c_str());
 }

@@ -8,26 +8,40 @@
 #include <string>
 #include <system_error>
 
-#include "core/resource.h"
 #include "host/file_replace.h"
 #include "shell/config.h"
 #include "shell/player_files.h"
 
+namespace {
+
+bool ends_with_case_blind(const std::string& name, const std::string& ending)
+{
+    return name.size() > ending.size() &&
+           ::strcasecmp(name.c_str() + name.size() - ending.size(), ending.c_str()) == 0;
+}
+
+// A save's new file lies beside the file its name stands for.
+void remove_new_file_of(const std::string& name)
+{
+    if (const std::string file = host_linked_file(name); !file.empty())
+        std::remove((file + UNFINISHED_SAVE_SUFFIX).c_str());
+}
+
+}  // namespace
+
 void unfinished_saves_remove()
 {
-    // The configuration's new file lies beside the file vurda.cfg stands for.
-    if (const std::string config = host_linked_file(CONFIG_FILE_NAME); !config.empty())
-        std::remove((config + UNFINISHED_SAVE_SUFFIX).c_str());
-    std::remove((dos_local_path(PLAYER_LIST_NAME) + UNFINISHED_SAVE_SUFFIX).c_str());
-    // The player files live in the current directory, named after players.
+    remove_new_file_of(CONFIG_FILE_NAME);
+    remove_new_file_of(PLAYER_LIST_NAME);
+    // The player files live in the current directory, named after players;
+    // the new file of one that links elsewhere is found through its link.
     const std::string player_leftover = std::string(PLAYER_FILE_EXTENSION) + UNFINISHED_SAVE_SUFFIX;
     std::error_code error;
     for (std::filesystem::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        const bool leftover = name.size() > player_leftover.size() &&
-                              ::strcasecmp(name.c_str() + name.size() - player_leftover.size(),
-                                           player_leftover.c_str()) == 0;
-        if (leftover && it->is_regular_file(error))
+        if (ends_with_case_blind(name, player_leftover) && it->is_regular_file(error))
             std::remove(name.c_str());
+        else if (ends_with_case_blind(name, PLAYER_FILE_EXTENSION) && it->is_symlink(error))
+            remove_new_file_of(name);
     }
 }

@@ -7,5 +7,6 @@
 inline constexpr const char* UNFINISHED_SAVE_SUFFIX = ".new";
 
 // Removes what killed saves left: the configuration's, the player list's
-// and every player file's new file.
+// and every player file's new file, beside the file each name stands for
+// (the one its links lead to).
 void unfinished_saves_remove();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "emulator/cpu/cpu.h"
@@ -150,13 +151,11 @@ void load_file()
     std::fclose(f);
 }
 
+// The RAM image of the next start, whole or not at all.
 void save_ram_image()
 {
-    std::FILE* f = host_fopen(RAM_IMAGE_FILE, "wb");
-    hdev_protect(f);  // the RAM image of the next start
-    const bool written = f && std::fwrite(memory.mem, 1, RAM_IMAGE_SIZE, f) == size_t(RAM_IMAGE_SIZE);
-    const bool closed = f && std::fclose(f) == 0;
-    if (!written || !closed)
+    const std::string_view image(reinterpret_cast<const char*>(memory.mem), RAM_IMAGE_SIZE);
+    if (!hdev_save_image(RAM_IMAGE_FILE, image))
         mon_printf("ERROR:Cannot write %s!\n", RAM_IMAGE_FILE);
 }
 

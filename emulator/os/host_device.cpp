@@ -17,6 +17,8 @@
 #include "emulator/cpu/cpu.h"
 #include "emulator/memory_map.h"
 #include "emulator/os_trap.h"
+#include "host/data_files.h"
+#include "host/file_replace.h"
 
 namespace emu {
 
@@ -291,6 +293,18 @@ void hdev_protect(std::FILE* image)
     for (host_file_slot& slot : hdev_files)
         if (slot.file && slot.writing == loaded)
             slot_close(slot);
+}
+
+bool hdev_save_image(const std::string& name, std::string_view contents)
+{
+    if (!host_save_file(host_write_path(name, false), ".new", contents))
+        return false;
+    // The new file is another than the one loaded at the start.
+    std::FILE* saved = host_fopen(name, "rb");
+    hdev_protect(saved);
+    if (saved)
+        std::fclose(saved);
+    return true;
 }
 
 std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing)

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace emu {
 
@@ -42,6 +43,12 @@ void hdev_reset();
 // it. A slot that was writing to it is closed (its bytes are in the file
 // when it is read); later puts find no file.
 void hdev_protect(std::FILE* image);
+
+// Saves a file of the emulator's own that the next start loads (m.bin,
+// joy.cfg) whole, where host_fopen would write it (host/file_replace.h:
+// the old file stays as it was when the save fails), and protects the new
+// file as hdev_protect does. False when the file was not replaced.
+bool hdev_save_image(const std::string& name, std::string_view contents);
 
 // The PC path of a guest file name of a unit: the name itself when the
 // folder has it, else an entry that differs only in case, else the name

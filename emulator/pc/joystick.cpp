@@ -3,6 +3,7 @@
 // $D100 and keeps in joy.cfg, and PORTA and TRIG0 from the stick.
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "emulator/chips/chip_regs.h"
 #include "emulator/memory_map.h"
@@ -39,17 +40,14 @@ void joystick_config_read()
 
 namespace {
 
+// Read at the next start; a save that fails keeps the old calibration.
 void calibration_write()
 {
-    std::FILE* f = host_fopen(JOYSTICK_CONFIG_FILE, "w");
-    if (!f)
-        return;
-    hdev_protect(f);  // read at the next start
     const joystick_state& j = joystick;
-    std::fprintf(f, "%d %d %d %d\n", j.left, j.right, j.up, j.down);
-    std::fprintf(f, "%d %d\n", j.centre_x, j.centre_y);
-    std::fprintf(f, "%d %d %d %d\n", j.xmin, j.xmax, j.ymin, j.ymax);
-    std::fclose(f);
+    char text[160];
+    const int length = std::snprintf(text, sizeof text, "%d %d %d %d\n%d %d\n%d %d %d %d\n", j.left, j.right,
+                                     j.up, j.down, j.centre_x, j.centre_y, j.xmin, j.xmax, j.ymin, j.ymax);
+    hdev_save_image(JOYSTICK_CONFIG_FILE, std::string_view(text, size_t(length)));
 }
 
 void calibration_step()

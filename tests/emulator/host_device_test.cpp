@@ -467,6 +467,48 @@ TEST_F(HostDevice, NeverWritesAFileWithAnotherName)
     host_set_data_beneath("");
 }
 
+// An image the emulator saves anew (the monitor's S writes m.bin, a
+// calibration joy.cfg) is a new file: it stays out of the guest's reach
+// as the one loaded at the start was, also where a link leads into the
+// device's folder, and the link stays.
+TEST_F(HostDevice, ImagesSavedAnewStayProtected)
+{
+    temp_directory scratch;
+    namespace fs = std::filesystem;
+    fs::create_directories(HDEV_FOLDER);
+    fs::copy_file(EMU_DATA_DIR "/os.obj", "os.obj");
+    fs::copy_file(EMU_DATA_DIR "/m.bin", "host/ram.bin");
+    fs::create_symlink("host/ram.bin", "m.bin");
+    write_file("host/calibration.txt", "1 2 3 4\n");
+    fs::create_symlink("host/calibration.txt", "joy.cfg");
+    emu_test::pc_headless();
+    emu_test::machine_fresh();
+    load_rom_ram_images();
+    joystick_config_read();
+
+    memory.mem[0x0000] = 0x5A;
+    EXPECT_EQ(emu_test::monitor_dialogue("S\nx").find("ERROR"), std::string::npos);
+    joystick.present = 1;
+    io_write(0xD100, 1);
+    joy_update();
+    io_write(0xD100, 0);
+    joy_update();
+
+    const struct {
+        const char *guest, *entry, *link;
+    } images[] = {{"H:RAM.BIN", "ram.bin", "m.bin"}, {"H:CALIBRATION.TXT", "calibration.txt", "joy.cfg"}};
+    for (const auto& image : images) {
+        EXPECT_TRUE(fs::is_symlink(image.link)) << image.link;
+        const std::string saved = read_file(std::string("host/") + image.entry);
+        EXPECT_EQ(open(1, image.guest, 8), 170) << image.guest;
+        call(PUT, 'X');
+        call(CLOSE);
+        EXPECT_EQ(read_file(std::string("host/") + image.entry), saved) << image.guest;
+    }
+    EXPECT_EQ(read_file_bytes("host/ram.bin")[0], 0x5A);
+    EXPECT_NE(read_file("host/calibration.txt"), "1 2 3 4\n");
+}
+
 // Names are found without regard to case: a file the player made as
 // README.TXT is read and written through H:README.TXT (the name itself
 // first when both cases are there), and a new file takes the lower-case

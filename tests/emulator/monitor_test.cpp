@@ -11,11 +11,13 @@
 #include "emulator/cpu/cpu.h"
 #include "emulator/disk_drives.h"
 #include "emulator/emu_main.h"
+#include "emulator/images.h"
 #include "emulator/memory_map.h"
 #include "emulator/monitor.h"
 #include "emulator/pc/pc_side.h"
 #include "platform/pc/dpmi.h"
 #include "tests/emulator/emu_test_support.h"
+#include "tests/support/child_run.h"
 
 using namespace emu;
 
@@ -158,6 +160,37 @@ TEST(Monitor, SavesTheRamImageAndSaysWhenItCannot)
     std::filesystem::create_directory("m.bin");
     EXPECT_NE(dialogue("S\nx").find("ERROR:Cannot write m.bin!"), std::string::npos);
     std::filesystem::remove("m.bin");
+}
+
+// An S that fails, cut short by a full disk (here a limit on the size of
+// files) or refused for an m.bin its user made read-only (run as a user
+// other than root, who may write any file), says so and leaves the old
+// image whole for the next start.
+TEST(Monitor, ARamImageSaveThatFailsKeepsTheOldImage)
+{
+    const struct {
+        const char* name;
+        child_conditions conditions;
+    } cases[] = {
+        {"cut short", {.file_size_limit = 20480}},
+        {"read-only", {.other_user = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_directory folder;
+        machine_for_the_monitor();
+        const std::vector<uint8_t> old(RAM_IMAGE_SIZE, 0x11);
+        write_file("m.bin", old);
+        if (c.conditions.other_user)
+            std::filesystem::permissions("m.bin", std::filesystem::perms::owner_read);
+        memory.mem[0x0000] = 0x5A;
+        const child_result run = run_in_child(c.conditions, [] {
+            return dialogue("S\nx").find("ERROR:Cannot write m.bin!") != std::string::npos ? 0 : 1;
+        });
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(read_file_bytes("m.bin") == old);
+        EXPECT_FALSE(std::filesystem::exists("m.bin.new"));
+    }
 }
 
 TEST(Monitor, AttachesDiskImages)

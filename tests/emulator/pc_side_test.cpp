@@ -15,6 +15,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "tests/emulator/emu_test_support.h"
+#include "tests/support/child_run.h"
 
 using namespace emu;
 
@@ -202,6 +203,33 @@ TEST(Joystick, CalibrationWritesJoyCfgAndDrivesPorta)
     key_ring_put(0xC8);
     joy_update();
     EXPECT_EQ(memory.mem[0xD300], 0xF7);  // right
+}
+
+// A calibration whose save is cut short (a full disk, here a limit on the
+// size of files) leaves the old joy.cfg whole for the next start.
+TEST(Joystick, ACalibrationSaveCutShortKeepsTheOldFile)
+{
+    temp_directory folder;
+    emu_test::pc_headless();
+    emu_test::machine_fresh();
+    const std::string old = "10 20 30 40\n25 35\n0 50 0 70\n";
+    write_file("joy.cfg", old);
+    joystick.present = 1;
+    const child_result run = run_in_child({.file_size_limit = 8}, [] {
+        stick(0, 0, 0);
+        io_write(0xD100, 1);
+        joy_update();
+        stick(-32768, -32768, 0);
+        joy_update();
+        stick(32767, 32767, 0);
+        joy_update();
+        io_write(0xD100, 0);
+        joy_update();
+        return 0;
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read_file("joy.cfg"), old);
+    EXPECT_FALSE(file_exists("joy.cfg.new"));
 }
 
 TEST(Display, OpensMode13hWithThePaletteAndPresentsOnlyChanges)

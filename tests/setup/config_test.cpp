@@ -7,6 +7,7 @@
 #include "setup/setup.h"
 #include "setup/texts.h"
 #include "setup_fixture.h"
+#include "tests/support/child_run.h"
 
 namespace {
 
@@ -219,4 +220,22 @@ TEST_F(SetupConfig, ANameThatIsNoFileCannotBeSaved)
         EXPECT_TRUE(c.still());
         EXPECT_FALSE(fs::exists("vurda.$$$"));
     }
+}
+
+// A vurda.cfg its user made read-only is left as it was, as a save that
+// fails is: the setup then shows its save-failure box. Run as a user other
+// than root (root may write any file).
+TEST_F(SetupConfig, AReadOnlyFileIsLeftAsItWas)
+{
+    namespace fs = std::filesystem;
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    write_file("vurda.cfg", "R640x480x256 0\nL0\n");
+    fs::permissions("vurda.cfg", read_only);
+    ASSERT_TRUE(setup_read_config());
+    setup_config.chosen_video_mode = {320, 200, 256, 0};
+    const child_result run = run_in_child({.other_user = true}, [] { return setup_write_config() ? 1 : 0; });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read_file("vurda.cfg"), "R640x480x256 0\nL0\n");
+    EXPECT_EQ(fs::status("vurda.cfg").permissions(), read_only);
+    EXPECT_FALSE(fs::exists("vurda.$$$"));
 }

@@ -20,6 +20,7 @@
 #include "shell/shell_reset.h"
 #include "shell/startup.h"
 #include "shell/unfinished_saves.h"
+#include "tests/support/child_run.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_files.h"
 
@@ -349,6 +350,37 @@ TEST_F(Config, ALoopOfLinksIsNotSaved)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "configuration not saved: vurda.cfg\n");
     EXPECT_TRUE(fs::is_symlink(CONFIG_FILE_NAME));
     EXPECT_EQ(fs::read_symlink(CONFIG_FILE_NAME).string(), CONFIG_FILE_NAME);
+}
+
+// A vurda.cfg its user made read-only, or the file it links to, is left
+// as it was, as a save that fails is (run as a user other than root: root
+// may write any file).
+TEST_F(Config, AFileItsUserMayNotWriteIsNotSaved)
+{
+    namespace fs = std::filesystem;
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (const char* link_to : {static_cast<const char*>(nullptr), "keep/game.cfg"}) {
+        SCOPED_TRACE(link_to ? link_to : "vurda.cfg");
+        temp_directory folder;
+        fs::create_directory("keep");
+        const std::string file = link_to ? link_to : CONFIG_FILE_NAME;
+        if (link_to)
+            fs::create_symlink(link_to, CONFIG_FILE_NAME);
+        write_file(file, "R320x200x256 0\nM2\n");
+        fs::permissions(file, read_only);
+        exit_trap trap;
+        read_config_file();
+        game_config.music_volume = 7;
+        const child_result run = run_in_child({.other_user = true}, [] {
+            write_config_file();
+            return 0;
+        });
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, "configuration not saved: vurda.cfg\n");
+        EXPECT_EQ(read_file(file), "R320x200x256 0\nM2\n");
+        EXPECT_EQ(fs::status(file).permissions(), read_only);
+        EXPECT_FALSE(fs::exists(file + ".new"));
+    }
 }
 
 // What a killed save left is gone at the next start: beside vurda.cfg,

@@ -19,6 +19,7 @@
 #include "shell/startup.h"
 #include "shell/unfinished_saves.h"
 #include "shell/world_list.h"
+#include "tests/support/child_run.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_files.h"
 
@@ -374,6 +375,91 @@ TEST_F(ProfileFiles, StartRemovesWhatKilledSavesLeft)
         EXPECT_FALSE(fs::exists(name)) << name;
     EXPECT_EQ(read_file("notes.new"), "mine");
     EXPECT_EQ(read_file("ANNA____.plr"), "kept");
+}
+
+// ... also beside the file a linked player list or player file leads to,
+// and only there.
+TEST_F(ProfileFiles, StartRemovesWhatKilledSavesLeftBesideLinkedFiles)
+{
+    fs::create_directory("keep");
+    fs::create_symlink("keep/list.txt", PLAYER_LIST_NAME);
+    fs::create_symlink("keep/anna.dat", "ANNA____.plr");
+    for (const char* name : {"keep/list.txt.new", "keep/anna.dat.new", "keep/bob.dat.new"})
+        write_file(name, "half");
+    unfinished_saves_remove();
+    EXPECT_FALSE(fs::exists("keep/list.txt.new"));
+    EXPECT_FALSE(fs::exists("keep/anna.dat.new"));
+    EXPECT_EQ(read_file("keep/bob.dat.new"), "half");
+    EXPECT_TRUE(fs::is_symlink(PLAYER_LIST_NAME));
+}
+
+// The list and a player's file are replaced as their user left them: a
+// private file stays private, a link stays a link and the file it leads
+// to is written.
+TEST_F(ProfileFiles, SavesKeepPermissionsAndLinks)
+{
+    const fs::perms private_file = fs::perms::owner_read | fs::perms::owner_write;
+    const struct {
+        const char* name;
+        const char* link_to;  // null: the file itself
+    } cases[] = {
+        {"private files", nullptr},
+        {"linked files", "keep/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& made : std::vector<fs::path>(fs::directory_iterator("."), {}))
+            fs::remove_all(made);
+        fs::create_directory("keep");
+        std::vector<std::string> files;
+        for (const char* name : {PLAYER_LIST_NAME, "ANNA____.plr"}) {
+            std::string file = name;
+            if (c.link_to) {
+                file = std::string(c.link_to) + name;
+                fs::create_symlink(file, name);
+            }
+            write_file(file, "old");
+            fs::permissions(file, private_file);
+            files.push_back(file);
+        }
+        profile.players = {"ANNA"};
+        profile.current = "ANNA";
+        player_list_save();
+        player_file_save();
+        EXPECT_EQ(read_file(files[0]), "ANNA*\n");
+        EXPECT_EQ(read_file(files[1]).size(), size_t(PLAYER_FILE_SIZE));
+        for (const std::string& file : files)
+            EXPECT_EQ(fs::status(file).permissions(), private_file) << file;
+        for (const char* name : {PLAYER_LIST_NAME, "ANNA____.plr"})
+            EXPECT_EQ(fs::is_symlink(name), c.link_to != nullptr) << name;
+        EXPECT_FALSE(fs::exists("player.lst.new") || fs::exists("keep/player.lst.new"));
+    }
+}
+
+// A user's list or player file they made read-only is not saved, as a
+// save that fails is not: the log says so and the file stays as it was.
+// (Run as a user other than root: root may write any file.)
+TEST_F(ProfileFiles, AFileItsUserMayNotWriteIsNotSaved)
+{
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (const char* name : {PLAYER_LIST_NAME, "ANNA____.plr"}) {
+        write_file(name, "old");
+        fs::permissions(name, read_only);
+    }
+    profile.players = {"ANNA"};
+    profile.current = "ANNA";
+    const child_result run = run_in_child({.other_user = true}, [] {
+        player_list_save();
+        player_file_save();
+        return 0;
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "player list not saved: player.lst\nplayer file not saved: ANNA____.plr\n");
+    for (const char* name : {PLAYER_LIST_NAME, "ANNA____.plr"}) {
+        EXPECT_EQ(read_file(name), "old") << name;
+        EXPECT_EQ(fs::status(name).permissions(), read_only) << name;
+        EXPECT_FALSE(fs::exists(std::string(name) + ".new")) << name;
+    }
 }
 
 TEST_F(ProfileFiles, WorldSelectShowsReachedWorldsAndTotals)
