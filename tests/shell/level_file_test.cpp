@@ -138,10 +138,15 @@ const level_fatal_case level_fatals[] = {
      "CUT.lev line 2: a ROOM line needs a name, x y z and six links or none"},
     {"WORD.lev", "ROOM ROOMA 0 zero 0 NULL NULL NULL NULL NULL NULL\r\n",
      "WORD.lev line 1: a ROOM line needs a name, x y z and six links or none"},
-    // An object outside every room: its placement, then the file and line.
+    // An object outside every room: its placement without its line end,
+    // then the file and line.
     {"FAR.lev", "# far away\r\nOBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n",
      "ERROR: object placed outside of rooms:\n"
-     " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n\nfile FAR.lev 2"},
+     " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\nfile FAR.lev 2"},
+    // Bytes a terminal would act on are quoted escaped.
+    {"FARX.lev", "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID \x1b[2J}\r\n",
+     "ERROR: object placed outside of rooms:\n"
+     " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID \\x1b[2J}\nfile FARX.lev 1"},
 };
 
 TEST_F(LevelFile, FatalLines)
