@@ -9,6 +9,7 @@
 
 #include "core/memory.h"
 #include "core/resource.h"
+#include "core/wpr_write.h"
 #include "graphics/models/model.h"
 #include "graphics/models/model_arena.h"
 #include "graphics/models/vrx_reader.h"
@@ -25,6 +26,7 @@
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_resources.h"
 #include "world/level_state.h"
+#include "world/rooms/level_rooms.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
@@ -161,6 +163,46 @@ TEST_F(LevelFile, FatalLines)
         const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, c.file, 0); });
         EXPECT_EQ(e.message, c.message);
     }
+}
+
+// A level file packed with LF line ends reads, as every resource does, as
+// lines ended by CR: its first LF-ended line is named, not taken with the
+// lines after it for one long line.
+TEST_F(LevelFile, LinesEndingInLfAloneNameTheFileAndLine)
+{
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"ROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL\nROOM ROOMB 20 0 0 NULL NULL NULL NULL NULL NULL\n",
+         "LFLEVEL.lev line 1: the line ends in LF alone; a level file's lines end in CR LF"},
+        // Comment lines count, and so do the pieces of one long line.
+        {"# two rooms\r\nTIMER 60\r\n# a long comment " + std::string(400, '-') +
+             "\r\nROOM ROOMA 0 0 0\n# next\n",
+         "LFLEVEL.lev line 4: the line ends in LF alone; a level file's lines end in CR LF"},
+        {"# rooms\r\n# one\ncomment\r\nROOM ROOMA 0 0 0\r\n",
+         "LFLEVEL.lev line 2: the line ends in LF alone; a level file's lines end in CR LF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string error;
+        ASSERT_TRUE(wpr_write("LFLEVEL.WPR", {{"LFLEVEL.lev", {c.text.begin(), c.text.end()}}}, &error))
+            << error;
+        resources_from_archives("LFLEVEL.WPR");
+        char pre_movie[PLAYLIST_NAME_SIZE] = "";
+        const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, "LFLEVEL.lev", 0); });
+        EXPECT_EQ(e.message, c.message);
+    }
+    // The same lines ended by CR LF are two ROOM lines.
+    const std::string crlf = "# two rooms\r\nROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL\r\n"
+                             "ROOM ROOMB 20 0 0 NULL NULL NULL NULL NULL NULL\r\n";
+    std::string error;
+    ASSERT_TRUE(wpr_write("LFLEVEL.WPR", {{"LFLEVEL.lev", {crlf.begin(), crlf.end()}}}, &error)) << error;
+    resources_from_archives("LFLEVEL.WPR");
+    exit_trap trap;
+    const std::vector<level_room_line> lines = level_room_lines("LFLEVEL.lev");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].name, "ROOMB");
 }
 
 }  // namespace
