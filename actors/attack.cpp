@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "actors/player.h"
+#include "base/escaped_text.h"
 #include "core/collision/shape.h"
 #include "core/exit.h"
 #include "core/oat.h"
@@ -83,7 +84,8 @@ attack* attack_create(body* b, int part_count, const char* const* part_names, in
     for (int i = 0; i < part_count; ++i) {
         const int part = b && b->pose ? model_pose_find_part(b->pose, part_names[i]) : -1;
         if (part < 0)
-            graceful_exitf("ERROR: couldn't find body part %s for attack", part_names[i]);
+            graceful_exitf("ERROR: couldn't find body part %s for attack",
+                           escaped_text(part_names[i]).c_str());
         a->parts.push_back(part);
     }
     return a;

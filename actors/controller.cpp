@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
@@ -60,5 +61,5 @@ controller* controller_create(oat_scope* scope)
     for (const controller_type_entry& entry : controller_type_table)
         if (std::strcmp(entry.name, type_name) == 0)
             return entry.create(params);
-    graceful_exitf("ERROR: CONTROLLER_TYPE \"%s\" not found", type_name);
+    graceful_exitf("ERROR: CONTROLLER_TYPE \"%s\" not found", escaped_text(type_name).c_str());
 }

@@ -7,6 +7,7 @@
 
 #include "actors/attack.h"
 #include "actors/creature_anim.h"
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
@@ -109,7 +110,8 @@ void make_punch_parts(punch_parts* parts, oat_scope* scope, const char* key)
             char name[OAT_MAX_STRING + 1];
             std::memcpy(name, s, len);
             name[len] = 0;
-            graceful_exitf("make_punch_parts: Punch part too long! key: '%s' part: '%s'", key, name);
+            graceful_exitf("make_punch_parts: Punch part too long! key: '%s' part: '%s'", key,
+                           escaped_text(name).c_str());
         }
         std::memcpy(parts->names[parts->count], s, len);
         parts->names[parts->count][len] = 0;

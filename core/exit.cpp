@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/resource.h"
 #include "core/version.h"
 
@@ -122,7 +123,7 @@ void graceful_exitf(const char* format, ...)
 void graceful_exit_name(const char* message, const char* name)
 {
     char text[256];
-    std::snprintf(text, sizeof text, "%s \"%s\"", message, name);
+    std::snprintf(text, sizeof text, "%s \"%s\"", message, escaped_text(name).c_str());
     graceful_exit(text);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 
 int enum_lookup(const enum_entry* table, const char* word, const char* type_name)
@@ -10,7 +11,7 @@ int enum_lookup(const enum_entry* table, const char* word, const char* type_name
     for (const enum_entry* entry = table; entry->keyword; ++entry)
         if (std::strcmp(entry->keyword, word) == 0)
             return entry->value;
-    graceful_exitf("ERROR: \"%s\" is not a valid %s", word, type_name);
+    graceful_exitf("ERROR: \"%s\" is not a valid %s", escaped_text(word).c_str(), type_name);
 }
 
 const enum_entry Object_Message_Type[] = {{"ENABLE", 0},       {"DISABLE", 1}, {"DIE", 2},

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat_internal.h"
 
@@ -15,8 +16,8 @@ oat_list empty_list = {0, {}};
 [[noreturn]] void wrong_type(const char* path, oat_kind wanted, const oat_value* value)
 {
     char message[256];
-    std::snprintf(message, sizeof message, "ERROR: expecting field \"%.200s\" to have type %s", path,
-                  oat_kind_names[wanted]);
+    std::snprintf(message, sizeof message, "ERROR: expecting field \"%.200s\" to have type %s",
+                  escaped_text(path).c_str(), oat_kind_names[wanted]);
     oat_error(message, nullptr, value);
 }
 
@@ -66,20 +67,24 @@ void write_scope(FILE* out, const oat_scope* scope, int level)
 
 void oat_fatal(const char* message)
 {
-    graceful_exitf("%s\nfile %s line %d", message, oat_state.oat_current_file, oat_state.oat_current_line);
+    graceful_exitf("%s\nfile %s line %d", message, escaped_text(oat_state.oat_current_file).c_str(),
+                   oat_state.oat_current_line);
 }
 
 void oat_error(const char* message, const oat_scope* scope, const oat_value* value)
 {
     char text[256];
-    int n = std::snprintf(text, sizeof text, "%s\nfile %s %d", message, oat_state.oat_current_file,
-                          oat_state.oat_current_line);
+    int n = std::snprintf(text, sizeof text, "%s\nfile %s %d", message,
+                          escaped_text(oat_state.oat_current_file).c_str(), oat_state.oat_current_line);
     if (scope && n >= 0 && n < static_cast<int>(sizeof text))
-        n += std::snprintf(text + n, sizeof text - n, "\nfile %s %d", scope->file, scope->line);
+        n += std::snprintf(text + n, sizeof text - n, "\nfile %s %d", escaped_text(scope->file).c_str(),
+                           scope->line);
     if (scope && scope->base_file[0] && n >= 0 && n < static_cast<int>(sizeof text))
-        n += std::snprintf(text + n, sizeof text - n, "\nfile %s %d", scope->base_file, scope->base_line);
+        n += std::snprintf(text + n, sizeof text - n, "\nfile %s %d", escaped_text(scope->base_file).c_str(),
+                           scope->base_line);
     if (value && n >= 0 && n < static_cast<int>(sizeof text))
-        std::snprintf(text + n, sizeof text - n, "\nfile %s %d", value->file, value->line);
+        std::snprintf(text + n, sizeof text - n, "\nfile %s %d", escaped_text(value->file).c_str(),
+                      value->line);
     graceful_exit(text);
 }
 

@@ -110,13 +110,13 @@ std::pair<std::string, int> read_file_lines(oat_scope* scope, const char* name, 
     if (std::strcmp(name, "NULL") == 0)
         return {};
     if (std::strlen(name) > OAT_MAX_FILE_NAME)
-        graceful_exitf("ERROR: file name is longer than 8 chars\"%s\"", name);
+        graceful_exitf("ERROR: file name is longer than 8 chars\"%s\"", escaped_text(name).c_str());
     const std::string file_name = std::string(name) + extension;
     open_file_mark mark(file_name);
     zfile_ptr file(zopen(file_name.c_str(), "r"));
     if (!file) {
         if (required)
-            graceful_exitf("ERROR: couldn't find file \"%s\"", file_name.c_str());
+            graceful_exitf("ERROR: couldn't find file \"%s\"", escaped_text(file_name).c_str());
         return {};
     }
     position_scope position(file_name.c_str());
@@ -141,7 +141,7 @@ void oat_copy_checked(char* field, size_t field_size, const char* text, const ch
     if (length >= field_size) {
         char message[256];
         std::snprintf(message, sizeof message, "ERROR: %s longer than %zu characters \"%.120s\"", what,
-                      field_size - 1, text);
+                      field_size - 1, escaped_text(text).c_str());
         oat_fatal(message);
     }
     std::memcpy(field, text, length + 1);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/memory.h"
 #include "core/oat_internal.h"
 
@@ -29,7 +30,7 @@ oat_field* new_field(oat_scope* scope, const char* name)
 [[noreturn]] void no_scope(const std::string& name, const oat_scope* scope, const oat_value* value)
 {
     char message[256];
-    std::snprintf(message, sizeof message, "ERROR: no OAT scope \"%.200s\"", name.c_str());
+    std::snprintf(message, sizeof message, "ERROR: no OAT scope \"%.200s\"", escaped_text(name).c_str());
     oat_error(message, scope, value);
 }
 
@@ -113,7 +114,8 @@ oat_resolved oat_resolve(oat_scope* scope, const char* path, int required)
     oat_value* value = oat_find(scope, name);
     if (!value && required) {
         char message[256];
-        std::snprintf(message, sizeof message, "ERROR: no value for field \"%.200s\"", name);
+        std::snprintf(message, sizeof message, "ERROR: no value for field \"%.200s\"",
+                      escaped_text(name).c_str());
         oat_error(message, scope, nullptr);
     }
     return {value, scope, name};

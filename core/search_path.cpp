@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "core/search_path_walk.h"
@@ -20,7 +21,8 @@ namespace {
 void set_search_path(const std::string& text)
 {
     if (text.size() >= SEARCH_PATH_SIZE)
-        graceful_exitf("search path longer than %d characters: %.200s", SEARCH_PATH_SIZE - 1, text.c_str());
+        graceful_exitf("search path longer than %d characters: %.200s", SEARCH_PATH_SIZE - 1,
+                       escaped_text(text).c_str());
     std::memcpy(resource_state.search_path, text.c_str(), text.size() + 1);
 }
 
@@ -88,7 +90,7 @@ int search_path_filesize(const char* name)
 {
     FILE* f = search_path_fopen(name, "rb");
     if (!f)
-        graceful_exitf("fn:%s", name);
+        graceful_exitf("fn:%s", escaped_text(name).c_str());
     std::fseek(f, 0, SEEK_END);
     const long length = std::ftell(f);
     std::fclose(f);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/byte_order.h"
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/resource.h"
@@ -40,7 +41,8 @@ member_damaged(const wpr_archive* archive, const char* member, const char* forma
     va_start(args, format);
     std::vsnprintf(what, sizeof what, format, args);
     va_end(args);
-    graceful_exitf("the archive %s is damaged: member %s (%s)", archive->name, member ? member : "?", what);
+    graceful_exitf("the archive %s is damaged: member %s (%s)", escaped_text(archive->name).c_str(),
+                   escaped_text(member ? member : "?").c_str(), what);
 }
 
 void upper_ascii(char* text)
@@ -56,7 +58,8 @@ void wpr_lookup_form(char out[16], const char* name)
 {
     const size_t length = std::strlen(name);
     if (length > MAX_RESOURCE_NAME)
-        graceful_exitf("resource name longer than %d characters: \"%.200s\"", MAX_RESOURCE_NAME, name);
+        graceful_exitf("resource name longer than %d characters: \"%.200s\"", MAX_RESOURCE_NAME,
+                       escaped_text(name).c_str());
     std::memcpy(out, name, length + 1);
     if (length > 0)
         out[length - 1] = '_';
@@ -65,7 +68,8 @@ void wpr_lookup_form(char out[16], const char* name)
 wpr_archive* wpr_open(const char* name)
 {
     if (std::strlen(name) > MAX_RESOURCE_NAME)
-        graceful_exitf("archive name longer than %d characters: \"%.200s\"", MAX_RESOURCE_NAME, name);
+        graceful_exitf("archive name longer than %d characters: \"%.200s\"", MAX_RESOURCE_NAME,
+                       escaped_text(name).c_str());
     // Closed again when a fatal error unwinds through the read.
     std::unique_ptr<wpr_archive, archive_closer> archive(new wpr_archive{});
     std::strcpy(archive->name, name);
@@ -76,17 +80,18 @@ wpr_archive* wpr_open(const char* name)
     unsigned char header[WPR_HEADER_SIZE] = {};
     const size_t got = std::fread(header, 1, sizeof header, archive->file);
     if (std::memcmp(header, wpr_signature, std::min<size_t>(got, WPR_SIGNATURE_SIZE)) != 0)
-        graceful_exitf("%s incorrect version (%4.4s)", name,
+        graceful_exitf("%s incorrect version (%4.4s)", escaped_text(name).c_str(),
                        reinterpret_cast<const char*>(wpr_signature) + 3);
     // What there is begins as an archive does, but the file is cut short.
     if (got == 0)
-        graceful_exitf("%s: the archive is empty", name);
+        graceful_exitf("%s: the archive is empty", escaped_text(name).c_str());
     if (got != sizeof header)
-        graceful_exitf("%s: archive header ends after %zu of %d bytes", name, got, WPR_HEADER_SIZE);
+        graceful_exitf("%s: archive header ends after %zu of %d bytes", escaped_text(name).c_str(), got,
+                       WPR_HEADER_SIZE);
     for (;;) {
         unsigned char raw[WPR_ENTRY_SIZE];
         if (std::fread(raw, 1, sizeof raw, archive->file) != sizeof raw)
-            graceful_exitf("%s: archive directory ends before its last entry", name);
+            graceful_exitf("%s: archive directory ends before its last entry", escaped_text(name).c_str());
         wpr_entry_descramble(raw);
         wpr_entry entry{};
         // At most 15 characters, whatever the stored bytes hold.
@@ -129,8 +134,9 @@ zfile* wpr_extract(const char* name, wpr_archive* archive)
             continue;
         }
         if (entry.plain_size > MAX_RESOURCE_SIZE || entry.plain_size < 0)
-            graceful_exitf("uncompressed file too big:%s - %d : max size:%d wpr:%p", name, entry.plain_size,
-                           MAX_RESOURCE_SIZE, static_cast<void*>(resource_state.level_archive));
+            graceful_exitf("uncompressed file too big:%s - %d : max size:%d wpr:%p",
+                           escaped_text(name).c_str(), entry.plain_size, MAX_RESOURCE_SIZE,
+                           static_cast<void*>(resource_state.level_archive));
         std::unique_ptr<unsigned char, block_freer> block(
             static_cast<unsigned char*>(mem_alloc(static_cast<size_t>(entry.plain_size))));
         const int64_t offset = WPR_HEADER_SIZE + int64_t{WPR_ENTRY_SIZE} * archive->count + sum;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/escaped_text.h"
 #include "core/resource.h"
 
 namespace {
@@ -63,10 +64,10 @@ bool wpr_write(const char* path, const std::vector<wpr_member>& members, std::st
     for (size_t i = 0; i < members.size(); ++i) {
         const wpr_member& m = members[i];
         if (m.name.empty() || m.name.size() > MAX_RESOURCE_NAME)
-            return fail(error, "member name must have 1 to 15 characters: " + m.name);
+            return fail(error, "member name must have 1 to 15 characters: " + escaped_text(m.name));
         if (m.data.size() > static_cast<size_t>(MAX_RESOURCE_SIZE))
-            return fail(error,
-                        "member larger than " + std::to_string(MAX_RESOURCE_SIZE) + " bytes: " + m.name);
+            return fail(error, "member larger than " + std::to_string(MAX_RESOURCE_SIZE) +
+                                   " bytes: " + escaped_text(m.name));
         packed.push_back(wpr_compress_member(m.data.data(), m.data.size()));
         unsigned char entry[WPR_ENTRY_SIZE] = {};
         std::memcpy(entry, m.name.c_str(), m.name.size());
@@ -126,13 +127,13 @@ bool wpr_read_all(const char* path, std::vector<wpr_member>& members, std::strin
     // size that inflates to exactly its plain size.
     for (const raw_entry& e : entries) {
         if (e.plain > static_cast<uint32_t>(MAX_RESOURCE_SIZE))
-            return fail(error, e.name + ": member larger than the largest resource");
+            return fail(error, escaped_text(e.name) + ": member larger than the largest resource");
         const long position = std::ftell(f.get());
         if (position < 0 || e.packed > static_cast<unsigned long>(file_size - position))
-            return fail(error, e.name + ": member data is cut short");
+            return fail(error, escaped_text(e.name) + ": member data is cut short");
         std::vector<unsigned char> packed(e.packed);
         if (std::fread(packed.data(), 1, packed.size(), f.get()) != packed.size())
-            return fail(error, e.name + ": member data is cut short");
+            return fail(error, escaped_text(e.name) + ": member data is cut short");
         // One spare byte: a longer stream shows, and the output never is empty.
         wpr_member m{e.name, std::vector<unsigned char>(e.plain + 1)};
         z_stream z{};
@@ -145,7 +146,7 @@ bool wpr_read_all(const char* path, std::vector<wpr_member>& members, std::strin
         const bool whole = result == Z_STREAM_END && z.total_out == e.plain && z.avail_in == 0;
         inflateEnd(&z);
         if (!whole)
-            return fail(error, e.name + ": member data is damaged");
+            return fail(error, escaped_text(e.name) + ": member data is damaged");
         m.data.resize(e.plain);
         reverse_bits_buffer(m.data.data(), m.data.size());
         members.push_back(std::move(m));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/resource.h"
@@ -56,7 +57,10 @@ void set_gzip_os_byte(const std::string& path)
     }
 }
 
-[[noreturn]] void gzclose_failed(const char* name) { graceful_exitf("failed gzclose:%s", name); }
+[[noreturn]] void gzclose_failed(const char* name)
+{
+    graceful_exitf("failed gzclose:%s", escaped_text(name).c_str());
+}
 
 // Closes a gzip stream that a fatal error leaves open.
 struct gz_guard {
@@ -96,7 +100,7 @@ zfile* zopen(const char* name, const char* mode)
     const std::string path = compressed_name(name);
     const int length = zfile_gunzip(path.c_str(), buffer.get());
     if (length == 0)
-        graceful_exitf("bad comp file:%s", path.c_str());
+        graceful_exitf("bad comp file:%s", escaped_text(path).c_str());
     auto* block = static_cast<unsigned char*>(mem_alloc(static_cast<size_t>(length)));
     std::memcpy(block, buffer.get(), static_cast<size_t>(length));
     return new zfile{block, block, length, nullptr};
@@ -111,7 +115,7 @@ int zfile_make_compressed(const char* name, const char* mode)
     }
     FILE* plain = search_path_fopen(name, "rb");
     if (!plain) {
-        std::printf("%s not found\n", name);
+        std::printf("%s not found\n", escaped_text(name).c_str());
         return 1;
     }
     std::fseek(plain, 0, SEEK_END);
@@ -119,7 +123,8 @@ int zfile_make_compressed(const char* name, const char* mode)
     std::fseek(plain, 0, SEEK_SET);
     if (length > MAX_RESOURCE_SIZE) {
         std::fclose(plain);
-        graceful_exitf("file too big:%s %ld : max size %d", name, length, MAX_RESOURCE_SIZE);
+        graceful_exitf("file too big:%s %ld : max size %d", escaped_text(name).c_str(), length,
+                       MAX_RESOURCE_SIZE);
     }
     const std::string target = host_write_path(path, false);
     gzip_copy_file(plain, gzopen(target.c_str(), "wb"));
@@ -155,7 +160,7 @@ int zfile_gunzip(const char* path, unsigned char* buffer)
     static unsigned char chunk[ZFILE_CHUNK_SIZE];
     gzFile gz = gzopen(dos_resolve_path(path).c_str(), "rb");
     if (!gz)
-        graceful_exitf("can't gzopen %s\n", path);
+        graceful_exitf("can't gzopen %s\n", escaped_text(path).c_str());
     gz_guard guard{gz};
     int total = 0;
     for (;;) {
@@ -172,7 +177,7 @@ int zfile_gunzip(const char* path, unsigned char* buffer)
         total += n;
     }
     if (gzclose(guard.release()) != Z_OK)
-        graceful_exitf("failed gzclose:%s", path);
+        graceful_exitf("failed gzclose:%s", escaped_text(path).c_str());
     return total;
 }
 

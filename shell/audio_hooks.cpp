@@ -1,5 +1,6 @@
 // The sound kit as the sound table's output, and the table's
 // registration as the archives reach it; installed at start-up.
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "shell/audio_state.h"
@@ -27,7 +28,7 @@ void* start_sample(HSAMPLE h, const sound_start_request& request)
     AIL_init_sample(h);
     AIL_set_sample_loop_count(h, request.loop_count);
     if (!AIL_set_sample_file(h, request.data, 0))
-        graceful_exitf("%s: %s", request.file_name, AIL_last_error());
+        graceful_exitf("%s: %s", escaped_text(request.file_name).c_str(), AIL_last_error());
     AIL_set_sample_volume(h, request.volume);
     if (request.frequency != 1.0f)
         AIL_set_sample_playback_rate(h,

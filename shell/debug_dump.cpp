@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "actors/player.h"
+#include "base/escaped_text.h"
 #include "shell/startup.h"
 #include "world/camera.h"
 #include "world/rooms/room.h"
@@ -12,10 +13,10 @@ void room_debug_dump()
     const room* r = world.camera_room;
     if (!r)
         return;
-    std::printf("%s N:%p S:%p E:%p W:%p U:%p D:%p\n", r->name, static_cast<void*>(r->links[SIDE_N]),
-                static_cast<void*>(r->links[SIDE_S]), static_cast<void*>(r->links[SIDE_E]),
-                static_cast<void*>(r->links[SIDE_W]), static_cast<void*>(r->links[SIDE_U]),
-                static_cast<void*>(r->links[SIDE_D]));
+    std::printf("%s N:%p S:%p E:%p W:%p U:%p D:%p\n", escaped_text(r->name).c_str(),
+                static_cast<void*>(r->links[SIDE_N]), static_cast<void*>(r->links[SIDE_S]),
+                static_cast<void*>(r->links[SIDE_E]), static_cast<void*>(r->links[SIDE_W]),
+                static_cast<void*>(r->links[SIDE_U]), static_cast<void*>(r->links[SIDE_D]));
     std::printf("ROOM BOUNDS(world coords):\n lwr(%f %f %f)  upr(%f %f %f)\n", r->box_min.x, r->box_min.y,
                 r->box_min.z, r->box_max.x, r->box_max.y, r->box_max.z);
     const vec3 lo = {r->box_min.x - r->origin.x, r->box_min.y - r->origin.y, r->box_min.z - r->origin.z};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actors/pathfind/mapman.h"
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/list.h"
 #include "core/memory.h"
@@ -51,7 +52,7 @@ void free_loading_art()
 void set_playlist(char* out, const char* name)
 {
     if (std::strlen(name) >= PLAYLIST_NAME_SIZE) {
-        std::printf("playlist name too long, ignored: %s\n", name);
+        std::printf("playlist name too long, ignored: %s\n", escaped_text(name).c_str());
         return;
     }
     std::strcpy(out, name);

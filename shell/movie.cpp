@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "actors/fade.h"
+#include "base/escaped_text.h"
 #include "core/decimal.h"
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
@@ -284,7 +285,7 @@ int smack_init(const char* movie_name)
     player.file = movie_file_open(name.c_str());
     if (player.file.descriptor < 0) {
         movie_close();
-        std::printf("smack_init: Open() Failed: %s\n", name.c_str());
+        std::printf("smack_init: Open() Failed: %s\n", escaped_text(name).c_str());
         return -1;
     }
     uint32_t flags = SMACK_FILE_HANDLE | SMACK_NEED_VOLUME | SMACK_NEED_PAN;
@@ -417,7 +418,7 @@ int fli_play(const char* flm_name)
         return 0;
     movie_playlist list;
     if (!movie_playlist_read(flm_name, &list)) {
-        std::printf("%s\n", flm_name);
+        std::printf("%s\n", escaped_text(flm_name).c_str());
         return 0;
     }
     if (list.flic.empty())

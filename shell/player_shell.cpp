@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "core/version.h"
@@ -189,7 +190,7 @@ void ask_delete()
         return;
     auto found = std::find(profile.players.begin(), profile.players.end(), name);
     if (found == profile.players.end()) {
-        std::printf("DELETE PHANTOM:%s\n", name.c_str());
+        std::printf("DELETE PHANTOM:%s\n", escaped_text(name).c_str());
         return;
     }
     if (player_names_match(*found, profile.current))

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
@@ -72,7 +73,7 @@ void start_level()
     else if (platform_common.playback_requested)
         PlaybackInit(startup_flags.record_file_name);
     if (level_state.level_timer < 0) {
-        std::printf("START LEVEL TEXT: %s\n", level_state.level_name);
+        std::printf("START LEVEL TEXT: %s\n", escaped_text(level_state.level_name).c_str());
         world_show_text(world_title(), START_TEXT_TIME);
     }
     state_machine.level_frame_pending = true;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "host/text_lines.h"
@@ -52,7 +53,7 @@ namespace {
 void set_field(char* out, size_t size, const std::string& field)
 {
     if (field.size() >= size)
-        graceful_exitf("%s: name too long: %s", WORLD_LIST_NAME, field.c_str());
+        graceful_exitf("%s: name too long: %s", WORLD_LIST_NAME, escaped_text(field).c_str());
     std::memcpy(out, field.c_str(), field.size() + 1);
 }
 

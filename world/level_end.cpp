@@ -2,6 +2,7 @@
 // boxes, the player's position and the EDIT_OBJECT placements to the log.
 #include <cstdio>
 
+#include "base/escaped_text.h"
 #include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "world/bodies/body_object.h"
@@ -17,8 +18,9 @@ namespace {
 void dump_rooms()
 {
     for (room* r = world.room_list; r; r = r->next)
-        std::printf("ROOM %s, world coords ZONE zone box ( %f %f %f %f %f %f )\n ", r->name, r->box_min.x,
-                    r->box_min.y, r->box_min.z, r->box_max.x, r->box_max.y, r->box_max.z);
+        std::printf("ROOM %s, world coords ZONE zone box ( %f %f %f %f %f %f )\n ",
+                    escaped_text(r->name).c_str(), r->box_min.x, r->box_min.y, r->box_min.z, r->box_max.x,
+                    r->box_max.y, r->box_max.z);
 }
 
 void dump_player()
@@ -43,7 +45,8 @@ void dump_edit_object(object_base* object)
         std::printf("\n");
         return;
     }
-    std::printf("object %s room %s :\n", object->id, object->room->name);
+    std::printf("object %s room %s :\n", escaped_text(object->id).c_str(),
+                escaped_text(object->room->name).c_str());
     vec3 a = edit_object_angles(object);
     mat34 parent_inverse;
     if (object->is_subobject && object->parent_transform &&

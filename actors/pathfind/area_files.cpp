@@ -142,7 +142,7 @@ void parse_header(header_parser& h, mapman_area* a, const char* name)
     std::string word;
     need(h.key("area_name") && h.word(&word), "mra: can't read area_name");
     if (word != name)
-        graceful_exitf("a_n:(%s) (%s)", word.c_str(), name);
+        graceful_exitf("a_n:(%s) (%s)", escaped_text(word).c_str(), escaped_text(name).c_str());
     need(h.float_line("ground_dist", &a->ground_dist), "mra: can't read ground_dist");
     need(h.float_line("skip", a->skip, 3), "mra: can't read skip");
     // Cells must have a size: the queries divide by it.
@@ -249,7 +249,7 @@ FILE* open_for_writing(const std::string& file)
 {
     FILE* f = file_open(file.c_str(), "wb");
     if (!f)
-        graceful_exitf("write_area: Can't open file '%s'!", file.c_str());
+        graceful_exitf("write_area: Can't open file '%s'!", escaped_text(file).c_str());
     return f;
 }
 
@@ -313,7 +313,8 @@ mapman_area* mapman_read_area(const char* name)
     header_parser h(std::move(lines));
     int32_t version = 0;
     if (!h.int_line("version", &version) || version != AREA_FILE_VERSION) {
-        std::printf("mapman_read_area: Refusing to load '%s', outdated version\n", name);
+        std::printf("mapman_read_area: Refusing to load '%s', outdated version\n",
+                    escaped_text(name).c_str());
         return nullptr;
     }
     area_owner area(new (std::nothrow) mapman_area{});
@@ -327,7 +328,7 @@ mapman_area* mapman_read_area(const char* name)
     const std::string file = std::string(name) + ".map";
     zfile_ptr map_file(zopen(file.c_str(), "rb"));
     if (!map_file.get())
-        graceful_exitf("mra: Can't open file '%s'!", file.c_str());
+        graceful_exitf("mra: Can't open file '%s'!", escaped_text(file).c_str());
     const int bytes = int(area->map->cells.size());
     if (spool_fread(area->map->cells.data(), 1, bytes, map_file.get()) != bytes)
         graceful_exit("mra: Can't read map data");
@@ -337,7 +338,7 @@ mapman_area* mapman_read_area(const char* name)
 void write_area(const mapman_area* area)
 {
     if (!mapman_valid_area_name(area->name))
-        graceful_exitf("write_area: Invalid area name '%s'!", area->name);
+        graceful_exitf("write_area: Invalid area name '%s'!", escaped_text(area->name).c_str());
     const std::string hdr_name = std::string(area->name) + ".hdr";
     const std::string map_name = std::string(area->name) + ".map";
     remove_compressed_copy(hdr_name.c_str());
@@ -357,7 +358,7 @@ void write_area(const mapman_area* area)
     }
     if (failed) {
         // Half-written files would be read as a valid area next time.
-        std::printf("write_area: Can't write file '%s'!\n", failed);
+        std::printf("write_area: Can't write file '%s'!\n", escaped_text(failed).c_str());
         std::remove(dos_local_path(hdr_name.c_str()).c_str());
         std::remove(dos_local_path(map_name.c_str()).c_str());
     }

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "actors/pathfind/generate.h"
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/maths.h"
 #include "world/physics/physics.h"
@@ -263,7 +264,7 @@ void generate_map_plane(mapman_area* area, map* walk, int32_t plane)
 mapman_area* generate_area(const char* name, const vec3* start, int32_t room_count, room** rooms)
 {
     if (!mapman_valid_area_name(name))
-        graceful_exitf("generate_area: Invalid area name '%s'!", name);
+        graceful_exitf("generate_area: Invalid area name '%s'!", escaped_text(name).c_str());
     if (room_count < 1 || room_count > MAX_ROOM_LIST_SIZE)
         graceful_exit("generate_area: Increase MAX_ROOM_LIST_SIZE!");
     std::unique_ptr<mapman_area, void (*)(mapman_area*)> owner(new (std::nothrow) mapman_area{},

@@ -159,14 +159,16 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all)
         mapman_area* area = regenerate_all ? nullptr : mapman_read_area(name);
         if (area) {
             if (area_matches(area, entry)) {
-                std::printf("mapman_generate_areas: Loaded area '%s'\n", name);
+                std::printf("mapman_generate_areas: Loaded area '%s'\n", escaped_text(name).c_str());
                 areas.push_back(area);
                 continue;
             }
             mapman_area_free(area);
-            std::printf("mapman_generate_areas: Area '%s' changed, regenerating\n", name);
+            std::printf("mapman_generate_areas: Area '%s' changed, regenerating\n",
+                        escaped_text(name).c_str());
         } else {
-            std::printf("mapman_generate_areas: Can't load area '%s', generating\n", name);
+            std::printf("mapman_generate_areas: Can't load area '%s', generating\n",
+                        escaped_text(name).c_str());
         }
         if (!generated)
             mapman_progress_begin();

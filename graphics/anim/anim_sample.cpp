@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "graphics/anim/kip_anim.h"
 #include "graphics/models/model.h"
@@ -68,7 +69,7 @@ void pose_matrix(mat34* out, const vec3& p, const quat& q)
 void check_parts(const part_matrix_array* parts, const kip_anim* kip)
 {
     if (kip->part_count != parts->count())
-        graceful_exitf("ERROR: wrong number of parts for anim %s", kip->name);
+        graceful_exitf("ERROR: wrong number of parts for anim %s", escaped_text(kip->name).c_str());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "graphics/anim/kip_anim.h"
@@ -21,7 +22,7 @@ struct kip_reader {
     [[noreturn]] void malformed()
     {
         zclose(file);
-        graceful_exitf("ERROR: file %s is not formatted correctly", file_name.c_str());
+        graceful_exitf("ERROR: file %s is not formatted correctly", escaped_text(file_name).c_str());
     }
 
     // Reads the next line and scans it; fewer than `fields` fields is fatal.

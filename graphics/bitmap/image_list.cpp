@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "graphics/bitmap/bitmap.h"
@@ -33,7 +34,7 @@ bitmap_list* image_list_load(const char* name)
     std::snprintf(file, sizeof file, "%s.iil", key.c_str());
     zfile* f = zopen(file, "r");
     if (!f)
-        graceful_exitf("%s.iil not found", key.c_str());
+        graceful_exitf("%s.iil not found", escaped_text(key).c_str());
     image_list_entry entry{key, {}};
     char line[IIL_LINE_SIZE];
     while (zgets(line, sizeof line, f)) {
@@ -51,7 +52,7 @@ bitmap_list* image_list_load(const char* name)
     }
     zclose(f);
     if (entry.nodes.empty())
-        graceful_exitf("%s.iil names no bitmap", key.c_str());
+        graceful_exitf("%s.iil names no bitmap", escaped_text(key).c_str());
     entry.nodes.back()->next = entry.nodes.front().get();
     vidsys.image_lists.push_back(std::move(entry));
     return first_of(vidsys.image_lists.back());

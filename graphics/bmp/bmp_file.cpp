@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "platform/common/spool_read.h"
 
@@ -11,7 +12,7 @@ bmp_file::bmp_file(const char* name, const char* reader) : file_name_(std::strin
 {
     handle_ = zopen(file_name_.c_str(), "rb");
     if (!handle_)
-        fatal_error("%s: Could not open file '%s'!", reader, file_name_.c_str());
+        fatal_error("%s: Could not open file '%s'!", reader, escaped_text(file_name_).c_str());
 }
 
 bmp_file::~bmp_file()
@@ -25,7 +26,7 @@ void bmp_file::read(void* buffer, int size)
     if (size <= 0)
         return;
     if (spool_fread(buffer, size, 1, handle_) != 1)
-        graceful_exitf("error reading %s", file_name_.c_str());
+        graceful_exitf("error reading %s", escaped_text(file_name_).c_str());
 }
 
 long long bmp_file::bytes_left() const

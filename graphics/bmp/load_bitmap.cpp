@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "graphics/bmp/bmp.h"
 #include "graphics/bmp/bmp_file.h"
@@ -84,7 +85,7 @@ bitmap* load_bitmap(const char* name, int upright, int black_transparent, int di
     // the pixel block is allocated.
     const long long left = file.bytes_left();
     if (left >= 0 && static_cast<long long>(row_bytes) * height > left)
-        graceful_exitf("error reading %s", file_name);
+        graceful_exitf("error reading %s", escaped_text(file_name).c_str());
 
     const bool eight_bit_mode = t.bytes_per_pixel == 1;
     bool copy_rows = false;

@@ -1,6 +1,7 @@
 // The matrix-stack evaluation of a clump's transforms.
 #include <cmath>
 
+#include "base/escaped_text.h"
 #include "core/maths.h"
 #include "graphics/models/clump_tree.h"
 #include "graphics/models/models_state.h"
@@ -16,14 +17,15 @@ struct matrix_stack {
     {
         if (depth + 1 >= MAX_MATRIX_STACK)
             graceful_exitf("ERROR: clump transforms nested deeper than %d in %s", MAX_MATRIX_STACK,
-                           models.build_name);
+                           escaped_text(models.build_name).c_str());
         slots[depth + 1] = slots[depth];
         ++depth;
     }
     void pop()
     {
         if (depth == 0)
-            graceful_exitf("ERROR: unbalanced clump transforms in %s", models.build_name);
+            graceful_exitf("ERROR: unbalanced clump transforms in %s",
+                           escaped_text(models.build_name).c_str());
         --depth;
     }
 };
@@ -59,7 +61,8 @@ void clump_eval_transforms(clump_element* first, clump_object_callback callback,
             const mat34* m = &clump_as<clump_transform>(e)->matrix;
             if (pose) {
                 if (next_pose >= pose->count())
-                    graceful_exitf("ERROR: more transforms than animation parts in %s", models.build_name);
+                    graceful_exitf("ERROR: more transforms than animation parts in %s",
+                                   escaped_text(models.build_name).c_str());
                 m = &(*pose)[next_pose++];
             }
             mat34 product;

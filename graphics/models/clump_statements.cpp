@@ -7,6 +7,7 @@
 #include <string>
 #include <strings.h>
 
+#include "base/escaped_text.h"
 #include "graphics/models/text_scan.h"
 #include "graphics/models/vrx_binary.h"
 #include "graphics/models/vrx_reader.h"
@@ -421,7 +422,7 @@ clump_object_begin* clump_object_begin_new()
     o->name = model_arena_strdup(clump_current_word());
     for (const object_entry& e : object_table)
         if (strcasecmp(e.name, o->name) == 0)
-            std::printf("ERROR: the object \"%s\" was loaded twice\n", e.name);
+            std::printf("ERROR: the object \"%s\" was loaded twice\n", escaped_text(e.name).c_str());
     if (static_cast<int>(object_table.size()) >= MAX_CLUMP_OBJECTS)
         model_parse_error("More than 1200 objects.\n");
     object_table.push_back({o->name, o});
@@ -438,7 +439,7 @@ void clump_set_texture(const char* name)
     }
     int index = texture_find_nocase(name);
     if (index < 0) {
-        std::printf("Warning: Texture not found (%s)\n", name);
+        std::printf("Warning: Texture not found (%s)\n", escaped_text(name).c_str());
         index = 0;
     }
     m.has_texture = 1;

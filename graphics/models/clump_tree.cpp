@@ -3,6 +3,8 @@
 #include "graphics/models/clump_tree.h"
 #include "graphics/models/models_state.h"
 
+#include "base/escaped_text.h"
+
 clump_element* clump_tree_build(clump_tree_node* node, clump_element* cursor)
 {
     while (cursor) {
@@ -10,14 +12,14 @@ clump_element* clump_tree_build(clump_tree_node* node, clump_element* cursor)
         case clump_kind::object_ref:
             if (static_cast<int>(node->object_names.size()) >= MAX_CLUMP_LEVEL_OBJECTS)
                 graceful_exitf("ERROR: more than %d objects on one clump level in %s",
-                               MAX_CLUMP_LEVEL_OBJECTS, models.build_name);
+                               MAX_CLUMP_LEVEL_OBJECTS, escaped_text(models.build_name).c_str());
             node->object_names.push_back(clump_as<clump_object_ref>(cursor)->object->name);
             cursor = cursor->next;
             break;
         case clump_kind::transform_begin: {
             if (static_cast<int>(node->children.size()) >= MAX_CLUMP_LEVEL_CHILDREN)
                 graceful_exitf("ERROR: more than %d child levels on one clump level in %s",
-                               MAX_CLUMP_LEVEL_CHILDREN, models.build_name);
+                               MAX_CLUMP_LEVEL_CHILDREN, escaped_text(models.build_name).c_str());
             node->children.push_back(std::make_unique<clump_tree_node>());
             clump_tree_node* child = node->children.back().get();
             cursor = cursor->next;
@@ -52,13 +54,13 @@ clump_tree_node* clump_tree_root(clump_tree_node* top, const char* model_name)
     clump_tree_node* level = top;
     while (level->object_names.empty() && level->children.size() <= 1) {
         if (level->children.empty())
-            graceful_exitf("ERROR: model %s has bad heirarchy", model_name);
+            graceful_exitf("ERROR: model %s has bad heirarchy", escaped_text(model_name).c_str());
         level = level->children[0].get();
     }
     if (level->object_names.empty())
-        graceful_exitf("ERROR: multiple roots not yet supported (%s)", model_name);
+        graceful_exitf("ERROR: multiple roots not yet supported (%s)", escaped_text(model_name).c_str());
     if (level->object_names.size() > 1)
-        graceful_exitf("ERROR: model %s has bad heirarchy", model_name);
+        graceful_exitf("ERROR: model %s has bad heirarchy", escaped_text(model_name).c_str());
     return level;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/maths.h"
 #include "graphics/models/clump_element.h"
@@ -51,7 +52,8 @@ template <typename Part> Part* part_tree_build(clump_tree_node* level, Part* par
         graceful_exit("ERROR: bad heirarchy");
     // A part reached twice would make the tree a loop.
     if (part->child_count < 0)
-        graceful_exitf("ERROR: object %s is placed twice in %s", part->name, models.build_name);
+        graceful_exitf("ERROR: object %s is placed twice in %s", escaped_text(part->name).c_str(),
+                       escaped_text(models.build_name).c_str());
     part->child_count = -1;
     part->parent = parent;
     part->children.clear();
@@ -105,7 +107,7 @@ void parts_name_from_references(std::vector<Part>& parts, clump_element* clump_b
         if (e->kind != clump_kind::object_ref)
             continue;
         if (next >= parts.size())
-            graceful_exitf("ERROR: more object lines than objects in %s", model_name);
+            graceful_exitf("ERROR: more object lines than objects in %s", escaped_text(model_name).c_str());
         Part& p = parts[next++];
         std::strncpy(p.name, clump_as<clump_object_ref>(e)->object->name, sizeof p.name - 1);
         p.name[sizeof p.name - 1] = '\0';

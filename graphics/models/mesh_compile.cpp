@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/maths.h"
 #include "graphics/models/clump_element.h"
@@ -118,7 +119,7 @@ bool polygon_from_triangle(mesh_polygon& poly, const clump_triangle* t, const ve
     vec3 n = vcross(vsub(b, a), vsub(c, a));
     vec3_normalize(n);
     if (!near(n, expected, PLANE_TOLERANCE))
-        graceful_exitf("ERROR: bsp triangle on wrong plane in %s", models.build_name);
+        graceful_exitf("ERROR: bsp triangle on wrong plane in %s", escaped_text(models.build_name).c_str());
 
     material_from_triangle(&poly.mat, t);
     bool textured = (poly.mat.flags & MATERIAL_TEXTURED) != 0;
@@ -164,12 +165,12 @@ std::vector<mesh_polygon> face_list_build(clump_triangle* first, const vec3& exp
         // A triangle listed twice (or a looping list) would overrun the
         // vertex pool, which holds three vertices per triangle.
         if (++state.processed > state.triangle_limit)
-            graceful_exitf("ERROR: bsp triangle listed twice in %s", models.build_name);
+            graceful_exitf("ERROR: bsp triangle listed twice in %s", escaped_text(models.build_name).c_str());
         mesh_polygon poly{};
         if (!polygon_from_triangle(poly, t, expected, node, polys))
             continue;
         if (static_cast<int>(polys.size()) >= MAX_TRIS_BSP2)
-            graceful_exitf("ERROR: MAX_TRIS_BSP2 exceeded for %s", models.build_name);
+            graceful_exitf("ERROR: MAX_TRIS_BSP2 exceeded for %s", escaped_text(models.build_name).c_str());
         collision_corners cc{};
         for (int k = 0; k < 3; ++k)
             plane_coords(cc.st[k], t->vertices[reversed ? 2 - k : k]->position, node);
@@ -191,9 +192,9 @@ bsp_node* bsp_node_from_file(clump_plane* plane)
         return nullptr;
     for (clump_plane* seen : state.visited)
         if (seen == plane)
-            graceful_exitf("ERROR: bsp plane reached twice in %s", models.build_name);
+            graceful_exitf("ERROR: bsp plane reached twice in %s", escaped_text(models.build_name).c_str());
     if (state.next_node >= static_cast<int>(state.nodes->size()))
-        graceful_exitf("ERROR: bsp plane outside its object in %s", models.build_name);
+        graceful_exitf("ERROR: bsp plane outside its object in %s", escaped_text(models.build_name).c_str());
     state.visited.push_back(plane);
     bsp_node& node = (*state.nodes)[state.next_node++];
     node = bsp_node{};
@@ -282,7 +283,8 @@ int mesh_compile(mesh* m, clump_element* first, clump_element* root_plane, int r
 
     m->root = bsp_node_from_file(clump_as<clump_plane>(root_plane));
     if (state.next_node != planes)
-        graceful_exitf("ERROR: bsp plane not reachable from the root in %s", models.build_name);
+        graceful_exitf("ERROR: bsp plane not reachable from the root in %s",
+                       escaped_text(models.build_name).c_str());
 
     m->vertices.assign(state.pool.begin(), state.pool.end());
     replace_pool_vertices(m->root, state.pool.data(), m->vertices.data());

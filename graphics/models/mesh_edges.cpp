@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/maths.h"
 #include "graphics/models/mesh.h"
@@ -73,7 +74,7 @@ void collect_polygon(edge_collector& c, const mesh* m, mesh_polygon& poly, const
         edge_group& group = c.groups[g];
         int direction = group.a == p ? 0 : 1;
         if (static_cast<int>(group.items.size()) >= MAX_POLYS_EDGE)
-            graceful_exitf("ERROR: MAX_POLYS_EDGE exceeded for %s", models.build_name);
+            graceful_exitf("ERROR: MAX_POLYS_EDGE exceeded for %s", escaped_text(models.build_name).c_str());
         poly.edge_uses[k].direction = direction;
         float angle = std::atan2(vdot(group.binormal, normal), vdot(group.reference, normal)) +
                       (direction == 0 ? HALF_PI : -HALF_PI);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <strings.h>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/collision/shape.h"
 #include "graphics/models/model.h"
@@ -152,7 +153,7 @@ void model_part_sphere(collision_shape* shape, const model_pose* pose, int i)
             shape_init_sphere(shape, m->part_spheres[j].centre, m->part_spheres[j].radius);
             return;
         }
-    graceful_exitf("ERROR: model %s has no part %d", m->name, i);
+    graceful_exitf("ERROR: model %s has no part %d", escaped_text(m->name).c_str(), i);
 }
 
 void model_instance_bounds(vec3* low1, vec3* high1, vec3* low2, vec3* high2, const model_instance* instance,

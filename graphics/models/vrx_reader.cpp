@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "graphics/models/clump_statements.h"
 #include "graphics/models/vrx_tokenizer.h"
@@ -63,7 +64,7 @@ std::string model_file_name(const char* name, const char* extension)
     if (!std::strchr(name, '.'))
         result += extension;
     if (result.size() > 12)
-        graceful_exitf("ERROR: filename \"%s\" is longer than 8.3", result.c_str());
+        graceful_exitf("ERROR: filename \"%s\" is longer than 8.3", escaped_text(result).c_str());
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "graphics/models/vrx_binary.h"
@@ -150,11 +151,11 @@ void model_parse_error(const char* message)
 
 void model_parse_error_at(const char* message, int line_number, const char* file_name)
 {
-    graceful_exitf("ERROR\n%s (line %d of %s)\n", message, line_number, file_name);
+    graceful_exitf("ERROR\n%s (line %d of %s)\n", message, line_number, escaped_text(file_name).c_str());
 }
 
 void model_parse_error_word(const char* message, const char* word)
 {
-    graceful_exitf("ERROR\n%s  %s (line %d of %s)\n", message, word, models.vrx.line_number,
-                   models.vrx.message_name.c_str());
+    graceful_exitf("ERROR\n%s  %s (line %d of %s)\n", message, escaped_text(word).c_str(),
+                   models.vrx.line_number, escaped_text(models.vrx.message_name).c_str());
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
@@ -192,7 +193,7 @@ int portal_visible(const portal_room* target)
         int e = room_side_of_letter(code[0]), g = room_side_of_letter(code[1]);
         const portal_room* n = r->links[e];
         if (!n)
-            graceful_exitf("bad extralink %c%c in %s", code[0], code[1], r->name);
+            graceful_exitf("bad extralink %c%c in %s", code[0], code[1], escaped_text(r->name).c_str());
         if (n->links[g] == target) {
             if (!portal_narrow(r->portals[e]))
                 return 0;

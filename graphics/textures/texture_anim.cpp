@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/maths.h"
 #include "core/resource.h"
@@ -74,7 +75,7 @@ int tan_load(const char* level_name)
                 // turns the line off) would make the rate unbounded.
                 if (v != 0 && std::fabs(v) < MIN_TAN_FRAME_SECONDS) {
                     zclose(f);
-                    graceful_exitf("TAN:  frame time out of range: %s", t.c_str());
+                    graceful_exitf("TAN:  frame time out of range: %s", escaped_text(t).c_str());
                 }
                 aspeed = v;
                 has_speed = true;
@@ -87,7 +88,7 @@ int tan_load(const char* level_name)
                 int index = texture_find(t.c_str());
                 if (index < 0) {
                     zclose(f);
-                    graceful_exitf("TAN:  can't find %s", t.c_str());
+                    graceful_exitf("TAN:  can't find %s", escaped_text(t).c_str());
                 }
                 frames.push_back(index);
             }

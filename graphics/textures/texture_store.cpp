@@ -4,6 +4,7 @@
 #include <string>
 #include <strings.h>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "graphics/models/text_scan.h"
@@ -22,7 +23,7 @@ void palette_read(const char* level_name)
     if (!f) {
         f.reset(zopen("mappal.pal", "r"));
         if (!f)
-            graceful_exitf("ERROR: %s and mappal.pal not found", name.c_str());
+            graceful_exitf("ERROR: %s and mappal.pal not found", escaped_text(name).c_str());
         name = "mappal.pal";
     }
     // Faults of the header line go through the model files' error report,
@@ -42,7 +43,8 @@ void palette_read(const char* level_name)
         // would leave the entries after the cut black.
         int c[3] = {0, 0, 0};
         if (!zgets(line, sizeof line, f.get()) || text_scanf(line, "%d %d %d", &c[0], &c[1], &c[2]) != 3)
-            graceful_exitf("ERROR: palette entry %d missing (line %d of %s)", i, i + 2, name.c_str());
+            graceful_exitf("ERROR: palette entry %d missing (line %d of %s)", i, i + 2,
+                           escaped_text(name).c_str());
         textures.palette[i][0] = static_cast<uint8_t>(c[2]);
         textures.palette[i][1] = static_cast<uint8_t>(c[1]);
         textures.palette[i][2] = static_cast<uint8_t>(c[0]);
@@ -96,7 +98,7 @@ void textures_read(const char* level_name)
     std::string name = std::string(level_name) + ".txl";
     zfile* f = zopen(name.c_str(), "rb");
     if (!f)
-        graceful_exitf("ERROR: %s not found", name.c_str());
+        graceful_exitf("ERROR: %s not found", escaped_text(name).c_str());
 
     // Pass 1: names and sizes.
     texture_store& s = textures.store;
@@ -112,7 +114,9 @@ void textures_read(const char* level_name)
         // overflow the size arithmetic.
         if (log2 > 12) {
             zclose(f);
-            graceful_exitf("ERROR: texture %.8s in %s is too large", r.name, name.c_str());
+            graceful_exitf("ERROR: texture %s in %s is too large",
+                           escaped_text(std::string_view(r.name, strnlen(r.name, TEXTURE_NAME_SIZE))).c_str(),
+                           escaped_text(name).c_str());
         }
         s.names.emplace_back(r.name, strnlen(r.name, TEXTURE_NAME_SIZE));
         s.headers.push_back(r.header);
@@ -120,7 +124,8 @@ void textures_read(const char* level_name)
         end += TEXTURE_NAME_SIZE + 4 + static_cast<long long>(size);
         if (end > length) {
             zclose(f);
-            graceful_exitf("ERROR: texture %s in %s is cut short", s.names.back().c_str(), name.c_str());
+            graceful_exitf("ERROR: texture %s in %s is cut short", escaped_text(s.names.back()).c_str(),
+                           escaped_text(name).c_str());
         }
         zseek(f, static_cast<int>(size), 1);
         total += size;
@@ -147,7 +152,8 @@ void textures_read(const char* level_name)
         int got = zread(p, 1, static_cast<int>(size), f);
         if (got < static_cast<int>(size)) {
             zclose(f);
-            graceful_exitf("ERROR: texture %s in %s is cut short", s.names[i].c_str(), name.c_str());
+            graceful_exitf("ERROR: texture %s in %s is cut short", escaped_text(s.names[i]).c_str(),
+                           escaped_text(name).c_str());
         }
         s.pixels[i] = p;
         uint32_t top = (1u << log2) * (1u << log2);

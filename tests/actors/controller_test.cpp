@@ -59,6 +59,7 @@ TEST_F(controller_table, bad_values_and_unknown_names_are_fatal)
         {"CONTROLLER_TYPE 5", "ERROR: bad CONTROLLER_TYPE value"},
         {"CONTROLLER_TYPE 1 2 3", "ERROR: bad CONTROLLER_TYPE value"},
         {"CONTROLLER_TYPE GOBLIN", "ERROR: CONTROLLER_TYPE \"GOBLIN\" not found"},
+        {"CONTROLLER_TYPE GOB\x1b[2JLIN", "ERROR: CONTROLLER_TYPE \"GOB\\x1b[2JLIN\" not found"},
     };
     for (const fatal_case& c : cases) {
         SCOPED_TRACE(c.lines);

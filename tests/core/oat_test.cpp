@@ -250,6 +250,7 @@ TEST_F(attribute_files, a_missing_field_names_the_base_file_read_into_the_scope)
 TEST_F(attribute_files, file_errors)
 {
     write_file("T.OAT", crlf({"BASEFILE TOOLONGNAME"}));
+    write_file("U.OAT", crlf({"BASEFILE TOO\x1b[2JLONG"}));
     const struct {
         const char* name;
         const char* message;
@@ -257,6 +258,7 @@ TEST_F(attribute_files, file_errors)
         {"NOPE", "ERROR: couldn't find file \"NOPE.OAT\""},
         {"NINECHARS", "ERROR: file name is longer than 8 chars\"NINECHARS\""},
         {"T", "ERROR: file name is longer than 8 chars\"TOOLONGNAME\""},
+        {"U", "ERROR: file name is longer than 8 chars\"TOO\\x1b[2JLONG\""},
     };
     for (const auto& c : cases) {
         scope_holder s;

@@ -9,6 +9,7 @@
 
 #include "core/memory.h"
 #include "core/resource.h"
+#include "core/wpr_write.h"
 #include "graphics/models/model.h"
 #include "graphics/models/model_arena.h"
 #include "graphics/models/vrx_reader.h"
@@ -25,6 +26,7 @@
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_resources.h"
 #include "world/level_state.h"
+#include "world/rooms/level_rooms.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
@@ -138,10 +140,15 @@ const level_fatal_case level_fatals[] = {
      "CUT.lev line 2: a ROOM line needs a name, x y z and six links or none"},
     {"WORD.lev", "ROOM ROOMA 0 zero 0 NULL NULL NULL NULL NULL NULL\r\n",
      "WORD.lev line 1: a ROOM line needs a name, x y z and six links or none"},
-    // An object outside every room: its placement, then the file and line.
+    // An object outside every room: its placement without its line end,
+    // then the file and line.
     {"FAR.lev", "# far away\r\nOBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n",
      "ERROR: object placed outside of rooms:\n"
-     " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n\nfile FAR.lev 2"},
+     " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\nfile FAR.lev 2"},
+    // Bytes a terminal would act on are quoted escaped.
+    {"FARX.lev", "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID \x1b[2J}\r\n",
+     "ERROR: object placed outside of rooms:\n"
+     " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID \\x1b[2J}\nfile FARX.lev 1"},
 };
 
 TEST_F(LevelFile, FatalLines)
@@ -156,6 +163,46 @@ TEST_F(LevelFile, FatalLines)
         const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, c.file, 0); });
         EXPECT_EQ(e.message, c.message);
     }
+}
+
+// A level file packed with LF line ends reads, as every resource does, as
+// lines ended by CR: its first LF-ended line is named, not taken with the
+// lines after it for one long line.
+TEST_F(LevelFile, LinesEndingInLfAloneNameTheFileAndLine)
+{
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"ROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL\nROOM ROOMB 20 0 0 NULL NULL NULL NULL NULL NULL\n",
+         "LFLEVEL.lev line 1: the line ends in LF alone; a level file's lines end in CR LF"},
+        // Comment lines count, and so do the pieces of one long line.
+        {"# two rooms\r\nTIMER 60\r\n# a long comment " + std::string(400, '-') +
+             "\r\nROOM ROOMA 0 0 0\n# next\n",
+         "LFLEVEL.lev line 4: the line ends in LF alone; a level file's lines end in CR LF"},
+        {"# rooms\r\n# one\ncomment\r\nROOM ROOMA 0 0 0\r\n",
+         "LFLEVEL.lev line 2: the line ends in LF alone; a level file's lines end in CR LF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string error;
+        ASSERT_TRUE(wpr_write("LFLEVEL.WPR", {{"LFLEVEL.lev", {c.text.begin(), c.text.end()}}}, &error))
+            << error;
+        resources_from_archives("LFLEVEL.WPR");
+        char pre_movie[PLAYLIST_NAME_SIZE] = "";
+        const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, "LFLEVEL.lev", 0); });
+        EXPECT_EQ(e.message, c.message);
+    }
+    // The same lines ended by CR LF are two ROOM lines.
+    const std::string crlf = "# two rooms\r\nROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL\r\n"
+                             "ROOM ROOMB 20 0 0 NULL NULL NULL NULL NULL NULL\r\n";
+    std::string error;
+    ASSERT_TRUE(wpr_write("LFLEVEL.WPR", {{"LFLEVEL.lev", {crlf.begin(), crlf.end()}}}, &error)) << error;
+    resources_from_archives("LFLEVEL.WPR");
+    exit_trap trap;
+    const std::vector<level_room_line> lines = level_room_lines("LFLEVEL.lev");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].name, "ROOMB");
 }
 
 }  // namespace

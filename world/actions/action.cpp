@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/events/event_queue.h"
@@ -17,7 +18,7 @@ action* create_by_type(oat_scope* scope)
     for (const action_type_entry& entry : action_type_table)
         if (std::strcmp(entry.name, type) == 0)
             return entry.create(scope);
-    graceful_exitf("ERROR: action TYPE \"%s\" not found", type);
+    graceful_exitf("ERROR: action TYPE \"%s\" not found", escaped_text(type).c_str());
 }
 
 struct delayed_action : action {
@@ -124,7 +125,7 @@ object_action* object_action_create(oat_scope* scope)
     for (const object_action_type_entry& entry : object_action_type_table)
         if (std::strcmp(entry.name, type) == 0)
             return entry.create(scope);
-    graceful_exitf("ERROR: object action TYPE \"%s\" not found", type);
+    graceful_exitf("ERROR: object action TYPE \"%s\" not found", escaped_text(type).c_str());
 }
 
 void object_action_apply(object_action* oa, object_base* target) { oa->apply(oa, target); }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/level_state.h"
@@ -25,7 +26,8 @@ std::string short_text(oat_scope* scope, const char* field)
 {
     const char* text = oat_get_string(scope, field, nullptr);
     if (std::strlen(text) > ACTION_TEXT_MAX)
-        graceful_exitf("ERROR: %s longer than %d chars: \"%s\"", field, ACTION_TEXT_MAX, text);
+        graceful_exitf("ERROR: %s longer than %d chars: \"%s\"", field, ACTION_TEXT_MAX,
+                       escaped_text(text).c_str());
     return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/world.h"
@@ -12,7 +13,8 @@ namespace {
 void copy_id(char* id, const char* text)
 {
     if (std::strlen(text) > OBJECT_ID_LEN - 1)
-        graceful_exitf("ERROR: ID string longer than %d chars: \"%s\"", OBJECT_ID_LEN - 1, text);
+        graceful_exitf("ERROR: ID string longer than %d chars: \"%s\"", OBJECT_ID_LEN - 1,
+                       escaped_text(text).c_str());
     std::strcpy(id, text);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/keywords.h"
 #include "core/oat.h"
@@ -44,7 +45,7 @@ uint8_t read_sprite_mode(oat_scope* scope)
         return SPRITE_ON;
     if (std::strcmp(text, "Y_AXIS") == 0)
         return SPRITE_Y_AXIS;
-    graceful_exitf("ERROR: bad BODY_SPRITE_MODE \"%s\"", text);
+    graceful_exitf("ERROR: bad BODY_SPRITE_MODE \"%s\"", escaped_text(text).c_str());
 }
 
 void create_subobject(body* b, oat_scope* record)
@@ -117,7 +118,7 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
     const vec3 offset = *oat_get_vector(scope, "BODY_OFFSET", &vec3_zero);
     if (!world.body_nonuniform_scale_allowed && (differ(s.x, s.y) || differ(s.x, s.z) || differ(s.y, s.z)))
         graceful_exitf("ERROR: NON-UNIFORM SCALE %f %f %f for body %s\n%s", double(s.x), double(s.y),
-                       double(s.z), model_name, scale_sources(scope).c_str());
+                       double(s.z), escaped_text(model_name).c_str(), scale_sources(scope).c_str());
     vec3 axis_scale = vec3_one;
     if (world.body_nonuniform_scale_allowed) {
         ramp_set(&b->scale_ramp, 1.0f);
@@ -178,7 +179,7 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
         b->flags |= BODY_SMOOTH_ANIMS;
     b->flags |= BODY_BULGE;
     if (substep_subobject && b->anims)
-        graceful_exitf("BODY %s has world tick subobjects and anims", model_name);
+        graceful_exitf("BODY %s has world tick subobjects and anims", escaped_text(model_name).c_str());
 }
 
 void body_free(body* b)

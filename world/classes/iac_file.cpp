@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/resource.h"
@@ -45,14 +46,17 @@ iac_action* read_action(const char* name, const char* line)
     char* end = nullptr;
     const long count = std::strtol(count_text, &end, 10);
     if (*end != '\0' || errno != 0 || count < INT_MIN || count > INT_MAX)
-        graceful_exitf("ERROR: bad count in %s.iac: %s", name, line);
+        graceful_exitf("ERROR: bad count in %s.iac: %s", escaped_text(name).c_str(),
+                       escaped_text(line).c_str());
     if (std::strcmp(word, "PLAYFLIC") != 0) {
         if (std::strcmp(word, "TRANSFORM") == 0)
             graceful_exit("unknown inv action type");
-        graceful_exitf("Unknown Inventory Action:(%s) %s", word, line);
+        graceful_exitf("Unknown Inventory Action:(%s) %s", escaped_text(word).c_str(),
+                       escaped_text(line).c_str());
     }
     if (movie[0] == '\0')
-        graceful_exitf("ERROR: PLAYFLIC without a movie in %s.iac: %s", name, line);
+        graceful_exitf("ERROR: PLAYFLIC without a movie in %s.iac: %s", escaped_text(name).c_str(),
+                       escaped_text(line).c_str());
     auto* action = static_cast<iac_action*>(mem_calloc(1, sizeof(iac_action)));
     action->type = IAC_PLAYFLIC;
     action->count = static_cast<int>(count);
@@ -68,7 +72,7 @@ iac_action* iac_read(const char* name)
     std::snprintf(file_name, sizeof file_name, "%.*s.iac", IAC_LINE, name);
     zfile* file = zopen(file_name, "rb");
     if (!file)
-        graceful_exitf("%s.iac not found", name);
+        graceful_exitf("%s.iac not found", escaped_text(name).c_str());
     iac_action* first = nullptr;
     iac_action** tail = &first;
     char line[IAC_LINE];

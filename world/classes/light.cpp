@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/keywords.h"
 #include "core/memory.h"
@@ -139,7 +140,7 @@ void affected_rooms_read(light_object* l, oat_scope* scope)
         const char* name = oat_value_string(names->entries[i].value);
         room* found = room_by_name(name);
         if (!found) {
-            std::printf("WARNING: couldn't find room \"%s\"\n", name);
+            std::printf("WARNING: couldn't find room \"%s\"\n", escaped_text(name).c_str());
             continue;
         }
         if (l->affected_count == MAX_AFFECTED_ROOMS)

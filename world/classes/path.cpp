@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/keywords.h"
 #include "core/memory.h"
@@ -400,7 +401,8 @@ path* path_create(oat_scope* record)
             entry = &e;
     if (!entry) {
         char message[128];
-        std::snprintf(message, sizeof message, "ERROR: path TYPE \"%.80s\" not found", type);
+        std::snprintf(message, sizeof message, "ERROR: path TYPE \"%.80s\" not found",
+                      escaped_text(type).c_str());
         graceful_exit(message);
     }
     auto* p = static_cast<path*>(mem_calloc(1, sizeof(path)));

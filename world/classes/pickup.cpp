@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/list.h"
 #include "core/memory.h"
@@ -56,7 +57,8 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
     pickup->sound = sound_from_attributes(scope, "SOUND", ZONE_SOUND_FLAGS);
     const char* name = oat_get_string(scope, "INV_ITEM_NAME", nullptr);
     if (std::strlen(name) > PICKUP_NAME_MAX)
-        graceful_exitf("ERROR: INV_ITEM_NAME longer than %d chars: \"%s\"", PICKUP_NAME_MAX, name);
+        graceful_exitf("ERROR: INV_ITEM_NAME longer than %d chars: \"%s\"", PICKUP_NAME_MAX,
+                       escaped_text(name).c_str());
     std::strcpy(pickup->name, name);
     pickup->id = item_name_hash(pickup->name);
     pickup->owner = owner;

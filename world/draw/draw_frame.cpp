@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/escaped_text.h"
 #include "core/list.h"
 #include "graphics/render/render_state.h"
 #include "graphics/render/frame.h"
@@ -72,7 +73,7 @@ int world_candidate_rooms(room* r, const vec3& eye, room* out[MAX_CANDIDATE_ROOM
         if (!((r->innerlink_mask >> i) & 1) || !flag[i])
             continue;
         if (!neighbour[i]) {
-            std::printf("bad innerlink %c in %s", ROOM_SIDE_LETTERS[i], r->name);
+            std::printf("bad innerlink %c in %s", ROOM_SIDE_LETTERS[i], escaped_text(r->name).c_str());
             continue;
         }
         list.add(neighbour[i]);
@@ -105,7 +106,7 @@ int world_candidate_rooms(room* r, const vec3& eye, room* out[MAX_CANDIDATE_ROOM
             if (f < 0 || s < 0)
                 continue;
             if (!r->links[f]) {
-                std::printf("bad extralink %cx in %s", word[0], r->name);
+                std::printf("bad extralink %cx in %s", word[0], escaped_text(r->name).c_str());
                 continue;
             }
             if (unsorted_flag[f] && r->links[f]->links[s])

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "world/camera.h"
 #include "world/objects/object.h"
@@ -174,7 +175,7 @@ void object_place(object_base* object, const vec3& position)
     object->position = position;
     object->room = room_find(position);
     if (!object->room)
-        graceful_exitf("ERROR: object placed outside of rooms:\n%s\n%s", current_object_description(),
+        graceful_exitf("ERROR: object placed outside of rooms:\n%s\n%s", current_object_description().c_str(),
                        current_object_where().c_str());
 }
 

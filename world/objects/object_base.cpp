@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
@@ -23,7 +24,7 @@ void read_additional_rooms(object_base* object, oat_scope* scope)
         const char* name = oat_value_string(names->entries[i].value);
         room* found = room_by_name(name);
         if (!found) {
-            std::printf("WARNING: couldn't find room \"%s\"\n", name);
+            std::printf("WARNING: couldn't find room \"%s\"\n", escaped_text(name).c_str());
             continue;
         }
         if (object->additional_room_count >= MAX_ADDITIONAL_ROOMS)

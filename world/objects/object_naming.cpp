@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "base/escaped_text.h"
+
 current_object_naming::current_object_naming(const char* text, object_source source)
     : previous_text_(world.current_object_text), previous_source_(world.current_object_source)
 {
@@ -17,9 +19,9 @@ current_object_naming::~current_object_naming()
     world.current_object_source = previous_source_;
 }
 
-const char* current_object_description()
+std::string current_object_description()
 {
-    return world.current_object_text ? world.current_object_text : "";
+    return world.current_object_text ? escaped_line(world.current_object_text) : "";
 }
 
 std::string source_where(object_source source)
@@ -27,7 +29,7 @@ std::string source_where(object_source source)
     if (!source.file)
         return "";
     char where[64];
-    std::snprintf(where, sizeof where, "file %.40s %d", source.file, source.line);
+    std::snprintf(where, sizeof where, "file %.40s %d", escaped_text(source.file).c_str(), source.line);
     return where;
 }
 

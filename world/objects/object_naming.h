@@ -21,8 +21,9 @@ private:
     object_source previous_source_;
 };
 
-// The description of the object being created, "" when none.
-const char* current_object_description();
+// The description of the object being created, for a message: escaped
+// and without its line end; "" when none.
+std::string current_object_description();
 // "file NAME LINE" of a source, "" when code made it.
 std::string source_where(object_source source);
 // source_where of the object being created.

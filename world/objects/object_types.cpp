@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/bodies/body_object.h"
@@ -56,5 +57,5 @@ object_base* object_create_by_type(const object_placement* placement, oat_scope*
     const object_type_entry& extra = world.extra_object_type;
     if (extra.create && std::strcmp(extra.name, name) == 0)
         return extra.create(placement, scope);
-    graceful_exitf("ERROR: OBJECT_TYPE \"%s\" not found", name);
+    graceful_exitf("ERROR: OBJECT_TYPE \"%s\" not found", escaped_text(name).c_str());
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/objects/activation.h"
@@ -41,7 +42,7 @@ const char* read_numbers(object_placement* p, const char* text, std::string* nam
     if (got == 15 && name)
         rest = scan_word(rest, name);
     if (got < 15 || (name && name->empty()))
-        graceful_exitf("ERROR: bad OBJECT string \"%s\"", numbers);
+        graceful_exitf("ERROR: bad OBJECT string \"%s\"", escaped_text(numbers).c_str());
     p->position = {f[0], f[1], f[2]};
     p->velocity = {f[3], f[4], f[5]};
     p->angles = {std::fmod(f[6], TWO_PI), std::fmod(f[7], TWO_PI), std::fmod(f[8], TWO_PI)};

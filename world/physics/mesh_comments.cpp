@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "graphics/models/clump_element.h"
 #include "graphics/textures/textures.h"
@@ -41,7 +42,7 @@ void read_ref_map(const char* text, comment_state& state)
     float value = 0;
     int got = std::sscanf(text + 2, "%255s %255s %f", word, mode, &value);
     if (got < 2)
-        graceful_exitf("ERROR: bad ##REF_MAP comment \"%s\"", text);
+        graceful_exitf("ERROR: bad ##REF_MAP comment \"%s\"", escaped_text(text).c_str());
     std::string m(mode);
     for (char& c : m)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -59,7 +60,7 @@ void read_ref_map(const char* text, comment_state& state)
         needed = state.ref_map_fields ? state.ref_map_fields : got;
     }
     if (got != needed)
-        graceful_exitf("ERROR: bad ##REF_MAP comment \"%s\"", text);
+        graceful_exitf("ERROR: bad ##REF_MAP comment \"%s\"", escaped_text(text).c_str());
     state.ref_map_fields = needed;
     if (needed == 3)
         state.reflection_value = value;

@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "graphics/models/model.h"
@@ -73,7 +74,7 @@ part_properties* part_properties_create(const model_pose* pose, oat_list* list)
         const char* name = oat_value_string(oat_need_value(item, "NAME"));
         int k = model_pose_find_part(pose, name);
         if (k < 0 || k >= n)
-            graceful_exitf("ERROR: can't find part %s", name);
+            graceful_exitf("ERROR: can't find part %s", escaped_text(name).c_str());
         part_properties_read(&parts->entries[k], item, n);
     }
     return parts;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/bodies/orient.h"
@@ -41,7 +42,7 @@ room* find_room_or_exit(const vec3& position, const char* message)
         return r;
     if (!world.room_list)
         graceful_exit("ERROR: no rooms!!");
-    graceful_exitf(message, current_object_description(), current_object_where().c_str());
+    graceful_exitf(message, current_object_description().c_str(), current_object_where().c_str());
 }
 
 void clear_contact_state(phys_object* body)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "world/text_numbers.h"
 
@@ -67,7 +68,7 @@ void shape_parse(collision_shape* shape, const char* text)
         ++p;
     std::string kind(word, static_cast<size_t>(p - word));
     if (kind.empty())
-        graceful_exitf("ERROR: bad shape type: %s", text);
+        graceful_exitf("ERROR: bad shape type: %s", escaped_text(text).c_str());
     const char* open = std::strchr(p, '(');
     if (!open)
         graceful_exit("ERROR: expecting '(' in shape def");
@@ -81,5 +82,5 @@ void shape_parse(collision_shape* shape, const char* text)
             return;
         }
     }
-    graceful_exitf("ERROR: unknown shape type: %s", kind.c_str());
+    graceful_exitf("ERROR: unknown shape type: %s", escaped_text(kind).c_str());
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "world/sound/sound_table.h"
@@ -73,7 +74,7 @@ zfile* open_or_default(const char* path, const char* fallback)
     if (!f)
         f = zopen(fallback, "r");
     if (!f)
-        graceful_exitf("ERROR: file \"%s\" not found", path);
+        graceful_exitf("ERROR: file \"%s\" not found", escaped_text(path).c_str());
     return f;
 }
 
@@ -137,7 +138,7 @@ void read_mapping(const char* line)
     std::string name = upper(surface);
     surface_type* s = find(surface_names, name);
     if (!s)
-        graceful_exitf("ERROR: surface \"%s\" not found", name.c_str());
+        graceful_exitf("ERROR: surface \"%s\" not found", escaped_text(name).c_str());
     set(texture_names, upper(texture), s);
 }
 
@@ -188,5 +189,5 @@ surface_type* surface_by_name(const char* name)
 {
     if (surface_type* s = find(surface_names, upper(name)))
         return s;
-    graceful_exitf("ERROR: cant find surface type \"%s\"", name);
+    graceful_exitf("ERROR: cant find surface type \"%s\"", escaped_text(name).c_str());
 }

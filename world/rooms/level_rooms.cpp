@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "world/rooms/room.h"
@@ -17,13 +18,19 @@ void level_file_lines(const char* file, const std::function<void(const char* lin
 {
     const zfile_ptr f(zopen(file, "r"));
     if (!f)
-        graceful_exitf("file not found:%s", file);
+        graceful_exitf("file not found:%s", escaped_text(file).c_str());
     char line[LEVEL_LINE_SIZE];
     int number = 0;
     bool line_start = true;
     while (zgets(line, sizeof line, f.get())) {
         number += line_start;
-        line_start = std::strchr(line, '\n') != nullptr;
+        // A line ends at its CR; an LF with text after it ends a line of a
+        // file whose lines end in LF alone, which would read as one line.
+        const char* lf = std::strchr(line, '\n');
+        if (lf && lf[1])
+            graceful_exitf("%s line %d: the line ends in LF alone; a level file's lines end in CR LF",
+                           escaped_text(file).c_str(), number);
+        line_start = lf != nullptr;
         if (line[0] == '#' || std::strlen(line) <= 4)
             continue;
         fn(line, number);
@@ -40,7 +47,8 @@ bool level_room_line_read(const char* line, const char* file, int number, level_
     if (fields < 1 || strcasecmp(keyword, "ROOM") != 0)
         return false;
     if (fields < 5 || (fields > 5 && fields < 5 + ROOM_SIDES))
-        graceful_exitf("%s line %d: a ROOM line needs a name, x y z and six links or none", file, number);
+        graceful_exitf("%s line %d: a ROOM line needs a name, x y z and six links or none",
+                       escaped_text(file).c_str(), number);
     *out = level_room_line{name, {x, y, z}, fields == 5 + ROOM_SIDES, {}};
     for (int side = 0; side < ROOM_SIDES; ++side)
         out->links[side] = out->linked ? links[side] : "NULL";
@@ -85,7 +93,7 @@ void level_room_link(const level_room_line& line)
             continue;
         r->links[side] = room_by_name(line.links[side].c_str());
         if (!r->links[side])
-            std::printf("link to room %s not found\n", line.links[side].c_str());
+            std::printf("link to room %s not found\n", escaped_text(line.links[side]).c_str());
     }
 }
 

@@ -26,7 +26,8 @@ struct level_room_line {
 // Calls fn with every line of the level file (found as zopen finds it)
 // that is neither a comment nor too short to hold anything, and with its
 // line number; a line longer than LEVEL_LINE_SIZE comes in pieces that
-// share one number. A missing file is a fatal error.
+// share one number. A missing file is a fatal error, and so is a line
+// that ends in LF alone (the file's lines must end in CR LF).
 void level_file_lines(const char* file, const std::function<void(const char* line, int number)>& fn);
 
 // Reads a ROOM line into *out; false for a line of another keyword. A

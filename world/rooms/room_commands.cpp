@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "world/sound/sound_table.h"
@@ -88,7 +89,7 @@ void command_extralink(room* r, const char* args)
             return;
         }
     }
-    graceful_exitf("ERROR: EXTRALINK parameter (%s)", code.c_str());
+    graceful_exitf("ERROR: EXTRALINK parameter (%s)", escaped_text(code).c_str());
 }
 
 void command_innerlink(room* r, const char* args)
@@ -99,7 +100,7 @@ void command_innerlink(room* r, const char* args)
         graceful_exit("ERROR: bad room link");
     const int side = room_side_of_letter(word[0]);
     if (side < 0)
-        graceful_exitf("ERROR: INNERLINK parameter (%s)", word.c_str());
+        graceful_exitf("ERROR: INNERLINK parameter (%s)", escaped_text(word).c_str());
     r->innerlink_mask |= 1 << side;
 }
 
@@ -156,7 +157,8 @@ void room_kludge_link(list_node** list, const char* args)
     if (!numbers_after(scan_word(args, &name), 0, f, 3) || name.empty())
         graceful_exit("ERROR: bad kludge link");
     if (name.size() > ROOM_NAME_LEN)
-        graceful_exitf("ERROR: kludge room name longer than %d chars: \"%s\"", ROOM_NAME_LEN, name.c_str());
+        graceful_exitf("ERROR: kludge room name longer than %d chars: \"%s\"", ROOM_NAME_LEN,
+                       escaped_text(name).c_str());
     auto* kludge = static_cast<room*>(mem_calloc(1, sizeof(room)));
     if (!kludge)
         graceful_exit("room mem err");

@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/objects/activation.h"
@@ -35,9 +36,10 @@ void report_overlaps(const room* r)
                 continue;
             std::printf("ERROR: rooms %s ( %f %f %f  %f %f %f ) \n\tand %s ( %f %f %f  %f %f %f ) "
                         "intersect\n",
-                        r->name, r->box_min.x, r->box_min.y, r->box_min.z, r->box_max.x, r->box_max.y,
-                        r->box_max.z, other->name, other->box_min.x, other->box_min.y, other->box_min.z,
-                        other->box_max.x, other->box_max.y, other->box_max.z);
+                        escaped_text(r->name).c_str(), r->box_min.x, r->box_min.y, r->box_min.z, r->box_max.x,
+                        r->box_max.y, r->box_max.z, escaped_text(other->name).c_str(), other->box_min.x,
+                        other->box_min.y, other->box_min.z, other->box_max.x, other->box_max.y,
+                        other->box_max.z);
         }
     }
 }
@@ -63,7 +65,8 @@ void run_command(room* r, oat_value* command_value)
             return;
         }
     }
-    graceful_exitf("ERROR: parse error in file %s - can't understand %s", r->name, word.c_str());
+    graceful_exitf("ERROR: parse error in file %s - can't understand %s", escaped_text(r->name).c_str(),
+                   escaped_text(word).c_str());
 }
 
 void create_object(room* r, oat_scope* record)
@@ -90,7 +93,7 @@ void room_load(room* r)
 {
     for (const room* other = world.room_list; other; other = other->next)
         if (other != r && strcasecmp(other->name, r->name) == 0)
-            graceful_exitf("ERROR: room loaded twice:\"%s\"", r->name);
+            graceful_exitf("ERROR: room loaded twice:\"%s\"", escaped_text(r->name).c_str());
     report_overlaps(r);
 
     r->physics = new room_physics;

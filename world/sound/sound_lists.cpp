@@ -1,6 +1,7 @@
 // The sound lists of the object classes.
 #include <cstdio>
 
+#include "base/escaped_text.h"
 #include "core/memory.h"
 #include "core/oat.h"
 #include "world/sound/sound_def.h"
@@ -25,7 +26,8 @@ void sound_list_parse(sound_list* list, oat_scope* scope, const char* single_key
         oat_scope* record = oat_value_record(entries->entries[static_cast<std::size_t>(i)].value);
         const int index = sound_from_attributes(record, "SOUND", flags);
         if (index == -1)
-            std::printf("SOUND LIST ERROR (%s)\n", oat_get_string(record, "SOUND", "NULL"));
+            std::printf("SOUND LIST ERROR (%s)\n",
+                        escaped_text(oat_get_string(record, "SOUND", "NULL")).c_str());
         list->indices[at++] = index;
     }
     list->count = count;

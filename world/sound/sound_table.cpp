@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "world/sound/sound_manager.h"
 
@@ -107,7 +108,7 @@ int sound_register_desc(const sound_slot* desc)
         // The entry stays free for the next registration.
         audio.sound_table[index] = sound_slot{};
         audio.sound_table[index].play_state = SOUND_FREE;
-        graceful_exitf("File '%s' not found\n", desc->file_name);
+        graceful_exitf("File '%s' not found\n", escaped_text(desc->file_name).c_str());
     }
     sound_slot& slot = audio.sound_table[index];
     slot = sound_slot{};

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/memory.h"
 #include "core/oat.h"
 #include "world/physics/phys_object.h"
@@ -175,7 +176,8 @@ force_field* force_field_create(oat_scope* record, const mat34& placement)
             entry = &e;
     if (!entry) {
         char message[128];
-        std::snprintf(message, sizeof message, "ERROR: force field TYPE \"%.80s\" not found", type);
+        std::snprintf(message, sizeof message, "ERROR: force field TYPE \"%.80s\" not found",
+                      escaped_text(type).c_str());
         oat_error(message, record, nullptr);
     }
     auto* field = static_cast<force_field*>(mem_calloc(1, sizeof(force_field)));
@@ -196,7 +198,8 @@ force_field* force_field_create(oat_scope* record, const mat34& placement)
         field->drag_factor = oat_need_real(record, "DRAG_FACTOR");
     } else {
         char message[128];
-        std::snprintf(message, sizeof message, "ERROR: bad EFFECT_TYPE: \"%.80s\"", effect);
+        std::snprintf(message, sizeof message, "ERROR: bad EFFECT_TYPE: \"%.80s\"",
+                      escaped_text(effect).c_str());
         oat_error(message, record, nullptr);
     }
     entry->create(field, record, placement);

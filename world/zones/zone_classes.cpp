@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/list.h"
 #include "core/memory.h"
@@ -460,7 +461,8 @@ object_base* flic_zone_create(const object_placement* placement, oat_scope* scop
     if (std::strcmp(name, "NULL") == 0)
         graceful_exit("FLICMASK with no NAME");
     if (std::strlen(name) > FLIC_NAME_MAX)
-        graceful_exitf("ERROR: FLIC name longer than %d chars: \"%s\"", FLIC_NAME_MAX, name);
+        graceful_exitf("ERROR: FLIC name longer than %d chars: \"%s\"", FLIC_NAME_MAX,
+                       escaped_text(name).c_str());
     std::strcpy(flic->flic, name);
     flic->death_play = oat_get_bool(scope, "FLIC_DEATHPLAY", 0);
     return &flic->zone.base;

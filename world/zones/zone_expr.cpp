@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/memory.h"
 #include "core/oat.h"
 
@@ -41,7 +42,7 @@ zone_expression* make_operator(oat_value* value)
         op = oat_find(scope, "LHS") ? ZE_MINUS : ZE_COMPLEMENT;
     } else {
         char message[128];
-        std::snprintf(message, sizeof message, "ERROR: bad OP \"%.80s\"", op_text);
+        std::snprintf(message, sizeof message, "ERROR: bad OP \"%.80s\"", escaped_text(op_text).c_str());
         oat_error(message, nullptr, value);
     }
     auto* node = static_cast<zone_expression_op*>(mem_calloc(1, sizeof(zone_expression_op)));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/escaped_text.h"
 #include "core/oat.h"
 #include "core/maths.h"
 
@@ -58,7 +59,7 @@ void parse_record(zone_shape* shape, oat_value* value)
         zone_shape_cone(shape, apex, direction, length, oat_need_real(scope, "HALF_ANGLE"));
     } else {
         char message[128];
-        std::snprintf(message, sizeof message, "ERROR: bad ZONE type \"%.80s\"", type);
+        std::snprintf(message, sizeof message, "ERROR: bad ZONE type \"%.80s\"", escaped_text(type).c_str());
         bad_value(message, value);
     }
 }

@@ -216,6 +216,8 @@ TEST_F(texture_anim_test, bad_tokens_are_fatal)
     EXPECT_FATAL(tan_load("anim"), ".tan error");
     asset_file_write("anim.tan", "A NOPE ASPEED1\r\n");
     EXPECT_FATAL(tan_load("anim"), "TAN:  can't find NOPE");
+    asset_file_write("anim.tan", "A NO\x1b[2JPE ASPEED1\r\n");
+    EXPECT_FATAL(tan_load("anim"), "TAN:  can't find NO\\x1b[2JPE");
     // Frame times whose rate would be unbounded; out-of-range numbers read
     // as no number (ASPEED0, the line is ignored).
     asset_file_write("anim.tan", "A B ASPEED1e-40\r\n");
