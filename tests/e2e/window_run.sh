@@ -66,12 +66,17 @@ quit_selected() { [ "$(gold $quit_line)" -ne "$quit_gold" ]; }
 # The question replaced the menu: its top line is gone, the choices show.
 question_shown() { [ "$(gold $top_line)" -eq 0 ] && [ "$(gold $choices_line)" -gt 0 ]; }
 # QUIT from the pause menu in WINDOW, as a player does it, each key once
-# the game shows it takes it: the level reads Esc; the menu, once shown,
-# reads every key; the question reads its keys once shown. The caller
-# then waits for the quit.
+# the game shows it takes it: the level reads Esc (one typed while the
+# level's movie still plays ends the movie: Esc again when no menu came);
+# the menu, once shown, reads every key; the question reads its keys once
+# shown. The caller then waits for the quit.
 quit_from_menu() {
-  xdotool key --window "$1" Escape
-  poll 60 menu_shown || fail "the pause menu did not show"
+  escapes=0
+  until [ "$escapes" -gt 0 ] && poll 10 menu_shown; do
+    escapes=$((escapes + 1))
+    [ "$escapes" -le 6 ] || fail "the pause menu did not show"
+    xdotool key --window "$1" Escape
+  done
   xdotool key --window "$1" Up
   poll 60 quit_selected || fail "Up did not select QUIT"
   xdotool key --window "$1" Return
