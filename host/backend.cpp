@@ -1,4 +1,5 @@
-// What both back ends share: keeping the last frame and text screen.
+// What both back ends share: keeping the last frame and text screen; no
+// message boxes unless the back end shows them.
 #include <algorithm>
 
 #include "host/host.h"
@@ -34,6 +35,8 @@ const host_rgb_image& host_backend::last_frame() const
 }
 
 void host_backend::present_text(const host_text_screen& screen) { last_text_ = screen; }
+
+bool host_backend::message_box(const std::string&, const std::string&) { return false; }
 
 bool host_backend::save_png(const std::string& path) const
 {

@@ -174,6 +174,15 @@ public:
     virtual bool focused() const { return true; }
     // The window's title; the window carries the program's name until set.
     virtual void set_title(const std::string&) {}
+
+    // --- message boxes ---
+    // Shows a message box of the caption and the text (UTF-8) with an OK
+    // button and waits until it is closed, or until the program is asked to
+    // end (quit_requested(): a closed window, Ctrl-C, SIGTERM), which takes
+    // it down. False when no box was shown: the back end shows none
+    // (headless), the program is already asked to end, or the box could
+    // not be shown (the reason goes to standard error).
+    virtual bool message_box(const std::string& caption, const std::string& text);
     // Writes what the run leaves behind (screenshot, end of the WAV file)
     // and closes the audio; false, with the reason on stderr, when an
     // output could not be written. Later calls do nothing and repeat the

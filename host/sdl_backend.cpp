@@ -1,7 +1,7 @@
 // The SDL back end: graphics in a window scaled with the picture's
 // aspect, text screens in the terminal (or in the window, when the
-// program asks), keys from both as set-1 scan codes, the first joystick,
-// SDL audio and the real clock.
+// program asks), message boxes, keys from both as set-1 scan codes, the
+// first joystick, SDL audio and the real clock.
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 
 #include "host/host.h"
 #include "host/key_names.h"
+#include "host/sdl_message_box.h"
 #include "host/terminal_text.h"
 #include "host/text_render.h"
 
@@ -283,6 +284,23 @@ public:
         title_ = title;
         if (window_)
             SDL_SetWindowTitle(window_, title_.c_str());
+    }
+
+    bool message_box(const std::string& caption, const std::string& text) override
+    {
+        if (quit_)
+            return false;
+        // Keys typed at the window behind the box are not the program's.
+        const std::size_t keys_before = codes_.size();
+        std::string why;
+        const bool shown = host_sdl_message_box(caption, text, [this] {
+            pump();
+            return quit_;
+        }, why);
+        codes_.resize(keys_before);
+        if (!shown)
+            say("host: the message box cannot be shown (" + why + ")\n");
+        return shown;
     }
 
 private:

@@ -1,5 +1,5 @@
 // Landing an exit: the code printed, the game shut down and the exit text
-// shown; an exit during the shut-down ends the program with its own code.
+// (or the end's message) shown; an exit during the shut-down ends the program with its own code.
 #include "platform/common/exit_landing.h"
 
 #include <cstdio>
@@ -23,6 +23,8 @@ int exit_land(int code, const platform_exit_steps& steps)
         steps.shut_down();
         if (exit_status.exit_screen_flag)
             steps.show_exit_text();
+        else if (steps.show_end_message)
+            steps.show_end_message();
     } catch (const platform_exit_landing& second) {
         log_file_close();
         return exit_arrived_code(second.code);

@@ -13,13 +13,16 @@ struct platform_exit_landing {
 struct platform_exit_steps {
     void (*shut_down)();       // the game's deinit and the layer's own (DOS: closes the log)
     void (*show_exit_text)();  // "exitmsg.bin", when the game asked for it
+    // Otherwise, where the layer shows the message the program ended with
+    // only now (null: it was shown at the end itself).
+    void (*show_end_message)() = nullptr;
 };
 
 // A code of 0 arrives as 1: the exit point tells a landing by a non-zero value.
 int exit_arrived_code(int code);
 
 // After ExitProgram: "ExitProgram: n" in the log, the shut-down and the
-// exit text. A second ExitProgram during this ends the program at once
+// exit text (or the end's message). A second ExitProgram during this ends the program at once
 // with its code. Returns the process status: 0 after a normal quit, the
 // code of a fatal end.
 int exit_land(int code, const platform_exit_steps& steps);

@@ -35,6 +35,15 @@ void bios_teletype(uint8_t character)
     pc_dpmi_real_mode_interrupt(VIDEO_BIOS, regs);
 }
 
+void bios_write_console(const char* text)
+{
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n')
+            bios_teletype('\r');
+        bios_teletype(uint8_t(*c));
+    }
+}
+
 bool bios_key_waiting()
 {
     pc_real_mode_regs regs;

@@ -14,6 +14,9 @@ void bios_set_cursor(int row, int column);
 // int 10h function 0Eh: writes a character at the cursor of page 0 and
 // moves the cursor on (carriage return and line feed as controls).
 void bios_teletype(uint8_t character);
+// Text as DOS writes its console: through the teletype, a carriage
+// return before each line feed.
+void bios_write_console(const char* text);
 // int 16h function 01h: whether a key waits in the BIOS keyboard buffer.
 bool bios_key_waiting();
 // int 16h function 00h: takes the next key (waits for one).

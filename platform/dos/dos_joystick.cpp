@@ -63,11 +63,7 @@ void print_text(calibration_text text)
     if (platform_common.game_language == 3 && text == TEXT_DETECTED)
         line = LANGUAGE_3_DETECTED;
     if (pc_host().text_in_window()) {
-        for (const char* c = line; *c; ++c) {
-            if (*c == '\n')
-                bios_teletype('\r');
-            bios_teletype(uint8_t(*c));
-        }
+        bios_write_console(line);
         return;
     }
     std::fputs(line, stdout);

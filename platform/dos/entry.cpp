@@ -37,16 +37,17 @@ void shut_down()
     log_file_close();
 }
 
-constexpr platform_exit_steps dos_exit_steps{shut_down, show_exit_message};
+constexpr platform_exit_steps dos_exit_steps{shut_down, show_exit_message, show_end_message};
 
 }  // namespace
 
 void ExitProgram(int code) { throw platform_exit_landing{code}; }
 
 // DOS has no debug channel and no message box: the exits' messages go to
-// the log and the standard streams only.
+// the log and the standard streams (the screen), and a fatal end's message
+// stays on the screen (show_end_message).
 void ExitTrace(const char*) {}
-void ExitErrorBox(const char*, const char*) {}
+void ExitErrorBox(const char*, const char* message) { end_message_note(message); }
 
 void FatalErrorMessageBox(const char* place, const char* format, ...)
 {
@@ -54,6 +55,7 @@ void FatalErrorMessageBox(const char* place, const char* format, ...)
     va_start(args, format);
     report(place, format, args);
     va_end(args);
+    end_message_note(last_report.c_str());
     ExitProgram(1);
 }
 

@@ -20,5 +20,16 @@ int dos_main(int argc, char** argv);
 // Shows "exitmsg.bin" on the 80x25 text screen and waits for a key.
 void show_exit_message();
 
+// The message of the fatal end under way ("" forgets it).
+void end_message_note(const char* message);
+// In a window, the noted message on the text screen until a key: the
+// screen it was written to closes with the program. Headless it has gone
+// to standard error, and nothing waits.
+void show_end_message();
+// On the text screen after the game's end: drops the keys waiting in the
+// BIOS keyboard, then waits for one (not when the user asked the program
+// to end).
+void end_screen_key_wait();
+
 // The last fatal report ("place: message" without the line end).
 const char* error_report_text();

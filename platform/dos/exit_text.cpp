@@ -2,12 +2,9 @@
 // text-mode screen memory.
 #include <memory>
 
-#include "platform/common/keyboard.h"
-#include "platform/common/platform_ops.h"
 #include "platform/dos/bios.h"
 #include "platform/dos/entry.h"
 #include "platform/pc/dpmi.h"
-#include "platform/pc/machine.h"
 
 namespace {
 
@@ -43,14 +40,5 @@ void show_exit_message()
     }
     if (line_ends < 24)
         bios_set_cursor(line_ends, 0);
-
-    // The BIOS keyboard again: drop what waits, then wait for one key
-    // (not when the user asked the program to end).
-    DeinitKeyboard();
-    while (bios_key_waiting())
-        bios_read_key();
-    // The text waits for its key as a menu does (a key script's "wait menu").
-    platform_menu_shown();
-    if (!pc_host().quit_requested())
-        bios_read_key();
+    end_screen_key_wait();
 }

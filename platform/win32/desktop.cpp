@@ -41,7 +41,12 @@ int win32_message_box(win32_window*, const char* text, const char* caption, uint
 {
     win32_system& s = win32_state();
     s.boxes.push_back({caption ? caption : "", text ? text : "", flags});
-    const std::string line = "[" + s.boxes.back().caption + "] " + s.boxes.back().text + "\n";
+    const win32_message_box_record& box = s.boxes.back();
+    // Closed by the user or taken down by a quit request alike: an OK box
+    // has one answer.
+    if (s.host->message_box(latin1_to_utf8(box.caption), latin1_to_utf8(box.text)))
+        return BOX_RESULT_OK;
+    const std::string line = "[" + box.caption + "] " + box.text + "\n";
     std::fputs(latin1_to_utf8(line).c_str(), stderr);
     std::fflush(stderr);
     return BOX_RESULT_OK;

@@ -20,8 +20,10 @@ constexpr uint32_t BOX_TASK_MODAL = 0x2000;
 constexpr uint32_t BOX_SET_FOREGROUND = 0x10000;
 constexpr int BOX_RESULT_OK = 1;
 
-// Shows the text under the caption until the user closes it. Here: the
-// box goes to standard error ("[caption] text") and is closed at once.
+// Shows the text under the caption until the user closes it: in the
+// host's message box (a quit request takes it down, and the program sees
+// the request at its next poll), or, where the host shows none (headless)
+// or cannot show it, on standard error ("[caption] text"), closed at once.
 int win32_message_box(win32_window* owner, const char* text, const char* caption, uint32_t flags);
 
 struct win32_message_box_record {

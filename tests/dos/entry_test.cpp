@@ -27,10 +27,13 @@ struct run_result {
     std::string errors;  // standard error
     std::string text;    // the 80x25 characters of text memory, one line each
     std::string calls;   // "init deinit step" counts
+    std::string seconds; // whole seconds of machine time when dos_main returned
 };
 
-// Runs dos_main in a child with the game stand-in set up by `setup`.
-run_result run_program(const std::function<void()>& setup, const std::string& exit_text = "")
+// Runs dos_main in a child with the game stand-in set up by `setup`, on a
+// headless machine or on `host`.
+run_result run_program(const std::function<void()>& setup, const std::string& exit_text = "",
+                       const std::function<std::shared_ptr<host_backend>()>& host = nullptr)
 {
     temp_directory directory;
     if (!exit_text.empty()) {
@@ -46,6 +49,8 @@ run_result run_program(const std::function<void()>& setup, const std::string& ex
         ::dup2(err, STDERR_FILENO);
         machine_options options;
         options.key_script = "5000 tap Enter\n";  // the key that ends the exit text
+        if (host)
+            options.host = host();
         start_machine(options);
         setup();
         char name[] = "vurda";
@@ -62,6 +67,7 @@ run_result run_program(const std::function<void()>& setup, const std::string& ex
         write_file("calls.out", std::to_string(dos_game.init_calls) + " " +
                                     std::to_string(dos_game.deinit_calls) + " " +
                                     std::to_string(dos_game.step_calls));
+        write_file("seconds.out", std::to_string(pc_time_ns() / 1'000'000'000u));
         return status;
     });
     result.log = read_file(LOG_FILE_NAME);
@@ -69,6 +75,7 @@ run_result run_program(const std::function<void()>& setup, const std::string& ex
     result.errors = read_file("errors.out");
     result.text = read_file("text.out");
     result.calls = read_file("calls.out");
+    result.seconds = read_file("seconds.out");
     return result;
 }
 
@@ -107,6 +114,69 @@ TEST(EntryTest, FatalEndEndsNonZeroWithoutTheExitText)
     EXPECT_TRUE(contains(r.log, "ExitProgram: 1\n")) << r.log;
     EXPECT_TRUE(contains(r.errors, "boom\n"));
     EXPECT_FALSE(contains(r.text, "Thanks"));
+}
+
+// A window that shows the text screen, on a virtual clock: Enter is typed
+// at 5 s; or the user has asked the program to end (quit).
+class text_window_host final : public host_backend {
+public:
+    explicit text_window_host(bool quit) : quit_(quit) {}
+    bool next_scancode(std::uint64_t now, std::uint8_t& code) override
+    {
+        if (now < 5'000'000'000u || typed_ == 2)
+            return false;
+        code = typed_++ == 0 ? 0x1C : 0x9C;
+        return true;
+    }
+    host_joystick joystick(std::uint64_t) override { return {}; }
+    bool audio_open(int, int, host_audio_pull, void*) override { return false; }
+    void audio_close() override {}
+    std::uint64_t now_ns() override { return now_; }
+    bool clock_is_virtual() const override { return true; }
+    void advance_ns(std::uint64_t ns) override { now_ += ns; }
+    void sleep_until(std::uint64_t) override {}
+    void pump() override {}
+    bool quit_requested() const override { return quit_; }
+    bool text_in_window() const override { return true; }
+
+private:
+    bool quit_;
+    std::uint64_t now_ = 0;
+    int typed_ = 0;
+};
+
+// In a window, the screen the fatal message was written to closes with the
+// program: the message stays on the text screen until a key, unless the
+// user has asked the program to end. Headless nothing waits.
+TEST(EntryTest, FatalMessageStaysOnTheWindowsTextScreenUntilAKey)
+{
+    const struct {
+        const char* what;
+        void (*fatal)();
+        const char* shown;
+    } ends[] = {
+        {"graceful_exit", [] { graceful_exit("boom"); }, "boom"},
+        {"fatal report", [] { FatalErrorMessageBox("UpdateKeyboard", "Record buffer overflow! %d", 7); },
+         "UpdateKeyboard: Record buffer overflow! 7"},
+    };
+    for (const auto& end : ends) {
+        static void (*fatal)() = nullptr;
+        fatal = end.fatal;
+        const auto setup = [] { dos_game.step = [] { fatal(); }; };
+        for (const bool quit : {false, true}) {
+            SCOPED_TRACE(std::string(end.what) + (quit ? ", quit asked" : ""));
+            const run_result r =
+                run_program(setup, EXIT_TEXT, [quit] { return std::make_shared<text_window_host>(quit); });
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(text_row(r, 0).substr(0, text_row(r, 0).find_last_not_of(' ') + 1), end.shown);
+            EXPECT_FALSE(contains(r.text, "Thanks"));
+            EXPECT_EQ(r.seconds, quit ? "0" : "5");
+        }
+        const run_result headless = run_program(setup, EXIT_TEXT);
+        EXPECT_EQ(headless.status, 1);
+        EXPECT_FALSE(contains(headless.text, end.shown)) << headless.text;
+        EXPECT_EQ(headless.seconds, "0");
+    }
 }
 
 TEST(EntryTest, PlatformFatalReportGoesToLogAndScreen)

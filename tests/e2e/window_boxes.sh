@@ -1,0 +1,133 @@
+#!/bin/sh
+# window_boxes.sh PROGRAM FOLDER HOW END
+# Runs the game PROGRAM (vurda or winvurda, with -S, in FOLDER) in a
+# window on an X server of its own, without a terminal, and ends it HOW:
+# "quit" (the game's QUIT from the pause menu, world0) or "fatal" (a level
+# that is not there). winvurda must then show its message box (captioned
+# "Zandaroth" after QUIT, "graceful_exit: " after the fatal error, with
+# its text), vurda its fatal message on the text screen in its window; END
+# ends the box or the screen: "Return" or "space" typed there, "click" on
+# the box's OK button, "TERM" or "INT" sent to the program. The box must be
+# gone then. Exit status 0 when the program ended with the status of its
+# end (0 after QUIT, 1 after the fatal error) and wrote the box's text
+# nowhere else (standard error keeps the fatal message the exit writes).
+set -u
+program=$1 folder=$2 how=$3 end=$4
+. "$(dirname "$0")/poll.sh"
+. "$(dirname "$0")/window_run.sh"
+cd "$folder" || exit 1
+name=$(basename "$program")
+
+fail() {
+  echo "window_boxes ($name, $how, $end): $*" >&2
+  exit 1
+}
+
+xvfb= game=
+stop() {
+  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+}
+trap stop EXIT
+trap 'exit 1' INT TERM HUP
+
+xvfb_start
+
+# The message box captioned $caption: "ID WIDTH HEIGHT X Y" of the
+# top-level window of that name that has no class (the game's window has
+# one); nothing while there is none.
+box() {
+  xwininfo -root -children | awk -v name="\"$caption\": ()" 'index($0, name) {
+    for (i = 1; i <= NF; i++)
+      if ($i ~ /^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$/) {
+        split($i, g, /[x+]/)
+        print $1, g[1], g[2], g[3], g[4]
+        exit
+      }
+  }'
+}
+box_shown() { [ -n "$(box)" ]; }
+box_gone() { [ -z "$(box)" ]; }
+# The pixels of the box's area in colour C (00RRGGBB) or in light text
+# ("text": red, green and blue all above 0xC0): "COUNT LEFT TOP RIGHT
+# BOTTOM", the bounds on the screen.
+box_pixels() {
+  set -- $(box) "$1"
+  screen_rows "$5" $(($5 + $3 - 1)) | awk -v x="$4" -v w="$2" -v y="$5" -v c="$6" '
+    { for (i = x + 1; i <= x + w; i++) {
+        p = $i
+        hit = c == "text" ? substr(p, 3, 2) > "c0" && substr(p, 5, 2) > "c0" && substr(p, 7, 2) > "c0" : p == c
+        if (!hit) continue
+        n++
+        col = i - 1; row = y + NR - 1
+        if (n == 1 || col < l) l = col
+        if (n == 1 || col > r) r = col
+        if (n == 1 || row < t) t = row
+        if (n == 1 || row > b) b = row
+    } }
+    END { print n + 0, l + 0, t + 0, r + 0, b + 0 }'
+}
+
+# A command the script starts in the background ignores SIGINT; the
+# program is started as from a desktop, where SIGINT ends it.
+start() {
+  setsid -w env --default-signal=INT "$program" -S "$1" </dev/null >stdout.txt 2>stderr.txt &
+  game=$!
+}
+
+rm -f errfile.txt
+if [ "$how" = quit ]; then
+  start world0
+  expected=0 caption=Zandaroth
+  poll 120 shows_colour || fail "the game showed no level"
+  title=$([ "$name" = winvurda ] && echo Zandaroth || echo "$name")
+  window=$(xdotool search --name "^$title\$" | head -n 1)
+  [ -n "$window" ] || fail "no window named $title"
+  quit_from_menu "$window"
+else
+  start nosuchlevel
+  expected=1 caption="graceful_exit: "
+fi
+
+if [ "$name" = winvurda ]; then
+  poll 120 box_shown || fail "no box captioned '$caption' showed"
+  # The text shows: more light pixels than the OK button's word alone makes.
+  set -- $(box_pixels text)
+  [ "$1" -gt 300 ] || fail "the box shows no text ($1 light pixels)"
+  case $end in
+  click)
+    # OK: the middle of the button's frame.
+    set -- $(box_pixels 008c8781)
+    [ "$1" -gt 0 ] || fail "the box shows no button"
+    xdotool mousemove $((($2 + $4) / 2)) $((($3 + $5) / 2)) click 1 ;;
+  Return | space) xdotool key --window "$(box | cut -d' ' -f1)" "$end" ;;
+  *) kill -"$end" "$game" ;;
+  esac
+  poll 60 stopped || fail "the program did not end after the box's $end"
+  box_gone || fail "the box stayed after the program ended"
+else
+  poll 120 shows_text || fail "the fatal message did not show in the window"
+  # Not yet ended: the message waits for the user.
+  running || fail "the program ended without waiting"
+  window=$(xdotool search --name "^$name\$" | head -n 1)
+  if [ "$end" = TERM ] || [ "$end" = INT ]; then
+    kill -"$end" "$game"
+    poll 60 stopped || fail "the program did not end after $end"
+  else
+    # A key typed before the message waits for one is dropped: type until the game ends.
+    tries=0
+    while running; do
+      tries=$((tries + 1))
+      [ "$tries" -le 60 ] || fail "the message did not end after $tries keys"
+      xdotool key --window "$window" "$end"
+      poll 1 stopped
+    done
+  fi
+fi
+wait "$game"
+status=$?
+game=
+[ "$status" -eq "$expected" ] || fail "ended with status $status, not $expected"
+[ ! -s stdout.txt ] || fail "wrote on standard output: $(cat stdout.txt)"
+grep -q '^\[' stderr.txt && fail "the box went to standard error too: $(cat stderr.txt)"
+exit 0

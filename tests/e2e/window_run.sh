@@ -1,0 +1,93 @@
+# window_run.sh: what the window scripts share: an X server of the test's
+# own, what its screen shows, the game's pause menu and whether the
+# program still runs. Read with `. window_run.sh` after poll.sh, in the
+# run's folder, with a fail function defined.
+#
+# xvfb_start: starts Xvfb on a display it picks free and names on
+# descriptor 3, its 1024x768 screen in the file screen/Xvfb_screen0 (XWD
+# format); exports DISPLAY and leaves the server's id in $xvfb (the
+# caller's trap ends it).
+xvfb_start() {
+  rm -rf screen display.txt
+  mkdir screen
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$PWD/screen" -nolisten tcp 3>display.txt 2>xvfb.txt &
+  xvfb=$!
+  poll 30 grep -q '[0-9]' display.txt || fail "Xvfb did not start: $(cat xvfb.txt)"
+  DISPLAY=:$(tr -d '\n' <display.txt)
+  export DISPLAY
+}
+
+# A field of the screen file's header: the number at byte OFFSET.
+screen_field() {
+  echo $((0x$(od -An -tx1 -N4 -j"$1" screen/Xvfb_screen0 | tr -d ' \n')))
+}
+# The screen's pixels of rows FIRST to LAST (all rows when none are
+# given), one line of hexadecimal 00RRGGBB words per row.
+screen_rows() {
+  header=$(screen_field 0) rows=$(screen_field 20) line=$(screen_field 48) colours=$(screen_field 76)
+  first=${1:-0} last=${2:-$((rows - 1))}
+  od -An -v -w"$line" -tx4 -j $((header + colours * 12 + first * line)) -N $(((last - first + 1) * line)) \
+    screen/Xvfb_screen0
+}
+# Counts the pixels of the screen's rows FIRST to LAST (all rows when none
+# are given): "GREY COLOUR GOLD" (grey: red, green and blue alike, black
+# left out; gold: the menus' text, bright red and green over little blue).
+screen_pixels() {
+  screen_rows "$@" | awk '
+    { for (i = 1; i <= NF; i++) {
+        r = substr($i, 3, 2); g = substr($i, 5, 2); b = substr($i, 7, 2)
+        if (r != g || g != b) colour++
+        else if (r != "00") grey++
+        if (r >= "c0" && g >= "a0" && b < "60") gold++
+    } }
+    END { print grey + 0, colour + 0, gold + 0 }'
+}
+# The game shows a picture in colour (its level).
+shows_colour() { [ "$(screen_pixels | cut -d' ' -f2)" -gt 0 ]; }
+# The window shows a text screen with text on it: grey on black, and
+# more grey than a cursor alone makes.
+shows_text() {
+  set -- $(screen_pixels)
+  [ "$1" -gt 2000 ] && [ "$2" -eq 0 ]
+}
+
+# The pause menu's top line (RESUME GAME) and bottom line (QUIT), and the
+# question's choices (YES/NO): rows of the screen with the game's window.
+top_line="205 285" quit_line="495 570" choices_line="385 445"
+gold() { screen_pixels "$1" "$2" | cut -d' ' -f3; }
+# The pause menu shows: text on its top line, and its QUIT line, not yet
+# selected, drawn alike in two looks (the selected line pulses).
+# quit_gold keeps what QUIT shows unselected.
+menu_shown() {
+  quit_gold=$(gold $quit_line)
+  [ "$(gold $top_line)" -gt 0 ] && [ "$quit_gold" -gt 0 ] && [ "$(gold $quit_line)" -eq "$quit_gold" ]
+}
+quit_selected() { [ "$(gold $quit_line)" -ne "$quit_gold" ]; }
+# The question replaced the menu: its top line is gone, the choices show.
+question_shown() { [ "$(gold $top_line)" -eq 0 ] && [ "$(gold $choices_line)" -gt 0 ]; }
+# QUIT from the pause menu in WINDOW, as a player does it, each key once
+# the game shows it takes it: the level reads Esc (one typed while the
+# level's movie still plays ends the movie: Esc again when no menu came);
+# the menu, once shown, reads every key; the question reads its keys once
+# shown. The caller then waits for the quit.
+quit_from_menu() {
+  escapes=0
+  until [ "$escapes" -gt 0 ] && poll 10 menu_shown; do
+    escapes=$((escapes + 1))
+    [ "$escapes" -le 6 ] || fail "the pause menu did not show"
+    xdotool key --window "$1" Escape
+  done
+  xdotool key --window "$1" Up
+  poll 60 quit_selected || fail "Up did not select QUIT"
+  xdotool key --window "$1" Return
+  poll 60 question_shown || fail "the question did not show"
+  xdotool key --window "$1" y
+}
+
+# The program $game has not ended (an ended one stays a zombie until
+# waited for).
+running() {
+  state=$(cut -d' ' -f3 "/proc/$game/stat" 2>/dev/null)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+stopped() { ! running; }
