@@ -23,14 +23,6 @@ fail() {
   exit 1
 }
 
-xvfb= game=
-stop() {
-  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-}
-trap stop EXIT
-trap 'exit 1' INT TERM HUP
-
 xvfb_start
 
 # The message box captioned $caption: "ID WIDTH HEIGHT X Y" of the

@@ -5,9 +5,17 @@
 #
 # xvfb_start: starts Xvfb on a display it picks free and names on
 # descriptor 3, its 1024x768 screen in the file screen/Xvfb_screen0 (XWD
-# format); exports DISPLAY and leaves the server's id in $xvfb (the
-# caller's trap ends it).
+# format); exports DISPLAY and leaves the server's id in $xvfb. When the
+# script ends, the server and the program whose id the caller left in
+# $game are ended.
+xvfb= game=
+window_run_stop() {
+  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+}
 xvfb_start() {
+  trap window_run_stop EXIT
+  trap 'exit 1' INT TERM HUP
   rm -rf screen display.txt
   mkdir screen
   Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$PWD/screen" -nolisten tcp 3>display.txt 2>xvfb.txt &
