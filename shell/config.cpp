@@ -31,22 +31,11 @@ bool valid_width(int w) { return w >= 320 && w <= 800; }
 bool valid_height(int h) { return h >= 200 && h <= 600; }
 bool valid_colours(int c) { return c == 256 || c == 32768 || c == 65536; }
 
-// A line's text for a message: its bytes escaped, whatever they are, and
-// its line end (LF or CR LF) left out.
-std::string quoted_line(std::string_view line)
-{
-    if (line.ends_with('\n'))
-        line.remove_suffix(1);
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
-    return escaped_text(line);
-}
-
 // The line is quoted whole, with its line feed as it was read.
 [[noreturn]] void invalid_line(const std::string& line)
 {
     const std::string message =
-        "read_config_file: Invalid line: " + quoted_line(line) + (line.ends_with('\n') ? "\n\n" : "\n");
+        "read_config_file: Invalid line: " + escaped_line(line) + (line.ends_with('\n') ? "\n\n" : "\n");
     graceful_exit(message.c_str());
 }
 
@@ -175,7 +164,7 @@ void read_config_file()
             break;
         }
         default:
-            std::printf("read_config_file: Ignoring line: '%s' in %s\n", quoted_line(text).c_str(),
+            std::printf("read_config_file: Ignoring line: '%s' in %s\n", escaped_line(text).c_str(),
                         CONFIG_FILE_NAME);
             game_config.kept_lines.emplace_back(line);
             break;
