@@ -260,8 +260,9 @@ void host_terminal::draw(const host_text_screen& screen)
         take_over(fd_);
         taken_ = true;
     }
+    const bool changed = std::memcmp(&screen_, &screen, sizeof screen) != 0;
     screen_ = screen;
-    show();
+    show(changed);
 }
 
 void host_terminal::follow_resize()
@@ -269,10 +270,10 @@ void host_terminal::follow_resize()
     if (!taken_ || !resized)
         return;
     resized = 0;
-    show();
+    show(false);
 }
 
-void host_terminal::show()
+void host_terminal::show(bool screen_changed)
 {
     // A new size leaves the terminal's cells where the terminal put them:
     // the whole of it is cleared and drawn again.
@@ -289,7 +290,7 @@ void host_terminal::show()
         showing_ = showing::note;
         return;
     }
-    if (showing_ == showing::screen && !new_size && std::memcmp(&shown_, &screen_, sizeof screen_) == 0)
+    if (showing_ == showing::screen && !new_size && !screen_changed)
         return;
     std::string out = "\x1b[?25l";
     if (showing_ != showing::screen || new_size)
@@ -314,7 +315,6 @@ void host_terminal::show()
         out += "\x1b[" + std::to_string(screen_.cursor_row + 1) + ";" +
                std::to_string(screen_.cursor_column + 1) + "H\x1b[?25h";
     write_all(fd_, out.data(), out.size());
-    shown_ = screen_;
     showing_ = showing::screen;
 }
 

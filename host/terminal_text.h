@@ -59,8 +59,9 @@ public:
 
 private:
     enum class showing { nothing, screen, note };
-    // The screen, or the note, for the terminal's size now.
-    void show();
+    // The screen, or the note, for the terminal's size now; a screen
+    // already shown at this size is drawn again only when it changed.
+    void show(bool screen_changed);
 
     int fd_ = -1;
     bool taken_ = false;  // the terminal is this object's (raw, alternate screen)
@@ -68,5 +69,4 @@ private:
     showing showing_ = showing::nothing;
     host_terminal_size size_;  // the terminal's size when last drawn on
     host_text_screen screen_;  // the program's screen
-    host_text_screen shown_;   // the screen as drawn (showing::screen)
 };

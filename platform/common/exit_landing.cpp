@@ -1,5 +1,6 @@
 // Landing an exit: the code printed, the game shut down and the exit text
-// (or the end's message) shown; an exit during the shut-down ends the program with its own code.
+// (or the end's message) shown; an exit during the shut-down ends the
+// program with its own code.
 #include "platform/common/exit_landing.h"
 
 #include <cstdio>
