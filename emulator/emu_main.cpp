@@ -134,6 +134,9 @@ int emu_main()
     std::fflush(stdout);
     emu_state_reset();  // the drive table empty: images come from the monitor
     hdev_folder_prepare(host_data_folder());
+    // What a save killed part way left; the old images are whole.
+    hdev_remove_unfinished_save(RAM_IMAGE_FILE);
+    hdev_remove_unfinished_save(JOYSTICK_CONFIG_FILE);
     // The images are read before the PC side takes the keyboard: a
     // missing or faulty one ends the run with its reason at once.
     try {

@@ -33,6 +33,9 @@ constexpr uint8_t OPEN_READ = 4, OPEN_WRITE = 8, OPEN_LIST = 6, OPEN_LIST_WIDE =
 // files it opened are known by identity once loaded, but a new file under
 // any case of such a name would be found in their place at the next start.
 constexpr const char* PROTECTED_FILES[] = {"os.obj", "m.bin", "vurda.bin", "joy.cfg"};
+// The ending of the new file a save of one of them writes before it
+// replaces the old one.
+constexpr const char* UNFINISHED_IMAGE_SUFFIX = ".new";
 
 // A file as the filesystem knows it, whatever path reached it.
 struct file_identity {
@@ -297,7 +300,7 @@ void hdev_protect(std::FILE* image)
 
 bool hdev_save_image(const std::string& name, std::string_view contents)
 {
-    if (!host_save_file(host_write_path(name, false), ".new", contents))
+    if (!host_save_file(host_write_path(name, false), UNFINISHED_IMAGE_SUFFIX, contents))
         return false;
     // The new file is another than the one loaded at the start.
     std::FILE* saved = host_fopen(name, "rb");
@@ -305,6 +308,13 @@ bool hdev_save_image(const std::string& name, std::string_view contents)
     if (saved)
         std::fclose(saved);
     return true;
+}
+
+void hdev_remove_unfinished_save(const std::string& name)
+{
+    // The new file lies beside the file the name stands for.
+    if (const std::string file = host_linked_file(host_write_path(name, false)); !file.empty())
+        std::remove((file + UNFINISHED_IMAGE_SUFFIX).c_str());
 }
 
 std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing)

@@ -49,6 +49,9 @@ void hdev_protect(std::FILE* image);
 // the old file stays as it was when the save fails), and protects the new
 // file as hdev_protect does. False when the file was not replaced.
 bool hdev_save_image(const std::string& name, std::string_view contents);
+// Removes the new file that a save of `name` killed before it replaced
+// the old file left behind.
+void hdev_remove_unfinished_save(const std::string& name);
 
 // The PC path of a guest file name of a unit: the name itself when the
 // folder has it, else an entry that differs only in case, else the name

@@ -509,6 +509,30 @@ TEST_F(HostDevice, ImagesSavedAnewStayProtected)
     EXPECT_NE(read_file("host/calibration.txt"), "1 2 3 4\n");
 }
 
+// A save killed before its rename leaves its new file beside the file the
+// name stands for; the next start removes it and nothing else.
+TEST_F(HostDevice, AKilledSavesNewFileIsRemovedAtTheNextStart)
+{
+    temp_directory scratch;
+    namespace fs = std::filesystem;
+    fs::create_directories(HDEV_FOLDER);
+    write_file("m.bin", "image");
+    write_file("m.bin.new", "cut");
+    write_file("host/calibration.txt", "1 2 3 4\n");
+    write_file("host/calibration.txt.new", "1 2");
+    fs::create_symlink("host/calibration.txt", "joy.cfg");
+    write_file("joy.cfg.new", "not the save's");
+
+    hdev_remove_unfinished_save(RAM_IMAGE_FILE);
+    hdev_remove_unfinished_save(JOYSTICK_CONFIG_FILE);
+
+    EXPECT_FALSE(fs::exists("m.bin.new"));
+    EXPECT_FALSE(fs::exists("host/calibration.txt.new"));
+    EXPECT_EQ(read_file("m.bin"), "image");
+    EXPECT_EQ(read_file("host/calibration.txt"), "1 2 3 4\n");
+    EXPECT_EQ(read_file("joy.cfg.new"), "not the save's");
+}
+
 // Names are found without regard to case: a file the player made as
 // README.TXT is read and written through H:README.TXT (the name itself
 // first when both cases are there), and a new file takes the lower-case
