@@ -312,9 +312,7 @@ bool hdev_save_image(const std::string& name, std::string_view contents)
 
 void hdev_remove_unfinished_save(const std::string& name)
 {
-    // The new file lies beside the file the name stands for.
-    if (const std::string file = host_linked_file(host_write_path(name, false)); !file.empty())
-        std::remove((file + UNFINISHED_IMAGE_SUFFIX).c_str());
+    host_remove_unfinished_save(host_write_path(name, false), UNFINISHED_IMAGE_SUFFIX);
 }
 
 std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing)
