@@ -266,13 +266,18 @@ bool hdev_folder_prepare(const std::string& data_folder)
         return false;
     }
     const fs::path seeded = fs::path(HDEV_FOLDER) / HDEV_SEED_FILE;
-    if (fs::exists(seeded, error))
+    if (fs::exists(fs::symlink_status(seeded, error)))
         return true;  // the guest's own copy, as it left it
     fs::path seed = HDEV_SEED_FILE;
     if (!fs::exists(seed, error) && !data_folder.empty())
         seed = fs::path(data_folder) / HDEV_SEED_FILE;
-    if (fs::exists(seed, error))
-        fs::copy_file(seed, seeded, error);
+    if (!fs::exists(seed, error))
+        return true;
+    // The copy is the user's to write whatever the installed file's mode;
+    // one cut short is removed, so that the next start copies it again.
+    if (const std::error_code failed = host_copy_up(seed.string(), seeded.string()))
+        std::fprintf(stderr, "H: cannot copy '%s' to '%s': %s\n", seed.c_str(), seeded.c_str(),
+                     failed.message().c_str());
     return true;
 }
 
