@@ -199,6 +199,52 @@ TEST_F(HostDevice, TheSeedIsCopiedWholeAndWritableOrNamedOnStandardError)
     EXPECT_NE(fs::status("host/host.txt").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
+// Bytes that cannot be written (a full disk) are never reported as
+// written: the put whose bytes are lost, every put after it and the close
+// give status 144, and the slot is free after the close; the file keeps
+// what reached the disk. A listing that cannot be made whole is not
+// opened.
+TEST_F(HostDevice, BytesThatCannotBeWrittenGiveADeviceError)
+{
+    temp_directory scratch;
+    std::filesystem::create_directories(HDEV_FOLDER);
+    const struct {
+        const char* name;
+        long limit;  // bytes a file may grow to, -1: no limit
+        int puts;
+        const char* statuses;  // a run of puts with one status shows it once
+        long size;
+    } cases[] = {
+        {"a line, lost at the close", 0, 6, "open 1 put 1 close 144 put 163", 0},
+        {"bytes lost at a put", 100, 10000, "open 1 put 1 144 close 144 put 163", 100},
+        {"room for all", -1, 10000, "open 1 put 1 close 1 put 163", 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const child_result run = run_in_child({.file_size_limit = c.limit}, [&c] {
+            std::string statuses = "open " + std::to_string(open(1, "H:VANTU.TXT", 8)) + " put";
+            std::string last;
+            for (int i = 0; i < c.puts; ++i) {
+                const std::string status = std::to_string(call(PUT, 'A'));
+                if (status != last)
+                    statuses += " " + status;
+                last = status;
+            }
+            statuses += " close " + std::to_string(call(CLOSE));
+            statuses += " put " + std::to_string(call(PUT, 'B'));
+            std::printf("%s", statuses.c_str());
+            return 0;
+        });
+        EXPECT_EQ(run.output, c.statuses);
+        EXPECT_EQ(std::filesystem::file_size("host/vantu.txt"), uintmax_t(c.size));
+    }
+    const child_result listing = run_in_child({.file_size_limit = 0}, [] {
+        std::printf("%d", open(3, "H:*.*", 6));
+        return 0;
+    });
+    EXPECT_EQ(listing.output, "163");
+}
+
 // A file opened for writing that then becomes an image (a disk attached
 // to a drive, under any case of its name) takes no more bytes through the
 // earlier handle.
