@@ -14,6 +14,9 @@ enum os_status : uint8_t {
     OS_END_OF_FILE = 136,
     OS_NO_ANSWER = 138,
     OS_SECTOR_RANGE = 144,
+    // The device could not do what was asked: the disk drive's answer to
+    // a sector out of range, H:'s to bytes that could not be written.
+    OS_DEVICE_ERROR = 144,
     OS_NOT_AVAILABLE = 146,
     OS_NOT_OPEN = 163,
     OS_FILE_NOT_FOUND = 170,

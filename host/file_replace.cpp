@@ -96,3 +96,15 @@ bool host_save_file(const std::string& path, std::string_view suffix, std::strin
     const std::string new_name = std::filesystem::path(target).filename().string() + std::string(suffix);
     return host_replace_file(target, new_name, contents);
 }
+
+void host_remove_new_file(const std::string& path, const std::string& new_name)
+{
+    if (const std::string target = host_linked_file(path); !target.empty())
+        ::unlink((std::filesystem::path(target).parent_path() / new_name).c_str());
+}
+
+void host_remove_unfinished_save(const std::string& path, std::string_view suffix)
+{
+    if (const std::string target = host_linked_file(path); !target.empty())
+        ::unlink((target + std::string(suffix)).c_str());
+}

@@ -23,3 +23,11 @@ bool host_replace_file(const std::string& target, const std::string& new_name, s
 // Replaces the file `path` stands for (host_linked_file) through a new
 // file named as that file with `suffix` added.
 bool host_save_file(const std::string& path, std::string_view suffix, std::string_view contents);
+
+// Removes what a save killed before its rename left: the new file
+// `new_name` in the folder of the file `path` stands for (as
+// host_replace_file(host_linked_file(path), new_name, ...) writes it).
+// A folder of that name is not a save's and stays.
+void host_remove_new_file(const std::string& path, const std::string& new_name);
+// The same for a save through host_save_file(path, suffix, ...).
+void host_remove_unfinished_save(const std::string& path, std::string_view suffix);

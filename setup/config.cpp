@@ -77,3 +77,5 @@ bool setup_write_config()
     // it is renamed or removed by.
     return host_replace_file(host_linked_file(CONFIG_NAME), CONFIG_NEW_NAME, text);
 }
+
+void setup_remove_unfinished_config_save() { host_remove_new_file(CONFIG_NAME, CONFIG_NEW_NAME); }

@@ -38,3 +38,6 @@ bool setup_read_config();
 // was). A vurda.cfg that is a symbolic link stays one: the file it leads
 // to is written.
 bool setup_write_config();
+// Removes the new file that a killed save left beside the file vurda.cfg
+// stands for.
+void setup_remove_unfinished_config_save();

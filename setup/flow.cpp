@@ -104,6 +104,9 @@ void setup_reset()
 int setup_main(int argc, char** argv)
 {
     setup_reset();
+    // What saves killed before their rename left; the old files are whole.
+    setup_remove_unfinished_config_save();
+    driver_ini_remove_unfinished_saves();
     const bool config_created = setup_read_config();
     setup.program_path = argc >= 1 && argv && argv[0] && argv[0][0] ? argv[0] : "";
     AIL_startup();

@@ -26,6 +26,10 @@ void read_ini(driver_ini_state& ini, const char* name)
     ini.read = !path.empty() && AIL_API_read_INI(&ini.record, path.c_str()) != 0;
 }
 
+// The new file a save of a settings file writes before it replaces the
+// old one: its DOS name with the ending ".$$$".
+std::string ini_new_name(const std::string& name) { return name.substr(0, name.find('.')) + ".$$$"; }
+
 std::string title_of(const driver_choice& choice) { return "[CJ][TT]" + choice.display_name + "[ET]\n"; }
 
 // Field number n as the forms write it ("%u").
@@ -394,6 +398,12 @@ void driver_success_box(const driver_choice& choice)
     run_choice_form(text, 1);
 }
 
+void driver_ini_remove_unfinished_saves()
+{
+    for (const char* name : {"MDI.INI", "DIG.INI"})
+        host_remove_new_file(name, ini_new_name(name));
+}
+
 int driver_write_ini(const driver_choice& choice, const std::string& name)
 {
     const ail_io_parms& io = choice.detected_io;
@@ -420,8 +430,7 @@ int driver_write_ini(const driver_choice& choice, const std::string& name)
     // The file the name stands for, found without regard to case (so that
     // no file of another case shadows the new one), is replaced; a link
     // to it stays.
-    const std::string new_name = name.substr(0, name.find('.')) + ".$$$";
-    if (!host_replace_file(host_linked_file(name), new_name, text)) {
+    if (!host_replace_file(host_linked_file(name), ini_new_name(name), text)) {
         setup.config_save_failed = true;
         setup_error_box(SETUP_ERROR_SAVE);
         return 0;

@@ -21,6 +21,9 @@ void driver_success_box(const driver_choice& choice);
 // 1 written, 0 failed (after error kind 5; the run then ends in
 // failure). DOS text, CR LF; a name that is a symbolic link stays one.
 int driver_write_ini(const driver_choice& choice, const std::string& name);
+// Removes the new files that killed saves of DIG.INI and MDI.INI left
+// beside the files the names stand for.
+void driver_ini_remove_unfinished_saves();
 
 void audio_test(const char* file_name);
 // Whether the Windows 95 device query answers (only in a Windows 95 DOS box).

@@ -23,8 +23,7 @@ bool ends_with_case_blind(const std::string& name, const std::string& ending)
 // A save's new file lies beside the file its name stands for.
 void remove_new_file_of(const std::string& name)
 {
-    if (const std::string file = host_linked_file(name); !file.empty())
-        std::remove((file + UNFINISHED_SAVE_SUFFIX).c_str());
+    host_remove_unfinished_save(name, UNFINISHED_SAVE_SUFFIX);
 }
 
 }  // namespace

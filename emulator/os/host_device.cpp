@@ -113,11 +113,19 @@ const std::string& entry_for(const std::string& name, const std::vector<std::str
     return named.front();
 }
 
-void slot_close(host_file_slot& slot)
+// Closes the slot's file and clears the slot. False when a file opened
+// for writing did not get all its bytes: a put failed, or the bytes
+// still buffered could not be written at the close (a full disk).
+bool slot_close(host_file_slot& slot)
 {
-    if (slot.file)
-        std::fclose(slot.file);
+    bool written = true;
+    if (slot.file) {
+        const bool put_failed = std::ferror(slot.file) != 0;
+        written = std::fclose(slot.file) == 0 && !put_failed;
+    }
+    const bool was_writing = slot.writing.has_value();
     slot = {};
+    return written || !was_writing;
 }
 
 // The control block of the request; -1 when ICIDNO names none.
@@ -188,6 +196,11 @@ uint8_t open_listing(host_file_slot& slot, int unit, const std::string& pattern)
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
         std::fprintf(slot.file, "%s\n", name.c_str());
+    // A listing cut short (a full disk) would pass for the whole one.
+    if (std::fflush(slot.file) != 0 || std::ferror(slot.file)) {
+        slot_close(slot);
+        return OS_NOT_OPEN;
+    }
     std::rewind(slot.file);
     slot.text = 1;
     return OS_DONE;
@@ -266,13 +279,18 @@ bool hdev_folder_prepare(const std::string& data_folder)
         return false;
     }
     const fs::path seeded = fs::path(HDEV_FOLDER) / HDEV_SEED_FILE;
-    if (fs::exists(seeded, error))
+    if (fs::exists(fs::symlink_status(seeded, error)))
         return true;  // the guest's own copy, as it left it
     fs::path seed = HDEV_SEED_FILE;
     if (!fs::exists(seed, error) && !data_folder.empty())
         seed = fs::path(data_folder) / HDEV_SEED_FILE;
-    if (fs::exists(seed, error))
-        fs::copy_file(seed, seeded, error);
+    if (!fs::exists(seed, error))
+        return true;
+    // The copy is the user's to write whatever the installed file's mode;
+    // one cut short is removed, so that the next start copies it again.
+    if (const std::error_code failed = host_copy_up(seed.string(), seeded.string()))
+        std::fprintf(stderr, "H: cannot copy '%s' to '%s': %s\n", seed.c_str(), seeded.c_str(),
+                     failed.message().c_str());
     return true;
 }
 
@@ -312,9 +330,7 @@ bool hdev_save_image(const std::string& name, std::string_view contents)
 
 void hdev_remove_unfinished_save(const std::string& name)
 {
-    // The new file lies beside the file the name stands for.
-    if (const std::string file = host_linked_file(host_write_path(name, false)); !file.empty())
-        std::remove((file + UNFINISHED_IMAGE_SUFFIX).c_str());
+    host_remove_unfinished_save(host_write_path(name, false), UNFINISHED_IMAGE_SUFFIX);
 }
 
 std::optional<std::string> hdev_path(int unit, const std::string& name, bool for_writing)
@@ -381,8 +397,7 @@ void hdev_close()
     const int k = request_slot();
     if (k < 0)
         return finish(OS_NOT_OPEN);
-    slot_close(hdev_files[size_t(k)]);
-    finish(OS_DONE);
+    finish(slot_close(hdev_files[size_t(k)]) ? OS_DONE : OS_DEVICE_ERROR);
 }
 
 void hdev_get()
@@ -405,7 +420,13 @@ void hdev_put()
         return finish(OS_NOT_OPEN);
     host_file_slot& slot = hdev_files[size_t(k)];
     const uint8_t c = slot.text && cpu_regs.A == MACHINE_EOL ? uint8_t('\n') : cpu_regs.A;
-    finish(std::fputc(c, slot.file) == EOF ? OS_NOT_AVAILABLE : OS_DONE);
+    if (!slot.writing)  // a file opened for reading, a listing
+        return finish(std::fputc(c, slot.file) == EOF ? OS_NOT_AVAILABLE : OS_DONE);
+    // Once bytes were lost no later byte is taken: the file would have a
+    // gap where they belong.
+    if (std::ferror(slot.file) || std::fputc(c, slot.file) == EOF)
+        return finish(OS_DEVICE_ERROR);
+    finish(OS_DONE);
 }
 
 void hdev_status() { finish(OS_NOT_AVAILABLE); }

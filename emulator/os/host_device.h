@@ -24,8 +24,10 @@ constexpr const char* HDEV_FOLDER = "host";
 constexpr const char* HDEV_SEED_FILE = "host.txt";
 
 // Makes H:'s own folder and, when it has no host.txt yet, copies the one
-// of the current folder or, without one there, of `data_folder` into it.
-// False, with the reason on stderr, when the folder cannot be made.
+// of the current folder or, without one there, of `data_folder` into it
+// (the copy is its user's to write; a copy that fails is named on stderr
+// with its reason and leaves nothing). False, with the reason on stderr,
+// when the folder cannot be made.
 bool hdev_folder_prepare(const std::string& data_folder);
 
 // The folder of a unit (0-8); a blank unit uses unit 0's folder.

@@ -1,6 +1,8 @@
 // The host-file device H: through its trapped entries: open, get, put,
 // close, status, directory listings, and names that must not leave the
 // device's folder.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "emulator/pc/pc_side.h"
 #include "host/data_files.h"
 #include "tests/emulator/emu_test_support.h"
+#include "tests/support/child_run.h"
 #include "tests/support/test_files.h"
 
 using namespace emu;
@@ -145,6 +148,101 @@ TEST_F(HostDevice, KeepsToItsOwnFolderSeededWithHostTxt)
     EXPECT_EQ(read_file("host/main.wpr"), "X");
     EXPECT_EQ(read_file("main.wpr"), "GAME DATA");
     EXPECT_EQ(read_file("host.txt"), "BESIDE");
+}
+
+// The first start copies host.txt from the installed data as a file its
+// user may write, whatever the installed file's mode. A copy that cannot
+// be made (a full disk, a folder its user may not write) is named on
+// standard error with its reason and leaves no cut copy behind, so that
+// a later start copies it whole.
+TEST_F(HostDevice, TheSeedIsCopiedWholeAndWritableOrNamedOnStandardError)
+{
+    namespace fs = std::filesystem;
+    temp_directory scratch;
+    // The other user reaches the installed file as anyone may.
+    fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directories("installed");
+    fs::create_directories("user");
+    write_file("installed/host.txt", "HELLO FROM THE PC\n");
+    fs::permissions("installed/host.txt",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string installed = fs::absolute("installed").string();
+    current_folder inside("user");
+    const struct {
+        const char* name;
+        child_conditions conditions;
+        bool read_only_folder;
+        const char* reason;
+    } cases[] = {
+        {"a full disk", {.file_size_limit = 4}, false, "File too large"},
+        {"a folder its user may not write", {.other_user = true}, true, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(HDEV_FOLDER);
+        fs::create_directory(HDEV_FOLDER);
+        if (c.read_only_folder)
+            fs::permissions(HDEV_FOLDER, fs::perms::owner_write, fs::perm_options::remove);
+        const child_result run = run_in_child(c.conditions, [&installed] {
+            ::dup2(STDOUT_FILENO, STDERR_FILENO);
+            return hdev_folder_prepare(installed) ? 0 : 1;
+        });
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output,
+                  "H: cannot copy '" + installed + "/host.txt' to 'host/host.txt': " + c.reason + "\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status("host/host.txt")));
+        fs::permissions(HDEV_FOLDER, fs::perms::owner_all, fs::perm_options::add);
+    }
+    ASSERT_TRUE(hdev_folder_prepare(installed));
+    EXPECT_EQ(read_file("host/host.txt"), "HELLO FROM THE PC\n");
+    EXPECT_NE(fs::status("host/host.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+// Bytes that cannot be written (a full disk) are never reported as
+// written: the put whose bytes are lost, every put after it and the close
+// give status 144, and the slot is free after the close; the file keeps
+// what reached the disk. A listing that cannot be made whole is not
+// opened.
+TEST_F(HostDevice, BytesThatCannotBeWrittenGiveADeviceError)
+{
+    temp_directory scratch;
+    std::filesystem::create_directories(HDEV_FOLDER);
+    const struct {
+        const char* name;
+        long limit;  // bytes a file may grow to, -1: no limit
+        int puts;
+        const char* statuses;  // a run of puts with one status shows it once
+        long size;
+    } cases[] = {
+        {"a line, lost at the close", 0, 6, "open 1 put 1 close 144 put 163", 0},
+        {"bytes lost at a put", 100, 10000, "open 1 put 1 144 close 144 put 163", 100},
+        {"room for all", -1, 10000, "open 1 put 1 close 1 put 163", 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const child_result run = run_in_child({.file_size_limit = c.limit}, [&c] {
+            std::string statuses = "open " + std::to_string(open(1, "H:VANTU.TXT", 8)) + " put";
+            std::string last;
+            for (int i = 0; i < c.puts; ++i) {
+                const std::string status = std::to_string(call(PUT, 'A'));
+                if (status != last)
+                    statuses += " " + status;
+                last = status;
+            }
+            statuses += " close " + std::to_string(call(CLOSE));
+            statuses += " put " + std::to_string(call(PUT, 'B'));
+            std::printf("%s", statuses.c_str());
+            return 0;
+        });
+        EXPECT_EQ(run.output, c.statuses);
+        EXPECT_EQ(std::filesystem::file_size("host/vantu.txt"), uintmax_t(c.size));
+    }
+    const child_result listing = run_in_child({.file_size_limit = 0}, [] {
+        std::printf("%d", open(3, "H:*.*", 6));
+        return 0;
+    });
+    EXPECT_EQ(listing.output, "163");
 }
 
 // A file opened for writing that then becomes an image (a disk attached

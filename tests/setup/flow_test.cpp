@@ -140,6 +140,28 @@ TEST_F(SetupFlow, ADriverSettingsFileThatCannotBeWrittenEndsWithStatus1)
     EXPECT_EQ(read_file("vurda.cfg"), "R320x200x256 0\r\nL0\r\n");
 }
 
+// A save killed before its rename leaves its new file beside the file
+// the name stands for (the one a link leads to); the next start removes
+// it and nothing else.
+TEST_F(SetupFlow, StartRemovesWhatKilledSavesLeft)
+{
+    namespace fs = std::filesystem;
+    write_demo_drivers();
+    write_file("vurda.cfg", "R320x200x256 0\r\nL0\r\n");
+    fs::create_directory("keep");
+    write_file("keep/sound.ini", "DEVICE      Card\r\n");
+    fs::create_symlink("keep/sound.ini", "DIG.INI");
+    const char* leftovers[] = {"vurda.$$$", "MDI.$$$", "keep/DIG.$$$"};
+    for (const char* name : leftovers)
+        write_file(name, "half");
+    write_file("DIG.$$$", "not the save's");
+    EXPECT_EQ(run(keys({"Esc", "Esc"})), 0);
+    for (const char* name : leftovers)
+        EXPECT_FALSE(fs::exists(name)) << name;
+    EXPECT_EQ(read_file("DIG.$$$"), "not the save's");
+    EXPECT_EQ(read_file("keep/sound.ini"), "DEVICE      Card\r\n");
+}
+
 // vconfig writes the file a linked vurda.cfg leads to, with the line end
 // the file has, and the link stays.
 TEST_F(SetupFlow, ALinkedVurdaCfgStaysALink)
