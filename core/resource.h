@@ -80,10 +80,14 @@ void resource_reset();
 // A handle, or null (after "%s not found" on standard output) when the
 // resource exists nowhere. A mode starting with 'w' is fatal.
 zfile* zopen(const char* name, const char* mode);
-// 0 when the loose compressed file is ready, 1 when the resource exists nowhere.
+// 0 when the loose compressed file is ready, 1 when the resource exists
+// nowhere. A copy that cannot be written whole is removed before the
+// fatal report, so the next start makes it again.
 int zfile_make_compressed(const char* name, const char* mode);
-// Copies a plain file, bit-reversed, into the gzip stream and closes both.
-void gzip_copy_file(FILE* file, gzFile gz);
+// Copies a plain file, bit-reversed, into the gzip stream and closes both,
+// the stream checked through its close. On a failure the file `made` (the
+// stream's file, when given) is removed before the fatal report.
+void gzip_copy_file(FILE* file, gzFile gz, const char* made = nullptr);
 // Decompresses a loose compressed file into buffer (MAX_RESOURCE_SIZE
 // bytes); returns the byte count.
 int zfile_gunzip(const char* path, unsigned char* buffer);

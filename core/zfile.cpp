@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/checked_file.h"
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/memory.h"
@@ -48,18 +49,14 @@ void move_cursor(zfile* f, unsigned char* base, int64_t offset)
         reinterpret_cast<unsigned char*>(reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(offset));
 }
 
-void set_gzip_os_byte(const std::string& path)
+// False when the byte could not be written through the file's close.
+bool set_gzip_os_byte(const std::string& path)
 {
-    if (FILE* f = dos_fopen(path.c_str(), "r+b")) {
-        std::fseek(f, GZIP_OS_OFFSET, SEEK_SET);
-        std::fputc(GZIP_OS_DOS, f);
-        std::fclose(f);
-    }
-}
-
-[[noreturn]] void gzclose_failed(const char* name)
-{
-    graceful_exitf("failed gzclose:%s", escaped_text(name).c_str());
+    FILE* f = dos_fopen(path.c_str(), "r+b");
+    if (!f)
+        return false;
+    const bool put = std::fseek(f, GZIP_OS_OFFSET, SEEK_SET) == 0 && std::fputc(GZIP_OS_DOS, f) != EOF;
+    return close_checked(f) && put;
 }
 
 // Closes a gzip stream that a fatal error leaves open.
@@ -127,32 +124,41 @@ int zfile_make_compressed(const char* name, const char* mode)
                        MAX_RESOURCE_SIZE);
     }
     const std::string target = host_write_path(path, false);
-    gzip_copy_file(plain, gzopen(target.c_str(), "wb"));
-    set_gzip_os_byte(target);
+    gzip_copy_file(plain, gzopen(target.c_str(), "wb"), target.c_str());
+    if (!set_gzip_os_byte(target)) {
+        remove_cut_file(target);
+        graceful_exit("zwrite err");
+    }
     return 0;
 }
 
-void gzip_copy_file(FILE* file, gzFile gz)
+void gzip_copy_file(FILE* file, gzFile gz, const char* made)
 {
     static unsigned char chunk[ZFILE_CHUNK_SIZE];
     gz_guard guard{gz};
+    // A copy cut short would stop every later start at "bad comp file"
+    // (or a failed read): it goes, and the next start makes it again.
+    auto failed = [&](const char* message) {
+        std::fclose(file);
+        if (guard.gz)
+            gzclose(guard.release());
+        if (made)
+            remove_cut_file(made);
+        graceful_exit(message);
+    };
     for (;;) {
         const size_t n = std::fread(chunk, 1, sizeof chunk, file);
-        if (std::ferror(file)) {
-            std::fclose(file);
-            graceful_exit("fread");
-        }
+        if (std::ferror(file))
+            failed("fread");
         if (n == 0)
             break;
         reverse_bits_buffer(chunk, n);
-        if (!gz || gzwrite(gz, chunk, static_cast<unsigned>(n)) != static_cast<int>(n)) {
-            std::fclose(file);
-            graceful_exit("zwrite err");
-        }
+        if (!gz || gzwrite(gz, chunk, static_cast<unsigned>(n)) != static_cast<int>(n))
+            failed("zwrite err");
     }
-    std::fclose(file);
     if (!gz || gzclose(guard.release()) != Z_OK)
-        gzclose_failed("unknown");
+        failed("failed gzclose:unknown");
+    std::fclose(file);
 }
 
 int zfile_gunzip(const char* path, unsigned char* buffer)

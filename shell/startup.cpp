@@ -10,6 +10,7 @@
 #include "graphics/video/vidsys.h"
 #include "platform/common/game_rules.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/recording.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
 #include "shell/audio.h"
@@ -85,6 +86,8 @@ void vurda_deinit()
         timer_wait(pause);
     vidman_shutdown();
     DeinitKeyboard();
+    // Last: its failure is fatal, once the rest is shut down.
+    record_close_at_exit();
 }
 
 int wait_for_key(int steps)

@@ -40,6 +40,9 @@ struct platform_common_record {
     // While recording: the file's length before the last frame start, the
     // end a recording cut short by a quit request keeps.
     long record_whole_frames_end = 0;
+    // The cut at a quit request could not write the recording's last
+    // bytes (said at once): the program's end is then a failed write's.
+    bool record_end_failed = false;
     // A playback asked for: whether a menu has been shown since it was
     // asked for or played, and whether one was asked for at the last look
     // (playback_runs_without_user).

@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstring>
 
+#include "base/checked_file.h"
+#include "core/exit.h"
 #include "core/resource.h"
 #include "platform/common/common_state.h"
 #include "platform/common/error_report.h"
@@ -41,10 +43,17 @@ bool has_tag(const uint8_t* record, const char* tag)
     return record[0] == uint8_t(tag[0]) && record[1] == uint8_t(tag[1]);
 }
 
+void close_file();
+
+// A failed write ends the recording at once: the exit does not try the
+// file's last bytes again.
 void write_record(const uint8_t* bytes, size_t size, const char* place)
 {
-    if (!platform_common.record_file || std::fwrite(bytes, 1, size, platform_common.record_file) != size)
+    if (!platform_common.record_file || std::fwrite(bytes, 1, size, platform_common.record_file) != size) {
+        close_file();
+        platform_common.record_mode = RECORD_NONE;
         FatalErrorMessageBox(place, "%s", WRITE_FAILED);
+    }
 }
 
 // Bytes actually read (0 without a file).
@@ -60,6 +69,31 @@ void close_file()
     if (platform_common.record_file)
         std::fclose(platform_common.record_file);
     platform_common.record_file = nullptr;
+}
+
+// Closes the file; false when a recording's last bytes (the buffer's
+// flush at the close) or the close itself failed.
+bool close_file_checked()
+{
+    std::FILE* file = platform_common.record_file;
+    platform_common.record_file = nullptr;
+    if (!file)
+        return true;
+    if (platform_common.record_mode != RECORD_RECORDING) {
+        std::fclose(file);
+        return true;
+    }
+    return close_checked(file);
+}
+
+// The failed write's report without its end and without the screen: a
+// lost display's exit path may call the cut at a quit request.
+void say_write_failed(const char* place)
+{
+    std::printf("%s: %s\n", place, WRITE_FAILED);
+    std::fprintf(stderr, "%s: %s\n", place, WRITE_FAILED);
+    std::fflush(stdout);
+    std::fflush(stderr);
 }
 
 void check_not_open(const char* place)
@@ -113,8 +147,10 @@ void PlaybackInit(const char* file_name)
 
 void RecordPlaybackDeinit()
 {
-    close_file();
+    const bool closed = close_file_checked();
     platform_common.record_mode = RECORD_NONE;
+    if (!closed)
+        FatalErrorMessageBox("RecordPlaybackDeinit", "%s", WRITE_FAILED);
     // Applies what is waiting as live input, then forgets every key.
     FlushKeyboard();
 }
@@ -209,18 +245,39 @@ void record_key_batch::write()
     write_record(buffer_, size_t(used_), "UpdateKeyboard");
 }
 
-void record_end_on_whole_frame()
+bool record_end_on_whole_frame()
 {
     if (platform_common.record_mode != RECORD_RECORDING || !platform_common.record_file)
-        return;
-    // A file that cannot be cut (a pipe) keeps what was written.
+        return true;
+    // A file that cannot be cut (a pipe) keeps what was written; one whose
+    // bytes did not all reach it is not cut (that could lengthen it).
     std::FILE* file = platform_common.record_file;
-    const bool cut = std::fflush(file) == 0 &&
-                     ::ftruncate(::fileno(file), off_t(platform_common.record_whole_frames_end)) == 0;
-    if (!cut)
+    const bool flushed = std::fflush(file) == 0;
+    if (flushed && ::ftruncate(::fileno(file), off_t(platform_common.record_whole_frames_end)) != 0)
         std::printf("record_end_on_whole_frame: the record file keeps the frame under way\n");
-    close_file();
+    const bool closed = close_file_checked() && flushed;
     platform_common.record_mode = RECORD_NONE;
+    if (!closed) {
+        say_write_failed("record_end_on_whole_frame");
+        platform_common.record_end_failed = true;
+    }
+    return closed;
+}
+
+void record_close_at_exit()
+{
+    const bool closed = close_file_checked();
+    platform_common.record_mode = RECORD_NONE;
+    if (!closed) {
+        // A fatal end, which shows no exit text even inside a quit.
+        exit_status.exit_screen_flag = 0;
+        FatalErrorMessageBox("record_close_at_exit", "%s", WRITE_FAILED);
+    }
+    if (platform_common.record_end_failed) {
+        platform_common.record_end_failed = false;
+        exit_status.exit_screen_flag = 0;
+        ExitProgram(1);
+    }
 }
 
 bool playback_runs_without_user()

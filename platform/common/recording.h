@@ -22,6 +22,9 @@ enum record_mode_kind : int {
 
 void RecordInit(const char* file_name);
 void PlaybackInit(const char* file_name);
+// A recording's last bytes that cannot be written (they leave the
+// buffer at the close) are a failed write: fatal "Unable to write to
+// record file!".
 void RecordPlaybackDeinit();
 int RecordPlaybackGetFrame();
 void RecordPlaybackSetFrame(int frame);
@@ -79,7 +82,20 @@ bool record_stop_playback_by_key(int code, int pressed);
 // back to the start of the frame under way and closed. A playback then
 // plays every whole frame before it and stops at the file's end, where
 // the next frame would start. Nothing without a recording.
-void record_end_on_whole_frame();
+// False when the file's bytes could not all be written or its close
+// failed: "record_end_on_whole_frame: Unable to write to record file!"
+// goes to the log and the error stream at once, and the program's end
+// (record_close_at_exit) is then a failed write's, status 1. It neither
+// ends the program nor touches the screen, so a lost display's exit path
+// may call it.
+bool record_end_on_whole_frame();
+
+// The program's end (the game's shut-down): a recording still open is
+// closed, its last bytes checked through the close. A failure is fatal
+// "Unable to write to record file!" (place "record_close_at_exit"); after
+// a failed cut at a quit request, already said, the end is one with
+// status 1. Neither shows the exit text. A playback is just closed.
+void record_close_at_exit();
 
 // Whether the game runs on without the user: it plays a recording back,
 // or one is asked for and no menu has been shown since it was asked for

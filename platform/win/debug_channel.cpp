@@ -27,12 +27,20 @@ std::string with_line_ends(const char* text)
     return out;
 }
 
+// Closes the port; false when the close failed (the last error says why).
+bool close_port()
+{
+    const win32_handle port = comm_port;
+    comm_port = WIN32_INVALID_HANDLE;
+    return port == WIN32_INVALID_HANDLE || win32_close_handle(port);
+}
+
 // A failing port is closed before the report, so that the report's own
 // copy for the channel cannot fail again.
 [[noreturn]] void port_failed(const char* what)
 {
     const uint32_t error = win32_get_last_error();
-    comm_close();
+    close_port();
     FatalErrorMessageBox("debug_string", "%s Failed (%X)", what, error);
 }
 
@@ -59,7 +67,7 @@ void comm_init()
     win32_comm_state state;
     if (!win32_get_comm_state(comm_port, &state)) {
         const uint32_t error = win32_get_last_error();
-        comm_close();
+        close_port();
         FatalErrorMessageBox("comm_init", "GetCommState Failed (%X)", error);
     }
     state.baud_rate = SERIAL_BAUD_RATE;
@@ -68,21 +76,22 @@ void comm_init()
     state.stop_bits = ONE_STOP_BIT;
     if (!win32_set_comm_state(comm_port, &state)) {
         const uint32_t error = win32_get_last_error();
-        comm_close();
+        close_port();
         FatalErrorMessageBox("comm_init", "SetCommState Failed (%X)", error);
     }
 }
 
+// The file behind the port holds what was sent only once its close has
+// not failed (a full disk may show only there).
 void comm_close()
 {
-    if (comm_port != WIN32_INVALID_HANDLE)
-        win32_close_handle(comm_port);
-    comm_port = WIN32_INVALID_HANDLE;
+    if (!close_port())
+        FatalErrorMessageBox("comm_close", "CloseHandle Failed (%X)", win32_get_last_error());
 }
 
 void comm_reset()
 {
-    comm_close();
+    close_port();
     comm_enabled = 0;
 }
 

@@ -7,6 +7,8 @@
 void comm_enable();
 // Opens the port when the channel is on; every failure is fatal.
 void comm_init();
+// Closes the port when open (winvurda_deinit); a failed close is fatal
+// "CloseHandle Failed (%X)" (place "comm_close").
 void comm_close();
 // Nothing unless the port is open. Each "\n" goes out as "\n\r".
 void debug_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

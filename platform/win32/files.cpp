@@ -165,9 +165,12 @@ bool win32_close_handle(win32_handle handle)
     if (handle < 0)
         return fail(WIN32_ERROR_INVALID_HANDLE);
     win32_state().serial_ports.erase(handle);
+    // A switched failure still closes the descriptor.
+    int32_t code;
+    const bool switched = win32_call_fails("win32_close_handle", code);
     if (::close(int(handle)) != 0)
-        return fail(WIN32_ERROR_INVALID_HANDLE);
-    return true;
+        return fail(error_of_errno(errno));
+    return switched ? fail(uint32_t(code)) : true;
 }
 
 int win32_handle_descriptor(win32_handle handle) { return handle < 0 ? -1 : int(handle); }

@@ -19,6 +19,7 @@
 #include "core/resource.h"
 #include "core/wpr_write.h"
 #include "tests/core/test_files.h"
+#include "tests/support/child_run.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/stand_in/core_deps/core_deps.h"
 
@@ -305,6 +306,39 @@ TEST_F(resources, plain_files_are_compressed_on_first_use)
     // From now on the copy is read, not the changed plain file.
     write_file("DATA.TXT", "version two\r\n");
     EXPECT_EQ(read_resource("DATA.TXT"), text_bytes("version one\r\n"));
+}
+
+// A copy that cannot be written whole (a full disk: a file size limit)
+// is removed with its fatal report, whether the write or the close found
+// it out, so that the next start makes it again.
+TEST_F(resources, a_compressed_copy_cut_short_is_removed)
+{
+    const struct {
+        size_t size;  // of the plain file, random bytes that do not shrink
+        const char* report;
+    } cases[] = {
+        {1000, "failed gzclose:unknown"},  // all of it goes out at the close
+        {100000, "zwrite err"},
+    };
+    for (const auto& c : cases) {
+        const bytes plain = random_bytes(c.size, 5);
+        write_file("LEVEL.PAL", plain);
+        const child_result full = run_in_child({.file_size_limit = 100}, [] {
+            try {
+                exit_trap trap;
+                zopen("level.pal", "rb");
+            } catch (const trapped_exit& e) {
+                std::printf("%s", e.message.c_str());
+                return e.code;
+            }
+            return 0;
+        });
+        EXPECT_EQ(full.status, 1) << c.report;
+        EXPECT_TRUE(full.output.ends_with(c.report)) << full.output;
+        EXPECT_FALSE(file_exists("LEVEL.PA_")) << c.report;
+        EXPECT_EQ(read_resource("LEVEL.PAL"), plain) << c.report;
+        std::remove("LEVEL.PA_");
+    }
 }
 
 TEST_F(resources, plain_files_along_the_search_path)

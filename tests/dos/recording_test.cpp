@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/exit.h"
 #include "platform/common/common_state.h"
+#include "platform/common/exit_landing.h"
 #include "platform/common/game_links.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
@@ -227,6 +229,58 @@ TEST_F(RecordingTest, QuitRequestEndsOnTheLastWholeFrame)
     EXPECT_EQ(platform_common.record_mode, RECORD_PLAYBACK);
     RecordPlaybackDeinit();
     EXPECT_EQ(read_file("whole.rec").size(), 4u + 4 * 22 + 4 * 6);
+}
+
+// A recording's last bytes leave the buffer only at its close: a full
+// disk there (the device /dev/full as the file) is a failed write as any
+// other, whichever end closes it.
+TEST_F(RecordingTest, LastBytesThatCannotBeWrittenAreAFailedWrite)
+{
+    const struct {
+        const char* name;
+        void (*end)();
+        const char* report;
+    } cases[] = {
+        {"level end", RecordPlaybackDeinit, "RecordPlaybackDeinit: Unable to write to record file!"},
+        {"program end", record_close_at_exit, "record_close_at_exit: Unable to write to record file!"},
+    };
+    for (const auto& c : cases) {
+        RecordInit("/dev/full");
+        RecordPlaybackSetFrame(1);
+        RecordStartFrame(1);
+        UpdateKeyboard();
+        RecordEndFrame(1, 0.02f);
+        EXPECT_EQ(platform_fatal(c.end), c.report) << c.name;
+        EXPECT_EQ(record_file(), nullptr) << c.name;
+        EXPECT_EQ(platform_common.record_mode, RECORD_NONE) << c.name;
+    }
+}
+
+// The cut at a quit request says at once that the file's last bytes were
+// lost, without ending the program (a lost display's exit calls it); the
+// quit's shut-down then ends with status 1 and no exit text.
+TEST_F(RecordingTest, QuitRequestCutThatCannotBeWrittenFailsTheEnd)
+{
+    RecordInit("/dev/full");
+    RecordPlaybackSetFrame(1);
+    RecordStartFrame(1);
+    UpdateKeyboard();
+    exit_status.exit_screen_flag = 1;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(record_end_on_whole_frame());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "record_end_on_whole_frame: Unable to write to record file!\n");
+    EXPECT_EQ(record_file(), nullptr);
+    EXPECT_EQ(platform_common.record_mode, RECORD_NONE);
+    int code = 0;
+    try {
+        record_close_at_exit();
+    } catch (const platform_exit_landing& landing) {
+        code = landing.code;
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(exit_status.exit_screen_flag, 0);
+    record_close_at_exit();  // once
 }
 
 TEST_F(RecordingTest, OneRecordingAtATime)

@@ -162,6 +162,18 @@ TEST_F(DebugChannelTest, PortFailuresAreFatalOnce)
     debug_string("after\n");
 }
 
+// The file behind the port holds what was sent only once its close has
+// not failed: a failed close is fatal too.
+TEST_F(DebugChannelTest, AFailedCloseIsFatal)
+{
+    comm_enable();
+    comm_init();
+    debug_string("last\n");
+    win32_fail_call("win32_close_handle", WIN32_ERROR_WRITE_FAULT);
+    EXPECT_PLATFORM_FATAL(comm_close(), "comm_close: CloseHandle Failed (1D)");
+    comm_close();  // closed once
+}
+
 TEST(DebugChannel, NoSerialPortEndsTheStart)
 {
     win_options options;

@@ -6,15 +6,21 @@
 // and portal lists are found in ASSETS_DIR and SOURCES_DIR, with the
 // texture list the meshes name. What the game's code logs on the way (the
 // areas it generates) goes to OUT_DIR/areagen.log, as the game's own log
-// goes to its log file; faults still reach stderr.
+// goes to its log file; faults still reach stderr. A run ends with status
+// 0 only when every area's files and the log were written through their
+// close.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "actors/actors_state.h"
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
+#include "base/checked_file.h"
 #include "core/resource.h"
 #include "graphics/models/model.h"
 #include "graphics/models/model_arena.h"
@@ -28,6 +34,32 @@ namespace {
 constexpr const char* AREAGEN_LOG = "areagen.log";
 // The texture list (and palette) every level reads.
 constexpr const char* LEVEL_TEXTURES = "level001";
+
+// The areas whose files are not both there: write_area logs the file it
+// could not write and removes both, and the game plays on without them.
+std::vector<std::string> unwritten_areas()
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < mapman_area_count(); ++i) {
+        const std::string name = mapman_area_get(i)->name;
+        const std::string hdr = name + ".hdr";
+        const std::string map = name + ".map";
+        if (!std::filesystem::is_regular_file(dos_local_path(hdr.c_str())) ||
+            !std::filesystem::is_regular_file(dos_local_path(map.c_str())))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// The log through its close; false, with the reason on stderr, when any
+// of it was lost.
+bool log_closed()
+{
+    if (close_checked(stdout))
+        return true;
+    std::fprintf(stderr, "areagen: %s: cannot be written: %s\n", AREAGEN_LOG, std::strerror(errno));
+    return false;
+}
 
 }  // namespace
 
@@ -60,13 +92,21 @@ int main(int argc, char** argv)
         areagen_load_level(level);
         actors_state.mapman_progress_shown = 0;
         mapman_generate_areas_of(level.c_str(), 1);
-        std::printf("areagen: %d area(s) of %s\n", int(mapman_area_count()), level.c_str());
+        const std::vector<std::string> unwritten = unwritten_areas();
+        for (const std::string& name : unwritten)
+            std::fprintf(stderr,
+                         "areagen: %s.hdr, %s.map: cannot be written (%s names the file that failed)\n",
+                         name.c_str(), name.c_str(), AREAGEN_LOG);
+        if (unwritten.empty())
+            std::printf("areagen: %d area(s) of %s\n", int(mapman_area_count()), level.c_str());
         mapman_free_areas();
         areagen_free_level();
         model_cache_free_all();
         clump_registry_clear();
         textures_free();
         model_arena_free();
+        const bool logged = log_closed();
+        return unwritten.empty() && logged ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "areagen: %s\n", e.what());
         return 1;
@@ -74,5 +114,4 @@ int main(int argc, char** argv)
         // The game's fatal path: its message is already printed.
         return 1;
     }
-    return 0;
 }

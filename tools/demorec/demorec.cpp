@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/checked_file.h"
 #include "kits/movie/smack.h"
 #include "tools/writers/recording_writer.h"
 
@@ -65,14 +66,14 @@ int main(int argc, char** argv)
         const std::vector<uint8_t> text = file_bytes(source);
         const std::vector<uint8_t> bytes =
             demo_recording_bytes(demo_script_parse({text.begin(), text.end()}, movie_frames));
-        const std::string temporary = output + ".tmp";
-        {
-            std::ofstream out(temporary, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-            if (!out.flush())
-                throw std::runtime_error(temporary + ": cannot be written");
+        // Through OUTPUT.tmp, renamed over OUTPUT once whole: a failure
+        // leaves OUTPUT as it was and no .tmp behind.
+        const std::string reason =
+            replace_whole_file(output, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        if (!reason.empty()) {
+            std::fprintf(stderr, "demorec: %s: cannot be written: %s\n", output.c_str(), reason.c_str());
+            return 1;
         }
-        std::filesystem::rename(temporary, output);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "demorec: %s: %s\n", source.c_str(), e.what());
         return 1;

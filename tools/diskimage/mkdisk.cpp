@@ -1,13 +1,13 @@
 // mkdisk OUTPUT NAME=FILE...: writes a single-density disk image holding
 // the files under their 8.3 names (the demo disk's directory in sector 1).
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/checked_file.h"
 #include "tools/writers/disk_image_writer.h"
 
 int main(int argc, char** argv)
@@ -30,14 +30,12 @@ int main(int argc, char** argv)
         }
         const std::vector<uint8_t> image = disk_image_with_files(files);
         const std::string output = argv[1];
-        const std::string temporary = output + ".tmp";
-        {
-            std::ofstream out(temporary, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-            if (!out.flush())
-                throw std::runtime_error(temporary + ": cannot be written");
-        }
-        std::filesystem::rename(temporary, output);
+        // Through OUTPUT.tmp, renamed over OUTPUT once whole: a failure
+        // leaves OUTPUT as it was and no .tmp behind.
+        const std::string reason =
+            replace_whole_file(output, {reinterpret_cast<const char*>(image.data()), image.size()});
+        if (!reason.empty())
+            throw std::runtime_error(output + ": cannot be written: " + reason);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mkdisk: %s\n", e.what());
         return 1;

@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/checked_file.h"
 #include "core/resource.h"
 #include "core/wpr_write.h"
 
@@ -117,11 +117,12 @@ int extract(const char* archive, const char* dir)
         // A member name is one file name: never a path out of DIR.
         if (m.name.find('/') != std::string::npos || m.name == "." || m.name == "..")
             return fail("member name is not a file name: " + m.name);
+        // Checked to its close: a small member reaches the file only there.
         const std::string path = std::string(dir) + "/" + m.name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(m.data.data()), static_cast<std::streamsize>(m.data.size()));
-        if (!out)
-            return fail("cannot write " + path);
+        const std::string reason =
+            write_whole_file(path, {reinterpret_cast<const char*>(m.data.data()), m.data.size()});
+        if (!reason.empty())
+            return fail("cannot write " + path + ": " + reason);
     }
     return 0;
 }
