@@ -76,8 +76,7 @@ TEST_F(packer, created_archive_reads_back_through_zopen)
     EXPECT_NE(listing.find("Sound.Wav"), std::string::npos);
     EXPECT_NE(listing.find("300000"), std::string::npos);
 
-    fs::create_directory("out");
-    ASSERT_EQ(wprpack("extract MAIN.WPR out"), 0);
+    ASSERT_EQ(wprpack("extract MAIN.WPR out"), 0);  // makes the folder
     for (const auto& [name, data] : files)
         EXPECT_EQ(read_file(fs::path("out") / name), data) << name;
 }

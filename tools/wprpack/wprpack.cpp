@@ -113,6 +113,9 @@ int extract(const char* archive, const char* dir)
     std::string error;
     if (!wpr_read_all(archive, members, &error))
         return fail(error);
+    // DIR is made as needed, as a user who names a new folder expects.
+    if (::mkdir(dir, 0777) != 0 && errno != EEXIST)
+        return fail(std::string("cannot make ") + dir + ": " + std::strerror(errno));
     for (const wpr_member& m : members) {
         // A member name is one file name: never a path out of DIR.
         if (m.name.find('/') != std::string::npos || m.name == "." || m.name == "..")
