@@ -13,6 +13,7 @@
 
 #include "host/host.h"
 #include "host/sdl_message_box.h"
+#include "host/terminal_text.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int on_connection_broken(Display* display)
     if (void (*hook)() = display_lost_hook.exchange(nullptr))
         hook();
     std::fflush(nullptr);
+    host_terminal_give_back_now();
     ::_exit(1);
 }
 
