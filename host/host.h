@@ -208,6 +208,15 @@ private:
 // ends with status 1. The caller shows its last screen first.
 [[noreturn]] void host_finish_and_exit(host_backend& host, int status);
 
+// When the connection to the window's display breaks (its window was
+// killed, the X server ended), the program ends at once with status 1 and
+// a line on standard error, without another call to the display and
+// without its exit handlers, which would make them; a box it shows is
+// ended first. The hook, installed by the program, does before that the
+// file work its quit would do that needs no window (its recording, its
+// log); the host then writes every buffered stream. Null: none.
+void host_set_display_lost_hook(void (*hook)());
+
 struct host_headless_options {
     std::string key_script;       // script text (not a file name); empty: no keys
     std::string screenshot_path;  // saved when the host is destroyed; empty: none

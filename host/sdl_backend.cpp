@@ -18,6 +18,7 @@
 #include "host/sdl_message_box.h"
 #include "host/terminal_text.h"
 #include "host/text_render.h"
+#include "host/x_connection.h"
 
 namespace {
 
@@ -403,12 +404,27 @@ bool host_sdl_driver_shows_nothing(const std::string& driver)
     return SDL_strcasecmp(driver.c_str(), "offscreen") == 0 || SDL_strcasecmp(driver.c_str(), "dummy") == 0;
 }
 
-std::unique_ptr<host_backend> host_create_sdl_on_display()
+namespace {
+
+// SDL with its video started; false after the message when it cannot start.
+bool start_sdl()
 {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-        return nullptr;
+        return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && SDL_strcmp(driver, "x11") == 0)
+        host_x_watch_connection();
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<host_backend> host_create_sdl_on_display()
+{
+    if (!start_sdl())
+        return nullptr;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || host_sdl_driver_shows_nothing(driver)) {
         SDL_Quit();
@@ -419,9 +435,7 @@ std::unique_ptr<host_backend> host_create_sdl_on_display()
 
 std::unique_ptr<host_backend> host_create_sdl()
 {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    if (!start_sdl())
         return nullptr;
-    }
     return std::make_unique<sdl_host>();
 }

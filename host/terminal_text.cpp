@@ -368,3 +368,5 @@ void host_terminal::read_keys(std::deque<std::uint8_t>& codes)
     }
     codes.insert(codes.end(), typed.begin(), typed.end());
 }
+
+void host_terminal_give_back_now() { give_back(); }

@@ -22,6 +22,11 @@ void cp437_append_utf8(std::string& out, std::uint8_t c);
 // controlling terminal (/dev/tty) can be opened.
 bool host_terminal_available();
 
+// Gives the terminal back now if the text screen holds it, from wherever
+// the program stands: for an end that runs no exit handlers. Safe in a
+// signal handler.
+void host_terminal_give_back_now();
+
 // The terminal while the text screen is drawn in it: raw keys, the
 // screen on the terminal's alternate screen, and what the program writes
 // on standard error (when that is a terminal too) held until the

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "core/exit.h"
+#include "host/host.h"
 #include "platform/common/actions.h"
 #include "platform/common/error_report.h"
 #include "platform/common/exit_landing.h"
 #include "platform/common/game_links.h"
+#include "platform/common/recording.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
 
@@ -38,6 +40,17 @@ void shut_down()
 }
 
 constexpr platform_exit_steps dos_exit_steps{shut_down, show_exit_message, show_end_message};
+
+// The window's display is gone and the program ends at once (host.h): a
+// recording under way ends on its last whole frame, as a quit request ends
+// it; once the game's own end is under way (after QUIT, graceful_exit's
+// message) it is kept as it is, as a quit request keeps it there. The
+// host then writes it and the log.
+void end_without_display()
+{
+    if (!exit_under_way())
+        record_end_on_whole_frame();
+}
 
 }  // namespace
 
@@ -72,6 +85,7 @@ const char* error_report_text() { return last_report.c_str(); }
 int dos_main(int argc, char** argv)
 {
     int code = 0;
+    host_set_display_lost_hook(end_without_display);
     try {
         input_init();
         if (!log_file_open()) {

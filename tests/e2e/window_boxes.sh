@@ -25,21 +25,6 @@ fail() {
 
 xvfb_start
 
-# The message box captioned $caption: "ID WIDTH HEIGHT X Y" of the
-# top-level window of that name that has no class (the game's window has
-# one); nothing while there is none.
-box() {
-  xwininfo -root -children | awk -v name="\"$caption\": ()" 'index($0, name) {
-    for (i = 1; i <= NF; i++)
-      if ($i ~ /^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$/) {
-        split($i, g, /[x+]/)
-        print $1, g[1], g[2], g[3], g[4]
-        exit
-      }
-  }'
-}
-box_shown() { [ -n "$(box)" ]; }
-box_gone() { [ -z "$(box)" ]; }
 # The pixels of the box's area in colour C (00RRGGBB) or in light text
 # ("text": red, green and blue all above 0xC0): "COUNT LEFT TOP RIGHT
 # BOTTOM", the bounds on the screen.

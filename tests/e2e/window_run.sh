@@ -1,7 +1,7 @@
 # window_run.sh: what the window scripts share: an X server of the test's
-# own, what its screen shows, the game's pause menu and whether the
-# program still runs. Read with `. window_run.sh` after poll.sh, in the
-# run's folder, with a fail function defined.
+# own, what its screen shows, the game's pause menu, a message box and
+# whether the program still runs. Read with `. window_run.sh` after
+# poll.sh, in the run's folder, with a fail function defined.
 #
 # xvfb_start: starts Xvfb on a display it picks free and names on
 # descriptor 3, its 1024x768 screen in the file screen/Xvfb_screen0 (XWD
@@ -91,6 +91,22 @@ quit_from_menu() {
   poll 60 question_shown || fail "the question did not show"
   xdotool key --window "$1" y
 }
+
+# The message box captioned $caption: "ID WIDTH HEIGHT X Y" of the
+# top-level window of that name that has no class (the game's window has
+# one); nothing while there is none.
+box() {
+  xwininfo -root -children | awk -v name="\"$caption\": ()" 'index($0, name) {
+    for (i = 1; i <= NF; i++)
+      if ($i ~ /^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$/) {
+        split($i, g, /[x+]/)
+        print $1, g[1], g[2], g[3], g[4]
+        exit
+      }
+  }'
+}
+box_shown() { [ -n "$(box)" ]; }
+box_gone() { [ -z "$(box)" ]; }
 
 # The program $game has not ended (an ended one stays a zombie until
 # waited for).

@@ -1,0 +1,191 @@
+// The SDL back end's message box where it meets the system: no thread for
+// it, a box its thread shows itself, and the box's own process (a fork of
+// the box's thread, as SDL makes it on X), through a stand-in for SDL's box.
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "host/sdl_message_box.h"
+#include "tests/support/child_run.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+// The stand-ins' side of a test, set before the box and read after it.
+std::atomic<int> box_calls{0};
+std::atomic<pid_t> box_child{0};
+int box_child_status = 0;
+
+// What becomes of the stand-in's box process.
+enum class box_child_fate {
+    termed,  // the user's close, as a signal: SIGTERM
+    exits,   // exit(), as Xlib's default end of a broken connection
+    stays,   // until something ends it
+};
+box_child_fate box_child_plan = box_child_fate::termed;
+
+// A box shown by its thread itself: it never closes.
+int box_shown_by_thread(const char*, const char*)
+{
+    ++box_calls;
+    for (;;)
+        ::pause();
+}
+
+// SDL's box on X: a process of its own, which the thread waits for.
+int box_shown_by_process(const char*, const char*)
+{
+    ++box_calls;
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        // The box's process runs: past what the program's fork handlers do.
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], "r", 1);
+        if (box_child_plan == box_child_fate::exits)
+            std::exit(0);
+        // A guard: a box's process that nothing ends stops here.
+        ::alarm(20);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    [[maybe_unused]] const ssize_t got = ::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+    box_child = child;
+    if (box_child_plan == box_child_fate::termed)
+        ::kill(child, SIGTERM);
+    while (::waitpid(child, &box_child_status, 0) < 0) {
+    }
+    return 0;
+}
+
+volatile sig_atomic_t terms_noted = 0;
+extern "C" void note_term(int) { terms_noted = terms_noted + 1; }
+
+bool never_quit() { return false; }
+
+struct box_stand_in {
+    explicit box_stand_in(host_sdl_box_shower shower)
+    {
+        box_calls = 0;
+        box_child = 0;
+        box_child_status = 0;
+        box_child_plan = box_child_fate::termed;
+        host_sdl_set_box_shower(shower);
+    }
+    ~box_stand_in() { host_sdl_set_box_shower(nullptr); }
+    box_stand_in(const box_stand_in&) = delete;
+    box_stand_in& operator=(const box_stand_in&) = delete;
+};
+
+}  // namespace
+
+TEST(sdl_message_box, without_a_thread_for_it_says_why_and_shows_none)
+{
+    // A user at the limit of their processes (root is never held to it).
+    const temp_directory folder;
+    const child_result run = run_in_child({.other_user = true}, [] {
+        const rlimit none{0, 0};
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+            return 2;
+        std::string why;
+        const bool shown = host_sdl_message_box("caption", "text", never_quit, why);
+        std::printf("%d %s", shown ? 1 : 0, why.c_str());
+        return 0;
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("0 no thread for it: ", 0), 0u) << run.output;
+}
+
+TEST(sdl_message_box, shown_by_its_thread_itself_is_left_at_a_quit)
+{
+    // SDL could not make the box's process: nothing takes the box down,
+    // and the program goes on to its end without it.
+    const child_result run = run_in_child({}, [] {
+        ::alarm(60);  // a wait for ever ends the child here
+        const box_stand_in stand_in(box_shown_by_thread);
+        int asked = 0;
+        std::string why;
+        const bool shown = host_sdl_message_box("caption", "text", [&] { return ++asked >= 3; }, why);
+        return shown && box_calls == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(sdl_message_box, its_process_ends_with_a_signal_the_program_only_notes)
+{
+    // The program's SIGTERM handler (SDL's notes the signal) is not the box's.
+    const child_result run = run_in_child({}, [] {
+        std::signal(SIGTERM, note_term);
+        const box_stand_in stand_in(box_shown_by_process);
+        std::string why;
+        host_sdl_message_box("caption", "text", never_quit, why);
+        const bool ended = WIFSIGNALED(box_child_status) && WTERMSIG(box_child_status) == SIGTERM;
+        return box_calls == 1 && ended && terms_noted == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(sdl_message_box, its_process_writes_none_of_the_programs_buffers)
+{
+    const temp_directory folder;
+    const child_result run = run_in_child({}, [] {
+        const box_stand_in stand_in(box_shown_by_process);
+        box_child_plan = box_child_fate::exits;
+        std::FILE* file = std::fopen("written", "w");
+        std::fputs("once", file);
+        std::string why;
+        host_sdl_message_box("caption", "text", never_quit, why);
+        std::fclose(file);
+        return box_calls == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read_file(folder.path() + "/written"), "once");
+}
+
+TEST(sdl_message_box, its_process_ends_with_the_program)
+{
+    // The program ends while the box shows; its box's process, an orphan
+    // then, comes to this process to be waited for.
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const child_result run = run_in_child({}, [&] {
+        ::close(report[0]);
+        const box_stand_in stand_in(box_shown_by_process);
+        box_child_plan = box_child_fate::stays;
+        std::string why;
+        host_sdl_message_box("caption", "text", [&] {
+            const pid_t box = box_child;
+            if (box != 0) {
+                // The program's end, once its box's process runs.
+                [[maybe_unused]] const ssize_t written = ::write(report[1], &box, sizeof box);
+                ::_exit(0);
+            }
+            return false;
+        }, why);
+        return 1;
+    });
+    ::close(report[1]);
+    pid_t box = 0;
+    const bool reported = ::read(report[0], &box, sizeof box) == sizeof box;
+    ::close(report[0]);
+    int status = 0;
+    const bool waited = reported && ::waitpid(box, &status, 0) == box;
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(waited);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
