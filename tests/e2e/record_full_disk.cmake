@@ -10,17 +10,7 @@ find_program(SH sh REQUIRED)
 
 set(folder ${WORK}/game)
 e2e_game_folder(${folder} "world0 HALLS\r\n" world0.wpr exitmsg.bin)
-file(WRITE ${folder}/quit.txt [=[
-wait level
-+1000 tap Esc
-wait menu
-+300 tap Up
-+300 tap Enter
-wait menu
-+300 tap Y
-wait menu
-+300 tap Enter
-]=])
+file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/level_quit_keys.txt ${folder}/quit.txt)
 
 foreach(entry ${PROGRAMS})
   string(REGEX MATCH "^([^=]+)=(.*)$" ignored "${entry}")

@@ -20,17 +20,7 @@ e2e_game_folder(${folder} "world0 HALLS\r\n" world0.wpr exitmsg.bin)
 # (Up wraps to its last line), yes, and a key for the exit text.
 file(WRITE ${folder}/level.txt "wait level\n+2000 mark ready\n600000 up F12\n")
 file(WRITE ${folder}/menu.txt "wait level\n+1000 tap Esc\nwait menu\n+500 mark ready\n600000 up F12\n")
-file(WRITE ${folder}/quit.txt [=[
-wait level
-+1000 tap Esc
-wait menu
-+300 tap Up
-+300 tap Enter
-wait menu
-+300 tap Y
-wait menu
-+300 tap Enter
-]=])
+file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/level_quit_keys.txt ${folder}/quit.txt)
 # The playback of QUIT: the key for the exit text, the first menu the
 # user sees (the pause menu and the question play from the recording).
 file(WRITE ${folder}/exit_text.txt "wait level\nwait menu\n+300 tap Enter\n")

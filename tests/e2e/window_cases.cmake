@@ -1,0 +1,31 @@
+# Runs a window script once per case "program|first|second", each in a
+# game folder of its own: `${SH} ${SCRIPT} <program> <folder> <first>
+# <second>`. A case whose program was not built is left out; a failed one
+# ends the test with `what` and the script's output, and keeps its
+# folder; when all pass, WORK is removed.
+include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
+find_program(SH sh REQUIRED)
+find_program(XVFB Xvfb REQUIRED)
+find_program(XDOTOOL xdotool REQUIRED)
+find_program(XWININFO xwininfo REQUIRED)
+
+function(window_cases_run what)
+  foreach(entry ${ARGN})
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 name)
+    list(GET fields 1 first)
+    list(GET fields 2 second)
+    e2e_program(program ${name})
+    if(program STREQUAL "")
+      continue()
+    endif()
+    set(folder ${WORK}/${name}_${first}_${second})
+    e2e_game_folder(${folder} "world0 HALLS\r\n" world0.wpr exitmsg.bin)
+    execute_process(COMMAND ${SH} ${SCRIPT} ${program} ${folder} ${first} ${second}
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${name} in a window, ${what}: ${first}, ${second}: ${status}\n${out}${err}")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE ${WORK})
+endfunction()
