@@ -50,6 +50,9 @@ struct host_file_slot {
     std::FILE* file = nullptr;
     int text = 0;                          // a directory listing: line feeds read as end-of-line
     std::optional<file_identity> writing;  // the file opened for writing
+    // Closed when its file became an image, with bytes not written: the
+    // guest's own close says so.
+    bool bytes_lost = false;
 };
 
 std::array<host_file_slot, HDEV_SLOTS> hdev_files;
@@ -312,8 +315,8 @@ void hdev_protect(std::FILE* image)
         hdev_loaded_images.push_back(loaded);
     // A handle opened before the file became an image writes no more.
     for (host_file_slot& slot : hdev_files)
-        if (slot.file && slot.writing == loaded)
-            slot_close(slot);
+        if (slot.file && slot.writing == loaded && !slot_close(slot))
+            slot.bytes_lost = true;
 }
 
 bool hdev_save_image(const std::string& name, std::string_view contents)
@@ -397,7 +400,9 @@ void hdev_close()
     const int k = request_slot();
     if (k < 0)
         return finish(OS_NOT_OPEN);
-    finish(slot_close(hdev_files[size_t(k)]) ? OS_DONE : OS_DEVICE_ERROR);
+    host_file_slot& slot = hdev_files[size_t(k)];
+    const bool lost = slot.bytes_lost;
+    finish(slot_close(slot) && !lost ? OS_DONE : OS_DEVICE_ERROR);
 }
 
 void hdev_get()

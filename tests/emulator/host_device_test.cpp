@@ -243,6 +243,19 @@ TEST_F(HostDevice, BytesThatCannotBeWrittenGiveADeviceError)
         return 0;
     });
     EXPECT_EQ(listing.output, "163");
+    // The file becomes an image (a disk attached) and is closed then,
+    // its bytes lost: the guest's own close still says so.
+    const child_result attached = run_in_child({.file_size_limit = 0}, [] {
+        std::string statuses = std::to_string(open(1, "H:VANTU.TXT", 8));
+        statuses += " " + std::to_string(call(PUT, 'A'));
+        drive_attach("host/vantu.txt", 0);
+        memory.mem[0x2E] = 0x10;
+        statuses += " " + std::to_string(call(CLOSE));
+        statuses += " " + std::to_string(call(CLOSE));
+        std::printf("%s", statuses.c_str());
+        return 0;
+    });
+    EXPECT_EQ(attached.output, "1 1 144 1");
 }
 
 // A file opened for writing that then becomes an image (a disk attached
