@@ -264,6 +264,12 @@ bool record_end_on_whole_frame()
     return closed;
 }
 
+void record_end_without_display()
+{
+    if (!exit_under_way())
+        record_end_on_whole_frame();
+}
+
 void record_close_at_exit()
 {
     const bool closed = close_file_checked();

@@ -89,6 +89,12 @@ bool record_stop_playback_by_key(int code, int pressed);
 // ends the program nor touches the screen, so a lost display's exit path
 // may call it.
 bool record_end_on_whole_frame();
+// The program's hook for a lost display (host_set_display_lost_hook): a
+// recording under way ends on its last whole frame, as a quit request
+// ends it; once the game's own end is under way (after QUIT,
+// graceful_exit's message) it is kept as it is, as a quit request keeps
+// it there. The host then writes it and the log.
+void record_end_without_display();
 
 // The program's end (the game's shut-down): a recording still open is
 // closed, its last bytes checked through the close. A failure is fatal

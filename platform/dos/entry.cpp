@@ -41,17 +41,6 @@ void shut_down()
 
 constexpr platform_exit_steps dos_exit_steps{shut_down, show_exit_message, show_end_message};
 
-// The window's display is gone and the program ends at once (host.h): a
-// recording under way ends on its last whole frame, as a quit request ends
-// it; once the game's own end is under way (after QUIT, graceful_exit's
-// message) it is kept as it is, as a quit request keeps it there. The
-// host then writes it and the log.
-void end_without_display()
-{
-    if (!exit_under_way())
-        record_end_on_whole_frame();
-}
-
 }  // namespace
 
 void ExitProgram(int code) { throw platform_exit_landing{code}; }
@@ -85,7 +74,7 @@ const char* error_report_text() { return last_report.c_str(); }
 int dos_main(int argc, char** argv)
 {
     int code = 0;
-    host_set_display_lost_hook(end_without_display);
+    host_set_display_lost_hook(record_end_without_display);
     try {
         input_init();
         if (!log_file_open()) {

@@ -41,17 +41,6 @@ void shut_down()
 
 constexpr platform_exit_steps win_exit_steps{shut_down, show_exit_message};
 
-// The window's display is gone and the program ends at once (host.h): a
-// recording under way ends on its last whole frame, as a quit request ends
-// it; once the game's own end is under way (after QUIT, graceful_exit's
-// message) it is kept as it is, as a quit request keeps it there. The
-// host then writes it and the log.
-void end_without_display()
-{
-    if (!exit_under_way())
-        record_end_on_whole_frame();
-}
-
 // The log, open from the start of WinMain until it returns.
 struct log_scope {
     log_scope() = default;
@@ -92,7 +81,7 @@ void ExitErrorBox(const char* caption, const char* message) { ErrorMessageBox(ca
 int WinMain(win32_instance instance, win32_instance, const char* command_line, int show_command)
 {
     platform_win.main_instance = instance;
-    host_set_display_lost_hook(end_without_display);
+    host_set_display_lost_hook(record_end_without_display);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     if (!log_file_open()) {
         std::fprintf(stderr, "Could not reopen stdout to file '%s'!\n", LOG_FILE_NAME);
