@@ -227,10 +227,23 @@ uint8_t open_for_writing(host_file_slot& slot, const std::string& path)
     return OS_DONE;
 }
 
+// Closes what the slot still holds; false when it held a file whose
+// bytes were not all written, or one closed with bytes lost when it
+// became an image.
+bool slot_release(host_file_slot& slot)
+{
+    const bool lost = slot.bytes_lost;
+    return slot_close(slot) && !lost;
+}
+
 uint8_t open_request(int k)
 {
     host_file_slot& slot = hdev_files[size_t(k)];
-    slot_close(slot);
+    // An open on a block still writing closes that file first. Bytes lost
+    // there are told by this open, the guest's only chance to learn it;
+    // the new file is left alone, as an open that fails leaves it.
+    if (!slot_release(slot))
+        return OS_DEVICE_ERROR;
     const std::string name = request_name();
     const int unit = memory.mem[ICDNOZ];
     if (unit >= HDEV_UNITS)
@@ -400,9 +413,7 @@ void hdev_close()
     const int k = request_slot();
     if (k < 0)
         return finish(OS_NOT_OPEN);
-    host_file_slot& slot = hdev_files[size_t(k)];
-    const bool lost = slot.bytes_lost;
-    finish(slot_close(slot) && !lost ? OS_DONE : OS_DEVICE_ERROR);
+    finish(slot_release(hdev_files[size_t(k)]) ? OS_DONE : OS_DEVICE_ERROR);
 }
 
 void hdev_get()
@@ -411,6 +422,11 @@ void hdev_get()
     if (k < 0 || !hdev_files[size_t(k)].file)
         return finish(OS_NOT_OPEN);
     host_file_slot& slot = hdev_files[size_t(k)];
+    // A file open for writing has nothing to read. Reading it would mark
+    // the stream failed, and a later put or the close would take that
+    // for lost bytes.
+    if (slot.writing)
+        return finish(OS_END_OF_FILE);
     const int c = std::fgetc(slot.file);
     if (c == EOF)
         return finish(OS_END_OF_FILE);

@@ -34,10 +34,11 @@ struct kip_reader {
             malformed();
     }
 
+    // The animation's and the part's names come from data: quoted escaped.
     [[noreturn]] void part_error(const char* format, const char* part)
     {
         zclose(file);
-        graceful_exitf(format, anim_name, part);
+        graceful_exitf(format, escaped_text(anim_name).c_str(), escaped_text(part).c_str());
     }
 };
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "emulator/cpu/cpu.h"
 #include "emulator/disk_drives.h"
@@ -199,11 +200,44 @@ TEST_F(HostDevice, TheSeedIsCopiedWholeAndWritableOrNamedOnStandardError)
     EXPECT_NE(fs::status("host/host.txt").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
+namespace {
+
+// Runs a script of H: requests on block 1 and gives their statuses, a
+// run of puts with one status shown once: "wNAME" opens H:NAME for
+// writing, "pN" puts N bytes 'A', "g" gets, "c" closes.
+std::string run_requests(const std::string& script)
+{
+    std::string statuses;
+    std::istringstream steps(script);
+    for (std::string step; steps >> step;) {
+        const std::string arg = step.substr(1);
+        if (step[0] == 'w') {
+            statuses += " open " + std::to_string(open(1, ("H:" + arg).c_str(), 8));
+        } else if (step[0] == 'p') {
+            statuses += " put";
+            std::string last;
+            for (int i = 0; i < std::stoi(arg); ++i) {
+                const std::string status = std::to_string(call(PUT, 'A'));
+                if (status != last)
+                    statuses += " " + status;
+                last = status;
+            }
+        } else {
+            statuses += (step[0] == 'g' ? " get " : " close ") + std::to_string(call(step[0] == 'g' ? GET : CLOSE));
+        }
+    }
+    return statuses.substr(1);
+}
+
+}  // namespace
+
 // Bytes that cannot be written (a full disk) are never reported as
 // written: the put whose bytes are lost, every put after it and the close
 // give status 144, and the slot is free after the close; the file keeps
-// what reached the disk. A listing that cannot be made whole is not
-// opened.
+// what reached the disk. An open that closes a file still being written
+// gives 144 when that file lost bytes. A get on a file being written has
+// nothing to read and loses nothing. A listing that cannot be made whole
+// is not opened.
 TEST_F(HostDevice, BytesThatCannotBeWrittenGiveADeviceError)
 {
     temp_directory scratch;
@@ -211,33 +245,37 @@ TEST_F(HostDevice, BytesThatCannotBeWrittenGiveADeviceError)
     const struct {
         const char* name;
         long limit;  // bytes a file may grow to, -1: no limit
-        int puts;
-        const char* statuses;  // a run of puts with one status shows it once
-        long size;
+        const char* script;
+        const char* statuses;
+        std::vector<std::pair<const char*, long>> sizes;  // -1: no such file
     } cases[] = {
-        {"a line, lost at the close", 0, 6, "open 1 put 1 close 144 put 163", 0},
-        {"bytes lost at a put", 100, 10000, "open 1 put 1 144 close 144 put 163", 100},
-        {"room for all", -1, 10000, "open 1 put 1 close 1 put 163", 10000},
+        {"a line, lost at the close", 0, "wA p6 c p1", "open 1 put 1 close 144 put 163", {{"a", 0}}},
+        {"bytes lost at a put", 100, "wA p10000 c p1", "open 1 put 1 144 close 144 put 163", {{"a", 100}}},
+        {"room for all", -1, "wA p10000 c p1", "open 1 put 1 close 1 put 163", {{"a", 10000}}},
+        {"bytes lost at the close an open makes", 4096, "wA p5000 wB c wB p5 c",
+         "open 1 put 1 open 144 close 1 open 1 put 1 close 1", {{"a", 4096}, {"b", 5}}},
+        {"an open after whole bytes", -1, "wA p5000 wB p5 c", "open 1 put 1 open 1 put 1 close 1",
+         {{"a", 5000}, {"b", 5}}},
+        {"a get on a file being written", -1, "wA p5 g p5 c", "open 1 put 1 get 136 put 1 close 1", {{"a", 10}}},
+        {"a get after bytes lost", 100, "wA p10000 g p1 c", "open 1 put 1 144 get 136 put 144 close 144",
+         {{"a", 100}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(HDEV_FOLDER);
+        std::filesystem::create_directories(HDEV_FOLDER);
         const child_result run = run_in_child({.file_size_limit = c.limit}, [&c] {
-            std::string statuses = "open " + std::to_string(open(1, "H:VANTU.TXT", 8)) + " put";
-            std::string last;
-            for (int i = 0; i < c.puts; ++i) {
-                const std::string status = std::to_string(call(PUT, 'A'));
-                if (status != last)
-                    statuses += " " + status;
-                last = status;
-            }
-            statuses += " close " + std::to_string(call(CLOSE));
-            statuses += " put " + std::to_string(call(PUT, 'B'));
-            std::printf("%s", statuses.c_str());
+            std::printf("%s", run_requests(c.script).c_str());
             return 0;
         });
         EXPECT_EQ(run.output, c.statuses);
-        EXPECT_EQ(std::filesystem::file_size("host/vantu.txt"), uintmax_t(c.size));
+        for (const auto& [name, size] : c.sizes) {
+            std::error_code error;
+            const uintmax_t found = std::filesystem::file_size(std::string("host/") + name, error);
+            EXPECT_EQ(error ? -1 : long(found), size) << name;
+        }
     }
+    write_file("host/vantu.txt", "A");
     const child_result listing = run_in_child({.file_size_limit = 0}, [] {
         std::printf("%d", open(3, "H:*.*", 6));
         return 0;

@@ -133,11 +133,9 @@ struct level_fatal_case {
 const level_fatal_case level_fatals[] = {
     {"MISSING.lev", nullptr, "file not found:MISSING.lev"},
     {"LONG.lev", "ROOM ROOMABCDE 0 0 0\r\n", "room name syntax"},
-    // A line cut short: no origin, or links that stop before the sixth.
+    // A line cut short before its origin.
     {"NOZ.lev", "# rooms\r\nTIMER 60\r\nROOM ROOMB 20 0\r\n",
      "NOZ.lev line 3: a ROOM line needs a name, x y z and six links or none"},
-    {"CUT.lev", "# rooms\r\nROOM ROOMB 20 0 0 ROOMA NULL NU",
-     "CUT.lev line 2: a ROOM line needs a name, x y z and six links or none"},
     {"WORD.lev", "ROOM ROOMA 0 zero 0 NULL NULL NULL NULL NULL NULL\r\n",
      "WORD.lev line 1: a ROOM line needs a name, x y z and six links or none"},
     // An object outside every room: its placement without its line end,
@@ -162,6 +160,53 @@ TEST_F(LevelFile, FatalLines)
         char pre_movie[PLAYLIST_NAME_SIZE] = "";
         const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, c.file, 0); });
         EXPECT_EQ(e.message, c.message);
+    }
+}
+
+// A ROOM line whose links stop before the sixth still makes its room,
+// at its origin and without links (links count only when all six are
+// there); the log says so. The rooms keep file order.
+TEST_F(LevelFile, RoomLinesWithLinksCutShortMakeUnlinkedRooms)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* links;  // each room's N S E W U D, "-" for no link
+        const char* log;
+    } cases[] = {
+        {"one link", "ROOM ROOMA 0 0 0 ROOMB\r\nROOM ROOMB 20 0 0 ROOMA NULL NULL NULL NULL NULL\r\n",
+         "ROOMA ------ ROOMB A-----",
+         "CUT.lev line 1: room ROOMA has 1 of its six links; it is made without links\n"},
+        {"five links", "ROOM ROOMA 0 0 0 NULL ROOMB NULL NULL NULL NULL\r\nROOM ROOMB 20 0 0 ROOMA A A A A\r\n",
+         "ROOMA -B---- ROOMB ------",
+         "CUT.lev line 2: room ROOMB has 5 of its six links; it is made without links\n"},
+        {"the last line cut off", "# rooms\r\nROOM ROOMA 0 0 0 NULL ROOMB NULL NULL NULL NULL\r\n"
+                                  "ROOM ROOMB 20 0 0 ROOMA NULL NU",
+         "ROOMA -B---- ROOMB ------",
+         "CUT.lev line 3: room ROOMB has 3 of its six links; it is made without links\n"},
+        {"no links at all", "ROOM ROOMA 0 0 0\r\nROOM ROOMB 20 0 0\r\n", "ROOMA ------ ROOMB ------", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        room_list_free();
+        world.room_list = nullptr;
+        world.start_room = nullptr;
+        write("CUT.lev", c.text);
+        char pre_movie[PLAYLIST_NAME_SIZE] = "";
+        exit_trap trap;
+        testing::internal::CaptureStdout();
+        level_file_read(pre_movie, "CUT.lev", 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log);
+        std::string rooms;
+        for (const room* r = world.room_list; r; r = r->next) {
+            rooms += std::string(rooms.empty() ? "" : " ") + r->name + " ";
+            for (int side = 0; side < ROOM_SIDES; ++side)
+                rooms += room_link(r, side) ? room_link(r, side)->name[4] : '-';
+        }
+        EXPECT_EQ(rooms, c.links);
+        ASSERT_NE(world.room_list, nullptr);
+        ASSERT_NE(world.room_list->next, nullptr);
+        EXPECT_EQ(world.room_list->next->origin.x, 20.0f);
     }
 }
 

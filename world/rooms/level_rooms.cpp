@@ -46,9 +46,14 @@ bool level_room_line_read(const char* line, const char* file, int number, level_
                     &z, links[0], links[1], links[2], links[3], links[4], links[5]);
     if (fields < 1 || strcasecmp(keyword, "ROOM") != 0)
         return false;
-    if (fields < 5 || (fields > 5 && fields < 5 + ROOM_SIDES))
+    // Without x y z the room would have no origin. Links count only when
+    // all six are there: a room whose links stop short is made unlinked.
+    if (fields < 5)
         graceful_exitf("%s line %d: a ROOM line needs a name, x y z and six links or none",
                        escaped_text(file).c_str(), number);
+    if (fields > 5 && fields < 5 + ROOM_SIDES)
+        std::printf("%s line %d: room %s has %d of its six links; it is made without links\n",
+                    escaped_text(file).c_str(), number, escaped_text(name).c_str(), fields - 5);
     *out = level_room_line{name, {x, y, z}, fields == 5 + ROOM_SIDES, {}};
     for (int side = 0; side < ROOM_SIDES; ++side)
         out->links[side] = out->linked ? links[side] : "NULL";

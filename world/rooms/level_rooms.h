@@ -31,8 +31,9 @@ struct level_room_line {
 void level_file_lines(const char* file, const std::function<void(const char* line, int number)>& fn);
 
 // Reads a ROOM line into *out; false for a line of another keyword. A
-// ROOM line short of a name, x y z and six links or none is a fatal error
-// naming the file and the line.
+// ROOM line short of a name and x y z is a fatal error naming the file
+// and the line; one whose links stop before the sixth gives an unlinked
+// room, said on standard output (the log).
 bool level_room_line_read(const char* line, const char* file, int number, level_room_line* out);
 
 // Every ROOM line of the level file, in file order.

@@ -3,8 +3,9 @@
 // it jump, punch and kick; the first-person camera follows it. Frames at
 // fixed numbers are compared with tests/actors/level_run/golden/*.png
 // (VURDA_UPDATE_GOLDENS=1 writes them). A round of 3,000 frames takes the
-// player through the level's rooms and zones among its creatures, and
-// each creature is seen where it lives.
+// player through the level's rooms and zones among its creatures, each
+// creature is seen where it lives, and the loft's bat's pass at a player
+// standing still ends at its perch.
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -16,6 +17,7 @@
 #include "actors/actors_state.h"
 #include "actors/hooks.h"
 #include "actors/player.h"
+#include "actors/simple_controllers.h"
 #include "core/list.h"
 #include "core/maths.h"
 #include "core/random.h"
@@ -35,6 +37,7 @@
 #include "tests/support/stand_in/world_deps/world_deps.h"
 #include "world/bodies/body.h"
 #include "world/camera.h"
+#include "world/classes/intelligent_actor.h"
 #include "world/draw_frame.h"
 #include "world/level_state.h"
 #include "world/objects/placement.h"
@@ -463,6 +466,45 @@ TEST_F(player_level_run, each_creature_is_seen_where_it_lives)
             compare_golden(std::string("seen_") + s.id);
             EXPECT_EQ(farthest > 0.01f, s.moves);
         }
+        finish();
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "ended in the fatal path: " << e.message;
+    }
+}
+
+// The loft's bat swoops at a player who stands still below its perches:
+// each pass ends and the bat flies back to a perch and hangs there, and
+// it goes on flying its round.
+TEST_F(player_level_run, the_bats_pass_at_a_player_standing_still_ends_at_its_perch)
+{
+    exit_trap trap;
+    try {
+        player_object* p = start({0, 1.8f, 4}, 0);
+        phys_set_position(&p->mover.phys, {29, 25.8f, 5});
+        p->mover.phys.velocity = {0, 0, 0};
+        p->orient.yaw.value = -HALF_PI;
+        world_seed_rendered_rooms(p->mover.phys.room);
+        object_base* bat_object = object_by_id("BAT");
+        ASSERT_NE(bat_object, nullptr);
+        const auto* bat =
+            reinterpret_cast<const bat_controller*>(reinterpret_cast<intelligent_actor*>(bat_object)->ctrl);
+        // Frames (at 30 a second) of the bat's first pass, of its end, and
+        // of its next rest at a perch.
+        int attack_from = -1, attack_to = -1, perched = -1;
+        for (int n = 0; n < 1800 && perched < 0; ++n) {
+            frame({}, n);
+            if (bat->state == BAT_ATTACKING && attack_from < 0)
+                attack_from = n;
+            else if (bat->state != BAT_ATTACKING && attack_from >= 0 && attack_to < 0)
+                attack_to = n;
+            else if (bat->state == BAT_WAITING && attack_to >= 0)
+                perched = n;
+        }
+        ASSERT_GE(attack_from, 0) << "the bat never swooped";
+        EXPECT_GE(attack_to, 0) << "the pass that began at frame " << attack_from << " never ended";
+        ASSERT_GE(perched, 0) << "the bat never hung at a perch again";
+        const vec3 perch = bat->waypoints[bat->waypoint];
+        EXPECT_LT(vec3_length(vsub(bat_object->position, perch)), 1.0f);
         finish();
     } catch (const trapped_exit& e) {
         ADD_FAILURE() << "ended in the fatal path: " << e.message;

@@ -4,8 +4,9 @@
 // hundred frames with every creature ticking. Each placed creature is
 // driven by its own creature's controller, the treasures are counted, a
 // level with a land creature has its path-finding area, the rats, bats
-// and cobras go for the hero who comes to their places, and the hero who
-// drops into the level's end zone ends the level.
+// and cobras go for the hero who comes to their places, the hero who
+// drops into the level's end zone ends the level, and the lake's deadly
+// fish makes run after run at a hero swimming there.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -155,6 +156,22 @@ protected:
         return found;
     }
 
+    // Starts the level as the game starts one named on its command line,
+    // and plays until the level is under way.
+    static void level_begin(const char* name)
+    {
+        std::string archive_switch = std::string("-W") + name + ".wpr";
+        std::string level = name;
+        char* argv[] = {const_cast<char*>("vurda"), archive_switch.data(), level.data(), nullptr};
+        vurda_init(3, argv);
+        // The end zone's movie is not played here (its fade is): the run
+        // checks that the zone ends the level.
+        game_config.movies_on = 0;
+        for (int i = 0; i < STEP_LIMIT && state_machine.game_state != GAME_STATE_PLAYING; ++i)
+            game_state_step();
+        ASSERT_EQ(state_machine.game_state, GAME_STATE_PLAYING);
+    }
+
     static void hero_to(const vec3& position)
     {
         phys_object* hero = world_game.player_get_phys(world.current_player);
@@ -171,16 +188,7 @@ TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at
         SCOPED_TRACE(c.level);
         exit_trap trap;
         try {
-            std::string archive_switch = std::string("-W") + c.level + ".wpr";
-            std::string level = c.level;
-            char* argv[] = {const_cast<char*>("vurda"), archive_switch.data(), level.data(), nullptr};
-            vurda_init(3, argv);
-            // The end zone's movie is not played here (its fade is): the run
-            // checks that the zone ends the level.
-            game_config.movies_on = 0;
-            for (int i = 0; i < STEP_LIMIT && state_machine.game_state != GAME_STATE_PLAYING; ++i)
-                game_state_step();
-            ASSERT_EQ(state_machine.game_state, GAME_STATE_PLAYING);
+            ASSERT_NO_FATAL_FAILURE(level_begin(c.level));
             EXPECT_STREQ(level_state.level_name, c.level);
             EXPECT_EQ(level_state.treasures_total, c.treasures);
             EXPECT_EQ(mapman_area_count(), c.areas);
@@ -247,4 +255,37 @@ TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at
     }
 }
 
+// The lake's deadly fish makes run after run at a player swimming there:
+// a close run (at the point just in front of the player) ends as the far
+// ones do, and the next begins.
+TEST_F(world0_levels, the_deadly_fishs_close_run_at_a_swimmer_ends)
+{
+    exit_trap trap;
+    try {
+        ASSERT_NO_FATAL_FAILURE(level_begin("depths"));
+        const std::vector<actor_seen> fishes = actors_of({"FISH4", fishai_tick, 1, true, nullptr});
+        ASSERT_EQ(fishes.size(), 1u);
+        const auto* deadly = reinterpret_cast<const fish*>(fishes[0].actor->ctrl);
+        hero_to({0, -2, -14});  // in the lake
+        // Frames of the first close run and of its end.
+        int close_from = -1, close_to = -1;
+        for (int frame = 0; frame < 900 && close_to < 0; ++frame) {
+            game_state_step();
+            const bool close = deadly->state == FISH_ATTACK && deadly->close_pass;
+            if (close && close_from < 0)
+                close_from = frame;
+            else if (!close && close_from >= 0)
+                close_to = frame;
+        }
+        ASSERT_GE(close_from, 0) << "the fish made no close run";
+        EXPECT_GE(close_to, 0) << "the close run that began at frame " << close_from << " never ended";
+        level_end();
+        vurda_deinit();
+        resource_reset();
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "depths ended in the fatal path: " << e.message;
+    }
+}
+
 }  // namespace
+

@@ -123,6 +123,9 @@ TEST_F(anim_test, malformed_files_stop_the_load)
         {"bad10", "frames 10\r\nparts -1\r\n", "ERROR: file bad10.KIP is not formatted correctly"},
         {"bad11", std::string("frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n0 : 1e39 0 0 , 0 0\r\n"),
          "ERROR: file bad11.KIP is not formatted correctly"},
+        // Names from data, quoted escaped: a terminal never acts on them.
+        {"bad12\x1b[2J", "frames 10\r\nparts 1\r\n0 bo\x1b[2Jdy\r\npos 0\r\n",
+         "ERROR: file bad12\\x1b[2J, part bo\\x1b[2Jdy has no pos keys\n"},
     };
     for (const bad_file& f : files) {
         SCOPED_TRACE(f.name);
