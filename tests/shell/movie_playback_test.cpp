@@ -69,6 +69,25 @@ protected:
     // The palette index at (x, y) of the page drawn last.
     static int drawn(int x, int y) { return vidman_pixel_address(vidman_get_target_page(), x, y)[0]; }
     static double seconds() { return double(pc_time_ns()) * 1e-9; }
+    // The frame step's marks and key batch before a frame's work, and its
+    // end mark after it, recording or playing back.
+    static void frame_begin(int frame, bool recording)
+    {
+        RecordPlaybackSetFrame(frame);
+        if (recording)
+            RecordStartFrame(frame);
+        else
+            PlaybackStartFrame(frame);
+        UpdateKeyboard();
+    }
+    static void frame_end(int frame, bool recording)
+    {
+        float frame_time = 1.0f / 30.0f;
+        if (recording)
+            RecordEndFrame(frame, frame_time);
+        else
+            PlaybackEndFrame(frame, &frame_time);
+    }
 
     exit_trap trap_;
 };
@@ -284,25 +303,15 @@ TEST_F(MoviePlayback, DemoScriptCutScenesWriteWhatTheGameRecords)
 {
     write_movie("M.FLC", 64, 40, 5);
     write_playlist("M.FLM", "FLIC M.FLC\r\n");
-    constexpr float FRAME_TIME = 1.0f / 30.0f;
     // Frames 2 and 3 play the cut-scene, frame 3 with movies off.
     const auto run_frames = [&](bool recording) {
         for (int frame = 1; frame <= 4; ++frame) {
-            RecordPlaybackSetFrame(frame);
-            if (recording)
-                RecordStartFrame(frame);
-            else
-                PlaybackStartFrame(frame);
-            UpdateKeyboard();
+            frame_begin(frame, recording);
             if (frame == 2 || frame == 3) {
                 game_config.movies_on = frame == 2;
                 cutscene_play("M.FLM");
             }
-            float frame_time = FRAME_TIME;
-            if (recording)
-                RecordEndFrame(frame, frame_time);
-            else
-                PlaybackEndFrame(frame, &frame_time);
+            frame_end(frame, recording);
         }
     };
     // The game's screen, which the cut-scene gives back.
@@ -372,12 +381,7 @@ TEST_F(MoviePlayback, PlaybackFollowsTheRecordingWhateverTheVideosSetting)
     const auto run_frames = [](const row& r, bool recording) {
         double took = 0;
         for (int frame = 1; frame <= 3; ++frame) {
-            RecordPlaybackSetFrame(frame);
-            if (recording)
-                RecordStartFrame(frame);
-            else
-                PlaybackStartFrame(frame);
-            UpdateKeyboard();
+            frame_begin(frame, recording);
             const double start = seconds();
             for (int i = 0; frame == 2 && i < r.cutscenes; ++i) {
                 if (r.escape && recording)
@@ -387,11 +391,7 @@ TEST_F(MoviePlayback, PlaybackFollowsTheRecordingWhateverTheVideosSetting)
                     pc_feed_scancode(0x81);
             }
             took += seconds() - start;
-            float frame_time = 1.0f / 30.0f;
-            if (recording)
-                RecordEndFrame(frame, frame_time);
-            else
-                PlaybackEndFrame(frame, &frame_time);
+            frame_end(frame, recording);
         }
         return took;
     };
