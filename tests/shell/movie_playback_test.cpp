@@ -373,8 +373,8 @@ TEST_F(MoviePlayback, PlaybackFollowsTheRecordingWhateverTheVideosSetting)
         bool escape;  // Esc pressed as each movie starts
     };
     const row rows[] = {
-        {"made with videos on", 1, 1, false},       {"made with videos off", 0, 1, false},
-        {"Esc stopped the movie", 1, 1, true},      {"two cut-scenes in a frame", 1, 2, false},
+        {"made with videos on", 1, 1, false},        {"made with videos off", 0, 1, false},
+        {"Esc stopped the movie", 1, 1, true},       {"two cut-scenes in a frame", 1, 2, false},
         {"two cut-scenes, videos off", 0, 2, false},
     };
     // Frame 2 plays the cut-scenes; returns the seconds they took.
@@ -401,7 +401,8 @@ TEST_F(MoviePlayback, PlaybackFollowsTheRecordingWhateverTheVideosSetting)
         run_frames(r, true);
         RecordPlaybackDeinit();
         for (const int played_on : {0, 1}) {
-            SCOPED_TRACE(std::string(r.name) + (played_on ? ", played with videos on" : ", played with them off"));
+            SCOPED_TRACE(std::string(r.name) +
+                         (played_on ? ", played with videos on" : ", played with them off"));
             game_config.movies_on = played_on;
             PlaybackInit("run.rec");
             try {
