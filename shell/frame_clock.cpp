@@ -34,8 +34,9 @@ void frame_clock_wait(float seconds)
 float frame_clock_live_delta(float shortest)
 {
     float t = frame_clock_delta();
-    const bool real_time = frame_clock.real_time ? frame_clock.real_time() : timer_follows_real_time();
-    if (real_time && t < shortest) {
+    // On the virtual clock too: the wait moves it on, so a timed level's
+    // clock and a key script's times both follow machine time.
+    if (t < shortest) {
         frame_clock_wait(shortest - t);
         t += frame_clock_delta();
     }

@@ -7,21 +7,19 @@ struct frame_clock_hooks {
     float (*frame_delta)() = nullptr;
     // Waits at least that many seconds.
     void (*wait)(float seconds) = nullptr;
-    // Whether the clock follows real time.
-    bool (*real_time)() = nullptr;
 };
 
-// Null entries use the platform timer (timer_frame_delta, timer_wait,
-// timer_follows_real_time).
+// Null entries use the platform timer (timer_frame_delta, timer_wait).
 extern frame_clock_hooks frame_clock;
 
 float frame_clock_delta();
 void frame_clock_wait(float seconds);
 
-// The time a frame of live play took. On a clock that follows real time
-// a frame shorter than `shortest` waits out the rest, so that the game
-// never simulates time that did not pass; a virtual clock moves only as
-// the program spends time, and its frames are taken as they come.
+// The time a frame of live play took. A frame shorter than `shortest`
+// waits out the rest, so that the game never simulates time that did not
+// pass: on the real clock and on the virtual one (which moves only as the
+// program spends time, a wait included), so that game time follows
+// machine time on both.
 float frame_clock_live_delta(float shortest);
 
 // The playback's pacing after a frame: t is the time the frame really

@@ -19,6 +19,7 @@
 #include "platform/common/error_report.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/movie_file.h"
+#include "platform/common/recording.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
 #include "shell/audio.h"
@@ -412,34 +413,87 @@ int movie_volume(const movie_playlist& list, int sound_volume)
     return volume < int_end ? int(volume) : INT_MAX;
 }
 
-int fli_play(const char* flm_name)
+namespace {
+
+// The movie's frame count, read without showing it; -1 when it does not
+// open here.
+int movie_frame_count(const std::string& flic)
 {
-    if (!game_config.movies_on)
-        return 0;
-    movie_playlist list;
-    if (!movie_playlist_read(flm_name, &list)) {
-        std::printf("%s\n", escaped_text(flm_name).c_str());
-        return 0;
+    std::string name = flic;
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    movie_file file = movie_file_open(name.c_str());
+    if (file.descriptor < 0)
+        return -1;
+    smack_movie* movie = SmackOpen(file.descriptor, SMACK_FILE_HANDLE, -1);
+    const int frames = movie ? int(movie->frames) : -1;
+    if (movie)
+        SmackClose(movie);
+    movie_file_close(file);
+    return frames;
+}
+
+// While playing back: how many key batches the recorded run's movie read.
+// A movie that played read one a frame until Esc was down or hit after
+// one, else until its last frame (at least one batch); they are the
+// first of the batches ahead, and the last `after` of those are the
+// caller's own (a keyboard flush after the movie). 0: the run did not
+// play it (movies were off, or it did not open). A movie of `frames`
+// frames (-1: it does not open here) that cannot have ended within the
+// batches was not played; without the movie here every batch before the
+// caller's is taken as its.
+int recorded_movie_batches(int frames, int after)
+{
+    const auto ahead = playback_key_batches_ahead();
+    const int available = int(ahead.size()) - after;
+    uint8_t escape = platform_common.key_state_table[KEY_ESC];
+    for (int read = 1; read <= available; ++read) {
+        for (const record_key_event& event : ahead[size_t(read - 1)])
+            if (event.code == KEY_ESC)
+                escape = event.pressed ? uint8_t(escape | KEY_STATE_DOWN | KEY_STATE_HIT)
+                                       : uint8_t(escape & ~KEY_STATE_DOWN);
+        if ((escape & (KEY_STATE_DOWN | KEY_STATE_HIT)) != 0)
+            return read;
+        if (frames >= 0 && read >= std::max(frames, 1))
+            return read;
     }
-    if (list.flic.empty())
-        FatalErrorMessageBox("fli_play", "FLM file with no FLIC");
-    if (const int started = smack_init(list.flic.c_str()); started != 0)
-        return started;
-    SmackVolumePan(player.movie, SMACK_ALL_TRACKS, movie_volume(list, game_config.sound_volume),
-                   SMACK_PAN_CENTRE);
+    return frames >= 0 ? 0 : std::max(available, 0);
+}
+
+// The frame loop: each pass reads the keyboard, stops at Esc and shows
+// the next frame. Live (batches < 0) it ends with the movie; a playback
+// reads exactly the recorded run's batches, the movie shown meanwhile
+// when `show`. Returns smack_init's result.
+int play_frames(const movie_playlist& list, bool show, int batches)
+{
+    int started = 0;
+    if (show && (started = smack_init(list.flic.c_str())) != 0) {
+        if (batches < 0)
+            return started;
+        show = false;
+    }
+    if (show)
+        SmackVolumePan(player.movie, SMACK_ALL_TRACKS, movie_volume(list, game_config.sound_volume),
+                       SMACK_PAN_CENTRE);
     platform_common.movie_playing = 1;
-    bool stopped = false;
-    for (;;) {
+    bool stopped = false, frames_left = show;
+    for (int read = 0; batches < 0 || read < batches; ++read) {
         UpdateKeyboard();
         if (KeyDownOrHit(KEY_ESC, 0)) {
             stopped = true;
             break;
         }
-        if (movie_next_frame())
-            break;
+        if (frames_left && movie_next_frame()) {
+            frames_left = false;
+            if (batches < 0)
+                break;
+        }
     }
-    movie_close();
+    if (show)
+        movie_close();
     platform_common.movie_playing = 0;
+    if (!show)
+        return started;
     if (!stopped) {
         if (list.delay > 0)
             timer_wait(list.delay);
@@ -450,14 +504,42 @@ int fli_play(const char* flm_name)
     return 0;
 }
 
+// fli_play, the caller reading `after` key batches of its own after it.
+// A playback gives the same game whatever the videos setting is now: it
+// plays a movie only where its recording did, for the key batches the
+// recording's movie read, shown when movies are on and only read when
+// they are off.
+int play_playlist(const char* flm_name, int after)
+{
+    const bool playback = platform_common.record_mode == RECORD_PLAYBACK;
+    if (!game_config.movies_on && !playback)
+        return 0;
+    movie_playlist list;
+    const bool listed = movie_playlist_read(flm_name, &list);
+    if (!listed && game_config.movies_on)
+        std::printf("%s\n", escaped_text(flm_name).c_str());
+    if (listed && list.flic.empty() && game_config.movies_on)
+        FatalErrorMessageBox("fli_play", "FLM file with no FLIC");
+    if (!playback)
+        return listed ? play_frames(list, true, -1) : 0;
+    const int batches = recorded_movie_batches(list.flic.empty() ? -1 : movie_frame_count(list.flic), after);
+    if (batches == 0)
+        return 0;
+    return play_frames(list, game_config.movies_on && !list.flic.empty(), batches);
+}
+
+}  // namespace
+
+int fli_play(const char* flm_name) { return play_playlist(flm_name, 0); }
+
 void cutscene_play(const char* flm_name)
 {
     vidsys_unlock_page();
     vidsys_save_view_size();
     sounds_stop_all();
     fade_out_ms(CUTSCENE_FADE_MS);
-    if (flm_name && game_config.movies_on) {
-        fli_play(flm_name);
+    if (flm_name && (game_config.movies_on || platform_common.record_mode == RECORD_PLAYBACK)) {
+        play_playlist(flm_name, 1);
         if (const float pause = movie_platform().cutscene_pause; pause > 0)
             timer_wait(pause);
     }
@@ -470,7 +552,7 @@ void cutscene_play(const char* flm_name)
 void fli_play_level(const char* flm_name)
 {
     vidsys_save_view_size();
-    fli_play(flm_name);
+    play_playlist(flm_name, 1);
     timer_wait(LEVEL_MOVIE_PAUSE);
     FlushKeyboard();
 }

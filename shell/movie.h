@@ -27,11 +27,15 @@ int movie_volume(const movie_playlist& list, int sound_volume);
 
 // Plays a playlist: nothing when movies are off, a log line when the
 // playlist is missing; fatal "FLM file with no FLIC". Returns -1 when the
-// movie could not be started, else 0.
+// movie could not be started, else 0. While an input recording plays
+// back, the recording decides, whatever the videos setting is now: a
+// movie plays only where the recorded run played it, for as many frames
+// as that run's movie read keys, shown only when movies are on (with
+// movies off its key batches are just read).
 int fli_play(const char* flm_name);
 // The in-game wrapper: stops all sounds, fades out over 0.6 s, plays the
-// playlist (when a name is given and movies are on), then sets the game's
-// mode and view size again and flushes the keyboard.
+// playlist (when a name is given and movies are on, or a playback runs),
+// then sets the game's mode and view size again and flushes the keyboard.
 void cutscene_play(const char* flm_name);
 // The level file's own movie: fli_play, a quarter of a second, then the
 // keyboard is flushed.

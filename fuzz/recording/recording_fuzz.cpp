@@ -1,6 +1,8 @@
 // Input recordings (.rec): played back frame by frame, as the frame step
 // reads them, until the file ends in its fault report. Every frame time
-// handed to the game must be one the game can have written.
+// handed to the game must be one the game can have written; a movie's
+// look at the key batches ahead leaves the file where it was.
+#include <cstdio>
 #include <cstdlib>
 
 #include "fuzz/support/fuzz_support.h"
@@ -17,6 +19,11 @@ void play()
     for (int frame = 1;; ++frame) {
         RecordPlaybackSetFrame(frame);
         PlaybackStartFrame(frame);
+        // A movie's look ahead reads the batches and leaves the position.
+        const long before = std::ftell(record_file());
+        playback_key_batches_ahead();
+        if (std::ftell(record_file()) != before)
+            std::abort();
         record_play_key_batch();
         float frame_time = -1;
         PlaybackEndFrame(frame, &frame_time);

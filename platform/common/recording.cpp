@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "base/checked_file.h"
 #include "core/exit.h"
@@ -223,6 +224,36 @@ void record_play_key_batch()
             FatalErrorMessageBox("UpdateKeyboard", "%s", READ_FAILED);
         key_state_apply(event[1], event[0]);
     }
+}
+
+std::vector<std::vector<record_key_event>> playback_key_batches_ahead()
+{
+    std::vector<std::vector<record_key_event>> batches;
+    std::FILE* file = platform_common.record_file;
+    if (platform_common.record_mode != RECORD_PLAYBACK || !file)
+        return batches;
+    const long start = std::ftell(file);
+    if (start < 0)
+        return batches;
+    uint8_t header[RECORD_BATCH_HEADER_SIZE];
+    while (read_record(header, sizeof header) == sizeof header && has_tag(header, "UK")) {
+        std::vector<record_key_event> events;
+        const uint32_t count = get_u32(header + 2);
+        bool whole = true;
+        // One by one: a count larger than the file stops at its end.
+        for (uint32_t i = 0; i < count && whole; ++i) {
+            uint8_t event[RECORD_EVENT_SIZE];
+            whole = read_record(event, sizeof event) == sizeof event;
+            if (whole)
+                events.push_back({event[0], event[1], std::bit_cast<float>(get_u32(event + 2))});
+        }
+        if (!whole)
+            break;
+        batches.push_back(std::move(events));
+    }
+    std::clearerr(file);
+    std::fseek(file, start, SEEK_SET);
+    return batches;
 }
 
 record_key_batch::record_key_batch() : buffer_{'U', 'K'}, used_(RECORD_BATCH_HEADER_SIZE), count_(0) {}

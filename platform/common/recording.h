@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 enum record_mode_kind : int {
     RECORD_NONE = 0,
@@ -54,6 +55,12 @@ struct record_key_event {
 // Reads the next "UK" batch of the playback and applies its events to
 // key_state_table in file order.
 void record_play_key_batch();
+
+// While playing back: the "UK" batches from the file position on, up to
+// the next record of another kind or the file's end (a batch cut short
+// ends them), each as its events. The file position is kept. A movie
+// decides from them how many batches the recorded run's movie read.
+std::vector<std::vector<record_key_event>> playback_key_batches_ahead();
 
 // One "UK" batch being collected while recording: header and events in a
 // 512-byte buffer, written in one write.

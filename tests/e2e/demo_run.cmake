@@ -1,6 +1,7 @@
-# One demo recording played headless on the virtual clock, from the level's
-# start to its end: the level must end through its own end (the tally is
-# shown), with no fatal error, in its last room, on the golden picture.
+# One demo recording played headless on the virtual clock with videos off,
+# from the level's start to its end: the level must end through its own
+# end (the tally is shown), with no fatal error, in its last room, on the
+# golden picture.
 # Run by ctest with -DVURDA=<program> -DDATA=<data directory>
 # -DWORK=<scratch directory> -DRECORDING=<.rec of the data directory>
 # -DARCHIVE=<world archive> -DLEVEL=<level> -DWORLDS=<the world list's one
@@ -9,6 +10,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 # One world: no player shell, and the program ends after the tally.
 e2e_game_folder(${WORK} "${WORLDS}\r\n" ${ARCHIVE} ${RECORDING})
+# Videos off (OPTIONS' VIDEOS OFF): the recording, made with them on,
+# plays the same game; the shipped runs play it with them on.
+file(READ ${WORK}/vurda.cfg config)
+string(REPLACE "FMV=ON" "FMV=OFF" config "${config}")
+file(WRITE ${WORK}/vurda.cfg "${config}")
 # Without a key script: the playback, the start of its level before it
 # and the closing movie and tally after it wait for no key, so the run
 # goes on to the level's end by itself.

@@ -69,6 +69,25 @@ protected:
     // The palette index at (x, y) of the page drawn last.
     static int drawn(int x, int y) { return vidman_pixel_address(vidman_get_target_page(), x, y)[0]; }
     static double seconds() { return double(pc_time_ns()) * 1e-9; }
+    // The frame step's marks and key batch before a frame's work, and its
+    // end mark after it, recording or playing back.
+    static void frame_begin(int frame, bool recording)
+    {
+        RecordPlaybackSetFrame(frame);
+        if (recording)
+            RecordStartFrame(frame);
+        else
+            PlaybackStartFrame(frame);
+        UpdateKeyboard();
+    }
+    static void frame_end(int frame, bool recording)
+    {
+        float frame_time = 1.0f / 30.0f;
+        if (recording)
+            RecordEndFrame(frame, frame_time);
+        else
+            PlaybackEndFrame(frame, &frame_time);
+    }
 
     exit_trap trap_;
 };
@@ -284,25 +303,15 @@ TEST_F(MoviePlayback, DemoScriptCutScenesWriteWhatTheGameRecords)
 {
     write_movie("M.FLC", 64, 40, 5);
     write_playlist("M.FLM", "FLIC M.FLC\r\n");
-    constexpr float FRAME_TIME = 1.0f / 30.0f;
     // Frames 2 and 3 play the cut-scene, frame 3 with movies off.
     const auto run_frames = [&](bool recording) {
         for (int frame = 1; frame <= 4; ++frame) {
-            RecordPlaybackSetFrame(frame);
-            if (recording)
-                RecordStartFrame(frame);
-            else
-                PlaybackStartFrame(frame);
-            UpdateKeyboard();
+            frame_begin(frame, recording);
             if (frame == 2 || frame == 3) {
                 game_config.movies_on = frame == 2;
                 cutscene_play("M.FLM");
             }
-            float frame_time = FRAME_TIME;
-            if (recording)
-                RecordEndFrame(frame, frame_time);
-            else
-                PlaybackEndFrame(frame, &frame_time);
+            frame_end(frame, recording);
         }
     };
     // The game's screen, which the cut-scene gives back.
@@ -330,7 +339,7 @@ TEST_F(MoviePlayback, DemoScriptCutScenesWriteWhatTheGameRecords)
         if (lines == script) {
             run_frames(false);
         } else {
-            // Frame 2's own batch ends at 38; the movie's first read finds "EF".
+            // Frame 2's own batch ends at 38; the cut-scene's first read finds "EF".
             try {
                 run_frames(false);
                 ADD_FAILURE() << "a recording without the cut-scene plays";
@@ -341,6 +350,75 @@ TEST_F(MoviePlayback, DemoScriptCutScenesWriteWhatTheGameRecords)
             platform_common.movie_playing = 0;
         }
         RecordPlaybackDeinit();
+    }
+    vidsys_unlock_page();
+}
+
+// A playback gives the recorded run whatever the videos setting is now: a
+// movie the recording played is read through, for the frames it played
+// (shown, with its 2 s delay, with videos on; unseen with them off); one
+// it did not play is passed over. An Esc that stopped the movie and two
+// cut-scenes in one frame keep each movie's batches apart.
+TEST_F(MoviePlayback, PlaybackFollowsTheRecordingWhateverTheVideosSetting)
+{
+    write_movie("M.FLC", 64, 40, 5);
+    write_playlist("M.FLM", "FLIC M.FLC\r\nDELAY 2\r\n");
+    vidsys_init_screen(320, 200, 256, 0);
+    vidsys_set_graphics(1, 1);
+    vidsys_lock_page();
+    struct row {
+        const char* name;
+        int recorded_on;
+        int cutscenes;
+        bool escape;  // Esc pressed as each movie starts
+    };
+    const row rows[] = {
+        {"made with videos on", 1, 1, false},        {"made with videos off", 0, 1, false},
+        {"Esc stopped the movie", 1, 1, true},       {"two cut-scenes in a frame", 1, 2, false},
+        {"two cut-scenes, videos off", 0, 2, false},
+    };
+    // Frame 2 plays the cut-scenes; returns the seconds they took.
+    const auto run_frames = [](const row& r, bool recording) {
+        double took = 0;
+        for (int frame = 1; frame <= 3; ++frame) {
+            frame_begin(frame, recording);
+            const double start = seconds();
+            for (int i = 0; frame == 2 && i < r.cutscenes; ++i) {
+                if (r.escape && recording)
+                    pc_feed_scancode(0x01);
+                cutscene_play("M.FLM");
+                if (r.escape && recording)
+                    pc_feed_scancode(0x81);
+            }
+            took += seconds() - start;
+            frame_end(frame, recording);
+        }
+        return took;
+    };
+    for (const row& r : rows) {
+        game_config.movies_on = r.recorded_on;
+        RecordInit("run.rec");
+        run_frames(r, true);
+        RecordPlaybackDeinit();
+        for (const int played_on : {0, 1}) {
+            SCOPED_TRACE(std::string(r.name) +
+                         (played_on ? ", played with videos on" : ", played with them off"));
+            game_config.movies_on = played_on;
+            PlaybackInit("run.rec");
+            try {
+                const double took = run_frames(r, false);
+                const bool shown = played_on && r.recorded_on && !r.escape;
+                if (shown)
+                    EXPECT_GE(took, 2.0 * r.cutscenes);
+                else
+                    EXPECT_LT(took, 2.0);
+                EXPECT_EQ(std::fgetc(record_file()), EOF) << "the playback is at the recording's end";
+            } catch (const platform_exit_landing&) {
+                ADD_FAILURE() << error_report_text();
+                platform_common.movie_playing = 0;
+            }
+            RecordPlaybackDeinit();
+        }
     }
     vidsys_unlock_page();
 }

@@ -177,27 +177,25 @@ TEST_F(FrameStep, FramesOnTimeForgetTheSlowTime)
 // A clock that moves only when the frame waits.
 struct live_clock {
     float now = 0, mark = 0;
-    bool real_time = true;
     std::vector<float> waits;
 };
 live_clock live;
 
-// On a clock that follows real time a frame shorter than the shortest
-// frame waits out the rest, so that no time is simulated that did not
-// pass; on a virtual clock frames are taken as they come.
-TEST_F(FrameStep, LiveFramesNeverRunAheadOfRealTime)
+// A frame shorter than the shortest frame waits out the rest, so that no
+// time is simulated that did not pass (on a virtual clock the wait is what
+// moves it on).
+TEST_F(FrameStep, LiveFramesNeverRunAheadOfTheClock)
 {
     const float shortest = 1.0f / 120.0f;
     const struct {
         const char* name;
-        bool real_time;
         float took;
         float frame;
     } cases[] = {
-        {"fast frame on real time waits", true, 0.0015f, shortest},
-        {"frame as long as the shortest", true, shortest, shortest},
-        {"slow frame on real time", true, 0.05f, 0.05f},
-        {"fast frame on the virtual clock", false, 0.0015f, 0.0015f},
+        {"fast frame waits", 0.0015f, shortest},
+        {"frame that took no time", 0.0f, shortest},
+        {"frame as long as the shortest", shortest, shortest},
+        {"slow frame", 0.05f, 0.05f},
     };
     frame_clock.frame_delta = [] {
         const float t = live.now - live.mark;
@@ -208,11 +206,9 @@ TEST_F(FrameStep, LiveFramesNeverRunAheadOfRealTime)
         live.waits.push_back(seconds);
         live.now += seconds;
     };
-    frame_clock.real_time = [] { return live.real_time; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         live = {};
-        live.real_time = c.real_time;
         live.now = c.took;
         EXPECT_FLOAT_EQ(frame_clock_live_delta(shortest), c.frame);
         EXPECT_FLOAT_EQ(live.now, c.frame) << "the clock has moved only by the wait";
