@@ -20,7 +20,7 @@ struct full_disk_case {
     std::string command;
     const char* limit;  // ulimit -f, in blocks of 512 bytes
     const char* report;
-    const char* not_left;  // the cut file that must not be there, if any
+    const char* not_left;  // the cut file that must not be there (nor a name it begins), if any
 };
 
 TEST(tools_on_a_full_disk, fail_and_leave_no_cut_file)
@@ -58,8 +58,11 @@ TEST(tools_on_a_full_disk, fail_and_leave_no_cut_file)
             "sh -c \"trap '' XFSZ; ulimit -f " + std::string(c.limit) + "; exec " + c.command + "\" 2>&1";
         EXPECT_EQ(command_output(shell, &out), 1) << c.command;
         EXPECT_NE(out.find(c.report), std::string::npos) << c.command << "\n" << out;
-        if (c.not_left) {
-            EXPECT_FALSE(fs::exists(c.not_left)) << c.command;
+        if (!c.not_left)
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(".")) {
+            EXPECT_NE(entry.path().lexically_relative(".").string().find(c.not_left), 0u)
+                << c.command << " left " << entry.path();
         }
     }
     EXPECT_EQ(read_file("OLD.REC"), "old");
