@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/escaped_text.h"
+#include "base/whole_file.h"
 #include "core/resource.h"
 
 namespace {
@@ -77,17 +78,15 @@ bool wpr_write(const char* path, const std::vector<wpr_member>& members, std::st
         wpr_entry_scramble(entry);
         directory.insert(directory.end(), entry, entry + WPR_ENTRY_SIZE);
     }
-    file_ptr f(std::fopen(path, "wb"));
-    if (!f)
-        return fail(error, std::string("cannot write ") + path);
-    unsigned char header[WPR_HEADER_SIZE] = {};
-    std::memcpy(header, wpr_signature, WPR_SIGNATURE_SIZE);
-    bool ok = std::fwrite(header, 1, sizeof header, f.get()) == sizeof header;
-    ok = ok && std::fwrite(directory.data(), 1, directory.size(), f.get()) == directory.size();
+    std::string archive(reinterpret_cast<const char*>(wpr_signature), WPR_SIGNATURE_SIZE);
+    archive.resize(WPR_HEADER_SIZE);
+    archive.append(directory.begin(), directory.end());
     for (const auto& p : packed)
-        ok = ok && std::fwrite(p.data(), 1, p.size(), f.get()) == p.size();
-    ok = (std::fclose(f.release()) == 0) && ok;
-    return ok ? true : fail(error, std::string("write error on ") + path);
+        archive.append(p.begin(), p.end());
+    // Replaced whole: a failure leaves the old archive as it was.
+    if (const std::string reason = replace_whole_file(path, archive); !reason.empty())
+        return fail(error, std::string("write error on ") + path + ": " + reason);
+    return true;
 }
 
 bool wpr_read_all(const char* path, std::vector<wpr_member>& members, std::string* error)

@@ -27,9 +27,10 @@ struct wpr_member {
     std::vector<unsigned char> data;
 };
 
-// Writes an archive of the members in order. Returns false (with a
-// reason) when a name is empty or longer than 15 characters, a member is
-// larger than MAX_RESOURCE_SIZE or the file cannot be written.
+// Writes an archive of the members in order, replacing the file whole
+// (base/whole_file.h). Returns false (with a reason) when a name is empty
+// or longer than 15 characters, a member is larger than MAX_RESOURCE_SIZE
+// or the file cannot be written ("write error on PATH: " and why).
 bool wpr_write(const char* path, const std::vector<wpr_member>& members, std::string* error);
 
 // Reads every member of an archive with its real name (the packer's list

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -57,6 +58,12 @@ bool set_gzip_os_byte(const std::string& path)
         return false;
     const bool put = std::fseek(f, GZIP_OS_OFFSET, SEEK_SET) == 0 && std::fputc(GZIP_OS_DOS, f) != EOF;
     return close_checked(f) && put;
+}
+
+// The fatal report of a gzip close that failed: the file and why.
+std::string gzclose_report(const char* made, const char* reason)
+{
+    return std::string("failed gzclose:") + (made ? escaped_text(made) : std::string("unknown")) + ": " + reason;
 }
 
 // Closes a gzip stream that a fatal error leaves open.
@@ -135,6 +142,8 @@ int zfile_make_compressed(const char* name, const char* mode)
 void gzip_copy_file(FILE* file, gzFile gz, const char* made)
 {
     static unsigned char chunk[ZFILE_CHUNK_SIZE];
+    // A stream that could not be made: gzopen's reason, still in errno.
+    const int open_error = gz ? 0 : errno;
     gz_guard guard{gz};
     // A copy cut short would stop every later start at "bad comp file"
     // (or a failed read): it goes, and the next start makes it again.
@@ -156,8 +165,11 @@ void gzip_copy_file(FILE* file, gzFile gz, const char* made)
         if (!gz || gzwrite(gz, chunk, static_cast<unsigned>(n)) != static_cast<int>(n))
             failed("zwrite err");
     }
-    if (!gz || gzclose(guard.release()) != Z_OK)
-        failed("failed gzclose:unknown");
+    if (!gz)
+        failed(gzclose_report(made, open_error ? std::strerror(open_error) : "the file could not be made").c_str());
+    errno = 0;
+    if (const int closed = gzclose(guard.release()); closed != Z_OK)
+        failed(gzclose_report(made, closed == Z_ERRNO && errno ? std::strerror(errno) : zError(closed)).c_str());
     std::fclose(file);
 }
 

@@ -1,8 +1,9 @@
-// Saved files replaced whole: the new contents go to a new file beside
-// the old one, which is renamed over it once complete, so that a failed
-// save leaves the old file as it was. A name that is a symbolic link
-// stays one: the file it leads to is the one replaced. A file its user
-// may not write is not replaced.
+// Saved files replaced whole by the one writer (base/whole_file.h): the
+// new contents go to a new file beside the old one, which is renamed over
+// it once on the disk, so that a failed save leaves the old file as it
+// was. A name that is a symbolic link stays one: the file it leads to is
+// the one replaced. A file its user may not write is not replaced, nor a
+// directory, pipe or device.
 #pragma once
 
 #include <string>

@@ -175,7 +175,8 @@ void player_list_save()
         text += name;
         if (!profile.current.empty() && player_names_match(name, profile.current))
             text += '*';
-        text += '\n';
+        // A text file as DOS writes one: CR LF line ends.
+        text += "\r\n";
     }
     // The list and the files replace the files their names stand for,
     // found without regard to case, whole (host/file_replace.h).

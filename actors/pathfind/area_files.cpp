@@ -335,7 +335,7 @@ mapman_area* mapman_read_area(const char* name)
     return area.release();
 }
 
-void write_area(const mapman_area* area)
+bool write_area(const mapman_area* area)
 {
     if (!mapman_valid_area_name(area->name))
         graceful_exitf("write_area: Invalid area name '%s'!", escaped_text(area->name).c_str());
@@ -362,4 +362,5 @@ void write_area(const mapman_area* area)
         std::remove(dos_local_path(hdr_name.c_str()).c_str());
         std::remove(dos_local_path(map_name.c_str()).c_str());
     }
+    return failed == nullptr;
 }

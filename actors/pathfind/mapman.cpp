@@ -116,13 +116,14 @@ void mapman_generate_areas(int32_t regenerate_all)
     mapman_generate_areas_of(level_state.level_name, regenerate_all);
 }
 
-void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all)
+std::vector<std::string> mapman_generate_areas_of(const char* level_name, int32_t regenerate_all)
 {
     char file[64];
     std::snprintf(file, sizeof file, "%s.idx", level_name);
     zfile_ptr index(zopen(file, "r"));
     if (!index.get())
-        return;
+        return {};
+    std::vector<std::string> unwritten;
     map_offset_tables_init();
     mapman_free_areas();
 
@@ -181,7 +182,8 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all)
         if (!area)
             graceful_exitf("mapman_generate_areas: Empty area, line: '%s'!", as_read.c_str());
         areas.push_back(area);
-        write_area(area);
+        if (!write_area(area))
+            unwritten.push_back(name);
     }
     if (generated && actors_state.mapman_progress_shown) {
         vidsys_lock_page();
@@ -189,4 +191,5 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all)
         vidsys_unlock_page();
         mapman_progress_end();
     }
+    return unwritten;
 }

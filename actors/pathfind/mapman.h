@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/maths.h"
@@ -100,12 +101,15 @@ constexpr int32_t AREAS_AS_STORED = 0;  // regenerated only when missing or stal
 constexpr int32_t AREAS_REGENERATE_ALL = 1;
 void mapman_generate_areas(int32_t regenerate_all);
 // The areas of an index file of the given level name (the part above).
-void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all);
+// Returns the names of the generated areas whose files could not be
+// written (the game plays on without them; the area generator says so).
+std::vector<std::string> mapman_generate_areas_of(const char* level_name, int32_t regenerate_all);
 // NAME.hdr and NAME.map; null when the header is missing, outdated or
 // names a room the level does not have (the area is then regenerated).
 mapman_area* mapman_read_area(const char* name);
-// NAME.hdr and NAME.map into the current directory.
-void write_area(const mapman_area* area);
+// NAME.hdr and NAME.map into the current directory; false when either
+// could not be written whole (both are removed then).
+bool write_area(const mapman_area* area);
 // Frees an area and its map; null allowed.
 void mapman_area_free(mapman_area* area);
 void mapman_free_areas();

@@ -1,14 +1,19 @@
-// Saved files replaced whole: a file its user may not write stays as it
-// was, root saves any, and the owner and permissions stay.
+// Files replaced whole, by the game's saves and the tools' one writer: a
+// file its user may not write stays as it was, root saves any, the owner
+// and permissions stay, and nothing but the file named is written.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/whole_file.h"
 #include "host/file_replace.h"
 #include "tests/support/child_run.h"
 #include "tests/support/test_files.h"
@@ -81,4 +86,92 @@ TEST(file_replace, root_saves_a_read_only_file_that_stays_its_owners)
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(info.st_gid, 65534u);
     EXPECT_EQ(fs::status("saved.txt").permissions(), READ_ONLY);
+}
+
+// Both ways to the one writer (a save with its own new-file suffix, a
+// tool's output under a name of its own) replace OUT and only OUT: its
+// mode stays, a symbolic link planted at the new file's name is not
+// followed, a user's own OUT.tmp stays (the tools' writer), OUT that is a
+// link stays one, and a pipe named OUT is not replaced.
+TEST(file_replace, the_file_named_is_replaced_and_nothing_else)
+{
+    using writer = std::function<bool(std::string_view)>;
+    const struct {
+        const char* name;
+        writer write;
+        const char* new_name;  // the fixed name of its new file, if any
+    } writers[] = {
+        {"a save", [](std::string_view bytes) { return host_save_file("OUT", ".tmp", bytes); }, "OUT.tmp"},
+        {"a tool's output", [](std::string_view bytes) { return replace_whole_file("OUT", bytes).empty(); },
+         nullptr},
+    };
+    const fs::perms private_file = fs::perms::owner_read | fs::perms::owner_write;
+    const struct {
+        const char* name;
+        bool tools_only;
+        std::function<void()> prepare;
+        std::function<void()> check;
+    } cases[] = {
+        {"a private file stays private", false,
+         [&] {
+             write_file("OUT", "OLD");
+             fs::permissions("OUT", private_file);
+         },
+         [&] {
+             EXPECT_EQ(read_file("OUT"), "NEW");
+             EXPECT_EQ(fs::status("OUT").permissions(), private_file);
+         }},
+        {"a link planted at OUT.tmp is not followed", false,
+         [] {
+             write_file("outside.txt", "NOT YOURS");
+             write_file("OUT", "OLD");
+             fs::create_symlink("outside.txt", "OUT.tmp");
+         },
+         [] {
+             EXPECT_EQ(read_file("outside.txt"), "NOT YOURS");
+             EXPECT_FALSE(fs::is_symlink("OUT"));
+             EXPECT_EQ(read_file("OUT"), "NEW");
+         }},
+        {"a user's own OUT.tmp stays", true,
+         [] {
+             write_file("OUT", "OLD");
+             write_file("OUT.tmp", "MINE");
+         },
+         [] {
+             EXPECT_EQ(read_file("OUT.tmp"), "MINE");
+             EXPECT_EQ(read_file("OUT"), "NEW");
+         }},
+        {"OUT that is a link stays one", false,
+         [] {
+             fs::create_directory("keep");
+             write_file("keep/real", "OLD");
+             fs::create_symlink("keep/real", "OUT");
+         },
+         [] {
+             EXPECT_TRUE(fs::is_symlink("OUT"));
+             EXPECT_EQ(read_file("keep/real"), "NEW");
+         }},
+    };
+    for (const auto& w : writers)
+        for (const auto& c : cases) {
+            if (c.tools_only && w.new_name)
+                continue;
+            SCOPED_TRACE(std::string(w.name) + ": " + c.name);
+            temp_directory folder;
+            c.prepare();
+            const std::vector<fs::path> before(fs::directory_iterator("."), {});
+            EXPECT_TRUE(w.write("NEW"));
+            c.check();
+            for (const auto& entry : fs::directory_iterator("."))
+                EXPECT_TRUE(entry.path() == "./OUT" || std::ranges::count(before, entry.path()) == 1)
+                    << "left behind: " << entry.path();
+        }
+    for (const auto& w : writers) {
+        SCOPED_TRACE(std::string(w.name) + ": a pipe");
+        temp_directory folder;
+        ASSERT_EQ(::mkfifo("OUT", 0600), 0);
+        EXPECT_FALSE(w.write("NEW"));
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status("OUT")));
+        EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator("."), {}).size(), 1u);
+    }
 }

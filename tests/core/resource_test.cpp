@@ -310,14 +310,15 @@ TEST_F(resources, plain_files_are_compressed_on_first_use)
 
 // A copy that cannot be written whole (a full disk: a file size limit)
 // is removed with its fatal report, whether the write or the close found
-// it out, so that the next start makes it again.
+// it out, so that the next start makes it again; the close's report
+// names the file and the reason.
 TEST_F(resources, a_compressed_copy_cut_short_is_removed)
 {
     const struct {
         size_t size;  // of the plain file, random bytes that do not shrink
         const char* report;
     } cases[] = {
-        {1000, "failed gzclose:unknown"},  // all of it goes out at the close
+        {1000, "failed gzclose:level.pa_: File too large"},  // all of it goes out at the close
         {100000, "zwrite err"},
     };
     for (const auto& c : cases) {

@@ -215,7 +215,7 @@ TEST_F(ProfileFiles, PlayerListIsSortedAndMarksTheCurrentPlayer)
     profile.players = {"ZOE", "ANNA"};
     profile.current = "ZOE";
     player_list_save();
-    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "ANNA\nZOE*\n");
+    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "ANNA\r\nZOE*\r\n") << "a DOS text file";
     profile = profile_state{};
     player_list_load();
     EXPECT_EQ(profile.players, (std::vector<std::string>{"ANNA", "ZOE"}));
@@ -249,10 +249,10 @@ TEST_F(ProfileFiles, PlayerListSurvivesItsOwnSave)
         const char* saved;
     };
     const list_case cases[] = {
-        {"B*\r*\nA*\n", "A*\nB\n"},
-        {"C\r\r\nD **\r\n", "C\nD*\n"},
-        {"E\r*\nF\n", "E*\nF\n"},
-        {"G*H\n", "G*H\n"},
+        {"B*\r*\nA*\n", "A*\r\nB\r\n"},
+        {"C\r\r\nD **\r\n", "C\r\nD*\r\n"},
+        {"E\r*\nF\n", "E*\r\nF\r\n"},
+        {"G*H\n", "G*H\r\n"},
     };
     for (const auto& [text, saved] : cases) {
         profile = profile_state{};
@@ -283,10 +283,10 @@ TEST_F(ProfileFiles, PlayerListLineWithANulByte)
         std::vector<std::string> player_files;  // made: the marked player's
     };
     const nul_case cases[] = {
-        {"inside a name, the mark after it", "ANNA\nT\0U R*\nZOE\n"s, "ANNA\nT\nZOE\n", {}},
-        {"after a marked name", "T*\0U R\r\nANNA\n"s, "ANNA\nT*\n", {"T_______.plr"}},
-        {"a whole line", "\0\nBOB*\n"s, "BOB*\n", {"BOB_____.plr"}},
-        {"a line holding nothing else", "CARL\n\0\r\nDORA*\n"s, "CARL\nDORA*\n", {"DORA____.plr"}},
+        {"inside a name, the mark after it", "ANNA\nT\0U R*\nZOE\n"s, "ANNA\r\nT\r\nZOE\r\n", {}},
+        {"after a marked name", "T*\0U R\r\nANNA\n"s, "ANNA\r\nT*\r\n", {"T_______.plr"}},
+        {"a whole line", "\0\nBOB*\n"s, "BOB*\r\n", {"BOB_____.plr"}},
+        {"a line holding nothing else", "CARL\n\0\r\nDORA*\n"s, "CARL\r\nDORA*\r\n", {"DORA____.plr"}},
     };
     for (const nul_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,7 +356,7 @@ TEST_F(ProfileFiles, PlayerFilesFromADosDiskAreFoundWhateverTheirCase)
     EXPECT_EQ(profile.record.worlds_reached, 2) << "the upper-case player file is read";
     player_list_save();
     player_file_save();
-    EXPECT_EQ(read_file("PLAYER.LST"), "ANNA*\nBOB\n");
+    EXPECT_EQ(read_file("PLAYER.LST"), "ANNA*\r\nBOB\r\n");
     EXPECT_FALSE(fs::exists(PLAYER_LIST_NAME));
     EXPECT_FALSE(fs::exists("ANNA____.plr"));
     EXPECT_EQ(read_file("ANNA____.PLR").size(), size_t(PLAYER_FILE_SIZE));
@@ -426,7 +426,7 @@ TEST_F(ProfileFiles, SavesKeepPermissionsAndLinks)
         profile.current = "ANNA";
         player_list_save();
         player_file_save();
-        EXPECT_EQ(read_file(files[0]), "ANNA*\n");
+        EXPECT_EQ(read_file(files[0]), "ANNA*\r\n");
         EXPECT_EQ(read_file(files[1]).size(), size_t(PLAYER_FILE_SIZE));
         for (const std::string& file : files)
             EXPECT_EQ(fs::status(file).permissions(), private_file) << file;

@@ -104,7 +104,7 @@ TEST_F(PlayerShell, FirstStartMakesDrelixAndStartsTheFirstWorld)
     start_record rec{};
     shell_run(&rec, 0);
     EXPECT_EQ(profile.current, "DRELIX");
-    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "DRELIX*\n");
+    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "DRELIX*\r\n");
     EXPECT_EQ(read_file("DRELIX__.plr").size(), 1934u);
     EXPECT_STREQ(rec.archive, "world0.wpr");
     EXPECT_STREQ(rec.level, "world0");
@@ -207,7 +207,7 @@ TEST_F(PlayerShell, DeletingTheCurrentPlayerKeepsTheFile)
     start_record rec{};
     shell_run(&rec, 1);
     EXPECT_EQ(profile.current, "BOB");
-    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "BOB*\n");
+    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "BOB*\r\n");
     EXPECT_TRUE(fs::exists("ANNA____.plr"));
 }
 
@@ -266,7 +266,7 @@ TEST_F(PlayerShell, ANameListedUpToItsEighthCharacterIsThatPlayer)
     start_record rec{};
     shell_run(&rec, 1);
     EXPECT_EQ(profile.current, "LONGNAME");
-    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "ANNA\nLONGNAMEXY*\n");
+    EXPECT_EQ(read_file(PLAYER_LIST_NAME), "ANNA\r\nLONGNAMEXY*\r\n");
     EXPECT_GE(shell_screen::sounds[1], 1) << "the buzz";
 }
 

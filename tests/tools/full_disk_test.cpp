@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct full_disk_case {
     std::string command;
     const char* limit;  // ulimit -f, in blocks of 512 bytes
     const char* report;
-    const char* not_left;  // the cut file that must not be there, if any
+    const char* not_left;  // the cut file that must not be there (nor a name it begins), if any
 };
 
 TEST(tools_on_a_full_disk, fail_and_leave_no_cut_file)
@@ -34,9 +35,16 @@ TEST(tools_on_a_full_disk, fail_and_leave_no_cut_file)
     write_file("demo.txt", "END 100\n");
     write_file("OLD.REC", "old");
     write_file("OLD.ATR", "old");
+    std::mt19937 noise(5);
+    std::string bytes(4000, 0);  // that no archive shrinks to 512
+    for (char& byte : bytes)
+        byte = char(noise());
+    write_file("NOISE.BIN", bytes);
     std::vector<full_disk_case> cases = {
         {std::string(WPRPACK) + " extract T.WPR members", "1",
          "wprpack: cannot write members/SMALL.TXT: File too large", "members/SMALL.TXT"},
+        {std::string(WPRPACK) + " create BIG.WPR NOISE.BIN", "1",
+         "wprpack: write error on BIG.WPR: File too large", "BIG.WPR"},
         {std::string(DEMOREC) + " demo.txt OLD.REC", "1",
          "demorec: OLD.REC: cannot be written: File too large", "OLD.REC.tmp"},
         {std::string(MKDISK) + " OLD.ATR DISK.TXT=demo.txt", "1",
@@ -58,8 +66,11 @@ TEST(tools_on_a_full_disk, fail_and_leave_no_cut_file)
             "sh -c \"trap '' XFSZ; ulimit -f " + std::string(c.limit) + "; exec " + c.command + "\" 2>&1";
         EXPECT_EQ(command_output(shell, &out), 1) << c.command;
         EXPECT_NE(out.find(c.report), std::string::npos) << c.command << "\n" << out;
-        if (c.not_left) {
-            EXPECT_FALSE(fs::exists(c.not_left)) << c.command;
+        if (!c.not_left)
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(".")) {
+            EXPECT_NE(entry.path().lexically_relative(".").string().find(c.not_left), 0u)
+                << c.command << " left " << entry.path();
         }
     }
     EXPECT_EQ(read_file("OLD.REC"), "old");

@@ -125,6 +125,41 @@ TEST_F(packer, bad_inputs_fail_cleanly_and_leave_the_old_archive)
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// extract makes DIR with every missing folder above it, and each member
+// is a new file in DIR: a symbolic link planted there under a member's
+// name is replaced, never written through to a file outside.
+TEST_F(packer, extract_makes_the_whole_path_and_writes_only_inside_it)
+{
+    write_file("in/A.TXT", "member a");
+    ASSERT_EQ(wprpack("create T.WPR in/A.TXT"), 0);
+    const struct {
+        const char* name;
+        const char* dir;
+        const char* planted;  // what a link DIR/A.TXT leads to, if any
+    } cases[] = {
+        {"a path whose folders are all missing", "a/b/c", nullptr},
+        {"a link to a file outside", "out", "../outside.txt"},
+        {"a link to a file not yet there", "out", "../made.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("a");
+        fs::remove_all("out");
+        fs::remove("made.txt");
+        write_file("outside.txt", "NOT YOURS");
+        if (c.planted) {
+            fs::create_directory(c.dir);
+            fs::create_symlink(c.planted, fs::path(c.dir) / "A.TXT");
+        }
+        EXPECT_EQ(wprpack(std::string("extract T.WPR ") + c.dir), 0);
+        const fs::path member = fs::path(c.dir) / "A.TXT";
+        EXPECT_FALSE(fs::is_symlink(member));
+        EXPECT_EQ(read_file(member), "member a");
+        EXPECT_EQ(read_file("outside.txt"), "NOT YOURS");
+        EXPECT_FALSE(fs::exists("made.txt"));
+    }
+}
+
 TEST_F(packer, damaged_archives_are_reported)
 {
     write_file("in/A.TXT", std::string(5000, 'a'));

@@ -7,8 +7,8 @@
 // texture list the meshes name. What the game's code logs on the way (the
 // areas it generates) goes to OUT_DIR/areagen.log, as the game's own log
 // goes to its log file; faults still reach stderr. A run ends with status
-// 0 only when every area's files and the log were written through their
-// close.
+// 0 only when every area's files were written through their close and
+// the log through its flush.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,27 +35,11 @@ constexpr const char* AREAGEN_LOG = "areagen.log";
 // The texture list (and palette) every level reads.
 constexpr const char* LEVEL_TEXTURES = "level001";
 
-// The areas whose files are not both there: write_area logs the file it
-// could not write and removes both, and the game plays on without them.
-std::vector<std::string> unwritten_areas()
+// The log flushed and checked, kept open for what the exit handlers may
+// still log; false, with the reason on stderr, when any of it was lost.
+bool log_written()
 {
-    std::vector<std::string> names;
-    for (int32_t i = 0; i < mapman_area_count(); ++i) {
-        const std::string name = mapman_area_get(i)->name;
-        const std::string hdr = name + ".hdr";
-        const std::string map = name + ".map";
-        if (!std::filesystem::is_regular_file(dos_local_path(hdr.c_str())) ||
-            !std::filesystem::is_regular_file(dos_local_path(map.c_str())))
-            names.push_back(name);
-    }
-    return names;
-}
-
-// The log through its close; false, with the reason on stderr, when any
-// of it was lost.
-bool log_closed()
-{
-    if (close_checked(stdout))
+    if (flush_checked(stdout))
         return true;
     std::fprintf(stderr, "areagen: %s: cannot be written: %s\n", AREAGEN_LOG, std::strerror(errno));
     return false;
@@ -91,8 +75,9 @@ int main(int argc, char** argv)
         model_cache_reset();
         areagen_load_level(level);
         actors_state.mapman_progress_shown = 0;
-        mapman_generate_areas_of(level.c_str(), 1);
-        const std::vector<std::string> unwritten = unwritten_areas();
+        // write_area has logged the file it could not write and removed
+        // both; the game would play on without them.
+        const std::vector<std::string> unwritten = mapman_generate_areas_of(level.c_str(), 1);
         for (const std::string& name : unwritten)
             std::fprintf(stderr,
                          "areagen: %s.hdr, %s.map: cannot be written (%s names the file that failed)\n",
@@ -105,7 +90,7 @@ int main(int argc, char** argv)
         clump_registry_clear();
         textures_free();
         model_arena_free();
-        const bool logged = log_closed();
+        const bool logged = log_written();
         return unwritten.empty() && logged ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "areagen: %s\n", e.what());

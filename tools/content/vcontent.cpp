@@ -10,7 +10,6 @@
 // Every run writes the same bytes for the same sources. A run writes all
 // its files or none: they are made in memory, written under temporary
 // names and renamed only when every one of them was written.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/whole_file.h"
 #include "tools/content/art.h"
 #include "tools/content/source_text.h"
 
@@ -39,39 +39,35 @@ void stage_file(const std::string& path, const std::string& bytes)
     staged_files.emplace_back(path, bytes);
 }
 
-bool write_whole(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return (std::fclose(f) == 0) && written;
-}
-
+// Every staged file goes to a new file beside its target first; only
+// when all of them are whole are they renamed into place
+// (base/whole_file.h). A name that is a symbolic link stays one.
 void commit_staged_files()
 {
-    const std::string suffix = ".tmp" + std::to_string(::getpid());
-    std::vector<std::string> written;
+    struct written_file {
+        std::string path, target, new_path;
+    };
+    std::vector<written_file> written;
     auto give_up = [&](const std::string& path, const std::string& reason) {
-        for (const std::string& done : written)
-            std::remove((done + suffix).c_str());
+        for (const written_file& done : written)
+            ::unlink(done.new_path.c_str());
         throw std::runtime_error("cannot write " + source_printable(path) + ": " + reason);
     };
     for (const auto& [path, bytes] : staged_files) {
-        struct stat info;
-        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-            give_up(path, "it is not a file");
-        const bool ok = write_whole(path + suffix, bytes);
-        written.push_back(path);
-        if (!ok)
-            give_up(path, std::strerror(errno));
+        written_file file{path, file_behind_links(path), {}};
+        if (file.target.empty())
+            give_up(path, std::strerror(ELOOP));
+        if (const std::string reason = whole_file_write_beside(file.target, bytes, &file.new_path);
+            !reason.empty())
+            give_up(path, reason);
+        written.push_back(file);
     }
-    for (size_t i = 0; i < written.size(); ++i)
-        if (std::rename((written[i] + suffix).c_str(), written[i].c_str()) != 0) {
-            const std::string reason = std::strerror(errno);
-            written.erase(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(i));
-            give_up(written.front(), reason);
-        }
+    while (!written.empty()) {
+        const written_file file = written.front();
+        written.erase(written.begin());
+        if (const std::string reason = whole_file_put_in_place(file.new_path, file.target); !reason.empty())
+            give_up(file.path, reason);
+    }
 }
 
 int usage()

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "base/checked_file.h"
+#include "base/whole_file.h"
 #include "kits/movie/smack.h"
 #include "tools/writers/recording_writer.h"
 
@@ -66,8 +66,8 @@ int main(int argc, char** argv)
         const std::vector<uint8_t> text = file_bytes(source);
         const std::vector<uint8_t> bytes =
             demo_recording_bytes(demo_script_parse({text.begin(), text.end()}, movie_frames));
-        // Through OUTPUT.tmp, renamed over OUTPUT once whole: a failure
-        // leaves OUTPUT as it was and no .tmp behind.
+        // Replaced whole (base/whole_file.h): a failure leaves OUTPUT as
+        // it was and no new file behind.
         const std::string reason =
             replace_whole_file(output, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
         if (!reason.empty()) {

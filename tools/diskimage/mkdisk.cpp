@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/checked_file.h"
+#include "base/whole_file.h"
 #include "tools/writers/disk_image_writer.h"
 
 int main(int argc, char** argv)
@@ -30,8 +30,8 @@ int main(int argc, char** argv)
         }
         const std::vector<uint8_t> image = disk_image_with_files(files);
         const std::string output = argv[1];
-        // Through OUTPUT.tmp, renamed over OUTPUT once whole: a failure
-        // leaves OUTPUT as it was and no .tmp behind.
+        // Replaced whole (base/whole_file.h): a failure leaves OUTPUT as
+        // it was and no new file behind.
         const std::string reason =
             replace_whole_file(output, {reinterpret_cast<const char*>(image.data()), image.size()});
         if (!reason.empty())

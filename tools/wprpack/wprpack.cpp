@@ -1,18 +1,19 @@
 // wprpack: builds, lists and unpacks resource archives.
 //   wprpack create OUT.wpr FILE...   members named after the files
 //   wprpack list ARCHIVE             member names and sizes
-//   wprpack extract ARCHIVE DIR      every member into DIR
+//   wprpack extract ARCHIVE DIR      every member into DIR (made when missing)
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "base/checked_file.h"
+#include "base/whole_file.h"
 #include "core/resource.h"
 #include "core/wpr_write.h"
 
@@ -66,8 +67,8 @@ std::string read_file(const std::string& path, std::vector<unsigned char>& data)
     return failed ? "read error" : "";
 }
 
-// The archive is written under a temporary name beside it and renamed
-// once complete, so a failed run never leaves a partial archive behind.
+// The archive is replaced whole (base/whole_file.h): a failed run never
+// leaves a partial archive behind.
 int create(const char* out, int count, char** files)
 {
     std::vector<wpr_member> members;
@@ -80,19 +81,9 @@ int create(const char* out, int count, char** files)
             return fail(std::string("cannot read ") + files[i] + ": " + reason);
         members.push_back(std::move(m));
     }
-    const std::string temporary = std::string(out) + ".tmp" + std::to_string(::getpid());
     std::string error;
-    if (!wpr_write(temporary.c_str(), members, &error)) {
-        std::remove(temporary.c_str());
-        if (error.find(temporary) != std::string::npos)
-            error.replace(error.find(temporary), temporary.size(), out);
+    if (!wpr_write(out, members, &error))
         return fail(error);
-    }
-    if (std::rename(temporary.c_str(), out) != 0) {
-        const std::string reason = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return fail(std::string("cannot write ") + out + ": " + reason);
-    }
     return 0;
 }
 
@@ -113,17 +104,21 @@ int extract(const char* archive, const char* dir)
     std::string error;
     if (!wpr_read_all(archive, members, &error))
         return fail(error);
-    // DIR is made as needed, as a user who names a new folder expects.
-    if (::mkdir(dir, 0777) != 0 && errno != EEXIST)
-        return fail(std::string("cannot make ") + dir + ": " + std::strerror(errno));
+    // DIR is made as needed, its missing parents too, as a user who names
+    // a new folder expects.
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);
+    if (made)
+        return fail(std::string("cannot make ") + dir + ": " + made.message());
     for (const wpr_member& m : members) {
         // A member name is one file name: never a path out of DIR.
         if (m.name.find('/') != std::string::npos || m.name == "." || m.name == "..")
             return fail("member name is not a file name: " + m.name);
-        // Checked to its close: a small member reaches the file only there.
+        // Each member is a new file in DIR: whatever had its name there
+        // (a file, a symbolic link) is replaced, never written through.
         const std::string path = std::string(dir) + "/" + m.name;
         const std::string reason =
-            write_whole_file(path, {reinterpret_cast<const char*>(m.data.data()), m.data.size()});
+            replace_named_file(path, {reinterpret_cast<const char*>(m.data.data()), m.data.size()});
         if (!reason.empty())
             return fail("cannot write " + path + ": " + reason);
     }

@@ -1,7 +1,8 @@
 // Writing an asset's bytes to its file, or to the sink a builder installed.
-#include <cstdio>
 #include <string>
 
+#include "base/escaped_text.h"
+#include "base/whole_file.h"
 #include "core/exit.h"
 #include "tools/writers/asset_writers.h"
 
@@ -19,11 +20,6 @@ void asset_file_write(const std::string& path, const std::string& bytes)
         file_sink(path, bytes);
         return;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        graceful_exitf("ERROR: cannot write %s", path.c_str());
-    size_t written = std::fwrite(bytes.data(), 1, bytes.size(), f);
-    bool closed = std::fclose(f) == 0;
-    if (written != bytes.size() || !closed)
-        graceful_exitf("ERROR: cannot write %s", path.c_str());
+    if (const std::string reason = replace_whole_file(path, bytes); !reason.empty())
+        graceful_exitf("ERROR: cannot write %s: %s", escaped_text(path).c_str(), reason.c_str());
 }

@@ -2,10 +2,10 @@
 #include "tools/writers/flic_writer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 #include "base/byte_order.h"
+#include "base/whole_file.h"
 
 namespace {
 
@@ -306,10 +306,5 @@ bytes flic_encode(int width, int height, const std::vector<flic_source_frame>& f
 
 bool flic_write_file(const std::string& path, const bytes& data)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    return replace_whole_file(path, {reinterpret_cast<const char*>(data.data()), data.size()}).empty();
 }

@@ -33,5 +33,5 @@ struct flic_write_options {
 // The movie's bytes.
 std::vector<uint8_t> flic_encode(int width, int height, const std::vector<flic_source_frame>& frames,
                                  const flic_write_options& options);
-// Writes the bytes to a file; false on failure.
+// Replaces the file with the bytes (base/whole_file.h); false on failure.
 bool flic_write_file(const std::string& path, const std::vector<uint8_t>& bytes);
