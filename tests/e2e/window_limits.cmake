@@ -1,8 +1,9 @@
 # The programs in a window where they cannot go on as usual: under a
 # process limit they show their first frame and a signal ends them as
-# their quit does; stuck in a present (the X server stopped) a second
-# signal, a second after the first, ends them at once with status 1
-# (window_limits.sh drives one run on an X server of its own).
+# their quit does; stuck in a present (the X server stopped), also with a
+# box up, a second signal, a second after the first, ends them at once
+# with status 1 (window_limits.sh drives one run on an X server of its
+# own).
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
 #       -DSCRIPT=<window_limits.sh> -P window_limits.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/window_cases.cmake)
@@ -24,4 +25,5 @@ window_cases_run("where it ran, the signal"
   "vantu|limit|TERM"
   "vurda|stuck|TERM"
   "winvurda|stuck|INT"
+  "winvurda|box|TERM"
   "vantu|stuck|TERM")

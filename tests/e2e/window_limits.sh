@@ -11,8 +11,10 @@
 #          frame, so that it waits in a present for good: SIGNAL, sent
 #          again every 0.1 s, must end it once one comes a second after
 #          the first: status 1, "host: interrupted, the run ends" on
-#          standard error, no process left behind, and the game's log
-#          holds what it held when the server stopped.
+#          standard error, no process of it left behind, and the game's
+#          log holds what it held when the server stopped;
+#   box    the same once winvurda shows the box of a fatal error (a level
+#          that is not there).
 # Exit status 0 when it did.
 set -u
 program=$1 folder=$2 where=$3 signal=$4
@@ -32,7 +34,7 @@ xvfb_start
 case $name in
 # shellcheck disable=SC2086
 vantu) arguments= && cp $VANTU_IMAGES . || fail "cannot copy vantu's images" ;;
-*) arguments="-S world0" ;;
+*) arguments="-S world0" && [ "$where" = box ] && arguments="-S nosuchlevel" ;;
 esac
 limited=
 if [ "$where" = limit ]; then
@@ -50,7 +52,14 @@ rm -f errfile.txt
 # shellcheck disable=SC2086
 setsid -w env --default-signal=INT $limited "$program" $arguments </dev/null >stdout.txt 2>stderr.txt &
 game=$!
-poll 120 shows_colour || fail "no frame showed: $(cat stderr.txt)"
+# Every process of the program is in the session $game.
+session_left() { ps -e -o sid= | awk -v sid="$game" '$1 == sid' | wc -l; }
+if [ "$where" = box ]; then
+  caption="graceful_exit: "
+  poll 120 box_shown || fail "no box captioned '$caption' showed: $(cat stderr.txt)"
+else
+  poll 120 shows_colour || fail "no frame showed: $(cat stderr.txt)"
+fi
 
 if [ "$where" = limit ]; then
   kill -"$signal" "$game"
@@ -75,6 +84,8 @@ signal_again() {
 poll 30 signal_again || fail "$sent signals (SIG$signal) did not end it"
 wait "$game"
 status=$?
+session_ended() { [ "$(session_left)" -eq 0 ]; }
+poll 5 session_ended || fail "$(session_left) processes of the program were left behind"
 game=
 kill -CONT "$xvfb"
 [ "$status" -eq 1 ] || fail "ended with status $status, not 1: $(cat stderr.txt)"
