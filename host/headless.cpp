@@ -2,39 +2,18 @@
 // joystick moves come from a script, audio goes to a null sink or a WAV
 // file, and the clock is real or virtual.
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include "host/host.h"
+#include "host/interrupts.h"
 #include "host/key_script.h"
 #include "host/terminal_text.h"
 #include "host/wav_writer.h"
 
 namespace {
-
-// The signal that asked the run to end (0: none), and how many came: the
-// first asks the program to quit as its user would; one that comes a
-// second after the run has seen the first ends it at once (signals sent
-// together, as `timeout` sends them to the program and its group, count
-// as one).
-volatile std::sig_atomic_t interrupt_signal = 0;
-volatile std::sig_atomic_t interrupt_count = 0;
-
-extern "C" void note_interrupt(int signal_number)
-{
-    interrupt_signal = signal_number;
-    if (interrupt_count < 1000)
-        interrupt_count = interrupt_count + 1;
-}
-
-void catch_interrupts()
-{
-    std::signal(SIGINT, note_interrupt);
-    std::signal(SIGTERM, note_interrupt);
-}
 
 class headless_host final : public host_backend {
 public:
@@ -141,7 +120,7 @@ public:
 
     std::uint64_t keys_grace_ns() const override { return options_.keys_grace_ns; }
 
-    bool quit_requested() const override { return options_.end_on_interrupt && interrupt_signal != 0; }
+    bool quit_requested() const override { return options_.end_on_interrupt && host_interrupt_signal() != 0; }
 
     std::uint64_t held_since_ns() const override { return input_held() ? stepped_ns_ : UINT64_MAX; }
     int held_line() const override { return input_held() ? events_[next_event_].line : 0; }
@@ -210,22 +189,12 @@ public:
     void pump() override
     {
         pump_audio();
-        if (!options_.end_on_interrupt || interrupt_count == 0)
+        if (!options_.end_on_interrupt || !host_interrupt_repeated())
             return;
-        const auto now = std::chrono::steady_clock::now();
-        if (interrupts_seen_ == 0) {
-            interrupts_seen_ = interrupt_count;
-            first_seen_ = now;
-        }
-        if (interrupt_count > interrupts_seen_ && now - first_seen_ < INTERRUPT_REPEAT)
-            interrupts_seen_ = interrupt_count;  // sent together with the first
-        if (interrupt_count > interrupts_seen_) {
-            int signal_number = interrupt_signal;
-            std::fprintf(stderr, "host: interrupted, the run ends\n");
-            finish();
-            std::fflush(nullptr);
-            std::_Exit(128 + signal_number);
-        }
+        std::fputs(HOST_INTERRUPT_LINE, stderr);
+        finish();
+        std::fflush(nullptr);
+        std::_Exit(128 + host_interrupt_signal());
     }
 
 private:
@@ -288,11 +257,6 @@ private:
         ++next_event_;
         stepped_ns_ = now;
     }
-
-    // A second interrupt this long after the first ends the run at once.
-    static constexpr std::chrono::seconds INTERRUPT_REPEAT{1};
-    int interrupts_seen_ = 0;
-    std::chrono::steady_clock::time_point first_seen_;
 
     // The frames of the audio stream that have played by `now`.
     std::uint64_t audio_frames_due(std::uint64_t now) const
@@ -371,6 +335,6 @@ std::unique_ptr<host_backend> host_create_headless(const host_headless_options& 
         return nullptr;
     }
     if (options.end_on_interrupt)
-        catch_interrupts();
+        host_catch_interrupts(host_interrupt_repeat::noted, false);
     return std::make_unique<headless_host>(options, std::move(events));
 }

@@ -168,7 +168,9 @@ public:
     // Handles window events and feeds pending audio; called often.
     virtual void pump() = 0;
     // The user closed the window, or Ctrl-C or SIGTERM came: the program
-    // ends as its own quit does.
+    // ends as its own quit does. A second signal, a second or more after
+    // the first, ends it without asking (host/interrupts.h): in a window
+    // or the terminal at once, whatever the program is stuck in.
     virtual bool quit_requested() const { return false; }
     // The window has the keyboard focus (always, headless).
     virtual bool focused() const { return true; }
@@ -228,8 +230,9 @@ struct host_headless_options {
     // input_deadline_ns(): this long after the script's last event.
     std::uint64_t keys_grace_ns = UINT64_MAX;
     // Ctrl-C (SIGINT) and SIGTERM ask the program to quit (quit_requested,
-    // as a closed window does); a second one ends the run at the next
-    // pump(), after finish(): its screenshot is still saved.
+    // as a closed window does); a second one, a second or more after the
+    // first, ends the run at the next pump(), after finish(): its
+    // screenshot is still saved.
     bool end_on_interrupt = false;
 };
 

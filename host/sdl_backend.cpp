@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "host/host.h"
+#include "host/interrupts.h"
 #include "host/key_names.h"
 #include "host/sdl_message_box.h"
 #include "host/terminal_text.h"
@@ -126,6 +127,9 @@ class sdl_host final : public host_backend {
 public:
     sdl_host() : start_(std::chrono::steady_clock::now())
     {
+        // A second signal acts in the handler: the program's thread may be
+        // where it never looks at a quit request.
+        host_catch_interrupts(host_interrupt_repeat::ends_now, true);
         if (SDL_NumJoysticks() > 0)
             joystick_ = SDL_JoystickOpen(0);
     }
@@ -277,7 +281,7 @@ public:
         }
     }
 
-    bool quit_requested() const override { return quit_; }
+    bool quit_requested() const override { return quit_ || host_interrupt_signal() != 0; }
     bool focused() const override { return focused_; }
 
     void set_title(const std::string& title) override
@@ -289,14 +293,14 @@ public:
 
     bool message_box(const std::string& caption, const std::string& text) override
     {
-        if (quit_)
+        if (quit_requested())
             return false;
         // Keys typed at the window behind the box are not the program's.
         const std::size_t keys_before = codes_.size();
         std::string why;
         const bool shown = host_sdl_message_box(caption, text, [this] {
             pump();
-            return quit_;
+            return quit_requested();
         }, why);
         codes_.resize(keys_before);
         if (!shown)
@@ -357,7 +361,10 @@ private:
                                        SDL_WINDOW_RESIZABLE);
             if (!window_)
                 return false;
-            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            // SDL's software renderer: it needs no thread, where a GL
+            // driver may want threads that a process limit refuses and
+            // then wait for them for ever (Mesa's llvmpipe does).
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             if (!renderer_)
                 return false;
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -409,6 +416,12 @@ namespace {
 // SDL with its video started; false after the message when it cannot start.
 bool start_sdl()
 {
+    // Ctrl-C and SIGTERM are the host's (sdl_host), not turned into SDL's
+    // quit event, which a program stuck outside its loop never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's surface, which the software renderer draws on, is
+    // SDL's own image, not a GL texture behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return false;

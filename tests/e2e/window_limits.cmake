@@ -1,0 +1,29 @@
+# The programs in a window where they cannot go on as usual: under a
+# process limit they show their first frame and a signal ends them as
+# their quit does; stuck in a present (the X server stopped), also with a
+# box up, a second signal, a second after the first, ends them at once
+# with status 1 (window_limits.sh drives one run on an X server of its
+# own).
+# cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
+#       -DSCRIPT=<window_limits.sh> -P window_limits.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/window_cases.cmake)
+find_program(PRLIMIT prlimit REQUIRED)
+find_program(SETPRIV setpriv REQUIRED)
+# vantu's images, which the script puts in vantu's folder: there it keeps
+# its files, as the build's data folder is not another user's.
+set(images)
+foreach(name os.obj m.bin host.txt)
+  shipped_data_file(path ${name})
+  list(APPEND images ${path})
+endforeach()
+string(REPLACE ";" " " images "${images}")
+set(ENV{VANTU_IMAGES} "${images}")
+# program|where it runs|the signal sent
+window_cases_run("where it ran, the signal"
+  "vurda|limit|TERM"
+  "winvurda|limit|INT"
+  "vantu|limit|TERM"
+  "vurda|stuck|TERM"
+  "winvurda|stuck|INT"
+  "winvurda|box|TERM"
+  "vantu|stuck|TERM")
