@@ -205,6 +205,26 @@ TEST(EntryTest, SecondExitDuringTheShutDownEndsAtOnce)
     EXPECT_FALSE(contains(r.text, "Thanks"));
 }
 
+// A fatal report raised inside the quit's own shut-down, after the quit
+// asked for the exit text: a fatal end, with its code and no exit text,
+// whichever report it was.
+TEST(EntryTest, FatalEndInsideTheQuitShowsNoExitText)
+{
+    const run_result r = run_program(
+        [] {
+            dos_game.step = [] { shutdown_exit(""); };
+            dos_game.deinit = [] {
+                if (dos_game.deinit_calls == 1)
+                    FatalErrorMessageBox("vurda_deinit", "failed");
+            };
+        },
+        EXIT_TEXT);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.log, "vurda_deinit: failed\nExitProgram: 1\n")) << r.log;
+    EXPECT_EQ(r.calls, "1 2 1");
+    EXPECT_FALSE(contains(r.text, "Thanks")) << r.text;
+}
+
 // The log is written line by line: a run killed in a level (SIGKILL, no
 // shut-down) leaves every line it had logged.
 TEST(EntryTest, KilledRunLeavesWhatItLogged)
