@@ -7,7 +7,8 @@
 
 struct exit_status_record {
     // 1 when the last exit had an empty message: the entry point then
-    // shows the exit text.
+    // shows the exit text, after the normal quit only: the entry point's
+    // landing clears it for a fatal end (an ExitProgram code other than 0).
     int exit_screen_flag = 0;
 };
 extern exit_status_record exit_status;

@@ -6,6 +6,7 @@
 #include <string>
 #include <strings.h>
 
+#include "base/escaped_text.h"
 #include "core/resource.h"
 #include "platform/common/common_state.h"
 #include "shell/audio.h"
@@ -16,11 +17,16 @@
 namespace {
 
 // Copies a name into a fixed field; a name that does not fit is refused
-// (logged, the field unchanged). Returns whether it was copied.
+// and the field left unchanged. The refusal is said in the log and on
+// standard error: the user learns there why no recording was made, or
+// why a live game started in place of a playback. Returns whether the
+// name was copied.
 bool copy_bounded(char* field, size_t size, const char* name, const char* what)
 {
     if (std::strlen(name) >= size) {
-        std::printf("%s too long, ignored: %s\n", what, name);
+        const std::string shown = escaped_text(name);
+        std::printf("%s too long, ignored: %s\n", what, shown.c_str());
+        std::fprintf(stderr, "%s too long, ignored: %s\n", what, shown.c_str());
         return false;
     }
     std::strcpy(field, name);

@@ -20,6 +20,11 @@ int exit_land(int code, const platform_exit_steps& steps)
 {
     std::printf("ExitProgram: %i\n", exit_arrived_code(code));
     exit_flush_output();
+    // Only the normal quit lands with 0. Every fatal end (graceful_exit, a
+    // fatal report, even one raised inside the quit's own shut-down after
+    // the quit asked for the exit text) shows no exit text.
+    if (code != 0)
+        exit_status.exit_screen_flag = 0;
     try {
         steps.shut_down();
         if (exit_status.exit_screen_flag)

@@ -22,9 +22,11 @@ struct platform_exit_steps {
 int exit_arrived_code(int code);
 
 // After ExitProgram: "ExitProgram: n" in the log, the shut-down and the
-// exit text (or the end's message). A second ExitProgram during this ends
-// the program at once with its code. Returns the process status: 0 after a normal quit, the
-// code of a fatal end.
+// exit text (or the end's message). The exit text follows only the normal
+// quit (code 0): a landing with any other code is a fatal end, and clears
+// the exit-text flag whoever set it. A second ExitProgram during this ends
+// the program at once with its code. Returns the process status: 0 after
+// a normal quit, the code of a fatal end.
 int exit_land(int code, const platform_exit_steps& steps);
 
 // Flushes standard output (the log) and standard error.

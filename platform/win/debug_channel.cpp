@@ -82,7 +82,9 @@ void comm_init()
 }
 
 // The file behind the port holds what was sent only once its close has
-// not failed (a full disk may show only there).
+// not failed. Each trace line is written straight through, so a full disk
+// shows at that line's write (debug_string); only a file system that
+// writes late (a network one) can report it at the close.
 void comm_close()
 {
     if (!close_port())

@@ -189,20 +189,38 @@ TEST(EntryTest, PlatformFatalReportGoesToLogAndScreen)
     EXPECT_TRUE(contains(r.errors, "UpdateKeyboard: Record buffer overflow! 7\n")) << r.errors;
 }
 
-TEST(EntryTest, SecondExitDuringTheShutDownEndsAtOnce)
+// A fatal report raised while the game shuts down after a quit that asked
+// for the exit text: inside the quit's own shut-down it is a fatal end
+// (its code, no exit text); inside the landing's it ends the program at
+// once with its code.
+TEST(EntryTest, FatalReportDuringAShutDownShowsNoExitText)
 {
-    const run_result r = run_program(
-        [] {
-            dos_game.step = [] { shutdown_exit(""); };
-            dos_game.deinit = [] {
-                if (dos_game.deinit_calls == 2)
-                    FatalErrorMessageBox("vurda_deinit", "failed again");
-            };
-        },
-        EXIT_TEXT);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(contains(r.log, "vurda_deinit: failed again\n")) << r.log;
-    EXPECT_FALSE(contains(r.text, "Thanks"));
+    static int failing_call;
+    const struct {
+        const char* what;
+        int failing_call;
+        const char* logged;
+    } cases[] = {
+        {"the quit's own shut-down", 1, "vurda_deinit: failed\nExitProgram: 1\n"},
+        {"the landing's shut-down", 2, "vurda_deinit: failed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        failing_call = c.failing_call;
+        const run_result r = run_program(
+            [] {
+                dos_game.step = [] { shutdown_exit(""); };
+                dos_game.deinit = [] {
+                    if (dos_game.deinit_calls == failing_call)
+                        FatalErrorMessageBox("vurda_deinit", "failed");
+                };
+            },
+            EXIT_TEXT);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(contains(r.log, c.logged)) << r.log;
+        EXPECT_EQ(r.calls, "1 2 1");
+        EXPECT_FALSE(contains(r.text, "Thanks")) << r.text;
+    }
 }
 
 // The log is written line by line: a run killed in a level (SIGKILL, no

@@ -123,4 +123,42 @@ TEST(CommandLine, Table)
     resource_state.loose_file_mode = 0;
 }
 
+// A name refused for its length is said with the same line in the log
+// and on standard error, its unprintable bytes escaped; a name that fits
+// says nothing.
+struct refusal_case {
+    const char* name;
+    std::string arg;
+    std::string said;
+};
+
+const refusal_case refusal_cases[] = {
+    {"R of 20 characters", "-Rrecording_run_01.rec", "record file too long, ignored: recording_run_01.rec\n"},
+    {"P of a path", "-Precordings/depths.rec", "playback file too long, ignored: recordings/depths.rec\n"},
+    {"W", "-W0123456789012345678901234567890123", "world archive too long, ignored: 0123456789012345678901234567890123\n"},
+    {"level name with an escape", "level\x1b[2Jabcdefghijabcdefghijabcdefghij",
+     "level name too long, ignored: level\\x1b[2Jabcdefghijabcdefghijabcdefghij\n"},
+    {"R that fits", "-Rrun.rec", ""},
+};
+
+TEST(CommandLine, RefusedNamesAreSaidInTheLogAndOnStandardError)
+{
+    for (const refusal_case& c : refusal_cases) {
+        SCOPED_TRACE(c.name);
+        reset_flags();
+        std::string vurda = "vurda", arg = c.arg;
+        char* argv[] = {vurda.data(), arg.data()};
+        start_record rec{};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        parse_command_line(&rec, 2, argv);
+        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, c.said);
+        EXPECT_EQ(error, c.said);
+    }
+    reset_flags();
+    resource_state.loose_file_mode = 0;
+}
+
 } // namespace

@@ -219,6 +219,28 @@ TEST(Entry, QuitWithAnEmptyMessageShowsTheExitText)
     EXPECT_EQ(r.screen, "");
 }
 
+// The serial channel's file cannot take the quit's own trace line (a full
+// disk): the write's fatal box ends the program with status 1, and no
+// exit text follows, though the quit had asked for it.
+TEST(Entry, AFailedTraceWriteInsideTheQuitShowsNoExitText)
+{
+    const run_result r = run_program(
+        "-ds",
+        [] {
+            exit_game.shutdown = [] {};
+            dos_game.step = [] {
+                win32_fail_call("win32_write_file", WIN32_ERROR_WRITE_FAULT);
+                shutdown_exit("");
+            };
+        },
+        std::string("Thanks for playing") + '\0');
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.report, "box [debug_string] WriteFile Failed (1D)\n")) << r.report;
+    EXPECT_FALSE(contains(r.report, "[Zandaroth]")) << r.report;
+    EXPECT_TRUE(contains(r.log, "debug_string: WriteFile Failed (1D)\nExitProgram: 1\n")) << r.log;
+    EXPECT_EQ(r.serial, "winvurda_init\n\rWindowProc: WM_ACTIVATEAPP 1\n\r");
+}
+
 TEST(Entry, FailedStartEndsWithABox)
 {
     const run_result r = run_program("", [] { dos_game.init = [](int, char**) { return 0; }; });
