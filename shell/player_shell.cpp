@@ -297,6 +297,12 @@ void shell_save_screen()
     vidman_copy_target_to_spare_page(shell.screen);
 }
 
+void shell_main_menu_backdrop()
+{
+    shell_backdrop(0, 1, 1, 1);
+    shell_save_screen();
+}
+
 // ---- Name entry --------------------------------------------------------------
 
 std::string text_input(float x, float y, const char* prompt, int max_length)
@@ -398,6 +404,18 @@ void player_enter_name(float y, int name_required)
     player_file_save();
 }
 
+namespace {
+
+// A shell without players asks for one in the black window that grows
+// over the backdrop; a name left empty is the default player.
+void first_player_prompt()
+{
+    shell_backdrop(1, 0, 1, 1);
+    player_enter_name(0.5f, 1);
+}
+
+}  // namespace
+
 void player_list_open()
 {
     if (FILE* f = dos_fopen(PLAYER_LIST_NAME, "rb")) {
@@ -405,8 +423,7 @@ void player_list_open()
         shell_backdrop(1, 1, 1, 1);
         player_list_load();
     } else {
-        shell_backdrop(1, 0, 1, 1);
-        player_enter_name(0.5f, 1);
+        first_player_prompt();
     }
 }
 
@@ -431,8 +448,9 @@ int shell_player_menu(menu_item*)
                 if (quit)
                     end_program();
             } else {
-                shell_backdrop(0, 0, 1, 1);
-                player_enter_name(0.5f, 1);
+                // The last player deleted: the prompt as a first start
+                // shows it.
+                first_player_prompt();
                 player_list_load();
             }
             continue;
@@ -455,7 +473,9 @@ int shell_world_select()
         const int chosen = menu_open(&menu, shell.screen, nullptr, nullptr, nullptr, 0.4f, 0, 0, 1);
         if (chosen < 0 || chosen >= menu.count - 1) {
             std::printf("SHELL RESTORE SCREEN\n");
-            shell_backdrop(0, 1, 1, 1);
+            // The main menu, still open, draws over the saved screen,
+            // which holds the world select's page now.
+            shell_main_menu_backdrop();
             return 0;
         }
         const world_entry* e = world_at(chosen);
@@ -493,8 +513,7 @@ int shell_main_menu()
 {
     menu_block* menu = menu_block_of(main_menu_table(), menu_language());
     for (;;) {
-        shell_backdrop(0, 1, 1, 1);
-        shell_save_screen();
+        shell_main_menu_backdrop();
         const int chosen =
             menu_open(menu, shell.screen, nullptr, nullptr, draw_player_name, 0.51f, 0, 0.05f, 1);
         if (chosen != -1 && chosen != menu->count - 1)
