@@ -305,11 +305,30 @@ void shell_main_menu_backdrop()
 
 // ---- Name entry --------------------------------------------------------------
 
-std::string text_input(float x, float y, const char* prompt, int max_length)
+namespace {
+
+// The character a key types at the name prompt, by scan code: A..Z, the
+// blank and the digits; 0 for any other key.
+char typed_character(int key)
 {
     static const int letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
     static const int digits[10] = {11, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (int i = 0; i < 26; ++i)
+        if (key == letters[i])
+            return char('A' + i);
+    if (key == KEY_SPACE)
+        return ' ';
+    for (int i = 0; i < 10; ++i)
+        if (key == digits[i])
+            return char('0' + i);
+    return 0;
+}
+
+}  // namespace
+
+std::string text_input(float x, float y, const char* prompt, int max_length)
+{
     const float w = screen_width(), h = screen_height();
     const float scale = w / 640.0f;
     const float saved_threshold = text_large_threshold();
@@ -330,48 +349,42 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
     // The prompt waits for keys as a menu does.
     menu_tell_shown();
     std::string typed;
+    // Each change is logged and shown before the next key is taken: the
+    // log holds every step of the name however fast it was typed.
+    auto show = [&] {
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%-8.8s", typed.c_str());
+        std::printf("%s\n", shown);
+        erase_rect(nullptr, text_x, top, text_x + (max_length + 1) * text_cell_width(scale), bottom, 0);
+        text_draw(nullptr, text_x, top, shown, scale);
+        vidsys_present(PRESENT_WHOLE_SCREEN);
+    };
     for (;;) {
         UpdateKeyboard();
-        bool changed = false;
-        auto type = [&](char c) {
+        // The keys in the order they were pressed: those a fast typist
+        // presses between two passes keep their order (and a key pressed
+        // twice counts twice).
+        while (const int key = KeyNextPressed()) {
+            const char c = typed_character(key);
+            const bool taken = c || key == KEY_BACKSPACE || key == KEY_ESC || key == KEY_ENTER;
+            if (!taken)
+                continue;
+            KeyWasHit(key, 0);
             menu_play_cursor();
-            if (int(typed.size()) < max_length) {
-                typed += c;
-                changed = true;
+            if (key == KEY_ESC || key == KEY_ENTER) {
+                text_set_large_threshold(saved_threshold);
+                return key == KEY_ENTER ? typed : "";
             }
-        };
-        for (int i = 0; i < 26; ++i)
-            if (KeyWasHit(letters[i], 0))
-                type(char('A' + i));
-        if (KeyWasHit(KEY_SPACE, 0))
-            type(' ');
-        for (int i = 0; i < 10; ++i)
-            if (KeyWasHit(digits[i], 0))
-                type(char('0' + i));
-        if (KeyWasHit(KEY_BACKSPACE, 0)) {
-            menu_play_cursor();
-            if (!typed.empty()) {
+            if (key == KEY_BACKSPACE) {
+                if (typed.empty())
+                    continue;
                 typed.pop_back();
-                changed = true;
+            } else {
+                if (int(typed.size()) >= max_length)
+                    continue;
+                typed += c;
             }
-        }
-        if (KeyWasHit(KEY_ESC, 0)) {
-            menu_play_cursor();
-            text_set_large_threshold(saved_threshold);
-            return "";
-        }
-        if (KeyWasHit(KEY_ENTER, 0)) {
-            menu_play_cursor();
-            text_set_large_threshold(saved_threshold);
-            return typed;
-        }
-        if (changed) {
-            char shown[16];
-            std::snprintf(shown, sizeof shown, "%-8.8s", typed.c_str());
-            std::printf("%s\n", shown);
-            erase_rect(nullptr, text_x, top, text_x + (max_length + 1) * text_cell_width(scale), bottom, 0);
-            text_draw(nullptr, text_x, top, shown, scale);
-            vidsys_present(PRESENT_WHOLE_SCREEN);
+            show();
         }
         timer_wait(0.01f);
     }
