@@ -48,9 +48,9 @@ constexpr uint8_t KEY_STATE_HIT = 0x02;   // pressed since last cleared
 // The keys pressed since the hits were last cleared, in the order they
 // were pressed (the table keeps one hit per key, in no order): what a
 // line of text is typed from. A field of platform_common beside the
-// table; when full, the oldest press gives way. UpdateKeyboard delivers
-// at most MAX_KEY_EVENTS events, so a reader that drains it after every
-// update loses none.
+// table; when full, the oldest press gives way. A live UpdateKeyboard
+// delivers at most MAX_KEY_EVENTS events, so a reader that drains the
+// queue after every update loses none.
 struct key_press_queue {
     uint8_t code[MAX_KEY_EVENTS]{};
     int first = 0;
@@ -59,6 +59,7 @@ struct key_press_queue {
 
 // ---- Shared queries ----------------------------------------------------------
 
+// Clears every key's hit bit and the presses kept in order.
 void KeyboardClearHits();
 int KeyIsDown(int key);
 // Down or hit; the hit bit is cleared unless keep is non-zero.
