@@ -79,8 +79,7 @@ int shell_start_demo(menu_item*)
     shell_save_screen();
     const char* question = menu_text("START DEMO", "DEMO STARTEN");
     if (question_ask(question, shell.screen, 0.4f) != 1) {
-        shell_backdrop(0, 1, 1, 1);
-        shell_save_screen();
+        shell_main_menu_backdrop();
         return 0;
     }
     shell.start_flag = 1;

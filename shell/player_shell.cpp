@@ -297,13 +297,38 @@ void shell_save_screen()
     vidman_copy_target_to_spare_page(shell.screen);
 }
 
+void shell_main_menu_backdrop()
+{
+    shell_backdrop(0, 1, 1, 1);
+    shell_save_screen();
+}
+
 // ---- Name entry --------------------------------------------------------------
 
-std::string text_input(float x, float y, const char* prompt, int max_length)
+namespace {
+
+// The character a key types at the name prompt, by scan code: A..Z, the
+// blank and the digits; 0 for any other key.
+char typed_character(int key)
 {
     static const int letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
     static const int digits[10] = {11, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (int i = 0; i < 26; ++i)
+        if (key == letters[i])
+            return char('A' + i);
+    if (key == KEY_SPACE)
+        return ' ';
+    for (int i = 0; i < 10; ++i)
+        if (key == digits[i])
+            return char('0' + i);
+    return 0;
+}
+
+}  // namespace
+
+std::string text_input(float x, float y, const char* prompt, int max_length)
+{
     const float w = screen_width(), h = screen_height();
     const float scale = w / 640.0f;
     const float saved_threshold = text_large_threshold();
@@ -324,48 +349,42 @@ std::string text_input(float x, float y, const char* prompt, int max_length)
     // The prompt waits for keys as a menu does.
     menu_tell_shown();
     std::string typed;
+    // Each change is logged and shown before the next key is taken: the
+    // log holds every step of the name however fast it was typed.
+    auto show = [&] {
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%-8.8s", typed.c_str());
+        std::printf("%s\n", shown);
+        erase_rect(nullptr, text_x, top, text_x + (max_length + 1) * text_cell_width(scale), bottom, 0);
+        text_draw(nullptr, text_x, top, shown, scale);
+        vidsys_present(PRESENT_WHOLE_SCREEN);
+    };
     for (;;) {
         UpdateKeyboard();
-        bool changed = false;
-        auto type = [&](char c) {
+        // The keys in the order they were pressed: those a fast typist
+        // presses between two passes keep their order (and a key pressed
+        // twice counts twice).
+        while (const int key = KeyNextPressed()) {
+            const char c = typed_character(key);
+            const bool taken = c || key == KEY_BACKSPACE || key == KEY_ESC || key == KEY_ENTER;
+            if (!taken)
+                continue;
+            KeyWasHit(key, 0);
             menu_play_cursor();
-            if (int(typed.size()) < max_length) {
-                typed += c;
-                changed = true;
+            if (key == KEY_ESC || key == KEY_ENTER) {
+                text_set_large_threshold(saved_threshold);
+                return key == KEY_ENTER ? typed : "";
             }
-        };
-        for (int i = 0; i < 26; ++i)
-            if (KeyWasHit(letters[i], 0))
-                type(char('A' + i));
-        if (KeyWasHit(KEY_SPACE, 0))
-            type(' ');
-        for (int i = 0; i < 10; ++i)
-            if (KeyWasHit(digits[i], 0))
-                type(char('0' + i));
-        if (KeyWasHit(KEY_BACKSPACE, 0)) {
-            menu_play_cursor();
-            if (!typed.empty()) {
+            if (key == KEY_BACKSPACE) {
+                if (typed.empty())
+                    continue;
                 typed.pop_back();
-                changed = true;
+            } else {
+                if (int(typed.size()) >= max_length)
+                    continue;
+                typed += c;
             }
-        }
-        if (KeyWasHit(KEY_ESC, 0)) {
-            menu_play_cursor();
-            text_set_large_threshold(saved_threshold);
-            return "";
-        }
-        if (KeyWasHit(KEY_ENTER, 0)) {
-            menu_play_cursor();
-            text_set_large_threshold(saved_threshold);
-            return typed;
-        }
-        if (changed) {
-            char shown[16];
-            std::snprintf(shown, sizeof shown, "%-8.8s", typed.c_str());
-            std::printf("%s\n", shown);
-            erase_rect(nullptr, text_x, top, text_x + (max_length + 1) * text_cell_width(scale), bottom, 0);
-            text_draw(nullptr, text_x, top, shown, scale);
-            vidsys_present(PRESENT_WHOLE_SCREEN);
+            show();
         }
         timer_wait(0.01f);
     }
@@ -398,6 +417,18 @@ void player_enter_name(float y, int name_required)
     player_file_save();
 }
 
+namespace {
+
+// A shell without players asks for one in the black window that grows
+// over the backdrop; a name left empty is the default player.
+void first_player_prompt()
+{
+    shell_backdrop(1, 0, 1, 1);
+    player_enter_name(0.5f, 1);
+}
+
+}  // namespace
+
 void player_list_open()
 {
     if (FILE* f = dos_fopen(PLAYER_LIST_NAME, "rb")) {
@@ -405,8 +436,7 @@ void player_list_open()
         shell_backdrop(1, 1, 1, 1);
         player_list_load();
     } else {
-        shell_backdrop(1, 0, 1, 1);
-        player_enter_name(0.5f, 1);
+        first_player_prompt();
     }
 }
 
@@ -431,8 +461,9 @@ int shell_player_menu(menu_item*)
                 if (quit)
                     end_program();
             } else {
-                shell_backdrop(0, 0, 1, 1);
-                player_enter_name(0.5f, 1);
+                // The last player deleted: the prompt as a first start
+                // shows it.
+                first_player_prompt();
                 player_list_load();
             }
             continue;
@@ -455,7 +486,9 @@ int shell_world_select()
         const int chosen = menu_open(&menu, shell.screen, nullptr, nullptr, nullptr, 0.4f, 0, 0, 1);
         if (chosen < 0 || chosen >= menu.count - 1) {
             std::printf("SHELL RESTORE SCREEN\n");
-            shell_backdrop(0, 1, 1, 1);
+            // The main menu, still open, draws over the saved screen,
+            // which holds the world select's page now.
+            shell_main_menu_backdrop();
             return 0;
         }
         const world_entry* e = world_at(chosen);
@@ -493,8 +526,7 @@ int shell_main_menu()
 {
     menu_block* menu = menu_block_of(main_menu_table(), menu_language());
     for (;;) {
-        shell_backdrop(0, 1, 1, 1);
-        shell_save_screen();
+        shell_main_menu_backdrop();
         const int chosen =
             menu_open(menu, shell.screen, nullptr, nullptr, draw_player_name, 0.51f, 0, 0.05f, 1);
         if (chosen != -1 && chosen != menu->count - 1)

@@ -27,6 +27,11 @@ extern shell_state shell;
 void shell_backdrop(int animate, int panel, int logo, int banner);
 // Copies the draw page into the shell's saved screen.
 void shell_save_screen();
+// The main menu's backdrop (panel, logo, banner), drawn and saved as the
+// screen the main menu draws over: a screen that saved a page of its own
+// while the main menu stays open (the world select, the demo's question)
+// puts it back so when it hands the screen back.
+void shell_main_menu_backdrop();
 
 // The main menu; 0 when QUIT was confirmed.
 int shell_main_menu();

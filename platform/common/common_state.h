@@ -32,6 +32,8 @@ struct platform_common_record {
 
     // KEY_STATE_* bits per key code.
     uint8_t key_state_table[KEY_CODES]{};
+    // The presses since the hits were last cleared, in order.
+    key_press_queue key_presses{};
     // A record_mode_kind.
     int record_mode = RECORD_NONE;
     // The recording or playback's open file and its frame counter.

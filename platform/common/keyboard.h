@@ -1,5 +1,6 @@
 // Key state as the game sees it: one table of 256 entries indexed by key
-// code, brought up to date once per frame by UpdateKeyboard. The queries
+// code and the presses in the order they came, brought up to date once
+// per frame by UpdateKeyboard. The queries
 // are shared by both programs; each platform layer fills the table from
 // its own source (DOS: the IRQ1 handler's ring; Windows: the buffered
 // keyboard device) and both record and play back the same "UK" batches.
@@ -44,15 +45,33 @@ constexpr uint8_t KEY_STATE_HIT = 0x02;   // pressed since last cleared
 // The table itself, key_state_table, is a field of platform_common
 // (platform/common/common_state.h).
 
+// The keys pressed since the hits were last cleared, in the order they
+// were pressed (the table keeps one hit per key, in no order): what a
+// line of text is typed from. A field of platform_common beside the
+// table; when full, the oldest press gives way. A live UpdateKeyboard
+// delivers at most MAX_KEY_EVENTS events, so a reader that drains the
+// queue after every update loses none.
+struct key_press_queue {
+    uint8_t code[MAX_KEY_EVENTS]{};
+    int first = 0;
+    int count = 0;
+};
+
 // ---- Shared queries ----------------------------------------------------------
 
+// Clears every key's hit bit and the presses kept in order.
 void KeyboardClearHits();
 int KeyIsDown(int key);
 // Down or hit; the hit bit is cleared unless keep is non-zero.
 int KeyDownOrHit(int key, int keep);
 // Hit since last asked; cleared unless keep is non-zero.
 int KeyWasHit(int key, int keep);
+// The next key pressed since the hits were last cleared, taken from the
+// presses in the order they came (a key pressed twice comes twice); 0
+// when none is left. The key's hit bit stays as it is.
+int KeyNextPressed();
 
-// A press sets the down and hit bits; a release clears the down bit.
+// A press sets the down and hit bits and joins the presses in order; a
+// release clears the down bit.
 void key_state_apply(int code, int pressed);
 void key_state_clear();
