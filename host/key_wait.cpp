@@ -17,8 +17,7 @@ bool host_key_wait_in_vain(host_key_wait& wait, const host_backend& host, std::u
     return wait.replay_end_ns == 0 || now_ns - wait.replay_end_ns >= host.keys_grace_ns();
 }
 
-bool host_key_polls_wait(host_key_wait& wait, const host_backend& host, std::uint64_t now_ns,
-                         bool key_found)
+bool host_key_polls_wait(host_key_wait& wait, const host_backend& host, std::uint64_t now_ns, bool key_found)
 {
     if (key_found) {
         host_key_taken(wait);

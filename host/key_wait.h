@@ -36,8 +36,7 @@ bool host_key_wait_in_vain(host_key_wait& wait, const host_backend& host, std::u
 // found none for the host's grace (a single poll that finds none, as a
 // program dropping the keys typed ahead makes, is no wait). Such a wait
 // is in vain, as a blocking read is, when no key will come.
-bool host_key_polls_wait(host_key_wait& wait, const host_backend& host, std::uint64_t now_ns,
-                         bool key_found);
+bool host_key_polls_wait(host_key_wait& wait, const host_backend& host, std::uint64_t now_ns, bool key_found);
 
 // The program took a key by a blocking read: its polls start again.
 void host_key_taken(host_key_wait& wait);
