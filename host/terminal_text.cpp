@@ -79,10 +79,12 @@ void add_ascii(std::deque<std::uint8_t>& codes, unsigned char c)
 }
 
 // The alternate screen (the terminal keeps its own screen and cursor
-// meanwhile); leaving it: plain colours, the cursor shown, the terminal's
-// own screen and cursor back.
+// meanwhile); leaving it: the alternate screen cleared (a terminal
+// resized meanwhile may carry what it shows into its own, as tmux does),
+// plain colours, the cursor shown, the terminal's own screen and cursor
+// back.
 constexpr char ENTER_SCREEN[] = "\x1b[?1049h";
-constexpr char LEAVE_SCREEN[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char LEAVE_SCREEN[] = "\x1b[2J\x1b[0m\x1b[?25h\x1b[?1049l";
 
 // The signals that end the program without its own way out: the terminal
 // is given back before they take effect.

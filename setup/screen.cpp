@@ -22,6 +22,15 @@ constexpr int BACKGROUND_ATTRIBUTE = 0x78;
 
 std::uint8_t* cells() { return pc_linear_ptr(screen.base, SCREEN_BYTES); }
 
+// A saved page holds a character other than a blank.
+bool page_shows_something(const saved_page& page)
+{
+    for (std::size_t i = 0; i < page.cells.size(); i += 2)
+        if (page.cells[i] != ' ' && page.cells[i] != 0)
+            return true;
+    return false;
+}
+
 bool on_screen(int column, int row)
 {
     return column >= 0 && column < SCREEN_COLUMNS && row >= 0 && row < SCREEN_ROWS;
@@ -168,10 +177,20 @@ void screen_init()
 
 void screen_shutdown()
 {
-    win_close_all();
+    // The screen found at start comes back, its windows closed first, when
+    // it showed something. On this PC it is blank (the user's own screen,
+    // the terminal, comes back through the host): the last screen the
+    // setup showed stays, and a headless run keeps that one.
+    const saved_page& found = screen.page_slots[0];
+    if (page_shows_something(found)) {
+        win_close_all();
+        screen_restore(0);
+    } else {
+        screen.window_stack.clear();
+        cursor_set(found.column, found.row);
+    }
     screen.edit_buffer.clear();
     screen.edit_buffer.shrink_to_fit();
-    screen_restore(0);
     cursor_shape(6, 7);
 }
 

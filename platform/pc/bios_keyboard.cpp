@@ -145,17 +145,26 @@ void pc_bios_keyboard_service(pc_machine& m, pc_real_mode_regs& regs)
             }
             pc_idle();
         }
-        if (got)
+        if (got) {
             buffer_drop(m);
+            host_key_taken(m.keyboard.key_wait);
+        }
         if (function == 0x00 && (word & 0xFF) == 0xE0)
             word &= 0xFF00;
         regs.eax = (regs.eax & 0xFFFF0000u) | word;
         break;
     }
     case 0x01:
-    case 0x11:
+    case 0x11: {
         pc_poll();
-        if (buffer_peek(m, word)) {
+        const bool found = buffer_peek(m, word);
+        // A program that keeps polling and finding no key waits for one:
+        // with none left to come, the run ends as with a program that
+        // waits in its own keyboard handler (status 3).
+        if (host_key_polls_wait(m.keyboard.key_wait, *m.host, m.host_base_ns + m.time_ns, found) &&
+            !m.host->quit_requested())
+            pc_end_if_waiting_in_vain();
+        if (found) {
             if (function == 0x01 && (word & 0xFF) == 0xE0)
                 word &= 0xFF00;
             regs.eax = (regs.eax & 0xFFFF0000u) | word;
@@ -164,6 +173,7 @@ void pc_bios_keyboard_service(pc_machine& m, pc_real_mode_regs& regs)
             regs.flags |= PC_FLAG_ZERO;
         }
         break;
+    }
     case 0x02:
     case 0x12: regs.eax = (regs.eax & 0xFFFFFF00u) | m.low[SHIFT_FLAGS]; break;
     case 0x05:

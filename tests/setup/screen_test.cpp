@@ -3,6 +3,7 @@
 #include "setup/screen.h"
 
 #include "platform/pc/dpmi.h"
+#include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 #include "setup/form.h"
 #include "setup_fixture.h"
@@ -66,6 +67,32 @@ TEST(SetupScreenKeys, KeysTypedWhileAWindowOpensAreDiscarded)
     pc_feed_scancodes(a);
     win_open_blue(10, 5, 40, 10, 1);
     EXPECT_FALSE(key_waiting());
+    setup_stop();
+}
+
+// The setup polls for keys (the audio test's box): once the key script
+// has ended and its grace has passed, a poll that finds no key long
+// after the one before is no wait (keys dropped as a window opens), but
+// polls that keep finding none for the grace are, and end the run with
+// status 3 as a wait for a key that never comes does.
+TEST(SetupScreenKeys, PollsThatFindNoKeyForTheGraceEndTheRun)
+{
+    setup_start({pc_card_default(), "tap A\n"});  // A at 1 s, the grace 3 s
+    pc_advance_time(2'000'000'000);
+    ASSERT_TRUE(key_waiting());
+    EXPECT_EQ(key_read(), 'a');
+    for (int look = 0; look < 2; ++look) {
+        pc_advance_time(10'000'000'000);
+        EXPECT_FALSE(key_waiting());  // the run goes on
+    }
+    EXPECT_EXIT(
+        {
+            const std::uint64_t until = pc_time_ns() + 60'000'000'000u;
+            while (pc_time_ns() < until && !key_waiting())
+                pc_idle();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "the program still waits for keys");
     setup_stop();
 }
 
