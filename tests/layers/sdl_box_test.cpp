@@ -101,7 +101,7 @@ TEST(sdl_message_box, without_a_thread_for_it_says_why_and_shows_none)
         if (::setrlimit(RLIMIT_NPROC, &none) != 0)
             return 2;
         std::string why;
-        const bool shown = host_sdl_message_box("caption", "text", never_quit, why);
+        const bool shown = host_sdl_message_box("caption", "text", never_quit, why) != host_sdl_box_end::not_shown;
         std::printf("%d %s", shown ? 1 : 0, why.c_str());
         return 0;
     });
@@ -118,8 +118,8 @@ TEST(sdl_message_box, shown_by_its_thread_itself_is_left_at_a_quit)
         const box_stand_in stand_in(box_shown_by_thread);
         int asked = 0;
         std::string why;
-        const bool shown = host_sdl_message_box("caption", "text", [&] { return ++asked >= 3; }, why);
-        return shown && box_calls == 1 ? 0 : 1;
+        const host_sdl_box_end end = host_sdl_message_box("caption", "text", [&] { return ++asked >= 3; }, why);
+        return end == host_sdl_box_end::closed && box_calls == 1 ? 0 : 1;
     });
     EXPECT_EQ(run.status, 0);
 }
