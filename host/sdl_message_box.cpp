@@ -116,7 +116,8 @@ void watch_box_forks()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        void* page = ::mmap(nullptr, sizeof(box_news), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        void* page =
+            ::mmap(nullptr, sizeof(box_news), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (page != MAP_FAILED)
             shared_news = new (page) box_news;
         ::pthread_atfork(nullptr, box_fork_returned, box_process_starts);

@@ -51,10 +51,12 @@ bool box_connection(Display* display)
             ::pause();
     const char* name = XDisplayString(display);
     if (window_gone)
-        std::fprintf(stderr, "host: the window on the X server %s was destroyed by another client; the program ends\n",
-                     name ? name : "");
+        std::fprintf(
+            stderr, "host: the window on the X server %s was destroyed by another client; the program ends\n",
+            name ? name : "");
     else
-        std::fprintf(stderr, "host: the connection to the X server %s is broken; the program ends\n", name ? name : "");
+        std::fprintf(stderr, "host: the connection to the X server %s is broken; the program ends\n",
+                     name ? name : "");
     host_sdl_end_box_process();
     // A box's thread the program has left runs beside the program's own
     // end, which does that work itself.
@@ -77,9 +79,9 @@ int on_connection_broken(Display* display)
 const char* error_name(int code)
 {
     static const char* const names[] = {
-        "", "BadRequest", "BadValue", "BadWindow", "BadPixmap", "BadAtom", "BadCursor", "BadFont", "BadMatch",
-        "BadDrawable", "BadAccess", "BadAlloc", "BadColor", "BadGC", "BadIDChoice", "BadName", "BadLength",
-        "BadImplementation"};
+        "",          "BadRequest", "BadValue",    "BadWindow",   "BadPixmap", "BadAtom",
+        "BadCursor", "BadFont",    "BadMatch",    "BadDrawable", "BadAccess", "BadAlloc",
+        "BadColor",  "BadGC",      "BadIDChoice", "BadName",     "BadLength", "BadImplementation"};
     return code > 0 && code < int(sizeof names / sizeof names[0]) ? names[code] : nullptr;
 }
 
@@ -101,9 +103,10 @@ int on_server_error(Display* display, XErrorEvent* error)
             name = code;
         }
         const char* server = XDisplayString(display);
-        std::fprintf(stderr, "host: the X server %s refused a request (%s, request %d.%d, resource 0x%lx); "
-                     "the program goes on\n", server ? server : "", name, error->request_code, error->minor_code,
-                     error->resourceid);
+        std::fprintf(stderr,
+                     "host: the X server %s refused a request (%s, request %d.%d, resource 0x%lx); "
+                     "the program goes on\n",
+                     server ? server : "", name, error->request_code, error->minor_code, error->resourceid);
     }
     return 0;
 }

@@ -142,7 +142,8 @@ TEST(sdl_message_box, without_a_thread_for_it_says_why_and_shows_none)
         if (::setrlimit(RLIMIT_NPROC, &none) != 0)
             return 2;
         std::string why;
-        const bool shown = host_sdl_message_box("caption", "text", never_quit, why) != host_sdl_box_end::not_shown;
+        const bool shown =
+            host_sdl_message_box("caption", "text", never_quit, why) != host_sdl_box_end::not_shown;
         std::printf("%d %s", shown ? 1 : 0, why.c_str());
         return 0;
     });
