@@ -210,13 +210,22 @@ private:
 // ends with status 1. The caller shows its last screen first.
 [[noreturn]] void host_finish_and_exit(host_backend& host, int status);
 
-// When the connection to the window's display breaks (its window was
-// killed, the X server ended), the program ends at once with status 1 and
-// a line on standard error, without another call to the display and
-// without its exit handlers, which would make them; a box it shows is
-// ended first. The hook, installed by the program, does before that the
-// file work its quit would do that needs no window (its recording, its
-// log); the host then writes every buffered stream. Null: none.
+// When the connection to the window's display breaks (its window's client
+// was killed, the X server ended) or another client destroys the window,
+// the program ends at once with status 1 and a line on standard error,
+// without another call to the display and without its exit handlers,
+// which would make them; a box it shows is ended first. A message box's
+// own connection or window failing ends only the box. The hook, installed
+// by the program, does before that the file work its quit would do that
+// needs no window (its recording, its log); the host then writes every
+// buffered stream. Null: none.
+// The hook runs once, on the first thread that meets the failure on the
+// program's display: the program's own thread (it draws and takes the
+// window's events), or the thread that shows a message box (SDL's calls
+// on the program's display around the box) while the program's thread
+// waits for that box and so does no file work; never on a box's thread
+// the program has stopped waiting for. Any other thread that meets the
+// failure waits, without returning, for that end.
 void host_set_display_lost_hook(void (*hook)());
 
 struct host_headless_options {

@@ -298,14 +298,16 @@ public:
         // Keys typed at the window behind the box are not the program's.
         const std::size_t keys_before = codes_.size();
         std::string why;
-        const bool shown = host_sdl_message_box(caption, text, [this] {
+        const host_sdl_box_end end = host_sdl_message_box(caption, text, [this] {
             pump();
             return quit_requested();
         }, why);
         codes_.resize(keys_before);
-        if (!shown)
+        if (end == host_sdl_box_end::closed_from_outside)
+            say("host: the message box was closed from outside\n");
+        if (end == host_sdl_box_end::not_shown)
             say("host: the message box cannot be shown (" + why + ")\n");
-        return shown;
+        return end != host_sdl_box_end::not_shown;
     }
 
 private:
@@ -367,6 +369,8 @@ private:
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             if (!renderer_)
                 return false;
+            // The renderer may have made the window anew.
+            host_x_watch_window(window_);
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         }
         if (!texture_ || texture_w_ != width || texture_h_ != height) {

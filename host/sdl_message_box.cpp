@@ -11,22 +11,32 @@
 // in the copy as it starts (pthread_atfork) make it one that ends with the
 // program and with a signal, and the program's buffers are written before
 // it is made, so the copy holds none to write a second time.
+//
+// A box whose window another client destroys or whose client it kills
+// ends in the host's X error handlers: the box's process notes it in a
+// page it shares with the program, which then reports the box closed,
+// where SDL would only see a process that failed and try another way.
 #include "host/sdl_message_box.h"
 
 #include <SDL.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,9 +53,22 @@ struct box_showing {
     // Forks of the box's thread that have returned, made or failed.
     std::atomic<int> forks{0};
     std::atomic<bool> done{false};
+    // The program went on without the box (a quit request while the
+    // thread shows it itself).
+    std::atomic<bool> left{false};
+    // The box's own connection failed on its thread, which stays in the
+    // error handler for good.
+    std::atomic<bool> stranded{false};
     int result = 0;
     std::string error;
 };
+
+// What the box's process tells the program, in memory both share (null
+// where none could be mapped: the box is then reported as SDL reports it).
+struct box_news {
+    std::atomic<int> ended_from_outside{0};
+};
+box_news* shared_news = nullptr;
 
 // The box its thread shows (null on every other thread). A fork copies
 // the thread that made it, so the copy sees it too.
@@ -84,46 +107,98 @@ void box_process_starts()
     // line took effect is no longer its parent.
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != box->program || box->cancelled)
         ::_exit(1);
+    // A box closed from outside is not shown again another way.
+    if (shared_news && shared_news->ended_from_outside)
+        ::_exit(1);
 }
 
 void watch_box_forks()
 {
     static std::once_flag once;
-    std::call_once(once, [] { ::pthread_atfork(nullptr, box_fork_returned, box_process_starts); });
+    std::call_once(once, [] {
+        void* page =
+            ::mmap(nullptr, sizeof(box_news), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (page != MAP_FAILED)
+            shared_news = new (page) box_news;
+        ::pthread_atfork(nullptr, box_fork_returned, box_process_starts);
+    });
+}
+
+// The system's calls themselves: glibc's header of them is not for C++.
+int pidfd_open(pid_t process) { return int(::syscall(SYS_pidfd_open, process, 0)); }
+bool pidfd_kill(int pidfd) { return ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0) == 0; }
+
+// The processes the box's thread has started and not yet waited for;
+// false when the system does not list them.
+bool box_processes(pid_t thread_id, std::vector<pid_t>& found)
+{
+    std::ifstream children("/proc/self/task/" + std::to_string(thread_id) + "/children");
+    if (!children)
+        return false;
+    found.clear();
+    pid_t child = 0;
+    while (children >> child)
+        if (child > 0)
+            found.push_back(child);
+    return true;
 }
 
 // Ends the processes the box's thread has started (SIGKILL: they are
-// copies of this program). The number it found, -1 when the system does
-// not list them.
+// copies of this program). The box's thread may wait for one between its
+// listing and the signal, and its number be given to another process: a
+// pidfd holds the process the number names when it is opened, and the
+// listing taken after that shows it still the thread's. The number it
+// ended, -1 when the system does not list them.
 int end_box_processes(pid_t thread_id)
 {
     if (thread_id == 0)
         return 0;
-    std::ifstream children("/proc/self/task/" + std::to_string(thread_id) + "/children");
-    if (!children)
+    std::vector<pid_t> listed, still;
+    if (!box_processes(thread_id, listed))
         return -1;
-    int found = 0;
-    pid_t child = 0;
-    while (children >> child)
-        if (child > 0) {
-            ::kill(child, SIGKILL);
-            ++found;
-        }
-    return found;
+    int ended = 0;
+    for (const pid_t child : listed) {
+        const int process = pidfd_open(child);
+        if (process < 0)
+            continue;
+        if (box_processes(thread_id, still) && std::find(still.begin(), still.end(), child) != still.end() &&
+            pidfd_kill(process))
+            ++ended;
+        ::close(process);
+    }
+    return ended;
 }
 
 }  // namespace
 
 bool host_sdl_in_box_process() { return in_box_process != 0; }
 
+bool host_sdl_on_box_thread() { return box_of_thread != nullptr && !in_box_process; }
+
+bool host_sdl_on_left_box_thread() { return host_sdl_on_box_thread() && box_of_thread->left; }
+
+void host_sdl_box_ended_from_outside()
+{
+    if (shared_news)
+        shared_news->ended_from_outside = 1;
+    if (in_box_process)
+        ::_exit(1);
+    if (box_showing* box = box_of_thread)
+        box->stranded = true;
+    for (;;)
+        ::pause();
+}
+
 void host_sdl_end_box_process() { end_box_processes(box_thread_now); }
 
 void host_sdl_set_box_shower(host_sdl_box_shower shower) { box_shower = shower; }
 
-bool host_sdl_message_box(const std::string& caption, const std::string& text,
-                          const std::function<bool()>& quit_asked, std::string& why)
+host_sdl_box_end host_sdl_message_box(const std::string& caption, const std::string& text,
+                                      const std::function<bool()>& quit_asked, std::string& why)
 {
     watch_box_forks();
+    if (shared_news)
+        shared_news->ended_from_outside = 0;
     auto box = std::make_shared<box_showing>();
     box->caption = caption;
     box->text = text;
@@ -151,7 +226,7 @@ bool host_sdl_message_box(const std::string& caption, const std::string& text,
         });
     } catch (const std::system_error& error) {
         why = std::string("no thread for it: ") + error.what();
-        return false;
+        return host_sdl_box_end::not_shown;
     }
     bool quit = false;
     // After the quit: a process of the box was found and ended, and the
@@ -159,6 +234,10 @@ bool host_sdl_message_box(const std::string& caption, const std::string& text,
     bool process_ended = false;
     int forks_then = 0;
     while (!box->done) {
+        if (box->stranded) {
+            shower.detach();
+            return host_sdl_box_end::closed_from_outside;
+        }
         if (!quit && quit_asked()) {
             quit = true;
             box->cancelled = true;
@@ -174,16 +253,21 @@ bool host_sdl_message_box(const std::string& caption, const std::string& text,
                 // No process shows it: the thread shows it itself (SDL could
                 // not make one), or has not started one (it would end at
                 // once). The program ends without waiting for it.
+                box->left = true;
                 shower.detach();
-                return true;
+                return host_sdl_box_end::closed;
             }
         }
         std::this_thread::sleep_for(BOX_WATCH_STEP);
     }
     shower.join();
+    // SDL then tried another way of showing it, which its process ended at
+    // once: SDL may take that for a box closed or one not shown.
+    if (!quit && shared_news && shared_news->ended_from_outside)
+        return host_sdl_box_end::closed_from_outside;
     if (box->result < 0 && !quit) {
         why = box->error;
-        return false;
+        return host_sdl_box_end::not_shown;
     }
-    return true;
+    return host_sdl_box_end::closed;
 }

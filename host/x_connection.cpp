@@ -1,11 +1,17 @@
-// The end of a program whose connection to the X server breaks. Xlib would
-// end it with exit(): the exit handlers then destroy the window on the
-// dead connection, where Xlib may wait for ever, and a box's own process,
-// a copy of the program, would write the copy's buffers. Instead the
-// program ends here, never returning into Xlib.
+// The end of a program whose connection to the X server breaks or whose
+// window another client destroys. Xlib would end it with exit() and, for
+// the window, its own text: the exit handlers then destroy the window on
+// the dead connection, where Xlib may wait for ever, and a box's own
+// process, a copy of the program, would write the copy's buffers and talk
+// on the program's connection, which it shares. Instead the program ends
+// here, never returning into Xlib and making no call on the display that
+// failed.
 #include "host/x_connection.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,23 +24,109 @@
 namespace {
 
 std::atomic<void (*)()> display_lost_hook{nullptr};
+// The program's own connection and window (SDL's), once it has one.
+std::atomic<Display*> program_display{nullptr};
+std::atomic<Window> program_window{0};
+// Set by the first thread that carries the end through.
+std::atomic<bool> ending{false};
+// The server's other errors said so far; the rest go unsaid.
+std::atomic<int> errors_said{0};
+constexpr int ERRORS_SAID_AT_MOST = 10;
 
-int on_connection_broken(Display* display)
+// A box's own connection: one its thread opened for it (no process could
+// be made for the box). Its failure ends the box, not the program.
+bool box_connection(Display* display)
 {
-    if (host_sdl_in_box_process())
-        ::_exit(1);
+    return host_sdl_on_box_thread() && display != program_display.load();
+}
+
+// The program's end: its line, the box's process ended, the program's
+// hook, every stream written, the terminal given back, status 1. The
+// first thread here carries it through; any other that meets the broken
+// connection meanwhile waits here for that end.
+[[noreturn]] void end_program(Display* display, bool window_gone)
+{
+    if (ending.exchange(true))
+        for (;;)
+            ::pause();
     const char* name = XDisplayString(display);
-    std::fprintf(stderr, "host: the connection to the X server %s is broken; the program ends\n", name ? name : "");
+    if (window_gone)
+        std::fprintf(
+            stderr, "host: the window on the X server %s was destroyed by another client; the program ends\n",
+            name ? name : "");
+    else
+        std::fprintf(stderr, "host: the connection to the X server %s is broken; the program ends\n",
+                     name ? name : "");
     host_sdl_end_box_process();
-    if (void (*hook)() = display_lost_hook.exchange(nullptr))
+    // A box's thread the program has left runs beside the program's own
+    // end, which does that work itself.
+    void (*hook)() = display_lost_hook.exchange(nullptr);
+    if (hook && !host_sdl_on_left_box_thread())
         hook();
     std::fflush(nullptr);
     host_terminal_give_back_now();
     ::_exit(1);
 }
 
+int on_connection_broken(Display* display)
+{
+    if (host_sdl_in_box_process() || box_connection(display))
+        host_sdl_box_ended_from_outside();
+    end_program(display, false);
+}
+
+// The core protocol's names of its errors (X.h's numbering).
+const char* error_name(int code)
+{
+    static const char* const names[] = {
+        "",          "BadRequest", "BadValue",    "BadWindow",   "BadPixmap", "BadAtom",
+        "BadCursor", "BadFont",    "BadMatch",    "BadDrawable", "BadAccess", "BadAlloc",
+        "BadColor",  "BadGC",      "BadIDChoice", "BadName",     "BadLength", "BadImplementation"};
+    return code > 0 && code < int(sizeof names / sizeof names[0]) ? names[code] : nullptr;
+}
+
+// Xlib's error handler: it may make no call that talks to the server.
+int on_server_error(Display* display, XErrorEvent* error)
+{
+    const bool window_gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    // A box's window destroyed: SDL's box goes on drawing into it.
+    if (window_gone && (host_sdl_in_box_process() || box_connection(display)))
+        host_sdl_box_ended_from_outside();
+    if (window_gone && display == program_display.load() && error->resourceid == program_window.load())
+        end_program(display, true);
+    // Any other error: the request had no effect, and the program goes on.
+    if (errors_said.fetch_add(1) < ERRORS_SAID_AT_MOST) {
+        char code[16];
+        const char* name = error_name(error->error_code);
+        if (!name) {
+            std::snprintf(code, sizeof code, "error %d", error->error_code);
+            name = code;
+        }
+        const char* server = XDisplayString(display);
+        std::fprintf(stderr,
+                     "host: the X server %s refused a request (%s, request %d.%d, resource 0x%lx); "
+                     "the program goes on\n",
+                     server ? server : "", name, error->request_code, error->minor_code, error->resourceid);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void host_set_display_lost_hook(void (*hook)()) { display_lost_hook = hook; }
 
-void host_x_watch_connection() { XSetIOErrorHandler(on_connection_broken); }
+void host_x_watch_connection()
+{
+    XSetIOErrorHandler(on_connection_broken);
+    XSetErrorHandler(on_server_error);
+}
+
+void host_x_watch_window(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    program_display = info.info.x11.display;
+    program_window = info.info.x11.window;
+}

@@ -1,8 +1,8 @@
 # The games' end messages in a window, started without a terminal as a
 # desktop starts them: winvurda's message boxes (the exit text after QUIT,
 # the fatal error's box) and vurda's fatal message on its text screen,
-# each ended by the user or by a signal (window_boxes.sh drives one run on
-# an X server of its own).
+# each ended by the user, by a signal or from another client
+# (window_boxes.sh drives one run on an X server of its own).
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
 #       -DSCRIPT=<window_boxes.sh> -P window_boxes.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/window_cases.cmake)
@@ -12,5 +12,7 @@ window_cases_run("how it ended, what ended its message"
   "winvurda|quit|INT"
   "winvurda|fatal|click"
   "winvurda|fatal|TERM"
+  "winvurda|fatal|windowclose"
+  "winvurda|quit|windowkill"
   "vurda|fatal|space"
   "vurda|fatal|TERM")

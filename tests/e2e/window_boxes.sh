@@ -7,10 +7,13 @@
 # "Zandaroth" after QUIT, "graceful_exit: " after the fatal error, with
 # its text), vurda its fatal message on the text screen in its window; END
 # ends the box or the screen: "Return" or "space" typed there, "click" on
-# the box's OK button, "TERM" or "INT" sent to the program. The box must be
-# gone then. Exit status 0 when the program ended with the status of its
-# end (0 after QUIT, 1 after the fatal error) and wrote the box's text
-# nowhere else (standard error keeps the fatal message the exit writes).
+# the box's OK button, "TERM" or "INT" sent to the program, or from
+# another client "windowclose" (the box's window destroyed) or
+# "windowkill" (its client killed): the program then says that the box
+# was closed from outside. The box must be gone then. Exit status 0 when
+# the program ended with the status of its end (0 after QUIT, 1 after the
+# fatal error) and wrote the box's text nowhere else (standard error
+# keeps the fatal message the exit writes).
 set -u
 program=$1 folder=$2 how=$3 end=$4
 . "$(dirname "$0")/poll.sh"
@@ -56,7 +59,7 @@ rm -f errfile.txt
 if [ "$how" = quit ]; then
   start world0
   expected=0 caption=Zandaroth
-  poll 120 shows_colour || fail "the game showed no level"
+  poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
   title=$([ "$name" = winvurda ] && echo Zandaroth || echo "$name")
   window=$(xdotool search --name "^$title\$" | head -n 1)
   [ -n "$window" ] || fail "no window named $title"
@@ -67,7 +70,7 @@ else
 fi
 
 if [ "$name" = winvurda ]; then
-  poll 120 box_shown || fail "no box captioned '$caption' showed"
+  poll_running 120 box_shown || fail "no box captioned '$caption' showed$(ended_first)"
   # The text shows: more light pixels than the OK button's word alone makes.
   set -- $(box_pixels text)
   [ "$1" -gt 300 ] || fail "the box shows no text ($1 light pixels)"
@@ -78,12 +81,13 @@ if [ "$name" = winvurda ]; then
     [ "$1" -gt 0 ] || fail "the box shows no button"
     xdotool mousemove $((($2 + $4) / 2)) $((($3 + $5) / 2)) click 1 ;;
   Return | space) xdotool key --window "$(box | cut -d' ' -f1)" "$end" ;;
+  windowclose | windowkill) xdotool "$end" "$(box | cut -d' ' -f1)" ;;
   *) kill -"$end" "$game" ;;
   esac
   poll 60 stopped || fail "the program did not end after the box's $end"
   box_gone || fail "the box stayed after the program ended"
 else
-  poll 120 shows_text || fail "the fatal message did not show in the window"
+  poll_running 120 shows_text || fail "the fatal message did not show in the window$(ended_first)"
   # Not yet ended: the message waits for the user.
   running || fail "the program ended without waiting"
   window=$(xdotool search --name "^$name\$" | head -n 1)
@@ -107,4 +111,10 @@ game=
 [ "$status" -eq "$expected" ] || fail "ended with status $status, not $expected"
 [ ! -s stdout.txt ] || fail "wrote on standard output: $(cat stdout.txt)"
 grep -q '^\[' stderr.txt && fail "the box went to standard error too: $(cat stderr.txt)"
+case $end in
+windowclose | windowkill)
+  grep -qx "host: the message box was closed from outside" stderr.txt ||
+    fail "did not say that the box was closed: $(cat stderr.txt)" ;;
+esac
+grep -q "X Error\|cannot be shown" stderr.txt && fail "wrote Xlib's or SDL's report: $(cat stderr.txt)"
 exit 0

@@ -1,6 +1,7 @@
 # The games in a window whose connection to the X server breaks (the
-# game's window killed, the server ended) with a box up, in a level and
-# in the pause menu: each ends at once with status 1 and leaves no
+# game's window killed, the server ended) or whose window another client
+# destroys, with a box up, in a level, in the pause menu, and the
+# emulator running: each ends at once with status 1 and leaves no
 # process, no window and a recording that plays back (window_breaks.sh
 # drives one run on an X server of its own).
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
@@ -11,4 +12,7 @@ window_cases_run("where its X connection broke, how"
   "winvurda|fatal|windowkill"
   "winvurda|quit|server"
   "vurda|level|windowkill"
-  "winvurda|menu|server")
+  "winvurda|menu|server"
+  "vurda|level|windowclose"
+  "winvurda|menu|windowclose"
+  "vantu|run|windowclose")

@@ -1,17 +1,21 @@
 #!/bin/sh
 # window_breaks.sh PROGRAM FOLDER WHERE BREAK
-# Runs the game PROGRAM (vurda or winvurda, with -S, in FOLDER) in a
-# window on an X server of its own, without a terminal, and breaks its
-# connection to the server at WHERE:
+# Runs the game PROGRAM (vurda or winvurda, with -S, in FOLDER; or vantu)
+# in a window on an X server of its own, without a terminal, and breaks
+# its connection to the server, or its window, at WHERE:
 #   fatal  winvurda's box after the fatal error (a level that is not there);
 #   quit   winvurda's exit-text box after QUIT, the run recorded in t;
 #   level  in the level, the run recorded in t, once the recording has
 #          reached its file;
-#   menu   in the pause menu, the run recorded in t.
+#   menu   in the pause menu, the run recorded in t;
+#   run    vantu, once it shows its display.
 # BREAK is how: "windowkill" kills the X client of the game's window (as
-# a desktop's force quit does), "server" ends the X server.
-# Exit status 0 when the program ended within 5 s with status 1 and a
-# line that says why, left no process behind (a box's included) and, on
+# a desktop's force quit does), "windowclose" destroys the window from
+# another client (as some task managers do), "server" ends the X server.
+# Exit status 0 when the program ended at once (the old hang is told by a
+# generous limit, never a tight one) with status 1 and a
+# line that says why (and not Xlib's own text), left no process behind
+# (a box's included) and, on
 # a server that still runs, no window; its recording is as a quit request
 # would leave it: unchanged since the exit text's box showed, else cut to
 # its last whole frame, where its playback stops ("PlaybackStartFrame:
@@ -34,7 +38,7 @@ xvfb_start
 # Started as from a desktop (see window_boxes.sh), in a session of its
 # own: every process of the program is in the session $game.
 start() {
-  setsid -w env --default-signal=INT "$program" -S "$@" </dev/null >stdout.txt 2>stderr.txt &
+  setsid -w env --default-signal=INT "$program" "$@" </dev/null >stdout.txt 2>stderr.txt &
   game=$!
 }
 session_pids() { ps -e -o sid= -o pid= | awk -v sid="$game" '$1 == sid { print $2 }'; }
@@ -56,48 +60,51 @@ recording_written() { [ -s t ]; }
 rm -f errfile.txt t
 case $where in
 fatal)
-  start nosuchlevel
+  start -S nosuchlevel
   caption="graceful_exit: "
-  poll 120 box_shown || fail "no box captioned '$caption' showed" ;;
+  poll_running 120 box_shown || fail "no box captioned '$caption' showed$(ended_first)" ;;
 quit)
-  start -Rt world0
+  start -S -Rt world0
   caption=Zandaroth
-  poll 120 shows_colour || fail "the game showed no level"
+  poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
   quit_from_menu "$(game_window)"
-  poll 120 box_shown || fail "no box captioned '$caption' showed"
+  poll_running 120 box_shown || fail "no box captioned '$caption' showed$(ended_first)"
   before=$(size) ;;
 level)
-  start -Rt world0
-  poll 120 recording_written || fail "the recording did not reach its file" ;;
+  start -S -Rt world0
+  poll_running 120 recording_written || fail "the recording did not reach its file$(ended_first)" ;;
 menu)
-  start -Rt world0
-  poll 120 shows_colour || fail "the game showed no level"
+  start -S -Rt world0
+  poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
   escapes=0
   until [ "$escapes" -gt 0 ] && poll 10 menu_shown; do
     escapes=$((escapes + 1))
     [ "$escapes" -le 6 ] || fail "the pause menu did not show"
     xdotool key --window "$(game_window)" Escape
   done ;;
+run)
+  start
+  poll_running 120 shows_colour || fail "the emulator showed no display$(ended_first)" ;;
 esac
 
-if [ "$break" = windowkill ]; then
+if [ "$break" != server ]; then
   window=$(game_window)
   [ -n "$window" ] || fail "no window of class $name"
-  xdotool windowkill "$window"
+  xdotool "$break" "$window"
 else
   kill "$xvfb"
   wait "$xvfb"
   xvfb=
 fi
-poll 5 stopped || fail "the program did not end within 5 s"
+poll 60 stopped || fail "the program did not end"
 wait "$game"
 status=$?
-poll 5 session_ended || fail "$(session_left) processes of the program were left behind"
+poll 60 session_ended || fail "$(session_left) processes of the program were left behind"
 game=
 [ "$status" -eq 1 ] || fail "ended with status $status, not 1"
 if [ -n "$xvfb" ]; then
-  [ -z "${caption:-}" ] || poll 5 box_gone || fail "the box stayed"
-  poll 5 window_gone || fail "the window stayed"
+  [ -z "${caption:-}" ] || poll 60 box_gone || fail "the box stayed"
+  poll 60 window_gone || fail "the window stayed"
 fi
 
 case $where in
@@ -108,6 +115,11 @@ level | menu)
   grep -q "^PlaybackStartFrame: Sync error near file pos $(size)\$" errfile.txt ||
     fail "the recording ($(size) bytes) did not play back to its end (status $played): $(cat errfile.txt)" ;;
 esac
-grep -q "^host: the connection to the X server :[0-9]* is broken" stderr.txt ||
-  fail "did not say why it ended: $(cat stderr.txt)"
+if [ "$break" = windowclose ]; then
+  said="the window on the X server :[0-9]* was destroyed by another client; the program ends"
+else
+  said="the connection to the X server :[0-9]* is broken; the program ends"
+fi
+grep -q "^host: $said\$" stderr.txt || fail "did not say why it ended: $(cat stderr.txt)"
+! grep -q "X Error" stderr.txt || fail "Xlib's own text: $(cat stderr.txt)"
 exit 0

@@ -115,3 +115,14 @@ running() {
   [ -n "$state" ] && [ "$state" != Z ]
 }
 stopped() { ! running; }
+# poll_running SECONDS COMMAND...: polls COMMAND as poll does, while the
+# program runs: status 1 when the time passed or the program ended first
+# (ended_first then says so, with what it wrote on standard error, for
+# the failure's line). A busy machine only makes the wait longer.
+poll_running() {
+  limit=$1
+  shift
+  poll "$limit" shows_or_ended "$@" && "$@"
+}
+shows_or_ended() { "$@" || stopped; }
+ended_first() { stopped && echo " (the program ended first: $(cat stderr.txt))"; }

@@ -29,14 +29,14 @@ quitting() { ! running || grep -q "ExitProgram:" errfile.txt 2>/dev/null; }
 rm -f errfile.txt
 setsid -w "$program" -S world0 </dev/null >stdout.txt 2>stderr.txt &
 game=$!
-poll 120 shows_colour || fail "the game showed no level"
+poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
 window=$(xdotool search --name '^vurda$' | head -n 1)
 [ -n "$window" ] || fail "no window named vurda"
 
 quit_from_menu "$window"
 poll 60 quitting || fail "the game did not quit"
 
-poll 120 shows_text || fail "the exit text did not show in the window"
+poll_running 120 shows_text || fail "the exit text did not show in the window$(ended_first)"
 if [ "$end" = TERM ]; then
   kill -TERM "$game"
 else

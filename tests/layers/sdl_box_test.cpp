@@ -71,6 +71,47 @@ int box_shown_by_process(const char*, const char*)
     return 0;
 }
 
+// SDL's box on X whose window another client destroys: the host's X error
+// handler ends the box's process. SDL then tries another way of showing
+// the box, in a process of its own too; it tells whether that one ran
+// past the program's fork handlers.
+std::atomic<bool> second_try_ran{false};
+int box_ended_from_outside(const char*, const char*)
+{
+    ++box_calls;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0)
+        host_sdl_box_ended_from_outside();
+    while (::waitpid(child, &box_child_status, 0) < 0) {
+    }
+    int ran[2];
+    if (::pipe(ran) != 0)
+        return -1;
+    const pid_t again = ::fork();
+    if (again == 0) {
+        [[maybe_unused]] const ssize_t written = ::write(ran[1], "r", 1);
+        ::_exit(0);
+    }
+    ::close(ran[1]);
+    char byte = 0;
+    second_try_ran = ::read(ran[0], &byte, 1) == 1;
+    ::close(ran[0]);
+    int status = 0;
+    while (again > 0 && ::waitpid(again, &status, 0) < 0) {
+    }
+    return -1;  // SDL's answer to a box's process that failed
+}
+
+// A box shown by its thread itself whose own connection fails: the
+// host's X error handler on that thread.
+int box_connection_fails_on_thread(const char*, const char*)
+{
+    ++box_calls;
+    host_sdl_box_ended_from_outside();
+}
+
 volatile sig_atomic_t terms_noted = 0;
 extern "C" void note_term(int) { terms_noted = terms_noted + 1; }
 
@@ -101,7 +142,8 @@ TEST(sdl_message_box, without_a_thread_for_it_says_why_and_shows_none)
         if (::setrlimit(RLIMIT_NPROC, &none) != 0)
             return 2;
         std::string why;
-        const bool shown = host_sdl_message_box("caption", "text", never_quit, why);
+        const bool shown =
+            host_sdl_message_box("caption", "text", never_quit, why) != host_sdl_box_end::not_shown;
         std::printf("%d %s", shown ? 1 : 0, why.c_str());
         return 0;
     });
@@ -118,8 +160,8 @@ TEST(sdl_message_box, shown_by_its_thread_itself_is_left_at_a_quit)
         const box_stand_in stand_in(box_shown_by_thread);
         int asked = 0;
         std::string why;
-        const bool shown = host_sdl_message_box("caption", "text", [&] { return ++asked >= 3; }, why);
-        return shown && box_calls == 1 ? 0 : 1;
+        const host_sdl_box_end end = host_sdl_message_box("caption", "text", [&] { return ++asked >= 3; }, why);
+        return end == host_sdl_box_end::closed && box_calls == 1 ? 0 : 1;
     });
     EXPECT_EQ(run.status, 0);
 }
@@ -188,4 +230,32 @@ TEST(sdl_message_box, its_process_ends_with_the_program)
     EXPECT_EQ(run.status, 0);
     ASSERT_TRUE(waited);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+TEST(sdl_message_box, closed_from_outside_is_reported_so_and_not_shown_again)
+{
+    const child_result run = run_in_child({}, [] {
+        ::alarm(60);
+        const box_stand_in stand_in(box_ended_from_outside);
+        std::string why;
+        const host_sdl_box_end end = host_sdl_message_box("caption", "text", never_quit, why);
+        const bool ended = WIFEXITED(box_child_status) && WEXITSTATUS(box_child_status) == 1;
+        std::printf("%d %d %d", int(end), ended ? 1 : 0, second_try_ran ? 1 : 0);
+        return 0;
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, std::to_string(int(host_sdl_box_end::closed_from_outside)) + " 1 0");
+}
+
+TEST(sdl_message_box, shown_by_its_thread_whose_connection_fails_ends_only_the_box)
+{
+    // The thread stays in the error handler; the program goes on.
+    const child_result run = run_in_child({}, [] {
+        ::alarm(60);
+        const box_stand_in stand_in(box_connection_fails_on_thread);
+        std::string why;
+        const host_sdl_box_end end = host_sdl_message_box("caption", "text", never_quit, why);
+        return end == host_sdl_box_end::closed_from_outside && box_calls == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(run.status, 0);
 }
