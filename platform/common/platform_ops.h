@@ -92,9 +92,6 @@ float timer_elapsed(timer_stamp* stamp);
 float timer_peek(const timer_stamp* stamp);
 // Busy-waits until at least that many seconds have passed.
 void timer_wait(float seconds);
-// True when the counter follows the host's real time; false on a virtual
-// clock, where time passes only as the program spends it.
-bool timer_follows_real_time();
 // The counter itself and its rate (ticks per second).
 uint64_t timer_read_tsc();
 double timer_frequency();

@@ -108,8 +108,6 @@ float timer_elapsed(timer_stamp* stamp) { return counter_elapsed(tsc_timer, stam
 
 float timer_peek(const timer_stamp* stamp) { return counter_peek(tsc_timer, stamp); }
 
-bool timer_follows_real_time() { return !pc_host().clock_is_virtual(); }
-
 void timer_wait(float seconds)
 {
     // Without a measured rate no time would ever pass.

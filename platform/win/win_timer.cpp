@@ -51,8 +51,6 @@ float timer_elapsed(timer_stamp* stamp) { return counter_elapsed(performance_tim
 
 float timer_peek(const timer_stamp* stamp) { return counter_peek(performance_timer, stamp); }
 
-bool timer_follows_real_time() { return win32_counter_follows_real_time(); }
-
 void timer_wait(float seconds)
 {
     timer_init();

@@ -57,12 +57,6 @@ bool win32_query_performance_counter(uint64_t* count)
     return true;
 }
 
-bool win32_counter_follows_real_time()
-{
-    const win32_system& s = win32_state();
-    return !s.counter_fake && !s.host->clock_is_virtual();
-}
-
 void win32_counter_fake(bool on, uint64_t start, uint64_t step)
 {
     win32_system& s = win32_state();

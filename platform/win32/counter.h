@@ -14,10 +14,6 @@ constexpr uint64_t WIN32_COUNTER_RATE = 3'579'545;
 bool win32_query_performance_frequency(uint64_t* frequency);
 bool win32_query_performance_counter(uint64_t* count);
 
-// True when the counter follows the host's real clock (not a virtual
-// clock, not the fake counter).
-bool win32_counter_follows_real_time();
-
 // ---- Switches for tests ----------------------------------------------------
 
 // A counter that tests drive: it starts at `start` and moves by `step`

@@ -125,6 +125,19 @@ TEST_F(packer, bad_inputs_fail_cleanly_and_leave_the_old_archive)
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// A member name quoted in a message shows the bytes a terminal would not
+// print as escapes.
+TEST_F(packer, member_names_in_messages_are_escaped)
+{
+    fs::create_directories("in/sub");
+    write_file("in/E\x1b[2J", "one");
+    write_file("in/sub/e\x1b[2J", "two");
+    std::string said;
+    EXPECT_EQ(command_output(std::string(WPRPACK) + " create T.WPR in/E* in/sub/e* 2>&1", &said), 1);
+    EXPECT_NE(said.find("\\x1b[2J (names ignore case)"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+}
+
 // extract makes DIR with every missing folder above it, and each member
 // is a new file in DIR: a symbolic link planted there under a member's
 // name is replaced, never written through to a file outside.

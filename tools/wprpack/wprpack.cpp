@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "base/whole_file.h"
 #include "core/resource.h"
 #include "core/wpr_write.h"
@@ -76,7 +77,7 @@ int create(const char* out, int count, char** files)
         wpr_member m{base_name(files[i]), {}};
         for (const wpr_member& earlier : members)
             if (upper(earlier.name) == upper(m.name))
-                return fail("two members named " + m.name + " (names ignore case)");
+                return fail("two members named " + escaped_text(m.name) + " (names ignore case)");
         if (const std::string reason = read_file(files[i], m.data); !reason.empty())
             return fail(std::string("cannot read ") + files[i] + ": " + reason);
         members.push_back(std::move(m));
@@ -113,7 +114,7 @@ int extract(const char* archive, const char* dir)
     for (const wpr_member& m : members) {
         // A member name is one file name: never a path out of DIR.
         if (m.name.find('/') != std::string::npos || m.name == "." || m.name == "..")
-            return fail("member name is not a file name: " + m.name);
+            return fail("member name is not a file name: " + escaped_text(m.name));
         // Each member is a new file in DIR: whatever had its name there
         // (a file, a symbolic link) is replaced, never written through.
         const std::string path = std::string(dir) + "/" + m.name;

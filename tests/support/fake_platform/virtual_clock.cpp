@@ -65,8 +65,6 @@ void timer_wait(float seconds)
     }
 }
 
-bool timer_follows_real_time() { return false; }
-
 uint64_t timer_read_tsc() { return read_and_step(); }
 
 double timer_frequency() { return TICKS_PER_SECOND; }
