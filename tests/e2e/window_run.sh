@@ -23,7 +23,11 @@ xvfb_start() {
   poll 30 grep -q '[0-9]' display.txt || fail "Xvfb did not start: $(cat xvfb.txt)"
   DISPLAY=:$(tr -d '\n' <display.txt)
   export DISPLAY
+  # The number is out before the server takes clients: a program started
+  # at once could find no display.
+  poll 30 x_server_answers || fail "Xvfb on $DISPLAY did not answer: $(cat xvfb.txt)"
 }
+x_server_answers() { xwininfo -root >/dev/null 2>&1; }
 
 # A field of the screen file's header: the number at byte OFFSET.
 screen_field() {
