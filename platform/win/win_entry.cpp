@@ -123,8 +123,8 @@ int WinMain(win32_instance instance, win32_instance, const char* command_line, i
     std::printf("exit from event loop\n");
     exit_flush_output();
     try {
-        // The window closed between two frames: a quit request, whose
-        // recording ends on its last whole frame.
+        // A quit request the message loop met between two frames (the
+        // window closed): its recording ends on its last whole frame.
         record_end_on_whole_frame();
         shut_down();
     } catch (const platform_exit_landing& landing) {
