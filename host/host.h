@@ -210,6 +210,17 @@ private:
 // ends with status 1. The caller shows its last screen first.
 [[noreturn]] void host_finish_and_exit(host_backend& host, int status);
 
+// An end the host makes itself, outside the program's own exit path: a
+// headless run whose keys never come or whose key script's wait is
+// overdue (host_finish_and_exit, status 3), and a headless run's repeated
+// interrupt. The hook, installed by the program, runs first, once, on the
+// program's thread: the file work its quit would do (its recording cut
+// back to its last whole frame); the host then writes what the run
+// leaves behind. Null: none.
+void host_set_end_hook(void (*hook)());
+// Runs the hook installed, once; the host's ends call it.
+void host_run_end_hook();
+
 // When the connection to the window's display breaks (its window's client
 // was killed, the X server ended) or another client destroys the window,
 // the program ends at once with status 1 and a line on standard error,
