@@ -1,0 +1,37 @@
+# The demo recordings the game ships, one line each: the build makes each
+# from its demo script here (content/demos/NAME.dem), and tests/e2e plays
+# each to its level's end. A new recording is its script and one line.
+#
+# Each line: recording, world archive, level, the world list's one line
+# when the level plays alone, the room where it ends, whether it is timed
+# (a bonus round), whether it plays as shipped ("shipped=ROOM": it ends in
+# another room there; tour0 takes the halls' gem, so the shipped world list
+# goes on into the bonus round, which its recording plays until the
+# round's time is up).
+set(demo_recordings
+  "world0.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped"
+  "tour0.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped=B0ROOM"
+  "depths.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"
+  "spire.rec|spire.wpr|spire|spire SPIRE|SSHRINE|untimed|shipped"
+  "caverns.rec|world1.wpr|world1|world1 CAVERNS bonus1 0 0|W1END|untimed|shipped"
+  "grotto.rec|grotto.wpr|grotto|grotto GROTTO bonus1 0 0|G1END|untimed|shipped"
+  "chasm.rec|chasm.wpr|chasm|chasm CHASM bonus1 0 0|C1END|untimed|shipped"
+  "bonus0.rec|bonus0.wpr|bonus0|world0 HALLS bonus0 0 0|B0ROOM|timed|shipped"
+  "bonus1.rec|bonus1.wpr|bonus1|world1 CAVERNS bonus1 0 0|B1ROOM|timed|shipped")
+
+# demo_recording_movies(<var> <name>): the movie files (upper case) that
+# the cut-scenes of the demo script <name>.dem play; empty when no movie
+# plays during its level.
+function(demo_recording_movies var name)
+  set(script ${PROJECT_SOURCE_DIR}/content/demos/${name}.dem)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+  set(movies)
+  file(STRINGS ${script} cutscenes REGEX "^[^#]*cutscene")
+  foreach(line ${cutscenes})
+    if(line MATCHES "cutscene[ \t]+([A-Za-z][A-Za-z0-9_.]*)")
+      string(TOUPPER ${CMAKE_MATCH_1} movie)
+      list(APPEND movies ${movie})
+    endif()
+  endforeach()
+  set(${var} ${movies} PARENT_SCOPE)
+endfunction()
