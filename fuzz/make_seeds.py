@@ -340,12 +340,22 @@ def main():
         rec += b"UK" + struct.pack("<I", len(keys)) + b"".join(struct.pack("<BBf", *k) for k in keys)
         rec += b"EF" + struct.pack("<if", frame, dt)
     put("recording", "corpus", "three_frames.rec", rec)
-    # The forge's recording up to the end of the frame of its death, whose
-    # movie reads a key batch for each of its frames.
+    # The forge's recording: its first 36 frames (the first keys), then
+    # the frame of its drowning (numbered 37), whose movie reads a key
+    # batch for each of its frames.
     with open(os.path.join(data, "forge.rec"), "rb") as f:
         forge = f.read()
-    end = forge.index(b"EF" + struct.pack("<i", 206)) + 10
-    put("recording", "corpus", "forge_death.rec", forge[:end])
+
+    def rec_frame(n):
+        start = forge.index(b"SF" + struct.pack("<i", n))
+        end = forge.index(b"EF" + struct.pack("<i", n), start) + 10
+        return forge[start:end]
+
+    death = rec_frame(1539)
+    death = (b"SF" + struct.pack("<i", 37) + death[6:-10] + b"EF" + struct.pack("<i", 37)
+             + death[-4:])
+    put("recording", "corpus", "forge_death.rec", forge[:4] + b"".join(rec_frame(n) for n in range(1, 37))
+        + death)
 
     # Binary-load files: a loop at $0600 with its run address, and a
     # segment without the $FFFF marker.
