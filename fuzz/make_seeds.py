@@ -142,8 +142,12 @@ def reader_seeds(files, data):
     put("image_list", "corpus", "two_pictures", b"hat\r\nhealth2\r\nhat\r\n")
     put("image_list", "corpus", "comments_and_blanks",
         b"# icons of the pickup\r\n\r\n  health2   trailing words\r\n1hat\r\n")
-    for name in ("drelix.flm", "final.flm", "vekdrown.flm"):
+    for name in ("drelix.flm", "final.flm", "vekdrown.flm", "keymade.flm"):
         put("playlist", "corpus", name, files[name])
+    # The depths' key: its icon list and its inventory action.
+    for target, name in (("image_list", "KEYBOW.iil"), ("iac", "KEY.iac")):
+        with open(os.path.join(ROOT, "content", "world0", name), "rb") as f:
+            put(target, "corpus", name, f.read())
 
     with open(os.path.join(ROOT, "tests", "setup", "golden", "DIG.INI"), "rb") as f:
         dig_ini = f.read()

@@ -94,7 +94,11 @@ TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_tre
           {"GEM", "DLAKE"},
           {"GEM", "DNEST"},
           {"GEM", "DLAIR"},
-          {"WATER", "DLAKE"}}},
+          {"WATER", "DLAKE"},
+          // the key's two pieces and the door to the nest they open
+          {"KEYBOW", "DTUNNEL"},
+          {"KEY", "DTUNNEL"},
+          {"DOOR", "DTUNNEL"}}},
         {"spire",
          {{"BAT2", "STOWER"},
           {"BAT2", "STOWER"},

@@ -73,7 +73,7 @@ void write_critter(const std::string& dir);
 // The brute: the land creature that sleeps, chases and punches.
 void write_brute(const std::string& dir);
 void write_water(const std::string& dir);
-// FROG, SPIDER, BAT, SHARK, GEM and DRIFT.
+// FROG, SPIDER, BAT, SHARK, GEM, DRIFT, KEYBOW and KEY.
 void write_creatures(const std::string& dir);
 // The creatures of the deeper levels with their animations: the rat, the
 // cobra and the second bat (skinned), and the fish (rigid).
@@ -85,6 +85,9 @@ void write_fish(const std::string& dir);
 void write_player(const std::string& dir);
 // The caverns' door: a wooden slab that fills a corridor.
 void write_door(const std::string& dir);
+// The inventory icons of the depths' key and its bow (KEYBOW0..3.BMP,
+// KEY0..3.BMP); the pieces' models are among write_creatures'.
+void write_item_icons(const std::string& dir, const palette_colours& palette);
 
 // The movies (320x200 FLIC files) by file name, with their length.
 struct demo_movie {

@@ -286,6 +286,21 @@ void write_creatures(const std::string& dir)
                  box("cross", {-0.1f, -0.3f, -0.1f}, {0.1f, 0.3f, 0.1f}, "GOLD")},
                 {{0, 0, 0}});
 
+    // Sphere radius 0.3: the key's bow, a square ring of gold.
+    write_parts(dir + "/KEYBOW.vrx",
+                {box("top", {-0.25f, 0.15f, -0.05f}, {0.25f, 0.25f, 0.05f}, "GOLD"),
+                 box("bottom", {-0.25f, -0.25f, -0.05f}, {0.25f, -0.15f, 0.05f}, "GOLD"),
+                 box("left", {-0.25f, -0.15f, -0.05f}, {-0.15f, 0.15f, 0.05f}, "GOLD"),
+                 box("right", {0.15f, -0.15f, -0.05f}, {0.25f, 0.15f, 0.05f}, "GOLD")},
+                {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+
+    // Sphere radius 0.3: the key's blade with two teeth.
+    write_parts(dir + "/KEY.vrx",
+                {box("blade", {-0.3f, -0.05f, -0.05f}, {0.3f, 0.05f, 0.05f}, "METAL"),
+                 box("tooth1", {0.06f, -0.17f, -0.04f}, {0.14f, -0.05f, 0.04f}, "METAL"),
+                 box("tooth2", {0.2f, -0.15f, -0.04f}, {0.28f, -0.05f, 0.04f}, "METAL")},
+                {{0, 0, 0}, {0, 0, 0}});
+
     // Sphere radius 0.4: a log.
     write_parts(dir + "/DRIFT.vrx", {box("log", {-0.25f, -0.2f, -1.2f}, {0.25f, 0.2f, 1.2f}, "WOOD")}, {});
 }
