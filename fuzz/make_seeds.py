@@ -326,7 +326,25 @@ def main():
         put("area", "corpus", area + "_lf", header.replace(b"\r\n", b"\n") + SEP + cells)
         put("area", "corpus", area + "_v4", header.replace(b"version: 5", b"version: 4", 1) + SEP + cells)
 
-    for demo in ("world0.dem", "tour0.dem", "forge.dem", "gameover.dem"):
+    # The depths' hound: its attribute file, its den's room and portal
+    # files, two of its animations, and the den's area (its model is
+    # larger than a seed may be).
+    out = os.path.join(tmp, "depths.wpr")
+    os.makedirs(out)
+    subprocess.run([wprpack, "extract", os.path.join(data, "depths.wpr"), out], check=True,
+                   stdout=subprocess.DEVNULL)
+    depths = {}
+    for name in ("HOUND.OAT", "DDEN.RAT", "DDEN.POR", "HNDJUMP.KIP", "HNDCBITE.KIP", "DEN.hdr", "DEN.map"):
+        with open(os.path.join(out, name), "rb") as f:
+            depths[name] = f.read()
+    for n in ("HOUND.OAT", "DDEN.RAT", "DDEN.POR"):
+        put("oat", "corpus", n, depths[n])
+    for n in ("HNDJUMP.KIP", "HNDCBITE.KIP"):
+        put("kip", "corpus", n, depths[n])
+    header, cells = area_cut(depths, "DEN", b"FUZZ")
+    put("area", "corpus", "DEN", header + SEP + cells)
+
+    for demo in ("world0.dem", "tour0.dem", "forge.dem", "gameover.dem", "hound.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 

@@ -90,6 +90,7 @@ TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_tre
           {"RAT", "DNEST"},
           {"RAT", "DNEST"},
           {"BRUTE", "DLAIR"},
+          {"HOUND", "DDEN"},
           {"GEM", "DGATE"},
           {"GEM", "DLAKE"},
           {"GEM", "DNEST"},

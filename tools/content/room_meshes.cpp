@@ -48,6 +48,7 @@ const room_style room_styles[] = {
     {"DTUNNEL", {-6, 0, -2}, {6, 4, 2}, "DIRT", "MOSS", "STONE"},
     {"DNEST", {-6, 0, -6}, {6, 5, 6}, "SAND", "BRICK", "ROOF"},
     {"DLAIR", {-6, 0, -6}, {6, 6, 6}, "TILES", "MARBLE", "STONE"},
+    {"DDEN", {-7, 0, -5}, {7, 6, 5}, "DIRT", "STONE", "ROOF"},
     // World 0, level 3: the spire.
     {"SBASE", {-6, 0, -6}, {6, 6, 6}, "MARBLE", "STONE", "WOOD", NAN, nullptr, {0, 1.8f, 4}, 0},
     {"STOWER", {-8, 0, -8}, {8, 16, 8}, "STONE", "BRICK", "ROOF"},

@@ -112,6 +112,7 @@ void write_world(const std::string& source, const std::vector<std::string>& leve
     write_item_icons(out, palette);
     write_rat(out);
     write_cobra(out);
+    write_hound(out);
     write_bat2(out);
     write_fish(out);
     write_world_sounds(out);
