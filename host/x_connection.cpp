@@ -130,3 +130,15 @@ void host_x_watch_window(SDL_Window* window)
     program_display = info.info.x11.display;
     program_window = info.info.x11.window;
 }
+
+bool host_x_key_event(const SDL_SysWMmsg* message, unsigned& code, bool& pressed)
+{
+    if (!message || message->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& event = message->msg.x11.event;
+    if (event.type != KeyPress && event.type != KeyRelease)
+        return false;
+    code = event.xkey.keycode;
+    pressed = event.type == KeyPress;
+    return true;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 // Makes a broken connection to the X server, or an error of the server
 // that says the program's window is gone, end the program as
@@ -13,3 +14,7 @@ void host_x_watch_connection();
 // The program's window: the server's errors that name it say it is gone.
 // Nothing for a window that is not on X.
 void host_x_watch_window(SDL_Window* window);
+// The key event of the X server in SDL's message of a window system's
+// event: its key code and whether it is a press. False for any other
+// event (null, or not X's).
+bool host_x_key_event(const SDL_SysWMmsg* message, unsigned& code, bool& pressed);
