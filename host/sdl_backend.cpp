@@ -348,8 +348,9 @@ bool host_sdl_driver_shows_nothing(const std::string& driver)
 
 namespace {
 
-// SDL with its video started; false after the message when it cannot start.
-bool start_sdl()
+// SDL with its video started; false, with SDL's reason in `why`, when it
+// cannot start.
+bool start_sdl(std::string& why)
 {
     // Ctrl-C and SIGTERM are the host's (sdl_host), not turned into SDL's
     // quit event, which a program stuck outside its loop never reads.
@@ -358,7 +359,7 @@ bool start_sdl()
     // SDL's own image, not a GL texture behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        why = SDL_GetError();
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -369,9 +370,10 @@ bool start_sdl()
 
 }  // namespace
 
-std::unique_ptr<host_backend> host_create_sdl_on_display()
+std::unique_ptr<host_backend> host_create_sdl_on_display(std::string& why)
 {
-    if (!start_sdl())
+    why.clear();
+    if (!start_sdl(why))
         return nullptr;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || host_sdl_driver_shows_nothing(driver)) {
@@ -383,7 +385,10 @@ std::unique_ptr<host_backend> host_create_sdl_on_display()
 
 std::unique_ptr<host_backend> host_create_sdl()
 {
-    if (!start_sdl())
+    std::string why;
+    if (!start_sdl(why)) {
+        std::fprintf(stderr, "SDL: %s\n", why.c_str());
         return nullptr;
+    }
     return std::make_unique<sdl_host>();
 }
