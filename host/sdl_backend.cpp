@@ -20,6 +20,7 @@
 #include "host/text_render.h"
 #include "host/window_keys.h"
 #include "host/x_connection.h"
+#include "host/x_picture.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ public:
         audio_close();
         if (joystick_)
             SDL_JoystickClose(joystick_);
+        x_picture_.reset();
         if (texture_)
             SDL_DestroyTexture(texture_);
         if (renderer_)
@@ -275,6 +277,10 @@ private:
         if (picture.width == 0 || !open_window(picture.width, picture.height, aspect_x, aspect_y))
             return;
         SDL_ShowWindow(window_);
+        if (x_picture_) {
+            x_picture_->draw(picture, aspect_x, aspect_y);
+            return;
+        }
         SDL_UpdateTexture(texture_, nullptr, picture.rgb.data(), picture.width * 3);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -297,12 +303,21 @@ private:
             // driver may want threads that a process limit refuses and
             // then wait for them for ever (Mesa's llvmpipe does).
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-            if (!renderer_)
-                return false;
             // The renderer may have made the window anew.
             host_x_watch_window(window_);
+            if (!renderer_) {
+                // SDL knows no pixel format of the X server's visual (an
+                // 8-bit display): the picture is put with Xlib.
+                const std::string sdl_why = SDL_GetError();
+                std::string why;
+                x_picture_ = host_x_picture_open(window_, why);
+                if (!x_picture_)
+                    host_end_undrawn("SDL: " + sdl_why + "; " + why);
+            }
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         }
+        if (x_picture_)
+            return true;
         if (!texture_ || texture_w_ != width || texture_h_ != height) {
             if (texture_)
                 SDL_DestroyTexture(texture_);
@@ -318,6 +333,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<host_x_picture> x_picture_;  // drawn with Xlib, where SDL has no renderer
     int texture_w_ = 0, texture_h_ = 0;
     SDL_Joystick* joystick_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
