@@ -80,7 +80,7 @@ unsigned host_set1_of(int sdl_scancode)
 
 namespace {
 
-void put(unsigned key, bool pressed, std::deque<std::uint8_t>& bytes)
+void put_key(unsigned key, bool pressed, std::deque<std::uint8_t>& bytes)
 {
     if (key & PC_KEY_EXTENDED)
         bytes.push_back(0xE0);
@@ -104,6 +104,6 @@ void host_window_keys::sdl_key(int sdl_scancode, bool pressed, bool repeat, std:
     if (key == 0)
         return;
     if (pressed && repeat && pressed_again)
-        put(key, false, bytes);
-    put(key, pressed, bytes);
+        put_key(key, false, bytes);
+    put_key(key, pressed, bytes);
 }

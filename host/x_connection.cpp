@@ -67,7 +67,8 @@ bool box_connection(Display* display)
     const char* name = XDisplayString(display);
     const std::string server = name ? name : "";
     end_program(window_gone
-                    ? "host: the window on the X server " + server + " was destroyed by another client; the program ends\n"
+                    ? "host: the window on the X server " + server +
+                          " was destroyed by another client; the program ends\n"
                     : "host: the connection to the X server " + server + " is broken; the program ends\n");
 }
 

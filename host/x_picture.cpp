@@ -91,7 +91,8 @@ public:
             char* line = image_->data + std::size_t(y) * std::size_t(image_->bytes_per_line);
             const bool inside = y >= top && y < top + h;
             const std::uint8_t* row =
-                inside ? &picture.rgb[std::size_t((y - top) * picture.height / h) * picture.width * 3] : nullptr;
+                inside ? &picture.rgb[std::size_t((y - top) * picture.height / h) * picture.width * 3]
+                       : nullptr;
             for (int x = 0; x < width; ++x) {
                 unsigned long pixel = black;
                 if (inside && x >= left && x < left + w) {
@@ -118,7 +119,8 @@ private:
             for (unsigned long value = 0; value <= f.maximum(); ++value) {
                 XColor colour{};
                 colour.pixel = value << f.shift;
-                const auto light = static_cast<unsigned short>(value * 65535 / (f.maximum() ? f.maximum() : 1));
+                const auto light =
+                    static_cast<unsigned short>(value * 65535 / (f.maximum() ? f.maximum() : 1));
                 colour.red = colour.green = colour.blue = light;
                 colour.flags = which[channel];
                 colours.push_back(colour);
@@ -159,7 +161,8 @@ std::unique_ptr<host_x_picture> host_x_picture_open(SDL_Window* window, std::str
         return nullptr;
     }
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) || !attributes.visual) {
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) ||
+        !attributes.visual) {
         why = "the X server does not say the window's visual";
         return nullptr;
     }
