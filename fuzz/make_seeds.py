@@ -262,10 +262,13 @@ def main():
     # The palette cut short after its first 1,772 bytes.
     put("textures", "corpus", "palette_cut_short", files["mappal.pal"][:1772] + SEP + small_txl + SEP + tan)
 
-    rooms = {"CORR3": "CRATE.OAT", "HALL": "CRATE.OAT", "SHAFT": "LIFT.OAT", "VAULT": "CRITTER.OAT"}
+    rooms = {"CORR1": "RAFT.OAT", "CORR3": "CRATE.OAT", "FORGE": "RAFT.OAT", "HALL": "CRATE.OAT",
+             "SHAFT": "LIFT.OAT", "VAULT": "CRITTER.OAT"}
     for r, attributes in rooms.items():
         put("portals", "corpus", r, files[r + ".POR"] + SEP + files[r + ".vrx"])
-        put("rooms", "corpus", r, files[r + ".RAT"] + SEP + files[attributes] + SEP
+        # The target finds the attribute file as OBJ.OAT (among others).
+        room_file = files[r + ".RAT"].replace(b"BASEFILE RAFT", b"BASEFILE OBJ")
+        put("rooms", "corpus", r, room_file + SEP + files[attributes] + SEP
             + files[r + ".vrx"] + SEP + files[r + ".POR"])
 
     put("surfaces", "corpus", "world0", files["world0.sat"] + SEP + files["world0.tsm"])
@@ -319,7 +322,7 @@ def main():
         put("area", "corpus", area + "_lf", header.replace(b"\r\n", b"\n") + SEP + cells)
         put("area", "corpus", area + "_v4", header.replace(b"version: 5", b"version: 4", 1) + SEP + cells)
 
-    for demo in ("world0.dem", "tour0.dem"):
+    for demo in ("world0.dem", "tour0.dem", "forge.dem", "gameover.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 
@@ -337,6 +340,22 @@ def main():
         rec += b"UK" + struct.pack("<I", len(keys)) + b"".join(struct.pack("<BBf", *k) for k in keys)
         rec += b"EF" + struct.pack("<if", frame, dt)
     put("recording", "corpus", "three_frames.rec", rec)
+    # The forge's recording: its first 36 frames (the first keys), then
+    # the frame of its drowning (numbered 37), whose movie reads a key
+    # batch for each of its frames.
+    with open(os.path.join(data, "forge.rec"), "rb") as f:
+        forge = f.read()
+
+    def rec_frame(n):
+        start = forge.index(b"SF" + struct.pack("<i", n))
+        end = forge.index(b"EF" + struct.pack("<i", n), start) + 10
+        return forge[start:end]
+
+    death = rec_frame(1539)
+    death = (b"SF" + struct.pack("<i", 37) + death[6:-10] + b"EF" + struct.pack("<i", 37)
+             + death[-4:])
+    put("recording", "corpus", "forge_death.rec", forge[:4] + b"".join(rec_frame(n) for n in range(1, 37))
+        + death)
 
     # Binary-load files: a loop at $0600 with its run address, and a
     # segment without the $FFFF marker.

@@ -3,7 +3,12 @@
 // holds it) never writes in its data folder: it runs in a per-user folder
 // and reads the installed data beneath it. In a build tree the data/
 // folder next to the program is used as it is, as is a folder with the
-// data that the program is started in.
+// data that the program is started in. The game holds a lock on the
+// folder it writes in for as long as it runs, so that a second copy
+// started there is refused instead of writing over the first one's
+// player list and player files.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +27,11 @@ namespace fs = std::filesystem;
 // The file every program's per-user folder starts with, copied from the
 // installed data: the settings that the game and the setup program share.
 constexpr const char* SETTINGS_FILE = "vurda.cfg";
+// The file that a running game holds locked in the folder it writes in.
+constexpr const char* FOLDER_LOCK_FILE = "vurda.lck";
+
+// The descriptor that holds the folder's lock, -1 while none is held.
+int held_folder_lock = -1;
 
 fs::path program_folder() { return fs::path(host_program_path()).parent_path(); }
 
@@ -62,9 +72,33 @@ bool enter(const fs::path& folder)
     return true;
 }
 
+// The game's lock on the folder it runs in (the current one): an advisory
+// lock on a file there, held until the process ends (the system drops it
+// then, also when the process is killed). The descriptor is not closed.
+bool hold_folder(const fs::path& folder)
+{
+    const int lock = ::open(FOLDER_LOCK_FILE, O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0)
+        return cannot_write(folder, std::strerror(errno));
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+        held_folder_lock = lock;
+        return true;
+    }
+    const int error = errno;
+    ::close(lock);
+    if (error == EWOULDBLOCK) {
+        std::fprintf(stderr,
+                     "Another copy of the game is running in the folder '%s': two copies there would lose "
+                     "each other's players, so this one does not start.\n",
+                     folder.c_str());
+        return false;
+    }
+    return cannot_write(folder, std::strerror(error));
+}
+
 // Runs in the per-user folder, made on first start, with the installed
 // data beneath it.
-bool enter_user_folder(const fs::path& installed)
+bool enter_user_folder(const fs::path& installed, bool alone)
 {
     const std::string folder = host_user_data_folder();
     if (folder.empty())
@@ -76,7 +110,7 @@ bool enter_user_folder(const fs::path& installed)
     fs::create_directories(folder, error);
     if (error)
         return cannot_write(folder, error.message().c_str());
-    if (!writable(folder) || !enter(folder))
+    if (!writable(folder) || !enter(folder) || (alone && !hold_folder(folder)))
         return false;
     host_set_data_beneath(installed.string());
     // The settings start as the installed ones; later runs keep their own.
@@ -121,19 +155,27 @@ std::string host_user_data_folder()
     return "";
 }
 
-bool host_enter_data_folder(const char* marker)
+void host_folder_lock_leave_copy()
 {
+    if (held_folder_lock >= 0)
+        ::close(held_folder_lock);
+    held_folder_lock = -1;
+}
+
+bool host_enter_data_folder(const char* marker, host_folder_use use)
+{
+    const bool alone = use == host_folder_use::alone;
     std::error_code error;
     const fs::path installed = installed_data_folder();
     const fs::path current = fs::current_path(error);
     const bool in_installed = !installed.empty() && fs::equivalent(current, installed, error);
     if (has_file(".", marker) && !in_installed)
-        return writable(current);
+        return writable(current) && (!alone || hold_folder(current));
     if (!installed.empty() && has_file(installed, marker))
-        return enter_user_folder(installed);
+        return enter_user_folder(installed, alone);
     const std::string built = host_data_folder();
     if (!built.empty() && has_file(built, marker))
-        return writable(built) && enter(built);
+        return writable(built) && enter(built) && (!alone || hold_folder(built));
     // Nowhere with the data: the program says what it misses.
     return true;
 }

@@ -192,6 +192,7 @@ public:
         if (!options_.end_on_interrupt || !host_interrupt_repeated())
             return;
         std::fputs(HOST_INTERRUPT_LINE, stderr);
+        host_run_end_hook();
         finish();
         std::fflush(nullptr);
         std::_Exit(128 + host_interrupt_signal());

@@ -210,6 +210,17 @@ private:
 // ends with status 1. The caller shows its last screen first.
 [[noreturn]] void host_finish_and_exit(host_backend& host, int status);
 
+// An end the host makes itself, outside the program's own exit path: a
+// headless run whose keys never come or whose key script's wait is
+// overdue (host_finish_and_exit, status 3), and a headless run's repeated
+// interrupt. The hook, installed by the program, runs first, once, on the
+// program's thread: the file work its quit would do (its recording cut
+// back to its last whole frame); the host then writes what the run
+// leaves behind. Null: none.
+void host_set_end_hook(void (*hook)());
+// Runs the hook installed, once; the host's ends call it.
+void host_run_end_hook();
+
 // When the connection to the window's display breaks (its window's client
 // was killed, the X server ended) or another client destroys the window,
 // the program ends at once with status 1 and a line on standard error,
@@ -296,10 +307,17 @@ std::string host_user_data_folder();
 //   per-user folder that is the installed data folder is refused;
 // - else a build tree's data folder that has it.
 // False, after a message on standard error that names the folder, when
-// the program cannot write there. Paths the environment or the command
-// line give must be taken before (the host back end does so when it
-// starts).
-bool host_enter_data_folder(const char* marker);
+// the program cannot write there, or, for a program that uses the folder
+// alone (the game: its player list and player files), when another
+// copy of it runs there; it then holds the folder until it ends. Paths
+// the environment or the command line give must be taken before (the
+// host back end does so when it starts).
+enum class host_folder_use { shared, alone };
+bool host_enter_data_folder(const char* marker, host_folder_use use = host_folder_use::shared);
+// In a copy of the process made by fork (a message box's): closes the
+// copy's hold on the folder's lock, which then goes with the program
+// alone. Safe right after the fork.
+void host_folder_lock_leave_copy();
 
 // Converts a frame to RGB (used by PNG saving and the window).
 void host_frame_to_rgb(const host_frame& frame, host_rgb_image& out);

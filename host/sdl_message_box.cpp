@@ -38,6 +38,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/host.h"
+
 namespace {
 
 constexpr std::chrono::milliseconds BOX_WATCH_STEP{10};
@@ -93,6 +95,9 @@ void box_process_starts()
     if (!box)
         return;
     in_box_process = 1;
+    // The program's folder stays held by the program only: a box left
+    // for a moment after it ends keeps no next copy out.
+    host_folder_lock_leave_copy();
     // The program's own handlers of these only note them: the box's
     // process ends with them.
     sigset_t ending;

@@ -70,12 +70,11 @@ void install_from_settings_files()
 
     const int midi = AIL_install_MDI_INI(&kit.mdi);
     audio.music_on = midi != AIL_NO_INI_FILE && midi != AIL_INIT_FAILURE;
-    // Without a MIDI driver the game has no sound at all.
+    // Without a MIDI driver (the setup's "No MIDI music" removes MDI.INI)
+    // the game has no music; the effects and the movies' sound play on.
     if (!audio.music_on) {
         std::printf("Midi init failure\n");
-        audio.sound_enabled = 0;
-    }
-    if (audio.music_on) {
+    } else {
         AIL_set_preference(AIL_PREF_MIDI_SYNTH, 1);
         AIL_set_preference(AIL_PREF_DIGITAL_RATE, 22050);
         AIL_set_preference(AIL_PREF_MIDI_SHARES_MIXER, 1);

@@ -133,7 +133,8 @@ int menu_restore_keys(menu_item* item);
 // (fatal "splitlines" for a longer one, or for more lines than fit).
 void splitlines(char* text, char lines[][DIALOG_LINE_SIZE], int* count);
 
-// 1 first choice, 0 second, -1 Esc. Choices are "first/second".
+// 1 first choice, 0 second, -1 Esc. Choices are "first/second". A
+// playback's question takes its keys from the recording, as a menu does.
 int question_box(const char* question, const char* choices, spare_page background, float y, float scale);
 // "text?" with the language's yes/no choices.
 int question_ask(const char* text, spare_page background, float y);

@@ -21,6 +21,8 @@ namespace {
 
 // Yes keys of languages 0..3: Y, J, S, O.
 constexpr int YES_KEYS[MENU_LANGUAGES] = {21, 36, 31, 24};
+// The wait between two passes, s.
+constexpr float QUESTION_PASS_WAIT = 0.01f;
 
 struct dialog_text {
     char lines[MAX_DIALOG_LINES][DIALOG_LINE_SIZE];
@@ -80,8 +82,8 @@ void splitlines(char* text, char lines[][DIALOG_LINE_SIZE], int* count)
 
 int question_box(const char* question, const char* choices, spare_page background, float y, float scale)
 {
-    if (platform_common.record_mode == RECORD_PLAYBACK)
-        return 1;
+    // A playback answers as the recorded run did: every pass reads its keys
+    // from the recording, as the run's passes wrote them.
     const std::string all = choices ? choices : "";
     const size_t slash = all.find('/');
     dialog_text first, second, asked;
@@ -99,7 +101,8 @@ int question_box(const char* question, const char* choices, spare_page backgroun
     timer_elapsed(&clock);
     float t = 0;
     for (;;) {
-        t += timer_elapsed(&clock);
+        // A playback draws the same passes on every machine, as a menu does.
+        t += platform_common.record_mode == RECORD_PLAYBACK ? QUESTION_PASS_WAIT : timer_elapsed(&clock);
         if (background)
             vidman_copy_spare_to_target_page(background);
         else
@@ -144,7 +147,7 @@ int question_box(const char* question, const char* choices, spare_page backgroun
             answer = 0;
             break;
         }
-        timer_wait(0.01f);
+        timer_wait(QUESTION_PASS_WAIT);
     }
     menu_play_cursor();
     KeyboardClearHits();

@@ -86,6 +86,9 @@ void vurda_deinit()
         timer_wait(pause);
     vidman_shutdown();
     DeinitKeyboard();
+    // A fatal end keeps the recording's whole frames only, so that it plays
+    // back; the game's QUIT keeps all of it.
+    record_end_unless_quit();
     // Last: its failure is fatal, once the rest is shut down.
     record_close_at_exit();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "actors/pathfind/mapman.h"
+#include "base/checked_file.h"
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
@@ -245,12 +246,16 @@ bool write_header_text(FILE* f, const mapman_area* a)
     return ok && line("map_size: %i %i", int(a->map->width), int(a->map->height)) && line("%s", "eof");
 }
 
-FILE* open_for_writing(const std::string& file)
+// Writes one file of an area through `write` and its close; 0 when all of
+// it reached the file, else the system's reason for the first failure.
+template <typename Write>
+int write_checked(FILE* f, Write write)
 {
-    FILE* f = file_open(file.c_str(), "wb");
-    if (!f)
-        graceful_exitf("write_area: Can't open file '%s'!", escaped_text(file).c_str());
-    return f;
+    errno = 0;
+    int error = write(f) ? 0 : (errno != 0 ? errno : EIO);
+    if (!close_checked(f) && error == 0)
+        error = errno;
+    return error;
 }
 
 }  // namespace
@@ -335,7 +340,7 @@ mapman_area* mapman_read_area(const char* name)
     return area.release();
 }
 
-bool write_area(const mapman_area* area)
+area_file_failure write_area_files(const mapman_area* area)
 {
     if (!mapman_valid_area_name(area->name))
         graceful_exitf("write_area: Invalid area name '%s'!", escaped_text(area->name).c_str());
@@ -344,23 +349,37 @@ bool write_area(const mapman_area* area)
     remove_compressed_copy(hdr_name.c_str());
     remove_compressed_copy(map_name.c_str());
 
-    const char* failed = nullptr;
-    FILE* hdr = open_for_writing(hdr_name);
-    bool ok = write_header_text(hdr, area);
-    if (std::fclose(hdr) != 0 || !ok)
-        failed = hdr_name.c_str();
-    if (!failed) {
-        FILE* map = open_for_writing(map_name);
-        const size_t bytes = area->map->cells.size();
-        ok = std::fwrite(area->map->cells.data(), 1, bytes, map) == bytes;
-        if (std::fclose(map) != 0 || !ok)
-            failed = map_name.c_str();
+    // Each file in turn; the first that fails ends the write.
+    area_file_failure failure;
+    auto write_file = [&failure](const std::string& name, auto write) {
+        errno = 0;
+        FILE* f = file_open(name.c_str(), "wb");
+        if (!f)
+            failure = {name, errno != 0 ? errno : EIO, false};
+        else if (const int error = write_checked(f, write); error != 0)
+            failure = {name, error, true};
+        return failure.error == 0;
+    };
+    if (write_file(hdr_name, [area](FILE* f) { return write_header_text(f, area); })) {
+        write_file(map_name, [area](FILE* f) {
+            const size_t bytes = area->map->cells.size();
+            return std::fwrite(area->map->cells.data(), 1, bytes, f) == bytes;
+        });
     }
-    if (failed) {
-        // Half-written files would be read as a valid area next time.
-        std::printf("write_area: Can't write file '%s'!\n", escaped_text(failed).c_str());
+    if (failure.error != 0) {
         std::remove(dos_local_path(hdr_name.c_str()).c_str());
         std::remove(dos_local_path(map_name.c_str()).c_str());
     }
-    return failed == nullptr;
+    return failure;
+}
+
+bool write_area(const mapman_area* area)
+{
+    const area_file_failure failure = write_area_files(area);
+    if (failure.error == 0)
+        return true;
+    if (!failure.created)
+        graceful_exitf("write_area: Can't open file '%s'!", escaped_text(failure.file).c_str());
+    std::printf("write_area: Can't write file '%s'!\n", escaped_text(failure.file).c_str());
+    return false;
 }

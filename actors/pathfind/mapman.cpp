@@ -116,14 +116,15 @@ void mapman_generate_areas(int32_t regenerate_all)
     mapman_generate_areas_of(level_state.level_name, regenerate_all);
 }
 
-std::vector<std::string> mapman_generate_areas_of(const char* level_name, int32_t regenerate_all)
+void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, area_writer write)
 {
+    if (!write)
+        write = write_area;
     char file[64];
     std::snprintf(file, sizeof file, "%s.idx", level_name);
     zfile_ptr index(zopen(file, "r"));
     if (!index.get())
-        return {};
-    std::vector<std::string> unwritten;
+        return;
     map_offset_tables_init();
     mapman_free_areas();
 
@@ -182,8 +183,7 @@ std::vector<std::string> mapman_generate_areas_of(const char* level_name, int32_
         if (!area)
             graceful_exitf("mapman_generate_areas: Empty area, line: '%s'!", as_read.c_str());
         areas.push_back(area);
-        if (!write_area(area))
-            unwritten.push_back(name);
+        write(area);
     }
     if (generated && actors_state.mapman_progress_shown) {
         vidsys_lock_page();
@@ -191,5 +191,4 @@ std::vector<std::string> mapman_generate_areas_of(const char* level_name, int32_
         vidsys_unlock_page();
         mapman_progress_end();
     }
-    return unwritten;
 }

@@ -100,15 +100,29 @@ struct mapman_area {
 constexpr int32_t AREAS_AS_STORED = 0;  // regenerated only when missing or stale
 constexpr int32_t AREAS_REGENERATE_ALL = 1;
 void mapman_generate_areas(int32_t regenerate_all);
-// The areas of an index file of the given level name (the part above).
-// Returns the names of the generated areas whose files could not be
-// written (the game plays on without them; the area generator says so).
-std::vector<std::string> mapman_generate_areas_of(const char* level_name, int32_t regenerate_all);
+// Writes a generated area's files; false when they were not written (the
+// game plays on without them).
+using area_writer = bool (*)(const mapman_area* area);
+// The areas of an index file of the given level name (the part above),
+// each generated one written by `write` (null: write_area; the area
+// generator passes its own, which says why a file could not be written).
+void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, area_writer write = nullptr);
 // NAME.hdr and NAME.map; null when the header is missing, outdated or
 // names a room the level does not have (the area is then regenerated).
 mapman_area* mapman_read_area(const char* name);
-// NAME.hdr and NAME.map into the current directory; false when either
-// could not be written whole (both are removed then).
+// The file of an area that could not be written and the system's reason
+// (errno of the call that failed); error 0 when both files were written.
+struct area_file_failure {
+    std::string file;
+    int error = 0;
+    bool created = true;  // false when the file could not be opened at all
+};
+// NAME.hdr and NAME.map into the current directory, each checked to its
+// close; on a failure neither is left (half-written files would be read
+// as a valid area next time). An invalid name is fatal.
+area_file_failure write_area_files(const mapman_area* area);
+// The game's write (write_area_files): a file that cannot be opened is
+// fatal; a failed write is logged and gives false.
 bool write_area(const mapman_area* area);
 // Frees an area and its map; null allowed.
 void mapman_area_free(mapman_area* area);

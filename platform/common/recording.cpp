@@ -276,7 +276,11 @@ void record_key_batch::write()
     write_record(buffer_, size_t(used_), "UpdateKeyboard");
 }
 
-bool record_end_on_whole_frame()
+namespace {
+
+// The cut itself; false (and said) when the file's bytes could not all be
+// written or its close failed.
+bool cut_to_whole_frames()
 {
     if (platform_common.record_mode != RECORD_RECORDING || !platform_common.record_file)
         return true;
@@ -288,17 +292,31 @@ bool record_end_on_whole_frame()
         std::printf("record_end_on_whole_frame: the record file keeps the frame under way\n");
     const bool closed = close_file_checked() && flushed;
     platform_common.record_mode = RECORD_NONE;
-    if (!closed) {
+    if (!closed)
         say_write_failed("record_end_on_whole_frame");
-        platform_common.record_end_failed = true;
-    }
     return closed;
 }
 
-void record_end_without_display()
+}  // namespace
+
+bool record_end_on_whole_frame()
+{
+    const bool closed = cut_to_whole_frames();
+    if (!closed)
+        platform_common.record_end_failed = true;
+    return closed;
+}
+
+void record_end_when_host_ends()
 {
     if (!exit_under_way())
         record_end_on_whole_frame();
+}
+
+void record_end_unless_quit()
+{
+    if (!exit_under_way())
+        cut_to_whole_frames();
 }
 
 void record_close_at_exit()

@@ -96,12 +96,21 @@ bool record_stop_playback_by_key(int code, int pressed);
 // ends the program nor touches the screen, so a lost display's exit path
 // may call it.
 bool record_end_on_whole_frame();
-// The program's hook for a lost display (host_set_display_lost_hook): a
-// recording under way ends on its last whole frame, as a quit request
-// ends it; once the game's own end is under way (after QUIT,
-// graceful_exit's message) it is kept as it is, as a quit request keeps
-// it there. The host then writes it and the log.
-void record_end_without_display();
+// The program's hook for the ends the host makes itself: a lost display
+// (host_set_display_lost_hook), a headless run whose key script has ended
+// or a repeated interrupt (host_set_end_hook). A recording under way ends
+// on its last whole frame, as a quit request ends it; once the game's own
+// end is under way (after QUIT, graceful_exit's message) it is kept as it
+// is, as a quit request keeps it there. The host then writes it and the
+// log.
+void record_end_when_host_ends();
+// The game's shut-down at an end that is not its own quit (a fatal end,
+// whose first pass shuts the game down before the exit is marked under
+// way): a recording under way ends on its last whole frame, as at a quit
+// request. A cut that fails is said as there; the end stays the one under
+// way, its message and status. Nothing once the game's own end is under
+// way (QUIT keeps the recording whole).
+void record_end_unless_quit();
 
 // The program's end (the game's shut-down): a recording still open is
 // closed, its last bytes checked through the close. A failure is fatal

@@ -74,7 +74,8 @@ const char* error_report_text() { return last_report.c_str(); }
 int dos_main(int argc, char** argv)
 {
     int code = 0;
-    host_set_display_lost_hook(record_end_without_display);
+    host_set_display_lost_hook(record_end_when_host_ends);
+    host_set_end_hook(record_end_when_host_ends);
     try {
         input_init();
         if (!log_file_open()) {

@@ -86,7 +86,8 @@ void ExitErrorBox(const char* caption, const char* message) { ErrorMessageBox(ca
 int WinMain(win32_instance instance, win32_instance, const char* command_line, int show_command)
 {
     platform_win.main_instance = instance;
-    host_set_display_lost_hook(record_end_without_display);
+    host_set_display_lost_hook(record_end_when_host_ends);
+    host_set_end_hook(record_end_when_host_ends);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     if (!log_file_open()) {
         std::fprintf(stderr, "Could not reopen stdout to file '%s'!\n", LOG_FILE_NAME);
@@ -127,6 +128,9 @@ int WinMain(win32_instance instance, win32_instance, const char* command_line, i
     std::printf("exit from event loop\n");
     exit_flush_output();
     try {
+        // A quit request the message loop met between two frames (the
+        // window closed): its recording ends on its last whole frame.
+        record_end_on_whole_frame();
         shut_down();
     } catch (const platform_exit_landing& landing) {
         return exit_arrived_code(landing.code);

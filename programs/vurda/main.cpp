@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     // text) is drawn and typed in the window, not in a terminal that a
     // desktop start does not have.
     pc_host().show_text_in_window(true);
-    if (!host_enter_data_folder(MAIN_ARCHIVE_NAME)) {
+    if (!host_enter_data_folder(MAIN_ARCHIVE_NAME, host_folder_use::alone)) {
         sound_kit_bind_host(nullptr);
         pc_machine_shutdown();
         return 1;

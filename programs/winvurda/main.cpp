@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     // The serial trace file is opened later, from the data folder.
     if (const char* serial = std::getenv("VURDA_SERIAL"); serial && *serial)
         ::setenv("VURDA_SERIAL", std::filesystem::absolute(serial).c_str(), 1);
-    if (!host_enter_data_folder(MAIN_ARCHIVE_NAME)) {
+    if (!host_enter_data_folder(MAIN_ARCHIVE_NAME, host_folder_use::alone)) {
         sound_kit_bind_host(nullptr);
         win32_shutdown();
         return 1;

@@ -83,9 +83,10 @@ TEST_F(audio_test, sound_off_or_no_driver_registers_nothing)
     audio.sound_enabled = 1;
 }
 
-// A missing MDI.INI, or one that names no driver the kit has, switches all
-// sound off: digital samples too, though DIG.INI is fine.
-TEST_F(audio_test, no_midi_driver_means_no_sound)
+// A missing MDI.INI (the setup's "No MIDI music"), or one that names no
+// driver the kit has, leaves the game without music only: the samples,
+// the menus' sounds and the movies' sound (the digital driver) play on.
+TEST_F(audio_test, no_midi_driver_means_no_music)
 {
     struct no_midi_case {
         const char* name;
@@ -97,6 +98,8 @@ TEST_F(audio_test, no_midi_driver_means_no_sound)
     };
     for (const no_midi_case& c : cases) {
         SCOPED_TRACE(c.name);
+        sounds_stop_all();
+        sounds_free_all();
         audio_shutdown();
         std::remove("MDI.INI");
         if (!c.mdi_ini.empty())
@@ -104,10 +107,22 @@ TEST_F(audio_test, no_midi_driver_means_no_sound)
         testing::internal::CaptureStdout();
         audio_init();
         EXPECT_NE(testing::internal::GetCapturedStdout().find("Midi init failure\n"), std::string::npos);
-        EXPECT_EQ(audio.sound_enabled, 0);
+        EXPECT_EQ(audio.sound_enabled, 1);
+        EXPECT_EQ(audio.music_on, 0);
+        EXPECT_NE(audio_digital_driver(), nullptr);
+        EXPECT_GE(audio.menu_cursor_sound, 0);
         EXPECT_EQ(add("TUNE1.XMI", {0, 0, 0}, LOUD), -1);
-        EXPECT_EQ(add("HUM.WAV", {0, 0, 0}, LOUD), -1);
-        audio.sound_enabled = 1;
+        const int hum = add("HUM.WAV", {0, 0, 0}, LOUD);
+        ASSERT_GE(hum, 0);
+        sound_play(hum);
+        frame(0.05f);
+        const auto sample = static_cast<HSAMPLE>(audio.sound_table[hum].handle);
+        EXPECT_EQ(AIL_sample_status(sample), AIL_STATUS_PLAYING);
+        // Pausing and resuming pass over the missing sequence.
+        sounds_pause_all();
+        EXPECT_EQ(AIL_sample_status(sample), AIL_STATUS_STOPPED);
+        sounds_resume_all();
+        EXPECT_EQ(AIL_sample_status(sample), AIL_STATUS_PLAYING);
     }
 }
 

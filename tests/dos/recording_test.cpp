@@ -283,6 +283,24 @@ TEST_F(RecordingTest, QuitRequestCutThatCannotBeWrittenFailsTheEnd)
     record_close_at_exit();  // once
 }
 
+// The cut at a fatal end says as well that the file's last bytes were
+// lost, but the end stays the fatal one's: its own message and status,
+// which the program's end does not replace.
+TEST_F(RecordingTest, FatalEndCutThatCannotBeWrittenLeavesTheFatalEnd)
+{
+    RecordInit("/dev/full");
+    RecordPlaybackSetFrame(1);
+    RecordStartFrame(1);
+    UpdateKeyboard();
+    ::testing::internal::CaptureStderr();
+    record_end_unless_quit();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "record_end_on_whole_frame: Unable to write to record file!\n");
+    EXPECT_EQ(record_file(), nullptr);
+    EXPECT_EQ(platform_common.record_mode, RECORD_NONE);
+    EXPECT_NO_THROW(record_close_at_exit());
+}
+
 TEST_F(RecordingTest, OneRecordingAtATime)
 {
     EXPECT_PLATFORM_FATAL(PlaybackInit("missing.rec"), "PlaybackInit: Unable to open file 'missing.rec'");

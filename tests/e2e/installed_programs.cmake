@@ -11,7 +11,8 @@
 # installed one, it starts again, finds the player and plays world 0
 # twice from its recording, which the player's file keeps. The per-user
 # vurda.cfg, a copy of the read-only installed one, is its user's to write.
-# Then the games play the demo recording of world 0 to its end and its
+# Installed copies of the games share that folder: one started while
+# another plays is refused. Then the games play the demo recording of world 0 to its end and its
 # tally without a key script: winvurda then ends (0), vurda waits in vain
 # at its exit text (status 3, not a fatal end's 1); vconfig leaves through
 # Esc (0); vantu quits on F3 (0); each graphics program leaves its
@@ -173,6 +174,17 @@ if(WITH_DATA)
   if(NOT players_now STREQUAL players OR NOT starts EQUAL 2 OR NOT reached STREQUAL "02000000")
     message(FATAL_ERROR "the player of the first start did not play world 0 twice: "
       "${players_now}, ${starts} starts, worlds reached ${reached}\n${log}")
+  endif()
+endif()
+
+# Installed copies share the per-user folder: a second one started while
+# a first plays is refused (two_copies.sh).
+if(WITH_DATA)
+  unset(ENV{VURDA_KEYS})
+  execute_process(COMMAND sh ${SOURCE}/tests/e2e/two_copies.sh ${user} ${PREFIX}/bin/vurda ${PREFIX}/bin/winvurda
+    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 300)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "two installed copies in the per-user folder: ${status}\n${errors}")
   endif()
 endif()
 

@@ -7,10 +7,16 @@
 # -DDATA=<data directory> -DWORK=<scratch directory> -DRECORDING=<.rec of
 # the data directory> -DARCHIVE=<world archive> -DLEVEL=<level>
 # -DEND_ROOM=<the camera's room at the end> -DTIMING=<timed or untimed>
-# -DLEVELS=<levels the run plays> -DGOLDEN=<golden PNG>.
+# -DLEVELS=<levels the run plays> -DGOLDEN=<golden PNG>, and optionally
+# -DVIDEO_MODE=<a vurda.cfg R line> in place of the shipped one.
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../shell/wav_heard.cmake)
 e2e_shipped_folder(${WORK})
+if(DEFINED VIDEO_MODE)
+  file(READ ${WORK}/vurda.cfg settings)
+  string(REGEX REPLACE "^R[^\r\n]*" "${VIDEO_MODE}" settings "${settings}")
+  file(WRITE ${WORK}/vurda.cfg "${settings}")
+endif()
 # Nothing is typed while the level plays; a late key ends vurda's exit
 # text after the level's quit.
 file(WRITE ${WORK}/idle.txt "600000 tap Enter\n")

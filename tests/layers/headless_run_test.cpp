@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -240,6 +241,13 @@ TEST(headless_finish, outputs_that_cannot_be_written_fail_the_run)
     EXPECT_TRUE(std::filesystem::exists("last.png"));
 }
 
+namespace {
+
+// An end hook that shows it ran.
+void say_the_programs_end() { std::fputs("the program's own end\n", stderr); }
+
+}  // namespace
+
 TEST(headless_finish, ctrl_c_asks_to_quit_and_a_second_one_ends_the_run_with_its_screenshot)
 {
     std::filesystem::remove("interrupted.png");
@@ -250,6 +258,7 @@ TEST(headless_finish, ctrl_c_asks_to_quit_and_a_second_one_ends_the_run_with_its
             options.end_on_interrupt = true;
             auto host = host_create_headless(options);
             show_one_frame(*host);
+            host_set_end_hook(say_the_programs_end);
             if (host->quit_requested())
                 std::exit(10);
             // The first (with one sent together with it, as `timeout`
@@ -266,7 +275,7 @@ TEST(headless_finish, ctrl_c_asks_to_quit_and_a_second_one_ends_the_run_with_its
             host->pump();
             std::exit(0);  // not reached
         },
-        ::testing::ExitedWithCode(128 + SIGINT), "interrupted");
+        ::testing::ExitedWithCode(128 + SIGINT), "interrupted, the run ends\nthe program's own end\n$");
     EXPECT_TRUE(std::filesystem::exists("interrupted.png"));
 }
 
@@ -314,15 +323,18 @@ void idle_for_ms(int ms)
 
 TEST(headless_keys, a_program_waiting_for_keys_after_the_script_ends_is_stopped)
 {
+    // The program's own end work runs before the run ends, once.
     EXPECT_EXIT(
         {
+            host_set_end_hook(say_the_programs_end);
             start_scripted_machine(1'000'000'000);
             pc_set_vector(9, take_key);
             idle_for_ms(5000);
             std::exit(0);
         },
         ::testing::ExitedWithCode(3),
-        "the key script has ended \\(or none was given\\), and the program still waits for keys");
+        "the key script has ended \\(or none was given\\), and the program still waits for keys\n"
+        "the program's own end\n$");
 
     // Within the grace, or without a handler of its own, the program runs on.
     start_scripted_machine(1'000'000'000);

@@ -2,7 +2,9 @@
 // movement, sliders, switches, key binding, the game-over menu's Esc and
 // the question box; the fixed tables' texts in English and German; dialog
 // texts cut into lines.
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -295,11 +297,34 @@ TEST_F(Menus, RestartAsksThenEndsAndStartsTheLevel)
     }
 }
 
-TEST(Dialogs, PlaybackAnswersYesAtOnce)
+// A question in a playback answers as the recorded run answered: its
+// passes read the key batches the run's passes wrote, no more and no less,
+// so the game after it reads on where the run wrote on.
+TEST_F(Menus, PlaybackAnswersAsTheRecordedRunDid)
 {
-    platform_common.record_mode = RECORD_PLAYBACK;
-    EXPECT_EQ(question_box("QUIT?", "YES/NO", nullptr, 0.4f, 1.0f), 1);
-    platform_common.record_mode = RECORD_NONE;
+    const std::string recording = (std::filesystem::current_path() / "question.rec").string();
+    const question_case cases[] = {
+        {"n says no", 0, {"N"}, 0},
+        {"right then enter takes the second", 0, {"Right", "Enter"}, 0},
+        {"y says yes", 0, {"Y"}, 1},
+        {"esc", 0, {"Esc"}, -1},
+    };
+    for (const question_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        RecordInit(recording.c_str());
+        type_all(c.keys);
+        EXPECT_EQ(question_ask("QUIT", nullptr, 0.4f), c.answer);
+        RecordPlaybackDeinit();
+        const auto size = long(std::filesystem::file_size(recording));
+
+        PlaybackInit(recording.c_str());
+        EXPECT_EQ(question_ask("QUIT", nullptr, 0.4f), c.answer);
+        ASSERT_NE(record_file(), nullptr);
+        EXPECT_EQ(std::ftell(record_file()), size);
+        RecordPlaybackDeinit();
+        TearDown();
+    }
 }
 
 TEST(Dialogs, SplitlinesCutsAtLowerCaseX)

@@ -1,6 +1,7 @@
 # vurda run headless on the virtual clock with its sound written to a WAV
 # file: the intro movie's sound track (INTRO.WAV beside INTRO.FLC) must be
-# heard while the movie plays, before the player shell, which is silent.
+# heard while the movie plays, before the player shell, which is silent;
+# also without MDI.INI (no MIDI music), which silences only the music.
 # Run by ctest with -DVURDA=<program> -DDATA=<data directory>
 # -DWORK=<scratch directory> -DKEYS=<key script>.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
@@ -14,13 +15,18 @@ file(WRITE ${WORK}/vurda.cfg "R320x200x256 0\nM9\nS9\nFMV=ON\nPATH=\nL0\n")
 file(WRITE ${WORK}/vurda.gam "world0 HALLS\r\nworld0 HALLS\r\n")
 file(WRITE ${WORK}/player.lst "TESTER*\n")
 
-set(wav ${WORK}/intro.wav)
-vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} KEYS ${KEYS} VIRTUAL_CLOCK TIMEOUT 120
-  ENV VURDA_AUDIO_WAV=${wav})
+foreach(music with without)
+  if(music STREQUAL "without")
+    file(REMOVE ${WORK}/MDI.INI)
+  endif()
+  set(wav ${WORK}/intro_${music}.wav)
+  vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} KEYS ${KEYS} VIRTUAL_CLOCK TIMEOUT 120
+    ENV VURDA_AUDIO_WAV=${wav})
 
-# The sound starts with the intro (after a 0.6 s fade), whose movie runs
-# 3.2 s: the second second is the movie's.
-wav_second_heard(${wav} 1 "the intro movie")
+  # The sound starts with the intro (after a 0.6 s fade), whose movie runs
+  # 3.2 s: the second second is the movie's.
+  wav_second_heard(${wav} 1 "the intro movie ${music} MDI.INI")
+endforeach()
 
 # A run that passed leaves nothing behind (a failed one keeps its folder).
 file(REMOVE_RECURSE ${WORK})

@@ -54,12 +54,12 @@ TEST(tools_on_a_full_disk, fail_and_leave_no_cut_file)
     const std::string areagen = std::string(AREAGEN) + " depths " AREAGEN_SOURCES " " AREAGEN_ASSETS " ";
     cases.push_back(
         {areagen + "areas", "1",
-         "areagen: DEEPS.hdr, DEEPS.map: cannot be written (areagen.log names the file that failed)",
+         "areagen: areas/DEEPS.hdr: cannot be written: File too large",
          "areas/DEEPS.hdr"});
     fs::create_directory("logless");
     fs::create_symlink("/dev/full", "logless/areagen.log");
     cases.push_back({areagen + "logless", "unlimited",
-                     "areagen: areagen.log: cannot be written: No space left on device", nullptr});
+                     "areagen: logless/areagen.log: cannot be written: No space left on device", nullptr});
 #endif
     for (const full_disk_case& c : cases) {
         const std::string shell =

@@ -1,8 +1,11 @@
 // wprpack: archives it creates are read by wpr_open and zopen byte for
 // byte; list and extract show and restore what went in.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +139,106 @@ TEST_F(packer, member_names_in_messages_are_escaped)
     EXPECT_EQ(command_output(std::string(WPRPACK) + " create T.WPR in/E* in/sub/e* 2>&1", &said), 1);
     EXPECT_NE(said.find("\\x1b[2J (names ignore case)"), std::string::npos) << said;
     EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+}
+
+// The listing shows a member name as the messages quote it: the bytes a
+// terminal would act on are escapes.
+TEST_F(packer, the_listing_escapes_member_names)
+{
+    write_file("in/E\x1b[2J", "one");
+    write_file("in/T\tAB", "two");
+    ASSERT_EQ(wprpack("create T.WPR in/E* in/T*"), 0);
+    std::string listing;
+    ASSERT_EQ(wprpack("list T.WPR", &listing), 0);
+    EXPECT_NE(listing.find("E\\x1b[2J"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("T\\tAB"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find('\x1b'), std::string::npos) << listing;
+    EXPECT_EQ(listing.find('\t'), std::string::npos) << listing;
+}
+
+// Where `wprpack list` sends its listing, lost on the way.
+enum class lost_output { full_device, closed, reader_gone };
+
+// Runs `wprpack list ARCHIVE` with its standard output lost as `how`
+// (a reader gone with SIGPIPE ignored, as a shell that ignores it leaves
+// it); its exit status (-1 when it did not exit), and in *said what it
+// wrote on standard error.
+int list_into_lost_output(lost_output how, const std::string& archive, std::string* said)
+{
+    int errors[2];
+    int out[2] = {-1, -1};
+    if (::pipe(errors) != 0 || (how == lost_output::reader_gone && ::pipe(out) != 0))
+        return -1;
+    if (out[0] >= 0)
+        ::close(out[0]);  // the reader is gone before the first write
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(errors[1], STDERR_FILENO);
+        ::close(errors[0]);
+        ::close(errors[1]);
+        if (how == lost_output::full_device) {
+            const int full = ::open("/dev/full", O_WRONLY);
+            ::dup2(full, STDOUT_FILENO);
+            ::close(full);
+        } else if (how == lost_output::closed) {
+            ::close(STDOUT_FILENO);
+        } else {
+            std::signal(SIGPIPE, SIG_IGN);
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[1]);
+        }
+        ::execl(WPRPACK, WPRPACK, "list", archive.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(errors[1]);
+    if (out[1] >= 0)
+        ::close(out[1]);
+    said->clear();
+    char buffer[256];
+    for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;)
+        said->append(buffer, size_t(n));
+    ::close(errors[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A listing that does not reach its reader is a failure that says why,
+// whether it is lost at the close (a short listing) or at a write while
+// the listing is made (one longer than the output's buffer).
+TEST_F(packer, a_lost_listing_fails_and_says_why)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    write_file("in/A.TXT", "a");
+    ASSERT_EQ(wprpack("create SHORT.WPR in/A.TXT"), 0);
+    std::string args = "create LONG.WPR";
+    for (int i = 0; i < 400; ++i) {
+        write_file("in/M" + std::to_string(i), "m");
+        args += " in/M" + std::to_string(i);
+    }
+    ASSERT_EQ(wprpack(args), 0);
+    std::string listing;
+    ASSERT_EQ(wprpack("list LONG.WPR", &listing), 0);
+    ASSERT_GT(listing.size(), 8192u);
+    const struct {
+        const char* name;
+        lost_output how;
+        const char* reason;
+    } cases[] = {
+        {"a full device", lost_output::full_device, "No space left on device"},
+        {"a closed output", lost_output::closed, "Bad file descriptor"},
+        {"a pipe whose reader is gone", lost_output::reader_gone, "Broken pipe"},
+    };
+    for (const auto& c : cases) {
+        for (const char* archive : {"SHORT.WPR", "LONG.WPR"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + archive);
+            std::string said;
+            EXPECT_EQ(list_into_lost_output(c.how, archive, &said), 1);
+            EXPECT_EQ(said, std::string("wprpack: cannot write standard output: ") + c.reason + "\n");
+        }
+    }
 }
 
 // extract makes DIR with every missing folder above it, and each member

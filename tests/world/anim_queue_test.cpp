@@ -72,7 +72,16 @@ TEST_F(anim_queue, values_are_numbers_or_ranges_held_to_their_bounds)
                 EXPECT_EQ(v, std::floor(v)) << c.line;
             }
         }
+        // Every read takes one draw, a single number as much as a range.
+        uint32_t expected = 7;
+        for (int draw = 0; draw < 20; ++draw)
+            crt_rand_next(expected);
+        EXPECT_EQ(game_random.crt_rand_state, expected) << c.line;
     }
+    // An absent key gives its default without a draw.
+    crt_srand(7);
+    EXPECT_FLOAT_EQ(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 0.25f, 0), 0.25f);
+    EXPECT_EQ(game_random.crt_rand_state, 7u);
 }
 
 TEST_F(anim_queue, bad_values_are_fatal)

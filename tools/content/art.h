@@ -67,6 +67,8 @@ void write_room_meshes(const std::string& source_dir, const std::string& level,
 // Models and their animations.
 void write_crate(const std::string& dir);
 void write_lift(const std::string& dir);
+// The raft that crosses the forge's lava.
+void write_raft(const std::string& dir);
 void write_critter(const std::string& dir);
 // The brute: the land creature that sleeps, chases and punches.
 void write_brute(const std::string& dir);

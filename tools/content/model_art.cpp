@@ -151,6 +151,15 @@ void write_lift(const std::string& dir)
     vrx_write_model(dir + "/LIFT.vrx", m);
 }
 
+void write_raft(const std::string& dir)
+{
+    // Iron plates on a frame: 2.4 square, its top at the origin.
+    write_parts(dir + "/RAFT.vrx",
+                {box("deck", {-1.2f, -0.1f, -1.2f}, {1.2f, 0, 1.2f}, "PLATE"),
+                 box("frame", {-1.1f, -0.2f, -1.1f}, {1.1f, 0, 1.1f}, "METAL")},
+                {{0, -0.1f, 0}});
+}
+
 void write_critter(const std::string& dir)
 {
     vrx_object body = box("body", {-0.4f, 0.7f, -0.3f}, {0.4f, 1.5f, 0.3f}, "SKIN");

@@ -1,6 +1,8 @@
 // wprpack: builds, lists and unpacks resource archives.
 //   wprpack create OUT.wpr FILE...   members named after the files
-//   wprpack list ARCHIVE             member names and sizes
+//   wprpack list ARCHIVE             member names and sizes (names escaped
+//                                    as in the messages); fails when the
+//                                    listing does not reach its reader
 //   wprpack extract ARCHIVE DIR      every member into DIR (made when missing)
 #include <sys/stat.h>
 
@@ -13,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/checked_file.h"
 #include "base/escaped_text.h"
 #include "base/whole_file.h"
 #include "core/resource.h"
@@ -94,8 +97,20 @@ int list(const char* archive)
     std::string error;
     if (!wpr_read_all(archive, members, &error))
         return fail(error);
-    for (const wpr_member& m : members)
-        std::printf("%-15s %8zu\n", m.name.c_str(), m.data.size());
+    // A listing lost on its way (a full disk, a closed output, a reader
+    // gone) is a failure: each write and the close are checked, and the
+    // first failure gives the reason.
+    int lost = 0;
+    for (const wpr_member& m : members) {
+        if (std::printf("%-15s %8zu\n", escaped_text(m.name).c_str(), m.data.size()) < 0) {
+            lost = errno;
+            break;
+        }
+    }
+    if (!close_checked(stdout) && lost == 0)
+        lost = errno;
+    if (lost != 0)
+        return fail(std::string("cannot write standard output: ") + std::strerror(lost));
     return 0;
 }
 

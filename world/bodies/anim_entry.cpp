@@ -127,8 +127,8 @@ float anim_value_read(oat_scope* scope, const char* key, float lowest, float hig
         graceful_exitf("ANIM: Value for %s is out of range\n", key);
     low = std::fmax(low, lowest);
     high = std::fmin(high, highest);
-    if (high == low)
-        return low;
+    // The draw is taken for every value read, a single number included,
+    // so the values after it follow the same sequence either way.
     float result = low + anim_random_unit() * (high - low);
     return whole ? std::floor(result) : result;
 }
