@@ -58,7 +58,11 @@ int inventory_draw(float dt)
     const int width = vidman_screen_width();
     const int height = vidman_screen_height();
     const int x = width - scaled_width(33);
-    const int cell = static_cast<int>(static_cast<float>(scaled_width(32)) * 0.95f);
+    // The cell is 32 x 32 pixels of a 320 x 200 screen, each side scaled by
+    // its own axis: on a screen not of that shape it is not square, and an
+    // icon frame as tall as the cell must find it tiled over again.
+    const int cell_width = static_cast<int>(static_cast<float>(scaled_width(32)) * 0.95f);
+    const int cell_height = static_cast<int>(static_cast<float>(scaled_height(32)) * 0.95f);
     const int steps = static_cast<int>((inventory_clock - icon_clock) / ICON_STEP);
     int shown = 0;
     for (inventory_slot& slot : actors_state.inventory_slots) {
@@ -71,7 +75,7 @@ int inventory_draw(float dt)
         const int y = static_cast<int>(
             std::lround(0.8f * static_cast<float>(height) - static_cast<float>(scaled_height(32 * k))));
         if (!full)
-            vidsys_tile_rect(x, y, x + cell - 1, y + cell - 1);
+            vidsys_tile_rect(x, y, x + cell_width - 1, y + cell_height - 1);
         if (item->icon)
             draw_scaled_bitmap(item->icon->image, nullptr, x, y, ICON_SCALE, 1, 1.0f, 0, 0, 1);
         if (!item->incremental_icon) {

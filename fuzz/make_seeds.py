@@ -142,8 +142,12 @@ def reader_seeds(files, data):
     put("image_list", "corpus", "two_pictures", b"hat\r\nhealth2\r\nhat\r\n")
     put("image_list", "corpus", "comments_and_blanks",
         b"# icons of the pickup\r\n\r\n  health2   trailing words\r\n1hat\r\n")
-    for name in ("drelix.flm", "final.flm", "vekdrown.flm"):
+    for name in ("drelix.flm", "final.flm", "vekdrown.flm", "keymade.flm"):
         put("playlist", "corpus", name, files[name])
+    # The depths' key: its icon list and its inventory action.
+    for target, name in (("image_list", "KEYBOW.iil"), ("iac", "KEY.iac")):
+        with open(os.path.join(ROOT, "content", "world0", name), "rb") as f:
+            put(target, "corpus", name, f.read())
 
     with open(os.path.join(ROOT, "tests", "setup", "golden", "DIG.INI"), "rb") as f:
         dig_ini = f.read()
@@ -262,10 +266,13 @@ def main():
     # The palette cut short after its first 1,772 bytes.
     put("textures", "corpus", "palette_cut_short", files["mappal.pal"][:1772] + SEP + small_txl + SEP + tan)
 
-    rooms = {"CORR3": "CRATE.OAT", "HALL": "CRATE.OAT", "SHAFT": "LIFT.OAT", "VAULT": "CRITTER.OAT"}
+    rooms = {"CORR1": "RAFT.OAT", "CORR3": "CRATE.OAT", "FORGE": "RAFT.OAT", "HALL": "CRATE.OAT",
+             "SHAFT": "LIFT.OAT", "VAULT": "CRITTER.OAT"}
     for r, attributes in rooms.items():
         put("portals", "corpus", r, files[r + ".POR"] + SEP + files[r + ".vrx"])
-        put("rooms", "corpus", r, files[r + ".RAT"] + SEP + files[attributes] + SEP
+        # The target finds the attribute file as OBJ.OAT (among others).
+        room_file = files[r + ".RAT"].replace(b"BASEFILE RAFT", b"BASEFILE OBJ")
+        put("rooms", "corpus", r, room_file + SEP + files[attributes] + SEP
             + files[r + ".vrx"] + SEP + files[r + ".POR"])
 
     put("surfaces", "corpus", "world0", files["world0.sat"] + SEP + files["world0.tsm"])
@@ -319,7 +326,25 @@ def main():
         put("area", "corpus", area + "_lf", header.replace(b"\r\n", b"\n") + SEP + cells)
         put("area", "corpus", area + "_v4", header.replace(b"version: 5", b"version: 4", 1) + SEP + cells)
 
-    for demo in ("world0.dem", "tour0.dem"):
+    # The depths' hound: its attribute file, its den's room and portal
+    # files, two of its animations, and the den's area (its model is
+    # larger than a seed may be).
+    out = os.path.join(tmp, "depths.wpr")
+    os.makedirs(out)
+    subprocess.run([wprpack, "extract", os.path.join(data, "depths.wpr"), out], check=True,
+                   stdout=subprocess.DEVNULL)
+    depths = {}
+    for name in ("HOUND.OAT", "DDEN.RAT", "DDEN.POR", "HNDJUMP.KIP", "HNDCBITE.KIP", "DEN.hdr", "DEN.map"):
+        with open(os.path.join(out, name), "rb") as f:
+            depths[name] = f.read()
+    for n in ("HOUND.OAT", "DDEN.RAT", "DDEN.POR"):
+        put("oat", "corpus", n, depths[n])
+    for n in ("HNDJUMP.KIP", "HNDCBITE.KIP"):
+        put("kip", "corpus", n, depths[n])
+    header, cells = area_cut(depths, "DEN", b"FUZZ")
+    put("area", "corpus", "DEN", header + SEP + cells)
+
+    for demo in ("world0.dem", "tour0.dem", "forge.dem", "gameover.dem", "hound.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 
@@ -337,6 +362,22 @@ def main():
         rec += b"UK" + struct.pack("<I", len(keys)) + b"".join(struct.pack("<BBf", *k) for k in keys)
         rec += b"EF" + struct.pack("<if", frame, dt)
     put("recording", "corpus", "three_frames.rec", rec)
+    # The forge's recording: its first 36 frames (the first keys), then
+    # the frame of its drowning (numbered 37), whose movie reads a key
+    # batch for each of its frames.
+    with open(os.path.join(data, "forge.rec"), "rb") as f:
+        forge = f.read()
+
+    def rec_frame(n):
+        start = forge.index(b"SF" + struct.pack("<i", n))
+        end = forge.index(b"EF" + struct.pack("<i", n), start) + 10
+        return forge[start:end]
+
+    death = rec_frame(1539)
+    death = (b"SF" + struct.pack("<i", 37) + death[6:-10] + b"EF" + struct.pack("<i", 37)
+             + death[-4:])
+    put("recording", "corpus", "forge_death.rec", forge[:4] + b"".join(rec_frame(n) for n in range(1, 37))
+        + death)
 
     # Binary-load files: a loop at $0600 with its run address, and a
     # segment without the $FFFF marker.

@@ -120,17 +120,25 @@ void note_headless_settings(host_screen screen)
     std::exit(1);
 }
 
-// Why SDL has shown no window, from the variables that choose its display.
-std::string why_no_window()
+// The display a window would show on, as the variable that names it.
+std::string display_named()
 {
+    const std::string display = env("DISPLAY");
+    return display.empty() ? "WAYLAND_DISPLAY=" + env("WAYLAND_DISPLAY") : "DISPLAY=" + display;
+}
+
+// Why SDL has shown no window, from SDL's reason when it could not start
+// its video, else from the variables that choose its display.
+std::string why_no_window(const std::string& sdl_why)
+{
+    if (!sdl_why.empty())
+        return "SDL cannot start its video on " + display_named() + " (" + sdl_why + ")";
     const std::string driver = env("SDL_VIDEODRIVER");
     if (!driver.empty() && host_sdl_driver_shows_nothing(driver))
         return "SDL_VIDEODRIVER=" + driver + " shows none";
-    const std::string display = env("DISPLAY"), wayland = env("WAYLAND_DISPLAY");
-    if (display.empty() && wayland.empty())
+    if (env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty())
         return "there is no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    return "the display cannot be opened (" +
-           (display.empty() ? "WAYLAND_DISPLAY=" + wayland : "DISPLAY=" + display) + ")";
+    return "the display cannot be opened (" + display_named() + ")";
 }
 
 // A program of text screens draws them in the terminal it was started
@@ -202,21 +210,25 @@ std::unique_ptr<host_backend> host_create_from_environment(host_screen screen)
 
     const bool display = host_display_available(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                                 std::getenv("SDL_VIDEODRIVER"));
+    std::string sdl_why;
     if (request == host_display_request::window) {
         // Without a display SDL is not started at all: it would only add
         // its own complaints to the reason given.
-        auto sdl = display ? host_create_sdl_on_display() : nullptr;
+        auto sdl = display ? host_create_sdl_on_display(sdl_why) : nullptr;
         if (!sdl)
-            cannot_show("for a window, but " + why_no_window());
+            cannot_show("for a window, but " + why_no_window(sdl_why));
         note_headless_settings(screen);
         return sdl;
     }
     if (display) {
-        if (auto sdl = host_create_sdl_on_display()) {
+        if (auto sdl = host_create_sdl_on_display(sdl_why)) {
             note_headless_settings(screen);
             return sdl;
         }
     }
-    std::fprintf(stderr, "host: no display, running headless\n");
+    if (!sdl_why.empty())
+        std::fprintf(stderr, "host: %s, running headless\n", why_no_window(sdl_why).c_str());
+    else
+        std::fprintf(stderr, "host: no display, running headless\n");
     return headless_from_environment();
 }

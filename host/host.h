@@ -261,8 +261,9 @@ std::unique_ptr<host_backend> host_create_headless(const host_headless_options& 
 // SDL back end; null when SDL cannot start (the message goes to stderr).
 std::unique_ptr<host_backend> host_create_sdl();
 // SDL back end only when SDL shows its window on a display: null when
-// SDL cannot start or chose a driver that shows nothing.
-std::unique_ptr<host_backend> host_create_sdl_on_display();
+// SDL cannot start (`why`: SDL's reason) or chose a driver that shows
+// nothing (`why` empty).
+std::unique_ptr<host_backend> host_create_sdl_on_display(std::string& why);
 // SDL's video drivers that show nothing (offscreen, dummy).
 bool host_sdl_driver_shows_nothing(const std::string& driver);
 

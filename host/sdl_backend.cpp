@@ -15,11 +15,12 @@
 
 #include "host/host.h"
 #include "host/interrupts.h"
-#include "host/key_names.h"
 #include "host/sdl_message_box.h"
 #include "host/terminal_text.h"
 #include "host/text_render.h"
+#include "host/window_keys.h"
 #include "host/x_connection.h"
+#include "host/x_picture.h"
 
 namespace {
 
@@ -51,78 +52,6 @@ private:
     int saved_ = -1;
 };
 
-// SDL scan codes to set-1 make codes (PC_KEY_EXTENDED for E0 keys).
-unsigned set1_of(SDL_Scancode code)
-{
-    constexpr unsigned E = PC_KEY_EXTENDED;
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
-        static const std::uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                                 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                                 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-        return letters[code - SDL_SCANCODE_A];
-    }
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0)
-        return 0x02 + (code - SDL_SCANCODE_1);
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
-        return 0x3B + (code - SDL_SCANCODE_F1);
-    switch (code) {
-    case SDL_SCANCODE_RETURN: return 0x1C;
-    case SDL_SCANCODE_ESCAPE: return 0x01;
-    case SDL_SCANCODE_BACKSPACE: return 0x0E;
-    case SDL_SCANCODE_TAB: return 0x0F;
-    case SDL_SCANCODE_SPACE: return 0x39;
-    case SDL_SCANCODE_MINUS: return 0x0C;
-    case SDL_SCANCODE_EQUALS: return 0x0D;
-    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
-    case SDL_SCANCODE_BACKSLASH: return 0x2B;
-    case SDL_SCANCODE_SEMICOLON: return 0x27;
-    case SDL_SCANCODE_APOSTROPHE: return 0x28;
-    case SDL_SCANCODE_GRAVE: return 0x29;
-    case SDL_SCANCODE_COMMA: return 0x33;
-    case SDL_SCANCODE_PERIOD: return 0x34;
-    case SDL_SCANCODE_SLASH: return 0x35;
-    case SDL_SCANCODE_CAPSLOCK: return 0x3A;
-    case SDL_SCANCODE_F11: return 0x57;
-    case SDL_SCANCODE_F12: return 0x58;
-    case SDL_SCANCODE_SCROLLLOCK: return 0x46;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return 0x45;
-    case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
-    case SDL_SCANCODE_KP_MINUS: return 0x4A;
-    case SDL_SCANCODE_KP_PLUS: return 0x4E;
-    case SDL_SCANCODE_KP_7: return 0x47;
-    case SDL_SCANCODE_KP_8: return 0x48;
-    case SDL_SCANCODE_KP_9: return 0x49;
-    case SDL_SCANCODE_KP_4: return 0x4B;
-    case SDL_SCANCODE_KP_5: return 0x4C;
-    case SDL_SCANCODE_KP_6: return 0x4D;
-    case SDL_SCANCODE_KP_1: return 0x4F;
-    case SDL_SCANCODE_KP_2: return 0x50;
-    case SDL_SCANCODE_KP_3: return 0x51;
-    case SDL_SCANCODE_KP_0: return 0x52;
-    case SDL_SCANCODE_KP_PERIOD: return 0x53;
-    case SDL_SCANCODE_LCTRL: return 0x1D;
-    case SDL_SCANCODE_LSHIFT: return 0x2A;
-    case SDL_SCANCODE_RSHIFT: return 0x36;
-    case SDL_SCANCODE_LALT: return 0x38;
-    case SDL_SCANCODE_KP_ENTER: return E | 0x1C;
-    case SDL_SCANCODE_RCTRL: return E | 0x1D;
-    case SDL_SCANCODE_KP_DIVIDE: return E | 0x35;
-    case SDL_SCANCODE_RALT: return E | 0x38;
-    case SDL_SCANCODE_HOME: return E | 0x47;
-    case SDL_SCANCODE_UP: return E | 0x48;
-    case SDL_SCANCODE_PAGEUP: return E | 0x49;
-    case SDL_SCANCODE_LEFT: return E | 0x4B;
-    case SDL_SCANCODE_RIGHT: return E | 0x4D;
-    case SDL_SCANCODE_END: return E | 0x4F;
-    case SDL_SCANCODE_DOWN: return E | 0x50;
-    case SDL_SCANCODE_PAGEDOWN: return E | 0x51;
-    case SDL_SCANCODE_INSERT: return E | 0x52;
-    case SDL_SCANCODE_DELETE: return E | 0x53;
-    default: return 0;
-    }
-}
-
 class sdl_host final : public host_backend {
 public:
     sdl_host() : start_(std::chrono::steady_clock::now())
@@ -130,6 +59,9 @@ public:
         // A second signal acts in the handler: the program's thread may be
         // where it never looks at a quit request.
         host_catch_interrupts(host_interrupt_repeat::ends_now, true);
+        // The window system's own events: its key events tell the key
+        // releases SDL drops (host/window_keys.h).
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         if (SDL_NumJoysticks() > 0)
             joystick_ = SDL_JoystickOpen(0);
     }
@@ -139,6 +71,7 @@ public:
         audio_close();
         if (joystick_)
             SDL_JoystickClose(joystick_);
+        x_picture_.reset();
         if (texture_)
             SDL_DestroyTexture(texture_);
         if (renderer_)
@@ -265,14 +198,13 @@ public:
                 focused_ = true;
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 focused_ = false;
-            if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
-                continue;
-            unsigned key = set1_of(event.key.keysym.scancode);
-            if (key == 0)
-                continue;
-            if (key & PC_KEY_EXTENDED)
-                codes_.push_back(0xE0);
-            codes_.push_back(static_cast<std::uint8_t>((key & 0x7F) | (event.type == SDL_KEYUP ? 0x80 : 0)));
+            unsigned code = 0;
+            bool pressed = false;
+            if (event.type == SDL_SYSWMEVENT && host_x_key_event(event.syswm.msg, code, pressed))
+                keys_.system_key(code, pressed);
+            if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+                keys_.sdl_key(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0,
+                              codes_);
         }
         if (in_text_mode_) {
             terminal_.follow_resize();
@@ -345,6 +277,10 @@ private:
         if (picture.width == 0 || !open_window(picture.width, picture.height, aspect_x, aspect_y))
             return;
         SDL_ShowWindow(window_);
+        if (x_picture_) {
+            x_picture_->draw(picture, aspect_x, aspect_y);
+            return;
+        }
         SDL_UpdateTexture(texture_, nullptr, picture.rgb.data(), picture.width * 3);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -367,12 +303,21 @@ private:
             // driver may want threads that a process limit refuses and
             // then wait for them for ever (Mesa's llvmpipe does).
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-            if (!renderer_)
-                return false;
             // The renderer may have made the window anew.
             host_x_watch_window(window_);
+            if (!renderer_) {
+                // SDL knows no pixel format of the X server's visual (an
+                // 8-bit display): the picture is put with Xlib.
+                const std::string sdl_why = SDL_GetError();
+                std::string why;
+                x_picture_ = host_x_picture_open(window_, why);
+                if (!x_picture_)
+                    host_end_undrawn("SDL: " + sdl_why + "; " + why);
+            }
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         }
+        if (x_picture_)
+            return true;
         if (!texture_ || texture_w_ != width || texture_h_ != height) {
             if (texture_)
                 SDL_DestroyTexture(texture_);
@@ -388,6 +333,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<host_x_picture> x_picture_;  // drawn with Xlib, where SDL has no renderer
     int texture_w_ = 0, texture_h_ = 0;
     SDL_Joystick* joystick_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
@@ -395,6 +341,7 @@ private:
     host_audio_pull pull_ = nullptr;
     void* user_ = nullptr;
     int channels_ = 1;
+    host_window_keys keys_;
     std::deque<std::uint8_t> codes_;
     host_terminal terminal_;
     bool in_text_mode_ = false;  // the text screen is in the terminal
@@ -417,8 +364,9 @@ bool host_sdl_driver_shows_nothing(const std::string& driver)
 
 namespace {
 
-// SDL with its video started; false after the message when it cannot start.
-bool start_sdl()
+// SDL with its video started; false, with SDL's reason in `why`, when it
+// cannot start.
+bool start_sdl(std::string& why)
 {
     // Ctrl-C and SIGTERM are the host's (sdl_host), not turned into SDL's
     // quit event, which a program stuck outside its loop never reads.
@@ -427,7 +375,7 @@ bool start_sdl()
     // SDL's own image, not a GL texture behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        why = SDL_GetError();
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -438,9 +386,10 @@ bool start_sdl()
 
 }  // namespace
 
-std::unique_ptr<host_backend> host_create_sdl_on_display()
+std::unique_ptr<host_backend> host_create_sdl_on_display(std::string& why)
 {
-    if (!start_sdl())
+    why.clear();
+    if (!start_sdl(why))
         return nullptr;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || host_sdl_driver_shows_nothing(driver)) {
@@ -452,7 +401,10 @@ std::unique_ptr<host_backend> host_create_sdl_on_display()
 
 std::unique_ptr<host_backend> host_create_sdl()
 {
-    if (!start_sdl())
+    std::string why;
+    if (!start_sdl(why)) {
+        std::fprintf(stderr, "SDL: %s\n", why.c_str());
         return nullptr;
+    }
     return std::make_unique<sdl_host>();
 }

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "host/host.h"
 #include "host/sdl_message_box.h"
@@ -40,23 +41,16 @@ bool box_connection(Display* display)
     return host_sdl_on_box_thread() && display != program_display.load();
 }
 
-// The program's end: its line, the box's process ended, the program's
-// hook, every stream written, the terminal given back, status 1. The
-// first thread here carries it through; any other that meets the broken
-// connection meanwhile waits here for that end.
-[[noreturn]] void end_program(Display* display, bool window_gone)
+// The program's end after its line: the box's process ended, the
+// program's hook, every stream written, the terminal given back, status
+// 1. The first thread here carries it through; any other that meets the
+// end meanwhile waits here for it.
+[[noreturn]] void end_program(const std::string& line)
 {
     if (ending.exchange(true))
         for (;;)
             ::pause();
-    const char* name = XDisplayString(display);
-    if (window_gone)
-        std::fprintf(
-            stderr, "host: the window on the X server %s was destroyed by another client; the program ends\n",
-            name ? name : "");
-    else
-        std::fprintf(stderr, "host: the connection to the X server %s is broken; the program ends\n",
-                     name ? name : "");
+    std::fputs(line.c_str(), stderr);
     host_sdl_end_box_process();
     // A box's thread the program has left runs beside the program's own
     // end, which does that work itself.
@@ -66,6 +60,16 @@ bool box_connection(Display* display)
     std::fflush(nullptr);
     host_terminal_give_back_now();
     ::_exit(1);
+}
+
+[[noreturn]] void end_program(Display* display, bool window_gone)
+{
+    const char* name = XDisplayString(display);
+    const std::string server = name ? name : "";
+    end_program(window_gone
+                    ? "host: the window on the X server " + server +
+                          " was destroyed by another client; the program ends\n"
+                    : "host: the connection to the X server " + server + " is broken; the program ends\n");
 }
 
 int on_connection_broken(Display* display)
@@ -129,4 +133,21 @@ void host_x_watch_window(SDL_Window* window)
         return;
     program_display = info.info.x11.display;
     program_window = info.info.x11.window;
+}
+
+bool host_x_key_event(const SDL_SysWMmsg* message, unsigned& code, bool& pressed)
+{
+    if (!message || message->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& event = message->msg.x11.event;
+    if (event.type != KeyPress && event.type != KeyRelease)
+        return false;
+    code = event.xkey.keycode;
+    pressed = event.type == KeyPress;
+    return true;
+}
+
+void host_end_undrawn(const std::string& why)
+{
+    end_program("host: the window cannot be drawn (" + why + "); the program ends\n");
 }

@@ -1,8 +1,12 @@
-// The end of a program whose connection to the X server breaks or whose
-// window is destroyed by another client.
+// The end of a program whose connection to the X server breaks, whose
+// window is destroyed by another client or cannot be drawn; the X
+// server's key events as SDL hands them on.
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 // Makes a broken connection to the X server, or an error of the server
 // that says the program's window is gone, end the program as
@@ -13,3 +17,11 @@ void host_x_watch_connection();
 // The program's window: the server's errors that name it say it is gone.
 // Nothing for a window that is not on X.
 void host_x_watch_window(SDL_Window* window);
+// The key event of the X server in SDL's message of a window system's
+// event: its key code and whether it is a press. False for any other
+// event (null, or not X's).
+bool host_x_key_event(const SDL_SysWMmsg* message, unsigned& code, bool& pressed);
+// The program's window shows nothing SDL or Xlib can draw (`why`): the
+// program ends as when its display is lost (host_set_display_lost_hook),
+// after "host: the window cannot be drawn (why); the program ends".
+[[noreturn]] void host_end_undrawn(const std::string& why);

@@ -8,8 +8,6 @@
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/bmp/bmp.h"
 #include "graphics/video/vidsys_state.h"
-#include "platform/common/common_state.h"
-#include "platform/common/vidman.h"
 #include "shell/hud.h"
 #include "shell/hud_values.h"
 
@@ -51,15 +49,14 @@ void cut_cells(std::array<bitmap*, N>& cells, const char* strip_name, int pitch,
     bitmap* strip = load_keyed(strip_name);
     if (!strip)
         return;
-    const int bpp = platform_common.vidman_mode_info.bytes_per_pixel > 0
-                        ? platform_common.vidman_mode_info.bytes_per_pixel
-                        : 1;
+    // The cells are copied from the strip in the strip's own depth.
+    const int bpp = pixel_depth_bytes(strip->depth);
     const int h = cell_h < strip->height ? cell_h : strip->height;
     for (size_t k = 0; k < N; ++k) {
         const int x = pitch * int(k);
         if (x + cell_w > strip->width || !strip->pixels)
             break;
-        bitmap* cell = bitmap_alloc(cell_w, h, bpp);
+        bitmap* cell = bitmap_alloc(cell_w, h, strip->depth);
         // Rows are stored bottom row first: the top h rows are the last ones.
         for (int row = 0; row < h; ++row) {
             const int from = strip->height - h + row;

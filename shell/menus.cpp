@@ -469,12 +469,17 @@ void title_screen(int clear_vga, int draw_backdrop)
         bitmap* picture = load_bitmap(name, 0, 0, 0, 0);
         // The mode set gave up any lock of the page.
         vidsys_lock_page();
-        uint8_t* page = vidman_get_target_page();
-        vidman_rect clip{};
-        vidman_get_clip(&clip);
-        draw_scaled_pixels(picture->pixels, picture->width, picture->height, 0, 0, vidman_screen_width() - 1,
-                           vidman_screen_height() - 1, page, vidman_bytes_per_line(),
-                           vidman_bytes_per_pixel(), clip.x0, clip.y0, clip.x1, clip.y1, 1.0f, 0, 0, 0);
+        // The core reads the picture in the page's pixel size: it is drawn
+        // only when it was stored in the mode's depth (as loaded just now).
+        if (bitmap_drawable(picture)) {
+            uint8_t* page = vidman_get_target_page();
+            vidman_rect clip{};
+            vidman_get_clip(&clip);
+            draw_scaled_pixels(picture->pixels, picture->width, picture->height, 0, 0,
+                               vidman_screen_width() - 1, vidman_screen_height() - 1, page,
+                               vidman_bytes_per_line(), vidman_bytes_per_pixel(), clip.x0, clip.y0, clip.x1,
+                               clip.y1, 1.0f, 0, 0, 0);
+        }
         vidsys_unlock_page();
         free_bitmap(picture);
     }

@@ -22,11 +22,11 @@ struct bench_mode {
     int colour_code;
 };
 
-bitmap* picture(int bytes_per_pixel)
+bitmap* picture(int depth)
 {
-    bitmap* b = bitmap_alloc(SOURCE_WIDTH, SOURCE_HEIGHT, bytes_per_pixel);
+    bitmap* b = bitmap_alloc(SOURCE_WIDTH, SOURCE_HEIGHT, depth);
     uint32_t x = 1;
-    for (int i = 0; i < SOURCE_WIDTH * SOURCE_HEIGHT * bytes_per_pixel; ++i) {
+    for (int i = 0; i < SOURCE_WIDTH * SOURCE_HEIGHT * pixel_depth_bytes(depth); ++i) {
         x = x * 1103515245u + 12345u;
         b->pixels[i] = uint8_t(x >> 16);
     }
@@ -40,7 +40,7 @@ void full_screen_blit(benchmark::State& state, bench_mode mode, float intensity,
     vidman_set_graphics(1, mode.width, mode.height, mode.colour_code, 0, 1);
     for (int i = 0; i < SHADE_TABLE_SIZE; ++i)
         platform_common.shade_table[i] = uint8_t(i >> 9);
-    bitmap* b = picture(platform_common.vidman_mode_info.bytes_per_pixel);
+    bitmap* b = picture(mode_pixel_depth());
     // Scale 1 relative to 320 x 200 less the picture's own size: the
     // drawn picture covers the screen.
     const float scale = 320.0f / SOURCE_WIDTH;

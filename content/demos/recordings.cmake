@@ -7,11 +7,16 @@
 # (a bonus round), whether it plays as shipped ("shipped=ROOM": it ends in
 # another room there; tour0 takes the halls' gem, so the shipped world list
 # goes on into the bonus round, which its recording plays until the
-# round's time is up).
+# round's time is up). gameover.rec ends with the game, in the forge,
+# where its hero loses his last life.
 set(demo_recordings
   "world0.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped"
   "tour0.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped=B0ROOM"
+  "forge.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped"
+  "gameover.rec|world0.wpr|world0|world0 HALLS|FORGE|untimed|shipped"
   "depths.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"
+  "nestkey.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"
+  "hound.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"
   "spire.rec|spire.wpr|spire|spire SPIRE|SSHRINE|untimed|shipped"
   "caverns.rec|world1.wpr|world1|world1 CAVERNS bonus1 0 0|W1END|untimed|shipped"
   "grotto.rec|grotto.wpr|grotto|grotto GROTTO bonus1 0 0|G1END|untimed|shipped"

@@ -7,15 +7,24 @@
 
 #include <cstdint>
 
-// Pixels are in the screen's pixel format of the moment the bitmap was
-// loaded: one byte (palette index) in 8-bit modes, 16 bits in high-colour
-// modes. Rows are stored bottom row first unless the loader was asked for
-// upright rows, without padding. The transparent colour is 255 in 8-bit
-// bitmaps and 0 in 16-bit bitmaps.
+// The pixel formats a bitmap's pixels are stored in, named by their bits:
+// palette indices of one byte, or two-byte pixels of 5-5-5 or 5-6-5
+// channels (any two-byte layout other than 5-5-5 counts as 16).
+constexpr int PIXEL_DEPTH_8 = 8;
+constexpr int PIXEL_DEPTH_15 = 15;
+constexpr int PIXEL_DEPTH_16 = 16;
+
+// Pixels are in the pixel format the loader converted them to (the
+// screen's of the moment, or the game mode's): one byte (palette index) in
+// 8-bit formats, 16 bits in high-colour formats; depth says which. Rows are
+// stored bottom row first unless the loader was asked for upright rows,
+// without padding. The transparent colour is 255 in 8-bit bitmaps and 0 in
+// 16-bit bitmaps. A bitmap is drawn only in a mode of its own depth.
 struct bitmap {
     int32_t width;
     int32_t height;
     uint8_t* pixels;  // width x height pixels, owned (alloc_or_die)
+    int32_t depth;    // PIXEL_DEPTH_8, _15 or _16
 };
 
 // A circular list of bitmaps: the frames of an icon (image_list_load
@@ -31,17 +40,30 @@ constexpr int MAX_BLIT_SIZE = 5120;
 constexpr uint8_t KEY_COLOUR_8 = 255;
 constexpr uint16_t KEY_COLOUR_16 = 0;
 
-// A new bitmap with room for width x height pixels of that many bytes
-// (zero-filled; pixels null when the size is 0).
-bitmap* bitmap_alloc(int width, int height, int bytes_per_pixel);
+// A new bitmap with room for width x height pixels of that depth
+// (zero-filled; pixels null when the size is 0); a depth other than the
+// three is taken as 8.
+bitmap* bitmap_alloc(int width, int height, int depth);
 // Frees the pixels and the record; null is allowed.
 void free_bitmap(bitmap* b);
+
+// The depth of a pixel format: 8 when it is not high-colour, else 15 or 16
+// by the bits its channel masks cover.
+int pixel_depth_of(int high_colour, uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask);
+// Bytes of one pixel of that depth.
+int pixel_depth_bytes(int depth);
+// The depth of the mode set now; 0 when no mode is set.
+int mode_pixel_depth();
+// 1 when the bitmap has pixels stored in the depth of the mode set now,
+// so that a draw reads them as they were stored; else 0.
+int bitmap_drawable(const bitmap* b);
 
 // Draws the bitmap with its top-left corner at (x, y) plus the drawing
 // origin; target null means the locked draw page (fatal when none is
 // locked). The drawn size is the bitmap's size times abs(scale), or with
 // relative set times scale x (screen width / 320, screen height / 200).
-// Returns 0 when nothing was drawn (no bitmap, no pixels, no mode), else 1.
+// Returns 0 when nothing was drawn (no bitmap, no pixels, no mode, or a
+// bitmap of another depth than the mode's), else 1.
 int draw_scaled_bitmap(const bitmap* b, uint8_t* target, int x, int y, float scale, int relative,
                        float intensity, int mirror_x, int mirror_y, int key);
 
@@ -50,7 +72,9 @@ int draw_scaled_bitmap(const bitmap* b, uint8_t* target, int x, int y, float sca
 // at target), clipped to the clip rectangle. The source's first stored
 // row is its bottom row. Intensity 0..1 darkens through shade_table in
 // 8-bit pages and through the channel scale table (never below the shade
-// floor) in 16-bit pages; key skips the transparent source value.
+// floor) in 16-bit pages; key skips the transparent source value. The
+// source's pixels are read as the target's: a caller drawing a bitmap
+// this way checks bitmap_drawable first.
 void draw_scaled_pixels(const uint8_t* pixels, int source_width, int source_height, int x0, int y0, int x1,
                         int y1, uint8_t* target, int bytes_per_line, int bytes_per_pixel, int clip_x0,
                         int clip_y0, int clip_x1, int clip_y1, float intensity, int mirror_x, int mirror_y,
@@ -66,7 +90,8 @@ int bitmap_scaled_size_f(int width, int height, float* out_width, float* out_hei
 // Fills the w x h rectangle at (x, y) (plus the drawing origin) with
 // copies of the bitmap. The tile phase is (x + offset) modulo the drawn
 // tile size when anchored to the screen, offset modulo the tile size when
-// anchored to the rectangle; the offset is scaled like the bitmap.
+// anchored to the rectangle; the offset is scaled like the bitmap. A
+// bitmap of another depth than the mode's is not drawn.
 void draw_tiled_bitmap(const bitmap* b, uint8_t* target, int x, int y, int w, int h, int offset_x,
                        int offset_y, int anchored, float scale, int relative, float intensity, int mirror_x,
                        int mirror_y, int key);

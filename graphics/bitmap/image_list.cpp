@@ -41,7 +41,11 @@ bitmap_list* image_list_load(const char* name)
         char word[IIL_LINE_SIZE];
         if (std::sscanf(line, "%199s", word) != 1 || !std::isalpha(static_cast<unsigned char>(word[0])))
             continue;
-        bitmap* image = load_bitmap(word, 0, 1, 0, 0);
+        // Icons are drawn in the game's mode, but a level loads them while
+        // its loading screen's 256-colour mode and palette may be up: they
+        // are converted with the game's saved palette tables and pixel
+        // format, not the live ones.
+        bitmap* image = load_bitmap(word, 0, 1, 0, 1);
         if (!image)
             continue;
         auto node = std::make_unique<bitmap_list>();

@@ -15,7 +15,8 @@ struct image_list_entry {
     std::vector<std::unique_ptr<bitmap_list>> nodes;
 };
 
-// The list of NAME.iil (fatal when missing, or when it names no bitmap).
+// The list of NAME.iil (fatal when missing, or when it names no bitmap),
+// its bitmaps in the game mode's pixel format (the saved tables).
 bitmap_list* image_list_load(const char* name);
 // Frees every cached list and its bitmaps (level end).
 void image_lists_free();

@@ -194,7 +194,9 @@ int draw_scaled_bitmap(const bitmap* b, uint8_t* target, int x, int y, float sca
                        float intensity, int mirror_x, int mirror_y, int key)
 {
     const vidman_mode_record& m = platform_common.vidman_mode_info;
-    if (!b || !b->pixels || !m.mode_set)
+    // A bitmap stored in another depth would be read with the wrong pixel
+    // size: past its pixels, or as other colours.
+    if (!m.mode_set || !bitmap_drawable(b))
         return 0;
     target = locked_target(target, "draw_scaled_bitmap: target page is not locked!\n");
     const int w = blit_round_extent(blit_scaled_extent(b->width, scale, relative, m.width, PER_WIDTH_PIXEL));

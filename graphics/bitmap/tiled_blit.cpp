@@ -35,7 +35,7 @@ void draw_tiled_bitmap(const bitmap* b, uint8_t* target, int x, int y, int w, in
                        int mirror_y, int key)
 {
     const vidman_mode_record& m = platform_common.vidman_mode_info;
-    if (!b || !b->pixels || !m.mode_set)
+    if (!m.mode_set || !bitmap_drawable(b))
         return;
     const vidman_rect saved_clip = m.clip_rect;
     if (!target) {

@@ -24,6 +24,7 @@ struct conversion_tables {
     const uint8_t* inverse_map;
     const uint8_t (*palette)[4];
     vidsys_pixel_format format;
+    int depth;
     int bytes_per_pixel;
 };
 
@@ -41,9 +42,11 @@ conversion_tables tables_in_use(int saved_tables)
         t.format = {m.red_shift,  m.green_shift, m.blue_shift, m.red_mask,
                     m.green_mask, m.blue_mask,   m.low_colour, m.mode_set ? m.high_colour : 0};
     }
-    // The pixel block is sized by the same format the pixels are packed
-    // in, so the two can never disagree.
-    t.bytes_per_pixel = t.format.high_colour ? 2 : 1;
+    // The pixel block is sized, and the bitmap's depth named, by the same
+    // format the pixels are packed in, so the three can never disagree.
+    t.depth =
+        pixel_depth_of(t.format.high_colour, t.format.red_mask, t.format.green_mask, t.format.blue_mask);
+    t.bytes_per_pixel = pixel_depth_bytes(t.depth);
     return t;
 }
 
@@ -95,8 +98,7 @@ bitmap* load_bitmap(const char* name, int upright, int black_transparent, int di
             copy_rows = std::memcmp(colours[i], t.palette[i], 3) == 0;
     }
 
-    std::unique_ptr<bitmap, void (*)(bitmap*)> owned(bitmap_alloc(width, height, t.bytes_per_pixel),
-                                                     free_bitmap);
+    std::unique_ptr<bitmap, void (*)(bitmap*)> owned(bitmap_alloc(width, height, t.depth), free_bitmap);
     bitmap* b = owned.get();
     std::vector<uint8_t> row(MAX_BMP_ROW_BYTES);
     std::vector<uint8_t> rgb(size_t(width) * 3);

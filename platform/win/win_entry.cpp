@@ -15,6 +15,7 @@
 #include "platform/common/recording.h"
 #include "platform/common/timer.h"
 #include "platform/win/debug_channel.h"
+#include "platform/win/win_keyboard.h"
 #include "platform/win/win_platform.h"
 
 namespace {
@@ -55,6 +56,10 @@ void run_message_loop(int& quit_code)
     for (;;) {
         if (win32_peek_message(&message, true)) {
             if (message.id == MSG_QUIT) {
+                // The window's end a quit request brought (its close
+                // posted between two frames): the game's own quit, as
+                // when a frame's keyboard read sees the request.
+                win_quit_on_request();
                 quit_code = int(message.wparam);
                 return;
             }

@@ -158,16 +158,21 @@ void UpdateKeyboard()
     if (recording)
         batch.write();
 
-    // A closed window, Ctrl-C or SIGTERM: the game's own quit, once (the
-    // shut-down it runs may read the keyboard again). Every wait of the
-    // game and its menus reads the keyboard, so each one sees the request.
-    if (!platform_win.quit_seen && win32_host().quit_requested()) {
-        platform_win.quit_seen = true;
-        // A recording ends on its last whole frame: the quit itself is
-        // nothing a playback can read.
-        record_end_on_whole_frame();
-        shutdown_exit("");
-    }
+    // Every wait of the game and its menus reads the keyboard, so each one
+    // sees a quit request.
+    win_quit_on_request();
+}
+
+void win_quit_on_request()
+{
+    // The shut-down the quit runs may read the keyboard again.
+    if (platform_win.quit_seen || !win32_host().quit_requested())
+        return;
+    platform_win.quit_seen = true;
+    // A recording ends on its last whole frame: the quit itself is nothing
+    // a playback can read.
+    record_end_on_whole_frame();
+    shutdown_exit("");
 }
 
 void FlushKeyboard()

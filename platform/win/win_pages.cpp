@@ -1,5 +1,7 @@
 // Showing frames: copies from the virtual surface to the screen, flips,
 // clearing, spare pages.
+#include <cstring>
+
 #include "core/memory.h"
 #include "platform/common/common_state.h"
 #include "platform/common/error_report.h"
@@ -11,6 +13,7 @@ struct spare_page_record {
     surf_surface* surface;
     surf_description description;
     uint8_t* locked_ptr;  // null while unlocked
+    int mode_serial;      // the mode set the surface was made under
 };
 
 namespace {
@@ -111,10 +114,60 @@ void unlock_spare_page(spare_page page)
     page->locked_ptr = nullptr;
 }
 
+// A surface of the screen's size in the mode in force, locked.
+int32_t make_spare_surface(spare_page page)
+{
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
+    surf_description wanted;
+    wanted.caps = SURF_CAPS_OFFSCREEN | SURF_CAPS_SYSTEM_MEMORY;
+    wanted.width = m.width;
+    wanted.height = m.height;
+    const int32_t result = surf_create_surface(platform_win.video.display, wanted, &page->surface);
+    if (result != SURF_OK)
+        return result;
+    page->mode_serial = platform_win.video.mode_serial;
+    lock_spare_page(page);
+    return SURF_OK;
+}
+
+// A mode set makes the screen's surfaces anew, and a surface made before
+// it takes no copies to or from them: a spare page of an earlier mode is
+// made again in the mode in force before it is used. Its picture goes
+// with it where the mode has the picture's size and depth, as when a
+// movie's mode came between (the page stays locked, so its pixels can
+// still be read).
+void spare_page_in_mode(const char* place, spare_page page)
+{
+    const win_video_state& v = platform_win.video;
+    if (page->mode_serial == v.mode_serial)
+        return;
+    // A surface made under an earlier display went with it.
+    const bool alive = page->mode_serial >= v.display_serial;
+    surf_surface* const old_surface = page->surface;
+    const surf_description old = page->description;
+    const uint8_t* const old_pixels = alive ? page->locked_ptr : nullptr;
+    page->surface = nullptr;
+    page->locked_ptr = nullptr;
+    check(place, make_spare_surface(page), "CreateSurface (Spare) Failed (%X)");
+    const surf_description& now = page->description;
+    if (old_pixels && old.width == now.width && old.height == now.height && old.format.bits == now.format.bits) {
+        const size_t line = size_t(now.width) * size_t(now.format.bits / 8);
+        for (int y = 0; y < now.height; ++y)
+            std::memcpy(page->locked_ptr + size_t(y) * size_t(now.pitch),
+                        old_pixels + size_t(y) * size_t(old.pitch), line);
+    }
+    if (alive) {
+        if (old_pixels)
+            surf_unlock(old_surface);
+        surf_release(old_surface);
+    }
+}
+
 // Copies the whole of one surface into the other with both unlocked.
 void copy_pages(const char* place, spare_page page, bool to_spare)
 {
     win_video_state& v = platform_win.video;
+    spare_page_in_mode(place, page);
     unlock_spare_page(page);
     const int held = release_virtual_lock();
     const int32_t result = to_spare ? copy(page->surface, v.virtual_page, nullptr)
@@ -128,21 +181,15 @@ void copy_pages(const char* place, spare_page page, bool to_spare)
 
 spare_page vidman_allocate_spare_page()
 {
-    const vidman_mode_record& m = platform_common.vidman_mode_info;
-    if (!m.mode_set)
+    if (!platform_common.vidman_mode_info.mode_set)
         return nullptr;
     auto* page = static_cast<spare_page_record*>(calloc_or_die(sizeof(spare_page_record)));
-    surf_description wanted;
-    wanted.caps = SURF_CAPS_OFFSCREEN | SURF_CAPS_SYSTEM_MEMORY;
-    wanted.width = m.width;
-    wanted.height = m.height;
-    const int32_t result = surf_create_surface(platform_win.video.display, wanted, &page->surface);
+    const int32_t result = make_spare_surface(page);
     if (result != SURF_OK) {
         mem_free(page);
         FatalErrorMessageBox("vidman_allocate_spare_page", "CreateSurface (Spare) Failed (%X)",
                              unsigned(result));
     }
-    lock_spare_page(page);
     return page;
 }
 
@@ -150,8 +197,10 @@ void vidman_free_spare_page(spare_page page)
 {
     if (!page)
         return;
-    unlock_spare_page(page);
-    surf_release(page->surface);
+    if (page->mode_serial >= platform_win.video.display_serial) {
+        unlock_spare_page(page);
+        surf_release(page->surface);
+    }
     mem_free(page);
 }
 
@@ -169,9 +218,18 @@ void vidman_copy_spare_to_target_page(spare_page page)
 
 uint8_t* vidman_get_spare_page_ptr(spare_page page)
 {
+    if (page && platform_common.vidman_mode_info.mode_set)
+        spare_page_in_mode("vidman_get_spare_page_ptr", page);
     if (!page || !page->locked_ptr)
         FatalErrorMessageBox("vidman_get_spare_page_ptr", "Spare page not locked!");
     return page->locked_ptr;
 }
 
-int vidman_get_spare_page_pitch(spare_page page) { return page ? page->description.pitch : 0; }
+int vidman_get_spare_page_pitch(spare_page page)
+{
+    if (!page)
+        return 0;
+    if (platform_common.vidman_mode_info.mode_set)
+        spare_page_in_mode("vidman_get_spare_page_pitch", page);
+    return page->description.pitch;
+}

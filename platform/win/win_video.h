@@ -30,6 +30,12 @@ struct win_video_state {
     // The flip wish of the mode in force (mode X or the driver may have
     // changed what it got).
     int wished_flip = 0;
+    // Counts the mode sets that made the surfaces anew: a spare page made
+    // under an earlier count is a surface of another mode (win_pages).
+    int mode_serial = 0;
+    // The count from which on spare surfaces belong to the display there
+    // is now: those made before went with the display before it.
+    int display_serial = 0;
 };
 
 // The nested lock of the virtual surface; place names the caller in a

@@ -153,6 +153,7 @@ int vidman_set_graphics(int use_vesa, int width, int height, int colour_code, in
             partial_shutdown();
     }
     if (!keep_surfaces) {
+        ++v.mode_serial;
         v.wished_flip = page_flip;
         if (!v.display)
             create_display(width, page_flip);
@@ -238,6 +239,7 @@ void vidman_shutdown()
         release_surfaces();
         surf_display_release(v.display);
         v.display = nullptr;
+        v.display_serial = ++v.mode_serial;
     }
     platform_common.vidman_mode_info.mode_set = 0;
     platform_common.vidman_mode_info.target_page_ptr = nullptr;

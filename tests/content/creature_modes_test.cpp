@@ -95,6 +95,35 @@ const creature_contract creatures[] = {
       {"DEATH_MESSAGES", {}},
       {"PUNCHES", {51, 52, 53}, "ANIM_MESSAGES", {50}},
       {"STUNS", {44}, "ANIM_MESSAGES", {43}}}},
+    // Standing sets 39 (the cat leap's start from a halt); guarding goes
+    // on in 50; the jump takes off on 40, strikes on 41, ends its blow on
+    // 45 and ends on 44, aiming in 39; the leap glides on 81 (winding up
+    // in 80) and lands on 84 (in 83); the cat leap flies on 101, comes
+    // down on 102 and ends on 103, crouching in 100; the chucky bite
+    // springs on 669, ends its blow on 670 and ends on 671, aiming in 668;
+    // a pound strikes on 5001 and ends on 5002; the swipe and the stun as
+    // the brute's punch and stun.
+    {"HOUND",
+     "depths",
+     "HOUND",
+     "LANDAI_MESSAGE_LIST",
+     true,
+     {{"STAND_MESSAGES", {39}},
+      {"GUARD_MESSAGES", {}, nullptr, {50}},
+      {"WALK0_MESSAGES", {}},
+      {"WALK1_MESSAGES", {}},
+      {"WALK2_MESSAGES", {}},
+      {"WALK3_MESSAGES", {}},
+      {"JUMP_MESSAGES", {40, 41, 44, 45}, nullptr, {39}},
+      {"LEAP_START_MESSAGES", {81}, nullptr, {80}},
+      {"LEAP_GLIDE_MESSAGES", {}},
+      {"LEAP_END_MESSAGES", {84}, nullptr, {83}},
+      {"CATLEAP_MESSAGES", {101, 102, 103}, nullptr, {100}},
+      {"CHUCKY_BITE", {669, 670, 671}, nullptr, {668}},
+      {"POUND_MESSAGES", {5001, 5002}},
+      {"DEATH_MESSAGES", {}},
+      {"PUNCHES", {51, 52, 53}, "ANIM_MESSAGES", {50}},
+      {"STUNS", {44}, "ANIM_MESSAGES", {43}}}},
 };
 
 // The cobra's modes are checked on its default animations (below).

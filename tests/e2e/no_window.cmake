@@ -1,9 +1,9 @@
 # VURDA_HEADLESS=0 asks for the program to be shown; where it cannot be,
 # each program ends at once with status 1 and a message that says why,
 # rather than running where nobody sees it: no display for the games'
-# window, a video driver that shows nothing, no terminal for vconfig's
-# text screen. The programs run without a terminal (setsid, standard
-# input from /dev/null) in a copy of the data as it ships; the time-out
+# window, a video driver that shows nothing, SDL's reason when its video
+# cannot start, no terminal for vconfig's text screen. The programs run
+# without a terminal (setsid, standard input from /dev/null) in a copy of the data as it ships; the time-out
 # only keeps a program that runs on from holding the test for ever.
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
 #       -P no_window.cmake
@@ -20,7 +20,8 @@ set(runs "vurda|-|for a window, but ${no_display}"
          "vconfig|-|${no_terminal}"
          "vconfig|DISPLAY=:99|${no_terminal}"
          "vurda|DISPLAY=:99,SDL_VIDEODRIVER=offscreen|for a window, but SDL_VIDEODRIVER=offscreen shows none"
-         "vantu|DISPLAY=:99,SDL_VIDEODRIVER=dummy|for a window, but SDL_VIDEODRIVER=dummy shows none")
+         "vantu|DISPLAY=:99,SDL_VIDEODRIVER=dummy|for a window, but SDL_VIDEODRIVER=dummy shows none"
+         "winvurda|DISPLAY=:99,SDL_VIDEODRIVER=nosuch|for a window, but SDL cannot start its video on DISPLAY=:99 \\(nosuch not available\\)")
 foreach(run ${runs})
   string(REPLACE "|" ";" fields "${run}")
   list(GET fields 0 name)

@@ -9,6 +9,10 @@
 #   next frame would start, at the file's end ("Sync error near file pos
 #   <size>"); after QUIT it quits as the recorded run did, its questions
 #   answered as there, with the camera where the recorded run left it;
+# - what it holds: a quit request or QUIT frees it all (the level, its
+#   area), which a sanitizer build's leak check sees in those runs (the
+#   others, ended by the key script's end, a fault or SIGKILL, free
+#   nothing at their end);
 # - its log: a run killed in a level (SIGKILL) leaves the lines it logged.
 # The signal follows what the program reports (signal_when.sh), not a time.
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
@@ -60,13 +64,18 @@ foreach(entry ${PROGRAMS})
     list(GET fields 3 recorded_status)
     set(what "${name}'s recording ended ${how}")
     file(REMOVE ${folder}/run.rec)
+    set(leaks)
+    if(recorded_status EQUAL 0)
+      set(leaks ASAN_OPTIONS=detect_leaks=1:abort_on_error=1)
+    endif()
     if(signal STREQUAL "-")
-      run(VURDA_KEYS=${keys} ${program} -S -Rrun.rec world0)
+      run(${leaks} VURDA_KEYS=${keys} ${program} -S -Rrun.rec world0)
     else()
-      run(VURDA_KEYS=${keys} SIGNAL=${signal}
+      run(${leaks} VURDA_KEYS=${keys} SIGNAL=${signal}
         ${SH} ${SIGNAL_WHEN} stderr.txt "mark ready" ${program} -S -Rrun.rec world0)
     endif()
-    if(NOT status EQUAL recorded_status OR NOT EXISTS ${folder}/run.rec)
+    string(FIND "${err}" "LeakSanitizer" leaked)
+    if(NOT status EQUAL recorded_status OR NOT EXISTS ${folder}/run.rec OR NOT leaked EQUAL -1)
       message(FATAL_ERROR "${what}: the run ended with ${status}\n${err}\n${log}")
     endif()
     file(SIZE ${folder}/run.rec size)

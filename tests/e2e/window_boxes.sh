@@ -71,9 +71,13 @@ fi
 
 if [ "$name" = winvurda ]; then
   poll_running 120 box_shown || fail "no box captioned '$caption' showed$(ended_first)"
-  # The text shows: more light pixels than the OK button's word alone makes.
-  set -- $(box_pixels text)
-  [ "$1" -gt 300 ] || fail "the box shows no text ($1 light pixels)"
+  # The text shows: more light pixels than the OK button's word alone
+  # makes. The box's window has its name before it is mapped and drawn,
+  # and a busy machine may hold the box's process between the two: the
+  # text and the button may come a while after the name.
+  box_text() { box_pixels text | cut -d' ' -f1; }
+  box_text_shown() { [ "$(box_text)" -gt 300 ]; }
+  poll_running 60 box_text_shown || fail "the box shows no text ($(box_text) light pixels)$(ended_first)"
   case $end in
   click)
     # OK: the middle of the button's frame.
@@ -85,7 +89,9 @@ if [ "$name" = winvurda ]; then
   *) kill -"$end" "$game" ;;
   esac
   poll 60 stopped || fail "the program did not end after the box's $end"
-  box_gone || fail "the box stayed after the program ended"
+  # A box whose process was killed goes once the server has read the end
+  # of its connection.
+  poll 60 box_gone || fail "the box stayed after the program ended"
 else
   poll_running 120 shows_text || fail "the fatal message did not show in the window$(ended_first)"
   # Not yet ended: the message waits for the user.

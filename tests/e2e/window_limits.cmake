@@ -1,6 +1,6 @@
 # The programs in a window where they cannot go on as usual: under a
-# process limit they show their first frame and a signal ends them as
-# their quit does; stuck in a present (the X server stopped), also with a
+# process limit, and on an 8-bit X server, they show their picture and a
+# signal ends them as their quit does; stuck in a present (the X server stopped), also with a
 # box up, a second signal, a second after the first, ends them at once
 # with status 1 (window_limits.sh drives one run on an X server of its
 # own).
@@ -26,4 +26,7 @@ window_cases_run("where it ran, the signal"
   "vurda|stuck|TERM"
   "winvurda|stuck|INT"
   "winvurda|box|TERM"
-  "vantu|stuck|TERM")
+  "vantu|stuck|TERM"
+  "vurda|depth8|TERM"
+  "winvurda|depth8|INT"
+  "vantu|depth8|TERM")

@@ -14,7 +14,11 @@
 #          standard error, no process of it left behind, and the game's
 #          log holds what it held when the server stopped;
 #   box    the same once winvurda shows the box of a fatal error (a level
-#          that is not there).
+#          that is not there);
+#   depth8 on an X server of 8 bits a pixel, whose visuals SDL's renderer
+#          has no pixel format for: it must draw its picture (the middle
+#          of its window, which the screen's middle is, not one flat
+#          colour); one SIGNAL then ends it as its quit does (status 0).
 # Exit status 0 when it did.
 set -u
 program=$1 folder=$2 where=$3 signal=$4
@@ -29,7 +33,11 @@ fail() {
   exit 1
 }
 
-xvfb_start
+if [ "$where" = depth8 ]; then
+  xvfb_start 8
+else
+  xvfb_start
+fi
 
 case $name in
 # shellcheck disable=SC2086
@@ -54,14 +62,18 @@ setsid -w env --default-signal=INT $limited "$program" $arguments </dev/null >st
 game=$!
 # Every process of the program is in the session $game.
 session_left() { ps -e -o sid= | awk -v sid="$game" '$1 == sid' | wc -l; }
+# The window (960x720, centred on the 1024x768 screen) shows a picture.
+shows_picture() { [ "$(screen_values 100 100 900 700)" -gt 1 ]; }
 if [ "$where" = box ]; then
   caption="graceful_exit: "
   poll 120 box_shown || fail "no box captioned '$caption' showed: $(cat stderr.txt)"
+elif [ "$where" = depth8 ]; then
+  poll_running 120 shows_picture || fail "the window stayed one colour$(ended_first)"
 else
   poll 120 shows_colour || fail "no frame showed: $(cat stderr.txt)"
 fi
 
-if [ "$where" = limit ]; then
+if [ "$where" = limit ] || [ "$where" = depth8 ]; then
   kill -"$signal" "$game"
   poll 60 stopped || fail "SIG$signal did not end it"
   wait "$game"

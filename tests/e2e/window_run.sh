@@ -3,11 +3,11 @@
 # whether the program still runs. Read with `. window_run.sh` after
 # poll.sh, in the run's folder, with a fail function defined.
 #
-# xvfb_start: starts Xvfb on a display it picks free and names on
-# descriptor 3, its 1024x768 screen in the file screen/Xvfb_screen0 (XWD
-# format); exports DISPLAY and leaves the server's id in $xvfb. When the
-# script ends, the server and the program whose id the caller left in
-# $game are ended.
+# xvfb_start [DEPTH]: starts Xvfb on a display it picks free and names on
+# descriptor 3, its 1024x768 screen of DEPTH bits a pixel (24 when none
+# is given) in the file screen/Xvfb_screen0 (XWD format); exports DISPLAY
+# and leaves the server's id in $xvfb. When the script ends, the server
+# and the program whose id the caller left in $game are ended.
 xvfb= game=
 window_run_stop() {
   [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
@@ -18,7 +18,7 @@ xvfb_start() {
   trap 'exit 1' INT TERM HUP
   rm -rf screen display.txt
   mkdir screen
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$PWD/screen" -nolisten tcp 3>display.txt 2>xvfb.txt &
+  Xvfb -displayfd 3 -screen 0 1024x768x"${1:-24}" -fbdir "$PWD/screen" -nolisten tcp 3>display.txt 2>xvfb.txt &
   xvfb=$!
   poll 30 grep -q '[0-9]' display.txt || fail "Xvfb did not start: $(cat xvfb.txt)"
   DISPLAY=:$(tr -d '\n' <display.txt)
@@ -40,6 +40,15 @@ screen_rows() {
   first=${1:-0} last=${2:-$((rows - 1))}
   od -An -v -w"$line" -tx4 -j $((header + colours * 12 + first * line)) -N $(((last - first + 1) * line)) \
     screen/Xvfb_screen0
+}
+# The number of pixel values in the rectangle LEFT TOP RIGHT BOTTOM of an
+# 8-bit screen (a byte a pixel).
+screen_values() {
+  header=$(screen_field 0) line=$(screen_field 48) colours=$(screen_field 76)
+  od -An -v -w"$line" -tu1 -j $((header + colours * 12 + $2 * line)) -N $((($4 - $2 + 1) * line)) \
+    screen/Xvfb_screen0 | awk -v left="$1" -v right="$3" '
+    { for (i = left + 1; i <= right + 1; i++) seen[$i] = 1 }
+    END { print length(seen) }'
 }
 # Counts the pixels of the screen's rows FIRST to LAST (all rows when none
 # are given): "GREY COLOUR GOLD" (grey: red, green and blue alike, black

@@ -150,6 +150,82 @@ TEST_F(PagesTest, SparePagesHoldTheirPointerAndCopyBothWays)
     vidman_free_spare_page(spare);
 }
 
+// Every byte of the draw target, line after line without padding.
+std::vector<uint8_t> target_bytes()
+{
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
+    const size_t line = size_t(m.width) * size_t(m.bytes_per_pixel);
+    std::vector<uint8_t> bytes;
+    vidman_start_render();
+    const uint8_t* page = vidman_get_target_page();
+    for (int y = 0; y < m.height; ++y)
+        bytes.insert(bytes.end(), page + size_t(y) * size_t(m.bytes_per_line),
+                     page + size_t(y) * size_t(m.bytes_per_line) + line);
+    vidman_end_render();
+    return bytes;
+}
+
+// A spare page saved before a mode set comes back after it: a death
+// saves the screen, its movie sets a mode of its own (or the game's mode
+// again) and the game's mode comes back before the screen is restored.
+TEST_F(PagesTest, SparePagesKeepTheirPictureThroughAnotherMode)
+{
+    struct mode {
+        int width, height, colour_code, flip;
+    };
+    const struct {
+        mode game, between;
+    } cases[] = {
+        {{640, 480, COLOUR_CODE_64K, 0}, {640, 480, COLOUR_CODE_256, 0}},  // the movie's mode
+        {{320, 200, COLOUR_CODE_32K, 0}, {320, 200, COLOUR_CODE_32K, 0}},  // 15 bits: made anew
+        {{800, 600, COLOUR_CODE_256, 0}, {640, 480, COLOUR_CODE_256, 0}},
+        {{640, 480, COLOUR_CODE_256, 1}, {640, 480, COLOUR_CODE_256, 0}},  // flipping: made anew
+        {{320, 240, COLOUR_CODE_256, 0}, {320, 200, COLOUR_CODE_256, 0}},  // mode X
+    };
+    for (const auto& c : cases) {
+        const auto set = [](const mode& m) { vidman_set_graphics(1, m.width, m.height, m.colour_code, m.flip, 1); };
+        set(c.game);
+        vidman_start_render();
+        uint8_t* page = vidman_get_target_page();
+        const vidman_mode_record& m = platform_common.vidman_mode_info;
+        for (int i = 0; i < m.page_size; ++i)
+            page[i] = uint8_t(i * 7 + i / m.bytes_per_line);
+        vidman_end_render();
+        const std::vector<uint8_t> picture = target_bytes();
+        const int surfaces = surf_view().surfaces;
+        spare_page saved = vidman_allocate_spare_page();
+        vidman_copy_target_to_spare_page(saved);
+        set(c.between);
+        set(c.game);
+        vidman_copy_spare_to_target_page(saved);
+        EXPECT_EQ(target_bytes(), picture) << c.game.width << "x" << c.game.height << " code " << c.game.colour_code
+                                           << " flip " << c.game.flip;
+        EXPECT_EQ(vidman_get_spare_page_pitch(saved), m.bytes_per_line);
+        vidman_free_spare_page(saved);
+        EXPECT_EQ(surf_view().surfaces, surfaces);  // none left behind
+    }
+}
+
+// A spare page used in another mode is one of that mode; one kept past
+// the display's end is freed without touching the display there is now.
+TEST_F(PagesTest, SparePagesServeTheModeInForce)
+{
+    vidman_set_graphics(1, 640, 480, COLOUR_CODE_64K, 0, 1);
+    spare_page saved = vidman_allocate_spare_page();
+    vidman_copy_target_to_spare_page(saved);
+    vidman_set_graphics(1, 320, 200, COLOUR_CODE_256, 0, 1);
+    vidman_copy_spare_to_target_page(saved);
+    EXPECT_EQ(vidman_get_spare_page_pitch(saved), 320);
+    EXPECT_EQ(target_bytes(), std::vector<uint8_t>(320 * 200, 0));
+    vidman_shutdown();
+    vidman_set_graphics(1, 320, 200, COLOUR_CODE_256, 0, 1);
+    spare_page kept = vidman_allocate_spare_page();
+    vidman_free_spare_page(saved);
+    vidman_copy_target_to_spare_page(kept);
+    vidman_free_spare_page(kept);
+    EXPECT_EQ(surf_view().surfaces, 2);
+}
+
 TEST_F(PagesTest, SparePageWithoutItsLockIsFatal)
 {
     vidman_set_graphics(0, 320, 200, 256, 0, 0);

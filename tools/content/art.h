@@ -67,11 +67,13 @@ void write_room_meshes(const std::string& source_dir, const std::string& level,
 // Models and their animations.
 void write_crate(const std::string& dir);
 void write_lift(const std::string& dir);
+// The raft that crosses the forge's lava.
+void write_raft(const std::string& dir);
 void write_critter(const std::string& dir);
 // The brute: the land creature that sleeps, chases and punches.
 void write_brute(const std::string& dir);
 void write_water(const std::string& dir);
-// FROG, SPIDER, BAT, SHARK, GEM and DRIFT.
+// FROG, SPIDER, BAT, SHARK, GEM, DRIFT, KEYBOW and KEY.
 void write_creatures(const std::string& dir);
 // The creatures of the deeper levels with their animations: the rat, the
 // cobra and the second bat (skinned), and the fish (rigid).
@@ -79,10 +81,14 @@ void write_rat(const std::string& dir);
 void write_cobra(const std::string& dir);
 void write_bat2(const std::string& dir);
 void write_fish(const std::string& dir);
+void write_hound(const std::string& dir);
 // The player's body, arms and dizzy stars with their animations.
 void write_player(const std::string& dir);
 // The caverns' door: a wooden slab that fills a corridor.
 void write_door(const std::string& dir);
+// The inventory icons of the depths' key and its bow (KEYBOW0..3.BMP,
+// KEY0..3.BMP); the pieces' models are among write_creatures'.
+void write_item_icons(const std::string& dir, const palette_colours& palette);
 
 // The movies (320x200 FLIC files) by file name, with their length.
 struct demo_movie {

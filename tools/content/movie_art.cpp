@@ -202,6 +202,23 @@ void paint_faint(movie_canvas& c, int f, int n)
     }
 }
 
+// The two pieces of the depths' key slide together and glow.
+void paint_key_made(movie_canvas& c, int f, int n)
+{
+    gradient(c, RAMP_SLATE, 1, 4);
+    const int gap = std::max(0, 60 - f * 4);
+    const int glow = std::min(15, 6 + f / 2);
+    c.box(100 - gap, 80, 40, 8, ramp_index(RAMP_GOLD, glow));  // the bow's ring
+    c.box(100 - gap, 112, 40, 8, ramp_index(RAMP_GOLD, glow));
+    c.box(100 - gap, 80, 8, 40, ramp_index(RAMP_GOLD, glow));
+    c.box(132 - gap, 80, 8, 40, ramp_index(RAMP_GOLD, glow));
+    c.box(140 + gap, 96, 80, 8, ramp_index(RAMP_METAL, glow));  // the blade and its teeth
+    c.box(184 + gap, 104, 8, 14, ramp_index(RAMP_METAL, glow));
+    c.box(204 + gap, 104, 8, 10, ramp_index(RAMP_METAL, glow));
+    if (f > n / 2)
+        draw_centred(c, 150, 2, "THE KEY IS WHOLE", ramp_index(RAMP_GOLD, 15), ramp_index(RAMP_SLATE, 0));
+}
+
 }  // namespace
 
 std::vector<demo_movie> demo_movies()
@@ -210,5 +227,6 @@ std::vector<demo_movie> demo_movies()
         make_movie("INTRO.FLC", 48, paint_intro),     make_movie("W1START.FLC", 30, paint_world1_start),
         make_movie("LVEND.FLC", 30, paint_level_end), make_movie("FINAL.FLC", 60, paint_final),
         make_movie("DROWN.FLC", 30, paint_drown),     make_movie("FAINT.FLC", 30, paint_faint),
+        make_movie("KEYMADE.FLC", 30, paint_key_made),
     };
 }

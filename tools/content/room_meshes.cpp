@@ -30,8 +30,10 @@ bool read_float(const std::string& word, float& value)
 }
 
 const room_style room_styles[] = {
-    {"HALL", {-8, 0, -8}, {8, 8, 8}, "MARBLE", "BRICK", "WOOD", NAN, nullptr, {0, 1.8f, 4}, 0},
-    {"GARDEN", {-6, 0, -6}, {6, 10, 6}, "GRASS", "BRICK", "ROOF"},
+    // The hall's marble floor is polished; a window over the garden door
+    // shows the garden from both sides.
+    {"HALL", {-8, 0, -8}, {8, 8, 8}, "MARBLE", "BRICK", "WOOD", NAN, nullptr, {0, 1.8f, 4}, 0, 0, 4, true},
+    {"GARDEN", {-6, 0, -6}, {6, 10, 6}, "GRASS", "BRICK", "ROOF", NAN, nullptr, {NAN, NAN, NAN}, 0, 1, 4},
     {"CORR1", {-6, 0, -2}, {6, 4, 2}, "STONE", "STONE", "STONE"},
     {"FORGE", {-4, -1, -5}, {4, 5, 5}, "LAVA", "BRICK", "STONE"},
     {"SHAFT", {-4, 0, -4}, {4, 24, 4}, "PLATE", "METAL", "METAL"},
@@ -46,12 +48,16 @@ const room_style room_styles[] = {
     {"DTUNNEL", {-6, 0, -2}, {6, 4, 2}, "DIRT", "MOSS", "STONE"},
     {"DNEST", {-6, 0, -6}, {6, 5, 6}, "SAND", "BRICK", "ROOF"},
     {"DLAIR", {-6, 0, -6}, {6, 6, 6}, "TILES", "MARBLE", "STONE"},
+    {"DDEN", {-7, 0, -5}, {7, 6, 5}, "DIRT", "STONE", "ROOF"},
     // World 0, level 3: the spire.
     {"SBASE", {-6, 0, -6}, {6, 6, 6}, "MARBLE", "STONE", "WOOD", NAN, nullptr, {0, 1.8f, 4}, 0},
     {"STOWER", {-8, 0, -8}, {8, 16, 8}, "STONE", "BRICK", "ROOF"},
     {"SPIT", {-6, 0, -2}, {6, 4, 2}, "SAND", "MOSS", "STONE"},
     {"SSHRINE", {-6, 0, -6}, {6, 8, 6}, "TILES", "MARBLE", "GOLD"},
 };
+
+// The opacity of a window's glass.
+constexpr float GLASS_OPACITY = 0.5f;
 
 const char* const side_names[6] = {"NORTH", "SOUTH", "EAST", "WEST", "UP", "DOWN"};
 // Axis and side (0 low, 1 high) of the box face of each side.
@@ -173,13 +179,22 @@ public:
                       {hole.a1, face.a1, face.b0, face.b1},
                       {hole.a0, hole.a1, face.b0, hole.b0},
                       {hole.a0, hole.a1, hole.b1, face.b1}};
+            if (side == style_.glass_side) {
+                // The pane fills the opening above the transom; y is the
+                // face's second axis when the face is perpendicular to z.
+                rect pane = hole;
+                (ua == 1 ? pane.a0 : pane.b0) = std::max(style_.transom, ua == 1 ? hole.a0 : hole.b0);
+                if (!pane.empty())
+                    quads_.push_back({axis, level, side_high[side], pane, style_.walls, GLASS_OPACITY});
+            }
         }
         const char* texture = side == 4 ? style_.ceiling : side == 5 ? style_.floor : style_.walls;
         for (const rect& r : pieces) {
             if (r.empty())
                 continue;
             if (axis == 1 || std::isnan(style_.water)) {
-                quads_.push_back({axis, level, side_high[side], r, texture});
+                const bool mirror = side == 5 && style_.reflective_floor;
+                quads_.push_back({axis, level, side_high[side], r, texture, 1.0f, mirror});
                 continue;
             }
             // Split a wall at the water line; y is the face's second axis
@@ -220,15 +235,19 @@ public:
     }
 
 private:
-    int material(const char* texture)
+    int material(const char* texture, float opacity, bool mirror)
     {
+        const char* ref_map = mirror ? "PLANE_XZ 1" : "";
         for (size_t i = 0; i < object_.materials.size(); ++i)
-            if (object_.materials[i].texture == texture)
+            if (object_.materials[i].texture == texture && object_.materials[i].opacity == opacity &&
+                object_.materials[i].ref_map == ref_map)
                 return static_cast<int>(i);
         vrx_material m;
         m.texture = texture;
         m.ambient = 0.3f;
         m.diffuse = 0.7f;
+        m.opacity = opacity;
+        m.ref_map = ref_map;
         object_.materials.push_back(m);
         return static_cast<int>(object_.materials.size() - 1);
     }
@@ -239,6 +258,8 @@ private:
         int high;
         rect r;
         const char* texture;
+        float opacity = 1.0f;  // below 1: glass, drawn over what lies behind it
+        bool mirror = false;   // a reflective floor
     };
 
     // A rectangle's outline in face coordinates (a, b), counter-clockwise
@@ -327,7 +348,7 @@ private:
     // that no triangle is degenerate.
     void add_polygon(const quad& q, const std::vector<outline_point>& points)
     {
-        const int mat = material(q.texture);
+        const int mat = material(q.texture, q.opacity, q.mirror);
         const int n = static_cast<int>(points.size());
         std::vector<int> index;
         for (const outline_point& p : points)

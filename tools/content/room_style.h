@@ -17,6 +17,11 @@ struct room_style {
     const char* below = nullptr;
     vec3 camera{NAN, NAN, NAN};  // start point (relative) and heading
     float heading = 0;
+    // A glass pane in the portal of this side (-1: none), filling the
+    // opening above the height `transom` (relative): a window over a door.
+    int glass_side = -1;
+    float transom = 0;
+    bool reflective_floor = false;  // the floor mirrors the room (a polished floor)
 };
 
 // The rooms of the second world (the caverns) and of the bonus rounds.

@@ -425,6 +425,8 @@ std::vector<uint8_t> movie_sound_track(const std::string& movie, double seconds)
         track = mixed(wind(), chime({523, 659, 784, 1047, 1319, 1568}, seconds / 8), 2.0);
     else if (movie == "DROWN.FLC")
         track = bubbles(seconds);
+    else if (movie == "KEYMADE.FLC")  // the key's pieces click together
+        track = chime({784, 1047, 1568}, seconds / 4);
     else
         track = mixed(swoon(seconds), chime({2093, 2637, 3136}, seconds / 4), 0.3);
     const std::string bytes = wav_bytes(RATE, 16, 1, to_pcm(fit(track, seconds), 0.6));

@@ -103,13 +103,16 @@ void write_world(const std::string& source, const std::vector<std::string>& leve
         write_room_meshes(source, level, out);
     }
     write_lift(out);
+    write_raft(out);
     write_critter(out);
     write_brute(out);
     write_water(out);
     write_creatures(out);
     write_door(out);
+    write_item_icons(out, palette);
     write_rat(out);
     write_cobra(out);
+    write_hound(out);
     write_bat2(out);
     write_fish(out);
     write_world_sounds(out);

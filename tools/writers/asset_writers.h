@@ -62,6 +62,9 @@ struct vrx_material {
     float diffuse = 0.8f;
     float opacity = 1.0f;
     bool smooth = false;  // vertex lighting
+    // The reflection map of the triangles, as a "##REF_MAP" comment gives
+    // it ("PLANE_XZ 1", "SPHERE 0.5"); empty: none.
+    std::string ref_map;
 };
 
 struct vrx_vertex {

@@ -153,11 +153,17 @@ std::string object_text(const vrx_object& o)
                 next[at] = i + 1 < n ? static_cast<int>(at) + 2 : 0;
         }
     int current_material = -1;
+    std::string current_ref_map;  // a mesh starts without a reflection map
     for (size_t i = 0; i < order.size(); ++i) {
         const vrx_triangle& t = o.triangles[order[i]];
         if (t.material != current_material) {
             if (t.material < 0 || t.material >= static_cast<int>(o.materials.size()))
                 graceful_exitf("ERROR: triangle of %s names material %d", o.name.c_str(), t.material);
+            const std::string& ref_map = o.materials[t.material].ref_map;
+            if (ref_map != current_ref_map) {
+                out += "##REF_MAP " + (ref_map.empty() ? std::string("NONE") : ref_map) + "\r\n";
+                current_ref_map = ref_map;
+            }
             out += material_lines(o.materials[t.material]);
             current_material = t.material;
         }

@@ -5,10 +5,14 @@
 // driven by its own creature's controller, the treasures are counted, a
 // level with a land creature has its path-finding area, the rats, bats
 // and cobras go for the hero who comes to their places, the hero who
-// drops into the level's end zone ends the level, and the lake's deadly
-// fish makes run after run at a hero swimming there.
+// drops into the level's end zone ends the level, the lake's deadly
+// fish makes run after run at a hero swimming there, and the hound of
+// the den hurts the hero of its recording with each of its moves.
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,9 +103,10 @@ const level_case levels[] = {
     {"depths",
      {{"FISH", fishai_tick, 4, true, nullptr},
       {"RAT", rat_tick, 3, true, rat_engaged},
-      {"BRUTE", landai_update, 1, false, nullptr}},
+      {"BRUTE", landai_update, 1, false, nullptr},
+      {"HOUND", landai_update, 1, false, nullptr}},
      4,
-     1,
+     2,
      {{{19.5f, 1, 0}, 150}},  // the rats' nest
      {0, 1, 14},
      {0, 4.5f, 17}},
@@ -158,12 +163,18 @@ protected:
 
     // Starts the level as the game starts one named on its command line,
     // and plays until the level is under way.
-    static void level_begin(const char* name)
+    // A recording named plays back as the level runs.
+    static void level_begin(const char* name, const char* recording = nullptr)
     {
         std::string archive_switch = std::string("-W") + name + ".wpr";
         std::string level = name;
-        char* argv[] = {const_cast<char*>("vurda"), archive_switch.data(), level.data(), nullptr};
-        vurda_init(3, argv);
+        std::string playback = recording ? std::string("-P") + recording : std::string();
+        std::vector<char*> argv = {const_cast<char*>("vurda"), archive_switch.data()};
+        if (recording)
+            argv.push_back(playback.data());
+        argv.push_back(level.data());
+        argv.push_back(nullptr);
+        vurda_init(static_cast<int>(argv.size()) - 1, argv.data());
         // The end zone's movie is not played here (its fade is): the run
         // checks that the zone ends the level.
         game_config.movies_on = 0;
@@ -287,5 +298,55 @@ TEST_F(world0_levels, the_deadly_fishs_close_run_at_a_swimmer_ends)
     }
 }
 
-}  // namespace
+// hound.rec plays the depths into the hound's den, where the hound,
+// roused from its guard, goes for the hero until he dies of its blows:
+// each of its moves but the cat leap (which carries no blow) hurts him;
+// the bite hurts him in the hunt itself (it has no state of its own).
+TEST_F(world0_levels, the_hound_of_its_recording_hurts_the_hero_with_each_of_its_moves)
+{
+    exit_trap trap;
+    try {
+        ASSERT_NO_FATAL_FAILURE(level_begin("depths", "hound.rec"));
+        const std::vector<actor_seen> hounds = actors_of({"HOUND", landai_update, 1, false, nullptr});
+        ASSERT_EQ(hounds.size(), 1u);
+        const auto* hound = reinterpret_cast<const landai_controller*>(hounds[0].actor->ctrl);
+        // The states it was in (by their entry numbers), the health the
+        // hero lost in each, and the bites that went home.
+        std::set<int> entered;
+        std::map<int, float> hurt_in;
+        int bites = 0;
+        float health = level_state.live.health;
+        const int lives = level_state.live.lives;
+        int frame = 0;
+        // Until the hero's death costs him a life (and he starts again).
+        for (; frame < 1500 && level_state.live.lives == lives; ++frame) {
+            game_state_step();
+            ASSERT_EQ(state_machine.game_state, GAME_STATE_PLAYING) << "frame " << frame;
+            // States 0 to 15 enter on the odd number, the later ones on
+            // the even one.
+            const int index = hound->state >> 1;
+            const int entry = index < 16 ? 2 * index + 1 : 2 * index;
+            entered.insert(entry);
+            if (level_state.live.health < health)
+                hurt_in[entry] += health - level_state.live.health;
+            bites = std::max(bites, hound->bites_done);
+            health = level_state.live.health;
+        }
+        EXPECT_EQ(level_state.live.lives, lives - 1) << "the hero lived through " << frame << " frames";
+        EXPECT_EQ(entered.count(ENTER_GUARD), 1u) << "it never stood guard";
+        EXPECT_EQ(entered.count(ENTER_CLEAP), 1u) << "it never cat-leapt";
+        const std::pair<int, const char*> blows[] = {{ENTER_JUMPING, "jump"}, {ENTER_LEAP, "leap"},
+                                                     {ENTER_CBITE, "chucky bite"}, {ENTER_POUND, "pound"},
+                                                     {ENTER_PUNCH, "swipe"}, {ENTER_ATTACK, "bite"}};
+        for (const auto& [move, name] : blows)
+            EXPECT_GT(hurt_in[move], 0.0f) << "its " << name << " never hurt the hero";
+        EXPECT_GE(bites, 1) << "no bite went home";
+        level_end();
+        vurda_deinit();
+        resource_reset();
+    } catch (const trapped_exit& e) {
+        ADD_FAILURE() << "depths ended in the fatal path: " << e.message;
+    }
+}
 
+}  // namespace

@@ -98,7 +98,7 @@ TEST_F(vrx_reader_test, what_the_writer_writes_reads_back)
     a.fuse_source = true;
     a.vertices = {{v3(0, 0, 0), 0.1f, 0.2f}, {v3(1, 0, 0), 0.3f, 0.4f}, {v3(0, 1, 0), 0.5f, 0.6f}};
     a.triangles = {{{0, 1, 2}, 0}};
-    a.materials[0] = vrx_material{"SKIN", v3(1, 1, 1), 0.3f, 0.6f, 0.5f, true};
+    a.materials[0] = vrx_material{"SKIN", v3(1, 1, 1), 0.3f, 0.6f, 0.5f, true, ""};
     vrx_object b = box_object("head", v3(0, 0, 0), v3(1, 1, 1), false);
     vrx_model m;
     m.objects = {a, b};

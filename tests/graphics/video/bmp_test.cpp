@@ -142,6 +142,9 @@ TEST_F(BmpLoad, TwentyFourBitInEightAndSixteenBitModes)
     set_test_mode(32, 16, COLOUR_CODE_32K);
     bitmap_ptr b15(load_bitmap("TRUE", 0, 0, 0, 0));
     EXPECT_EQ(bitmap_row16(b15.get(), 0)[0], 0x7C00);
+    // Each knows the depth it was stored in.
+    EXPECT_EQ((std::vector<int>{b8->depth, b16->depth, b15->depth}),
+              (std::vector<int>{PIXEL_DEPTH_8, PIXEL_DEPTH_16, PIXEL_DEPTH_15}));
 }
 
 TEST(BmpSavedTables, ConvertForTheGameModeWhileTheTitleIsUp)
@@ -166,6 +169,8 @@ TEST(BmpSavedTables, ConvertForTheGameModeWhileTheTitleIsUp)
     bitmap_ptr game(load_bitmap("SAVED", 0, 1, 0, 1));
     EXPECT_EQ(bitmap_row16(game.get(), 0), (std::vector<int>{0xF800, 0, 0xFFFF, (25 << 11) | (25 << 5) | 1}));
     bitmap_ptr now(load_bitmap("SAVED", 0, 1, 0, 0));
+    EXPECT_EQ(game->depth, PIXEL_DEPTH_16);
+    EXPECT_EQ(now->depth, PIXEL_DEPTH_8);
     EXPECT_EQ(bitmap_row8(now.get(), 0)[1], 255);
     EXPECT_EQ(bitmap_row8(now.get(), 0)[0], platform_common.inverse_colormap[cell(255, 0, 0)]);
 }

@@ -1,5 +1,6 @@
 // The scaled blitter: step tables (shrink, stretch), mirroring, clipping,
-// the colour key and shading in 8-bit and 16-bit pages.
+// the colour key and shading in 8-bit and 16-bit pages, and the refusal of
+// a bitmap stored in another depth than the mode's.
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -7,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "graphics/bitmap/bitmap.h"
+#include "graphics/bmp/bmp.h"
 #include "platform/common/colour_tables.h"
 #include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
+#include "tests/graphics/video/bmp_writer.h"
 #include "tests/graphics/video/video_test_support.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/fake_platform/fake_platform.h"
 
 namespace {
 
@@ -232,9 +236,52 @@ TEST_F(ScaledBlit, OversizeAndEmptyDrawsAreDropped)
     draw_scaled_pixels(b->pixels, 0, 1, 0, 0, 3, 3, platform_common.vidman_mode_info.target_page_ptr, 64, 1,
                        0, 0, 63, 47, 1.0f, 0, 0, 0);
     EXPECT_EQ(pixel8(0, 0), 200);
-    bitmap empty{4, 4, nullptr};
+    bitmap empty{4, 4, nullptr, PIXEL_DEPTH_8};
     EXPECT_EQ(draw_scaled_bitmap(&empty, nullptr, 0, 0, 1.0f, 0, 1.0f, 0, 0, 0), 0);
     EXPECT_EQ(draw_scaled_bitmap(nullptr, nullptr, 0, 0, 1.0f, 0, 1.0f, 0, 0, 0), 0);
+}
+
+// A bitmap loaded in one mode and drawn in another: a draw reads its
+// pixels only in the depth they were stored in. Reading them in another
+// pixel size would run past them (a one-byte picture in a two-byte mode)
+// or draw other colours (two bytes read as two pixels, or 5-5-5 as 5-6-5).
+TEST(ScaledBlitDepth, ABitmapOfAnotherDepthIsNotDrawn)
+{
+    struct depth_case {
+        int loaded_in;  // colour code of the mode at the load
+        int drawn_in;
+        int drawn;  // 1: the mode's own depth
+    };
+    const depth_case cases[] = {
+        {COLOUR_CODE_256, COLOUR_CODE_64K, 0}, {COLOUR_CODE_256, COLOUR_CODE_32K, 0},
+        {COLOUR_CODE_64K, COLOUR_CODE_256, 0}, {COLOUR_CODE_32K, COLOUR_CODE_64K, 0},
+        {COLOUR_CODE_64K, COLOUR_CODE_32K, 0}, {COLOUR_CODE_64K, COLOUR_CODE_64K, 1},
+        {COLOUR_CODE_256, COLOUR_CODE_256, 1},
+    };
+    test_bmp f;
+    f.width = 4;
+    f.height = 2;
+    f.bits = 24;
+    f.pixels.assign(24, 200);
+    write_test_bmp("DEPTH", f);
+    for (const depth_case& c : cases) {
+        set_test_mode(32, 16, c.loaded_in);
+        for (int i = 0; i < INVERSE_COLORMAP_SIZE; ++i)
+            platform_common.inverse_colormap[i] = 77;
+        bitmap_ptr b(load_bitmap("DEPTH", 0, 0, 0, 0));
+        set_test_mode(32, 16, c.drawn_in);
+        fill_target(0x5A);
+        const std::vector<uint8_t> untouched = video_stand_in_state.target;
+        // Stretched over the whole screen, and tiled over it.
+        EXPECT_EQ(draw_scaled_bitmap(b.get(), nullptr, 0, 0, 8.0f, 0, 1.0f, 0, 0, 0), c.drawn)
+            << c.loaded_in << " drawn in " << c.drawn_in;
+        EXPECT_EQ(video_stand_in_state.target == untouched, !c.drawn)
+            << c.loaded_in << " drawn in " << c.drawn_in;
+        fill_target(0x5A);
+        draw_tiled_bitmap(b.get(), nullptr, 0, 0, 32, 16, 0, 0, 1, 1.0f, 0, 1.0f, 0, 0, 0);
+        EXPECT_EQ(video_stand_in_state.target == untouched, !c.drawn)
+            << c.loaded_in << " tiled in " << c.drawn_in;
+    }
 }
 
 TEST_F(ScaledBlit, UnlockedPageIsFatal)

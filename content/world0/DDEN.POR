@@ -1,0 +1,7 @@
+# Portals of DDEN, relative to the room's origin.
+EAST {
+  ? 7 0 -2
+  ? 7 4 -2
+  ? 7 4 2
+  ? 7 0 2
+}
