@@ -23,20 +23,3 @@ set(demo_recordings
   "chasm.rec|chasm.wpr|chasm|chasm CHASM bonus1 0 0|C1END|untimed|shipped"
   "bonus0.rec|bonus0.wpr|bonus0|world0 HALLS bonus0 0 0|B0ROOM|timed|shipped"
   "bonus1.rec|bonus1.wpr|bonus1|world1 CAVERNS bonus1 0 0|B1ROOM|timed|shipped")
-
-# demo_recording_movies(<var> <name>): the movie files (upper case) that
-# the cut-scenes of the demo script <name>.dem play; empty when no movie
-# plays during its level.
-function(demo_recording_movies var name)
-  set(script ${PROJECT_SOURCE_DIR}/content/demos/${name}.dem)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
-  set(movies)
-  file(STRINGS ${script} cutscenes REGEX "^[^#]*cutscene")
-  foreach(line ${cutscenes})
-    if(line MATCHES "cutscene[ \t]+([A-Za-z][A-Za-z0-9_.]*)")
-      string(TOUPPER ${CMAKE_MATCH_1} movie)
-      list(APPEND movies ${movie})
-    endif()
-  endforeach()
-  set(${var} ${movies} PARENT_SCOPE)
-endfunction()
