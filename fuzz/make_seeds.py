@@ -326,7 +326,7 @@ def main():
         put("area", "corpus", area + "_lf", header.replace(b"\r\n", b"\n") + SEP + cells)
         put("area", "corpus", area + "_v4", header.replace(b"version: 5", b"version: 4", 1) + SEP + cells)
 
-    for demo in ("world0.dem", "tour0.dem", "forge.dem", "gameover.dem"):
+    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 
