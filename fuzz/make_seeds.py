@@ -344,7 +344,7 @@ def main():
     header, cells = area_cut(depths, "DEN", b"FUZZ")
     put("area", "corpus", "DEN", header + SEP + cells)
 
-    for demo in ("world0.dem", "tour0.dem", "forge.dem", "gameover.dem", "hound.dem"):
+    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 

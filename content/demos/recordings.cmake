@@ -13,6 +13,7 @@ set(demo_recordings
   "world0.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped"
   "tour0.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped=B0ROOM"
   "forge.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped"
+  "rope.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped"
   "gameover.rec|world0.wpr|world0|world0 HALLS|FORGE|untimed|shipped"
   "depths.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"
   "nestkey.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"

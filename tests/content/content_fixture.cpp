@@ -7,6 +7,7 @@
 
 #include "core/resource.h"
 #include "graphics/anim/kip_anim.h"
+#include "graphics/bitmap/image_list.h"
 #include "graphics/models/model.h"
 #include "graphics/models/model_arena.h"
 #include "graphics/models/vrx_reader.h"
@@ -58,6 +59,8 @@ void content_test::SetUp()
 
 void content_test::TearDown()
 {
+    // The pickups' icon lists, which the game frees at the level's end.
+    image_lists_free();
     model_cache_free_all();
     model_cache_reset();
     clump_registry_clear();

@@ -37,6 +37,8 @@
 #include "tests/support/exit_trap.h"
 #include "tests/support/headless_dos/headless_dos.h"
 #include "tests/support/test_files.h"
+#include "world/bodies/anim_list.h"
+#include "world/bodies/body.h"
 #include "world/classes/intelligent_actor.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
@@ -302,6 +304,9 @@ TEST_F(world0_levels, the_deadly_fishs_close_run_at_a_swimmer_ends)
 // roused from its guard, goes for the hero until he dies of its blows:
 // each of its moves but the cat leap (which carries no blow) hurts him;
 // the bite hurts him in the hunt itself (it has no state of its own).
+// His punch stuns it once: the stun's animation, which its list puts at
+// the head of the queue (QUEUE_INSERT), plays in the hit state to the
+// frame whose mode ends the stun.
 TEST_F(world0_levels, the_hound_of_its_recording_hurts_the_hero_with_each_of_its_moves)
 {
     exit_trap trap;
@@ -315,6 +320,10 @@ TEST_F(world0_levels, the_hound_of_its_recording_hurts_the_hero_with_each_of_its
         std::set<int> entered;
         std::map<int, float> hurt_in;
         int bites = 0;
+        object_base* hound_object = &hounds[0].actor->base;
+        const Geom_Anim_List* anims = hound_object->ops->get_body(hound_object)->anims;
+        int stun_frames = 0;
+        bool stun_ended = false;
         float health = level_state.live.health;
         const int lives = level_state.live.lives;
         int frame = 0;
@@ -330,6 +339,10 @@ TEST_F(world0_levels, the_hound_of_its_recording_hurts_the_hero_with_each_of_its
             if (level_state.live.health < health)
                 hurt_in[entry] += health - level_state.live.health;
             bites = std::max(bites, hound->bites_done);
+            if (entry == ENTER_HIT && anims->current && std::string(anims->current->name) == "HNDSTUN") {
+                ++stun_frames;
+                stun_ended = stun_ended || anims->mode == 44;
+            }
             health = level_state.live.health;
         }
         EXPECT_EQ(level_state.live.lives, lives - 1) << "the hero lived through " << frame << " frames";
@@ -341,6 +354,8 @@ TEST_F(world0_levels, the_hound_of_its_recording_hurts_the_hero_with_each_of_its
         for (const auto& [move, name] : blows)
             EXPECT_GT(hurt_in[move], 0.0f) << "its " << name << " never hurt the hero";
         EXPECT_GE(bites, 1) << "no bite went home";
+        EXPECT_GT(stun_frames, 0) << "it was never stunned";
+        EXPECT_TRUE(stun_ended) << "its stun never played to its end";
         level_end();
         vurda_deinit();
         resource_reset();

@@ -89,13 +89,14 @@ TEST_F(RenderWorld, LevelHoldsItsRoomsAndBodies)
         };
         const expected bodies[] = {
             {"CRATE", "HALL", model_type::rigid},      {"CRATE", "HALL", model_type::rigid},
-            {"FROG", "GARDEN", model_type::rigid},     {"GEM", "GARDEN", model_type::rigid},
-            {"SPIDER", "GARDEN", model_type::rigid},   {"RAFT", "CORR1", model_type::rigid},
-            {"RAFT", "FORGE", model_type::rigid},      {"LIFT", "SHAFT", model_type::rigid},
-            {"BAT", "LOFT", model_type::rigid},        {"CRATE", "LOFT", model_type::rigid},
-            {"WATER", "POOL", model_type::skinned},    {"SHARK", "POOL", model_type::rigid},
-            {"DRIFT", "POOL", model_type::rigid},      {"SPIDER", "CORR3", model_type::rigid},
-            {"CRITTER", "VAULT", model_type::skinned}, {"SPIDER", "VAULT", model_type::rigid},
+            {"CRATE", "HALL", model_type::rigid},      {"FROG", "GARDEN", model_type::rigid},
+            {"GEM", "GARDEN", model_type::rigid},      {"SPIDER", "GARDEN", model_type::rigid},
+            {"RAFT", "CORR1", model_type::rigid},      {"RAFT", "FORGE", model_type::rigid},
+            {"LIFT", "SHAFT", model_type::rigid},      {"BAT", "LOFT", model_type::rigid},
+            {"CRATE", "LOFT", model_type::rigid},      {"WATER", "POOL", model_type::skinned},
+            {"SHARK", "POOL", model_type::rigid},      {"DRIFT", "POOL", model_type::rigid},
+            {"SPIDER", "CORR3", model_type::rigid},    {"CRITTER", "VAULT", model_type::skinned},
+            {"SPIDER", "VAULT", model_type::rigid},
         };
         const auto& placed = demo_instances();
         ASSERT_EQ(placed.size(), std::size(bodies));
