@@ -344,7 +344,13 @@ def main():
     header, cells = area_cut(depths, "DEN", b"FUZZ")
     put("area", "corpus", "DEN", header + SEP + cells)
 
-    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem"):
+    # The grotto's creatures and machines: the pike, the bats' roost with its
+    # rope, the works' simple movers.
+    for n in ("PIKE.OAT", "G1NEST.RAT", "G1ROOST.RAT", "G1WORKS.RAT"):
+        with open(os.path.join(ROOT, "content", "world1", n), "rb") as f:
+            put("oat", "corpus", n, f.read())
+
+    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "works.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 
