@@ -359,7 +359,13 @@ def main():
     put("portals", "corpus", "SMILL", spire["SMILL.POR"] + SEP + spire["SMILL.vrx"])
     put("oat", "corpus", "SORB.RAT", spire["SORB.RAT"])
 
-    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "mill.dem"):
+    # The grotto's creatures and machines: the pike, the bats' roost with its
+    # rope, the works' simple movers.
+    for n in ("PIKE.OAT", "G1NEST.RAT", "G1ROOST.RAT", "G1WORKS.RAT"):
+        with open(os.path.join(ROOT, "content", "world1", n), "rb") as f:
+            put("oat", "corpus", n, f.read())
+
+    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "mill.dem", "works.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 

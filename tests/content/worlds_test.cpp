@@ -53,7 +53,7 @@ const level_case levels[] = {
     {"depths", 6, 4, false, true, "world0"},
     {"spire", 6, 4, false, true, "world0"},
     {"world1", 6, 6, false},
-    {"grotto", 3, 3, false, true, "world1"},
+    {"grotto", 6, 3, false, true, "world1"},
     {"chasm", 3, 3, false, true, "world1"},
     {"bonus0", 1, 12, true},
     {"bonus1", 2, 12, true},
