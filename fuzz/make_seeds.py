@@ -344,7 +344,23 @@ def main():
     header, cells = area_cut(depths, "DEN", b"FUZZ")
     put("area", "corpus", "DEN", header + SEP + cells)
 
-    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem"):
+    # The depths' ogres: the two attribute files, the passage's, arena's
+    # and hall's room and portal files, two of the ogre's animations and
+    # the arena's area.
+    ogres = ("OGRE.OAT", "OGRECHF.OAT", "DPASS.RAT", "DPASS.POR", "DARENA.RAT", "DARENA.POR", "DTHRONE.RAT",
+             "DTHRONE.POR")
+    for name in ogres + ("OGRLOOK.KIP", "OGRDODGL.KIP", "ARENA.hdr", "ARENA.map"):
+        with open(os.path.join(out, name), "rb") as f:
+            depths[name] = f.read()
+    for n in ogres:
+        put("oat", "corpus", n, depths[n])
+    for n in ("OGRLOOK.KIP", "OGRDODGL.KIP"):
+        put("kip", "corpus", n, depths[n])
+    header, cells = area_cut(depths, "ARENA", b"FUZZ")
+    put("area", "corpus", "ARENA", header + SEP + cells)
+
+    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "ogre.dem",
+                 "chief.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 
