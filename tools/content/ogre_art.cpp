@@ -6,78 +6,9 @@
 #include <cmath>
 #include <functional>
 
-#include "tools/content/art.h"
+#include "tools/content/model_parts.h"
 
 namespace {
-
-mat34 ogre_translation(vec3 t)
-{
-    mat34 m = mat34_identity;
-    m.m[3][0] = t.x;
-    m.m[3][1] = t.y;
-    m.m[3][2] = t.z;
-    return m;
-}
-
-// Rows are the images of the axes: a turn about z, then about x, then
-// about y, then the shift t.
-mat34 ogre_turn(float about_x, float about_y, float about_z, vec3 t)
-{
-    const float cx = std::cos(about_x), sx = std::sin(about_x);
-    const float cy = std::cos(about_y), sy = std::sin(about_y);
-    const float cz = std::cos(about_z), sz = std::sin(about_z);
-    // R = Ry * Rx: the rows of the x-then-y turn.
-    const float xy[3][3] = {{cy, 0, -sy}, {sy * sx, cx, cy * sx}, {sy * cx, -sx, cy * cx}};
-    mat34 m = mat34_identity;
-    // The z turn sends x to (cz, sz, 0) and y to (-sz, cz, 0).
-    for (int c = 0; c < 3; ++c) {
-        m.m[0][c] = cz * xy[0][c] + sz * xy[1][c];
-        m.m[1][c] = -sz * xy[0][c] + cz * xy[1][c];
-        m.m[2][c] = xy[2][c];
-    }
-    m.m[3][0] = t.x;
-    m.m[3][1] = t.y;
-    m.m[3][2] = t.z;
-    return m;
-}
-
-// A box whose faces look outwards, its texture spread once over each face.
-vrx_object ogre_box(const std::string& name, vec3 low, vec3 high, const std::string& texture)
-{
-    vrx_object o;
-    o.name = name;
-    o.materials[0].texture = texture;
-    o.materials[0].ambient = 0.3f;
-    o.materials[0].diffuse = 0.7f;
-    for (int axis = 0; axis < 3; ++axis)
-        for (int high_side = 0; high_side < 2; ++high_side) {
-            const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
-            const int base = static_cast<int>(o.vertices.size());
-            const float as[4] = {0, 1, 1, 0}, bs[4] = {0, 0, 1, 1};
-            for (int i = 0; i < 4; ++i) {
-                vec3 p{};
-                (&p.x)[axis] = high_side ? (&high.x)[axis] : (&low.x)[axis];
-                (&p.x)[ua] = as[i] ? (&high.x)[ua] : (&low.x)[ua];
-                (&p.x)[va] = bs[i] ? (&high.x)[va] : (&low.x)[va];
-                o.vertices.push_back({p, as[i], bs[i]});
-            }
-            // Counter-clockwise in (ua, va) faces +axis: the high face
-            // keeps that winding, the low face turns it round.
-            if (high_side) {
-                o.triangles.push_back({{base, base + 1, base + 2}, 0});
-                o.triangles.push_back({{base, base + 2, base + 3}, 0});
-            } else {
-                o.triangles.push_back({{base, base + 2, base + 1}, 0});
-                o.triangles.push_back({{base, base + 3, base + 2}, 0});
-            }
-        }
-    return o;
-}
-
-kip_key ogre_key(int frame, const mat34& m)
-{
-    return {frame, {m.m[3][0], m.m[3][1], m.m[3][2]}, kip_rotation_of(m)};
-}
 
 // Where each bone sits on the body at rest.
 const vec3 ogre_head{0, 1.7f, -0.05f};
@@ -106,12 +37,12 @@ void write_ogre_anim(const std::string& path, int frames, int step,
         if (f > frames - 1)
             f = frames - 1;
         const ogre_pose p = pose(static_cast<float>(f) / static_cast<float>(frames));
-        body.push_back(ogre_key(f, ogre_turn(p.lean, p.twist, p.roll, {0, p.lift, 0})));
-        head.push_back(ogre_key(f, ogre_turn(p.head_nod, p.head_turn, 0, ogre_head)));
-        legl.push_back(ogre_key(f, ogre_turn(p.leg_l, 0, 0, ogre_hip_l)));
-        legr.push_back(ogre_key(f, ogre_turn(p.leg_r, 0, 0, ogre_hip_r)));
-        arml.push_back(ogre_key(f, ogre_turn(p.arm_l, 0, -p.spread_l, ogre_shoulder_l)));
-        armr.push_back(ogre_key(f, ogre_turn(p.arm_r, 0, p.spread_r, ogre_shoulder_r)));
+        body.push_back(key(f, turn_xyz(p.lean, p.twist, p.roll, {0, p.lift, 0})));
+        head.push_back(key(f, turn_xyz(p.head_nod, p.head_turn, 0, ogre_head)));
+        legl.push_back(key(f, turn_xyz(p.leg_l, 0, 0, ogre_hip_l)));
+        legr.push_back(key(f, turn_xyz(p.leg_r, 0, 0, ogre_hip_r)));
+        arml.push_back(key(f, turn_xyz(p.arm_l, 0, -p.spread_l, ogre_shoulder_l)));
+        armr.push_back(key(f, turn_xyz(p.arm_r, 0, p.spread_r, ogre_shoulder_r)));
         if (f == frames - 1)
             break;
     }
@@ -161,13 +92,13 @@ float hump(float t, float a, float b) { return t <= a || t >= b ? 0 : std::sin(P
 
 void write_ogre(const std::string& dir)
 {
-    vrx_object body = ogre_box("body", {-0.55f, 0.75f, -0.4f}, {0.55f, 1.75f, 0.4f}, "MOSS");
+    vrx_object body = box("body", {-0.55f, 0.75f, -0.4f}, {0.55f, 1.75f, 0.4f}, "MOSS");
     body.fuse_source = true;
-    vrx_object head = ogre_box("head", {-0.28f, 0, -0.42f}, {0.28f, 0.45f, 0.2f}, "MOSS");
-    vrx_object legl = ogre_box("legl", {-0.17f, -0.75f, -0.17f}, {0.17f, 0, 0.17f}, "DIRT");
+    vrx_object head = box("head", {-0.28f, 0, -0.42f}, {0.28f, 0.45f, 0.2f}, "MOSS");
+    vrx_object legl = box("legl", {-0.17f, -0.75f, -0.17f}, {0.17f, 0, 0.17f}, "DIRT");
     vrx_object legr = legl;
     legr.name = "legr";
-    vrx_object arml = ogre_box("arml", {-0.14f, -1.05f, -0.14f}, {0.14f, 0, 0.14f}, "SKIN");
+    vrx_object arml = box("arml", {-0.14f, -1.05f, -0.14f}, {0.14f, 0, 0.14f}, "SKIN");
     vrx_object armr = arml;
     armr.name = "armr";
     for (vrx_object* o : {&head, &legl, &legr, &arml, &armr}) {
@@ -178,11 +109,11 @@ void write_ogre(const std::string& dir)
     m.objects = {body, head, legl, legr, arml, armr};
     m.root = {0,
               mat34_identity,
-              {{1, ogre_translation(ogre_head), {}},
-               {2, ogre_translation(ogre_hip_l), {}},
-               {3, ogre_translation(ogre_hip_r), {}},
-               {4, ogre_translation(ogre_shoulder_l), {}},
-               {5, ogre_translation(ogre_shoulder_r), {}}}};
+              {{1, translation(ogre_head), {}},
+               {2, translation(ogre_hip_l), {}},
+               {3, translation(ogre_hip_r), {}},
+               {4, translation(ogre_shoulder_l), {}},
+               {5, translation(ogre_shoulder_r), {}}}};
     vrx_write_model(dir + "/OGRE.vrx", m);
     write_ogre_anim(dir + "/OGREZ.KIP", 1, 1, [](float) { return ogre_pose{}; });
 

@@ -106,9 +106,10 @@ const level_case levels[] = {
      {{"FISH", fishai_tick, 4, true, nullptr},
       {"RAT", rat_tick, 3, true, rat_engaged},
       {"BRUTE", landai_update, 1, false, nullptr},
-      {"HOUND", landai_update, 1, false, nullptr}},
+      {"HOUND", landai_update, 1, false, nullptr},
+      {"OGRE", landai_update, 2, false, nullptr}},
      4,
-     2,
+     3,
      {{{19.5f, 1, 0}, 150}},  // the rats' nest
      {0, 1, 14},
      {0, 4.5f, 17}},
