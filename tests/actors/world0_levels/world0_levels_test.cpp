@@ -110,7 +110,10 @@ const level_case levels[] = {
       {"OGRE", landai_update, 2, false, nullptr}},
      4,
      3,
-     {{{19.5f, 1, 0}, 150}},  // the rats' nest
+     // the rats' nest, then back to the gate: the hero's room follows him
+     // through the portals his jump crosses, and the way from the nest
+     // to the lair passes the passage's mouth
+     {{{19.5f, 1, 0}, 150}, {{0, 1, 0}, 10}},
      {0, 1, 14},
      {0, 4.5f, 17}},
     {"spire",
