@@ -344,6 +344,21 @@ def main():
     header, cells = area_cut(depths, "DEN", b"FUZZ")
     put("area", "corpus", "DEN", header + SEP + cells)
 
+    # The depths' ogres: the two attribute files, the passage's, arena's
+    # and hall's room and portal files, two of the ogre's animations and
+    # the arena's area.
+    ogres = ("OGRE.OAT", "OGRECHF.OAT", "DPASS.RAT", "DPASS.POR", "DARENA.RAT", "DARENA.POR", "DTHRONE.RAT",
+             "DTHRONE.POR")
+    for name in ogres + ("OGRLOOK.KIP", "OGRDODGL.KIP", "ARENA.hdr", "ARENA.map"):
+        with open(os.path.join(out, name), "rb") as f:
+            depths[name] = f.read()
+    for n in ogres:
+        put("oat", "corpus", n, depths[n])
+    for n in ("OGRLOOK.KIP", "OGRDODGL.KIP"):
+        put("kip", "corpus", n, depths[n])
+    header, cells = area_cut(depths, "ARENA", b"FUZZ")
+    put("area", "corpus", "ARENA", header + SEP + cells)
+
     # The spire's orb room (its room file with its mesh and portals) and
     # the mill's portals; the mill's room file is larger than a seed may be.
     out = os.path.join(tmp, "spire.wpr")
@@ -365,7 +380,8 @@ def main():
         with open(os.path.join(ROOT, "content", "world1", n), "rb") as f:
             put("oat", "corpus", n, f.read())
 
-    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "mill.dem", "works.dem"):
+    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "ogre.dem",
+                 "chief.dem", "mill.dem", "works.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 

@@ -82,6 +82,8 @@ void write_cobra(const std::string& dir);
 void write_bat2(const std::string& dir);
 void write_fish(const std::string& dir);
 void write_hound(const std::string& dir);
+// The depths' ogre (the roaming one and the chief share it).
+void write_ogre(const std::string& dir);
 // The player's body, arms and dizzy stars with their animations.
 void write_player(const std::string& dir);
 // The caverns' door: a wooden slab that fills a corridor.

@@ -113,6 +113,7 @@ void write_world(const std::string& source, const std::vector<std::string>& leve
     write_rat(out);
     write_cobra(out);
     write_hound(out);
+    write_ogre(out);
     write_bat2(out);
     write_fish(out);
     write_world_sounds(out);
