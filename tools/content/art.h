@@ -89,6 +89,8 @@ void write_door(const std::string& dir);
 // The inventory icons of the depths' key and its bow (KEYBOW0..3.BMP,
 // KEY0..3.BMP); the pieces' models are among write_creatures'.
 void write_item_icons(const std::string& dir, const palette_colours& palette);
+// The chasm's crypt: its models, the runes' icons and its stereo samples.
+void write_crypt(const std::string& dir, const palette_colours& palette);
 
 // The movies (320x200 FLIC files) by file name, with their length.
 struct demo_movie {
@@ -115,3 +117,6 @@ void write_sound_setup(const std::string& out);
 // more lines than fit above its last row, or a byte outside printable
 // ASCII is a source_fault.
 std::string exit_text_image(const std::string& source);
+
+// A text source as a loose compressed file of the data directory.
+std::string loose_resource_bytes(const std::string& source);

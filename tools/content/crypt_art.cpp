@@ -1,0 +1,159 @@
+// The chasm's crypt: its torch, flask, runes, altar and brazier (models),
+// the runes' inventory icons, and the crypt's two stereo samples (a
+// chant and the brazier's embers).
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/content/art.h"
+#include "tools/writers/sound_writers.h"
+
+namespace {
+
+constexpr int RATE = 22050;
+constexpr float TAU = 6.2831853f;
+
+// A box whose faces look outwards, in one material.
+vrx_object solid(const std::string& name, vec3 low, vec3 high, const vrx_material& m, int cells = 1)
+{
+    vrx_object o = vrx_box(name, low, high, cells, false);
+    o.materials[0] = m;
+    return o;
+}
+
+vrx_material textured(const std::string& texture, const std::string& ref_map = "")
+{
+    vrx_material m;
+    m.texture = texture;
+    m.ambient = 0.3f;
+    m.diffuse = 0.7f;
+    m.ref_map = ref_map;
+    return m;
+}
+
+// Untextured, lit at its corners.
+vrx_material painted(vec3 colour)
+{
+    vrx_material m;
+    m.colour = colour;
+    m.ambient = 0.25f;
+    m.diffuse = 0.75f;
+    m.smooth = true;
+    return m;
+}
+
+void write_rigid(const std::string& path, std::vector<vrx_object> parts)
+{
+    vrx_model m;
+    m.objects = std::move(parts);
+    m.root = {0, mat34_identity, {}};
+    for (size_t i = 1; i < m.objects.size(); ++i)
+        m.root.children.push_back({static_cast<int>(i), mat34_identity, {}});
+    vrx_write_model(path, m);
+}
+
+// The altar's text with what its carver left in it: its triangles inside
+// a material of their own (no bump map), and after its planes the grid
+// and the quadric of its rounded top, which the game reads and does not
+// draw.
+std::string altar_text()
+{
+    vrx_model m;
+    m.objects = {solid("altar", {-1.5f, 0, -1}, {1.5f, 1, 1}, textured("MARBLE"), 4)};
+    m.root = {0, mat34_identity, {}};
+    std::string text = vrx_model_text(m);
+    const size_t first_vertex = text.find("surface ");
+    text.insert(first_vertex, "materialbegin\r\nbumpmap NULL\r\n");
+    const size_t first_plane = text.find("plane ");
+    text.insert(first_plane, "materialend\r\n");
+    const size_t end = text.find("objectend");
+    text.insert(end, "grid 0 0 3 2\r\nquadric 1 0 1 0 0 0 0 -1 0 -2.25\r\n");
+    return text;
+}
+
+// 32 x 32 icons, black keyed out: a stone tablet carved with a rune, one
+// more stroke lit for every rune held.
+void write_rune_icons(const std::string& dir, const palette_colours& palette)
+{
+    for (int f = 0; f < 4; ++f) {
+        bmp_picture p(32, 32);
+        for (int y = 6; y < 28; ++y)
+            for (int x = 9; x < 23; ++x)
+                p.put(x, y, ramp_index(RAMP_SLATE, x == 9 || y == 6 ? 12 : 7));
+        const int strokes[3][4] = {{15, 9, 1, 15}, {12, 12, 8, 1}, {12, 19, 8, 1}};
+        for (int s = 0; s < 3; ++s) {
+            const uint8_t c = s < f ? ramp_index(RAMP_GOLD, 14) : ramp_index(RAMP_SLATE, 3);
+            for (int y = strokes[s][1]; y < strokes[s][1] + strokes[s][3]; ++y)
+                for (int x = strokes[s][0]; x < strokes[s][0] + strokes[s][2]; ++x)
+                    p.put(x, y, c);
+        }
+        asset_file_write(dir + "/RUNE" + std::to_string(f) + ".BMP", bmp_bytes(p, palette));
+    }
+}
+
+// A low chant in two voices, one a little apart on each side; it loops.
+std::vector<int16_t> chant()
+{
+    const int frames = RATE * 2;
+    std::vector<int16_t> out;
+    for (int i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float swell = 0.6f + 0.4f * std::sin(TAU * 0.5f * t);
+        const float left = std::sin(TAU * 110 * t) + 0.4f * std::sin(TAU * 220 * t);
+        const float right = std::sin(TAU * 165 * t) + 0.3f * std::sin(TAU * 330 * t);
+        out.push_back(static_cast<int16_t>(9000 * swell * left));
+        out.push_back(static_cast<int16_t>(9000 * swell * right));
+    }
+    return out;
+}
+
+// Crackling embers: sparse clicks, each on one side.
+std::vector<int16_t> embers()
+{
+    const int frames = RATE;
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 0);
+    uint32_t state = 12345;
+    for (int i = 0; i < frames; ++i) {
+        state = state * 1664525u + 1013904223u;
+        if ((state >> 24) < 3) {
+            const int side = (state >> 8) & 1;
+            for (int k = 0; k < 40 && i + k < frames; ++k)
+                out[static_cast<size_t>(i + k) * 2 + static_cast<size_t>(side)] =
+                    static_cast<int16_t>(20000 * std::exp(-k / 8.0f) * (k % 2 ? -1 : 1));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void write_crypt(const std::string& dir, const palette_colours& palette)
+{
+    // Sphere radius 0.5: a wooden handle with a burning head.
+    write_rigid(dir + "/TORCH.vrx",
+                {solid("handle", {-0.06f, -0.5f, -0.06f}, {0.06f, 0.3f, 0.06f}, textured("WOOD")),
+                 solid("flame", {-0.12f, 0.3f, -0.12f}, {0.12f, 0.5f, 0.12f}, painted({1.0f, 0.55f, 0.1f}))});
+    // Sphere radius 0.3: a red flask with a cork.
+    write_rigid(dir + "/FLASK.vrx",
+                {solid("flask", {-0.18f, -0.3f, -0.18f}, {0.18f, 0.1f, 0.18f}, painted({0.8f, 0.1f, 0.1f})),
+                 solid("cork", {-0.07f, 0.1f, -0.07f}, {0.07f, 0.25f, 0.07f}, textured("WOOD"))});
+    // Sphere radius 0.4: a polished slate tablet that mirrors the room.
+    write_rigid(dir + "/RUNE.vrx", {solid("tablet", {-0.25f, -0.35f, -0.06f}, {0.25f, 0.35f, 0.06f},
+                                          textured("PLATE", "SPHERE 0.5"))});
+    asset_file_write(dir + "/ALTAR.vrx", altar_text());
+
+    // The brazier's bowl: a one-bone model, painted and lit at its
+    // corners.
+    vrx_object bowl = solid("bowl", {-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}, painted({0.45f, 0.3f, 0.2f}), 2);
+    bowl.fuse_source = true;
+    vrx_model brazier;
+    brazier.objects = {bowl};
+    brazier.root = {0, mat34_identity, {}};
+    vrx_write_model(dir + "/BRAZIER.vrx", brazier);
+    kip_write(dir + "/BRAZIERZ.KIP", 1, {{"bowl", {{0, {0, 0, 0}, kip_rotation_of(mat34_identity)}}}});
+
+    write_rune_icons(dir, palette);
+    asset_file_write(dir + "/CHANT.WAV", wav_bytes(RATE, 16, 2, chant()));
+    asset_file_write(dir + "/EMBERS.WAV", wav_bytes(RATE, 8, 2, embers()));
+}
