@@ -72,18 +72,18 @@ std::string altar_text()
     return text;
 }
 
-// 32 x 32 icons, black keyed out: a stone tablet carved with a rune, one
-// more stroke lit for every rune held.
+// 32 x 32 icons, black keyed out: a stone tablet carved with a rune, a
+// stroke lit for every rune held (RUNE0 one, RUNE2 all three).
 void write_rune_icons(const std::string& dir, const palette_colours& palette)
 {
-    for (int f = 0; f < 4; ++f) {
+    for (int f = 0; f < 3; ++f) {
         bmp_picture p(32, 32);
         for (int y = 6; y < 28; ++y)
             for (int x = 9; x < 23; ++x)
                 p.put(x, y, ramp_index(RAMP_SLATE, x == 9 || y == 6 ? 12 : 7));
         const int strokes[3][4] = {{15, 9, 1, 15}, {12, 12, 8, 1}, {12, 19, 8, 1}};
         for (int s = 0; s < 3; ++s) {
-            const uint8_t c = s < f ? ramp_index(RAMP_GOLD, 14) : ramp_index(RAMP_SLATE, 3);
+            const uint8_t c = s <= f ? ramp_index(RAMP_GOLD, 14) : ramp_index(RAMP_SLATE, 3);
             for (int y = strokes[s][1]; y < strokes[s][1] + strokes[s][3]; ++y)
                 for (int x = strokes[s][0]; x < strokes[s][0] + strokes[s][2]; ++x)
                     p.put(x, y, c);
