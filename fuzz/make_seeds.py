@@ -201,8 +201,8 @@ def reader_seeds(files, data):
 
 
 def crypt_seeds(build, tmp, wprpack, movie_head, wave_head):
-    """The chasm crypt's files: its altar (materials, grid, quadric) and
-    brazier models, its stereo samples, the runes' icon list, their older
+    """The chasm crypt's files: its altar (materials, grid, quadric),
+    brazier and rune models with a bind pose, its stereo samples, the runes' icon list, their older
     .FLI movie and their inventory actions as the loose compressed file
     the game ships, their playlist, and the crypt's demo script."""
     data = os.path.join(build, "data")
@@ -215,8 +215,9 @@ def crypt_seeds(build, tmp, wprpack, movie_head, wave_head):
         with open(os.path.join(out, name), "rb") as f:
             return f.read()
 
-    for name in ("ALTAR.vrx", "BRAZIER.vrx"):
+    for name in ("ALTAR.vrx", "BRAZIER.vrx", "RUNE.vrx"):
         put("vrx", "corpus", name, member(name))
+    put("kip", "corpus", "RUNEZ.KIP", member("RUNEZ.KIP"))
     for name in ("CHANT.WAV", "EMBERS.WAV"):
         put("wav_image", "seeds", name, wave_head(member(name)))
     put("image_list", "corpus", "RUNE.iil", member("RUNE.iil"))

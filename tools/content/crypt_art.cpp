@@ -53,6 +53,17 @@ void write_rigid(const std::string& path, std::vector<vrx_object> parts)
     vrx_write_model(path, m);
 }
 
+// A model of one bone (drawn as skinned models are) and its bind pose.
+void write_one_bone(const std::string& dir, const std::string& name, const vrx_object& bone)
+{
+    vrx_model m;
+    m.objects = {bone};
+    m.root = {0, mat34_identity, {}};
+    vrx_write_model(dir + "/" + name + ".vrx", m);
+    kip_write(dir + "/" + name + "Z.KIP", 1,
+              {{bone.name, {{0, {0, 0, 0}, kip_rotation_of(mat34_identity)}}}});
+}
+
 // The altar's text with what its carver left in it: its triangles inside
 // a material of their own (no bump map), and after its planes the grid
 // and the quadric of its rounded top, which the game reads and does not
@@ -138,20 +149,19 @@ void write_crypt(const std::string& dir, const palette_colours& palette)
     write_rigid(dir + "/FLASK.vrx",
                 {solid("flask", {-0.18f, -0.3f, -0.18f}, {0.18f, 0.1f, 0.18f}, painted({0.8f, 0.1f, 0.1f})),
                  solid("cork", {-0.07f, 0.1f, -0.07f}, {0.07f, 0.25f, 0.07f}, textured("WOOD"))});
-    // Sphere radius 0.4: a polished slate tablet that mirrors the room.
-    write_rigid(dir + "/RUNE.vrx", {solid("tablet", {-0.25f, -0.35f, -0.06f}, {0.25f, 0.35f, 0.06f},
-                                          textured("PLATE", "SPHERE 0.5"))});
+    // Sphere radius 0.4: a polished slate tablet that mirrors the room
+    // round it, a one-bone model.
+    vrx_object tablet =
+        solid("tablet", {-0.25f, -0.35f, -0.06f}, {0.25f, 0.35f, 0.06f}, textured("PLATE", "SPHERE 0.5"));
+    tablet.fuse_source = true;
+    write_one_bone(dir, "RUNE", tablet);
     asset_file_write(dir + "/ALTAR.vrx", altar_text());
 
     // The brazier's bowl: a one-bone model, painted and lit at its
     // corners.
     vrx_object bowl = solid("bowl", {-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}, painted({0.45f, 0.3f, 0.2f}), 2);
     bowl.fuse_source = true;
-    vrx_model brazier;
-    brazier.objects = {bowl};
-    brazier.root = {0, mat34_identity, {}};
-    vrx_write_model(dir + "/BRAZIER.vrx", brazier);
-    kip_write(dir + "/BRAZIERZ.KIP", 1, {{"bowl", {{0, {0, 0, 0}, kip_rotation_of(mat34_identity)}}}});
+    write_one_bone(dir, "BRAZIER", bowl);
 
     write_rune_icons(dir, palette);
     asset_file_write(dir + "/CHANT.WAV", wav_bytes(RATE, 16, 2, chant()));
