@@ -25,7 +25,7 @@ const room_style caverns_rooms[] = {
     {"C1LEDGE", {-6, 0, -6}, {6, 6, 6}, "STONE", "BRICK", "ROOF", NAN, nullptr, {0, 1.8f, 4}, 0},
     {"C1SPAN", {-2, 0, -8}, {2, 6, 8}, "WOOD", "STONE", "STONE"},
     {"C1END", {-6, 0, -6}, {6, 6, 6}, "MARBLE", "BRICK", "GOLD"},
-    {"C1CRYPT", {-6, 0, -6}, {6, 6, 6}, "TILES", "STONE", "ROOF"},
+    {"C1CRYPT", {-6, 0, -6}, {6, 6, 6}, "TILES", "RUNEWALL", "ROOF"},
     // The bonus round of world 0: one golden room.
     {"B0ROOM", {-8, 0, -8}, {8, 6, 8}, "TILES", "GOLD", "MARBLE", NAN, nullptr, {0, 1.8f, 6}, 0},
     // The bonus round of world 1: a small room and a hall north of it.

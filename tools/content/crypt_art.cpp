@@ -1,6 +1,8 @@
-// The chasm's crypt: its torch, flask, runes, altar and brazier (models),
-// the runes' inventory icons, and the crypt's two stereo samples (a
-// chant and the brazier's embers).
+// The chasm's crypt: its two textures (carved walls fine enough to be
+// seen close, and glowing embers with gaps keyed out), its torch, flask,
+// runes, altar and brazier (models), the runes' inventory icons, and the
+// crypt's two stereo samples (a chant and the brazier's embers).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -137,7 +139,59 @@ std::vector<int16_t> embers()
     return out;
 }
 
+// Tileable value noise of the content builder, 0..1, over a texture of
+// `side` texels with `cells` lattice cells across.
+float texture_noise(uint32_t seed, int x, int y, int side, int cells)
+{
+    const float f = static_cast<float>(cells) / static_cast<float>(side);
+    return tile_fractal(seed, static_cast<float>(x) * f, static_cast<float>(y) * f, cells, 3);
+}
+
+uint8_t shade(int ramp, float brightness)
+{
+    return ramp_index(ramp, std::clamp(static_cast<int>(std::lround(brightness * 15.0f)), 0, 14));
+}
+
+// 256 x 256: four rows of slate blocks, each carved with a rune whose
+// strokes catch a little gold.
+txl_texture rune_wall()
+{
+    constexpr int SIDE = 256;
+    txl_texture t{"RUNEWALL", 8, std::vector<uint8_t>(SIDE * SIDE)};
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x) {
+            const int row = y / 64;
+            const int bx = (x + (row % 2) * 32) % 64, by = y % 64;
+            const float n = texture_noise(301, x, y, SIDE, 32);
+            uint8_t c = shade(RAMP_SLATE, 0.35f + 0.3f * n);
+            if (bx < 2 || by < 2)
+                c = shade(RAMP_SLATE, 0.1f);
+            const bool stroke = (bx >= 30 && bx < 34 && by >= 14 && by < 50) ||
+                                (by >= 22 && by < 25 && bx >= 22 && bx < 42) ||
+                                (by >= 38 && by < 41 && bx >= 24 + (row % 3) * 4 && bx < 40);
+            if (stroke)
+                c = shade(RAMP_GOLD, 0.3f + 0.2f * n);
+            t.texels[static_cast<size_t>(y * SIDE + x)] = c;
+        }
+    return t;
+}
+
+// 64 x 64: glowing coals; the gaps between them are the colour key.
+txl_texture embers_texture()
+{
+    constexpr int SIDE = 64;
+    txl_texture t{"EMBERS", 6, std::vector<uint8_t>(SIDE * SIDE)};
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x) {
+            const float n = texture_noise(311, x, y, SIDE, 8);
+            t.texels[static_cast<size_t>(y * SIDE + x)] = n < 0.35f ? 255 : shade(RAMP_LAVA, 0.3f + n * 0.7f);
+        }
+    return t;
+}
+
 }  // namespace
+
+std::vector<txl_texture> crypt_textures() { return {rune_wall(), embers_texture()}; }
 
 void write_crypt(const std::string& dir, const palette_colours& palette)
 {
@@ -157,9 +211,15 @@ void write_crypt(const std::string& dir, const palette_colours& palette)
     write_one_bone(dir, "RUNE", tablet);
     asset_file_write(dir + "/ALTAR.vrx", altar_text());
 
-    // The brazier's bowl: a one-bone model, painted and lit at its
-    // corners.
+    // The brazier's bowl: a one-bone model, its sides painted and lit at
+    // their corners.
     vrx_object bowl = solid("bowl", {-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}, painted({0.45f, 0.3f, 0.2f}), 2);
+    // Its top: the embers, the dark between them seen through.
+    bowl.materials.push_back(textured("EMBERS"));
+    for (vrx_triangle& t : bowl.triangles)
+        if (bowl.vertices[t.v[0]].position.y > 0.49f && bowl.vertices[t.v[1]].position.y > 0.49f &&
+            bowl.vertices[t.v[2]].position.y > 0.49f)
+            t.material = 1;
     bowl.fuse_source = true;
     write_one_bone(dir, "BRAZIER", bowl);
 
