@@ -8,6 +8,7 @@ demo world the build makes, and the inputs that once failed
 The demo world's archives are unpacked with the build's wprpack; every
 seed is small so the corpora stay quick to replay.
 """
+import gzip
 import os
 import shutil
 import struct
@@ -202,9 +203,10 @@ def reader_seeds(files, data):
 
 def crypt_seeds(build, tmp, wprpack, movie_head, wave_head):
     """The chasm crypt's files: its altar (materials, grid, quadric),
-    brazier and rune models with a bind pose, its stereo samples, the runes' icon list, their older
-    .FLI movie and their inventory actions as the loose compressed file
-    the game ships, their playlist, and the crypt's demo script."""
+    brazier and rune models with a bind pose, its stereo samples, the
+    runes' icon list, their older .FLI movie, their inventory actions
+    (also as a loose compressed file) and playlist, and the crypt's demo
+    script."""
     data = os.path.join(build, "data")
     out = os.path.join(tmp, "chasm.wpr")
     os.makedirs(out)
@@ -223,8 +225,12 @@ def crypt_seeds(build, tmp, wprpack, movie_head, wave_head):
     put("image_list", "corpus", "RUNE.iil", member("RUNE.iil"))
     with open(os.path.join(data, "RUNES.FLI"), "rb") as f:
         put("flic", "corpus", "RUNES.FLI", movie_head(f.read()))
-    with open(os.path.join(build, "content", "world1", "RUNE.ia_"), "rb") as f:
-        put("loose_resource", "corpus", "RUNE.ia_", f.read())
+    # The runes' inventory actions as a loose compressed file: the bits of
+    # every byte reversed, gzip, the header naming DOS.
+    with open(os.path.join(ROOT, "content", "world1", "RUNE.iac"), "rb") as f:
+        packed = bytearray(gzip.compress(bytes(rev(b) for b in f.read()), mtime=0))
+    packed[9] = 0
+    put("loose_resource", "corpus", "RUNE.ia_", bytes(packed))
     for target, name in (("iac", "RUNE.iac"), ("playlist", "runes.flm")):
         with open(os.path.join(ROOT, "content", "world1", name), "rb") as f:
             put(target, "corpus", name, f.read())

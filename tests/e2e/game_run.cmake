@@ -5,9 +5,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shipped_data.cmake)
 
-# e2e_game_folder(FOLDER WORLD_LIST FILE...): the main archive, the movies,
-# the loose compressed resources (a name ending in '_') and the named
-# files of the shipped data, the world list's lines, and a
+# e2e_game_folder(FOLDER WORLD_LIST FILE...): the main archive, the movies
+# and the named files of the shipped data, the world list's lines, and a
 # vurda.cfg with a 256-colour screen (a short run) and movies on.
 function(e2e_game_folder folder worlds)
   file(REMOVE_RECURSE ${folder})
@@ -15,7 +14,7 @@ function(e2e_game_folder folder worlds)
   shipped_data_copy(${folder} main.wpr ${ARGN})
   # The movies: the intro, the level's start and end, the final one.
   shipped_data_files(shipped)
-  list(FILTER shipped INCLUDE REGEX "(\\.FL[CI]|_)$")
+  list(FILTER shipped INCLUDE REGEX "\\.FL[CI]$")
   file(COPY ${shipped} DESTINATION ${folder})
   file(WRITE ${folder}/vurda.gam "${worlds}")
   file(WRITE ${folder}/vurda.cfg "R320x200x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\n")

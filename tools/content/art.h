@@ -119,6 +119,3 @@ void write_sound_setup(const std::string& out);
 // more lines than fit above its last row, or a byte outside printable
 // ASCII is a source_fault.
 std::string exit_text_image(const std::string& source);
-
-// A text source as a loose compressed file of the data directory.
-std::string loose_resource_bytes(const std::string& source);
