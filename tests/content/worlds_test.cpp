@@ -54,7 +54,7 @@ const level_case levels[] = {
     {"spire", 6, 4, false, true, "world0"},
     {"world1", 6, 6, false},
     {"grotto", 6, 3, false, true, "world1"},
-    {"chasm", 3, 3, false, true, "world1"},
+    {"chasm", 4, 3, false, true, "world1"},
     {"bonus0", 1, 12, true},
     {"bonus1", 2, 12, true},
 };

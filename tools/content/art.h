@@ -91,6 +91,10 @@ void write_door(const std::string& dir);
 // The inventory icons of the depths' key and its bow (KEYBOW0..3.BMP,
 // KEY0..3.BMP); the pieces' models are among write_creatures'.
 void write_item_icons(const std::string& dir, const palette_colours& palette);
+// The chasm's crypt: its textures (after the level's others), its models,
+// the runes' icons and its stereo samples.
+std::vector<txl_texture> crypt_textures();
+void write_crypt(const std::string& dir, const palette_colours& palette);
 
 // The movies (320x200 FLIC files) by file name, with their length.
 struct demo_movie {
