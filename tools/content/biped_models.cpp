@@ -100,28 +100,11 @@ void write_critter(const std::string& dir)
 }
 void write_brute(const std::string& dir)
 {
-    vrx_object body = box("body", {-0.45f, 0.7f, -0.35f}, {0.45f, 1.55f, 0.35f}, "SKIN");
-    body.fuse_source = true;
-    vrx_object head = box("head", {-0.3f, 0, -0.3f}, {0.3f, 0.5f, 0.3f}, "SKIN");
-    vrx_object legl = box("legl", {-0.14f, -0.7f, -0.14f}, {0.14f, 0, 0.14f}, "SKIN");
-    vrx_object legr = legl;
-    legr.name = "legr";
-    vrx_object arml = box("arml", {-0.1f, -0.65f, -0.1f}, {0.1f, 0, 0.1f}, "SKIN");
-    vrx_object armr = arml;
-    armr.name = "armr";
-    for (vrx_object* o : {&head, &legl, &legr, &arml, &armr}) {
-        o->fuse_target = true;
-        o->materials[0].smooth = true;
-    }
-    vrx_model m;
-    m.objects = {body, head, legl, legr, arml, armr};
-    m.root = {0,
-              mat34_identity,
-              {{1, translation(head_rest), {}},
-               {2, translation(left_hip), {}},
-               {3, translation(right_hip), {}},
-               {4, translation(left_shoulder), {}},
-               {5, translation(right_shoulder), {}}}};
+    const vrx_model m = biped_model(box("body", {-0.45f, 0.7f, -0.35f}, {0.45f, 1.55f, 0.35f}, "SKIN"),
+                                    box("head", {-0.3f, 0, -0.3f}, {0.3f, 0.5f, 0.3f}, "SKIN"),
+                                    box("leg", {-0.14f, -0.7f, -0.14f}, {0.14f, 0, 0.14f}, "SKIN"),
+                                    box("arm", {-0.1f, -0.65f, -0.1f}, {0.1f, 0, 0.1f}, "SKIN"),
+                                    {head_rest, left_hip, right_hip, left_shoulder, right_shoulder});
     vrx_write_model(dir + "/BRUTE.vrx", m);
     write_brute_anim(dir + "/BRUTEZ.KIP", 1, {0}, [](float) { return brute_pose{}; });
 

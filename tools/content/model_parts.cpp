@@ -78,6 +78,31 @@ vrx_object box(const std::string& name, vec3 low, vec3 high, const std::string& 
     return o;
 }
 
+vrx_model biped_model(vrx_object body, vrx_object head, const vrx_object& leg, const vrx_object& arm,
+                      const biped_rests& at)
+{
+    body.fuse_source = true;
+    vrx_object legl = leg, legr = leg, arml = arm, armr = arm;
+    legl.name = "legl";
+    legr.name = "legr";
+    arml.name = "arml";
+    armr.name = "armr";
+    for (vrx_object* o : {&head, &legl, &legr, &arml, &armr}) {
+        o->fuse_target = true;
+        o->materials[0].smooth = true;
+    }
+    vrx_model m;
+    m.objects = {body, head, legl, legr, arml, armr};
+    m.root = {0,
+              mat34_identity,
+              {{1, translation(at.head), {}},
+               {2, translation(at.hip_l), {}},
+               {3, translation(at.hip_r), {}},
+               {4, translation(at.shoulder_l), {}},
+               {5, translation(at.shoulder_r), {}}}};
+    return m;
+}
+
 kip_key key(int frame, const mat34& m)
 {
     return {frame, {m.m[3][0], m.m[3][1], m.m[3][2]}, kip_rotation_of(m)};

@@ -22,6 +22,16 @@ kip_key key(int frame, const mat34& m);
 // A model of a first part and parts placed on it.
 void write_parts(const std::string& path, std::vector<vrx_object> parts, const std::vector<vec3>& offsets);
 
+// The rest points of a two-legged creature's parts on its body.
+struct biped_rests {
+    vec3 head, hip_l, hip_r, shoulder_l, shoulder_r;
+};
+// A two-legged creature of rigid parts: the body, the head, the leg and
+// the arm (each made twice, left and right) placed at their rest points,
+// every part but the body fused to it and smooth.
+vrx_model biped_model(vrx_object body, vrx_object head, const vrx_object& leg, const vrx_object& arm,
+                      const biped_rests& at);
+
 // A skinned creature of bones hung on its first (the body): each bone a
 // box placed at its rest point on the body.
 struct bone_def {

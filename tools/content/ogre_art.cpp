@@ -92,28 +92,11 @@ float hump(float t, float a, float b) { return t <= a || t >= b ? 0 : std::sin(P
 
 void write_ogre(const std::string& dir)
 {
-    vrx_object body = box("body", {-0.55f, 0.75f, -0.4f}, {0.55f, 1.75f, 0.4f}, "MOSS");
-    body.fuse_source = true;
-    vrx_object head = box("head", {-0.28f, 0, -0.42f}, {0.28f, 0.45f, 0.2f}, "MOSS");
-    vrx_object legl = box("legl", {-0.17f, -0.75f, -0.17f}, {0.17f, 0, 0.17f}, "DIRT");
-    vrx_object legr = legl;
-    legr.name = "legr";
-    vrx_object arml = box("arml", {-0.14f, -1.05f, -0.14f}, {0.14f, 0, 0.14f}, "SKIN");
-    vrx_object armr = arml;
-    armr.name = "armr";
-    for (vrx_object* o : {&head, &legl, &legr, &arml, &armr}) {
-        o->fuse_target = true;
-        o->materials[0].smooth = true;
-    }
-    vrx_model m;
-    m.objects = {body, head, legl, legr, arml, armr};
-    m.root = {0,
-              mat34_identity,
-              {{1, translation(ogre_head), {}},
-               {2, translation(ogre_hip_l), {}},
-               {3, translation(ogre_hip_r), {}},
-               {4, translation(ogre_shoulder_l), {}},
-               {5, translation(ogre_shoulder_r), {}}}};
+    const vrx_model m = biped_model(box("body", {-0.55f, 0.75f, -0.4f}, {0.55f, 1.75f, 0.4f}, "MOSS"),
+                                    box("head", {-0.28f, 0, -0.42f}, {0.28f, 0.45f, 0.2f}, "MOSS"),
+                                    box("leg", {-0.17f, -0.75f, -0.17f}, {0.17f, 0, 0.17f}, "DIRT"),
+                                    box("arm", {-0.14f, -1.05f, -0.14f}, {0.14f, 0, 0.14f}, "SKIN"),
+                                    {ogre_head, ogre_hip_l, ogre_hip_r, ogre_shoulder_l, ogre_shoulder_r});
     vrx_write_model(dir + "/OGRE.vrx", m);
     write_ogre_anim(dir + "/OGREZ.KIP", 1, 1, [](float) { return ogre_pose{}; });
 
