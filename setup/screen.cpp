@@ -527,10 +527,13 @@ int wait_key_or_mouse()
     if (screen_hooks.key_wait)
         screen_hooks.key_wait();
     while (!key_waiting()) {
+        // Every key typed so far is taken, and the screen waits for the
+        // next: a key script's "wait menu" goes on from here.
+        pc_host().menu_shown();
         status_clock_update();
-        // A script that has ended, or holds at a wait line (this screen
-        // is no level or menu of the game): the BIOS read reports the wait
-        // in vain.
+        // A script that has ended, or holds at a wait line that this
+        // screen does not end ("wait level"): the BIOS read reports the
+        // wait in vain.
         if (pc_host().input_stopped())
             break;
         pc_idle();

@@ -35,8 +35,13 @@ endfunction()
 
 # The main menu's Audio Configuration, then the sound menu's third item
 # (the MIDI test) or fourth (the digital audio test); the script ends.
-set(midi_test "1000 tap Down\n2000 tap Enter\n3000 tap Down\n3500 tap Down\n4000 tap Enter\n")
-set(digital_test "1000 tap Down\n2000 tap Enter\n3000 tap Down\n3500 tap Down\n3800 tap Down\n4000 tap Enter\n")
+# Each key waits for the screen that takes it to wait for keys ("wait
+# menu"): a window that opens drops the keys typed meanwhile, and on the
+# real clock a busy machine may open it late.
+string(CONCAT midi_test "wait menu\n500 tap Down\nwait menu\n500 tap Enter\nwait menu\n500 tap Down\n"
+  "wait menu\n500 tap Down\nwait menu\n500 tap Enter\n")
+string(CONCAT digital_test "wait menu\n500 tap Down\nwait menu\n500 tap Enter\nwait menu\n500 tap Down\n"
+  "wait menu\n500 tap Down\nwait menu\n500 tap Down\nwait menu\n500 tap Enter\n")
 # name|script|clock
 set(tests "midi|${midi_test}|VURDA_VIRTUAL_CLOCK=1" "digital|${digital_test}|VURDA_VIRTUAL_CLOCK=1"
   "midi_real_clock|${midi_test}|VURDA_VIRTUAL_CLOCK=0")
@@ -52,8 +57,8 @@ foreach(test ${tests})
   if(NOT shown MATCHES "Audio Test" OR NOT shown MATCHES "Hit any key to cancel test.")
     message(FATAL_ERROR "${name}: the last text screen is not the audio test's box:\n${shown}")
   endif()
-  # The sound of the run's 7 s (the test from 4 s on, 3 s after the
-  # script's last key): far less than a minute of it.
+  # The sound of the run's few seconds (the test from the script's last
+  # key on, 3 s after it): far less than a minute of it.
   file(READ ${WORK}/${name}.wav rate HEX OFFSET 28 LIMIT 4)
   string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" rate "${rate}")
   math(EXPR minute "0x${rate} * 60")
@@ -80,9 +85,11 @@ foreach(end "esc|1000 tap Esc\n2000 tap Esc\n|0" "done|1000 tap Down\n2000 tap D
 endforeach()
 
 # Ctrl-C while the sound menu waits for a key: the quit of Esc (status
-# 0), and the sound menu kept. On the real clock, so that the signal
-# comes while the menu waits (the script's next line lies far ahead).
-file(WRITE ${WORK}/ctrl_c_keys.txt "500 tap Down\n1000 tap Enter\n2500 mark ready\n600000 up F12\n")
+# 0), and the sound menu kept. The mark comes once the sound menu waits
+# for keys; on the real clock, so that the signal comes while the menu
+# waits (the script's next line lies far ahead).
+file(WRITE ${WORK}/ctrl_c_keys.txt
+  "wait menu\n500 tap Down\nwait menu\n500 tap Enter\nwait menu\n0 mark ready\n600000 up F12\n")
 file(REMOVE ${WORK}/ctrl_c.txt)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SIGNAL=INT VURDA_HEADLESS=1 VURDA_KEYS=${WORK}/ctrl_c_keys.txt
     "BLASTER=A220 I5 D1 T4" VURDA_TEXT_SCREEN=${WORK}/ctrl_c.txt
