@@ -142,6 +142,11 @@ void UpdateKeyboard()
         result = read_items(items, count);
         if (platform_common.record_mode != RECORD_PLAYBACK)
             key_state_clear();
+        // The focus went again between the two reads: no keys this time.
+        if (result == KEYDEV_ERR_INPUT_LOST || result == KEYDEV_ERR_NOT_ACQUIRED) {
+            count = 0;
+            result = KEYDEV_OK;
+        }
     }
     if (result == KEYDEV_BUFFER_OVERFLOW)
         std::printf("UpdateKeyboard: Keyboard buffer overflow\n");

@@ -88,6 +88,21 @@ TEST_F(KeyboardTest, LostDeviceIsReacquiredAndForgetsHeldKeys)
     EXPECT_TRUE(KeyIsDown(0x2E));
 }
 
+// The focus goes again between the reacquisition and the read after it:
+// no keys come this time, and the game goes on.
+TEST_F(KeyboardTest, InputLostAgainRightAfterItsReacquisitionGivesNoKeys)
+{
+    type({0x1E});
+    UpdateKeyboard();
+    ASSERT_TRUE(KeyIsDown(0x1E));
+    win32_fail_call("keydev_get_data", KEYDEV_ERR_INPUT_LOST, 2);
+    UpdateKeyboard();
+    EXPECT_FALSE(KeyIsDown(0x1E));
+    type({0x2E});
+    UpdateKeyboard();
+    EXPECT_TRUE(KeyIsDown(0x2E));
+}
+
 TEST_F(KeyboardTest, SwitchingAwayMidPressLeavesNoKeyHeld)
 {
     type({0x11});
