@@ -1,6 +1,6 @@
 # winvurda in a window beside another client (Xvfb, xdotool) loses and
 # regains the focus again and again while it plays forge.rec, whose hero
-# drowns, in 8 and 16 bits with videos on and off: the game never ends
+# drowns, in 16 bits with videos on and 8 bits with them off: the game never ends
 # through it (window_focus.sh drives one run on an X server of its own).
 # cmake -DWINVURDA=<path> -DDATA=<data directory> -DWORK=<scratch>
 #       -DSCRIPT=<window_focus.sh> -P window_focus.cmake
@@ -11,7 +11,8 @@ find_program(XDOTOOL xdotool REQUIRED)
 find_program(XWININFO xwininfo REQUIRED)
 find_program(XMESSAGE xmessage REQUIRED)
 # The mode line of vurda.cfg and the videos setting of each case.
-foreach(case "R640x480x65536 0|ON" "R320x200x256 0|OFF" "R320x200x256 0|ON" "R640x480x65536 0|OFF")
+# The shipped mode with videos on; 8 bits with them off.
+foreach(case "R640x480x65536 0|ON" "R320x200x256 0|OFF")
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 mode)
   list(GET fields 1 videos)

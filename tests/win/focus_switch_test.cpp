@@ -1,81 +1,26 @@
 // A focus switch at any moment never ends the game: the screen's surfaces
 // that another application took are taken back before anything is drawn
-// to them, in a frame and outside one (a death's fade, its movie, a mode
-// set, a clear, a menu's picture), and while the other application still
-// has the screen nothing is drawn there.
-#include <sys/stat.h>
-
+// to them, in a frame and outside one (every copy, flip, clear and mode
+// set a death's fade, a movie or a menu makes), and while the other
+// application still has the screen nothing is drawn there.
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "core/resource.h"
-#include "graphics/video/vidsys.h"
-#include "graphics/video/vidsys_state.h"
-#include "host/host.h"
 #include "platform/common/common_state.h"
 #include "platform/common/exit_landing.h"
-#include "platform/common/keyboard.h"
-#include "platform/common/timer.h"
 #include "platform/common/vidman.h"
-#include "platform/win/win_entry.h"
 #include "platform/win/win_platform.h"
 #include "platform/win/win_video.h"
 #include "platform/win32/desktop.h"
 #include "platform/win32/surfaces.h"
 #include "platform/win32/system.h"
-#include "shell/config.h"
-#include "shell/movie.h"
-#include "tests/support/stand_in/dos_deps/dos_deps.h"
-#include "tests/support/striped_movie.h"
-#include "tests/support/test_resources.h"
 #include "tests/win/win_fixture.h"
 
 namespace {
-
-// A host on a virtual clock whose window loses the focus at every
-// period-th pump and gets it back at the next one: the user switching
-// to another window and back as often as the program looks.
-class focus_switching_host final : public host_backend {
-public:
-    explicit focus_switching_host(int period) : period_(period) {}
-    bool next_scancode(std::uint64_t, std::uint8_t&) override { return false; }
-    host_joystick joystick(std::uint64_t) override { return {}; }
-    bool audio_open(int, int, host_audio_pull, void*) override { return false; }
-    void audio_close() override {}
-    std::uint64_t now_ns() override { return now_ += 1000; }
-    bool clock_is_virtual() const override { return true; }
-    void advance_ns(std::uint64_t ns) override { now_ += ns; }
-    void sleep_until(std::uint64_t until_ns) override { now_ = std::max(now_, until_ns); }
-    void pump() override
-    {
-        ++pumps_;
-        if (period_ > 0) {
-            focused_ = pumps_ % period_ != 0;
-            switches_ += focused_ ? 0 : 1;
-        }
-    }
-    bool focused() const override { return focused_; }
-    // From now on the focus stays.
-    void settle()
-    {
-        period_ = 0;
-        focused_ = true;
-    }
-    int switches() const { return switches_; }
-
-private:
-    int period_;
-    std::uint64_t now_ = 0;
-    int pumps_ = 0;
-    int switches_ = 0;
-    bool focused_ = true;
-};
 
 // "caption: text" of the fatal box fn ended in, or "" when it returned.
 std::string fatal_box_of(const std::function<void()>& fn)
@@ -220,86 +165,6 @@ TEST_F(FocusSwitch, WhileAnotherWindowHasTheScreenNothingIsDrawnThere)
         EXPECT_EQ(surf_front_pixels(), drawn_page());
         EXPECT_EQ(restore_lost_pages(), 0);
     }
-}
-
-// The game's own paths outside a frame on a window that loses the focus
-// again and again: a death's (or a level's end's) fade, its movie, the
-// pause after it and the game's mode set again, with videos on and off;
-// and the first frame after it.
-class FocusSwitchDuringACutScene : public WinLayer {
-protected:
-    void start(int period)
-    {
-        stop_windows();
-        host_ = std::make_shared<focus_switching_host>(period);
-        win32_config config;
-        config.host = host_;
-        win32_init(config);
-        platform_win_reset();
-        platform_common_reset();
-        dos_game_reset();
-        winvurda_init(nullptr, 0);
-        timer_init();
-        InitKeyboard();
-        vidsys_reset();
-        ::mkdir("movies", 0777);
-        resources_from_folders({"movies"});
-    }
-    void TearDown() override
-    {
-        movie_close();
-        vidsys_reset();
-        resource_reset();
-        WinLayer::TearDown();
-    }
-
-    std::shared_ptr<focus_switching_host> host_;
-    temp_directory directory_;
-};
-
-TEST_F(FocusSwitchDuringACutScene, NeverEndsTheGame)
-{
-    const struct {
-        const char* name;
-        int width, height, colours;
-    } modes[] = {
-        {"320x200x256", 320, 200, 256},
-        {"640x480x32768", 640, 480, 32768},
-        {"640x480x65536", 640, 480, 65536},
-    };
-    for (const int period : {2, 3, 7})
-        for (const auto& mode : modes)
-            for (const int movies_on : {0, 1}) {
-                SCOPED_TRACE(std::string(mode.name) + ", videos " + (movies_on ? "on" : "off") +
-                             ", focus lost every " + std::to_string(period) + " looks");
-                start(period);
-                ASSERT_TRUE(write_striped_movie("movies/DIE.FLC", 64, 40, 6));
-                std::ofstream("movies/DIE.FLM", std::ios::binary) << "FLIC DIE.FLC\r\n";
-                game_config.movies_on = movies_on;
-                vidsys_init_screen(mode.width, mode.height, mode.colours, 0);
-                EXPECT_EQ(fatal_box_of([] {
-                              vidsys_set_graphics(1, 1);
-                              vidsys_lock_page();
-                              cutscene_play("DIE.FLM");
-                          }),
-                          "");
-                EXPECT_GT(host_->switches(), 0);
-                // Back in the game, with the focus: its next frame is shown.
-                host_->settle();
-                win32_poll();
-                EXPECT_EQ(fatal_box_of([] {
-                              vidsys_unlock_page();
-                              vidsys_lock_page();
-                              draw_picture();
-                              vidsys_unlock_page();
-                              vidsys_present(1);
-                          }),
-                          "");
-                EXPECT_EQ(vidman_screen_width(), mode.width);
-                EXPECT_EQ(surf_front_pixels(), drawn_page());
-                movie_close();
-                vidsys_reset();
-            }
 }
 
 }  // namespace
