@@ -97,8 +97,8 @@ int zread(void* buffer, int size, int count, zfile* handle);
 // whence 0 start, 1 cursor, 2 end; the cursor is not bounded; result 0.
 int zseek(zfile* handle, int offset, int whence);
 // fgets order. A CR is stored as LF, ends the line and skips the byte
-// after it; every other byte (LF included) is stored and does not end
-// the line. Null when nothing was stored.
+// after it (the LF of CR LF); an LF alone ends the line too. Null when
+// nothing was stored.
 char* zgets(char* buffer, int n, zfile* handle);
 int zeof(zfile* handle);
 int zclose(zfile* handle);

@@ -254,6 +254,13 @@ char* zgets(char* buffer, int n, zfile* handle)
             move_cursor(handle, handle->cursor, 2);
             break;
         }
+        // A file edited where lines end in LF alone: the LF ends its line
+        // too, else two lines would be read as one.
+        if (byte == '\n') {
+            buffer[stored++] = '\n';
+            ++handle->cursor;
+            break;
+        }
         buffer[stored++] = static_cast<char>(byte);
         ++handle->cursor;
         --left;

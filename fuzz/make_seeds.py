@@ -344,7 +344,22 @@ def main():
     header, cells = area_cut(depths, "DEN", b"FUZZ")
     put("area", "corpus", "DEN", header + SEP + cells)
 
-    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem"):
+    # The spire's orb room (its room file with its mesh and portals) and
+    # the mill's portals; the mill's room file is larger than a seed may be.
+    out = os.path.join(tmp, "spire.wpr")
+    os.makedirs(out)
+    subprocess.run([wprpack, "extract", os.path.join(data, "spire.wpr"), out], check=True,
+                   stdout=subprocess.DEVNULL)
+    spire = {}
+    for name in ("SORB.RAT", "SORB.POR", "SORB.vrx", "SMILL.POR", "SMILL.vrx"):
+        with open(os.path.join(out, name), "rb") as f:
+            spire[name] = f.read()
+    put("rooms", "corpus", "SORB", spire["SORB.RAT"] + SEP + files["CRATE.OAT"] + SEP
+        + spire["SORB.vrx"] + SEP + spire["SORB.POR"])
+    put("portals", "corpus", "SMILL", spire["SMILL.POR"] + SEP + spire["SMILL.vrx"])
+    put("oat", "corpus", "SORB.RAT", spire["SORB.RAT"])
+
+    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "mill.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 

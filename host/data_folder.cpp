@@ -11,10 +11,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "host/data_files.h"
@@ -32,6 +34,12 @@ constexpr const char* FOLDER_LOCK_FILE = "vurda.lck";
 
 // The descriptor that holds the folder's lock, -1 while none is held.
 int held_folder_lock = -1;
+// The lock call: the system's flock, or a test's stand-in.
+host_lock_call folder_lock_call = ::flock;
+// Why the program does not start there (the line on standard error), and
+// what the log says of the folder's lock.
+std::string folder_refusal;
+std::string folder_lock_note;
 
 fs::path program_folder() { return fs::path(host_program_path()).parent_path(); }
 
@@ -51,11 +59,27 @@ bool has_file(const fs::path& folder, const char* name)
     return fs::exists(folder / name, error);
 }
 
+// The program does not start there: the line on standard error, kept
+// for the program to show where a desktop user looks; false.
+bool refuse(const std::string& line)
+{
+    folder_refusal = line;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return false;
+}
+
 // Names the folder the program cannot write in; false.
 bool cannot_write(const fs::path& folder, const char* why)
 {
-    std::fprintf(stderr, "Cannot keep the game's files in the folder '%s': %s\n", folder.c_str(), why);
-    return false;
+    return refuse("Cannot keep the game's files in the folder '" + folder.string() + "': " + why);
+}
+
+// A file system that has no locks at all (some network folders): the
+// folder is used without one. EBADF: the file is open for writing, as an
+// exclusive lock there needs, and still has none.
+bool cannot_lock_here(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EBADF;
 }
 
 bool writable(const fs::path& folder)
@@ -75,25 +99,27 @@ bool enter(const fs::path& folder)
 // The game's lock on the folder it runs in (the current one): an advisory
 // lock on a file there, held until the process ends (the system drops it
 // then, also when the process is killed). The descriptor is not closed.
+// The file is open for writing: a network folder locks it exclusively
+// only then.
 bool hold_folder(const fs::path& folder)
 {
-    const int lock = ::open(FOLDER_LOCK_FILE, O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int lock = ::open(FOLDER_LOCK_FILE, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lock < 0)
         return cannot_write(folder, std::strerror(errno));
-    if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+    if (folder_lock_call(lock, LOCK_EX | LOCK_NB) == 0) {
         held_folder_lock = lock;
         return true;
     }
     const int error = errno;
     ::close(lock);
-    if (error == EWOULDBLOCK) {
-        std::fprintf(stderr,
-                     "Another copy of the game is running in the folder '%s': two copies there would lose "
-                     "each other's players, so this one does not start.\n",
-                     folder.c_str());
-        return false;
-    }
-    return cannot_write(folder, std::strerror(error));
+    if (error == EWOULDBLOCK)
+        return refuse("Another copy of the game is running in the folder '" + folder.string() +
+                      "': two copies there would lose each other's players, so this one does not start.");
+    if (!cannot_lock_here(error))
+        return cannot_write(folder, std::strerror(error));
+    folder_lock_note = "The folder '" + folder.string() + "' cannot be locked (" + std::strerror(error) +
+                       "): a second copy of the game started there is not refused.";
+    return true;
 }
 
 // Runs in the per-user folder, made on first start, with the installed
@@ -162,8 +188,16 @@ void host_folder_lock_leave_copy()
     held_folder_lock = -1;
 }
 
+void host_set_folder_lock_call(host_lock_call call) { folder_lock_call = call ? call : ::flock; }
+
+const std::string& host_folder_refusal() { return folder_refusal; }
+
+const std::string& host_folder_lock_note() { return folder_lock_note; }
+
 bool host_enter_data_folder(const char* marker, host_folder_use use)
 {
+    folder_refusal.clear();
+    folder_lock_note.clear();
     const bool alone = use == host_folder_use::alone;
     std::error_code error;
     const fs::path installed = installed_data_folder();

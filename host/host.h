@@ -309,11 +309,25 @@ std::string host_user_data_folder();
 // False, after a message on standard error that names the folder, when
 // the program cannot write there, or, for a program that uses the folder
 // alone (the game: its player list and player files), when another
-// copy of it runs there; it then holds the folder until it ends. Paths
+// copy of it runs there; it then holds the folder until it ends (where
+// the file system has no locks, it runs there without one). Paths
 // the environment or the command line give must be taken before (the
 // host back end does so when it starts).
 enum class host_folder_use { shared, alone };
 bool host_enter_data_folder(const char* marker, host_folder_use use = host_folder_use::shared);
+// The line the last host_enter_data_folder wrote on standard error when
+// it returned false, for the program to show in its window too; "" after
+// one that returned true.
+const std::string& host_folder_refusal();
+// What the game's log says of the folder's lock: "" while it holds one or
+// needs none; else that the folder's file system cannot lock (the game
+// then runs there without the lock).
+const std::string& host_folder_lock_note();
+// The call that locks the folder's lock file, as flock(2) (flags
+// LOCK_EX | LOCK_NB, -1 and errno on a failure); nullptr: flock itself.
+// For tests of the file systems that refuse locks.
+using host_lock_call = int (*)(int descriptor, int operation);
+void host_set_folder_lock_call(host_lock_call call);
 // In a copy of the process made by fork (a message box's): closes the
 // copy's hold on the folder's lock, which then goes with the program
 // alone. Safe right after the fork.

@@ -14,6 +14,7 @@
 #include "shell/frame_clock.h"
 #include "shell/hud.h"
 #include "shell/level.h"
+#include "shell/movie.h"
 #include "world/level_state.h"
 #include "shell/state_machine.h"
 #include "shell/view_size.h"
@@ -68,10 +69,19 @@ void game_frame_death()
     frame_timer_reset();
 }
 
-namespace {
-
-void frame_timing()
+void level_movie_play(const char* flm_name)
 {
+    cutscene_play(flm_name);
+    state_machine.level_movie_played = true;
+}
+
+void game_frame_timing()
+{
+    // As after a death: the clock measures from here, not from before the
+    // movie, so the movie's time is neither simulated nor a slow frame of
+    // a playback.
+    if (state_machine.level_movie_played)
+        frame_timer_reset();
     const int frame = RecordPlaybackGetFrame();
     if (platform_common.record_mode == RECORD_PLAYBACK) {
         const float t = frame_clock_delta();
@@ -89,8 +99,6 @@ void frame_timing()
     if (platform_common.record_mode == RECORD_RECORDING)
         RecordEndFrame(frame, state_machine.frame_dt);
 }
-
-}  // namespace
 
 void game_frame_end_tests()
 {
@@ -130,7 +138,7 @@ void game_frame()
     state_machine.death_movie_pending = level_state.death_movie_request;
     level_state.death_movie_request = nullptr;
     game_frame_death();
-    frame_timing();
+    game_frame_timing();
     level_state.live.play_time += state_machine.frame_dt;
     game_frame_end_tests();
 }

@@ -8,8 +8,8 @@
 #include "shell/hud.h"
 #include "shell/hud_values.h"
 #include "shell/level.h"
-#include "shell/movie.h"
 #include "shell/startup.h"
+#include "shell/state_machine.h"
 #include "world/draw_frame.h"
 #include "world/game_hooks.h"
 
@@ -20,7 +20,7 @@ void shell_hooks_install()
     world_draw_hooks.draw_text = hud_draw_screen_text;
     world_draw_hooks.draw_hud = hud_draw_frame;
     world_game_hooks game{};
-    game.cutscene_play = cutscene_play;
+    game.cutscene_play = level_movie_play;
     world_install_game_hooks(game);
     audio_install_hooks();
 }

@@ -183,6 +183,7 @@ void frame_timer_reset()
     frame_clock_wait(FRAME_TIME);
     state_machine.frame_dt = state_machine.frame_dt_previous = FRAME_TIME;
     state_machine.playback_slow_sum = state_machine.playback_fast_sum = 0;
+    state_machine.level_movie_played = false;
 }
 
 void game_state_reload() { state_machine.game_state = GAME_STATE_END_LEVEL; }

@@ -34,6 +34,9 @@ struct state_machine_record {
     // The death movie the frame step took over from death_movie_request
     // at the end of the frame; the player's death plays it (null: none).
     const char* death_movie_pending = nullptr;
+    // A movie played inside the level during this frame: its time is not
+    // play time, so the frame clock starts afresh at the frame's end.
+    bool level_movie_played = false;
     // The level the next start (or a restart) begins, with its
     // loading-screen flag (start_record_store).
     start_record stored_start{};
@@ -52,7 +55,14 @@ void game_frame();
 void level_timer_update();
 void game_frame_death();
 void game_frame_end_tests();
-// A fresh frame clock: 1/30 s per frame, after a wait of 1/30 s.
+// The frame timing: the time the next frame simulates, live, recorded or
+// played back (after a movie in the level, on a fresh frame clock).
+void game_frame_timing();
+// A movie inside the level (an inventory item's, a FLIC action's, a
+// power-up's): played, and the frame clock restarted at the frame's end.
+void level_movie_play(const char* flm_name);
+// A fresh frame clock: 1/30 s per frame, after a wait of 1/30 s (a movie
+// played in the level so far is then accounted for).
 void frame_timer_reset();
 // The pause menu's RESTART: end and start the level again.
 void game_state_reload();

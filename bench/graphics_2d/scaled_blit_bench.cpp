@@ -22,7 +22,7 @@ struct bench_mode {
     int colour_code;
 };
 
-bitmap* picture(int depth)
+bitmap* picture(pixel_depth depth)
 {
     bitmap* b = bitmap_alloc(SOURCE_WIDTH, SOURCE_HEIGHT, depth);
     uint32_t x = 1;
@@ -40,7 +40,7 @@ void full_screen_blit(benchmark::State& state, bench_mode mode, float intensity,
     vidman_set_graphics(1, mode.width, mode.height, mode.colour_code, 0, 1);
     for (int i = 0; i < SHADE_TABLE_SIZE; ++i)
         platform_common.shade_table[i] = uint8_t(i >> 9);
-    bitmap* b = picture(mode_pixel_depth());
+    bitmap* b = picture(mode_pixel_depth().value());
     // Scale 1 relative to 320 x 200 less the picture's own size: the
     // drawn picture covers the screen.
     const float scale = 320.0f / SOURCE_WIDTH;

@@ -19,6 +19,7 @@ set(demo_recordings
   "nestkey.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"
   "hound.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"
   "spire.rec|spire.wpr|spire|spire SPIRE|SSHRINE|untimed|shipped"
+  "mill.rec|spire.wpr|spire|spire SPIRE|SORB|untimed|shipped"
   "caverns.rec|world1.wpr|world1|world1 CAVERNS bonus1 0 0|W1END|untimed|shipped"
   "grotto.rec|grotto.wpr|grotto|grotto GROTTO bonus1 0 0|G1END|untimed|shipped"
   "chasm.rec|chasm.wpr|chasm|chasm CHASM bonus1 0 0|C1END|untimed|shipped"

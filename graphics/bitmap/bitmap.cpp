@@ -12,31 +12,31 @@
 #include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 
-int pixel_depth_of(int high_colour, uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask)
+pixel_depth pixel_depth_of(int high_colour, uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask)
 {
     if (!high_colour)
-        return PIXEL_DEPTH_8;
-    return std::popcount(red_mask | green_mask | blue_mask) == 15 ? PIXEL_DEPTH_15 : PIXEL_DEPTH_16;
+        return pixel_depth::bits8;
+    return std::popcount(red_mask | green_mask | blue_mask) == 15 ? pixel_depth::bits15 : pixel_depth::bits16;
 }
 
-int pixel_depth_bytes(int depth) { return depth == PIXEL_DEPTH_15 || depth == PIXEL_DEPTH_16 ? 2 : 1; }
+int pixel_depth_bytes(pixel_depth depth) { return depth == pixel_depth::bits8 ? 1 : 2; }
 
-int mode_pixel_depth()
+std::optional<pixel_depth> mode_pixel_depth()
 {
     const vidman_mode_record& m = platform_common.vidman_mode_info;
     if (!m.mode_set)
-        return 0;
+        return std::nullopt;
     return pixel_depth_of(m.bytes_per_pixel == 2, m.red_mask, m.green_mask, m.blue_mask);
 }
 
 int bitmap_drawable(const bitmap* b) { return b && b->pixels && b->depth == mode_pixel_depth() ? 1 : 0; }
 
-bitmap* bitmap_alloc(int width, int height, int depth)
+bitmap* bitmap_alloc(int width, int height, pixel_depth depth)
 {
     auto* b = static_cast<bitmap*>(alloc_or_die(sizeof(bitmap)));
     b->width = width > 0 ? width : 0;
     b->height = height > 0 ? height : 0;
-    b->depth = pixel_depth_bytes(depth) == 2 ? depth : PIXEL_DEPTH_8;
+    b->depth = depth;
     const size_t bytes = size_t(b->width) * size_t(b->height) * size_t(pixel_depth_bytes(b->depth));
     b->pixels = static_cast<uint8_t*>(calloc_or_die(bytes));
     return b;

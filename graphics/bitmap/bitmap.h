@@ -6,13 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // The pixel formats a bitmap's pixels are stored in, named by their bits:
 // palette indices of one byte, or two-byte pixels of 5-5-5 or 5-6-5
 // channels (any two-byte layout other than 5-5-5 counts as 16).
-constexpr int PIXEL_DEPTH_8 = 8;
-constexpr int PIXEL_DEPTH_15 = 15;
-constexpr int PIXEL_DEPTH_16 = 16;
+enum class pixel_depth : int32_t { bits8 = 8, bits15 = 15, bits16 = 16 };
 
 // Pixels are in the pixel format the loader converted them to (the
 // screen's of the moment, or the game mode's): one byte (palette index) in
@@ -24,7 +23,7 @@ struct bitmap {
     int32_t width;
     int32_t height;
     uint8_t* pixels;  // width x height pixels, owned (alloc_or_die)
-    int32_t depth;    // PIXEL_DEPTH_8, _15 or _16
+    pixel_depth depth;
 };
 
 // A circular list of bitmaps: the frames of an icon (image_list_load
@@ -41,19 +40,18 @@ constexpr uint8_t KEY_COLOUR_8 = 255;
 constexpr uint16_t KEY_COLOUR_16 = 0;
 
 // A new bitmap with room for width x height pixels of that depth
-// (zero-filled; pixels null when the size is 0); a depth other than the
-// three is taken as 8.
-bitmap* bitmap_alloc(int width, int height, int depth);
+// (zero-filled; pixels null when the size is 0).
+bitmap* bitmap_alloc(int width, int height, pixel_depth depth);
 // Frees the pixels and the record; null is allowed.
 void free_bitmap(bitmap* b);
 
 // The depth of a pixel format: 8 when it is not high-colour, else 15 or 16
 // by the bits its channel masks cover.
-int pixel_depth_of(int high_colour, uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask);
+pixel_depth pixel_depth_of(int high_colour, uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask);
 // Bytes of one pixel of that depth.
-int pixel_depth_bytes(int depth);
-// The depth of the mode set now; 0 when no mode is set.
-int mode_pixel_depth();
+int pixel_depth_bytes(pixel_depth depth);
+// The depth of the mode set now; none when no mode is set.
+std::optional<pixel_depth> mode_pixel_depth();
 // 1 when the bitmap has pixels stored in the depth of the mode set now,
 // so that a draw reads them as they were stored; else 0.
 int bitmap_drawable(const bitmap* b);

@@ -24,7 +24,7 @@ struct conversion_tables {
     const uint8_t* inverse_map;
     const uint8_t (*palette)[4];
     vidsys_pixel_format format;
-    int depth;
+    pixel_depth depth;
     int bytes_per_pixel;
 };
 

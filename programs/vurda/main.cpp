@@ -24,6 +24,9 @@ int main(int argc, char** argv)
     // desktop start does not have.
     pc_host().show_text_in_window(true);
     if (!host_enter_data_folder(MAIN_ARCHIVE_NAME, host_folder_use::alone)) {
+        // Said as a fatal end is: a desktop start has no terminal.
+        end_message_note(host_folder_refusal().c_str());
+        show_end_message();
         sound_kit_bind_host(nullptr);
         pc_machine_shutdown();
         return 1;

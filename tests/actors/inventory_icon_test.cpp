@@ -166,7 +166,7 @@ TEST_F(inventory_icon, an_icon_loaded_under_the_loading_screen_shows_its_colours
 // Fills a new bitmap of the mode's depth with one palette index.
 bitmap* solid(int width, int height, uint8_t index)
 {
-    bitmap* b = bitmap_alloc(width, height, PIXEL_DEPTH_8);
+    bitmap* b = bitmap_alloc(width, height, pixel_depth::bits8);
     std::memset(b->pixels, index, size_t(width) * size_t(height));
     return b;
 }

@@ -108,7 +108,27 @@ TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_tre
           {"GEM", "SBASE"},
           {"GEM", "STOWER"},
           {"GEM", "STOWER"},
-          {"GEM", "SSHRINE"}}},
+          {"GEM", "SSHRINE"},
+          // the mill's machines, crates, snakes, gems and the orb room's
+          // pools and driftwood
+          {"LIFT", "SMILL"},
+          {"RAFT", "SMILL"},
+          {"CRATE", "SMILL"},
+          {"CRATE", "SMILL"},
+          {"CRATE", "SMILL"},
+          {"CRATE", "SMILL"},
+          {"CRATE", "SMILL"},
+          {"CRATE", "SMILL"},
+          {"COBRA", "SMILL"},
+          {"COBRA", "SMILL"},
+          {"GEM", "SMILL"},
+          {"GEM", "SMILL"},
+          {"GEM", "SMILL"},
+          {"WATER", "SORB"},
+          {"WATER", "SORB"},
+          {"WATER", "SORB"},
+          {"WATER", "SORB"},
+          {"DRIFT", "SORB"}}},
     };
     for (const auto& level : levels) {
         SCOPED_TRACE(level.level);

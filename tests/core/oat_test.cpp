@@ -123,13 +123,14 @@ TEST_F(attribute_files, last_line_without_line_end_is_read_whole)
     EXPECT_FLOAT_EQ(oat_get_real(s, "B", 0), 2);
 }
 
-TEST_F(attribute_files, lf_only_text_is_one_line)
+// Lines that end in LF alone are lines, as CR LF ones are.
+TEST_F(attribute_files, lf_only_lines_are_lines)
 {
     write_file("T.OAT", "A 1\nB 2\n");
     scope_holder s;
     oat_load(s, "T");
     EXPECT_FLOAT_EQ(oat_get_real(s, "A", 0), 1);
-    EXPECT_EQ(oat_field_kind(s, "B"), OAT_NONE);
+    EXPECT_FLOAT_EQ(oat_get_real(s, "B", 0), 2);
 }
 
 // A file cut short inside a record is damaged; the message names the

@@ -413,27 +413,34 @@ TEST_F(resources, zread_clips_at_the_end)
     EXPECT_EQ(zclose(nullptr), 0);
 }
 
-TEST_F(resources, zgets_ends_lines_at_cr_only)
+// Lines end in CR LF or in LF alone, and read alike: two lines never
+// read as one.
+TEST_F(resources, zgets_ends_lines_at_cr_lf_and_at_lf)
 {
     make_archive("MAIN.WPR", {{"CRLF.TXT", text_bytes("one\r\ntwo\r\n\r\nend\r")},
-                              {"LF.TXT", text_bytes("aa\nbb\ncc\n")}});
+                              {"LF.TXT", text_bytes("one\ntwo\n\nend\n")},
+                              {"MIXED.TXT", text_bytes("one\ntwo\r\n\nend")}});
     resource_state.main_archive = wpr_open("MAIN.WPR");
-    zfile* f = zopen("CRLF.TXT", "rb");
-    char line[64];
-    const char* expected[] = {"one\n", "two\n", "\n", "end\n"};
-    for (const char* e : expected) {
-        ASSERT_NE(zgets(line, sizeof line, f), nullptr);
-        EXPECT_STREQ(line, e);
+    for (const char* name : {"CRLF.TXT", "LF.TXT", "MIXED.TXT"}) {
+        SCOPED_TRACE(name);
+        zfile* f = zopen(name, "rb");
+        char line[64];
+        const char* expected[] = {"one\n", "two\n", "\n", name[0] == 'M' ? "end" : "end\n"};
+        for (const char* e : expected) {
+            ASSERT_NE(zgets(line, sizeof line, f), nullptr);
+            EXPECT_STREQ(line, e);
+        }
+        EXPECT_EQ(zgets(line, sizeof line, f), nullptr);  // a final CR steps past the end
+        EXPECT_TRUE(zeof(f));
+        zclose(f);
     }
-    EXPECT_EQ(zgets(line, sizeof line, f), nullptr);  // the final CR stepped past the end
-    EXPECT_TRUE(zeof(f));
-    zclose(f);
 
-    f = zopen("LF.TXT", "rb");
-    ASSERT_NE(zgets(line, 5, f), nullptr);
-    EXPECT_STREQ(line, "aa\nb");  // n - 1 bytes across the LF
+    zfile* f = zopen("LF.TXT", "rb");
+    char line[64];
+    ASSERT_NE(zgets(line, 3, f), nullptr);
+    EXPECT_STREQ(line, "on");  // n - 1 bytes, the rest of the line next
     ASSERT_NE(zgets(line, sizeof line, f), nullptr);
-    EXPECT_STREQ(line, "b\ncc\n");
+    EXPECT_STREQ(line, "e\n");
     zclose(f);
 }
 

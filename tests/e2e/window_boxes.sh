@@ -2,18 +2,21 @@
 # window_boxes.sh PROGRAM FOLDER HOW END
 # Runs the game PROGRAM (vurda or winvurda, with -S, in FOLDER) in a
 # window on an X server of its own, without a terminal, and ends it HOW:
-# "quit" (the game's QUIT from the pause menu, world0) or "fatal" (a level
-# that is not there). winvurda must then show its message box (captioned
-# "Zandaroth" after QUIT, "graceful_exit: " after the fatal error, with
-# its text), vurda its fatal message on the text screen in its window; END
+# "quit" (the game's QUIT from the pause menu, world0), "fatal" (a level
+# that is not there) or "refused" (the folder's lock held, as another copy
+# of the game holds it: the game does not start). winvurda must then show
+# its message box (captioned "Zandaroth" after QUIT and when refused,
+# "graceful_exit: " after the fatal error, with its text), vurda its fatal
+# message or its refusal on the text screen in its window; END
 # ends the box or the screen: "Return" or "space" typed there, "click" on
 # the box's OK button, "TERM" or "INT" sent to the program, or from
 # another client "windowclose" (the box's window destroyed) or
 # "windowkill" (its client killed): the program then says that the box
 # was closed from outside. The box must be gone then. Exit status 0 when
 # the program ended with the status of its end (0 after QUIT, 1 after the
-# fatal error) and wrote the box's text nowhere else (standard error
-# keeps the fatal message the exit writes).
+# fatal error or the refusal) and wrote the box's text nowhere else
+# (standard error keeps the fatal message the exit writes, and the
+# refusal's line alone).
 set -u
 program=$1 folder=$2 how=$3 end=$4
 . "$(dirname "$0")/poll.sh"
@@ -51,7 +54,7 @@ box_pixels() {
 # A command the script starts in the background ignores SIGINT; the
 # program is started as from a desktop, where SIGINT ends it.
 start() {
-  setsid -w env --default-signal=INT "$program" -S "$1" </dev/null >stdout.txt 2>stderr.txt &
+  setsid -w env --default-signal=INT "$program" -S "$1" </dev/null >stdout.txt 2>stderr.txt 9>&- &
   game=$!
 }
 
@@ -64,6 +67,12 @@ if [ "$how" = quit ]; then
   window=$(xdotool search --name "^$title\$" | head -n 1)
   [ -n "$window" ] || fail "no window named $title"
   quit_from_menu "$window"
+elif [ "$how" = refused ]; then
+  # The lock another copy holds, held here (descriptor 9) until the end.
+  exec 9>vurda.lck
+  flock -n 9 || fail "cannot hold the folder's lock"
+  start world0
+  expected=1 caption=Zandaroth
 else
   start nosuchlevel
   expected=1 caption="graceful_exit: "
@@ -123,4 +132,8 @@ windowclose | windowkill)
     fail "did not say that the box was closed: $(cat stderr.txt)" ;;
 esac
 grep -q "X Error\|cannot be shown" stderr.txt && fail "wrote Xlib's or SDL's report: $(cat stderr.txt)"
+if [ "$how" = refused ]; then
+  refusal="Another copy of the game is running in the folder '$(pwd -P)': two copies there would lose each other's players, so this one does not start."
+  [ "$(cat stderr.txt)" = "$refusal" ] || fail "said on standard error: $(cat stderr.txt)"
+fi
 exit 0

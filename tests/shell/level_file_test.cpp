@@ -210,44 +210,41 @@ TEST_F(LevelFile, RoomLinesWithLinksCutShortMakeUnlinkedRooms)
     }
 }
 
-// A level file packed with LF line ends reads, as every resource does, as
-// lines ended by CR: its first LF-ended line is named, not taken with the
-// lines after it for one long line.
-TEST_F(LevelFile, LinesEndingInLfAloneNameTheFileAndLine)
+// A level file packed with lines that end in LF alone (or some in CR LF,
+// some in LF) reads as the same file in CR LF does: every line its own,
+// numbered as the editor shows it.
+TEST_F(LevelFile, LinesEndingInLfAloneReadAsCrLfOnes)
 {
+    const std::string rooms[] = {"# two rooms", "ROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL",
+                                 "# a long comment " + std::string(400, '-'),
+                                 "ROOM ROOMB 20 0 0 NULL NULL NULL NULL NULL NULL"};
     const struct {
-        std::string text;
-        const char* message;
-    } cases[] = {
-        {"ROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL\nROOM ROOMB 20 0 0 NULL NULL NULL NULL NULL NULL\n",
-         "LFLEVEL.lev line 1: the line ends in LF alone; a level file's lines end in CR LF"},
-        // Comment lines count, and so do the pieces of one long line.
-        {"# two rooms\r\nTIMER 60\r\n# a long comment " + std::string(400, '-') +
-             "\r\nROOM ROOMA 0 0 0\n# next\n",
-         "LFLEVEL.lev line 4: the line ends in LF alone; a level file's lines end in CR LF"},
-        {"# rooms\r\n# one\ncomment\r\nROOM ROOMA 0 0 0\r\n",
-         "LFLEVEL.lev line 2: the line ends in LF alone; a level file's lines end in CR LF"},
-    };
+        const char* ends;  // the line end of each line: C for CR LF, L for LF
+        bool fatal;        // the last ROOM line without its links and origin
+    } cases[] = {{"CCCC", false}, {"LLLL", false}, {"LCLC", false}, {"CLCL", false},
+                 {"CCCC", true},  {"LLLL", true},  {"CLLC", true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(std::string(c.ends) + (c.fatal ? " fatal" : ""));
+        std::string text;
+        for (int i = 0; i < 4; ++i)
+            text += (i == 3 && c.fatal ? std::string("ROOM ROOMB") : rooms[i]) +
+                    (c.ends[i] == 'C' ? "\r\n" : "\n");
         std::string error;
-        ASSERT_TRUE(wpr_write("LFLEVEL.WPR", {{"LFLEVEL.lev", {c.text.begin(), c.text.end()}}}, &error))
-            << error;
+        ASSERT_TRUE(wpr_write("LFLEVEL.WPR", {{"LFLEVEL.lev", {text.begin(), text.end()}}}, &error)) << error;
         resources_from_archives("LFLEVEL.WPR");
-        char pre_movie[PLAYLIST_NAME_SIZE] = "";
-        const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, "LFLEVEL.lev", 0); });
-        EXPECT_EQ(e.message, c.message);
+        if (c.fatal) {
+            const trapped_exit e = run_to_exit([] { level_room_lines("LFLEVEL.lev"); });
+            EXPECT_EQ(e.message, "LFLEVEL.lev line 4: a ROOM line needs a name, x y z and six links or none");
+            continue;
+        }
+        exit_trap trap;
+        const std::vector<level_room_line> lines = level_room_lines("LFLEVEL.lev");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].name, "ROOMA");
+        EXPECT_EQ(lines[1].name, "ROOMB");
+        EXPECT_EQ(lines[1].origin.x, 20.0f);
+        EXPECT_TRUE(lines[1].linked);
     }
-    // The same lines ended by CR LF are two ROOM lines.
-    const std::string crlf = "# two rooms\r\nROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL\r\n"
-                             "ROOM ROOMB 20 0 0 NULL NULL NULL NULL NULL NULL\r\n";
-    std::string error;
-    ASSERT_TRUE(wpr_write("LFLEVEL.WPR", {{"LFLEVEL.lev", {crlf.begin(), crlf.end()}}}, &error)) << error;
-    resources_from_archives("LFLEVEL.WPR");
-    exit_trap trap;
-    const std::vector<level_room_line> lines = level_room_lines("LFLEVEL.lev");
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].name, "ROOMB");
 }
 
 }  // namespace

@@ -216,4 +216,35 @@ TEST_F(FrameStep, LiveFramesNeverRunAheadOfTheClock)
     }
 }
 
+// A movie played inside the level is not play time: the frame after it
+// simulates a fresh clock's frame, not the long frame clamped; a long
+// frame without a movie is still clamped.
+TEST_F(FrameStep, FrameAfterALevelMovieStartsOnAFreshClock)
+{
+    const struct {
+        const char* name;
+        bool movie;
+        float next_frame;
+    } cases[] = {
+        {"movie of 5 s in the frame", true, 1.0f / 30.0f},
+        {"frame of 5 s without a movie", false, 0.2f},
+    };
+    frame_clock.frame_delta = [] {
+        const float t = live.now - live.mark;
+        live.mark = live.now;
+        return t;
+    };
+    frame_clock.wait = [](float seconds) { live.now += seconds; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        live = {};
+        live.now = 5.0f;
+        state_machine.frame_dt = 1.0f / 30.0f;
+        state_machine.level_movie_played = c.movie;
+        game_frame_timing();
+        EXPECT_NEAR(state_machine.frame_dt, c.next_frame, 1e-4f);
+        EXPECT_FALSE(state_machine.level_movie_played);
+    }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// The pieces every model is built from (see model_parts.h).
+// The building blocks of every model (see model_parts.h).
 #include "tools/content/model_parts.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// The pieces every model of the demo world is built from: placing
+// The building blocks of every model of the demo world: placing
 // matrices, boxes, keys, models of rigid parts, and skinned creatures of
 // bones with their keyframe animations.
 #pragma once

@@ -54,6 +54,9 @@ const room_style room_styles[] = {
     {"STOWER", {-8, 0, -8}, {8, 16, 8}, "STONE", "BRICK", "ROOF"},
     {"SPIT", {-6, 0, -2}, {6, 4, 2}, "SAND", "MOSS", "STONE"},
     {"SSHRINE", {-6, 0, -6}, {6, 8, 6}, "TILES", "MARBLE", "GOLD"},
+    // The mill east of the foot and the orb room beyond it.
+    {"SMILL", {-10, 0, -6}, {10, 8, 6}, "STONE", "PANEL", "ROOF"},
+    {"SORB", {-10, 0, -8}, {10, 10, 8}, "MARBLE", "STONE", "GOLD"},
 };
 
 // The opacity of a window's glass.

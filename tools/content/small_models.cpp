@@ -1,5 +1,5 @@
 // The small creatures and moving props (a frog, a spider, a bat, a
-// shark, a fish, a gem, the key and its bow, a piece of driftwood): rigid
+// shark, a fish, a gem, the key and its bow, driftwood): rigid
 // models of a few boxes each, each facing its local -z with its origin at
 // the centre of the sphere that carries it.
 #include "tools/content/model_parts.h"

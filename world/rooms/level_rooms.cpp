@@ -24,13 +24,8 @@ void level_file_lines(const char* file, const std::function<void(const char* lin
     bool line_start = true;
     while (zgets(line, sizeof line, f.get())) {
         number += line_start;
-        // A line ends at its CR; an LF with text after it ends a line of a
-        // file whose lines end in LF alone, which would read as one line.
-        const char* lf = std::strchr(line, '\n');
-        if (lf && lf[1])
-            graceful_exitf("%s line %d: the line ends in LF alone; a level file's lines end in CR LF",
-                           escaped_text(file).c_str(), number);
-        line_start = lf != nullptr;
+        // A piece of a long line has no line end.
+        line_start = std::strchr(line, '\n') != nullptr;
         if (line[0] == '#' || std::strlen(line) <= 4)
             continue;
         fn(line, number);

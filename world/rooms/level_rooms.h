@@ -26,8 +26,8 @@ struct level_room_line {
 // Calls fn with every line of the level file (found as zopen finds it)
 // that is neither a comment nor too short to hold anything, and with its
 // line number; a line longer than LEVEL_LINE_SIZE comes in pieces that
-// share one number. A missing file is a fatal error, and so is a line
-// that ends in LF alone (the file's lines must end in CR LF).
+// share one number. A line ends in CR LF or in LF alone. A missing file
+// is a fatal error.
 void level_file_lines(const char* file, const std::function<void(const char* line, int number)>& fn);
 
 // Reads a ROOM line into *out; false for a line of another keyword. A

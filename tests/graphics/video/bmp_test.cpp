@@ -143,8 +143,8 @@ TEST_F(BmpLoad, TwentyFourBitInEightAndSixteenBitModes)
     bitmap_ptr b15(load_bitmap("TRUE", 0, 0, 0, 0));
     EXPECT_EQ(bitmap_row16(b15.get(), 0)[0], 0x7C00);
     // Each knows the depth it was stored in.
-    EXPECT_EQ((std::vector<int>{b8->depth, b16->depth, b15->depth}),
-              (std::vector<int>{PIXEL_DEPTH_8, PIXEL_DEPTH_16, PIXEL_DEPTH_15}));
+    EXPECT_EQ((std::vector<pixel_depth>{b8->depth, b16->depth, b15->depth}),
+              (std::vector<pixel_depth>{pixel_depth::bits8, pixel_depth::bits16, pixel_depth::bits15}));
 }
 
 TEST(BmpSavedTables, ConvertForTheGameModeWhileTheTitleIsUp)
@@ -169,8 +169,8 @@ TEST(BmpSavedTables, ConvertForTheGameModeWhileTheTitleIsUp)
     bitmap_ptr game(load_bitmap("SAVED", 0, 1, 0, 1));
     EXPECT_EQ(bitmap_row16(game.get(), 0), (std::vector<int>{0xF800, 0, 0xFFFF, (25 << 11) | (25 << 5) | 1}));
     bitmap_ptr now(load_bitmap("SAVED", 0, 1, 0, 0));
-    EXPECT_EQ(game->depth, PIXEL_DEPTH_16);
-    EXPECT_EQ(now->depth, PIXEL_DEPTH_8);
+    EXPECT_EQ(game->depth, pixel_depth::bits16);
+    EXPECT_EQ(now->depth, pixel_depth::bits8);
     EXPECT_EQ(bitmap_row8(now.get(), 0)[1], 255);
     EXPECT_EQ(bitmap_row8(now.get(), 0)[0], platform_common.inverse_colormap[cell(255, 0, 0)]);
 }

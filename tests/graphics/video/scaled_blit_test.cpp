@@ -3,6 +3,7 @@
 // a bitmap stored in another depth than the mode's.
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -236,10 +237,14 @@ TEST_F(ScaledBlit, OversizeAndEmptyDrawsAreDropped)
     draw_scaled_pixels(b->pixels, 0, 1, 0, 0, 3, 3, platform_common.vidman_mode_info.target_page_ptr, 64, 1,
                        0, 0, 63, 47, 1.0f, 0, 0, 0);
     EXPECT_EQ(pixel8(0, 0), 200);
-    bitmap empty{4, 4, nullptr, PIXEL_DEPTH_8};
+    bitmap empty{4, 4, nullptr, pixel_depth::bits8};
     EXPECT_EQ(draw_scaled_bitmap(&empty, nullptr, 0, 0, 1.0f, 0, 1.0f, 0, 0, 0), 0);
     EXPECT_EQ(draw_scaled_bitmap(nullptr, nullptr, 0, 0, 1.0f, 0, 1.0f, 0, 0, 0), 0);
 }
+
+// A bitmap's depth is one of the three pixel formats: a plain number, which
+// could name none of them, does not pass for one.
+static_assert(!std::is_invocable_v<decltype(&bitmap_alloc), int, int, int>);
 
 // A bitmap loaded in one mode and drawn in another: a draw reads its
 // pixels only in the depth they were stored in. Reading them in another

@@ -19,12 +19,12 @@ void set_test_mode(int width, int height, int colour_code)
 
 bitmap_ptr make_bitmap8(int width, int height, const std::vector<uint8_t>& stored)
 {
-    bitmap_ptr b(bitmap_alloc(width, height, PIXEL_DEPTH_8));
+    bitmap_ptr b(bitmap_alloc(width, height, pixel_depth::bits8));
     std::memcpy(b->pixels, stored.data(), stored.size());
     return b;
 }
 
-bitmap_ptr make_bitmap16(int width, int height, const std::vector<uint16_t>& stored, int depth)
+bitmap_ptr make_bitmap16(int width, int height, const std::vector<uint16_t>& stored, pixel_depth depth)
 {
     bitmap_ptr b(bitmap_alloc(width, height, depth));
     std::memcpy(b->pixels, stored.data(), stored.size() * 2);

@@ -23,7 +23,7 @@ using bitmap_ptr = std::unique_ptr<bitmap, bitmap_deleter>;
 // A bitmap from its stored pixels (first stored row = bottom row).
 bitmap_ptr make_bitmap8(int width, int height, const std::vector<uint8_t>& stored);
 bitmap_ptr make_bitmap16(int width, int height, const std::vector<uint16_t>& stored,
-                         int depth = PIXEL_DEPTH_16);
+                         pixel_depth depth = pixel_depth::bits16);
 
 uint8_t pixel8(int x, int y);
 uint16_t pixel16(int x, int y);
