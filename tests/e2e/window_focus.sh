@@ -1,17 +1,19 @@
 #!/bin/sh
 # window_focus.sh PROGRAM FOLDER
-# Plays forge.rec (the hero drowns in it, and its level ends with a
-# movie when videos are on) with winvurda PROGRAM in a window on an X
-# server of its own, beside another client, and moves the focus to the
-# other client's window and back, again and again, from the level's
-# first picture to the exit text's box after the level's end: a focus
-# switch at whatever moment of the death, its fade, its movie or a mode
-# set never ends the game. FOLDER holds the game's data and its
-# vurda.cfg (the mode and the videos setting of the case).
-# Exit status 0 when the game came to its exit text's box after the
-# level's end and, the box answered, ended with status 0 and no error in
-# its log. The test waits for what it needs; the switching runs beside
-# the game and times nothing.
+# Plays cut.rec (a recording cut a few seconds after its first death and
+# the start again: the death's fade, with videos on its movie and mode
+# sets) with winvurda PROGRAM in a window on an X server of its own,
+# beside another client, and moves the focus to the other client's
+# window and back, again and again, from the level's first picture to
+# the box the playback's end at the cut shows: a focus switch at
+# whatever moment of the death never ends the game. FOLDER holds the
+# game's data, cut.rec and its vurda.cfg (the mode and the videos
+# setting of the case).
+# Exit status 0 when the playback came to its cut ("PlaybackStartFrame:
+# Sync error near file pos N", N the cut's size, in its box and log) and,
+# the box answered, ended with status 1 and no other error. The test
+# waits for what it needs; the switching runs beside the game and times
+# nothing.
 set -u
 program=$1 folder=$2
 . "$(dirname "$0")/poll.sh"
@@ -33,9 +35,9 @@ other_window() { xdotool search --name '^xmessage$' | head -n 1; }
 poll 60 other_window || fail "the other client showed no window"
 rm -f errfile.txt
 # Started as from a desktop (see window_boxes.sh).
-setsid -w env --default-signal=INT "$program" -Pforge.rec -Wworld0.wpr world0 </dev/null >stdout.txt 2>stderr.txt &
+setsid -w env --default-signal=INT "$program" -Pcut.rec -Wworld0.wpr world0 </dev/null >stdout.txt 2>stderr.txt &
 game=$!
-caption=Zandaroth
+caption=PlaybackStartFrame
 game_window() { xdotool search --class '^winvurda$' | head -n 1; }
 poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
 window=$(game_window)
@@ -57,7 +59,7 @@ switcher=$!
 # the failed call, and the log says it.
 failed() { grep -q 'Failed' errfile.txt 2>/dev/null; }
 box_or_failed() { box_shown || failed; }
-poll_running 600 box_or_failed || fail "no box captioned '$caption' showed$(ended_first): $(cat errfile.txt)"
+poll_running 300 box_or_failed || fail "no box captioned '$caption' showed$(ended_first): $(cat errfile.txt)"
 kill "$switcher"
 wait "$switcher" 2>/dev/null
 switcher=
@@ -68,7 +70,9 @@ poll 60 stopped || fail "the program did not end after the box's Return"
 wait "$game"
 status=$?
 game=
-[ "$status" -eq 0 ] || fail "ended with status $status, not 0: $(cat errfile.txt)"
-# The level played through the death to its end, in its last room.
-grep -q '^VAULT N:' errfile.txt || fail "the level did not end in VAULT: $(tail -n 20 errfile.txt)"
+[ "$status" -eq 1 ] || fail "ended with status $status, not 1: $(cat errfile.txt)"
+# The playback kept in step through the death to its cut.
+size=$(wc -c <cut.rec)
+grep -q "^PlaybackStartFrame: Sync error near file pos $size\$" errfile.txt ||
+  fail "the playback did not end at its cut (byte $size): $(tail -n 20 errfile.txt)"
 exit 0
