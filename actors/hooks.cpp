@@ -14,11 +14,6 @@
 
 namespace {
 
-void receive(player_object* player, void* pickup)
-{
-    player_receive(player, static_cast<pickup_def*>(pickup));
-}
-
 void request_mode(int mode)
 {
     if (world.current_player)
@@ -74,7 +69,6 @@ int camera_state(camera_player_state* out)
 void actors_install_hooks()
 {
     world_install_game_hooks({.player_get_phys = player_get_phys,
-                              .player_receive = receive,
                               .player_yaw = player_yaw,
                               .player_move_phase = player_move_phase,
                               .attack_update = attack_update,

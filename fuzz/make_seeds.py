@@ -8,6 +8,7 @@ demo world the build makes, and the inputs that once failed
 The demo world's archives are unpacked with the build's wprpack; every
 seed is small so the corpora stay quick to replay.
 """
+import gzip
 import os
 import shutil
 import struct
@@ -200,6 +201,43 @@ def reader_seeds(files, data):
         put("host_device", "corpus", name, request + SEP + guest + SEP + bytes_)
 
 
+def crypt_seeds(build, tmp, wprpack, movie_head, wave_head):
+    """The chasm crypt's files: its altar (materials, grid, quadric),
+    brazier and rune models with a bind pose, its stereo samples, the
+    runes' icon list, their older .FLI movie, their inventory actions
+    (also as a loose compressed file) and playlist, and the crypt's demo
+    script."""
+    data = os.path.join(build, "data")
+    out = os.path.join(tmp, "chasm.wpr")
+    os.makedirs(out)
+    subprocess.run([wprpack, "extract", os.path.join(data, "chasm.wpr"), out], check=True,
+                   stdout=subprocess.DEVNULL)
+
+    def member(name):
+        with open(os.path.join(out, name), "rb") as f:
+            return f.read()
+
+    for name in ("ALTAR.vrx", "BRAZIER.vrx", "RUNE.vrx"):
+        put("vrx", "corpus", name, member(name))
+    put("kip", "corpus", "RUNEZ.KIP", member("RUNEZ.KIP"))
+    for name in ("CHANT.WAV", "EMBERS.WAV"):
+        put("wav_image", "seeds", name, wave_head(member(name)))
+    put("image_list", "corpus", "RUNE.iil", member("RUNE.iil"))
+    with open(os.path.join(data, "RUNES.FLI"), "rb") as f:
+        put("flic", "corpus", "RUNES.FLI", movie_head(f.read()))
+    # The runes' inventory actions as a loose compressed file: the bits of
+    # every byte reversed, gzip, the header naming DOS.
+    with open(os.path.join(ROOT, "content", "world1", "RUNE.iac"), "rb") as f:
+        packed = bytearray(gzip.compress(bytes(rev(b) for b in f.read()), mtime=0))
+    packed[9] = 0
+    put("loose_resource", "corpus", "RUNE.ia_", bytes(packed))
+    for target, name in (("iac", "RUNE.iac"), ("playlist", "runes.flm")):
+        with open(os.path.join(ROOT, "content", "world1", name), "rb") as f:
+            put(target, "corpus", name, f.read())
+    with open(os.path.join(ROOT, "content", "demos", "crypt.dem"), "rb") as f:
+        put("demo_script", "corpus", "crypt.dem", f.read())
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
     data = os.path.join(build, "data")
@@ -280,7 +318,9 @@ def main():
     # Movies: the demo movies cut to as many first frames as fit in a seed
     # (header size and frame count follow, so the ring frame is left out).
     def movie_head(movie):
-        end = struct.unpack("<I", movie[80:84])[0]
+        # An older .FLI movie's first frame follows its 128-byte header.
+        fli = struct.unpack("<H", movie[4:6])[0] == 0xAF11
+        end = 128 if fli else struct.unpack("<I", movie[80:84])[0]
         count = 0
         while count < struct.unpack("<H", movie[6:8])[0]:
             size = struct.unpack("<I", movie[end:end + 4])[0]
@@ -317,6 +357,8 @@ def main():
     with open(os.path.join(data, "W1START.WAV"), "rb") as f:
         put("wav_image", "seeds", "W1START.WAV", wave_head(f.read()))
 
+    crypt_seeds(build, tmp, wprpack, movie_head, wave_head)
+
     # Path-finding areas: the demo level's area as the target's FUZZ, its
     # map cut to its first rows (map_size follows), with CR LF and LF line
     # ends, and as an outdated version.
@@ -344,6 +386,21 @@ def main():
     header, cells = area_cut(depths, "DEN", b"FUZZ")
     put("area", "corpus", "DEN", header + SEP + cells)
 
+    # The depths' ogres: the two attribute files, the passage's, arena's
+    # and hall's room and portal files, two of the ogre's animations and
+    # the arena's area.
+    ogres = ("OGRE.OAT", "OGRECHF.OAT", "DPASS.RAT", "DPASS.POR", "DARENA.RAT", "DARENA.POR", "DTHRONE.RAT",
+             "DTHRONE.POR")
+    for name in ogres + ("OGRLOOK.KIP", "OGRDODGL.KIP", "ARENA.hdr", "ARENA.map"):
+        with open(os.path.join(out, name), "rb") as f:
+            depths[name] = f.read()
+    for n in ogres:
+        put("oat", "corpus", n, depths[n])
+    for n in ("OGRLOOK.KIP", "OGRDODGL.KIP"):
+        put("kip", "corpus", n, depths[n])
+    header, cells = area_cut(depths, "ARENA", b"FUZZ")
+    put("area", "corpus", "ARENA", header + SEP + cells)
+
     # The spire's orb room (its room file with its mesh and portals) and
     # the mill's portals; the mill's room file is larger than a seed may be.
     out = os.path.join(tmp, "spire.wpr")
@@ -359,7 +416,14 @@ def main():
     put("portals", "corpus", "SMILL", spire["SMILL.POR"] + SEP + spire["SMILL.vrx"])
     put("oat", "corpus", "SORB.RAT", spire["SORB.RAT"])
 
-    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "mill.dem"):
+    # The grotto's creatures and machines: the pike, the bats' roost with its
+    # rope, the works' simple movers.
+    for n in ("PIKE.OAT", "G1NEST.RAT", "G1ROOST.RAT", "G1WORKS.RAT"):
+        with open(os.path.join(ROOT, "content", "world1", n), "rb") as f:
+            put("oat", "corpus", n, f.read())
+
+    for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "ogre.dem",
+                 "chief.dem", "mill.dem", "works.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 

@@ -9,7 +9,6 @@
 namespace {
 
 phys_object* no_phys(player_object*) { return nullptr; }
-void no_receive(player_object*, void*) {}
 float no_yaw(player_object*) { return 0.0f; }
 int no_move_phase() { return 0; }
 void no_attack(float) {}
@@ -29,7 +28,6 @@ template <typename Fn> void install(Fn& entry, Fn given)
 
 constexpr world_game_hooks defaults = {
     .player_get_phys = no_phys,
-    .player_receive = no_receive,
     .player_yaw = no_yaw,
     .player_move_phase = no_move_phase,
     .attack_update = no_attack,
@@ -50,7 +48,6 @@ void world_install_game_hooks(const world_game_hooks& hooks)
 {
     world_game_hooks& w = world_game;
     install(w.player_get_phys, hooks.player_get_phys);
-    install(w.player_receive, hooks.player_receive);
     install(w.player_yaw, hooks.player_yaw);
     install(w.player_move_phase, hooks.player_move_phase);
     install(w.attack_update, hooks.attack_update);

@@ -22,8 +22,6 @@ inline object_base* player_as_object(player_object* player) { return reinterpret
 struct world_game_hooks {
     // The characters.
     phys_object* (*player_get_phys)(player_object* player) = nullptr;
-    // Takes a pickup definition that another object's interact_with_player returned.
-    void (*player_receive)(player_object* player, void* pickup) = nullptr;
     // The yaw of the player's orientation (radians).
     float (*player_yaw)(player_object* player) = nullptr;
     // The player's move state: phase 0 none, 1 first, 2 second.

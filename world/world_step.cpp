@@ -175,8 +175,10 @@ void world_player_interactions(float dt)
         object_base* object = active_objects.active[i];
         if (!object || object == player || !object->ops->interact_with_player)
             continue;
-        if (void* result = object->ops->interact_with_player(object, player_phys, world.current_player))
-            world_game.player_receive(world.current_player, result);
+        // A pickup goes to the player's own receive operation.
+        void* result = object->ops->interact_with_player(object, player_phys, world.current_player);
+        if (result && player && player->ops->receive)
+            player->ops->receive(player, result);
     }
 }
 

@@ -124,6 +124,77 @@ const creature_contract creatures[] = {
       {"DEATH_MESSAGES", {}},
       {"PUNCHES", {51, 52, 53}, "ANIM_MESSAGES", {50}},
       {"STUNS", {44}, "ANIM_MESSAGES", {43}}}},
+    // The ogre's gaits: the walk's four foot phases 1 to 4 and the run's
+    // 5 to 8 (a turn in the stride waits for 1 or 3, a run punch for 5,
+    // the stops and the changes of gait read them); off from a stand on
+    // 28 and into the walk on 13 (right foot first) or 11 (left); the
+    // stops end on 15 and 17, the changes into the run on 19 and 21 and
+    // back to the walk on 23 and 25, each waiting in the mode of frame 0.
+    // The run punch strikes on 201, ends its blow on 202 and runs on from
+    // 203; the chest pounding ends on 33, the look on 35; a turn on the
+    // spot turns on 56 and ends on 58 (waiting in 55 and 57), a turn in
+    // the stride turns on 80 and walks on from 81; a dodge springs on 666
+    // and ends on 668 (crouching in 665).
+    {"OGRE",
+     "depths",
+     "OGRE",
+     "LANDAI_MESSAGE_LIST",
+     true,
+     {{"STAND_MESSAGES", {}},
+      {"STD2WLKR_MESSAGES", {28, 13}, nullptr, {12}},
+      {"STD2WLKL_MESSAGES", {28, 11}, nullptr, {10}},
+      {"WALK0_MESSAGES", {2, 3, 4}, nullptr, {1}},
+      {"WALK1_MESSAGES", {2, 3, 4}, nullptr, {1}},
+      {"WALK2_MESSAGES", {2, 3, 4}, nullptr, {1}},
+      {"WALK3_MESSAGES", {2, 3, 4}, nullptr, {1}},
+      {"RWLK2STD_MESSAGES", {15}, nullptr, {14}},
+      {"LWLK2STD_MESSAGES", {17}, nullptr, {16}},
+      {"LDWLK2RUN_MESSAGES", {19}, nullptr, {18}},
+      {"RDWLK2RUN_MESSAGES", {21}, nullptr, {20}},
+      {"RUN0_MESSAGES", {6, 7, 8}, nullptr, {5}},
+      {"RUN1_MESSAGES", {6, 7, 8}, nullptr, {5}},
+      {"RUN2_MESSAGES", {6, 7, 8}, nullptr, {5}},
+      {"RUN3_MESSAGES", {6, 7, 8}, nullptr, {5}},
+      {"FRUN2WLK_MESSAGES", {23}, nullptr, {22}},
+      {"LRUN2WLK_MESSAGES", {25}, nullptr, {24}},
+      {"RUN_PUNCH_MESSAGES", {201, 202, 203}, nullptr, {200}},
+      {"POUND_CHEST_MESSAGES", {33}},
+      {"LOOK_MESSAGES", {35}},
+      {"TURN_LEFT_MESSAGES", {56, 57, 58}, nullptr, {55}},
+      {"TURN_RIGHT_MESSAGES", {56, 57, 58}, nullptr, {55}},
+      {"WALK_LEFT_MESSAGES", {81}, nullptr, {80}},
+      {"WALK_RIGHT_MESSAGES", {81}, nullptr, {80}},
+      {"SWALK_LEFT_MESSAGES", {81}, nullptr, {80}},
+      {"SWALK_RIGHT_MESSAGES", {81}, nullptr, {80}},
+      {"DODGE_LEFT", {666, 668}, nullptr, {665}},
+      {"DODGE_RIGHT", {666, 668}, nullptr, {665}},
+      {"SLEEP_MESSAGES", {}, nullptr, {60}},
+      {"WAKE_UP_MESSAGES", {64}},
+      {"DEATH_MESSAGES", {}},
+      {"STOMP_MESSAGES", {71}, nullptr, {70}},
+      {"PUNCHES", {51, 52, 53}, "ANIM_MESSAGES", {50}},
+      {"STUNS", {44}, "ANIM_MESSAGES", {43}}}},
+    // The chief's throws let go on 681 and end on 682 (winding up in
+    // 680); its pound, turns, stun and stomp as the others'.
+    {"OGRECHF",
+     "depths",
+     "OGRE",
+     "LANDAI_MESSAGE_LIST",
+     true,
+     {{"STAND_MESSAGES", {}},
+      {"WALK0_MESSAGES", {2, 3, 4}, nullptr, {1}},
+      {"WALK1_MESSAGES", {2, 3, 4}, nullptr, {1}},
+      {"WALK2_MESSAGES", {2, 3, 4}, nullptr, {1}},
+      {"WALK3_MESSAGES", {2, 3, 4}, nullptr, {1}},
+      {"TURN_LEFT_MESSAGES", {56, 57, 58}, nullptr, {55}},
+      {"TURN_RIGHT_MESSAGES", {56, 57, 58}, nullptr, {55}},
+      {"POUND_MESSAGES", {5001, 5002}},
+      {"THROW0_MESSAGES", {681, 682}, nullptr, {680}},
+      {"THROW1_MESSAGES", {681, 682}, nullptr, {680}},
+      {"THROW2_MESSAGES", {681, 682}, nullptr, {680}},
+      {"DEATH_MESSAGES", {}},
+      {"STOMP_MESSAGES", {71}, nullptr, {70}},
+      {"STUNS", {44}, "ANIM_MESSAGES", {43}}}},
 };
 
 // The cobra's modes are checked on its default animations (below).

@@ -135,11 +135,15 @@ TEST_F(level_test, palette_and_textures_load_with_whole_mip_chains)
     size_t total = 0;
     for (int i = 0; i < textures.store.count; ++i) {
         SCOPED_TRACE(textures.store.names[size_t(i)]);
+        const std::string name = textures.store.names[size_t(i)];
         const int s = static_cast<int>(textures.store.headers[size_t(i)] & 31);
-        EXPECT_EQ(s, 6);
+        // 64 texels across; the crypt's carved walls 256, fine enough to
+        // be seen close.
+        EXPECT_EQ(s, name == "RUNEWALL" ? 8 : 6);
         total += texture_block_size(s);
-        // Texel 255 is the colour key: the world's textures are opaque.
-        EXPECT_EQ(textures.store.has_key[size_t(i)], 0);
+        // Texel 255 is the colour key: the world's textures are opaque but
+        // the crypt's embers, seen through between the coals.
+        EXPECT_EQ(textures.store.has_key[size_t(i)], name == "EMBERS" ? 1 : 0);
     }
     EXPECT_EQ(textures.store.block.size(), total);
     // The palette shades: entry 0 is black, and every ramp of 16 entries

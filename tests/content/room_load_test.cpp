@@ -91,6 +91,8 @@ TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_tre
           {"RAT", "DNEST"},
           {"BRUTE", "DLAIR"},
           {"HOUND", "DDEN"},
+          {"OGRE", "DPASS"},
+          {"OGRE", "DTHRONE"},
           {"GEM", "DGATE"},
           {"GEM", "DLAKE"},
           {"GEM", "DNEST"},

@@ -50,11 +50,11 @@ void PrintTo(const level_case& c, std::ostream* out) { *out << c.level; }
 
 const level_case levels[] = {
     {"world0", 10, 1, false, false},
-    {"depths", 6, 4, false, true, "world0"},
+    {"depths", 9, 4, false, true, "world0"},
     {"spire", 6, 4, false, true, "world0"},
     {"world1", 6, 6, false},
-    {"grotto", 3, 3, false, true, "world1"},
-    {"chasm", 3, 3, false, true, "world1"},
+    {"grotto", 6, 3, false, true, "world1"},
+    {"chasm", 4, 3, false, true, "world1"},
     {"bonus0", 1, 12, true},
     {"bonus1", 2, 12, true},
 };

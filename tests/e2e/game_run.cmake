@@ -14,7 +14,7 @@ function(e2e_game_folder folder worlds)
   shipped_data_copy(${folder} main.wpr ${ARGN})
   # The movies: the intro, the level's start and end, the final one.
   shipped_data_files(shipped)
-  list(FILTER shipped INCLUDE REGEX "\\.FLC$")
+  list(FILTER shipped INCLUDE REGEX "\\.FL[CI]$")
   file(COPY ${shipped} DESTINATION ${folder})
   file(WRITE ${folder}/vurda.gam "${worlds}")
   file(WRITE ${folder}/vurda.cfg "R320x200x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\n")

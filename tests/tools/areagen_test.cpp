@@ -31,7 +31,8 @@ TEST(area_generator, a_file_it_cannot_write_is_named_with_the_reason)
     } cases[] = {
         {"a read-only folder", {.other_user = true}, true,
          "areagen: areas/DEEPS.hdr: cannot be written: Permission denied\n"
-         "areagen: areas/DEN.hdr: cannot be written: Permission denied\n"},
+         "areagen: areas/DEN.hdr: cannot be written: Permission denied\n"
+         "areagen: areas/ARENA.hdr: cannot be written: Permission denied\n"},
         {"a read-only folder without its log", {.other_user = true}, false,
          "areagen: areas/areagen.log: cannot be written: Permission denied\n"},
         // The header fits under the limit, the map does not.

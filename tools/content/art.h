@@ -82,6 +82,8 @@ void write_cobra(const std::string& dir);
 void write_bat2(const std::string& dir);
 void write_fish(const std::string& dir);
 void write_hound(const std::string& dir);
+// The depths' ogre (the roaming one and the chief share it).
+void write_ogre(const std::string& dir);
 // The player's body, arms and dizzy stars with their animations.
 void write_player(const std::string& dir);
 // The caverns' door: a wooden slab that fills a corridor.
@@ -89,6 +91,10 @@ void write_door(const std::string& dir);
 // The inventory icons of the depths' key and its bow (KEYBOW0..3.BMP,
 // KEY0..3.BMP); the pieces' models are among write_creatures'.
 void write_item_icons(const std::string& dir, const palette_colours& palette);
+// The chasm's crypt: its textures (after the level's others), its models,
+// the runes' icons and its stereo samples.
+std::vector<txl_texture> crypt_textures();
+void write_crypt(const std::string& dir, const palette_colours& palette);
 
 // The movies (320x200 FLIC files) by file name, with their length.
 struct demo_movie {

@@ -87,7 +87,7 @@ std::array<uint8_t, 768> movie_palette()
 
 using frame_painter = void (*)(movie_canvas&, int frame, int frames);
 
-demo_movie make_movie(const char* name, int frames, frame_painter paint)
+demo_movie make_movie(const char* name, int frames, frame_painter paint, bool fli = false)
 {
     std::vector<flic_source_frame> out(frames);
     auto palette = movie_palette();
@@ -99,6 +99,7 @@ demo_movie make_movie(const char* name, int frames, frame_painter paint)
     }
     flic_write_options options;
     options.frame_ms = MOVIE_FRAME_MS;
+    options.fli = fli;
     return {name, flic_encode(MOVIE_W, MOVIE_H, out, options), frames * MOVIE_FRAME_MS / 1000.0};
 }
 
@@ -219,6 +220,19 @@ void paint_key_made(movie_canvas& c, int f, int n)
         draw_centred(c, 150, 2, "THE KEY IS WHOLE", ramp_index(RAMP_GOLD, 15), ramp_index(RAMP_SLATE, 0));
 }
 
+// The crypt's three runes rise and light one by one (an older .FLI movie
+// of line deltas).
+void paint_runes(movie_canvas& c, int f, int)
+{
+    gradient(c, RAMP_SLATE, 0, 3);
+    for (int r = 0; r < 3; ++r) {
+        const int lift = std::min(30, std::max(0, f - r * 6) * 3);
+        const int glow = f > r * 6 + 10 ? 15 : 6;
+        c.box(70 + r * 70, 120 - lift, 40, 56, ramp_index(RAMP_SLATE, 8));
+        c.box(86 + r * 70, 130 - lift, 8, 36, ramp_index(RAMP_GOLD, glow));
+    }
+}
+
 }  // namespace
 
 std::vector<demo_movie> demo_movies()
@@ -227,6 +241,6 @@ std::vector<demo_movie> demo_movies()
         make_movie("INTRO.FLC", 48, paint_intro),     make_movie("W1START.FLC", 30, paint_world1_start),
         make_movie("LVEND.FLC", 30, paint_level_end), make_movie("FINAL.FLC", 60, paint_final),
         make_movie("DROWN.FLC", 30, paint_drown),     make_movie("FAINT.FLC", 30, paint_faint),
-        make_movie("KEYMADE.FLC", 30, paint_key_made),
+        make_movie("KEYMADE.FLC", 30, paint_key_made),   make_movie("RUNES.FLI", 30, paint_runes, true),
     };
 }

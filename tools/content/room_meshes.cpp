@@ -49,6 +49,9 @@ const room_style room_styles[] = {
     {"DNEST", {-6, 0, -6}, {6, 5, 6}, "SAND", "BRICK", "ROOF"},
     {"DLAIR", {-6, 0, -6}, {6, 6, 6}, "TILES", "MARBLE", "STONE"},
     {"DDEN", {-7, 0, -5}, {7, 6, 5}, "DIRT", "STONE", "ROOF"},
+    {"DPASS", {-1.5f, 0, -8}, {1.5f, 4, 8}, "DIRT", "MOSS", "STONE"},
+    {"DARENA", {-10, 0, -6}, {10, 9, 6}, "SAND", "BRICK", "ROOF"},
+    {"DTHRONE", {-6, 0, -9}, {7, 8, 9}, "TILES", "MARBLE", "ROOF"},
     // World 0, level 3: the spire.
     {"SBASE", {-6, 0, -6}, {6, 6, 6}, "MARBLE", "STONE", "WOOD", NAN, nullptr, {0, 1.8f, 4}, 0},
     {"STOWER", {-8, 0, -8}, {8, 16, 8}, "STONE", "BRICK", "ROOF"},

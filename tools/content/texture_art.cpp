@@ -210,13 +210,16 @@ uint8_t gold(int x, int y)
 
 std::vector<txl_texture> demo_textures(const palette_colours&)
 {
-    return {
+    std::vector<txl_texture> textures{
         make("STONE", stone),     make("BRICK", brick),     make("WOOD", wood),       make("METAL", metal),
         make("GRASS", grass),     make("SAND", sand),       make("ROOF", roof),       make("LAVA", lava),
         make("WATER1", water(0)), make("WATER2", water(1)), make("WATER3", water(2)), make("TILES", tiles),
         make("CRATE", crate),     make("MOSS", moss),       make("DIRT", dirt),       make("PLATE", plate),
         make("MARBLE", marble),   make("SKIN", skin),       make("PANEL", panel),     make("GOLD", gold),
     };
+    for (txl_texture& t : crypt_textures())
+        textures.push_back(std::move(t));
+    return textures;
 }
 
 std::vector<tan_animation> demo_texture_animations() { return {{{"WATER1", "WATER2", "WATER3"}, 0.25f}}; }

@@ -106,10 +106,14 @@ const level_case levels[] = {
      {{"FISH", fishai_tick, 4, true, nullptr},
       {"RAT", rat_tick, 3, true, rat_engaged},
       {"BRUTE", landai_update, 1, false, nullptr},
-      {"HOUND", landai_update, 1, false, nullptr}},
+      {"HOUND", landai_update, 1, false, nullptr},
+      {"OGRE", landai_update, 2, false, nullptr}},
      4,
-     2,
-     {{{19.5f, 1, 0}, 150}},  // the rats' nest
+     3,
+     // the rats' nest, then back to the gate: the hero's room follows him
+     // through the portals his jump crosses, and the way from the nest
+     // to the lair passes the passage's mouth
+     {{{19.5f, 1, 0}, 150}, {{0, 1, 0}, 10}},
      {0, 1, 14},
      {0, 4.5f, 17}},
     {"spire",

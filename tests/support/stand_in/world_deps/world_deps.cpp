@@ -34,7 +34,6 @@ phys_object* player_get_phys(player_object* player)
     return &reinterpret_cast<stand_in_player*>(player)->phys;
 }
 
-void player_receive(player_object*, void* pickup) { world_deps.received.push_back(pickup); }
 float player_yaw(player_object*) { return world_deps.player_yaw; }
 int player_move_phase() { return world_deps.move_phase; }
 
@@ -60,7 +59,6 @@ void install()
 {
     world_reset_game_hooks();
     world_install_game_hooks({.player_get_phys = player_get_phys,
-                              .player_receive = player_receive,
                               .player_yaw = player_yaw,
                               .player_move_phase = player_move_phase,
                               .attack_update = attack_update,
@@ -79,6 +77,7 @@ stand_in_player* world_deps_make_player(vec3 position)
     static const object_ops player_ops = {
         .tick = [](object_base*, float) {},
         .get_phys = [](object_base* o) { return &reinterpret_cast<stand_in_player*>(o)->phys; },
+        .receive = [](object_base*, void* pickup) { world_deps.received.push_back(pickup); },
     };
     auto* p = static_cast<stand_in_player*>(object_alloc_record(sizeof(stand_in_player)));
     p->base.ops = &player_ops;

@@ -28,7 +28,7 @@ struct world_deps_record {
     int attack_updates = 0;
     std::vector<std::string> cutscenes;
     std::vector<int> consumed;      // item ids
-    std::vector<void*> received;    // player_receive values
+    std::vector<void*> received;    // what the player's receive operation took
     std::vector<int> motion_modes;  // modes the player was asked for
 };
 

@@ -1,0 +1,7 @@
+# Portals of C1CRYPT, relative to the room's origin.
+WEST {
+  ? -6 0 -2
+  ? -6 4 -2
+  ? -6 4 2
+  ? -6 0 2
+}
