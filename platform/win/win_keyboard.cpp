@@ -68,16 +68,25 @@ void InitDirectInput()
     acquired = 1;
 }
 
-void AquireKeyboardRetry()
+// Asks for the foreground and the keyboard a few times; the last answer.
+static int32_t acquire_with_retries()
 {
+    int32_t result = KEYDEV_OK;
     for (int attempt = 0; attempt < ACQUIRE_TRIES; ++attempt) {
         if (win32_get_foreground_window() != platform_win.main_window)
             win32_set_foreground_window(platform_win.main_window);
-        if (keydev_succeeded(keydev_acquire(device)))
-            return;
+        result = keydev_acquire(device);
+        if (keydev_succeeded(result))
+            return result;
         timer_wait(ACQUIRE_RETRY_WAIT);
     }
-    FatalErrorMessageBox("AquireKeyboardRetry", "Failed to acquire the keyboard!\n");
+    return result;
+}
+
+void AquireKeyboardRetry()
+{
+    if (!keydev_succeeded(acquire_with_retries()))
+        FatalErrorMessageBox("AquireKeyboardRetry", "Failed to acquire the keyboard!\n");
 }
 
 void InitKeyboard()
@@ -137,11 +146,21 @@ void UpdateKeyboard()
     uint32_t count = 0;
     int32_t result = read_items(items, count);
     if (result == KEYDEV_ERR_INPUT_LOST || result == KEYDEV_ERR_NOT_ACQUIRED) {
-        AquireKeyboardRetry();
-        acquired = 1;
-        result = read_items(items, count);
+        const int32_t acquire = acquire_with_retries();
+        // Another application keeps the input: the game goes on without
+        // keys, waiting for the focus to come back.
+        if (acquire != KEYDEV_ERR_OTHER_HAS_PRIORITY && !keydev_succeeded(acquire))
+            FatalErrorMessageBox("AquireKeyboardRetry", "Failed to acquire the keyboard!\n");
+        acquired = keydev_succeeded(acquire) ? 1 : 0;
+        result = acquired ? read_items(items, count) : KEYDEV_ERR_NOT_ACQUIRED;
         if (platform_common.record_mode != RECORD_PLAYBACK)
             key_state_clear();
+        // The focus is still away, or went again between the two reads:
+        // no keys this time.
+        if (result == KEYDEV_ERR_INPUT_LOST || result == KEYDEV_ERR_NOT_ACQUIRED) {
+            count = 0;
+            result = KEYDEV_OK;
+        }
     }
     if (result == KEYDEV_BUFFER_OVERFLOW)
         std::printf("UpdateKeyboard: Keyboard buffer overflow\n");

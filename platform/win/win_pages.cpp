@@ -34,6 +34,17 @@ int32_t copy(surf_surface* to, surf_surface* from, const surf_rect* rect)
     return surf_blt(to, rect, from, rect, SURF_BLT_WAIT, 0);
 }
 
+// Mode X shows its pages only by flipping, so both pages hold the same
+// picture: whatever is copied into the back page is shown by a flip and
+// copied into the new back page too.
+void show_through_flip(const char* place, const surf_rect* rect)
+{
+    win_video_state& v = platform_win.video;
+    check(place, copy(v.back_buffer, v.virtual_page, rect), "Blt (Attached) Failed (%X)");
+    check(place, surf_flip(v.primary, SURF_FLIP_WAIT), "Flip Failed (%X)");
+    check(place, copy(v.back_buffer, v.virtual_page, rect), "Blt (Attached) Failed (%X)");
+}
+
 }  // namespace
 
 void vidman_clear_screen(int clear_target, int clear_displayed)
@@ -45,10 +56,12 @@ void vidman_clear_screen(int clear_target, int clear_displayed)
     const int held = release_virtual_lock();
     if (clear_target)
         check(place, fill(v.virtual_page), "Blt (Virtual) Failed (%X)");
-    if (clear_displayed) {
+    bool restored = false;
+    if (clear_displayed && screen_pages_ready(restored)) {
         if (v.mode_x) {
             check(place, fill(v.back_buffer), "Blt (Attached) Failed (%X)");
             check(place, surf_flip(v.primary, SURF_FLIP_WAIT), "Flip Failed (%X)");
+            check(place, fill(v.back_buffer), "Blt (Attached) Failed (%X)");
         } else {
             check(place, fill(v.primary), "Blt (Primary) Failed (%X)");
             if (v.page_flipping)
@@ -64,12 +77,21 @@ void vidman_page_flip(int whole_screen, int x0, int y0, int x1, int y1)
         return;
     const char* place = "vidman_page_flip";
     win_video_state& v = platform_win.video;
+    bool restored = false;
+    if (!screen_pages_ready(restored))
+        return;
+    if (restored) {
+        whole_screen = 1;
+        vidman_flip_rect(whole_screen, x0, y0, x1, y1);
+    }
     const surf_rect rect = {x0, y0, x1 + 1, y1 + 1};
     const int held = release_virtual_lock();
-    if (v.page_flipping) {
+    if (v.mode_x) {
+        show_through_flip(place, &rect);
+    } else if (v.page_flipping) {
         check(place, copy(v.back_buffer, v.virtual_page, &rect), "Blt (Attached) Failed (%X)");
         check(place, surf_flip(v.primary, SURF_FLIP_WAIT), "Flip Failed (%X)");
-        if (whole_screen && !v.mode_x)
+        if (whole_screen)
             check(place, copy(v.back_buffer, v.primary, nullptr), "Blt Failed (%X)");
     } else {
         check(place, copy(v.primary, v.virtual_page, &rect), "Blt (Primary) Failed (%X)");
@@ -83,13 +105,20 @@ void vidman_unhide_area(int x0, int y0, int x1, int y1)
         return;
     const char* place = "vidman_unhide_area";
     win_video_state& v = platform_win.video;
-    if (v.mode_x)
+    bool restored = false;
+    if (!screen_pages_ready(restored))
         return;
+    if (restored)
+        vidman_flip_rect(1, x0, y0, x1, y1);
     const surf_rect rect = {x0, y0, x1 + 1, y1 + 1};
     const int held = release_virtual_lock();
-    check(place, copy(v.primary, v.virtual_page, &rect), "Blt Failed (%X)");
-    if (v.page_flipping)
-        check(place, copy(v.back_buffer, v.virtual_page, &rect), "Blt Failed (%X)");
+    if (v.mode_x) {
+        show_through_flip(place, &rect);
+    } else {
+        check(place, copy(v.primary, v.virtual_page, &rect), "Blt Failed (%X)");
+        if (v.page_flipping)
+            check(place, copy(v.back_buffer, v.virtual_page, &rect), "Blt Failed (%X)");
+    }
     restore_virtual_lock(place, held);
 }
 
@@ -150,7 +179,8 @@ void spare_page_in_mode(const char* place, spare_page page)
     page->locked_ptr = nullptr;
     check(place, make_spare_surface(page), "CreateSurface (Spare) Failed (%X)");
     const surf_description& now = page->description;
-    if (old_pixels && old.width == now.width && old.height == now.height && old.format.bits == now.format.bits) {
+    if (old_pixels && old.width == now.width && old.height == now.height &&
+        old.format.bits == now.format.bits) {
         const size_t line = size_t(now.width) * size_t(now.format.bits / 8);
         for (int y = 0; y < now.height; ++y)
             std::memcpy(page->locked_ptr + size_t(y) * size_t(now.pitch),

@@ -53,6 +53,15 @@ void partial_shutdown();
 int vidman_pages_lost();
 // Restores them and clears every page.
 void vidman_restore();
+// Gives the primary surface and its back buffer their memory again (the
+// content is undefined): 1 when done, 0 while another application still
+// has the screen; any other failure is fatal.
+int restore_screen_surfaces();
+// Before anything is drawn to the screen, in a frame or outside one:
+// lost surfaces are taken back (surface_recovery). False while another
+// application still has the screen; restored is set when the screen's
+// pages came back without their picture.
+bool screen_pages_ready(bool& restored);
 // The transparent cursor, hidden (display count exactly -1).
 void hide_cursor();
 // The system's entries in the first and last half of the reserved count.

@@ -258,13 +258,22 @@ int vidman_pages_lost()
     return v.back_buffer && surf_is_lost(v.back_buffer) == SURF_ERR_LOST ? 1 : 0;
 }
 
-void vidman_restore()
+int restore_screen_surfaces()
 {
-    if (!platform_common.vidman_mode_info.mode_set)
-        return;
     const int32_t result = surf_restore(platform_win.video.primary);
+    // Another application still has the screen: the surfaces stay lost
+    // until it is ours again, and nothing is shown meanwhile.
+    if (result == SURF_ERR_NO_EXCLUSIVE)
+        return 0;
     if (result != SURF_OK)
         FatalErrorMessageBox("vidman_restore", "Restore (Primary) Failed (%i)", int(result));
+    return 1;
+}
+
+void vidman_restore()
+{
+    if (!platform_common.vidman_mode_info.mode_set || !restore_screen_surfaces())
+        return;
     vidman_clear_screen(1, 1);
     hide_cursor();
 }

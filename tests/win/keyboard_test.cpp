@@ -88,6 +88,21 @@ TEST_F(KeyboardTest, LostDeviceIsReacquiredAndForgetsHeldKeys)
     EXPECT_TRUE(KeyIsDown(0x2E));
 }
 
+// The focus goes again between the reacquisition and the read after it:
+// no keys come this time, and the game goes on.
+TEST_F(KeyboardTest, InputLostAgainRightAfterItsReacquisitionGivesNoKeys)
+{
+    type({0x1E});
+    UpdateKeyboard();
+    ASSERT_TRUE(KeyIsDown(0x1E));
+    win32_fail_call("keydev_get_data", KEYDEV_ERR_INPUT_LOST, 2);
+    UpdateKeyboard();
+    EXPECT_FALSE(KeyIsDown(0x1E));
+    type({0x2E});
+    UpdateKeyboard();
+    EXPECT_TRUE(KeyIsDown(0x2E));
+}
+
 TEST_F(KeyboardTest, SwitchingAwayMidPressLeavesNoKeyHeld)
 {
     type({0x11});
@@ -236,6 +251,46 @@ TEST_F(KeyboardTest, AnotherWindowKeepingTheForegroundEndsTheStart)
     DeinitKeyboard();
     win32_set_focus(false);
     EXPECT_PLATFORM_FATAL(InitKeyboard(), "AquireKeyboardRetry: Failed to acquire the keyboard!\n");
+}
+
+// The focus stays away while the game reads the keyboard (a movie, a
+// menu): while another application has the input the reads give no keys
+// and the game goes on until the focus comes back; any other refusal of
+// the keyboard still ends it.
+TEST_F(KeyboardTest, AKeyboardRefusedWhileTheFocusIsAwayGivesNoKeys)
+{
+    const struct {
+        const char* name;
+        void (*refuse)();
+        const char* message;  // the fatal message, "" when the game goes on
+    } cases[] = {
+        {"another application has the input", [] { win32_set_focus(false); }, ""},
+        {"the device refuses", [] { win32_fail_call("keydev_acquire", KEYDEV_ERR_GENERIC, ACQUIRE_TRIES); },
+         "AquireKeyboardRetry: Failed to acquire the keyboard!\n"},
+    };
+    for (const auto& c : cases) {
+        DeinitKeyboard();
+        win32_set_focus(true);
+        InitKeyboard();
+        type({0x1E});
+        UpdateKeyboard();
+        ASSERT_TRUE(KeyIsDown(0x1E)) << c.name;
+        keydev_lose_input();
+        c.refuse();
+        if (*c.message) {
+            EXPECT_PLATFORM_FATAL(UpdateKeyboard(), c.message) << c.name;
+            win32_clear_failures();
+            continue;
+        }
+        UpdateKeyboard();
+        UpdateKeyboard();
+        EXPECT_FALSE(KeyIsDown(0x1E)) << c.name;
+        win32_set_focus(true);
+        UpdateKeyboard();
+        type({0x2E});
+        UpdateKeyboard();
+        EXPECT_TRUE(KeyIsDown(0x2E)) << c.name;
+    }
 }
 
 TEST_F(KeyboardTest, DeviceErrorsAreFatal)

@@ -2,6 +2,7 @@
 // clearing, spare pages, lost and restored surfaces, and what the host
 // shows.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/common/colour_tables.h"
@@ -109,17 +110,47 @@ TEST_F(PagesTest, HighColourFramesShowTheirChannels)
     EXPECT_EQ(shown.rgb[2], 0);
 }
 
-TEST_F(PagesTest, ModeXClearsByFlippingAndNeverCopiesToTheScreen)
+// Mode X shows its pages by flipping alone, and both pages always hold
+// the picture shown: the border drawn once stays in every frame after
+// it, and an icon shown by itself (an unhidden rectangle) shows at once
+// and stays.
+TEST_F(PagesTest, ModeXShowsEveryPictureOnBothPages)
 {
     vidman_set_graphics(1, 320, 240, COLOUR_CODE_256, 0, 1);
     ASSERT_EQ(platform_win.video.mode_x, 1);
-    draw([](int, int) { return uint8_t(3); });
-    vidman_unhide_area(0, 0, 9, 9);  // nothing in mode X
-    EXPECT_EQ(count_of(surf_front_pixels(), 3), 0);
+    ASSERT_EQ(vidman_can_flip(), 0);
+    const auto in_view = [](int x, int y) { return x >= 40 && x < 280 && y >= 20 && y < 180; };
+    const auto in_icon = [](int x, int y) { return x >= 300 && x < 310 && y >= 200 && y < 210; };
+    const auto pixel = [](const std::vector<uint8_t>& pixels, int x, int y) {
+        return pixels[size_t(y) * 320 + size_t(x)];
+    };
+    // The border (3) around the view, shown whole.
+    draw([&](int x, int y) { return uint8_t(in_view(x, y) ? 10 : 3); });
     vidman_page_flip(1, 0, 0, 0, 0);
-    EXPECT_EQ(count_of(surf_front_pixels(), 3), 320 * 240);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        // The icon comes in the second frame, shown by itself.
+        draw([&](int x, int y) {
+            if (in_view(x, y))
+                return uint8_t(20 + frame);
+            return uint8_t(frame >= 1 && in_icon(x, y) ? 9 : 3);
+        });
+        if (frame == 1) {
+            vidman_unhide_area(300, 200, 309, 209);
+            EXPECT_EQ(count_of(surf_front_pixels(), 9), 100);
+            EXPECT_EQ(count_of(surf_front_pixels(), uint8_t(20)), 240 * 160);
+        }
+        vidman_page_flip(0, 40, 20, 279, 179);
+        const std::vector<uint8_t> front = surf_front_pixels();
+        EXPECT_EQ(count_of(front, uint8_t(20 + frame)), 240 * 160);
+        EXPECT_EQ(count_of(front, 3), 320 * 240 - 240 * 160 - (frame >= 1 ? 100 : 0));
+        EXPECT_EQ(count_of(front, 9), frame >= 1 ? 100 : 0);
+        EXPECT_EQ(pixel(front, 305, 205), frame >= 1 ? 9 : 3);
+        EXPECT_EQ(surf_back_pixels(), front);
+    }
     vidman_clear_screen(1, 1);
     EXPECT_EQ(count_of(surf_front_pixels(), 0), 320 * 240);
+    EXPECT_EQ(count_of(surf_back_pixels(), 0), 320 * 240);
 }
 
 TEST_F(PagesTest, UnhideCopiesToBothPagesWhenFlipping)
@@ -183,7 +214,9 @@ TEST_F(PagesTest, SparePagesKeepTheirPictureThroughAnotherMode)
         {{320, 240, COLOUR_CODE_256, 0}, {320, 200, COLOUR_CODE_256, 0}},  // mode X
     };
     for (const auto& c : cases) {
-        const auto set = [](const mode& m) { vidman_set_graphics(1, m.width, m.height, m.colour_code, m.flip, 1); };
+        const auto set = [](const mode& m) {
+            vidman_set_graphics(1, m.width, m.height, m.colour_code, m.flip, 1);
+        };
         set(c.game);
         vidman_start_render();
         uint8_t* page = vidman_get_target_page();
@@ -198,8 +231,8 @@ TEST_F(PagesTest, SparePagesKeepTheirPictureThroughAnotherMode)
         set(c.between);
         set(c.game);
         vidman_copy_spare_to_target_page(saved);
-        EXPECT_EQ(target_bytes(), picture) << c.game.width << "x" << c.game.height << " code " << c.game.colour_code
-                                           << " flip " << c.game.flip;
+        EXPECT_EQ(target_bytes(), picture) << c.game.width << "x" << c.game.height << " code "
+                                           << c.game.colour_code << " flip " << c.game.flip;
         EXPECT_EQ(vidman_get_spare_page_pitch(saved), m.bytes_per_line);
         vidman_free_spare_page(saved);
         EXPECT_EQ(surf_view().surfaces, surfaces);  // none left behind
