@@ -34,21 +34,6 @@ std::string fatal_box_of(const std::function<void()>& fn)
     return "";
 }
 
-// Every byte of the draw target, line after line without padding.
-std::vector<uint8_t> drawn_page()
-{
-    const vidman_mode_record& m = platform_common.vidman_mode_info;
-    const size_t line = size_t(m.width) * size_t(m.bytes_per_pixel);
-    std::vector<uint8_t> bytes;
-    vidman_start_render();
-    const uint8_t* page = vidman_get_target_page();
-    for (int y = 0; y < m.height; ++y)
-        bytes.insert(bytes.end(), page + size_t(y) * size_t(m.bytes_per_line),
-                     page + size_t(y) * size_t(m.bytes_per_line) + line);
-    vidman_end_render();
-    return bytes;
-}
-
 // Fills the draw target with a picture that no clear leaves.
 void draw_picture()
 {
@@ -130,7 +115,7 @@ TEST_F(FocusSwitch, EveryDrawingOfTheScreenTakesItsLostSurfacesBackFirst)
             EXPECT_EQ(fatal_box_of([&] { d.draw(m); }), "");
             EXPECT_EQ(vidman_pages_lost(), 0);
             if (d.result == shows::picture) {
-                EXPECT_EQ(surf_front_pixels(), drawn_page());
+                EXPECT_EQ(surf_front_pixels(), target_page_bytes());
             } else {
                 EXPECT_TRUE(all_zero(surf_front_pixels()));
             }
@@ -162,7 +147,7 @@ TEST_F(FocusSwitch, WhileAnotherWindowHasTheScreenNothingIsDrawnThere)
         draw_picture();
         win32_set_focus(true);
         vidman_page_flip(0, 10, 10, 19, 19);
-        EXPECT_EQ(surf_front_pixels(), drawn_page());
+        EXPECT_EQ(surf_front_pixels(), target_page_bytes());
         EXPECT_EQ(restore_lost_pages(), 0);
     }
 }

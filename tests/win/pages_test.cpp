@@ -181,21 +181,6 @@ TEST_F(PagesTest, SparePagesHoldTheirPointerAndCopyBothWays)
     vidman_free_spare_page(spare);
 }
 
-// Every byte of the draw target, line after line without padding.
-std::vector<uint8_t> target_bytes()
-{
-    const vidman_mode_record& m = platform_common.vidman_mode_info;
-    const size_t line = size_t(m.width) * size_t(m.bytes_per_pixel);
-    std::vector<uint8_t> bytes;
-    vidman_start_render();
-    const uint8_t* page = vidman_get_target_page();
-    for (int y = 0; y < m.height; ++y)
-        bytes.insert(bytes.end(), page + size_t(y) * size_t(m.bytes_per_line),
-                     page + size_t(y) * size_t(m.bytes_per_line) + line);
-    vidman_end_render();
-    return bytes;
-}
-
 // A spare page saved before a mode set comes back after it: a death
 // saves the screen, its movie sets a mode of its own (or the game's mode
 // again) and the game's mode comes back before the screen is restored.
@@ -224,14 +209,14 @@ TEST_F(PagesTest, SparePagesKeepTheirPictureThroughAnotherMode)
         for (int i = 0; i < m.page_size; ++i)
             page[i] = uint8_t(i * 7 + i / m.bytes_per_line);
         vidman_end_render();
-        const std::vector<uint8_t> picture = target_bytes();
+        const std::vector<uint8_t> picture = target_page_bytes();
         const int surfaces = surf_view().surfaces;
         spare_page saved = vidman_allocate_spare_page();
         vidman_copy_target_to_spare_page(saved);
         set(c.between);
         set(c.game);
         vidman_copy_spare_to_target_page(saved);
-        EXPECT_EQ(target_bytes(), picture) << c.game.width << "x" << c.game.height << " code "
+        EXPECT_EQ(target_page_bytes(), picture) << c.game.width << "x" << c.game.height << " code "
                                            << c.game.colour_code << " flip " << c.game.flip;
         EXPECT_EQ(vidman_get_spare_page_pitch(saved), m.bytes_per_line);
         vidman_free_spare_page(saved);
@@ -249,7 +234,7 @@ TEST_F(PagesTest, SparePagesServeTheModeInForce)
     vidman_set_graphics(1, 320, 200, COLOUR_CODE_256, 0, 1);
     vidman_copy_spare_to_target_page(saved);
     EXPECT_EQ(vidman_get_spare_page_pitch(saved), 320);
-    EXPECT_EQ(target_bytes(), std::vector<uint8_t>(320 * 200, 0));
+    EXPECT_EQ(target_page_bytes(), std::vector<uint8_t>(320 * 200, 0));
     vidman_shutdown();
     vidman_set_graphics(1, 320, 200, COLOUR_CODE_256, 0, 1);
     spare_page kept = vidman_allocate_spare_page();

@@ -8,6 +8,7 @@
 #include "platform/common/common_state.h"
 #include "platform/common/keyboard.h"
 #include "platform/common/recording.h"
+#include "platform/common/vidman.h"
 #include "platform/win/win_entry.h"
 #include "platform/win/win_platform.h"
 #include "platform/win32/desktop.h"
@@ -72,4 +73,18 @@ int run_in_child(const std::function<int()>& fn)
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<uint8_t> target_page_bytes()
+{
+    const vidman_mode_record& m = platform_common.vidman_mode_info;
+    const size_t line = size_t(m.width) * size_t(m.bytes_per_pixel);
+    std::vector<uint8_t> bytes;
+    vidman_start_render();
+    const uint8_t* page = vidman_get_target_page();
+    for (int y = 0; y < m.height; ++y)
+        bytes.insert(bytes.end(), page + size_t(y) * size_t(m.bytes_per_line),
+                     page + size_t(y) * size_t(m.bytes_per_line) + line);
+    vidman_end_render();
+    return bytes;
 }

@@ -43,6 +43,10 @@ protected:
     virtual win_options options() const { return {}; }
 };
 
+// Every byte of the video manager's draw target, line after line without
+// padding.
+std::vector<uint8_t> target_page_bytes();
+
 // Runs fn in a child process and returns its exit status (-1 when it did
 // not exit normally).
 int run_in_child(const std::function<int()>& fn);
