@@ -25,6 +25,7 @@ set(demo_recordings
   "caverns.rec|world1.wpr|world1|world1 CAVERNS bonus1 0 0|W1END|untimed|shipped"
   "grotto.rec|grotto.wpr|grotto|grotto GROTTO bonus1 0 0|G1END|untimed|shipped"
   "works.rec|grotto.wpr|grotto|grotto GROTTO bonus1 0 0|G1WORKS|untimed|shipped"
+  "pikes.rec|grotto.wpr|grotto|grotto GROTTO bonus1 0 0|G1END|untimed|shipped"
   "chasm.rec|chasm.wpr|chasm|chasm CHASM bonus1 0 0|C1END|untimed|shipped"
   "crypt.rec|chasm.wpr|chasm|chasm CHASM bonus1 0 0|C1END|untimed|shipped"
   "bonus0.rec|bonus0.wpr|bonus0|world0 HALLS bonus0 0 0|B0ROOM|timed|shipped"
