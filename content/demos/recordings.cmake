@@ -21,6 +21,7 @@ set(demo_recordings
   "ogre.rec|depths.wpr|depths|depths DEPTHS|DARENA|untimed|shipped"
   "chief.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"
   "arena.rec|depths.wpr|depths|depths DEPTHS|DARENA|untimed|shipped"
+  "pit.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"
   "spire.rec|spire.wpr|spire|spire SPIRE|SSHRINE|untimed|shipped"
   "mill.rec|spire.wpr|spire|spire SPIRE|SORB|untimed|shipped"
   "caverns.rec|world1.wpr|world1|world1 CAVERNS bonus1 0 0|W1END|untimed|shipped"
