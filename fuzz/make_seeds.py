@@ -365,18 +365,19 @@ def main():
         put("area", "corpus", area + "_lf", header.replace(b"\r\n", b"\n") + SEP + cells)
         put("area", "corpus", area + "_v4", header.replace(b"version: 5", b"version: 4", 1) + SEP + cells)
 
-    # The depths' hound: its attribute file, its den's room and portal
-    # files, two of its animations, and the den's area (its model is
-    # larger than a seed may be).
+    # The depths' hound: its attribute file, its den's and the pit's room
+    # and portal files, two of its animations, and the den's area (its
+    # model is larger than a seed may be).
     out = os.path.join(tmp, "depths.wpr")
     os.makedirs(out)
     subprocess.run([wprpack, "extract", os.path.join(data, "depths.wpr"), out], check=True,
                    stdout=subprocess.DEVNULL)
     depths = {}
-    for name in ("HOUND.OAT", "DDEN.RAT", "DDEN.POR", "HNDJUMP.KIP", "HNDCBITE.KIP", "DEN.hdr", "DEN.map"):
+    for name in ("HOUND.OAT", "DDEN.RAT", "DDEN.POR", "DPIT.RAT", "DPIT.POR", "HNDJUMP.KIP", "HNDCBITE.KIP",
+                 "DEN.hdr", "DEN.map"):
         with open(os.path.join(out, name), "rb") as f:
             depths[name] = f.read()
-    for n in ("HOUND.OAT", "DDEN.RAT", "DDEN.POR"):
+    for n in ("HOUND.OAT", "DDEN.RAT", "DDEN.POR", "DPIT.RAT", "DPIT.POR"):
         put("oat", "corpus", n, depths[n])
     for n in ("HNDJUMP.KIP", "HNDCBITE.KIP"):
         put("kip", "corpus", n, depths[n])
@@ -420,7 +421,7 @@ def main():
             put("oat", "corpus", n, f.read())
 
     for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "ogre.dem",
-                 "chief.dem", "arena.dem", "mill.dem", "works.dem", "pikes.dem"):
+                 "chief.dem", "arena.dem", "pit.dem", "mill.dem", "works.dem", "pikes.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 
