@@ -8,7 +8,6 @@ demo world the build makes, and the inputs that once failed
 The demo world's archives are unpacked with the build's wprpack; every
 seed is small so the corpora stay quick to replay.
 """
-import gzip
 import os
 import shutil
 import struct
@@ -225,12 +224,10 @@ def crypt_seeds(build, tmp, wprpack, movie_head, wave_head):
     put("image_list", "corpus", "RUNE.iil", member("RUNE.iil"))
     with open(os.path.join(data, "RUNES.FLI"), "rb") as f:
         put("flic", "corpus", "RUNES.FLI", movie_head(f.read()))
-    # The runes' inventory actions as a loose compressed file: the bits of
-    # every byte reversed, gzip, the header naming DOS.
-    with open(os.path.join(ROOT, "content", "world1", "RUNE.iac"), "rb") as f:
-        packed = bytearray(gzip.compress(bytes(rev(b) for b in f.read()), mtime=0))
-    packed[9] = 0
-    put("loose_resource", "corpus", "RUNE.ia_", bytes(packed))
+    # The runes' inventory actions as the game ships them: the loose
+    # compressed file beside the chasm's archive.
+    with open(os.path.join(data, "RUNE.ia_"), "rb") as f:
+        put("loose_resource", "corpus", "RUNE.ia_", f.read())
     for target, name in (("iac", "RUNE.iac"), ("playlist", "runes.flm")):
         with open(os.path.join(ROOT, "content", "world1", name), "rb") as f:
             put(target, "corpus", name, f.read())

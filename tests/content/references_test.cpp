@@ -1,7 +1,10 @@
 // Every file a resource of the shipped game names is there when the game
 // looks for it. For each world of the world list and each bonus round,
-// the search is the game's: the world's archive, then main.wpr, and for
-// movies the plain files of the data folder. Followed from the level
+// the search is the game's: the world's archive, then main.wpr, then a
+// loose compressed file of the data folder (the name with its last
+// character replaced by '_'), and for movies the plain files of the data
+// folder. A plain resource file is not enough: the game would write its
+// compressed copy into the data folder. Followed from the level
 // file: its rooms, placed objects and playlists, surfaces and textures,
 // areas; and from every attribute and room file of the two archives:
 // their models, animations, sounds, music, playlists with their movies,
@@ -10,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -121,7 +125,14 @@ public:
 private:
     bool found(const std::string& name) const
     {
-        return level_members_.count(upper(name)) || main_members_.count(upper(name));
+        return level_members_.count(upper(name)) || main_members_.count(upper(name)) || loose_file(name);
+    }
+
+    // The loose compressed file of the data folder, the current one.
+    static bool loose_file(const std::string& name)
+    {
+        const std::string loose = name.substr(0, name.size() - 1) + "_";
+        return std::filesystem::is_regular_file(dos_resolve_path(loose.c_str()));
     }
 
     void report(const std::string& name, const std::string& by)

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "core/collision/shape.h"
 #include "core/list.h"
@@ -197,9 +198,24 @@ TEST_P(each_level, the_level_can_end)
     EXPECT_EQ(strcasecmp(world_deps.cutscenes[0].c_str(), "lvend.flm"), 0) << world_deps.cutscenes[0];
 }
 
+// A source shipped beside the archives as a loose compressed file of the
+// data folder: the game unpacks the source's bytes from it.
+bool shipped_loose(const std::filesystem::path& source)
+{
+    std::string name = source.filename().string();
+    name.back() = '_';
+    const std::string loose = content_data_dir() + "/" + name;
+    if (!std::filesystem::is_regular_file(loose))
+        return false;
+    std::vector<unsigned char> buffer(MAX_RESOURCE_SIZE);
+    const int length = zfile_gunzip(loose.c_str(), buffer.data());
+    return read_file(source.string()) == std::string(buffer.begin(), buffer.begin() + length);
+}
+
 // The level's archive holds its level file, and its members all have DOS
 // names; every source of the level's folder is packed into the archive of
-// one of the folder's levels.
+// one of the folder's levels, or shipped beside them as a loose
+// compressed file.
 TEST_P(each_level, archive_holds_every_source_of_its_folder)
 {
     const std::string level = GetParam().level;
@@ -221,7 +237,8 @@ TEST_P(each_level, archive_holds_every_source_of_its_folder)
                 names.insert(upper(m.name));
     for (const auto& entry : std::filesystem::directory_iterator(content_source_dir() + "/" + folder)) {
         if (entry.path().filename() != "CMakeLists.txt") {
-            EXPECT_EQ(names.count(upper(entry.path().filename().string())), 1u) << entry.path();
+            EXPECT_TRUE(names.count(upper(entry.path().filename().string())) == 1 || shipped_loose(entry.path()))
+                << entry.path();
         }
     }
 }

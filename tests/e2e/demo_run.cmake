@@ -1,7 +1,7 @@
 # One demo recording played headless on the virtual clock with videos off,
 # from the level's start to its end: the level must end through its own
 # end (the tally is shown), with no fatal error, in its last room, on the
-# golden picture.
+# golden picture, having written no loose compressed file.
 # Run by ctest with -DVURDA=<program> -DDATA=<data directory>
 # -DWORK=<scratch directory> -DRECORDING=<.rec of the data directory>
 # -DARCHIVE=<world archive> -DLEVEL=<level> -DWORLDS=<the world list's one
@@ -21,6 +21,7 @@ file(WRITE ${WORK}/vurda.cfg "${config}")
 vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} SCREENSHOT ${WORK}/last.png VIRTUAL_CLOCK
   ARGS -P${RECORDING} -S -W${ARCHIVE} ${LEVEL})
 e2e_expect_level_end("${log}" ${LEVEL} ${END_ROOM} ${TIMING})
+e2e_expect_no_loose_made(${WORK})
 e2e_expect_golden(${WORK}/last.png ${GOLDEN})
 
 # A run that passed leaves nothing behind (a failed one keeps its folder).

@@ -5,16 +5,18 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shipped_data.cmake)
 
-# e2e_game_folder(FOLDER WORLD_LIST FILE...): the main archive, the movies
-# and the named files of the shipped data, the world list's lines, and a
-# vurda.cfg with a 256-colour screen (a short run) and movies on.
+# e2e_game_folder(FOLDER WORLD_LIST FILE...): the main archive, the loose
+# compressed files, the movies and the named files of the shipped data,
+# the world list's lines, and a vurda.cfg with a 256-colour screen (a
+# short run) and movies on.
 function(e2e_game_folder folder worlds)
   file(REMOVE_RECURSE ${folder})
   file(MAKE_DIRECTORY ${folder})
   shipped_data_copy(${folder} main.wpr ${ARGN})
-  # The movies: the intro, the level's start and end, the final one.
+  # The resources shipped beside the archives (a name ending in '_'), and
+  # the movies: the intro, the level's start and end, the final one.
   shipped_data_files(shipped)
-  list(FILTER shipped INCLUDE REGEX "\\.FL[CI]$")
+  list(FILTER shipped INCLUDE REGEX "(_|\\.FL[CI])$")
   file(COPY ${shipped} DESTINATION ${folder})
   file(WRITE ${folder}/vurda.gam "${worlds}")
   file(WRITE ${folder}/vurda.cfg "R320x200x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\n")
@@ -26,6 +28,31 @@ function(e2e_shipped_folder folder)
   file(REMOVE_RECURSE ${folder})
   file(MAKE_DIRECTORY ${folder})
   shipped_data_copy(${folder})
+endfunction()
+
+# e2e_expect_no_loose_made(FOLDER): the game wrote no loose compressed
+# file (a name ending in '_') into the folder: every one there is shipped
+# as the build made it.
+function(e2e_expect_no_loose_made folder)
+  file(GLOB found RELATIVE ${folder} ${folder}/*_)
+  shipped_data_files(files)
+  foreach(name ${found})
+    set(shipped "")
+    foreach(path ${files})
+      get_filename_component(file_name ${path} NAME)
+      if(file_name STREQUAL name)
+        set(shipped ${path})
+      endif()
+    endforeach()
+    if(NOT shipped)
+      message(FATAL_ERROR "the game wrote the loose compressed file ${name} into ${folder}")
+    endif()
+    file(SHA256 ${shipped} shipped_hash)
+    file(SHA256 ${folder}/${name} hash)
+    if(NOT hash STREQUAL shipped_hash)
+      message(FATAL_ERROR "the game rewrote the loose compressed file ${name} in ${folder}")
+    endif()
+  endforeach()
 endfunction()
 
 # e2e_program(VAR NAME): the path that ${PROGRAMS} (NAME=PATH;...) gives

@@ -3,8 +3,9 @@
 # (high colour, sound and movies on) and world list, but for the play's
 # mode and videos setting, headless on the virtual clock, the sound kept
 # in a WAV file. Each play's level must end through its own end with the
-# normal quit, in its last room, on the play's golden picture, and each
-# level it plays must be heard. Run by ctest with -DPROGRAM=<vurda or
+# normal quit, in its last room, on the play's golden picture, having
+# written no loose compressed file, and each level it plays must be
+# heard. Run by ctest with -DPROGRAM=<vurda or
 # winvurda> -DDATA=<data directory> -DWORK=<scratch directory>
 # -DRECORDING=<.rec of the data directory> -DARCHIVE=<world archive>
 # -DLEVEL=<level> -DEND_ROOM=<the camera's room at the end>
@@ -47,6 +48,7 @@ foreach(play ${PLAYS})
     VIRTUAL_CLOCK ENV VURDA_AUDIO_WAV=${wav} ARGS -P${RECORDING} -W${ARCHIVE} ${LEVEL})
 
   e2e_expect_level_end("${log}" ${LEVEL} ${END_ROOM} ${TIMING})
+  e2e_expect_no_loose_made(${folder})
 
   # The WAV file holds the whole run, one audio session per level: each
   # level's sounds and music are under way in its second second.

@@ -41,7 +41,10 @@ protected:
         folder_.emplace();
         for (const auto& entry : fs::directory_iterator(VURDA_SHELL_DATA_DIR)) {
             const fs::path name = entry.path().filename();
-            if (name.extension() == ".wpr" || name == "vurda.gam")
+            // The archives, the loose compressed files beside them (a
+            // name ending in '_') and the world list.
+            const std::string text = name.string();
+            if (name.extension() == ".wpr" || text.back() == '_' || name == "vurda.gam")
                 fs::create_symlink(entry.path(), name);
         }
         // A short run: the standard mode, no movies, sound as shipped.

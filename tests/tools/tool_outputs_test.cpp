@@ -25,6 +25,7 @@ TEST(tool_outputs, the_output_is_replaced_and_nothing_else)
         {"demorec", std::string(DEMOREC) + " demo.txt OUT"},
         {"wprpack create", std::string(WPRPACK) + " create OUT demo.txt"},
         {"vcontent exit-text", std::string(VCONTENT) + " exit-text exit.txt OUT"},
+        {"vcontent loose", std::string(VCONTENT) + " loose demo.txt OUT"},
     };
     const fs::perms private_file = fs::perms::owner_read | fs::perms::owner_write;
     const struct {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/resource.h"
 #include "platform/common/exit_text.h"
 #include "tests/tools/tool_files.h"
 
@@ -160,6 +161,32 @@ TEST(vcontent_exit_text, lines_end_in_zero_bytes_and_faults_leave_no_file)
         exit_text_descramble(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
         EXPECT_EQ(bytes, c.shown) << c.name;
     }
+}
+
+// A resource as a loose compressed file: the game reads the resource back
+// from it alone, and its gzip header is the DOS program's (method 8, no
+// flags, no time, no extra flags, system byte 0). A source that cannot be
+// read is one message and no file.
+TEST(vcontent_loose, the_game_reads_the_resource_back_under_the_dos_programs_header)
+{
+    temp_directory folder;
+    std::string plain;
+    for (int i = 0; i < 3 * 4096 + 17; ++i)
+        plain += static_cast<char>(i * 7 % 251);
+    write_file("RUNE.iac", plain);
+    const run_result run = vcontent("loose RUNE.iac RUNE.ia_");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(read_file("RUNE.ia_").substr(0, 10), std::string("\x1f\x8b\x08\0\0\0\0\0\0\0", 10));
+    fs::remove("RUNE.iac");
+    zfile_ptr read(zopen("RUNE.iac", "rb"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(read->start, read->start + read->size), plain);
+    EXPECT_FALSE(fs::exists("RUNE.iac"));
+
+    const run_result missing = vcontent("loose NONE.iac NONE.ia_");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.errors, "vcontent: NONE.iac: cannot be read\n");
+    EXPECT_FALSE(fs::exists("NONE.ia_"));
 }
 
 }  // namespace

@@ -123,3 +123,10 @@ void write_sound_setup(const std::string& out);
 // more lines than fit above its last row, or a byte outside printable
 // ASCII is a source_fault.
 std::string exit_text_image(const std::string& source);
+
+// A resource in the form of a loose compressed file (the resource's name
+// with its last character replaced by '_', read from the game's current
+// folder): the source's bytes bit-reversed in one gzip stream whose header
+// is that of the DOS program. A source that cannot be read or is larger
+// than a resource may be is a source_fault.
+std::string loose_compressed_image(const std::string& source);

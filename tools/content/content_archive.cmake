@@ -1,14 +1,17 @@
 # vurda_content_archive(ARCHIVE name.wpr TARGET target
 #                       GENERATE <vcontent arguments...> GENERATED file...
-#                       TEXTS file... [MADE file...])
+#                       TEXTS file... [MADE file...] [LOOSE file...])
 # Runs the content builder (when GENERATE is given) into this folder's
 # build directory, then packs the generated files, the text sources and
 # the files MADE by other build steps (full paths) into
 # ${VURDA_DATA_DIR}/ARCHIVE with wprpack, and installs the archive.
 # Members go in name order (case-blind), so the same sources always give
-# the same archive.
+# the same archive. Each LOOSE text source (full path) is shipped beside
+# the archive instead of in it, as a loose compressed file (its name's
+# last character replaced by '_'), which the game reads from its folder
+# when no archive holds the resource.
 function(vurda_content_archive)
-  cmake_parse_arguments(ARG "" "ARCHIVE;TARGET" "GENERATE;GENERATED;TEXTS;MADE" ${ARGN})
+  cmake_parse_arguments(ARG "" "ARCHIVE;TARGET" "GENERATE;GENERATED;TEXTS;MADE;LOOSE" ${ARGN})
   set(gen_dir ${CMAKE_CURRENT_BINARY_DIR}/gen)
   set(generated)
   foreach(name ${ARG_GENERATED})
@@ -39,8 +42,19 @@ function(vurda_content_archive)
     DEPENDS wprpack ${paths}
     COMMENT "Packing ${ARG_ARCHIVE}"
     VERBATIM)
-  add_custom_target(${ARG_TARGET} ALL DEPENDS ${archive})
-  vurda_install_data(${archive})
+  set(loose)
+  foreach(path ${ARG_LOOSE})
+    get_filename_component(name ${path} NAME)
+    string(REGEX REPLACE ".$" "_" name "${name}")
+    add_custom_command(OUTPUT ${VURDA_DATA_DIR}/${name}
+      COMMAND $<TARGET_FILE:vcontent> loose ${path} ${VURDA_DATA_DIR}/${name}
+      DEPENDS vcontent ${path}
+      COMMENT "Compressing ${name}"
+      VERBATIM)
+    list(APPEND loose ${VURDA_DATA_DIR}/${name})
+  endforeach()
+  add_custom_target(${ARG_TARGET} ALL DEPENDS ${archive} ${loose})
+  vurda_install_data(${archive} ${loose})
 endfunction()
 
 # vurda_world_assets(TARGET target LEVELS level...)
@@ -71,17 +85,18 @@ endfunction()
 
 # vurda_level_archive(LEVEL name TARGET target ROOMS room...
 #                     [ASSETS target] [TEXTS file...] [GENERATED file...]
-#                     [MADE file...])
+#                     [MADE file...] [LOOSE file...])
 # A level's archive LEVEL.wpr made from this folder: the level file
 # LEVEL.lev with its surfaces (LEVEL.sat, LEVEL.tsm), every room's room
 # file (.RAT) and portal list (.POR) with the mesh (.vrx) the content
 # builder makes for it, the palette, the textures and LEVEL.tan, and the
 # folder's other TEXTS, the builder's other GENERATED assets and the
-# files MADE by other build steps. Without ASSETS the content builder
-# runs for this level alone; with it, the files come from that target's
-# run (vurda_world_assets).
+# files MADE by other build steps; the folder's LOOSE texts are shipped
+# beside the archive as loose compressed files. Without ASSETS the
+# content builder runs for this level alone; with it, the files come from
+# that target's run (vurda_world_assets).
 function(vurda_level_archive)
-  cmake_parse_arguments(ARG "" "LEVEL;TARGET;ASSETS" "ROOMS;TEXTS;GENERATED;MADE" ${ARGN})
+  cmake_parse_arguments(ARG "" "LEVEL;TARGET;ASSETS" "ROOMS;TEXTS;GENERATED;MADE;LOOSE" ${ARGN})
   set(texts ${ARG_LEVEL}.lev ${ARG_LEVEL}.sat ${ARG_LEVEL}.tsm ${ARG_TEXTS})
   set(generated mappal.pal level001.txl ${ARG_LEVEL}.tan ${ARG_GENERATED})
   foreach(room ${ARG_ROOMS})
@@ -89,6 +104,8 @@ function(vurda_level_archive)
     list(APPEND generated ${room}.vrx)
   endforeach()
   list(TRANSFORM texts PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set(loose ${ARG_LOOSE})
+  list(TRANSFORM loose PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   if(ARG_ASSETS)
     set(generate)
     set_property(DIRECTORY APPEND PROPERTY VURDA_ASSETS_${ARG_ASSETS} ${generated})
@@ -99,7 +116,8 @@ function(vurda_level_archive)
     ${generate}
     GENERATED ${generated}
     TEXTS ${texts}
-    MADE ${ARG_MADE})
+    MADE ${ARG_MADE}
+    LOOSE ${loose})
   if(ARG_ASSETS)
     add_dependencies(${ARG_TARGET} ${ARG_ASSETS})
   endif()

@@ -7,6 +7,7 @@
 //   vcontent sound-setup OUTDIR          the sound kit's drivers and settings files
 //   vcontent movies OUTDIR               the movies and their sound tracks
 //   vcontent exit-text SOURCE OUTFILE    the exit text shown after a quit
+//   vcontent loose SOURCE OUTFILE        a resource as a loose compressed file
 // Every run writes the same bytes for the same sources. A run writes all
 // its files or none: they are made in memory, written under temporary
 // names and renamed only when every one of them was written.
@@ -75,7 +76,8 @@ int usage()
     std::fputs("usage: vcontent main OUTDIR\n"
                "       vcontent world SRCDIR LEVEL OUTDIR [LEVEL...]\n"
                "       vcontent movies OUTDIR\n"
-               "       vcontent exit-text SOURCE OUTFILE\n",
+               "       vcontent exit-text SOURCE OUTFILE\n"
+               "       vcontent loose SOURCE OUTFILE\n",
                stderr);
     return 2;
 }
@@ -150,6 +152,8 @@ int main(int argc, char** argv)
             write_movies(argv[2]);
         else if (argc == 4 && std::strcmp(argv[1], "exit-text") == 0)
             stage_file(argv[3], exit_text_image(argv[2]));
+        else if (argc == 4 && std::strcmp(argv[1], "loose") == 0)
+            stage_file(argv[3], loose_compressed_image(argv[2]));
         else
             return usage();
         commit_staged_files();
