@@ -400,18 +400,21 @@ def main():
 
     # The spire's orb room (its room file with its mesh and portals) and
     # the mill's portals; the mill's room file is larger than a seed may be.
+    # The unit cube of its edit object writes its lighting terms one a line
+    # and its part's stack steps.
     out = os.path.join(tmp, "spire.wpr")
     os.makedirs(out)
     subprocess.run([wprpack, "extract", os.path.join(data, "spire.wpr"), out], check=True,
                    stdout=subprocess.DEVNULL)
     spire = {}
-    for name in ("SORB.RAT", "SORB.POR", "SORB.vrx", "SMILL.POR", "SMILL.vrx"):
+    for name in ("SORB.RAT", "SORB.POR", "SORB.vrx", "SMILL.POR", "SMILL.vrx", "UNITCUBE.vrx"):
         with open(os.path.join(out, name), "rb") as f:
             spire[name] = f.read()
     put("rooms", "corpus", "SORB", spire["SORB.RAT"] + SEP + files["CRATE.OAT"] + SEP
         + spire["SORB.vrx"] + SEP + spire["SORB.POR"])
     put("portals", "corpus", "SMILL", spire["SMILL.POR"] + SEP + spire["SMILL.vrx"])
     put("oat", "corpus", "SORB.RAT", spire["SORB.RAT"])
+    put("vrx", "corpus", "UNITCUBE.vrx", spire["UNITCUBE.vrx"])
 
     # The grotto's creatures and machines: the pike, the bats' roost with its
     # rope, the works' simple movers.
