@@ -424,7 +424,7 @@ def main():
             put("oat", "corpus", n, f.read())
 
     for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "ogre.dem",
-                 "chief.dem", "mill.dem", "works.dem"):
+                 "chief.dem", "arena.dem", "mill.dem", "works.dem", "pikes.dem", "loft.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 
