@@ -202,10 +202,11 @@ def reader_seeds(files, data):
 
 def crypt_seeds(build, tmp, wprpack, movie_head, wave_head):
     """The chasm crypt's files: its altar (materials, grid, quadric),
-    brazier and rune models with a bind pose, its stereo samples, the
-    runes' icon list, their older .FLI movie, their inventory actions
-    (also as a loose compressed file) and playlist, and the crypt's demo
-    script."""
+    brazier, rune and flame models with a bind pose, the flames'
+    animations, its room file (the flames' queue messages) and the
+    flame's attributes, its stereo samples, the runes' icon list, their
+    older .FLI movie, their inventory actions (also as a loose compressed
+    file) and playlist, and the crypt's demo script."""
     data = os.path.join(build, "data")
     out = os.path.join(tmp, "chasm.wpr")
     os.makedirs(out)
@@ -216,9 +217,12 @@ def crypt_seeds(build, tmp, wprpack, movie_head, wave_head):
         with open(os.path.join(out, name), "rb") as f:
             return f.read()
 
-    for name in ("ALTAR.vrx", "BRAZIER.vrx", "RUNE.vrx"):
+    for name in ("ALTAR.vrx", "BRAZIER.vrx", "RUNE.vrx", "FLAME.vrx"):
         put("vrx", "corpus", name, member(name))
-    put("kip", "corpus", "RUNEZ.KIP", member("RUNEZ.KIP"))
+    for name in ("RUNEZ.KIP", "FLAMLICK.KIP", "FLAMGUTR.KIP"):
+        put("kip", "corpus", name, member(name))
+    for name in ("C1CRYPT.RAT", "FLAME.OAT"):
+        put("oat", "corpus", name, member(name))
     for name in ("CHANT.WAV", "EMBERS.WAV"):
         put("wav_image", "seeds", name, wave_head(member(name)))
     put("image_list", "corpus", "RUNE.iil", member("RUNE.iil"))
