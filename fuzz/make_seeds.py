@@ -202,10 +202,11 @@ def reader_seeds(files, data):
 
 def crypt_seeds(build, tmp, wprpack, movie_head, wave_head):
     """The chasm crypt's files: its altar (materials, grid, quadric),
-    brazier and rune models with a bind pose, its stereo samples, the
-    runes' icon list, their older .FLI movie, their inventory actions
-    (also as a loose compressed file) and playlist, and the crypt's demo
-    script."""
+    brazier, rune and flame models with a bind pose, the flames'
+    animations, its room file (the flames' queue messages) and the
+    flame's attributes, its stereo samples, the runes' icon list, their
+    older .FLI movie, their inventory actions (also as a loose compressed
+    file) and playlist, and the crypt's demo script."""
     data = os.path.join(build, "data")
     out = os.path.join(tmp, "chasm.wpr")
     os.makedirs(out)
@@ -216,9 +217,12 @@ def crypt_seeds(build, tmp, wprpack, movie_head, wave_head):
         with open(os.path.join(out, name), "rb") as f:
             return f.read()
 
-    for name in ("ALTAR.vrx", "BRAZIER.vrx", "RUNE.vrx"):
+    for name in ("ALTAR.vrx", "BRAZIER.vrx", "RUNE.vrx", "FLAME.vrx"):
         put("vrx", "corpus", name, member(name))
-    put("kip", "corpus", "RUNEZ.KIP", member("RUNEZ.KIP"))
+    for name in ("RUNEZ.KIP", "FLAMLICK.KIP", "FLAMGUTR.KIP"):
+        put("kip", "corpus", name, member(name))
+    for name in ("C1CRYPT.RAT", "FLAME.OAT"):
+        put("oat", "corpus", name, member(name))
     for name in ("CHANT.WAV", "EMBERS.WAV"):
         put("wav_image", "seeds", name, wave_head(member(name)))
     put("image_list", "corpus", "RUNE.iil", member("RUNE.iil"))
@@ -401,18 +405,21 @@ def main():
 
     # The spire's orb room (its room file with its mesh and portals) and
     # the mill's portals; the mill's room file is larger than a seed may be.
+    # The unit cube of its edit object writes its lighting terms one a line
+    # and its part's stack steps.
     out = os.path.join(tmp, "spire.wpr")
     os.makedirs(out)
     subprocess.run([wprpack, "extract", os.path.join(data, "spire.wpr"), out], check=True,
                    stdout=subprocess.DEVNULL)
     spire = {}
-    for name in ("SORB.RAT", "SORB.POR", "SORB.vrx", "SMILL.POR", "SMILL.vrx"):
+    for name in ("SORB.RAT", "SORB.POR", "SORB.vrx", "SMILL.POR", "SMILL.vrx", "UNITCUBE.vrx"):
         with open(os.path.join(out, name), "rb") as f:
             spire[name] = f.read()
     put("rooms", "corpus", "SORB", spire["SORB.RAT"] + SEP + files["CRATE.OAT"] + SEP
         + spire["SORB.vrx"] + SEP + spire["SORB.POR"])
     put("portals", "corpus", "SMILL", spire["SMILL.POR"] + SEP + spire["SMILL.vrx"])
     put("oat", "corpus", "SORB.RAT", spire["SORB.RAT"])
+    put("vrx", "corpus", "UNITCUBE.vrx", spire["UNITCUBE.vrx"])
 
     # The grotto's creatures and machines: the pike, the bats' roost with its
     # rope, the works' simple movers.
@@ -421,7 +428,7 @@ def main():
             put("oat", "corpus", n, f.read())
 
     for demo in ("world0.dem", "tour0.dem", "forge.dem", "rope.dem", "gameover.dem", "hound.dem", "ogre.dem",
-                 "chief.dem", "arena.dem", "pit.dem", "mill.dem", "works.dem", "pikes.dem"):
+                 "chief.dem", "arena.dem", "pit.dem", "mill.dem", "works.dem", "pikes.dem", "loft.dem"):
         with open(os.path.join(ROOT, "content", "demos", demo), "rb") as f:
             put("demo_script", "corpus", demo, f.read())
 

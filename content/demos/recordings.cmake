@@ -15,6 +15,7 @@ set(demo_recordings
   "forge.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped"
   "rope.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped"
   "gameover.rec|world0.wpr|world0|world0 HALLS|FORGE|untimed|shipped"
+  "loft.rec|world0.wpr|world0|world0 HALLS|VAULT|untimed|shipped"
   "depths.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"
   "nestkey.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"
   "hound.rec|depths.wpr|depths|depths DEPTHS|DLAIR|untimed|shipped"

@@ -111,9 +111,10 @@ TEST_F(room_load_test, the_deeper_levels_rooms_load_with_their_creatures_and_tre
           {"GEM", "STOWER"},
           {"GEM", "STOWER"},
           {"GEM", "SSHRINE"},
-          // the mill's machines, crates, snakes, gems and the orb room's
-          // pools and driftwood
+          // the mill's machines, engine house, crates, snakes, gems and
+          // the orb room's pools and driftwood
           {"LIFT", "SMILL"},
+          {"UNITCUBE", "SMILL"},
           {"RAFT", "SMILL"},
           {"CRATE", "SMILL"},
           {"CRATE", "SMILL"},

@@ -107,6 +107,8 @@ void send(body_object* o, int target, const std::string& text)
 
 void give_path(body_object* o, const char* text)
 {
+    // A path the level gave the object gives way to the test's.
+    path_free(o->mover);
     with_scope(text, [&](oat_scope* scope) { o->mover = path_create(oat_need_record(scope, "PATH")); });
 }
 

@@ -66,6 +66,8 @@ void write_room_meshes(const std::string& source_dir, const std::string& level,
 
 // Models and their animations.
 void write_crate(const std::string& dir);
+// UnitCube: what an EDIT_OBJECT that stands in for a box zone draws.
+void write_unit_cube(const std::string& dir);
 void write_lift(const std::string& dir);
 // The raft that crosses the forge's lava.
 void write_raft(const std::string& dir);

@@ -1,7 +1,8 @@
 // The chasm's crypt: its two textures (carved walls fine enough to be
 // seen close, and glowing embers with gaps keyed out), its torch, flask,
-// runes, altar and brazier (models), the runes' inventory icons, and the
-// crypt's two stereo samples (a chant and the brazier's embers).
+// runes, altar and brazier (models), the flames over the brazier and the
+// altar (a model and its two animations), the runes' inventory icons, and
+// the crypt's two stereo samples (a chant and the brazier's embers).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "tools/content/art.h"
+#include "tools/content/model_parts.h"
 #include "tools/writers/sound_writers.h"
 
 namespace {
@@ -222,6 +224,26 @@ void write_crypt(const std::string& dir, const palette_colours& palette)
             t.material = 1;
     bowl.fuse_source = true;
     write_one_bone(dir, "BRAZIER", bowl);
+
+    // A tongue of flame: a one-bone model standing on its base, and its
+    // two animations, a lick (it leaps and sways) and a gutter (it sinks
+    // and leans, trembling).
+    vrx_object tongue = solid("flame", {-0.15f, 0, -0.15f}, {0.15f, 0.6f, 0.15f}, painted({1.0f, 0.6f, 0.15f}));
+    tongue.fuse_source = true;
+    write_one_bone(dir, "FLAME", tongue);
+    const std::vector<bone_def> flame_bone = {{"flame", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, ""}};
+    write_skinned_anim(dir + "/FLAMLICK.KIP", flame_bone, 8, every(1, 8), [](float t, int) {
+        bone_pose p;
+        p.z = 0.25f * std::sin(TAU * t);
+        p.shift = {0, 0.12f * std::sin(2 * TAU * t), 0};
+        return p;
+    });
+    write_skinned_anim(dir + "/FLAMGUTR.KIP", flame_bone, 12, every(1, 12), [](float t, int) {
+        bone_pose p;
+        p.x = 0.35f + 0.1f * std::sin(3 * TAU * t);
+        p.shift = {0, -0.25f + 0.05f * std::sin(TAU * t), 0};
+        return p;
+    });
 
     write_rune_icons(dir, palette);
     asset_file_write(dir + "/CHANT.WAV", wav_bytes(RATE, 16, 2, chant()));

@@ -1,6 +1,7 @@
-// The demo world's rigid props: a crate, the three-part lift platform,
-// the forge's raft, and the pool's water surface (a one-bone grid and
-// its undeformed twin for the height field).
+// The demo world's rigid props: a crate, the unit cube that stands in for
+// a box, the three-part lift platform, the forge's raft, and the pool's
+// water surface (a one-bone grid and its undeformed twin for the height
+// field).
 #include "tools/content/model_parts.h"
 
 void write_crate(const std::string& dir)
@@ -9,6 +10,20 @@ void write_crate(const std::string& dir)
     m.objects = {box("crate", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, "CRATE")};
     m.root = {0, mat34_identity, {}};
     vrx_write_model(dir + "/CRATE.vrx", m);
+}
+
+void write_unit_cube(const std::string& dir)
+{
+    // The stand-in of a box: side 1 around the origin, scaled to the box.
+    // Its lighting terms are written one a line and its part's stack
+    // steps spelled out; a rigid model's parts keep their transforms.
+    vrx_model m;
+    m.objects = {box("cube", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, "PLATE")};
+    vrx_material& plate = m.objects[0].materials[0];
+    plate.specular = 0.4f;
+    plate.separate_terms = true;
+    m.root = {0, mat34_identity, {}, {{"scale", {1, 1, 1}}, {"rotate", {0, 0, 0}}, {"translate", {0, 0, 0}}}};
+    vrx_write_model(dir + "/UNITCUBE.vrx", m);
 }
 
 void write_lift(const std::string& dir)

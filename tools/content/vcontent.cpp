@@ -105,6 +105,7 @@ void write_world(const std::string& source, const std::vector<std::string>& leve
         write_room_meshes(source, level, out);
     }
     write_lift(out);
+    write_unit_cube(out);
     write_raft(out);
     write_critter(out);
     write_brute(out);

@@ -65,6 +65,10 @@ struct vrx_material {
     // The reflection map of the triangles, as a "##REF_MAP" comment gives
     // it ("PLANE_XZ 1", "SPHERE 0.5"); empty: none.
     std::string ref_map;
+    float specular = 0;
+    // The three terms as "ambient", "diffuse" and "specular" lines
+    // instead of one "surface" line.
+    bool separate_terms = false;
 };
 
 struct vrx_vertex {
@@ -92,12 +96,21 @@ struct vrx_object {
     std::vector<vrx_material> materials{vrx_material{}};
 };
 
+// A "scale", "rotate" or "translate" line after a part's transform.
+struct vrx_step {
+    const char* word;
+    vec3 value;
+};
+
 // A placed part: the object it shows, its rest transform relative to its
-// parent, and its children.
+// parent, and its children. Its steps move the matrix stack after the
+// transform: they place a skinned model's vertices and leave a rigid
+// model's parts where the transform puts them.
 struct vrx_part {
     int object;
     mat34 transform;
     std::vector<vrx_part> children;
+    std::vector<vrx_step> steps{};
 };
 
 struct vrx_model {

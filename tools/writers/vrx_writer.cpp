@@ -100,7 +100,10 @@ std::vector<plane_record> planes_of(const vrx_object& o)
 
 std::string material_lines(const vrx_material& m)
 {
-    std::string out = "surface " + num(m.ambient) + " " + num(m.diffuse) + " 0\r\n";
+    std::string out = m.separate_terms ? "ambient " + num(m.ambient) + "\r\ndiffuse " + num(m.diffuse) +
+                                             "\r\nspecular " + num(m.specular) + "\r\n"
+                                       : "surface " + num(m.ambient) + " " + num(m.diffuse) + " " +
+                                             num(m.specular) + "\r\n";
     out += "opacity " + num(m.opacity) + "\r\n";
     if (m.texture.empty())
         out += "color " + vec(m.colour) + "\r\n";
@@ -201,6 +204,8 @@ std::string part_text(const vrx_model& model, const vrx_part& part)
     for (const auto& row : part.transform.m)
         for (float v : row)
             out += " " + num(v);
+    for (const vrx_step& step : part.steps)
+        out += std::string("\r\n") + step.word + " " + vec(step.value);
     out += "\r\nclumpbegin\r\nobject " + model.objects[part.object].name + "\r\n";
     for (const vrx_part& child : part.children)
         out += part_text(model, child);

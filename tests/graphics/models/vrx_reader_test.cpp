@@ -141,4 +141,48 @@ TEST_F(vrx_reader_test, what_the_writer_writes_reads_back)
     expect_matrix_near(transforms[1]->matrix, rotation_y(0.5f));
 }
 
+TEST_F(vrx_reader_test, written_lighting_terms_and_stack_steps_read_back)
+{
+    vrx_object cube = box_object("cube", v3(0, 0, 0), v3(1, 1, 1), false);
+    vrx_model m;
+    m.objects = {cube};
+    m.root = vrx_part{0, translation(1, 2, 3), {}, {}};
+    vrx_material& plate = m.objects[0].materials[0];
+    plate = vrx_material{"", v3(1, 1, 1), 0.25f, 0.5f, 1.0f, false, "", 0.75f, false};
+    // By default the terms share one "surface" line.
+    EXPECT_NE(vrx_model_text(m).find("\r\nsurface 0.25 0.5 0.75\r\n"), std::string::npos);
+
+    plate.separate_terms = true;
+    m.root.steps = {{"scale", v3(2, 3, 4)}, {"rotate", v3(0.5f, 0, 0)}, {"translate", v3(5, 6, 7)}};
+    const std::string text = vrx_model_text(m);
+    EXPECT_EQ(text.find("surface"), std::string::npos);
+    EXPECT_NE(text.find("\r\nambient 0.25\r\ndiffuse 0.5\r\nspecular 0.75\r\n"), std::string::npos);
+    clump_header* h = read("terms", text);
+
+    const std::pair<clump_kind, float> terms[] = {
+        {clump_kind::ambient, 0.25f}, {clump_kind::diffuse, 0.5f}, {clump_kind::specular, 0.75f}};
+    for (const auto& [kind, value] : terms) {
+        auto records = clump_records<clump_value>(h, kind);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_FLOAT_EQ(records[0]->value, value);
+    }
+    auto t = clump_records<clump_triangle>(h, clump_kind::triangle);
+    ASSERT_FALSE(t.empty());
+    EXPECT_FLOAT_EQ(t[0]->ambient, 0.25f);
+    EXPECT_FLOAT_EQ(t[0]->diffuse, 0.5f);
+
+    // The steps follow the part's transform, in order.
+    const std::pair<clump_kind, vec3> steps[] = {
+        {clump_kind::scale, v3(2, 3, 4)}, {clump_kind::rotate, v3(0.5f, 0, 0)}, {clump_kind::translate, v3(5, 6, 7)}};
+    clump_element* e = clump_records<clump_transform>(h, clump_kind::transform).at(0);
+    for (const auto& [kind, value] : steps) {
+        e = e->next;
+        ASSERT_EQ(e->kind, kind);
+        EXPECT_FLOAT_EQ(static_cast<clump_vector*>(e)->value.x, value.x);
+        EXPECT_FLOAT_EQ(static_cast<clump_vector*>(e)->value.y, value.y);
+        EXPECT_FLOAT_EQ(static_cast<clump_vector*>(e)->value.z, value.z);
+    }
+    EXPECT_EQ(e->next->kind, clump_kind::clump_begin);
+}
+
 }  // namespace
