@@ -51,7 +51,7 @@ void PrintTo(const level_case& c, std::ostream* out) { *out << c.level; }
 
 const level_case levels[] = {
     {"world0", 10, 1, false, false},
-    {"depths", 9, 4, false, true, "world0"},
+    {"depths", 10, 4, false, true, "world0"},
     {"spire", 6, 4, false, true, "world0"},
     {"world1", 6, 6, false},
     {"grotto", 6, 3, false, true, "world1"},
