@@ -52,8 +52,7 @@ const room_style room_styles[] = {
     {"DPASS", {-1.5f, 0, -8}, {1.5f, 4, 8}, "DIRT", "MOSS", "STONE"},
     {"DARENA", {-10, 0, -6}, {10, 9, 6}, "SAND", "BRICK", "ROOF"},
     {"DTHRONE", {-6, 0, -9}, {7, 8, 9}, "TILES", "MARBLE", "ROOF"},
-    // A pit behind the hound's den, its floor 1 below the den's:
-    // low enough for the hero's jump, too high for a creature's walk.
+    // A pit behind the hound's den, its floor 1.5 below the den's.
     {"DPIT", {-3.5f, 0, -3}, {3.5f, 6, 3}, "DIRT", "STONE", "ROOF"},
     // World 0, level 3: the spire.
     {"SBASE", {-6, 0, -6}, {6, 6, 6}, "MARBLE", "STONE", "WOOD", NAN, nullptr, {0, 1.8f, 4}, 0},
