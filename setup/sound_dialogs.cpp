@@ -25,7 +25,8 @@ namespace {
 void read_ini(driver_ini_state& ini, const char* name)
 {
     const std::string path = setup_find_file(name);
-    ini.read = !path.empty() && AIL_API_read_INI(&ini.record, path.c_str()) != 0 && ini.record.driver_name[0] != 0;
+    ini.read =
+        !path.empty() && AIL_API_read_INI(&ini.record, path.c_str()) != 0 && ini.record.driver_name[0] != 0;
 }
 
 // "No MIDI music", "No digital audio": the settings file goes. An

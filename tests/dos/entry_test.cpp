@@ -174,8 +174,9 @@ TEST(EntryTest, FatalMessageStaysOnTheWindowsTextScreenUntilAKey)
         // Longer than a row: broken between words, never inside one.
         {"long message",
          [] {
-             graceful_exit("Another copy of the game is running in the folder '/home/player/.local/share/vurda': "
-                           "two copies there would lose each other's players, so this one does not start.");
+             graceful_exit(
+                 "Another copy of the game is running in the folder '/home/player/.local/share/vurda': "
+                 "two copies there would lose each other's players, so this one does not start.");
          },
          "Another copy of the game is running in the folder\n"
          "'/home/player/.local/share/vurda': two copies there would lose each other's\n"
