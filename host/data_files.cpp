@@ -114,6 +114,11 @@ std::string host_read_path(const std::string& path)
     return path_exists(below) ? below : local;
 }
 
+bool host_found_beneath(const std::string& path)
+{
+    return looks_beneath(path) && path_exists(beneath_root() + resolve_below(beneath_root(), path));
+}
+
 std::string host_write_path(const std::string& path, bool keep_contents)
 {
     const std::string local = host_local_path(path);

@@ -23,6 +23,9 @@ std::string host_local_path(const std::string& path);
 // The path to read: the local one when it exists, else the file found
 // beneath, else the local one.
 std::string host_read_path(const std::string& path);
+// Whether a file of that name lies beneath (an installed one, which a
+// file of the current folder hides, and which applies where none does).
+bool host_found_beneath(const std::string& path);
 // The path to write, in the current folder. The folders of the path that
 // exist only beneath are made here; with keep_contents (an update or an
 // append), a file that exists only beneath is first copied here: "",

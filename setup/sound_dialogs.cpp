@@ -20,10 +20,27 @@
 
 namespace {
 
+// A file that names no driver (the user's choice of none over an installed
+// game's file) reads as no file: "None".
 void read_ini(driver_ini_state& ini, const char* name)
 {
     const std::string path = setup_find_file(name);
-    ini.read = !path.empty() && AIL_API_read_INI(&ini.record, path.c_str()) != 0;
+    ini.read =
+        !path.empty() && AIL_API_read_INI(&ini.record, path.c_str()) != 0 && ini.record.driver_name[0] != 0;
+}
+
+// "No MIDI music", "No digital audio": the settings file goes. An
+// installed game's own file beneath the folder would apply again, so
+// there a file that names no driver takes its place.
+void remove_ini(const char* name)
+{
+    if (!host_found_beneath(name)) {
+        std::remove(host_local_path(name).c_str());
+        return;
+    }
+    driver_choice none;
+    none.detected_io = {-1, -1, -1, -1, {0, 0, 0, 0}};
+    driver_write_ini(none, name);
 }
 
 // The new file a save of a settings file writes before it replaces the
@@ -220,8 +237,8 @@ int sound_config_loop()
             break;
         case 3: audio_test("vurd.xmi"); break;
         case 4: audio_test("ow.wav"); break;
-        case 5: std::remove(host_local_path("MDI.INI").c_str()); break;
-        case 6: std::remove(host_local_path("DIG.INI").c_str()); break;
+        case 5: remove_ini("MDI.INI"); break;
+        case 6: remove_ini("DIG.INI"); break;
         case 7: return 0;
         case 9: win95_view(); break;
         default: return 1;

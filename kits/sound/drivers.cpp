@@ -40,11 +40,16 @@ int install_from_ini(const char* ini_name, driver_kind kind, ail_ini& ini)
         k.last_error = std::string(ini_name) + " not found";
         return AIL_NO_INI_FILE;
     }
+    // The user's choice of none, where an installed game's file lies beneath.
+    if (ini.driver_name[0] == 0) {
+        k.last_error = std::string(ini_name) + " names no driver";
+        return AIL_INIT_FAILURE;
+    }
     std::string path = kit_find_file(k.driver_directory, ini.driver_name);
     if (path.empty())
         path = kit_find_file("", ini.driver_name);
     std::vector<uint8_t> bytes;
-    if (ini.driver_name[0] == 0 || path.empty() || !kit_read_file(path, bytes)) {
+    if (path.empty() || !kit_read_file(path, bytes)) {
         k.last_error = std::string("driver '") + ini.driver_name + "' not found";
         return AIL_INIT_FAILURE;
     }

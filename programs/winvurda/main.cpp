@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/wrapped_text.h"
 #include "graphics/video/vidsys.h"
 #include "host/host.h"
 #include "kits/sound/output.h"
@@ -36,25 +37,7 @@ std::string command_line_of(int argc, char** argv)
 // into lines of at most BOX_LINE_LENGTH characters where it can be, so
 // that the box fits on the screen.
 constexpr std::size_t BOX_LINE_LENGTH = 64;
-std::string box_lines(const std::string& text)
-{
-    std::string lines;
-    std::size_t line_start = 0;
-    for (std::size_t word = 0; word < text.size();) {
-        std::size_t end = text.find(' ', word);
-        if (end == std::string::npos)
-            end = text.size();
-        if (word > line_start && end - line_start > BOX_LINE_LENGTH) {
-            lines.back() = '\n';
-            line_start = word;
-        }
-        lines.append(text, word, end - word);
-        if (end < text.size())
-            lines += ' ';
-        word = end + 1;
-    }
-    return lines;
-}
+std::string box_lines(const std::string& text) { return wrapped_text(text, BOX_LINE_LENGTH); }
 
 }  // namespace
 

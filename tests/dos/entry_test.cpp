@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -86,6 +87,18 @@ bool contains(const std::string& text, const std::string& part)
 
 std::string text_row(const run_result& r, int row) { return r.text.substr(size_t(row) * 81, 80); }
 
+// The first rows of the text screen, as many as `like` has lines, each
+// without its trailing blanks, joined by line feeds.
+std::string text_rows(const run_result& r, const std::string& like)
+{
+    std::string rows;
+    for (int row = 0; row <= int(std::count(like.begin(), like.end(), '\n')); ++row) {
+        const std::string line = text_row(r, row);
+        rows += (row ? "\n" : "") + line.substr(0, line.find_last_not_of(' ') + 1);
+    }
+    return rows;
+}
+
 const std::string EXIT_TEXT = std::string("Thanks for playing") + '\0' + "Bye" + '\0';
 
 TEST(EntryTest, NormalQuitShowsTheExitTextAndEndsWithZero)
@@ -158,6 +171,16 @@ TEST(EntryTest, FatalMessageStaysOnTheWindowsTextScreenUntilAKey)
         {"graceful_exit", [] { graceful_exit("boom"); }, "boom"},
         {"fatal report", [] { FatalErrorMessageBox("UpdateKeyboard", "Record buffer overflow! %d", 7); },
          "UpdateKeyboard: Record buffer overflow! 7"},
+        // Longer than a row: broken between words, never inside one.
+        {"long message",
+         [] {
+             graceful_exit(
+                 "Another copy of the game is running in the folder '/home/player/.local/share/vurda': "
+                 "two copies there would lose each other's players, so this one does not start.");
+         },
+         "Another copy of the game is running in the folder\n"
+         "'/home/player/.local/share/vurda': two copies there would lose each other's\n"
+         "players, so this one does not start."},
     };
     for (const auto& end : ends) {
         static void (*fatal)() = nullptr;
@@ -168,7 +191,7 @@ TEST(EntryTest, FatalMessageStaysOnTheWindowsTextScreenUntilAKey)
             const run_result r =
                 run_program(setup, EXIT_TEXT, [quit] { return std::make_shared<text_window_host>(quit); });
             EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(text_row(r, 0).substr(0, text_row(r, 0).find_last_not_of(' ') + 1), end.shown);
+            EXPECT_EQ(text_rows(r, end.shown), end.shown);
             EXPECT_FALSE(contains(r.text, "Thanks"));
             EXPECT_EQ(r.seconds, quit ? "0" : "5");
         }

@@ -18,8 +18,8 @@
 # Esc (0); vantu quits on F3 (0); each graphics program leaves its
 # screenshot in the folder it started in. vconfig started by name through
 # PATH finds MSSW95 beside itself. Last vconfig chooses a video mode and a
-# sound driver, and vantu writes a file through H:, each into the per-user
-# folder.
+# sound driver, then no sound drivers, which vurda then starts without,
+# and vantu writes a file through H:, each into the per-user folder.
 # cmake -DBUILD=<build dir> -DSOURCE=<source dir> -DPREFIX=<prefix> -DELSEWHERE=<folder>
 #       -DVANTU_KEYS=<script> -DWITH_DATA=<ON|OFF> -DWITH_EMULATOR=<ON|OFF>
 #       -P installed_programs.cmake
@@ -243,6 +243,32 @@ if(WITH_DATA)
   file(READ ${user}/DIG.INI dig)
   if(NOT config STREQUAL "R640x480x65536 0" OR NOT dig MATCHES "DRIVER      SB.DIG")
     message(FATAL_ERROR "vconfig did not keep its choices in ${user}: ${config}\n${dig}")
+  endif()
+endif()
+
+# vconfig's "No digital audio" and "No MIDI music" hold over the installed
+# settings files: its sound menu then shows None for both (the run ends
+# waiting there), and vurda starts without either driver and writes no sound.
+if(WITH_DATA)
+  file(WRITE ${ELSEWHERE}/no_sound_keys.txt "1000 tap Down\n2000 tap Enter\n3000 tap Down\n+200 tap Down\n"
+    "+200 tap Down\n+200 tap Down\n+200 tap Down\n+200 tap Enter\n+1000 tap Up\n+200 tap Enter\n+1000 mark shown\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_KEYS=${ELSEWHERE}/no_sound_keys.txt VURDA_SCREENSHOT=
+      VURDA_TEXT_SCREEN=${ELSEWHERE}/no_sound.txt ${PREFIX}/bin/vconfig
+    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 120)
+  set(menu "(no text screen)")
+  if(EXISTS ${ELSEWHERE}/no_sound.txt)
+    file(READ ${ELSEWHERE}/no_sound.txt menu)
+  endif()
+  if(NOT status EQUAL 3 OR NOT menu MATCHES "MIDI music: None" OR NOT menu MATCHES "Digital audio: None")
+    message(FATAL_ERROR "vconfig's choice of no drivers did not hold: status ${status}\n${errors}\n${menu}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=VURDA_KEYS VURDA_SCREENSHOT= VURDA_AUDIO_WAV=${ELSEWHERE}/no_sound.wav
+      ${PREFIX}/bin/vurda -Pworld0.rec world0
+    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 120)
+  file(READ ${user}/errfile.txt log)
+  if(NOT status EQUAL 3 OR NOT log MATCHES "Midi init failure" OR NOT log MATCHES "Sound init failure"
+     OR EXISTS ${ELSEWHERE}/no_sound.wav)
+    message(FATAL_ERROR "vurda played sound after vconfig's choice of none: status ${status}\n${errors}${log}")
   endif()
 endif()
 

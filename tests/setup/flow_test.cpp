@@ -1,10 +1,13 @@
 // Whole runs of the setup, headless against the PC's Sound Blaster.
 // Tables here are laid out by hand; the formatter leaves this file alone.
 // clang-format off
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include "host/data_files.h"
+#include "kits/sound/ail.h"
 #include "setup/screen.h"
 #include "setup/setup.h"
 #include "setup_fixture.h"
@@ -259,4 +262,86 @@ TEST_F(SetupFlow, UnderPlainDosTheSoundMenuOffersNoWindows95Report)
             EXPECT_EQ(screen.find("Windows 95"), std::string::npos) << screen;
         }
     EXPECT_GT(menus, 0);
+}
+
+// "No MIDI music" and "No digital audio" hold as chosen: in a plain folder
+// the settings files go; over an installed game's files (the folder
+// beneath) the user's files name no driver, whatever the user had chosen
+// before, and the installed files stay. Either way the sound menu then
+// shows None twice and the game's kit installs neither driver.
+TEST_F(SetupFlow, NoDriverChosenHoldsOverInstalledSettingsFiles)
+{
+    namespace fs = std::filesystem;
+    const std::string dig = "DEVICE      Host digital audio\r\nDRIVER      HOSTWAVE.DIG\r\n";
+    const std::string mdi = "DEVICE      Host wavetable synthesizer\r\nDRIVER      HOSTSYN.MDI\r\n";
+    const std::string none = ";\r\n;Miles Sound System V3.50F of 22-Oct-96\r\n;\r\n\r\n"
+                             "DEVICE      \r\nDRIVER      \r\n"
+                             "IO_ADDR     -1\r\nIRQ         -1\r\nDMA_8_BIT   -1\r\nDMA_16_BIT  -1\r\n";
+    struct {
+        const char* name;
+        bool installed;   // DIG.INI and MDI.INI in the folder beneath
+        bool own_files;   // DIG.INI and MDI.INI in the user's folder
+    } cases[] = {
+        {"plain folder",           false, true},
+        {"installed",              true,  false},
+        {"installed, user's own",  true,  true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_directory here;
+        write_demo_drivers();
+        write_file("vurda.cfg", "L0\n");
+        fs::create_directory("installed");
+        if (c.installed) {
+            write_file("installed/DIG.INI", dig);
+            write_file("installed/MDI.INI", mdi);
+            host_set_data_beneath(here.path() + "/installed");
+        }
+        if (c.own_files) {
+            write_file("DIG.INI", dig);
+            write_file("MDI.INI", mdi);
+        }
+        const int status = run(keys({
+            "Down", "Enter",                                  // audio
+            "Down", "Down", "Down", "Down", "Down", "Enter",  // No digital audio
+            "Up", "Enter",                                    // No MIDI music
+            "Esc", "Esc", "Esc", "Esc",
+        }));
+        host_set_data_beneath("");
+        EXPECT_EQ(status, 0);
+        std::vector<std::string> menus;
+        for (const std::string& screen : wait_screens)
+            if (screen.find("Current Sound Configuration") != std::string::npos)
+                menus.push_back(screen);
+        ASSERT_FALSE(menus.empty()) << last_wait_screen;
+        const auto shows = [](const std::string& menu, const char* midi, const char* digital) {
+            return menu.find(std::string("MIDI music: ") + midi) != std::string::npos &&
+                   menu.find(std::string("Digital audio: ") + digital) != std::string::npos;
+        };
+        EXPECT_TRUE(shows(menus.front(), "Host wavetable synthesizer", "Host digital audio")) << menus.front();
+        EXPECT_TRUE(std::any_of(menus.begin(), menus.end(), [&shows](const std::string& menu) {
+            return shows(menu, "Host wavetable synthesizer", "None");
+        }));
+        EXPECT_TRUE(shows(menus.back(), "None", "None")) << menus.back();
+        for (const char* name : {"DIG.INI", "MDI.INI"}) {
+            EXPECT_EQ(fs::exists(name), c.installed) << name;
+            if (c.installed) {
+                EXPECT_EQ(read_file(name), none) << name;
+                EXPECT_EQ(read_file(std::string("installed/") + name), name[0] == 'D' ? dig : mdi);
+            }
+        }
+        // The game's start, as the DOS game installs its drivers.
+        if (c.installed)
+            host_set_data_beneath(here.path() + "/installed");
+        AIL_startup();
+        HDIGDRIVER digital = nullptr;
+        HMDIDRIVER midi = nullptr;
+        EXPECT_NE(AIL_install_DIG_INI(&digital), AIL_INIT_SUCCESS);
+        EXPECT_NE(AIL_install_MDI_INI(&midi), AIL_INIT_SUCCESS);
+        EXPECT_EQ(digital, nullptr);
+        EXPECT_EQ(midi, nullptr);
+        AIL_shutdown();
+        host_set_data_beneath("");
+        setup_machine_stop();
+    }
 }
