@@ -139,6 +139,8 @@ void run_frames(int count)
         while (!emu_scanline_step()) {
         }
         drawn = video.frame_buffer;
+        if (joystick.present)
+            joy_update();
         if (--emu_state.draw_this_frame == 0) {
             emu_state.draw_this_frame = emu_state.emu_options.frame_skip;
             frame_buffers_swap();

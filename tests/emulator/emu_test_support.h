@@ -42,8 +42,9 @@ std::string monitor_dialogue(const std::string& input);
 // (the monitor's command 1; no drive has an image at start).
 void machine_with_data_images(bool demo_program, bool disk = true);
 
-// Runs whole frames without pacing or presentation; the drawn frame is
-// left in the buffer that was current during the last frame.
+// Runs whole frames without pacing or presentation, the joystick read at
+// each frame's end when one is present; the drawn frame is left in the
+// buffer that was current during the last frame.
 void run_frames(int count);
 const uint8_t* last_frame();
 
