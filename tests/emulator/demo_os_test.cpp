@@ -22,6 +22,7 @@
 #include "tests/emulator/emu_test_support.h"
 
 using namespace emu;
+using emu_test::stick;
 
 namespace {
 
@@ -171,17 +172,6 @@ TEST(DemoProgram, TheEmulatorStartsWithNoDiskInAnyDrive)
 }
 
 namespace {
-
-// The stick on the PC's game port (axes -32768..32767, button bits).
-void stick(int x, int y, unsigned buttons = 0)
-{
-    host_joystick j;
-    j.present = true;
-    j.x = x;
-    j.y = y;
-    j.buttons = buttons;
-    pc_set_joystick(j);
-}
 
 // Player 0's position in the demo's page zero.
 constexpr int P0X = 0x80, P0Y = 0x81;

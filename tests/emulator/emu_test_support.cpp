@@ -71,6 +71,16 @@ void pc_headless()
     pc_machine_init(config);
 }
 
+void stick(int x, int y, unsigned buttons)
+{
+    host_joystick j;
+    j.present = true;
+    j.x = x;
+    j.y = y;
+    j.buttons = buttons;
+    pc_set_joystick(j);
+}
+
 namespace {
 
 std::string dialogue_input;

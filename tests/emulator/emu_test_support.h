@@ -27,6 +27,8 @@ uint8_t cpu_status();
 
 // Starts the PC machine on a headless host with a virtual clock.
 void pc_headless();
+// The stick on that PC's game port (axes -32768..32767, button bits).
+void stick(int x, int y, unsigned buttons = 0);
 
 // The monitor's console from now on: the input typed as lines, and a
 // transcript of the input and the output as they showed.
