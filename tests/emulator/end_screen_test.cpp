@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "platform/pc/machine.h"
 #include "tests/support/test_files.h"
+#include "tests/support/window_host.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr std::uint64_t SECOND = 1'000'000'000u;
 // (0: never) it takes the RAM image away and types Esc, the cold reset;
 // at `enter_at` it types Enter. With `quit` the user has asked the
 // program to end.
-class text_window_host final : public host_backend {
+class text_window_host final : public window_host_base {
 public:
     text_window_host(std::uint64_t esc_at, std::uint64_t enter_at, bool quit)
         : esc_at_(esc_at), enter_at_(enter_at), quit_(quit)
@@ -43,21 +44,11 @@ public:
         }
         return false;
     }
-    host_joystick joystick(std::uint64_t) override { return {}; }
-    bool audio_open(int, int, host_audio_pull, void*) override { return false; }
-    void audio_close() override {}
-    std::uint64_t now_ns() override { return now_; }
-    bool clock_is_virtual() const override { return true; }
-    void advance_ns(std::uint64_t ns) override { now_ += ns; }
-    void sleep_until(std::uint64_t) override {}
-    void pump() override {}
     bool quit_requested() const override { return quit_; }
-    bool text_in_window() const override { return true; }
 
 private:
     std::uint64_t esc_at_, enter_at_;
     bool quit_;
-    std::uint64_t now_ = 0;
     int typed_ = 0;
 };
 
