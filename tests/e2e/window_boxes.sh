@@ -67,7 +67,7 @@ start() {
 }
 
 rm -f errfile.txt
-said= out=
+said='' out=''
 if [ "$name" = vantu ]; then
   expected=1
   if [ "$how" = refused ]; then

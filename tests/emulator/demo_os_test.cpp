@@ -223,7 +223,8 @@ TEST(DemoProgram, CalibratesTheStickOnOption)
     EXPECT_EQ(joystick.calibration_mode, 1);
     EXPECT_EQ(top_line(), screen_codes(" MOVE THE STICK TO ITS CORNERS AND BACK "));
     EXPECT_EQ(second_large_line(), screen_codes("  THEN PRESS FIRE   "));
-    for (auto [cx, cy] : {std::pair{-32768, -32768}, {32767, -32768}, {32767, 32767}, {-32768, 32767}, {0, 0}}) {
+    for (auto [cx, cy] :
+         {std::pair{-32768, -32768}, {32767, -32768}, {32767, 32767}, {-32768, 32767}, {0, 0}}) {
         stick(cx, cy);
         emu_test::run_frames(3);
     }
