@@ -74,7 +74,7 @@ if [ "$name" = vantu ]; then
     said="Cannot keep the game's files in the folder '$(pwd -P)': Permission denied"
     # shellcheck disable=SC2086
     cp $VANTU_IMAGES . || fail "cannot copy vantu's images"
-    : >stdout.txt && : >stderr.txt || fail "cannot make the output files"
+    { : >stdout.txt && : >stderr.txt; } || fail "cannot make the output files"
     if [ "$(id -u)" -eq 0 ]; then
       as="setpriv --reuid=65534 --regid=65534 --clear-groups"
     else
