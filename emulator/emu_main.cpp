@@ -2,6 +2,7 @@
 #include "emulator/emu_main.h"
 
 #include <cstdio>
+#include <string>
 
 #include "emulator/chips/chip_regs.h"
 #include "emulator/cpu/cpu.h"
@@ -43,6 +44,16 @@ bool cpu_slice(int budget)
     const bool waited = cpu_run();
     break_check();
     return waited;
+}
+
+// A fatal end: its reason on standard error, and in a window on the text
+// screen too, until the user answers (the PC side is down by then).
+int fatal_end(const std::string& message, int code)
+{
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    end_message_show(message);
+    return code;
 }
 
 }  // namespace
@@ -130,8 +141,7 @@ void emu_loop()
 
 int emu_main()
 {
-    std::printf("\nVantu!  ATARI 8-bit Emulator.\n");
-    std::fflush(stdout);
+    console_write("\nVantu!  ATARI 8-bit Emulator.\n");
     emu_state_reset();  // the drive table empty: images come from the monitor
     hdev_folder_prepare(host_data_folder());
     // What a save killed part way left; the old images are whole.
@@ -142,12 +152,11 @@ int emu_main()
     try {
         load_rom_ram_images();
     } catch (const emu_exit& e) {
-        std::fprintf(stderr, "%s\n", e.message.c_str());
-        return e.code;
+        return fatal_end(e.message, e.code);
     }
 
     if (joy_detect()) {
-        std::printf("\nPC-joystick detected.\n");
+        console_write("\nPC-joystick detected.\n");
         joy_read();
         joystick.present = 1;
         joystick.centre_x = joystick.x;
@@ -156,12 +165,12 @@ int emu_main()
 
     sound_open();
     if (display_open() != 0) {
-        std::fprintf(stderr, "Display couldn't be opened!\n");
         sound_close();
-        return 1;
+        return fatal_end("Display couldn't be opened!", 1);
     }
 
     int status = 0;
+    std::string fatal_message;
     try {
         hw_init();
         cpu_regs.A = cpu_regs.X = cpu_regs.Y = cpu_regs.S = 0xFF;
@@ -172,10 +181,12 @@ int emu_main()
         // A cold reset's images: the reason first, before the shut-down.
         std::fprintf(stderr, "%s\n", e.message.c_str());
         std::fflush(stderr);
+        fatal_message = e.message;
         status = e.code;
     }
     display_close();
     sound_close();
+    end_message_show(fatal_message);
     return status;
 }
 

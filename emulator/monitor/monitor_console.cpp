@@ -1,10 +1,9 @@
 // The monitor's console: the PC's keyboard through the BIOS, line by
-// line with echo, and the PC's text screen (copied to standard output);
-// or the one a test installs.
+// line with echo, and the PC's text screen (copied to standard output,
+// console_write); or the one a test installs.
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "emulator/emu_main.h"
@@ -22,56 +21,7 @@ size_t typed_position = 0;
 int pushed_back = -2;
 bool ended = false;
 
-constexpr uint32_t TEXT_SCREEN = 0xB8000;
-constexpr uint32_t BIOS_CURSOR = 0x450;  // column, row of page 0
-constexpr int COLUMNS = 80, ROWS = 25;
-constexpr uint8_t TEXT_ATTRIBUTE = 0x07;
 constexpr uint32_t F3_KEY = 0x3D00;  // as the BIOS gives it: scan code, no character
-
-// Teletype output on the 80x25 text screen at the BIOS cursor, scrolling
-// at the bottom.
-void screen_write(const char* text)
-{
-    uint8_t* cells = pc_linear_ptr(TEXT_SCREEN, COLUMNS * ROWS * 2);
-    uint8_t* cursor = pc_linear_ptr(BIOS_CURSOR, 2);
-    if (!cells || !cursor)
-        return;
-    int column = cursor[0] < COLUMNS ? cursor[0] : 0;
-    int row = cursor[1] < ROWS ? cursor[1] : 0;
-    for (; *text; ++text) {
-        const char c = *text;
-        if (c == '\n') {
-            column = 0, ++row;
-        } else if (c == '\r') {
-            column = 0;
-        } else if (c == '\b') {
-            if (column > 0)
-                --column;
-        } else {
-            cells[(row * COLUMNS + column) * 2] = uint8_t(c);
-            cells[(row * COLUMNS + column) * 2 + 1] = TEXT_ATTRIBUTE;
-            if (++column == COLUMNS)
-                column = 0, ++row;
-        }
-        if (row == ROWS) {
-            std::memmove(cells, cells + COLUMNS * 2, size_t(COLUMNS * (ROWS - 1) * 2));
-            for (int x = 0; x < COLUMNS; ++x) {
-                cells[((ROWS - 1) * COLUMNS + x) * 2] = ' ';
-                cells[((ROWS - 1) * COLUMNS + x) * 2 + 1] = TEXT_ATTRIBUTE;
-            }
-            row = ROWS - 1;
-        }
-    }
-    cursor[0] = uint8_t(column);
-    cursor[1] = uint8_t(row);
-}
-
-void pc_write(const char* text)
-{
-    screen_write(text);
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
 
 // A line typed on the PC's keyboard (int 16h), echoed, with backspace.
 // F3, the quit key, and a quit request of the host (a closed window,
@@ -97,14 +47,14 @@ int pc_read_char()
         }
         const char c = char(regs.eax & 0xFF);
         if (c == '\r') {
-            pc_write("\n");
+            console_write("\n");
             typed_line += '\n';
             break;
         }
         if (c == '\b') {
             if (!typed_line.empty()) {
                 typed_line.pop_back();
-                pc_write("\b \b");
+                console_write("\b \b");
             }
             continue;
         }
@@ -112,18 +62,18 @@ int pc_read_char()
             continue;
         typed_line += c;
         const char echo[2] = {c, 0};
-        pc_write(echo);
+        console_write(echo);
     }
     return uint8_t(typed_line[typed_position++]);
 }
 
-mon_console console = {pc_read_char, pc_write};
+mon_console console = {pc_read_char, console_write};
 
 bool blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
-mon_console mon_pc_console() { return {pc_read_char, pc_write}; }
+mon_console mon_pc_console() { return {pc_read_char, console_write}; }
 
 void mon_set_console(const mon_console& c)
 {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace emu {
 
@@ -77,5 +78,18 @@ long clock_seconds();
 
 // The host asked to close the window.
 bool host_quit_requested();
+
+// Teletype output on the PC's text screen at the BIOS cursor, scrolling
+// at the bottom.
+void text_screen_write(const char* text);
+// The console's output (the start's lines, the monitor): the text screen,
+// and standard output, where a headless run's is read.
+void console_write(const char* text);
+
+// Why the program ends without running (a folder it cannot write, a
+// missing image, ...), where its user looks: in a window, on the text
+// screen until a key or a quit request; headless nothing more, as the
+// caller has written it to standard error.
+void end_message_show(const std::string& message);
 
 }  // namespace emu

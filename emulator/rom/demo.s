@@ -3,11 +3,15 @@
 ; that paints a colour band and recolours the lines below it, and the
 ; players and missiles: player 0 and its missile follow the stick or the
 ; arrow keys, player 1 and missile 1 bounce, players 2 and 3 stand over
-; the maps. Fire steps PRIOR through its four priorities, OPTION (P)
-; gives the missiles the fifth-player colour, START (F1) puts player 0
-; back, SELECT (F2) enters the emulator's monitor (jump to $FFFF; the
-; monitor's "p 2000" and "x" start the demo again, which reads its disk
-; anew). The status lines show PRIOR and the collision registers.
+; the maps. Fire steps PRIOR through its four priorities, then through
+; them again with the missiles in the fifth-player colour; START (F1)
+; puts player 0 back, SELECT (F2) enters the emulator's monitor (jump to
+; $FFFF; the monitor's "p 2000" and "x" start the demo again, which
+; reads its disk anew). OPTION (P) calibrates the PC's joystick through
+; the emulator's register JOYCAL: the stick at rest is its middle, the
+; top lines ask for its corners and back, and fire ends the calibration
+; (the emulator keeps it in joy.cfg). The status lines show PRIOR and the
+; collision registers.
 ; Sounds: a rising sweep at start, a blip on fire, a falling tone on
 ; START, noise when player 0 comes to touch the playfield. Two text lines show
 ; the first line of the file on the disk in D1: (read by sector through
@@ -34,7 +38,7 @@ last_trig = $87
 dli_count = $88
 frame   = $89
 last_consol = $8A
-fifth   = $8B
+calibrating = $8B           ; 1 while the stick is calibrated
 hits_p0pf = $8C
 hits_p0pl = $8D
 hits_m0pl = $8E
@@ -89,7 +93,7 @@ start:  lda #0
         lda #0
         sta SIZEM
         sta prior_index
-        sta fifth
+        jsr calibration_end ; a start again ends one the monitor cut short
         lda #<idle          ; the main loop waits on itself
         sta idle+1
         lda #>idle
@@ -237,6 +241,9 @@ vbi:    lda #0
         sta hits_p1pl
         sta HITCLR
 
+        ; While the stick is calibrated it moves nothing.
+        lda calibrating
+        bne @no_right
         lda STICK0
         lsr a
         bcs @no_up
@@ -266,16 +273,21 @@ vbi:    lda #0
         inc p0x
 @no_right:
 
-        ; Fire pressed: the next priority.
+        ; Fire pressed: the next priority, or the calibration's end.
         lda STRIG0
         cmp last_trig
         beq @trig_same
         sta last_trig
         cmp #0
         bne @trig_same
+        lda calibrating
+        beq @next_priority
+        jsr calibration_end
+        jmp @trig_same
+@next_priority:
         inc prior_index
         lda prior_index
-        and #3
+        and #7
         sta prior_index
         asl a
         asl a
@@ -288,7 +300,7 @@ vbi:    lda #0
         lda #15
         sta sfx_volume
 @trig_same:
-        ; OPTION pressed: toggle the fifth player; START: player 0 home;
+        ; OPTION pressed: the stick's calibration; START: player 0 home;
         ; SELECT: the monitor.
         lda CONSOL
         tax
@@ -298,9 +310,7 @@ vbi:    lda #0
         tay
         and #4
         beq @no_option
-        lda fifth
-        eor #$10
-        sta fifth
+        jsr calibration_start
 @no_option:
         tya
         and #2
@@ -323,7 +333,6 @@ vbi:    lda #0
 @no_start:
         ldx prior_index
         lda priorities,x
-        ora fifth
         sta GPRIOR
 
         ; Player 1 and missile 1 bounce.
@@ -510,8 +519,42 @@ show_text:
 host_name:
         .byte "H:HOST.TXT", $9B
 
+; The four priorities, then each with the fifth player.
 priorities:
-        .byte $01, $02, $04, $08
+        .byte $01, $02, $04, $08, $11, $12, $14, $18
+
+; The joystick's calibration: the emulator takes the stick's reading at
+; the next frame as its middle and widens its extremes with every frame
+; until JOYCAL is 0 again. The top lines show the prompt meanwhile.
+calibration_start:
+        lda calibrating
+        bne @on
+        lda #1
+        sta calibrating
+        sta JOYCAL
+        lda #<prompt
+        sta title_lms+1
+        lda #>prompt
+        sta title_lms+2
+        lda #<prompt_fire
+        sta medium_lms+1
+        lda #>prompt_fire
+        sta medium_lms+2
+@on:    rts
+
+calibration_end:
+        lda #0
+        sta calibrating
+        sta JOYCAL
+        lda #<title
+        sta title_lms+1
+        lda #>title
+        sta title_lms+2
+        lda #<medium
+        sta medium_lms+1
+        lda #>medium
+        sta medium_lms+2
+        rts
 
 ; Player 0 and 1 shapes and missiles 0 and 1, redrawn every frame.
 draw_moving:
@@ -609,8 +652,10 @@ hex_digit:
 ; ---------------------------------------------------------------- display list
         .res $3000 - *, 0
 dlist:  .byte $70, $70, $70
+title_lms:
         .byte $42, <title, >title           ; text
         .byte $47, <big, >big               ; large text, double height
+medium_lms:
         .byte $46, <medium, >medium         ; large text
         .byte $F0                           ; 8 blank lines, interrupt
         .byte $4E, <map14, >map14           ; four-colour map, 48 lines
@@ -655,7 +700,7 @@ dlist:  .byte $70, $70, $70
         .endrepeat
 .endmacro
 
-title:  screen_text " VANTU DEMO: STICK/ARROWS, FIRE, P, F1  "
+title:  screen_text " DEMO: STICK/ARROWS FIRE F1 P:CALIBRATE "
 big:    screen_text "  PLAYERS "
         .byte $40 | 45, $40 | 41, $40 | 51, $40 | 51, $80 | 41, $80 | 44, $80 | 37, $80 | 51, 0, 0
 medium: .byte $C0 | 48, $C0 | 50, $C0 | 41, $C0 | 47, $C0 | 50, $C0 | 41, $C0 | 52, $C0 | 57
@@ -672,6 +717,9 @@ no_disk_end:
 no_file:
         screen_text "NO FILE"
 no_file_end:
+prompt: screen_text " MOVE THE STICK TO ITS CORNERS AND BACK "
+prompt_fire:
+        screen_text "  THEN PRESS FIRE   "
 four:   .repeat 40, COL
         .byte 64 + (COL .mod 32) + (COL / 20) * $80
         .endrepeat

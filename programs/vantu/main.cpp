@@ -6,6 +6,7 @@
 
 #include "emulator/emu_main.h"
 #include "emulator/images.h"
+#include "emulator/pc/pc_side.h"
 #include "host/host.h"
 #include "platform/pc/machine.h"
 
@@ -20,6 +21,8 @@ int main()
     // typed there, not in a terminal that a desktop start does not have.
     pc_host().show_text_in_window(true);
     if (!host_enter_data_folder(emu::OS_IMAGE_FILE)) {
+        // Said where the user looks: a desktop start has no terminal.
+        emu::end_message_show(host_folder_refusal());
         pc_machine_shutdown();
         return 1;
     }

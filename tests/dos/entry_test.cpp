@@ -18,6 +18,7 @@
 #include "platform/pc/dpmi.h"
 #include "tests/dos/dos_machine.h"
 #include "tests/support/stand_in/dos_deps/dos_deps.h"
+#include "tests/support/window_host.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST(EntryTest, FatalEndEndsNonZeroWithoutTheExitText)
 
 // A window that shows the text screen, on a virtual clock: Enter is typed
 // at 5 s; or the user has asked the program to end (quit).
-class text_window_host final : public host_backend {
+class text_window_host final : public window_host_base {
 public:
     explicit text_window_host(bool quit) : quit_(quit) {}
     bool next_scancode(std::uint64_t now, std::uint8_t& code) override
@@ -141,20 +142,10 @@ public:
         code = typed_++ == 0 ? 0x1C : 0x9C;
         return true;
     }
-    host_joystick joystick(std::uint64_t) override { return {}; }
-    bool audio_open(int, int, host_audio_pull, void*) override { return false; }
-    void audio_close() override {}
-    std::uint64_t now_ns() override { return now_; }
-    bool clock_is_virtual() const override { return true; }
-    void advance_ns(std::uint64_t ns) override { now_ += ns; }
-    void sleep_until(std::uint64_t) override {}
-    void pump() override {}
     bool quit_requested() const override { return quit_; }
-    bool text_in_window() const override { return true; }
 
 private:
     bool quit_;
-    std::uint64_t now_ = 0;
     int typed_ = 0;
 };
 

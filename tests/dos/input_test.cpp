@@ -11,6 +11,7 @@
 #include "platform/pc/interrupts.h"
 #include "platform/pc/ports.h"
 #include "tests/dos/dos_machine.h"
+#include "tests/support/window_host.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(CalibrationErrorTest, ACentreOutsideTheCornersIsAnErrorAndAKeyAborts)
 
 // A host with a window that shows the text screen: a joystick held in the
 // centre, Space typed at 0.5 s, on a virtual clock.
-class window_host final : public host_backend {
+class window_host final : public window_host_base {
 public:
     bool next_scancode(std::uint64_t now, std::uint8_t& code) override
     {
@@ -218,17 +219,8 @@ public:
         return true;
     }
     host_joystick joystick(std::uint64_t) override { return {.present = true}; }
-    bool audio_open(int, int, host_audio_pull, void*) override { return false; }
-    void audio_close() override {}
-    std::uint64_t now_ns() override { return now_; }
-    bool clock_is_virtual() const override { return true; }
-    void advance_ns(std::uint64_t ns) override { now_ += ns; }
-    void sleep_until(std::uint64_t) override {}
-    void pump() override {}
-    bool text_in_window() const override { return true; }
 
 private:
-    std::uint64_t now_ = 0;
     int typed_ = 0;
 };
 

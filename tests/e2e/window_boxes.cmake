@@ -1,7 +1,8 @@
 # The games' end messages in a window, started without a terminal as a
 # desktop starts them: winvurda's message boxes (the exit text after QUIT,
-# the fatal error's box, the refusal beside another copy) and vurda's
-# fatal message and its refusal on its text screen,
+# the fatal error's box, the refusal beside another copy), vurda's
+# fatal message and its refusal on its text screen, and vantu's (a
+# damaged image, a folder it cannot write),
 # each ended by the user, by a signal or from another client
 # (window_boxes.sh drives one run on an X server of its own).
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
@@ -18,4 +19,6 @@ window_cases_run("how it ended, what ended its message"
   "winvurda|refused|Return"
   "vurda|fatal|space"
   "vurda|fatal|TERM"
-  "vurda|refused|space")
+  "vurda|refused|space"
+  "vantu|fatal|space"
+  "vantu|refused|TERM")

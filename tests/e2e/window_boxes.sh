@@ -4,10 +4,13 @@
 # window on an X server of its own, without a terminal, and ends it HOW:
 # "quit" (the game's QUIT from the pause menu, world0), "fatal" (a level
 # that is not there) or "refused" (the folder's lock held, as another copy
-# of the game holds it: the game does not start). winvurda must then show
+# of the game holds it: the game does not start). PROGRAM may be vantu
+# too: "fatal" is then an OS image that is too short, "refused" a folder
+# with the images that VANTU_IMAGES names that it cannot write (as user
+# 65534 when the test runs as root). winvurda must then show
 # its message box (captioned "Zandaroth" after QUIT and when refused,
-# "graceful_exit: " after the fatal error, with its text), vurda its fatal
-# message or its refusal on the text screen in its window; END
+# "graceful_exit: " after the fatal error, with its text), vurda and vantu
+# their fatal message or refusal on the text screen in their window; END
 # ends the box or the screen: "Return" or "space" typed there, "click" on
 # the box's OK button, "TERM" or "INT" sent to the program, or from
 # another client "windowclose" (the box's window destroyed) or
@@ -16,7 +19,7 @@
 # the program ended with the status of its end (0 after QUIT, 1 after the
 # fatal error or the refusal) and wrote the box's text nowhere else
 # (standard error keeps the fatal message the exit writes, and the
-# refusal's line alone).
+# refusal's line alone; vantu's standard output its first line).
 set -u
 program=$1 folder=$2 how=$3 end=$4
 . "$(dirname "$0")/poll.sh"
@@ -26,6 +29,8 @@ name=$(basename "$program")
 
 fail() {
   echo "window_boxes ($name, $how, $end): $*" >&2
+  # The folder of a refused vantu is the test's to remove.
+  [ -w . ] || chmod u+w .
   exit 1
 }
 
@@ -52,15 +57,37 @@ box_pixels() {
 }
 
 # A command the script starts in the background ignores SIGINT; the
-# program is started as from a desktop, where SIGINT ends it.
+# program is started as from a desktop, where SIGINT ends it. $as: the
+# user it runs as.
+as=
 start() {
-  setsid -w env --default-signal=INT "$program" -S "$1" </dev/null >stdout.txt 2>stderr.txt 9>&- &
+  # shellcheck disable=SC2086
+  setsid -w env --default-signal=INT $as "$program" "$@" </dev/null >stdout.txt 2>stderr.txt 9>&- &
   game=$!
 }
 
 rm -f errfile.txt
-if [ "$how" = quit ]; then
-  start world0
+said='' out=''
+if [ "$name" = vantu ]; then
+  expected=1
+  if [ "$how" = refused ]; then
+    said="Cannot keep the game's files in the folder '$(pwd -P)': Permission denied"
+    # shellcheck disable=SC2086
+    cp $VANTU_IMAGES . || fail "cannot copy vantu's images"
+    { : >stdout.txt && : >stderr.txt; } || fail "cannot make the output files"
+    if [ "$(id -u)" -eq 0 ]; then
+      as="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    else
+      chmod a-w . || fail "cannot take the folder's write permission"
+    fi
+  else
+    said="The OS image os.obj is too short."
+    out=$(printf '\nVantu!  ATARI 8-bit Emulator.')
+    : >os.obj
+  fi
+  start
+elif [ "$how" = quit ]; then
+  start -S world0
   expected=0 caption=Zandaroth
   poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
   title=$([ "$name" = winvurda ] && echo Zandaroth || echo "$name")
@@ -71,10 +98,11 @@ elif [ "$how" = refused ]; then
   # The lock another copy holds, held here (descriptor 9) until the end.
   exec 9>vurda.lck
   flock -n 9 || fail "cannot hold the folder's lock"
-  start world0
+  start -S world0
   expected=1 caption=Zandaroth
+  said="Another copy of the game is running in the folder '$(pwd -P)': two copies there would lose each other's players, so this one does not start."
 else
-  start nosuchlevel
+  start -S nosuchlevel
   expected=1 caption="graceful_exit: "
 fi
 
@@ -123,8 +151,9 @@ fi
 wait "$game"
 status=$?
 game=
+[ -w . ] || chmod u+w . || fail "cannot give the folder its write permission back"
 [ "$status" -eq "$expected" ] || fail "ended with status $status, not $expected"
-[ ! -s stdout.txt ] || fail "wrote on standard output: $(cat stdout.txt)"
+[ "$(cat stdout.txt)" = "$out" ] || fail "wrote on standard output: $(cat stdout.txt)"
 grep -q '^\[' stderr.txt && fail "the box went to standard error too: $(cat stderr.txt)"
 case $end in
 windowclose | windowkill)
@@ -132,8 +161,7 @@ windowclose | windowkill)
     fail "did not say that the box was closed: $(cat stderr.txt)" ;;
 esac
 grep -q "X Error\|cannot be shown" stderr.txt && fail "wrote Xlib's or SDL's report: $(cat stderr.txt)"
-if [ "$how" = refused ]; then
-  refusal="Another copy of the game is running in the folder '$(pwd -P)': two copies there would lose each other's players, so this one does not start."
-  [ "$(cat stderr.txt)" = "$refusal" ] || fail "said on standard error: $(cat stderr.txt)"
+if [ -n "$said" ]; then
+  [ "$(cat stderr.txt)" = "$said" ] || fail "said on standard error: $(cat stderr.txt)"
 fi
 exit 0

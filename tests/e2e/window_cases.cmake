@@ -9,6 +9,17 @@ find_program(XVFB Xvfb REQUIRED)
 find_program(XDOTOOL xdotool REQUIRED)
 find_program(XWININFO xwininfo REQUIRED)
 
+# vantu's images, which a script puts in vantu's folder (VANTU_IMAGES):
+# there it keeps its files, as the build's data folder is not another
+# user's.
+set(images)
+foreach(name os.obj m.bin host.txt)
+  shipped_data_file(path ${name})
+  list(APPEND images ${path})
+endforeach()
+string(REPLACE ";" " " images "${images}")
+set(ENV{VANTU_IMAGES} "${images}")
+
 function(window_cases_run what)
   foreach(entry ${ARGN})
     string(REPLACE "|" ";" fields "${entry}")

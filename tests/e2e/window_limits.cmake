@@ -9,15 +9,6 @@
 include(${CMAKE_CURRENT_LIST_DIR}/window_cases.cmake)
 find_program(PRLIMIT prlimit REQUIRED)
 find_program(SETPRIV setpriv REQUIRED)
-# vantu's images, which the script puts in vantu's folder: there it keeps
-# its files, as the build's data folder is not another user's.
-set(images)
-foreach(name os.obj m.bin host.txt)
-  shipped_data_file(path ${name})
-  list(APPEND images ${path})
-endforeach()
-string(REPLACE ";" " " images "${images}")
-set(ENV{VANTU_IMAGES} "${images}")
 # program|where it runs|the signal sent
 window_cases_run("where it ran, the signal"
   "vurda|limit|TERM"

@@ -18,7 +18,7 @@ xvfb_start() {
   trap 'exit 1' INT TERM HUP
   rm -rf screen display.txt
   mkdir screen
-  Xvfb -displayfd 3 -screen 0 1024x768x"${1:-24}" -fbdir "$PWD/screen" -nolisten tcp 3>display.txt 2>xvfb.txt &
+  Xvfb -displayfd 3 -screen 0 1024x768x"${1:-24}" -fbdir "$PWD/screen" -nolisten tcp -noreset 3>display.txt 2>xvfb.txt &
   xvfb=$!
   poll 30 grep -q '[0-9]' display.txt || fail "Xvfb did not start: $(cat xvfb.txt)"
   DISPLAY=:$(tr -d '\n' <display.txt)

@@ -2,6 +2,7 @@
 // line, host line and sounds.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "tests/emulator/emu_test_support.h"
 
 using namespace emu;
+using emu_test::stick;
 
 namespace {
 
@@ -166,6 +168,102 @@ TEST(DemoProgram, TheEmulatorStartsWithNoDiskInAnyDrive)
     for (const drive_entry& drive : disk_drives.drive_table)
         EXPECT_EQ(drive.in_use, 0);
     EXPECT_TRUE(screen_shows("D1: NO DISK"));
+    hdev_reset();
+}
+
+namespace {
+
+// Player 0's position in the demo's page zero.
+constexpr int P0X = 0x80, P0Y = 0x81;
+
+// The text of a display-list line that loads its memory scan: the demo's
+// list at $3000 starts with its top text line (40 characters) and, after
+// the large one, its second large line (20).
+std::string dlist_line(int instruction, int length)
+{
+    const int address = memory.mem[0x3000 + instruction + 1] | memory.mem[0x3000 + instruction + 2] << 8;
+    return std::string(memory.mem + address, memory.mem + address + length);
+}
+std::string top_line() { return dlist_line(3, 40); }
+std::string second_large_line() { return dlist_line(9, 20); }
+
+void key_tap(uint8_t code)
+{
+    key_ring_put(code);
+    emu_test::run_frames(2);
+    key_ring_put(uint8_t(code | 0x80));
+    emu_test::run_frames(2);
+}
+
+}  // namespace
+
+// A joystick is no use until it is calibrated, and our OS leaves that to
+// the program: the demo calibrates it on OPTION (P). The stick at rest is
+// the middle, the prompt asks for the corners and back, fire ends it,
+// joy.cfg keeps it, and the stick then moves player 0.
+TEST(DemoProgram, CalibratesTheStickOnOption)
+{
+    temp_directory folder;  // joy.cfg is written here
+    emu_test::pc_headless();
+    emu_test::machine_with_data_images(true);
+    stick(0, 0);
+    joystick.present = 1;
+    emu_test::run_frames(3);
+    const int x = memory.mem[P0X], y = memory.mem[P0Y];
+    stick(32767, 0);
+    emu_test::run_frames(10);
+    EXPECT_EQ(memory.mem[P0X], x);  // no thresholds yet: no direction
+
+    stick(0, 0);
+    emu_test::run_frames(2);
+    const std::string title = top_line();
+    EXPECT_EQ(title, screen_codes(" DEMO: STICK/ARROWS FIRE F1 P:CALIBRATE "));
+    const std::string heading = second_large_line();
+    key_tap(0x19);  // OPTION
+    EXPECT_EQ(joystick.calibration_mode, 1);
+    EXPECT_EQ(top_line(), screen_codes(" MOVE THE STICK TO ITS CORNERS AND BACK "));
+    EXPECT_EQ(second_large_line(), screen_codes("  THEN PRESS FIRE   "));
+    for (auto [cx, cy] :
+         {std::pair{-32768, -32768}, {32767, -32768}, {32767, 32767}, {-32768, 32767}, {0, 0}}) {
+        stick(cx, cy);
+        emu_test::run_frames(3);
+    }
+    EXPECT_EQ(memory.mem[P0X], x);  // the stick moved nothing meanwhile
+    EXPECT_EQ(memory.mem[P0Y], y);
+    stick(0, 0, 1);  // fire: the end
+    emu_test::run_frames(2);
+    stick(0, 0);
+    emu_test::run_frames(2);
+    EXPECT_EQ(joystick.calibration_mode, 0);
+    EXPECT_EQ(top_line(), title);
+    EXPECT_EQ(second_large_line(), heading);
+    EXPECT_EQ(memory.mem[0x026F], 0x01);  // GPRIOR: the ending fire left the priority alone
+    const std::string saved = read_file("joy.cfg");
+    int left = 0, right = 0, up = 0, down = 0;
+    ASSERT_EQ(std::sscanf(saved.c_str(), "%d %d %d %d", &left, &right, &up, &down), 4) << saved;
+    EXPECT_LT(left, joystick.centre_x);
+    EXPECT_GT(right, joystick.centre_x);
+    EXPECT_LT(up, joystick.centre_y);
+    EXPECT_GT(down, joystick.centre_y);
+
+    const struct {
+        const char* name;
+        int x, y;
+        int address, change;
+    } moves[] = {
+        {"right", 32767, 0, P0X, 8},
+        {"down", 0, 32767, P0Y, 8},
+        {"left", -32768, 0, P0X, -8},
+        {"up", 0, -32768, P0Y, -8},
+    };
+    for (const auto& move : moves) {
+        const int before = memory.mem[move.address];
+        stick(move.x, move.y);
+        emu_test::run_frames(8);
+        stick(0, 0);
+        emu_test::run_frames(1);
+        EXPECT_EQ(memory.mem[move.address] - before, move.change) << move.name;
+    }
     hdev_reset();
 }
 

@@ -71,6 +71,16 @@ void pc_headless()
     pc_machine_init(config);
 }
 
+void stick(int x, int y, unsigned buttons)
+{
+    host_joystick j;
+    j.present = true;
+    j.x = x;
+    j.y = y;
+    j.buttons = buttons;
+    pc_set_joystick(j);
+}
+
 namespace {
 
 std::string dialogue_input;
@@ -139,6 +149,8 @@ void run_frames(int count)
         while (!emu_scanline_step()) {
         }
         drawn = video.frame_buffer;
+        if (joystick.present)
+            joy_update();
         if (--emu_state.draw_this_frame == 0) {
             emu_state.draw_this_frame = emu_state.emu_options.frame_skip;
             frame_buffers_swap();

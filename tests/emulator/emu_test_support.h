@@ -27,6 +27,8 @@ uint8_t cpu_status();
 
 // Starts the PC machine on a headless host with a virtual clock.
 void pc_headless();
+// The stick on that PC's game port (axes -32768..32767, button bits).
+void stick(int x, int y, unsigned buttons = 0);
 
 // The monitor's console from now on: the input typed as lines, and a
 // transcript of the input and the output as they showed.
@@ -42,8 +44,9 @@ std::string monitor_dialogue(const std::string& input);
 // (the monitor's command 1; no drive has an image at start).
 void machine_with_data_images(bool demo_program, bool disk = true);
 
-// Runs whole frames without pacing or presentation; the drawn frame is
-// left in the buffer that was current during the last frame.
+// Runs whole frames without pacing or presentation, the joystick read at
+// each frame's end when one is present; the drawn frame is left in the
+// buffer that was current during the last frame.
 void run_frames(int count);
 const uint8_t* last_frame();
 

@@ -70,13 +70,13 @@ TEST(Golden, DemoProgramWithKeys)
     key_ring_put(0x50);  // Down
     emu_test::run_frames(30);
     key_ring_put(0xD0);
-    key_ring_put(0x1D);  // fire: the next priority
-    emu_test::run_frames(2);
-    key_ring_put(0x9D);
-    key_ring_put(0x19);  // OPTION: fifth player
-    emu_test::run_frames(2);
-    key_ring_put(0x99);
-    emu_test::run_frames(6);
+    // Fire five times: the second priority with the fifth player.
+    for (int press = 0; press < 5; ++press) {
+        key_ring_put(0x1D);
+        emu_test::run_frames(1);
+        key_ring_put(0x9D);
+        emu_test::run_frames(1);
+    }
     expect_golden("demo_keys", emu_test::last_frame());
 }
 

@@ -18,6 +18,7 @@
 #include "tests/support/child_run.h"
 
 using namespace emu;
+using emu_test::stick;
 
 TEST(Keyboard, HeldKeysGiveOnePressAndOneRelease)
 {
@@ -72,20 +73,6 @@ TEST(Keyboard, KeyTable)
         EXPECT_EQ(key_ring.key_pending, 0);
     }
 }
-
-namespace {
-
-void stick(int x, int y, unsigned buttons)
-{
-    host_joystick j;
-    j.present = true;
-    j.x = x;
-    j.y = y;
-    j.buttons = buttons;
-    pc_set_joystick(j);
-}
-
-}  // namespace
 
 // A key tapped (pressed and released at one time) stays pressed for a
 // whole frame, whatever follows it; a key released later is released at

@@ -4,10 +4,15 @@
 #       [-DERROR_TEXT=<text>] [-DOUTPUT_TEXT=<text>] [-DABSENT_TEXT=<text>]
 #       [-DSCREENSHOT=<png>] [-DNO_SCREENSHOT=1]
 #       [-DENVIRONMENT=NAME=value,...] [-DALONE=1]
-#       [-DOS_IMAGE=<os.obj> -DRAM_BYTES=<count>] -P run_vantu.cmake
+#       [-DOS_IMAGE=<os.obj> -DRAM_BYTES=<count>] [-DIMAGES=<folder>]
+#       [-DFILE=<name> -DFILE_TEXT=<text>] [-DJOYSTICK=x,y,buttons] -P run_vantu.cmake
 # ALONE: run a copy of vantu in DIR, away from any data folder.
 # OS_IMAGE, RAM_BYTES: DIR gets a copy of that OS image and an m.bin of
 # that many bytes.
+# IMAGES: DIR is made afresh with copies of that folder's os.obj and m.bin.
+# FILE, FILE_TEXT: the file of DIR that the run must leave, and what it
+# must hold.
+# JOYSTICK: a joystick on the game port (VURDA_JOYSTICK).
 # The display variables are cleared first, so vantu decides for itself
 # that it runs headless unless ENVIRONMENT says otherwise.
 foreach(name DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER VURDA_HEADLESS VURDA_KEYS VURDA_SCREENSHOT
@@ -24,9 +29,17 @@ endforeach()
 if(KEYS)
   set(ENV{VURDA_KEYS} ${KEYS})
 endif()
+if(JOYSTICK)
+  set(ENV{VURDA_JOYSTICK} ${JOYSTICK})
+endif()
 if(SCREENSHOT)
   file(REMOVE ${SCREENSHOT})
   set(ENV{VURDA_SCREENSHOT} ${SCREENSHOT})
+endif()
+if(IMAGES)
+  file(REMOVE_RECURSE ${DIR})
+  file(MAKE_DIRECTORY ${DIR})
+  file(COPY ${IMAGES}/os.obj ${IMAGES}/m.bin DESTINATION ${DIR})
 endif()
 if(OS_IMAGE)
   file(COPY ${OS_IMAGE} DESTINATION ${DIR})
@@ -58,6 +71,15 @@ endif()
 if(ABSENT_TEXT AND output MATCHES "${ABSENT_TEXT}")
   message(FATAL_ERROR "vantu wrote '${ABSENT_TEXT}': ${output}")
 endif()
+if(FILE)
+  if(NOT EXISTS ${DIR}/${FILE})
+    message(FATAL_ERROR "vantu left no ${FILE}")
+  endif()
+  file(READ ${DIR}/${FILE} held)
+  if(NOT held MATCHES "${FILE_TEXT}")
+    message(FATAL_ERROR "${FILE} does not hold '${FILE_TEXT}': ${held}")
+  endif()
+endif()
 if(SCREENSHOT AND NOT NO_SCREENSHOT AND NOT EXISTS ${SCREENSHOT})
   message(FATAL_ERROR "no screenshot ${SCREENSHOT}")
 endif()
@@ -74,4 +96,7 @@ if(SCREENSHOT)
 endif()
 if(ALONE)
   file(REMOVE ${VANTU})
+endif()
+if(IMAGES)
+  file(REMOVE_RECURSE ${DIR})
 endif()

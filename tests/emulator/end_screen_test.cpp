@@ -1,0 +1,108 @@
+// Why the emulator ends, where its user looks: in a window the reason
+// stays on the PC's text screen until a key (or a quit request), at its
+// start and when a cold reset finds its image gone. Standard error says
+// it too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "emulator/emu_main.h"
+#include "emulator/os/host_device.h"
+#include "host/host.h"
+#include "platform/pc/machine.h"
+#include "tests/support/test_files.h"
+#include "tests/support/window_host.h"
+
+namespace {
+
+constexpr std::uint64_t SECOND = 1'000'000'000u;
+
+// A window that shows the text screen, on a virtual clock. At `esc_at`
+// (0: never) it takes the RAM image away and types Esc, the cold reset;
+// at `enter_at` it types Enter. With `quit` the user has asked the
+// program to end.
+class text_window_host final : public window_host_base {
+public:
+    text_window_host(std::uint64_t esc_at, std::uint64_t enter_at, bool quit)
+        : esc_at_(esc_at), enter_at_(enter_at), quit_(quit)
+    {
+    }
+    bool next_scancode(std::uint64_t now, std::uint8_t& code) override
+    {
+        if (esc_at_ != 0 && typed_ < 2 && now >= esc_at_) {
+            if (typed_ == 0)
+                std::filesystem::remove("m.bin");
+            code = typed_++ == 0 ? 0x01 : 0x81;
+            return true;
+        }
+        if (typed_ < 4 && now >= enter_at_) {
+            typed_ = std::max(typed_, 2);
+            code = typed_++ == 2 ? 0x1C : 0x9C;
+            return true;
+        }
+        return false;
+    }
+    bool quit_requested() const override { return quit_; }
+
+private:
+    std::uint64_t esc_at_, enter_at_;
+    bool quit_;
+    int typed_ = 0;
+};
+
+// The rows of the last text screen shown, without their trailing blanks.
+std::string text_row(const host_text_screen& screen, int row)
+{
+    std::string text;
+    for (int column = 0; column < HOST_TEXT_COLUMNS; ++column)
+        text += char(screen.cells[size_t((row * HOST_TEXT_COLUMNS + column) * 2)]);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+TEST(EndScreen, TheReasonStaysInTheWindowUntilAKey)
+{
+    const struct {
+        const char* what;
+        bool images;           // os.obj and m.bin in the folder
+        std::uint64_t esc_at;  // the cold reset that finds m.bin gone
+        std::uint64_t enter_at;
+        bool quit;  // the user has asked the program to end
+        int row;    // where the reason shows (below the start's line)
+        const char* reason;
+    } ends[] = {
+        {"no images at the start", false, 0, 5 * SECOND, false, 2, "Cannot open the OS image os.obj."},
+        {"no images, a quit asked", false, 0, 5 * SECOND, true, 2, "Cannot open the OS image os.obj."},
+        {"a cold reset without its image", true, 5 * SECOND, 10 * SECOND, false, 0,
+         "Cannot open the RAM image m.bin."},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.what);
+        temp_directory folder;
+        current_folder inside(folder.path());
+        if (end.images) {
+            std::filesystem::copy_file(EMU_DATA_DIR "/os.obj", "os.obj");
+            std::filesystem::copy_file(EMU_DATA_DIR "/m.bin", "m.bin");
+        }
+        pc_machine_config config = pc_machine_config_from_environment();
+        auto host = std::make_shared<text_window_host>(end.esc_at, end.enter_at, end.quit);
+        config.host = host;
+        pc_machine_init(config);
+        testing::internal::CaptureStderr();
+        const int status = emu::emu_main();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(errors, std::string(end.reason) + "\n");
+        // Shown until the key; asked to end, it waits for none.
+        if (end.quit) {
+            EXPECT_LT(host->now_ns(), end.enter_at);
+        } else {
+            EXPECT_EQ(text_row(host->last_text(), end.row), end.reason);
+            EXPECT_GE(host->now_ns(), end.enter_at);
+        }
+        emu::hdev_reset();
+    }
+}
