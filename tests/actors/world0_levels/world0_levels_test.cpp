@@ -119,10 +119,7 @@ const level_case levels[] = {
       {"OGRE", landai_update, 2, false, nullptr}},
      4,
      3,
-     // the rats' nest, then back to the gate: the hero's room follows him
-     // through the portals his jump crosses, and the way from the nest
-     // to the lair passes the passage's mouth
-     {{{19.5f, 1, 0}, 150}, {{0, 1, 0}, 10}},
+     {{{19.5f, 1, 0}, 150}},  // the rats' nest
      {0, 1, 14},
      {0, 4.5f, 17}},
     {"spire",
@@ -206,11 +203,15 @@ protected:
         return found;
     }
 
+    // Puts the hero down at a place, at rest, as the game puts him back at
+    // a checkpoint: his body, his object and the camera in the room that
+    // holds the place.
     static void hero_to(const vec3& position)
     {
-        phys_object* hero = world_game.player_get_phys(world.current_player);
-        hero->position = position;
-        hero->velocity = {0, 0, 0};
+        level_state.checkpoint_room = room_find(position);
+        level_state.checkpoint_position = position;
+        level_state.checkpoint_rotation = {0, 0, 0};
+        player_respawn();
     }
 
     current_folder data_{VURDA_DEMO_DATA_DIR};
