@@ -242,12 +242,13 @@ TEST_P(each_level, a_body_crossing_a_portal_in_one_step_is_in_the_room_beyond)
                 moving_body mover{};
                 const vec3 velocity = vscale(way, RADIUS * 50);
                 // Half the step before the portal's plane, half beyond it.
-                phys_init(&mover.phys, vsub(centre, vscale(velocity, 0.5f * STEP_TIME)), velocity, nullptr, &params);
+                phys_init(&mover.phys, vsub(centre, vscale(velocity, 0.5f * STEP_TIME)), velocity, nullptr,
+                          &params);
                 ASSERT_EQ(mover.phys.room, r) << r->name << " side " << side;
                 phys_step(&mover, STEP_TIME);
                 EXPECT_EQ(mover.phys.room, beyond)
-                    << "from " << r->name << " side " << ROOM_SIDE_LETTERS[side] << " slanting " << way.x << " "
-                    << way.y << " " << way.z << ": in " << mover.phys.room->name;
+                    << "from " << r->name << " side " << ROOM_SIDE_LETTERS[side] << " slanting " << way.x
+                    << " " << way.y << " " << way.z << ": in " << mover.phys.room->name;
                 EXPECT_TRUE(inside(beyond, mover.phys.position)) << r->name << " to " << beyond->name;
                 phys_free(&mover.phys);
             }

@@ -195,11 +195,27 @@ protected:
         ASSERT_EQ(state_machine.game_state, GAME_STATE_PLAYING);
     }
 
+    // Starts the level (with a recording), runs play in it and ends it as
+    // the game ends a level; a fatal exit fails the test with its message.
+    template <typename Fn> static void in_level(const char* name, const char* recording, Fn&& play)
+    {
+        exit_trap trap;
+        try {
+            ASSERT_NO_FATAL_FAILURE(level_begin(name, recording));
+            play();
+            level_end();
+            vurda_deinit();
+            resource_reset();
+        } catch (const trapped_exit& e) {
+            ADD_FAILURE() << name << " ended in the fatal path: " << e.message;
+        }
+    }
+
     static object_base* object_with_id(const char* id)
     {
         object_base* found = nullptr;
-        objects_with_id(id, [](object_base* object, void* data) { *static_cast<object_base**>(data) = object; },
-                        &found);
+        objects_with_id(
+            id, [](object_base* object, void* data) { *static_cast<object_base**>(data) = object; }, &found);
         return found;
     }
 
@@ -295,9 +311,7 @@ TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at
 // ones do, and the next begins.
 TEST_F(world0_levels, the_deadly_fishs_close_run_at_a_swimmer_ends)
 {
-    exit_trap trap;
-    try {
-        ASSERT_NO_FATAL_FAILURE(level_begin("depths"));
+    in_level("depths", nullptr, [&] {
         const std::vector<actor_seen> fishes = actors_of({"FISH4", fishai_tick, 1, true, nullptr});
         ASSERT_EQ(fishes.size(), 1u);
         const auto* deadly = reinterpret_cast<const fish*>(fishes[0].actor->ctrl);
@@ -314,12 +328,7 @@ TEST_F(world0_levels, the_deadly_fishs_close_run_at_a_swimmer_ends)
         }
         ASSERT_GE(close_from, 0) << "the fish made no close run";
         EXPECT_GE(close_to, 0) << "the close run that began at frame " << close_from << " never ended";
-        level_end();
-        vurda_deinit();
-        resource_reset();
-    } catch (const trapped_exit& e) {
-        ADD_FAILURE() << "depths ended in the fatal path: " << e.message;
-    }
+    });
 }
 
 // hound.rec plays the depths into the hound's den, where the hound,
@@ -331,9 +340,7 @@ TEST_F(world0_levels, the_deadly_fishs_close_run_at_a_swimmer_ends)
 // frame whose mode ends the stun.
 TEST_F(world0_levels, the_hound_of_its_recording_hurts_the_hero_with_each_of_its_moves)
 {
-    exit_trap trap;
-    try {
-        ASSERT_NO_FATAL_FAILURE(level_begin("depths", "hound.rec"));
+    in_level("depths", "hound.rec", [&] {
         const std::vector<actor_seen> hounds = actors_of({"HOUND", landai_update, 1, false, nullptr});
         ASSERT_EQ(hounds.size(), 1u);
         const auto* hound = reinterpret_cast<const landai_controller*>(hounds[0].actor->ctrl);
@@ -378,12 +385,7 @@ TEST_F(world0_levels, the_hound_of_its_recording_hurts_the_hero_with_each_of_its
         EXPECT_GE(bites, 1) << "no bite went home";
         EXPECT_GT(stun_frames, 0) << "it was never stunned";
         EXPECT_TRUE(stun_ended) << "its stun never played to its end";
-        level_end();
-        vurda_deinit();
-        resource_reset();
-    } catch (const trapped_exit& e) {
-        ADD_FAILURE() << "depths ended in the fatal path: " << e.message;
-    }
+    });
 }
 
 // The halls as loft.rec plays them up to the hero's walk back onto the
@@ -412,9 +414,7 @@ TEST_F(world0_levels, the_hero_who_walks_onto_the_lift_from_the_loft_rides_it_do
         data_files.push_back(entry.path().filename().string());
     link_files_here(VURDA_DEMO_DATA_DIR, data_files);
     write_file("lift.rec", demo_recording_bytes(demo_script_parse(LIFT_FROM_THE_LOFT)));
-    exit_trap trap;
-    try {
-        ASSERT_NO_FATAL_FAILURE(level_begin("world0", "lift.rec"));
+    in_level("world0", "lift.rec", [&] {
         const object_base* lift = object_with_id("LIFT");
         ASSERT_NE(lift, nullptr);
         const phys_object* hero = world_game.player_get_phys(world.current_player);
@@ -441,12 +441,7 @@ TEST_F(world0_levels, the_hero_who_walks_onto_the_lift_from_the_loft_rides_it_do
         EXPECT_STREQ(hero->room->name, "SHAFT");
         EXPECT_NEAR(hero->position.y - lift->position.y, 0.9f, 0.05f);
         EXPECT_LT(hero->position.y, 12.0f);
-        level_end();
-        vurda_deinit();
-        resource_reset();
-    } catch (const trapped_exit& e) {
-        ADD_FAILURE() << "world0 ended in the fatal path: " << e.message;
-    }
+    });
 }
 
 // loft.rec presses the shaft's button three times: on its way onto the
@@ -455,9 +450,7 @@ TEST_F(world0_levels, the_hero_who_walks_onto_the_lift_from_the_loft_rides_it_do
 // rings the hall's counter once, which shows THREE RINGS at the third.
 TEST_F(world0_levels, the_shafts_button_rings_once_a_press_in_loft_rec)
 {
-    exit_trap trap;
-    try {
-        ASSERT_NO_FATAL_FAILURE(level_begin("world0", "loft.rec"));
+    in_level("world0", "loft.rec", [&] {
         const object_base* button = object_with_id("LIFT_BUTTON");
         ASSERT_NE(button, nullptr);
         const phys_object* hero = world_game.player_get_phys(world.current_player);
@@ -479,12 +472,7 @@ TEST_F(world0_levels, the_shafts_button_rings_once_a_press_in_loft_rec)
         }
         EXPECT_EQ(presses, 3);
         EXPECT_EQ(rings_press, 3) << "THREE RINGS in frame " << rings_frame;
-        level_end();
-        vurda_deinit();
-        resource_reset();
-    } catch (const trapped_exit& e) {
-        ADD_FAILURE() << "world0 ended in the fatal path: " << e.message;
-    }
+    });
 }
 
 }  // namespace
