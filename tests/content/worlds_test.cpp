@@ -1,11 +1,13 @@
 // The levels of both worlds and the two bonus rounds through the game's
 // readers: every room of each level made as the level start makes it,
 // its room file run by the world's room reader with its objects; the
-// treasures the tally counts; a portal for every link; and how each
-// level ends: an untimed level when the player steps into its end zone,
-// a bonus round by its timer.
+// treasures the tally counts; a portal for every link, through which a
+// body that crosses it in one physics step arrives in the room beyond;
+// and how each level ends: an untimed level when the player steps into
+// its end zone, a bonus round by its timer.
 // World 1's door opens when both of its buttons have been pressed.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "core/collision/shape.h"
 #include "core/list.h"
 #include "core/resource.h"
+#include "graphics/render/portals.h"
 #include "platform/common/common_state.h"
 #include "platform/common/recording.h"
 #include "tests/content/content_fixture.h"
@@ -196,6 +199,60 @@ TEST_P(each_level, the_level_can_end)
     // The attribute reader gives the name in upper case; resources are
     // found without regard to case.
     EXPECT_EQ(strcasecmp(world_deps.cutscenes[0].c_str(), "lvend.flm"), 0) << world_deps.cutscenes[0];
+}
+
+// A body that crosses a portal plane within one physics step, at the top
+// speed a body of the hero's size may have in the longest step a frame
+// gives (half its radius in 0.01 s, for 0.02 s: its radius), straight
+// through or slanting towards any side of the opening, is in the room
+// beyond after the step; and back again. The step follows the link of
+// the face it crosses.
+TEST_P(each_level, a_body_crossing_a_portal_in_one_step_is_in_the_room_beyond)
+{
+    load_level(GetParam().level);
+    constexpr float RADIUS = 0.9f;
+    constexpr float STEP_TIME = 0.02f;
+    phys_params params{};
+    params.mass = 90;
+    params.radius = RADIUS;
+    shape_init_sphere(&params.shape, {0, 0, 0}, RADIUS);
+    auto inside = [](const room* r, const vec3& p) {
+        return p.x >= r->box_min.x && p.x <= r->box_max.x && p.y >= r->box_min.y && p.y <= r->box_max.y &&
+               p.z >= r->box_min.z && p.z <= r->box_max.z;
+    };
+    // The outward normal of each side: N, S, E, W, U, D.
+    const vec3 outward[ROOM_SIDES] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    for (room* r = world.room_list; r; r = r->next)
+        for (int side = 0; side < ROOM_SIDES; ++side) {
+            room* beyond = r->links[side] ? room_link(r, side) : nullptr;
+            const room_portal* portal = r->portals[side];
+            if (!beyond || !portal)
+                continue;
+            vec3 centre{};
+            for (int v = 0; v < portal->count; ++v)
+                centre = vadd(centre, vscale(*portal->verts[v], 1.0f / float(portal->count)));
+            const vec3 out = outward[side];
+            // Straight through, and slanting by 45 degrees along each of
+            // the face's two axes, either way.
+            std::vector<vec3> ways{out};
+            for (const vec3& across : {vec3{out.y, out.z, out.x}, vec3{out.z, out.x, out.y}})
+                for (float sign : {1.0f, -1.0f})
+                    ways.push_back(vscale(vadd(out, vscale(across, sign)), std::sqrt(0.5f)));
+            for (const vec3& way : ways) {
+                moving_body mover{};
+                const vec3 velocity = vscale(way, RADIUS * 50);
+                // Half the step before the portal's plane, half beyond it.
+                phys_init(&mover.phys, vsub(centre, vscale(velocity, 0.5f * STEP_TIME)), velocity, nullptr,
+                          &params);
+                ASSERT_EQ(mover.phys.room, r) << r->name << " side " << side;
+                phys_step(&mover, STEP_TIME);
+                EXPECT_EQ(mover.phys.room, beyond)
+                    << "from " << r->name << " side " << ROOM_SIDE_LETTERS[side] << " slanting " << way.x
+                    << " " << way.y << " " << way.z << ": in " << mover.phys.room->name;
+                EXPECT_TRUE(inside(beyond, mover.phys.position)) << r->name << " to " << beyond->name;
+                phys_free(&mover.phys);
+            }
+        }
 }
 
 // A source shipped beside the archives as a loose compressed file of the

@@ -14,6 +14,7 @@
 #include "world/classes/pickup.h"
 #include "world/game_hooks.h"
 #include "world/physics/shape.h"
+#include "world/rooms/room.h"
 #include "world/world.h"
 
 namespace {
@@ -166,6 +167,37 @@ TEST_F(actors, messages_go_to_the_controller_the_body_and_the_position)
     message(a, TARGET_LIGHT, "CONTENTS ON");
     EXPECT_EQ(log_.messages.size(), 2u);
     EXPECT_FLOAT_EQ(a->mover.phys.position.x, 5.0f);
+}
+
+// SET_POSITION moves the actor as it is placed: a place two rooms along
+// the links (and one in a room no link reaches) is the room of its body
+// and of its object from then on, wherever it came from.
+TEST_F(actors, an_actor_set_to_a_position_is_in_the_room_that_holds_it)
+{
+    room* a_room = world.room_list;
+    room* b_room = add_room("ROOMB", {100, -100, -100}, {300, 100, 100});
+    room* c_room = add_room("ROOMC", {300, -100, -100}, {500, 100, 100});
+    room* d_room = add_room("ROOMD", {-100, -100, 300}, {100, 100, 500});
+    a_room->links[SIDE_E] = b_room;
+    b_room->links[SIDE_W] = a_room;
+    b_room->links[SIDE_E] = c_room;
+    c_room->links[SIDE_W] = b_room;
+    const struct {
+        const char* position;
+        room* expected;
+    } cases[] = {
+        {"400 0 0", c_room},  // two links east
+        {"0 0 0", a_room},    // back
+        {"0 0 400", d_room},  // no link leads there
+        {"200 0 0", b_room},
+    };
+    intelligent_actor* a = actor();
+    for (const auto& c : cases) {
+        message(a, TARGET_MOVABLE, std::string("CONTENTS SET_POSITION\nPOSITION ") + c.position);
+        a->base.ops->tick(&a->base, 0.01f);
+        EXPECT_EQ(a->mover.phys.room, c.expected) << c.position;
+        EXPECT_EQ(a->base.room, c.expected) << c.position;
+    }
 }
 
 TEST_F(actors, a_controller_without_a_message_operation_drops_controller_messages)

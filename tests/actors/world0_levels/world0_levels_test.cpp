@@ -1,16 +1,21 @@
-// The demo world's deeper levels, each started as the game starts a level
-// named on its command line (world archive and level name into the start
-// record, then the state machine's steps), played headless for a few
-// hundred frames with every creature ticking. Each placed creature is
-// driven by its own creature's controller, the treasures are counted, a
-// level with a land creature has its path-finding area, the rats, bats
-// and cobras go for the hero who comes to their places, the hero who
-// drops into the level's end zone ends the level, the lake's deadly
-// fish makes run after run at a hero swimming there, and the hound of
-// the den hurts the hero of its recording with each of its moves.
+// The demo world's levels, each started as the game starts a level named
+// on its command line (world archive and level name into the start
+// record, then the state machine's steps), played headless. The deeper
+// levels play for a few hundred frames with every creature ticking: each
+// placed creature is driven by its own creature's controller, the
+// treasures are counted, a level with a land creature has its
+// path-finding area, the rats, bats and cobras go for the hero who comes
+// to their places, the hero who drops into the level's end zone ends the
+// level, the lake's deadly fish makes run after run at a hero swimming
+// there, and the hound of the den hurts the hero of its recording with
+// each of its moves. In the halls, the shaft's lift carries a hero who
+// walks onto it from the loft down the shaft, and its button rings the
+// hall's counter once a press.
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -37,13 +42,17 @@
 #include "tests/support/exit_trap.h"
 #include "tests/support/headless_dos/headless_dos.h"
 #include "tests/support/test_files.h"
+#include "tools/writers/recording_writer.h"
+#include "world/actions/object_id.h"
 #include "world/bodies/anim_list.h"
 #include "world/bodies/body.h"
 #include "world/classes/intelligent_actor.h"
+#include "world/draw_frame.h"
 #include "world/game_hooks.h"
 #include "world/level_state.h"
 #include "world/objects/object.h"
 #include "world/physics/phys_object.h"
+#include "world/rooms/room.h"
 #include "world/world.h"
 
 namespace {
@@ -110,10 +119,7 @@ const level_case levels[] = {
       {"OGRE", landai_update, 2, false, nullptr}},
      4,
      3,
-     // the rats' nest, then back to the gate: the hero's room follows him
-     // through the portals his jump crosses, and the way from the nest
-     // to the lair passes the passage's mouth
-     {{{19.5f, 1, 0}, 150}, {{0, 1, 0}, 10}},
+     {{{19.5f, 1, 0}, 150}},  // the rats' nest
      {0, 1, 14},
      {0, 4.5f, 17}},
     {"spire",
@@ -189,11 +195,39 @@ protected:
         ASSERT_EQ(state_machine.game_state, GAME_STATE_PLAYING);
     }
 
+    // Starts the level (with a recording), runs play in it and ends it as
+    // the game ends a level; a fatal exit fails the test with its message.
+    template <typename Fn> static void in_level(const char* name, const char* recording, Fn&& play)
+    {
+        exit_trap trap;
+        try {
+            ASSERT_NO_FATAL_FAILURE(level_begin(name, recording));
+            play();
+            level_end();
+            vurda_deinit();
+            resource_reset();
+        } catch (const trapped_exit& e) {
+            ADD_FAILURE() << name << " ended in the fatal path: " << e.message;
+        }
+    }
+
+    static object_base* object_with_id(const char* id)
+    {
+        object_base* found = nullptr;
+        objects_with_id(
+            id, [](object_base* object, void* data) { *static_cast<object_base**>(data) = object; }, &found);
+        return found;
+    }
+
+    // Puts the hero down at a place, at rest, as the game puts him back at
+    // a checkpoint: his body, his object and the camera in the room that
+    // holds the place.
     static void hero_to(const vec3& position)
     {
-        phys_object* hero = world_game.player_get_phys(world.current_player);
-        hero->position = position;
-        hero->velocity = {0, 0, 0};
+        level_state.checkpoint_room = room_find(position);
+        level_state.checkpoint_position = position;
+        level_state.checkpoint_rotation = {0, 0, 0};
+        player_respawn();
     }
 
     current_folder data_{VURDA_DEMO_DATA_DIR};
@@ -277,9 +311,7 @@ TEST_F(world0_levels, each_level_starts_and_plays_with_its_creatures_and_ends_at
 // ones do, and the next begins.
 TEST_F(world0_levels, the_deadly_fishs_close_run_at_a_swimmer_ends)
 {
-    exit_trap trap;
-    try {
-        ASSERT_NO_FATAL_FAILURE(level_begin("depths"));
+    in_level("depths", nullptr, [&] {
         const std::vector<actor_seen> fishes = actors_of({"FISH4", fishai_tick, 1, true, nullptr});
         ASSERT_EQ(fishes.size(), 1u);
         const auto* deadly = reinterpret_cast<const fish*>(fishes[0].actor->ctrl);
@@ -296,12 +328,7 @@ TEST_F(world0_levels, the_deadly_fishs_close_run_at_a_swimmer_ends)
         }
         ASSERT_GE(close_from, 0) << "the fish made no close run";
         EXPECT_GE(close_to, 0) << "the close run that began at frame " << close_from << " never ended";
-        level_end();
-        vurda_deinit();
-        resource_reset();
-    } catch (const trapped_exit& e) {
-        ADD_FAILURE() << "depths ended in the fatal path: " << e.message;
-    }
+    });
 }
 
 // hound.rec plays the depths into the hound's den, where the hound,
@@ -313,9 +340,7 @@ TEST_F(world0_levels, the_deadly_fishs_close_run_at_a_swimmer_ends)
 // frame whose mode ends the stun.
 TEST_F(world0_levels, the_hound_of_its_recording_hurts_the_hero_with_each_of_its_moves)
 {
-    exit_trap trap;
-    try {
-        ASSERT_NO_FATAL_FAILURE(level_begin("depths", "hound.rec"));
+    in_level("depths", "hound.rec", [&] {
         const std::vector<actor_seen> hounds = actors_of({"HOUND", landai_update, 1, false, nullptr});
         ASSERT_EQ(hounds.size(), 1u);
         const auto* hound = reinterpret_cast<const landai_controller*>(hounds[0].actor->ctrl);
@@ -360,12 +385,94 @@ TEST_F(world0_levels, the_hound_of_its_recording_hurts_the_hero_with_each_of_its
         EXPECT_GE(bites, 1) << "no bite went home";
         EXPECT_GT(stun_frames, 0) << "it was never stunned";
         EXPECT_TRUE(stun_ended) << "its stun never played to its end";
-        level_end();
-        vurda_deinit();
-        resource_reset();
-    } catch (const trapped_exit& e) {
-        ADD_FAILURE() << "depths ended in the fatal path: " << e.message;
-    }
+    });
+}
+
+// The halls as loft.rec plays them up to the hero's walk back onto the
+// lift from the loft, which he holds for 24 frames without the step back
+// that stops him on it: he steps onto the lift as it rises to the loft,
+// is thrown a little as it turns back down at the top, lands on the rim
+// of the loft's hole, slides off it and drops onto the lift going down.
+// The lift keeps moving while the camera is in the loft, with the shaft
+// in sight or not: stopped there while the hero sank onto it, it would
+// have started again deep inside him, whose way out of it threw him up
+// to the loft's roof and down the shaft.
+const char* const LIFT_FROM_THE_LOFT = "FRAME_TIME 0.033333335\n"
+                                       "10 down Up\n+32 up Up\n+2 down Right\n+15 up Right\n"
+                                       "+2 down Up\n+180 up Up\n"
+                                       "300 down Left\n+30 up Left\n590 down Up\n+30 up Up\n"
+                                       "650 down Right\n+30 up Right\n840 tap LShift\n850 tap LShift\n"
+                                       "1290 down Up\n+24 up Up\n"
+                                       "END 1650\n";
+
+TEST_F(world0_levels, the_hero_who_walks_onto_the_lift_from_the_loft_rides_it_down)
+{
+    // The build's data, and the recording beside it.
+    temp_directory scratch;
+    std::vector<std::string> data_files;
+    for (const auto& entry : std::filesystem::directory_iterator(VURDA_DEMO_DATA_DIR))
+        data_files.push_back(entry.path().filename().string());
+    link_files_here(VURDA_DEMO_DATA_DIR, data_files);
+    write_file("lift.rec", demo_recording_bytes(demo_script_parse(LIFT_FROM_THE_LOFT)));
+    in_level("world0", "lift.rec", [&] {
+        const object_base* lift = object_with_id("LIFT");
+        ASSERT_NE(lift, nullptr);
+        const phys_object* hero = world_game.player_get_phys(world.current_player);
+        // The lift moves at 2 units a second; the hero leaves its top a
+        // little faster as it turns back down under him.
+        constexpr float FASTEST_RISE = 3.0f;
+        float fastest = 0;
+        int fastest_frame = 0, rings_frame = -1, frame = 0;
+        for (; frame < 1640 && state_machine.game_state == GAME_STATE_PLAYING; ++frame) {
+            game_state_step();
+            if (hero->velocity.y > fastest) {
+                fastest = hero->velocity.y;
+                fastest_frame = frame;
+            }
+            if (rings_frame < 0 && std::strcmp(world_screen_text(), "THREE RINGS") == 0)
+                rings_frame = frame;
+        }
+        EXPECT_EQ(frame, 1640) << "the level ended";
+        EXPECT_LT(fastest, FASTEST_RISE) << "thrown up in frame " << fastest_frame;
+        // The button was pressed once, at the start.
+        EXPECT_EQ(rings_frame, -1) << "THREE RINGS in frame " << rings_frame;
+        // Riding the lift down the shaft, standing on its floor (its
+        // position is its top; the hero's sphere has a radius of 0.9).
+        EXPECT_STREQ(hero->room->name, "SHAFT");
+        EXPECT_NEAR(hero->position.y - lift->position.y, 0.9f, 0.05f);
+        EXPECT_LT(hero->position.y, 12.0f);
+    });
+}
+
+// loft.rec presses the shaft's button three times: on its way onto the
+// lift at the start, riding the lift down to the bottom, and stepping
+// back onto the bare button after the lift has gone up again. Each press
+// rings the hall's counter once, which shows THREE RINGS at the third.
+TEST_F(world0_levels, the_shafts_button_rings_once_a_press_in_loft_rec)
+{
+    in_level("world0", "loft.rec", [&] {
+        const object_base* button = object_with_id("LIFT_BUTTON");
+        ASSERT_NE(button, nullptr);
+        const phys_object* hero = world_game.player_get_phys(world.current_player);
+        // The hero touches the button (a sphere of 0.4) with his own
+        // sphere (0.9).
+        const vec3 centre = button->position;
+        int presses = 0;
+        bool touching = false;
+        int rings_frame = -1, rings_press = 0;
+        for (int frame = 0; frame < 2800 && state_machine.game_state == GAME_STATE_PLAYING; ++frame) {
+            game_state_step();
+            const bool now = vlength_sq(vsub(hero->position, centre)) < 1.3f * 1.3f;
+            presses += now && !touching;
+            touching = now;
+            if (rings_frame < 0 && std::strcmp(world_screen_text(), "THREE RINGS") == 0) {
+                rings_frame = frame;
+                rings_press = presses;
+            }
+        }
+        EXPECT_EQ(presses, 3);
+        EXPECT_EQ(rings_press, 3) << "THREE RINGS in frame " << rings_frame;
+    });
 }
 
 }  // namespace
