@@ -17,6 +17,11 @@ mat34 turn_xyz(float about_x, float about_y, float about_z, vec3 t);
 
 // A box whose faces look outwards, its texture spread once over each face.
 vrx_object box(const std::string& name, vec3 low, vec3 high, const std::string& texture);
+
+// A part's box: its corners about the part's joint.
+struct part_box {
+    vec3 low, high;
+};
 kip_key key(int frame, const mat34& m);
 
 // A model of a first part and parts placed on it.
