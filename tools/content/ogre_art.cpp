@@ -23,41 +23,39 @@ const part_box ogre_head_box{{-0.28f, 0, -0.42f}, {0.28f, 0.45f, 0.2f}};
 const part_box ogre_leg_box{{-0.17f, -0.75f, -0.17f}, {0.17f, 0, 0.17f}};
 const part_box ogre_arm_box{{-0.14f, -1.05f, -0.14f}, {0.14f, 0, 0.14f}};
 
-// The ogre's shape at one moment: the body's lift, its turns about x
-// (above 0 it leans back), y (a twist to its left) and z (a roll), the
-// head's turn and nod, the legs' swings about x and the arms' swings
-// about x (pi/2: straight ahead) and z (above 0 raised outwards).
+const boxed_parts ogre_parts{
+    {"body", "head", "legl", "legr", "arml", "armr"},
+    {ogre_body_box, ogre_head_box, ogre_leg_box, ogre_leg_box, ogre_arm_box, ogre_arm_box}};
+
+// The ogre's shape at one moment: the body's lift and shift back (+z),
+// its turns about x (above 0 it leans back), y (a twist to its left) and
+// z (a roll), the head's turn and nod (above 0 back), the legs' swings
+// about x (above 0 forward) and the arms' swings about x (pi/2: straight
+// ahead) and z (above 0 raised outwards).
 struct ogre_pose {
-    float lift = 0, lean = 0, twist = 0, roll = 0;
+    float lift = 0, back = 0, lean = 0, twist = 0, roll = 0;
     float head_turn = 0, head_nod = 0;
     float leg_l = 0, leg_r = 0;
     float arm_l = 0, arm_r = 0, spread_l = 0, spread_r = 0;
 };
 
-// An animation of `frames` frames keyed every `step` frames and on the last.
+// An animation of `frames` frames keyed every `step` frames and on the
+// last; a grounded one rests on the floor at every key, whatever the lift.
 void write_ogre_anim(const std::string& path, int frames, int step,
-                     const std::function<ogre_pose(float)>& pose)
+                     const std::function<ogre_pose(float)>& pose, bool grounded = false)
 {
-    const char* const names[] = {"body", "head", "legl", "legr", "arml", "armr"};
-    std::vector<kip_part_keys> parts;
-    for (const char* name : names)
-        parts.push_back({name, {}});
-    for (int f = 0;; f += step) {
-        if (f > frames - 1)
-            f = frames - 1;
-        const ogre_pose p = pose(static_cast<float>(f) / static_cast<float>(frames));
-        const mat34 at[] = {turn_xyz(p.lean, p.twist, p.roll, {0, p.lift, 0}),
-                            turn_xyz(p.head_nod, p.head_turn, 0, ogre_head),
-                            turn_xyz(p.leg_l, 0, 0, ogre_hip_l),
-                            turn_xyz(p.leg_r, 0, 0, ogre_hip_r),
-                            turn_xyz(p.arm_l, 0, -p.spread_l, ogre_shoulder_l),
-                            turn_xyz(p.arm_r, 0, p.spread_r, ogre_shoulder_r)};
-        for (size_t i = 0; i < parts.size(); ++i)
-            parts[i].keys.push_back(key(f, at[i]));
-        if (f == frames - 1)
-            break;
-    }
-    kip_write(path, frames, parts);
+    write_boxed_anim(
+        path, ogre_parts, frames, every(step, frames),
+        [&](float t) {
+            const ogre_pose p = pose(t);
+            return std::vector<mat34>{turn_xyz(p.lean, p.twist, p.roll, {0, p.lift, p.back}),
+                                      turn_xyz(p.head_nod, p.head_turn, 0, ogre_head),
+                                      turn_xyz(p.leg_l, 0, 0, ogre_hip_l),
+                                      turn_xyz(p.leg_r, 0, 0, ogre_hip_r),
+                                      turn_xyz(p.arm_l, 0, -p.spread_l, ogre_shoulder_l),
+                                      turn_xyz(p.arm_r, 0, p.spread_r, ogre_shoulder_r)};
+        },
+        grounded);
 }
 
 constexpr float TURN = 2 * PI;
@@ -80,6 +78,7 @@ ogre_pose blend(const ogre_pose& a, const ogre_pose& b, float t)
     auto m = [t](float x, float y) { return x + (y - x) * t; };
     ogre_pose p;
     p.lift = m(a.lift, b.lift);
+    p.back = m(a.back, b.back);
     p.lean = m(a.lean, b.lean);
     p.twist = m(a.twist, b.twist);
     p.roll = m(a.roll, b.roll);
@@ -262,16 +261,25 @@ void write_ogre_reactions(const std::string& dir)
         p.spread_l = p.spread_r = 0.5f * hump(t, 0, 1);
         return p;
     });
-    // Dying: it sinks to its knees and topples backwards.
-    write_ogre_anim(dir + "/OGRDIE.KIP", 30, 2, [](float t) {
-        ogre_pose p;
-        const float knees = std::fmin(1.0f, 2 * t), fall = std::fmax(0.0f, 2 * t - 1);
-        p.lift = -0.55f * knees - 0.3f * fall;
-        p.leg_l = p.leg_r = 1.2f * knees;
-        p.lean = 1.4f * fall;
-        p.spread_l = p.spread_r = 1.0f * fall;
-        return p;
-    });
+    // Dying: it sinks onto its seat, its legs out before it, and topples
+    // onto its back about its hips, its arms flung out; the hips keep their
+    // place and every moment of the fall rests on the floor.
+    write_ogre_anim(
+        dir + "/OGRDIE.KIP", 30, 2,
+        [](float t) {
+            ogre_pose p;
+            const float sit = ease(t / 0.4f);
+            const float fall = ease((t - 0.4f) / 0.45f);
+            p.lean = 0.5f * PI * fall;
+            p.back = -ogre_hip_l.y * std::sin(p.lean);
+            // The legs lie out before it while the body falls back over them.
+            p.leg_l = p.leg_r = 1.2f * sit + 0.05f * fall - p.lean;
+            p.spread_l = p.spread_r = 1.3f * fall;
+            p.arm_l = p.arm_r = -0.4f * fall;
+            p.head_nod = 0.4f * fall;
+            return p;
+        },
+        true);
     // Asleep: slumped forward, breathing slowly; waking, it rises.
     const ogre_pose slumped = [] {
         ogre_pose p;
