@@ -5,8 +5,6 @@
 // animation holds) lies on it, not floating above it.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -105,23 +103,11 @@ TEST_F(death_pose, every_creature_with_a_death_is_checked)
     std::set<std::string> checked;
     for (const dying_creature& c : dying_creatures)
         checked.insert(c.file);
-    int found = 0;
-    for (const auto& folder : std::filesystem::directory_iterator(content_source_dir())) {
-        if (!folder.is_directory())
-            continue;
-        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
-            if (file.path().extension() != ".OAT")
-                continue;
-            std::ifstream in(file.path(), std::ios::binary);
-            const std::string text{std::istreambuf_iterator<char>(in), {}};
-            if (text.find("DEATH_MESSAGES") == std::string::npos &&
-                text.find("DIE_MESSAGES") == std::string::npos)
-                continue;
-            ++found;
-            EXPECT_EQ(checked.count(file.path().stem().string()), 1u) << file.path() << " dies unchecked";
-        }
-    }
-    EXPECT_GE(found, 5);
+    const std::vector<std::filesystem::path> found =
+        attribute_files_holding({"DEATH_MESSAGES", "DIE_MESSAGES"});
+    for (const std::filesystem::path& file : found)
+        EXPECT_EQ(checked.count(file.stem().string()), 1u) << file << " dies unchecked";
+    EXPECT_GE(found.size(), 5u);
 }
 
 }  // namespace

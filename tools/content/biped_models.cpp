@@ -21,9 +21,7 @@ const part_box brute_head_box{{-0.3f, 0, -0.3f}, {0.3f, 0.5f, 0.3f}};
 const part_box brute_leg_box{{-0.14f, -0.7f, -0.14f}, {0.14f, 0, 0.14f}};
 const part_box brute_arm_box{{-0.1f, -0.65f, -0.1f}, {0.1f, 0, 0.1f}};
 
-const boxed_parts brute_parts{
-    {"body", "head", "legl", "legr", "arml", "armr"},
-    {brute_body_box, brute_head_box, brute_leg_box, brute_leg_box, brute_arm_box, brute_arm_box}};
+const boxed_parts brute_parts = biped_parts(brute_body_box, brute_head_box, brute_leg_box, brute_arm_box);
 
 // One bone's keys: its rest place turned by the pose at each frame.
 struct brute_pose {

@@ -146,6 +146,11 @@ vrx_model biped_model(vrx_object body, vrx_object head, const vrx_object& leg, c
     return m;
 }
 
+boxed_parts biped_parts(const part_box& body, const part_box& head, const part_box& leg, const part_box& arm)
+{
+    return {{"body", "head", "legl", "legr", "arml", "armr"}, {body, head, leg, leg, arm, arm}};
+}
+
 kip_key key(int frame, const mat34& m)
 {
     return {frame, {m.m[3][0], m.m[3][1], m.m[3][2]}, kip_rotation_of(m)};

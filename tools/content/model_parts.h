@@ -54,6 +54,9 @@ struct biped_rests {
 // every part but the body fused to it and smooth.
 vrx_model biped_model(vrx_object body, vrx_object head, const vrx_object& leg, const vrx_object& arm,
                       const biped_rests& at);
+// The parts of such a creature, named as biped_model names them, with
+// the boxes of its body, head, legs and arms.
+boxed_parts biped_parts(const part_box& body, const part_box& head, const part_box& leg, const part_box& arm);
 
 // A skinned creature of bones hung on its first (the body): each bone a
 // box placed at its rest point on the body.

@@ -23,9 +23,7 @@ const part_box ogre_head_box{{-0.28f, 0, -0.42f}, {0.28f, 0.45f, 0.2f}};
 const part_box ogre_leg_box{{-0.17f, -0.75f, -0.17f}, {0.17f, 0, 0.17f}};
 const part_box ogre_arm_box{{-0.14f, -1.05f, -0.14f}, {0.14f, 0, 0.14f}};
 
-const boxed_parts ogre_parts{
-    {"body", "head", "legl", "legr", "arml", "armr"},
-    {ogre_body_box, ogre_head_box, ogre_leg_box, ogre_leg_box, ogre_arm_box, ogre_arm_box}};
+const boxed_parts ogre_parts = biped_parts(ogre_body_box, ogre_head_box, ogre_leg_box, ogre_arm_box);
 
 // The ogre's shape at one moment: the body's lift and shift back (+z),
 // its turns about x (above 0 it leans back), y (a twist to its left) and
