@@ -5,6 +5,7 @@
 // animation holds) lies on it, not floating above it.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -66,7 +67,8 @@ TEST_F(death_pose, every_death_ends_lying_on_the_floor)
             const char* model_name = oat_get_string(&scope, "BODY", nullptr);
             const float floor =
                 -oat_need_real(&scope, "RADIUS") - oat_get_vector(&scope, "BODY_OFFSET", &vec3_zero)->y;
-            model_instance* instance = model_get_instance(model_name, 0.05f);
+            const std::unique_ptr<model_instance, void (*)(model_instance*)> instance(
+                model_get_instance(model_name, 0.05f), model_instance_free);
             ASSERT_EQ(instance->mdl->type, model_type::skinned);
             oat_list* messages = oat_get_list(oat_need_record(&scope, c.record), c.list);
             ASSERT_FALSE(messages->entries.empty());
@@ -81,16 +83,15 @@ TEST_F(death_pose, every_death_ends_lying_on_the_floor)
                 const kip_anim* kip = anim_get(&last, name);
                 ASSERT_NE(kip, nullptr) << name;
                 for (int frame = 0; frame < last; ++frame) {
-                    anim_apply(instance, kip, static_cast<float>(frame));
-                    EXPECT_GE(lowest_point(instance), floor - FLOOR_TOLERANCE)
+                    anim_apply(instance.get(), kip, static_cast<float>(frame));
+                    EXPECT_GE(lowest_point(instance.get()), floor - FLOOR_TOLERANCE)
                         << name << " sinks into the floor at frame " << frame;
                 }
-                anim_apply(instance, kip, static_cast<float>(last));
-                EXPECT_NEAR(lowest_point(instance), floor, FLOOR_TOLERANCE)
-                    << name << " ends with the model's lowest point " << lowest_point(instance) - floor
+                anim_apply(instance.get(), kip, static_cast<float>(last));
+                EXPECT_NEAR(lowest_point(instance.get()), floor, FLOOR_TOLERANCE)
+                    << name << " ends with the model's lowest point " << lowest_point(instance.get()) - floor
                     << " above the floor";
             }
-            model_instance_free(instance);
         });
         oat_free(&scope);
     }
