@@ -15,6 +15,7 @@
 #include "graphics/textures/textures.h"
 #include "platform/common/common_state.h"
 #include "platform/common/recording.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_resources.h"
 #include "world/physics/physics.h"
 #include "world/rooms/room.h"
@@ -42,6 +43,26 @@ bool is_dos_name(const std::string& name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
             return false;
     return true;
+}
+
+std::vector<std::filesystem::path> attribute_files_holding(const std::vector<std::string>& words)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& folder : std::filesystem::directory_iterator(content_source_dir())) {
+        if (!folder.is_directory())
+            continue;
+        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+            if (file.path().extension() != ".OAT")
+                continue;
+            const std::string text = read_file(file.path().string());
+            for (const std::string& word : words)
+                if (text.find(word) != std::string::npos) {
+                    found.push_back(file.path());
+                    break;
+                }
+        }
+    }
+    return found;
 }
 
 void content_test::SetUp()

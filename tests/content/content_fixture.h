@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ std::string content_data_dir();
 // Every member of an archive of the data directory.
 std::vector<wpr_member> archive_members(const std::string& archive);
 bool is_dos_name(const std::string& name);
+// The attribute files (.OAT) of the demo worlds' source folders whose text
+// holds one of the words.
+std::vector<std::filesystem::path> attribute_files_holding(const std::vector<std::string>& words);
 // Makes a palette of 256 {blue, green, red} entries the game palette in force.
 void use_palette_bgr(const uint8_t (*palette)[3]);
 

@@ -16,7 +16,6 @@
 // the mode a looping move goes on in (the punch's wind-up, the stun's
 // turning, sleep), one the state waits in.
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -297,23 +296,10 @@ TEST_F(creature_modes, every_creature_that_sets_modes_is_checked)
     std::set<std::string> checked(std::begin(creatures_checked_apart), std::end(creatures_checked_apart));
     for (const creature_contract& c : creatures)
         checked.insert(c.file);
-    int found = 0;
-    for (const auto& folder : std::filesystem::directory_iterator(content_source_dir())) {
-        if (!folder.is_directory())
-            continue;
-        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
-            if (file.path().extension() != ".OAT")
-                continue;
-            std::ifstream in(file.path(), std::ios::binary);
-            const std::string text{std::istreambuf_iterator<char>(in), {}};
-            if (text.find("SET_MODE") == std::string::npos)
-                continue;
-            ++found;
-            EXPECT_EQ(checked.count(file.path().stem().string()), 1u)
-                << file.path() << " sets modes unchecked";
-        }
-    }
-    EXPECT_GE(found, 4);
+    const std::vector<std::filesystem::path> found = attribute_files_holding({"SET_MODE"});
+    for (const std::filesystem::path& file : found)
+        EXPECT_EQ(checked.count(file.stem().string()), 1u) << file << " sets modes unchecked";
+    EXPECT_GE(found.size(), 4u);
 }
 
 // The cobra sends no messages: its own default animations strike, and a

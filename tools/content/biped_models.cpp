@@ -15,6 +15,14 @@ const vec3 right_hip{0.2f, 0.7f, 0};
 const vec3 left_shoulder{-0.5f, 1.4f, 0};
 const vec3 right_shoulder{0.5f, 1.4f, 0};
 
+// The brute's boxes about their joints (the body's about its feet).
+const part_box brute_body_box{{-0.45f, 0.7f, -0.35f}, {0.45f, 1.55f, 0.35f}};
+const part_box brute_head_box{{-0.3f, 0, -0.3f}, {0.3f, 0.5f, 0.3f}};
+const part_box brute_leg_box{{-0.14f, -0.7f, -0.14f}, {0.14f, 0, 0.14f}};
+const part_box brute_arm_box{{-0.1f, -0.65f, -0.1f}, {0.1f, 0, 0.1f}};
+
+const boxed_parts brute_parts = biped_parts(brute_body_box, brute_head_box, brute_leg_box, brute_arm_box);
+
 // One bone's keys: its rest place turned by the pose at each frame.
 struct brute_pose {
     float body_y = 0;  // the body's lift
@@ -26,22 +34,20 @@ struct brute_pose {
     float arm_r = 0;
 };
 
+// A grounded animation rests on the floor at every key, whatever body_y says.
 void write_brute_anim(const std::string& path, int frames, const std::vector<int>& at,
-                      const std::function<brute_pose(float)>& pose)
+                      const std::function<brute_pose(float)>& pose, bool grounded = false)
 {
-    std::vector<kip_key> body, head, legl, legr, arml, armr;
-    for (int f : at) {
-        const brute_pose p = pose(static_cast<float>(f) / static_cast<float>(frames));
-        body.push_back(key(f, rotation(p.body_x, 0, {0, p.body_y, 0})));
-        head.push_back(key(f, rotation(0, p.head_y, head_rest)));
-        legl.push_back(key(f, rotation(p.leg_l, 0, left_hip)));
-        legr.push_back(key(f, rotation(p.leg_r, 0, right_hip)));
-        arml.push_back(key(f, rotation(p.arm_l, 0, left_shoulder)));
-        armr.push_back(key(f, rotation(p.arm_r, 0, right_shoulder)));
-    }
-    kip_write(
-        path, frames,
-        {{"body", body}, {"head", head}, {"legl", legl}, {"legr", legr}, {"arml", arml}, {"armr", armr}});
+    write_boxed_anim(
+        path, brute_parts, frames, at,
+        [&](float t) {
+            const brute_pose p = pose(t);
+            return std::vector<mat34>{
+                rotation(p.body_x, 0, {0, p.body_y, 0}), rotation(0, p.head_y, head_rest),
+                rotation(p.leg_l, 0, left_hip),          rotation(p.leg_r, 0, right_hip),
+                rotation(p.arm_l, 0, left_shoulder),     rotation(p.arm_r, 0, right_shoulder)};
+        },
+        grounded);
 }
 
 }  // namespace
@@ -100,10 +106,10 @@ void write_critter(const std::string& dir)
 }
 void write_brute(const std::string& dir)
 {
-    const vrx_model m = biped_model(box("body", {-0.45f, 0.7f, -0.35f}, {0.45f, 1.55f, 0.35f}, "SKIN"),
-                                    box("head", {-0.3f, 0, -0.3f}, {0.3f, 0.5f, 0.3f}, "SKIN"),
-                                    box("leg", {-0.14f, -0.7f, -0.14f}, {0.14f, 0, 0.14f}, "SKIN"),
-                                    box("arm", {-0.1f, -0.65f, -0.1f}, {0.1f, 0, 0.1f}, "SKIN"),
+    const vrx_model m = biped_model(box("body", brute_body_box.low, brute_body_box.high, "SKIN"),
+                                    box("head", brute_head_box.low, brute_head_box.high, "SKIN"),
+                                    box("leg", brute_leg_box.low, brute_leg_box.high, "SKIN"),
+                                    box("arm", brute_arm_box.low, brute_arm_box.high, "SKIN"),
                                     {head_rest, left_hip, right_hip, left_shoulder, right_shoulder});
     vrx_write_model(dir + "/BRUTE.vrx", m);
     write_brute_anim(dir + "/BRUTEZ.KIP", 1, {0}, [](float) { return brute_pose{}; });
@@ -147,14 +153,19 @@ void write_brute(const std::string& dir)
         p.arm_l = p.arm_r = 0.5f * std::sin(PI * t);
         return p;
     });
-    // Dying: it topples forwards and stays down.
-    write_brute_anim(dir + "/BRUDIE.KIP", 24, {0, 8, 16, 23}, [&](float t) {
-        brute_pose p;
-        p.body_x = -1.4f * t;
-        p.body_y = -0.6f * t;
-        p.arm_l = p.arm_r = 1.2f * t;
-        return p;
-    });
+    // Dying: it topples forwards onto its face, its arms thrown out ahead
+    // of it, and stays down; every moment of the fall rests on the floor.
+    write_brute_anim(
+        dir + "/BRUDIE.KIP", 24, every(2, 24),
+        [&](float t) {
+            brute_pose p;
+            const float fall = ease(t / 0.8f);
+            p.body_x = -0.5f * PI * fall;
+            p.leg_l = p.leg_r = 0.3f * fall;
+            p.arm_l = p.arm_r = 2.8f * fall;
+            return p;
+        },
+        true);
     // Asleep: slumped back, breathing slowly.
     write_brute_anim(dir + "/BRUSLEEP.KIP", 40, {0, 20, 39}, [&](float t) {
         brute_pose p;

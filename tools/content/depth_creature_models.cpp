@@ -123,13 +123,14 @@ void write_rat(const std::string& dir)
             p.x = -0.6f * std::sin(PI * t);
         return p;
     });
-    // Dying: it rolls on its side, kicks and lies still.
+    // Dying: it rolls on its side, kicks and lies still. The body rises
+    // as it rolls, so that the edge of its legs stays on the floor.
     write_skinned_anim(dir + "/RATDIE.KIP", bones, 24, every(2, 24), [&](float t, int b) {
         bone_pose p;
         const float roll = std::fmin(1.0f, 2 * t);
         if (b == RAT_BODY) {
             p.z = 1.5f * roll;
-            p.shift.y = -0.02f * roll;
+            p.shift.y = bones[RAT_LEGF].high.x * std::sin(p.z);
         }
         if (b == RAT_LEGF || b == RAT_LEGB)
             p.x = 0.4f * std::sin(3 * turn * t) * (1 - t);

@@ -180,13 +180,17 @@ void write_hound(const std::string& dir)
         p.tail = -0.6f;
         return p;
     });
-    // Dying: it sinks onto its side and stays down.
+    // Dying: it sinks flat, its legs splayed fore and aft and its muzzle
+    // down, and stays down. The body drops as the legs spread, so that
+    // their lowest edges stay on the floor.
     write_hound_anim(dir + "/HNDDIE.KIP", 24, [&](float t) {
         hound_pose p;
-        p.lift = -0.4f * t;
-        p.head = 0.6f * t;
-        p.front_l = p.back_l = 1.2f * t;
-        p.front_r = p.back_r = -1.2f * t;
+        const float spread = 0.5f * PI * ease(t / 0.8f);
+        const bone_def& leg = hound_bones[HND_LEGFL];
+        p.lift = -leg.low.y * std::cos(spread) + leg.high.z * std::sin(spread) - leg.rest.y;
+        p.head = -0.55f * spread / (0.5f * PI);
+        p.front_l = p.back_l = spread;
+        p.front_r = p.back_r = -spread;
         return p;
     });
 }

@@ -46,6 +46,8 @@ mat34 turn_xyz(float about_x, float about_y, float about_z, vec3 t)
     return m;
 }
 
+float ease(float t) { return 0.5f - 0.5f * std::cos(PI * std::fmin(1.0f, std::fmax(0.0f, t))); }
+
 vrx_object box(const std::string& name, vec3 low, vec3 high, const std::string& texture)
 {
     vrx_object o;
@@ -78,6 +80,47 @@ vrx_object box(const std::string& name, vec3 low, vec3 high, const std::string& 
     return o;
 }
 
+namespace {
+
+// The body's shift that rests the lowest corner of the parts' boxes on the floor.
+float floor_lift(const std::vector<mat34>& placed, const std::vector<part_box>& boxes)
+{
+    float lowest = 1e30f;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        mat34 at = placed[0];
+        if (i > 0)
+            mat34_mul(at, placed[i], placed[0]);
+        const part_box& b = boxes[i];
+        for (int corner = 0; corner < 8; ++corner) {
+            const vec3 c{corner & 1 ? b.high.x : b.low.x, corner & 2 ? b.high.y : b.low.y,
+                         corner & 4 ? b.high.z : b.low.z};
+            vec3 p;
+            mat34_transform_point(p, c, at);
+            lowest = std::fmin(lowest, p.y);
+        }
+    }
+    return -lowest;
+}
+
+}  // namespace
+
+void write_boxed_anim(const std::string& path, const boxed_parts& parts, int frames,
+                      const std::vector<int>& at, const std::function<std::vector<mat34>(float)>& placed,
+                      bool grounded)
+{
+    std::vector<kip_part_keys> keys;
+    for (const char* name : parts.names)
+        keys.push_back({name, {}});
+    for (int f : at) {
+        std::vector<mat34> m = placed(static_cast<float>(f) / static_cast<float>(frames));
+        if (grounded)
+            m[0].m[3][1] += floor_lift(m, parts.boxes);
+        for (size_t i = 0; i < keys.size(); ++i)
+            keys[i].keys.push_back(key(f, m[i]));
+    }
+    kip_write(path, frames, keys);
+}
+
 vrx_model biped_model(vrx_object body, vrx_object head, const vrx_object& leg, const vrx_object& arm,
                       const biped_rests& at)
 {
@@ -101,6 +144,11 @@ vrx_model biped_model(vrx_object body, vrx_object head, const vrx_object& leg, c
                {4, translation(at.shoulder_l), {}},
                {5, translation(at.shoulder_r), {}}}};
     return m;
+}
+
+boxed_parts biped_parts(const part_box& body, const part_box& head, const part_box& leg, const part_box& arm)
+{
+    return {{"body", "head", "legl", "legr", "arml", "armr"}, {body, head, leg, leg, arm, arm}};
 }
 
 kip_key key(int frame, const mat34& m)

@@ -17,38 +17,43 @@ const vec3 ogre_hip_r{0.25f, 0.75f, 0};
 const vec3 ogre_shoulder_l{-0.62f, 1.6f, 0};
 const vec3 ogre_shoulder_r{0.62f, 1.6f, 0};
 
-// The ogre's shape at one moment: the body's lift, its turns about x
-// (above 0 it leans back), y (a twist to its left) and z (a roll), the
-// head's turn and nod, the legs' swings about x and the arms' swings
-// about x (pi/2: straight ahead) and z (above 0 raised outwards).
+// The bones' boxes about their joints (the body's about its feet).
+const part_box ogre_body_box{{-0.55f, 0.75f, -0.4f}, {0.55f, 1.75f, 0.4f}};
+const part_box ogre_head_box{{-0.28f, 0, -0.42f}, {0.28f, 0.45f, 0.2f}};
+const part_box ogre_leg_box{{-0.17f, -0.75f, -0.17f}, {0.17f, 0, 0.17f}};
+const part_box ogre_arm_box{{-0.14f, -1.05f, -0.14f}, {0.14f, 0, 0.14f}};
+
+const boxed_parts ogre_parts = biped_parts(ogre_body_box, ogre_head_box, ogre_leg_box, ogre_arm_box);
+
+// The ogre's shape at one moment: the body's lift and shift back (+z),
+// its turns about x (above 0 it leans back), y (a twist to its left) and
+// z (a roll), the head's turn and nod (above 0 back), the legs' swings
+// about x (above 0 forward) and the arms' swings about x (pi/2: straight
+// ahead) and z (above 0 raised outwards).
 struct ogre_pose {
-    float lift = 0, lean = 0, twist = 0, roll = 0;
+    float lift = 0, back = 0, lean = 0, twist = 0, roll = 0;
     float head_turn = 0, head_nod = 0;
     float leg_l = 0, leg_r = 0;
     float arm_l = 0, arm_r = 0, spread_l = 0, spread_r = 0;
 };
 
-// An animation of `frames` frames keyed every `step` frames and on the last.
+// An animation of `frames` frames keyed every `step` frames and on the
+// last; a grounded one rests on the floor at every key, whatever the lift.
 void write_ogre_anim(const std::string& path, int frames, int step,
-                     const std::function<ogre_pose(float)>& pose)
+                     const std::function<ogre_pose(float)>& pose, bool grounded = false)
 {
-    std::vector<kip_key> body, head, legl, legr, arml, armr;
-    for (int f = 0;; f += step) {
-        if (f > frames - 1)
-            f = frames - 1;
-        const ogre_pose p = pose(static_cast<float>(f) / static_cast<float>(frames));
-        body.push_back(key(f, turn_xyz(p.lean, p.twist, p.roll, {0, p.lift, 0})));
-        head.push_back(key(f, turn_xyz(p.head_nod, p.head_turn, 0, ogre_head)));
-        legl.push_back(key(f, turn_xyz(p.leg_l, 0, 0, ogre_hip_l)));
-        legr.push_back(key(f, turn_xyz(p.leg_r, 0, 0, ogre_hip_r)));
-        arml.push_back(key(f, turn_xyz(p.arm_l, 0, -p.spread_l, ogre_shoulder_l)));
-        armr.push_back(key(f, turn_xyz(p.arm_r, 0, p.spread_r, ogre_shoulder_r)));
-        if (f == frames - 1)
-            break;
-    }
-    kip_write(
-        path, frames,
-        {{"body", body}, {"head", head}, {"legl", legl}, {"legr", legr}, {"arml", arml}, {"armr", armr}});
+    write_boxed_anim(
+        path, ogre_parts, frames, every(step, frames),
+        [&](float t) {
+            const ogre_pose p = pose(t);
+            return std::vector<mat34>{turn_xyz(p.lean, p.twist, p.roll, {0, p.lift, p.back}),
+                                      turn_xyz(p.head_nod, p.head_turn, 0, ogre_head),
+                                      turn_xyz(p.leg_l, 0, 0, ogre_hip_l),
+                                      turn_xyz(p.leg_r, 0, 0, ogre_hip_r),
+                                      turn_xyz(p.arm_l, 0, -p.spread_l, ogre_shoulder_l),
+                                      turn_xyz(p.arm_r, 0, p.spread_r, ogre_shoulder_r)};
+        },
+        grounded);
 }
 
 constexpr float TURN = 2 * PI;
@@ -71,6 +76,7 @@ ogre_pose blend(const ogre_pose& a, const ogre_pose& b, float t)
     auto m = [t](float x, float y) { return x + (y - x) * t; };
     ogre_pose p;
     p.lift = m(a.lift, b.lift);
+    p.back = m(a.back, b.back);
     p.lean = m(a.lean, b.lean);
     p.twist = m(a.twist, b.twist);
     p.roll = m(a.roll, b.roll);
@@ -88,18 +94,21 @@ ogre_pose blend(const ogre_pose& a, const ogre_pose& b, float t)
 // Up and back down over [a, b] of t, 0 outside.
 float hump(float t, float a, float b) { return t <= a || t >= b ? 0 : std::sin(PI * (t - a) / (b - a)); }
 
-}  // namespace
-
-void write_ogre(const std::string& dir)
+// The model and its bind pose.
+void write_ogre_model(const std::string& dir)
 {
-    const vrx_model m = biped_model(box("body", {-0.55f, 0.75f, -0.4f}, {0.55f, 1.75f, 0.4f}, "MOSS"),
-                                    box("head", {-0.28f, 0, -0.42f}, {0.28f, 0.45f, 0.2f}, "MOSS"),
-                                    box("leg", {-0.17f, -0.75f, -0.17f}, {0.17f, 0, 0.17f}, "DIRT"),
-                                    box("arm", {-0.14f, -1.05f, -0.14f}, {0.14f, 0, 0.14f}, "SKIN"),
+    const vrx_model m = biped_model(box("body", ogre_body_box.low, ogre_body_box.high, "MOSS"),
+                                    box("head", ogre_head_box.low, ogre_head_box.high, "MOSS"),
+                                    box("leg", ogre_leg_box.low, ogre_leg_box.high, "DIRT"),
+                                    box("arm", ogre_arm_box.low, ogre_arm_box.high, "SKIN"),
                                     {ogre_head, ogre_hip_l, ogre_hip_r, ogre_shoulder_l, ogre_shoulder_r});
     vrx_write_model(dir + "/OGRE.vrx", m);
     write_ogre_anim(dir + "/OGREZ.KIP", 1, 1, [](float) { return ogre_pose{}; });
+}
 
+// Its gaits: the stand, the walk, the run and the changes between them.
+void write_ogre_gaits(const std::string& dir)
+{
     // Standing: it breathes heavily, its arms hanging.
     write_ogre_anim(dir + "/OGRSTAND.KIP", 40, 10, [](float t) {
         ogre_pose p;
@@ -129,6 +138,11 @@ void write_ogre(const std::string& dir)
         p.lean = -0.25f * (1 - t);
         return p;
     });
+}
+
+// Its turns on the spot and in its stride, and its dodges.
+void write_ogre_turns(const std::string& dir)
+{
     // Turns on the spot: it shuffles round, the body twisting first.
     for (int side = 0; side < 2; ++side) {
         const float sign = side == 0 ? 1.0f : -1.0f;
@@ -157,6 +171,11 @@ void write_ogre(const std::string& dir)
             return p;
         });
     }
+}
+
+// Its stops as it roams: the look about and the chest pounding.
+void write_ogre_stops(const std::string& dir)
+{
     // Looking about: it peers far to the left, then far to the right.
     write_ogre_anim(dir + "/OGRLOOK.KIP", 60, 5, [](float t) {
         ogre_pose p;
@@ -165,6 +184,22 @@ void write_ogre(const std::string& dir)
         p.head_nod = -0.1f;
         return p;
     });
+    // Pounding its chest: the fists beat in turn, the head thrown back.
+    write_ogre_anim(dir + "/OGRPCHST.KIP", 30, 1, [](float t) {
+        ogre_pose p;
+        p.lean = 0.15f * hump(t, 0, 1);
+        p.head_nod = 0.4f * hump(t, 0, 1);
+        const float beat = std::sin(4 * TURN * t);
+        p.arm_l = 1.2f + 0.4f * beat;
+        p.arm_r = 1.2f - 0.4f * beat;
+        p.spread_l = p.spread_r = -0.5f;
+        return p;
+    });
+}
+
+// Its blows: the punches, the pound of the floor, the stomp and the throw.
+void write_ogre_blows(const std::string& dir)
+{
     // The punch: the right fist winds back and drives straight ahead.
     write_ogre_anim(dir + "/OGRPUNCH.KIP", 20, 2, [](float t) {
         ogre_pose p;
@@ -182,17 +217,6 @@ void write_ogre(const std::string& dir)
         ogre_pose p = stride(t, 0.9f, 0.08f);
         p.lean = -0.3f;
         p.arm_l = p.arm_r = 1.6f * hump(t, 0.2f, 0.9f);
-        return p;
-    });
-    // Pounding its chest: the fists beat in turn, the head thrown back.
-    write_ogre_anim(dir + "/OGRPCHST.KIP", 30, 1, [](float t) {
-        ogre_pose p;
-        p.lean = 0.15f * hump(t, 0, 1);
-        p.head_nod = 0.4f * hump(t, 0, 1);
-        const float beat = std::sin(4 * TURN * t);
-        p.arm_l = 1.2f + 0.4f * beat;
-        p.arm_r = 1.2f - 0.4f * beat;
-        p.spread_l = p.spread_r = -0.5f;
         return p;
     });
     // The pound: both fists high, then down on the floor.
@@ -222,6 +246,11 @@ void write_ogre(const std::string& dir)
         p.lean = 0.25f * raise - 0.3f * hurl;
         return p;
     });
+}
+
+// A blow's stun and the death; sleep and waking.
+void write_ogre_reactions(const std::string& dir)
+{
     // Stunned: it reels back and shakes its head.
     write_ogre_anim(dir + "/OGRSTUN.KIP", 16, 2, [](float t) {
         ogre_pose p;
@@ -230,16 +259,25 @@ void write_ogre(const std::string& dir)
         p.spread_l = p.spread_r = 0.5f * hump(t, 0, 1);
         return p;
     });
-    // Dying: it sinks to its knees and topples backwards.
-    write_ogre_anim(dir + "/OGRDIE.KIP", 30, 2, [](float t) {
-        ogre_pose p;
-        const float knees = std::fmin(1.0f, 2 * t), fall = std::fmax(0.0f, 2 * t - 1);
-        p.lift = -0.55f * knees - 0.3f * fall;
-        p.leg_l = p.leg_r = 1.2f * knees;
-        p.lean = 1.4f * fall;
-        p.spread_l = p.spread_r = 1.0f * fall;
-        return p;
-    });
+    // Dying: it sinks onto its seat, its legs out before it, and topples
+    // onto its back about its hips, its arms flung out; the hips keep their
+    // place and every moment of the fall rests on the floor.
+    write_ogre_anim(
+        dir + "/OGRDIE.KIP", 30, 2,
+        [](float t) {
+            ogre_pose p;
+            const float sit = ease(t / 0.4f);
+            const float fall = ease((t - 0.4f) / 0.45f);
+            p.lean = 0.5f * PI * fall;
+            p.back = -ogre_hip_l.y * std::sin(p.lean);
+            // The legs lie out before it while the body falls back over them.
+            p.leg_l = p.leg_r = 1.2f * sit + 0.05f * fall - p.lean;
+            p.spread_l = p.spread_r = 1.3f * fall;
+            p.arm_l = p.arm_r = -0.4f * fall;
+            p.head_nod = 0.4f * fall;
+            return p;
+        },
+        true);
     // Asleep: slumped forward, breathing slowly; waking, it rises.
     const ogre_pose slumped = [] {
         ogre_pose p;
@@ -255,4 +293,16 @@ void write_ogre(const std::string& dir)
         return p;
     });
     write_ogre_anim(dir + "/OGRWAKE.KIP", 20, 2, [&](float t) { return blend(slumped, ogre_pose{}, t); });
+}
+
+}  // namespace
+
+void write_ogre(const std::string& dir)
+{
+    write_ogre_model(dir);
+    write_ogre_gaits(dir);
+    write_ogre_turns(dir);
+    write_ogre_stops(dir);
+    write_ogre_blows(dir);
+    write_ogre_reactions(dir);
 }

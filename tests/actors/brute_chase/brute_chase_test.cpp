@@ -81,12 +81,17 @@ constexpr float FIGHT_STEP_TO = 2.5f;
 constexpr float FIGHT_REACH = 1.4f;
 constexpr int FIGHT_BEAT = 12;  // frames between blows, punch and kick in turn
 
+// The dead brute lies 2 to 5 seconds before its body goes.
+constexpr int BODY_STAYS_FRAMES_MIN = 60;
+constexpr int BODY_STAYS_FRAMES_MAX = 150;
+
 // Frames compared with golden pictures: the brute in the door, the brute
-// punching the player, the beaten brute on the floor.
+// punching the player, the beaten brute on the floor (two seconds after
+// its death, before its body goes).
 const struct {
     int frame;
     const char* name;
-} chase_goldens[] = {{290, "chase"}, {360, "attack"}, {560, "beaten"}};
+} chase_goldens[] = {{290, "chase"}, {360, "attack"}, {480, "beaten"}};
 
 void press(int action)
 {
@@ -105,7 +110,8 @@ intelligent_actor* actor_by_id(const char* id)
     return nullptr;
 }
 
-// The keys of frame n: the approach, then the fight.
+// The keys of frame n: the approach, then the fight (none once the
+// brute's body is gone).
 void chase_keys(int n, const phys_object* hero, float hero_yaw, const intelligent_actor* brute,
                 const landai_controller* c)
 {
@@ -114,7 +120,7 @@ void chase_keys(int n, const phys_object* hero, float hero_yaw, const intelligen
     for (const held_keys& h : approach_keys)
         if (n >= h.from && n < h.to)
             press(h.action);
-    if (n < FIGHT_FROM)
+    if (n < FIGHT_FROM || !brute)
         return;
     const vec3& at = brute->mover.phys.position;
     const float dx = at.x - hero->position.x, dz = at.z - hero->position.z;
@@ -174,6 +180,7 @@ TEST_F(brute_chase, the_brute_wakes_chases_the_player_round_the_wall_punches_and
         ASSERT_NE(brute, nullptr);
         ASSERT_EQ(brute->ctrl->tick, landai_update);
         const auto* c = reinterpret_cast<const landai_controller*>(brute->ctrl);
+        const float brute_radius = c->own_radius;
         const vec3 lair = brute->mover.phys.position;
         const phys_object* hero = world_game.player_get_phys(world.current_player);
 
@@ -185,16 +192,35 @@ TEST_F(brute_chase, the_brute_wakes_chases_the_player_round_the_wall_punches_and
         float lowest_health = 1;
         vec3 dead_at{};
         float moved_after_rest = 0;
+        // What the brute was at its last frame, and when its body went.
+        int hit_count = 0, removed = -1;
+        float health = 0;
+        bool dying = false, attacking = false;
         size_t next_golden = 0;
         for (int n = 0; n < CHASE_FRAMES; ++n) {
             chase_keys(n, hero, world.current_player->orient.yaw.value, brute, c);
-            const vec3 before = brute->mover.phys.position;
-            const bool was_asleep = in_state(c, ENTER_SLEEP);
+            const vec3 before = brute ? brute->mover.phys.position : vec3{};
+            const bool was_asleep = brute && in_state(c, ENTER_SLEEP);
             vidsys_lock_page();
             game_state_step();
             vidsys_unlock_page();
             ASSERT_EQ(state_machine.game_state, GAME_STATE_PLAYING) << "frame " << n;
-            ASSERT_EQ(actor_by_id("BRUTE"), brute) << "frame " << n;
+            if (brute && actor_by_id("BRUTE") != brute) {
+                // Only its death ends its object (and frees its records).
+                ASSERT_GE(died, 0) << "the living brute was removed, frame " << n;
+                ASSERT_EQ(actor_by_id("BRUTE"), nullptr) << "frame " << n;
+                removed = n;
+                brute = nullptr;
+                c = nullptr;
+            }
+            if (next_golden < std::size(chase_goldens) && n == chase_goldens[next_golden].frame) {
+                pc_video_present();
+                SCOPED_TRACE(chase_goldens[next_golden].name);
+                EXPECT_EQ(golden_compare(chase_goldens[next_golden].name, pc_host().last_frame()), "");
+                ++next_golden;
+            }
+            if (!brute)
+                continue;
             const vec3& at = brute->mover.phys.position;
 
             if (was_asleep) {
@@ -236,13 +262,10 @@ TEST_F(brute_chase, the_brute_wakes_chases_the_player_round_the_wall_punches_and
             if (died >= 0 && n > died + 30)
                 moved_after_rest =
                     std::fmax(moved_after_rest, std::hypot(at.x - dead_at.x, at.z - dead_at.z));
-
-            if (next_golden < std::size(chase_goldens) && n == chase_goldens[next_golden].frame) {
-                pc_video_present();
-                SCOPED_TRACE(chase_goldens[next_golden].name);
-                EXPECT_EQ(golden_compare(chase_goldens[next_golden].name, pc_host().last_frame()), "");
-                ++next_golden;
-            }
+            hit_count = c->hit_count;
+            health = c->health;
+            dying = in_state(c, ENTER_DIE);
+            attacking = c->active_attack != nullptr;
         }
 
         // Asleep until the player came to the door, then awake and hunting.
@@ -256,21 +279,25 @@ TEST_F(brute_chase, the_brute_wakes_chases_the_player_round_the_wall_punches_and
         EXPECT_GE(longest_path, 3) << "a path of more than one segment";
         EXPECT_TRUE(turns_in_door);
         ASSERT_LT(crossed_x, 1e8f) << "the brute never left its lair";
-        EXPECT_LE(std::fabs(crossed_x), LAIR_DOOR_HALF_WIDTH - c->own_radius);
+        EXPECT_LE(std::fabs(crossed_x), LAIR_DOOR_HALF_WIDTH - brute_radius);
         // It punched and its blows hurt the player.
         ASSERT_GT(punched, attacked);
         EXPECT_LE(lowest_health, 0.9f);
         EXPECT_GT(level_state.live.health, 0.0f);
         // The player's blows beat it: it took several, died and lies still.
         ASSERT_GT(died, punched) << "the brute was not beaten";
-        EXPECT_GE(c->hit_count, 3);
-        EXPECT_LE(c->health, 0.0f);
-        EXPECT_TRUE(in_state(c, ENTER_DIE));
-        EXPECT_EQ(c->active_attack, nullptr);
+        EXPECT_GE(hit_count, 3);
+        EXPECT_LE(health, 0.0f);
+        EXPECT_TRUE(dying);
+        EXPECT_FALSE(attacking);
         EXPECT_LT(moved_after_rest, 0.01f);
         EXPECT_GE(level_state.live.attacks_landed, 3);
-        // Its body goes a few seconds after its death.
-        EXPECT_EQ(brute->base.enabled, 0);
+        // Its body lies a few seconds after its death, then goes, and the
+        // level counts the kill.
+        ASSERT_GE(removed, 0) << "the brute's body never went";
+        EXPECT_GT(removed - died, BODY_STAYS_FRAMES_MIN);
+        EXPECT_LT(removed - died, BODY_STAYS_FRAMES_MAX);
+        EXPECT_EQ(level_state.live.enemies_killed, 1);
 
         level_end();
         vurda_deinit();
