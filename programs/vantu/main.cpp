@@ -6,6 +6,7 @@
 
 #include "emulator/emu_main.h"
 #include "emulator/images.h"
+#include "host/data_folder.h"
 #include "host/host.h"
 #include "platform/pc/machine.h"
 
@@ -19,7 +20,7 @@ int main()
     // The monitor's text screen is the PC's: in a window it is drawn and
     // typed there, not in a terminal that a desktop start does not have.
     pc_host().show_text_in_window(true);
-    if (!host_enter_data_folder(emu::OS_IMAGE_FILE)) {
+    if (!host_enter_data_folder(emu::OS_IMAGE_FILE).entered()) {
         pc_machine_shutdown();
         return 1;
     }

@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/exit.h"
+#include "host/data_folder.h"
 #include "platform/common/error_report.h"
 #include "platform/dos/entry.h"
 #include "platform/pc/dpmi.h"
@@ -236,6 +239,26 @@ TEST(EntryTest, KilledRunLeavesWhatItLogged)
     EXPECT_EQ(r.status, -1);
     EXPECT_TRUE(contains(r.log, "CPU clock speed: ")) << r.log;
     EXPECT_TRUE(r.log.ends_with("START LEVEL TEXT: world0\n")) << r.log;
+}
+
+// A folder whose file system cannot lock: the game plays there, and its
+// log says so first.
+TEST(EntryTest, LogStartsWithAFolderThatCannotBeLocked)
+{
+    const run_result r = run_program([] {
+        write_file("MARK.DAT", "");
+        host_folder_hooks.lock = [](int, int) {
+            errno = ENOLCK;
+            return -1;
+        };
+        host_enter_data_folder("MARK.DAT", host_folder_use::alone);
+        dos_game.step = [] { shutdown_exit(""); };
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.log.starts_with("The folder '")) << r.log;
+    EXPECT_TRUE(contains(r.log.substr(0, r.log.find('\n')),
+                         std::string("refuses a lock on vurda.lck (") + std::strerror(ENOLCK) + ")"))
+        << r.log;
 }
 
 TEST(EntryTest, FailedStartUp)
