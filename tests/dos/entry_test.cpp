@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/exit.h"
@@ -259,6 +261,38 @@ TEST(EntryTest, LogStartsWithAFolderThatCannotBeLocked)
     EXPECT_TRUE(contains(r.log.substr(0, r.log.find('\n')),
                          std::string("refuses a lock on vurda.lck (") + std::strerror(ENOLCK) + ")"))
         << r.log;
+}
+
+// A game stuck in a loop that never looks at a quit request (a stand-in
+// frame step that spins, for a minute at most: status 9) ends headless at
+// a second SIGTERM a second after the first, its log kept to its last line.
+TEST(EntryTest, SecondSigtermEndsAGameStuckHeadless)
+{
+    const auto headless_host = [] {
+        host_headless_options options;
+        options.end_on_interrupt = true;
+        options.virtual_clock = true;
+        return std::shared_ptr<host_backend>(host_create_headless(options));
+    };
+    const run_result r = run_program(
+        [] {
+            dos_game.step = [] {
+                std::printf("stuck in a loop\n");
+                ::raise(SIGTERM);
+                std::thread([] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                    ::kill(::getpid(), SIGTERM);
+                }).detach();
+                for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                     std::chrono::steady_clock::now() < end;) {
+                }
+                ::_exit(9);
+            };
+        },
+        "", headless_host);
+    EXPECT_EQ(r.status, 128 + SIGTERM);
+    EXPECT_TRUE(r.log.ends_with("stuck in a loop\n")) << r.log;
+    EXPECT_EQ(r.errors, "host: interrupted, the run ends\n");
 }
 
 TEST(EntryTest, FailedStartUp)
