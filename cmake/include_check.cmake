@@ -15,7 +15,7 @@ set(layers
   "kits_sound|kits/sound|base host"
   "kits_movie|kits/movie|base host kits_sound"
   "core|core|base host"
-  "platform_common|platform/common|base core"
+  "platform_common|platform/common|base host core"
   "graphics_raster|graphics/raster|base core"
   "graphics_video|graphics/video graphics/bitmap graphics/bmp|base core platform_common graphics_raster"
   "graphics_models|graphics/textures graphics/models graphics/anim|base core platform_common graphics_raster graphics_video"

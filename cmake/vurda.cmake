@@ -13,6 +13,13 @@ if(VURDA_WERROR)
 endif()
 target_include_directories(vurda_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# Sanitizer builds link the leak checker's defaults into every program
+# and test made after this point (cmake/sanitizer_defaults.cpp).
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+  add_library(sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp)
+  link_libraries("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:sanitizer_defaults>")
+endif()
+
 # vurda_library(NAME [DEPS dep...])
 # One static library per subsystem, made of every .cpp file in the
 # calling directory (recursively). A folder without sources yet gives an

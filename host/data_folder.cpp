@@ -7,6 +7,8 @@
 // folder it writes in for as long as it runs, so that a second copy
 // started there is refused instead of writing over the first one's
 // player list and player files.
+#include "host/data_folder.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -29,17 +31,6 @@ namespace fs = std::filesystem;
 // The file every program's per-user folder starts with, copied from the
 // installed data: the settings that the game and the setup program share.
 constexpr const char* SETTINGS_FILE = "vurda.cfg";
-// The file that a running game holds locked in the folder it writes in.
-constexpr const char* FOLDER_LOCK_FILE = "vurda.lck";
-
-// The descriptor that holds the folder's lock, -1 while none is held.
-int held_folder_lock = -1;
-// The lock call: the system's flock, or a test's stand-in.
-host_lock_call folder_lock_call = ::flock;
-// Why the program does not start there (the line on standard error), and
-// what the log says of the folder's lock.
-std::string folder_refusal;
-std::string folder_lock_note;
 
 fs::path program_folder() { return fs::path(host_program_path()).parent_path(); }
 
@@ -60,16 +51,15 @@ bool has_file(const fs::path& folder, const char* name)
 }
 
 // The program does not start there: the line on standard error, kept
-// for the program to show where a desktop user looks; false.
-bool refuse(const std::string& line)
+// for the program to show where a desktop user looks.
+host_folder_entry refuse(const std::string& line)
 {
-    folder_refusal = line;
     std::fprintf(stderr, "%s\n", line.c_str());
-    return false;
+    return {host_folder_outcome::refused, line};
 }
 
-// Names the folder the program cannot write in; false.
-bool cannot_write(const fs::path& folder, const char* why)
+// Names the folder the program cannot write in.
+host_folder_entry cannot_write(const fs::path& folder, const std::string& why)
 {
     return refuse("Cannot keep the game's files in the folder '" + folder.string() + "': " + why);
 }
@@ -82,49 +72,86 @@ bool cannot_lock_here(int error)
     return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EBADF;
 }
 
-bool writable(const fs::path& folder)
+host_folder_entry writable(const fs::path& folder)
 {
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return cannot_write(folder, std::strerror(errno));
-    return true;
+    return {};
 }
 
-bool enter(const fs::path& folder)
+host_folder_entry enter(const fs::path& folder)
 {
     if (::chdir(folder.c_str()) != 0)
         return cannot_write(folder, std::strerror(errno));
-    return true;
+    return {};
+}
+
+// The lock file in the current folder, open for writing where its user
+// may write it (a network folder locks a file exclusively only then),
+// else for reading: a lock file that another user left, read-only, is
+// locked so (local file systems lock a file either way). -1 and errno
+// when it cannot be opened at all.
+int open_lock_file(bool& read_only)
+{
+    read_only = false;
+    const int lock = ::open(HOST_FOLDER_LOCK_FILE, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock >= 0 || (errno != EACCES && errno != EPERM))
+        return lock;
+    read_only = true;
+    return ::open(HOST_FOLDER_LOCK_FILE, O_RDONLY | O_CLOEXEC);
+}
+
+int lock_call(int descriptor, int operation)
+{
+    return host_folder_hooks.lock ? host_folder_hooks.lock(descriptor, operation) : ::flock(descriptor, operation);
 }
 
 // The game's lock on the folder it runs in (the current one): an advisory
 // lock on a file there, held until the process ends (the system drops it
 // then, also when the process is killed). The descriptor is not closed.
-// The file is open for writing: a network folder locks it exclusively
-// only then.
-bool hold_folder(const fs::path& folder)
+host_folder_entry hold_folder(const fs::path& folder)
 {
-    const int lock = ::open(FOLDER_LOCK_FILE, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const std::string lock_file = std::string("its lock file ") + HOST_FOLDER_LOCK_FILE;
+    bool read_only = false;
+    const int lock = open_lock_file(read_only);
     if (lock < 0)
-        return cannot_write(folder, std::strerror(errno));
-    if (folder_lock_call(lock, LOCK_EX | LOCK_NB) == 0) {
-        held_folder_lock = lock;
-        return true;
+        return cannot_write(folder, lock_file + " cannot be opened: " + std::strerror(errno));
+    if (lock_call(lock, LOCK_EX | LOCK_NB) == 0) {
+        host_folder.lock = lock;
+        return {};
     }
     const int error = errno;
     ::close(lock);
     if (error == EWOULDBLOCK)
         return refuse("Another copy of the game is running in the folder '" + folder.string() +
                       "': two copies there would lose each other's players, so this one does not start.");
+    if (read_only && error == EBADF)
+        return cannot_write(folder, lock_file + " is read-only for this user, and the folder locks only a file "
+                                                "open for writing (" + std::strerror(error) + ")");
     if (!cannot_lock_here(error))
-        return cannot_write(folder, std::strerror(error));
-    folder_lock_note = "The folder '" + folder.string() + "' cannot be locked (" + std::strerror(error) +
-                       "): a second copy of the game started there is not refused.";
-    return true;
+        return cannot_write(folder, lock_file + " cannot be locked: " + std::strerror(error));
+    return {host_folder_outcome::entered_unlocked,
+            "The folder '" + folder.string() + "' cannot be locked: its file system refuses a lock on " +
+                HOST_FOLDER_LOCK_FILE + " (" + std::strerror(error) +
+                "), so a second copy of the game started there is not refused."};
+}
+
+// Enters the folder (when it is not the current one), after the checks
+// that it may be written, and takes its lock for a program that uses it
+// alone.
+host_folder_entry run_in(const fs::path& folder, bool change_to, bool alone)
+{
+    host_folder_entry entry = writable(folder);
+    if (entry.entered() && change_to)
+        entry = enter(folder);
+    if (entry.entered() && alone)
+        entry = hold_folder(folder);
+    return entry;
 }
 
 // Runs in the per-user folder, made on first start, with the installed
 // data beneath it.
-bool enter_user_folder(const fs::path& installed, bool alone)
+host_folder_entry enter_user_folder(const fs::path& installed, bool alone)
 {
     const std::string folder = host_user_data_folder();
     if (folder.empty())
@@ -135,9 +162,10 @@ bool enter_user_folder(const fs::path& installed, bool alone)
         return cannot_write(folder, "it is the installed data folder");
     fs::create_directories(folder, error);
     if (error)
-        return cannot_write(folder, error.message().c_str());
-    if (!writable(folder) || !enter(folder) || (alone && !hold_folder(folder)))
-        return false;
+        return cannot_write(folder, error.message());
+    const host_folder_entry entry = run_in(folder, true, alone);
+    if (!entry.entered())
+        return entry;
     host_set_data_beneath(installed.string());
     // The settings start as the installed ones; later runs keep their own.
     const std::string settings = host_local_path(SETTINGS_FILE);
@@ -146,12 +174,33 @@ bool enter_user_folder(const fs::path& installed, bool alone)
         if (installed_settings != settings)
             error = host_copy_up(installed_settings, settings);
         if (error)
-            return cannot_write(folder, error.message().c_str());
+            return cannot_write(folder, error.message());
     }
-    return true;
+    return entry;
+}
+
+// Where the program runs: see host_enter_data_folder.
+host_folder_entry choose_folder(const char* marker, bool alone)
+{
+    std::error_code error;
+    const fs::path installed = installed_data_folder();
+    const fs::path current = fs::current_path(error);
+    const bool in_installed = !installed.empty() && fs::equivalent(current, installed, error);
+    if (has_file(".", marker) && !in_installed)
+        return run_in(current, false, alone);
+    if (!installed.empty() && has_file(installed, marker))
+        return enter_user_folder(installed, alone);
+    const std::string built = host_data_folder();
+    if (!built.empty() && has_file(built, marker))
+        return run_in(built, true, alone);
+    // Nowhere with the data: the program says what it misses.
+    return {};
 }
 
 }  // namespace
+
+host_folder_record host_folder;
+host_folder_test_hooks host_folder_hooks;
 
 std::string host_program_path()
 {
@@ -183,33 +232,19 @@ std::string host_user_data_folder()
 
 void host_folder_lock_leave_copy()
 {
-    if (held_folder_lock >= 0)
-        ::close(held_folder_lock);
-    held_folder_lock = -1;
+    if (host_folder.lock >= 0)
+        ::close(host_folder.lock);
 }
 
-void host_set_folder_lock_call(host_lock_call call) { folder_lock_call = call ? call : ::flock; }
-
-const std::string& host_folder_refusal() { return folder_refusal; }
-
-const std::string& host_folder_lock_note() { return folder_lock_note; }
-
-bool host_enter_data_folder(const char* marker, host_folder_use use)
+void host_folder_reset()
 {
-    folder_refusal.clear();
-    folder_lock_note.clear();
-    const bool alone = use == host_folder_use::alone;
-    std::error_code error;
-    const fs::path installed = installed_data_folder();
-    const fs::path current = fs::current_path(error);
-    const bool in_installed = !installed.empty() && fs::equivalent(current, installed, error);
-    if (has_file(".", marker) && !in_installed)
-        return writable(current) && (!alone || hold_folder(current));
-    if (!installed.empty() && has_file(installed, marker))
-        return enter_user_folder(installed, alone);
-    const std::string built = host_data_folder();
-    if (!built.empty() && has_file(built, marker))
-        return writable(built) && enter(built) && (!alone || hold_folder(built));
-    // Nowhere with the data: the program says what it misses.
-    return true;
+    host_folder_lock_leave_copy();
+    host_folder = host_folder_record{};
+}
+
+host_folder_entry host_enter_data_folder(const char* marker, host_folder_use use)
+{
+    host_folder_reset();
+    host_folder.entry = choose_folder(marker, use == host_folder_use::alone);
+    return host_folder.entry;
 }

@@ -191,6 +191,7 @@ public:
         pump_audio();
         if (!options_.end_on_interrupt || !host_interrupt_repeated())
             return;
+        host_interrupt_repeat_taken();
         std::fputs(HOST_INTERRUPT_LINE, stderr);
         host_run_end_hook();
         finish();

@@ -298,40 +298,7 @@ std::string host_data_folder();
 // Where an installed program keeps what it writes: $XDG_DATA_HOME/vurda,
 // else ~/.local/share/vurda; "" when the environment names neither.
 std::string host_user_data_folder();
-// Chooses the folder the program runs in, where it writes:
-// - the current folder when it has the file `marker` (and is not the
-//   installed data folder);
-// - else, when the installed data folder has it, the per-user folder
-//   (made on first start, its vurda.cfg a copy of the installed one),
-//   with the installed data beneath it (host/data_files.h); a
-//   per-user folder that is the installed data folder is refused;
-// - else a build tree's data folder that has it.
-// False, after a message on standard error that names the folder, when
-// the program cannot write there, or, for a program that uses the folder
-// alone (the game: its player list and player files), when another
-// copy of it runs there; it then holds the folder until it ends (where
-// the file system has no locks, it runs there without one). Paths
-// the environment or the command line give must be taken before (the
-// host back end does so when it starts).
-enum class host_folder_use { shared, alone };
-bool host_enter_data_folder(const char* marker, host_folder_use use = host_folder_use::shared);
-// The line the last host_enter_data_folder wrote on standard error when
-// it returned false, for the program to show in its window too; "" after
-// one that returned true.
-const std::string& host_folder_refusal();
-// What the game's log says of the folder's lock: "" while it holds one or
-// needs none; else that the folder's file system cannot lock (the game
-// then runs there without the lock).
-const std::string& host_folder_lock_note();
-// The call that locks the folder's lock file, as flock(2) (flags
-// LOCK_EX | LOCK_NB, -1 and errno on a failure); nullptr: flock itself.
-// For tests of the file systems that refuse locks.
-using host_lock_call = int (*)(int descriptor, int operation);
-void host_set_folder_lock_call(host_lock_call call);
-// In a copy of the process made by fork (a message box's): closes the
-// copy's hold on the folder's lock, which then goes with the program
-// alone. Safe right after the fork.
-void host_folder_lock_leave_copy();
+// Entering the folder a program runs in: host/data_folder.h.
 
 // Converts a frame to RGB (used by PNG saving and the window).
 void host_frame_to_rgb(const host_frame& frame, host_rgb_image& out);

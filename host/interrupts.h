@@ -8,7 +8,11 @@
 // and its group, count as one).
 enum class host_interrupt_repeat {
     // Only noted (host_interrupt_repeated): the back end ends the run at
-    // its next pump, writing what the run leaves behind (headless).
+    // its next pump, writing what the run leaves behind (headless). A
+    // program that does not come there (stuck in a loop or a call that
+    // never returns) is ended as with ends_now, with the status
+    // 128 + the first signal, once it has spent half a second of
+    // processor time or three seconds have passed since the repeat.
     noted,
     // Ends the program in the signal handler, whatever it is stuck in (a
     // present that never returns, a box): HOST_INTERRUPT_LINE on standard
@@ -32,3 +36,6 @@ void host_catch_interrupts(host_interrupt_repeat repeat, bool keep_ignored);
 int host_interrupt_signal();
 // A signal came a second or more after the first.
 bool host_interrupt_repeated();
+// The back end acts on a noted repeat itself: the watch over a stuck
+// program stops, so that it does not cut short what the end writes.
+void host_interrupt_repeat_taken();

@@ -38,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/data_folder.h"
 #include "host/host.h"
 
 namespace {

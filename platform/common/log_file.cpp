@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "host/data_folder.h"
+
 namespace {
 
 // Standard output as it was before the log took its place; -1 while closed.
@@ -28,6 +30,8 @@ bool log_file_open()
     // Each line reaches the file as it is written: a run that is killed
     // leaves what it had logged.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    if (host_folder.entry.outcome == host_folder_outcome::entered_unlocked)
+        std::printf("%s\n", host_folder.entry.message.c_str());
     return true;
 }
 

@@ -83,9 +83,6 @@ int dos_main(int argc, char** argv)
             exit_flush_output();
             return 1;
         }
-        // A folder the game runs in without its lock says so first.
-        if (!host_folder_lock_note().empty())
-            std::printf("%s\n", host_folder_lock_note().c_str());
         timer_init();
         if (!platform_game.init || !platform_game.init(argc, argv)) {
             if (platform_game.deinit)

@@ -95,9 +95,6 @@ int WinMain(win32_instance instance, win32_instance, const char* command_line, i
     }
     const log_scope log;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    // A folder the game runs in without its lock says so first.
-    if (!host_folder_lock_note().empty())
-        std::printf("%s\n", host_folder_lock_note().c_str());
 
     argument_vector arguments;
     arguments.argv[0] = const_cast<char*>(PROGRAM_PATH);

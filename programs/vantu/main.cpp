@@ -7,6 +7,7 @@
 #include "emulator/emu_main.h"
 #include "emulator/images.h"
 #include "emulator/pc/pc_side.h"
+#include "host/data_folder.h"
 #include "host/host.h"
 #include "platform/pc/machine.h"
 
@@ -20,9 +21,9 @@ int main()
     // The monitor's text screen is the PC's: in a window it is drawn and
     // typed there, not in a terminal that a desktop start does not have.
     pc_host().show_text_in_window(true);
-    if (!host_enter_data_folder(emu::OS_IMAGE_FILE)) {
+    if (const host_folder_entry folder = host_enter_data_folder(emu::OS_IMAGE_FILE); !folder.entered()) {
         // Said where the user looks: a desktop start has no terminal.
-        emu::end_message_show(host_folder_refusal());
+        emu::end_message_show(folder.message);
         pc_machine_shutdown();
         return 1;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/data_folder.h"
 #include "host/host.h"
 #include "kits/sound/output.h"
 #include "platform/pc/machine.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
     arguments.push_back(nullptr);
     // Without the driver lists here, the setup runs where the game it sets
     // up reads its files: the per-user folder over the installed data.
-    if (!host_enter_data_folder("MSSDRVR0.LST")) {
+    if (!host_enter_data_folder("MSSDRVR0.LST").entered()) {
         sound_kit_bind_host(nullptr);
         pc_machine_shutdown();
         return 1;

@@ -4,6 +4,7 @@
 // else in the per-user folder over the installed data
 // (host_enter_data_folder).
 #include "graphics/video/vidsys.h"
+#include "host/data_folder.h"
 #include "host/host.h"
 #include "kits/sound/output.h"
 #include "platform/common/game_links.h"
@@ -23,9 +24,10 @@ int main(int argc, char** argv)
     // text) is drawn and typed in the window, not in a terminal that a
     // desktop start does not have.
     pc_host().show_text_in_window(true);
-    if (!host_enter_data_folder(MAIN_ARCHIVE_NAME, host_folder_use::alone)) {
+    if (const host_folder_entry folder = host_enter_data_folder(MAIN_ARCHIVE_NAME, host_folder_use::alone);
+        !folder.entered()) {
         // Said as a fatal end is: a desktop start has no terminal.
-        end_message_note(host_folder_refusal().c_str());
+        end_message_note(folder.message.c_str());
         show_end_message();
         sound_kit_bind_host(nullptr);
         pc_machine_shutdown();

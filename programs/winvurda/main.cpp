@@ -10,6 +10,7 @@
 
 #include "base/wrapped_text.h"
 #include "graphics/video/vidsys.h"
+#include "host/data_folder.h"
 #include "host/host.h"
 #include "kits/sound/output.h"
 #include "platform/common/game_links.h"
@@ -49,10 +50,11 @@ int main(int argc, char** argv)
     // The serial trace file is opened later, from the data folder.
     if (const char* serial = std::getenv("VURDA_SERIAL"); serial && *serial)
         ::setenv("VURDA_SERIAL", std::filesystem::absolute(serial).c_str(), 1);
-    if (!host_enter_data_folder(MAIN_ARCHIVE_NAME, host_folder_use::alone)) {
+    if (const host_folder_entry folder = host_enter_data_folder(MAIN_ARCHIVE_NAME, host_folder_use::alone);
+        !folder.entered()) {
         // In a box too, as a fatal error is said: a desktop start has no
         // terminal. Headless there is no box.
-        win32_host().message_box(WINDOW_TITLE, box_lines(host_folder_refusal()));
+        win32_host().message_box(WINDOW_TITLE, box_lines(folder.message));
         sound_kit_bind_host(nullptr);
         win32_shutdown();
         return 1;

@@ -8,11 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/exit.h"
+#include "host/data_folder.h"
 #include "platform/common/error_report.h"
 #include "platform/dos/entry.h"
 #include "platform/pc/dpmi.h"
@@ -250,6 +255,58 @@ TEST(EntryTest, KilledRunLeavesWhatItLogged)
     EXPECT_EQ(r.status, -1);
     EXPECT_TRUE(contains(r.log, "CPU clock speed: ")) << r.log;
     EXPECT_TRUE(r.log.ends_with("START LEVEL TEXT: world0\n")) << r.log;
+}
+
+// A folder whose file system cannot lock: the game plays there, and its
+// log says so first.
+TEST(EntryTest, LogStartsWithAFolderThatCannotBeLocked)
+{
+    const run_result r = run_program([] {
+        write_file("MARK.DAT", "");
+        host_folder_hooks.lock = [](int, int) {
+            errno = ENOLCK;
+            return -1;
+        };
+        host_enter_data_folder("MARK.DAT", host_folder_use::alone);
+        dos_game.step = [] { shutdown_exit(""); };
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.log.starts_with("The folder '")) << r.log;
+    EXPECT_TRUE(contains(r.log.substr(0, r.log.find('\n')),
+                         std::string("refuses a lock on vurda.lck (") + std::strerror(ENOLCK) + ")"))
+        << r.log;
+}
+
+// A game stuck in a loop that never looks at a quit request (a stand-in
+// frame step that spins, for a minute at most: status 9) ends headless at
+// a second SIGTERM a second after the first, its log kept to its last line.
+TEST(EntryTest, SecondSigtermEndsAGameStuckHeadless)
+{
+    const auto headless_host = [] {
+        host_headless_options options;
+        options.end_on_interrupt = true;
+        options.virtual_clock = true;
+        return std::shared_ptr<host_backend>(host_create_headless(options));
+    };
+    const run_result r = run_program(
+        [] {
+            dos_game.step = [] {
+                std::printf("stuck in a loop\n");
+                ::raise(SIGTERM);
+                std::thread([] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                    ::kill(::getpid(), SIGTERM);
+                }).detach();
+                for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                     std::chrono::steady_clock::now() < end;) {
+                }
+                ::_exit(9);
+            };
+        },
+        "", headless_host);
+    EXPECT_EQ(r.status, 128 + SIGTERM);
+    EXPECT_TRUE(r.log.ends_with("stuck in a loop\n")) << r.log;
+    EXPECT_EQ(r.errors, "host: interrupted, the run ends\n");
 }
 
 TEST(EntryTest, FailedStartUp)

@@ -3,6 +3,7 @@
 // for keys after the script has ended stops with a message, and Ctrl-C
 // still leaves the screenshot.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -277,6 +278,71 @@ TEST(headless_finish, ctrl_c_asks_to_quit_and_a_second_one_ends_the_run_with_its
         },
         ::testing::ExitedWithCode(128 + SIGINT), "interrupted, the run ends\nthe program's own end\n$");
     EXPECT_TRUE(std::filesystem::exists("interrupted.png"));
+}
+
+namespace {
+
+// Stand-ins of a program stuck where it never comes to its host's pump,
+// for a minute at most: a loop, and a call that never returns (a wait
+// for input that never comes). A run deaf to the second signal ends so
+// with status 9 instead of hanging.
+constexpr auto STUCK_FOR = std::chrono::seconds(60);
+
+void stuck_in_a_loop()
+{
+    for (const auto end = std::chrono::steady_clock::now() + STUCK_FOR; std::chrono::steady_clock::now() < end;) {
+    }
+}
+
+void stuck_in_a_call()
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return;
+    pollfd input{ends[0], POLLIN, 0};
+    for (const auto end = std::chrono::steady_clock::now() + STUCK_FOR; std::chrono::steady_clock::now() < end;)
+        ::poll(&input, 1, 1000);  // a signal's handler ends each call early
+}
+
+// The second SIGTERM, a second and a bit after the first, from outside
+// the stuck program's thread.
+void second_sigterm_soon()
+{
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        ::kill(::getpid(), SIGTERM);
+    }).detach();
+}
+
+}  // namespace
+
+TEST(headless_finish, a_second_signal_ends_a_program_stuck_where_it_never_looks)
+{
+    const struct {
+        const char* what;
+        void (*stuck)();
+    } cases[] = {
+        {"in a loop", stuck_in_a_loop},
+        {"in a call that never returns", stuck_in_a_call},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                host_headless_options options;
+                options.end_on_interrupt = true;
+                auto host = host_create_headless(options);
+                show_one_frame(*host);
+                std::raise(SIGTERM);
+                host->pump();
+                if (!host->quit_requested())
+                    std::exit(11);
+                second_sigterm_soon();
+                c.stuck();
+                std::exit(9);
+            },
+            ::testing::ExitedWithCode(128 + SIGTERM), "^host: interrupted, the run ends\n$");
+    }
 }
 
 namespace {
