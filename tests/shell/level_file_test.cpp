@@ -138,6 +138,15 @@ const level_fatal_case level_fatals[] = {
      "NOZ.lev line 3: a ROOM line needs a name, x y z and six links or none"},
     {"WORD.lev", "ROOM ROOMA 0 zero 0 NULL NULL NULL NULL NULL NULL\r\n",
      "WORD.lev line 1: a ROOM line needs a name, x y z and six links or none"},
+    // A line whose keyword needs a value, without it (a TIMER without a
+    // number) would read as no movie or as 0 s.
+    {"NOFLIC.lev", "# rooms\r\nFLIC\r\nROOM ROOMA 0 0 0\r\n",
+     "NOFLIC.lev line 2: a FLIC line needs the name of its playlist"},
+    {"NOPRE.lev", "preflic   \r\n", "NOPRE.lev line 1: a PREFLIC line needs the name of its playlist"},
+    {"NOPREL.lev", "\r\nPREFLICL\tx\r\nPREFLICL\r\n",
+     "NOPREL.lev line 3: a PREFLICL line needs the name of its playlist"},
+    {"NOTIME.lev", "TIMER\t\r\n", "NOTIME.lev line 1: a TIMER line needs its seconds"},
+    {"WORDTIME.lev", "TIMER 60\r\nTIMER sixty\r\n", "WORDTIME.lev line 2: a TIMER line needs its seconds"},
     // An object outside every room: its placement without its line end,
     // then the file and line.
     {"FAR.lev", "# far away\r\nOBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n",

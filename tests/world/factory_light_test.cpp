@@ -148,8 +148,9 @@ TEST_F(factories_and_lights, a_bad_product_is_reported_with_its_placement_text)
 // value, file and line; the most a start may owe is made in one tick.
 TEST_F(factories_and_lights, a_clock_that_cannot_move_on_is_refused)
 {
-    EXPECT_FATAL(spawn("FACTORY_TINY_PERIOD"),
-                 "ERROR: FACTORY_PERIOD 1e-30 is shorter than 0.001 s\nfile UNKNOWN -1\nfile CLASSES.OAT 506");
+    EXPECT_FATAL(
+        spawn("FACTORY_TINY_PERIOD"),
+        "ERROR: FACTORY_PERIOD 1e-30 is shorter than 0.001 s\nfile UNKNOWN -1\nfile CLASSES.OAT 506");
     EXPECT_FATAL(spawn("FACTORY_OWES_TOO_MANY"),
                  "ERROR: FACTORY_DELAY -500.5 owes more than 1000 productions of FACTORY_PERIOD 0.5 at once\n"
                  "file UNKNOWN -1\nfile CLASSES.OAT 515");

@@ -56,8 +56,8 @@ void check_clock(oat_scope* scope, float period, float delay)
 {
     char message[160];
     if (period > 0.0f && period < FACTORY_MIN_PERIOD) {
-        std::snprintf(message, sizeof message, "ERROR: FACTORY_PERIOD %g is shorter than %g s", double(period),
-                      double(FACTORY_MIN_PERIOD));
+        std::snprintf(message, sizeof message, "ERROR: FACTORY_PERIOD %g is shorter than %g s",
+                      double(period), double(FACTORY_MIN_PERIOD));
         oat_error(message, nullptr, oat_need_value(scope, "FACTORY_PERIOD"));
     }
     if (period > 0.0f && -delay > period * float(FACTORY_MAX_CATCH_UP)) {
