@@ -231,7 +231,7 @@ TEST_F(sound_objects, a_pickup_definition_reads_its_item_and_its_inventory_actio
     pickup_def* gem = pickup_read(owner, oat_need_record(&file_, "GEM"));
     // Its inventory actions' line that is no action is skipped, and said.
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "GEMS.iac line 3: skipped, an action starts with its count: "
+              "GEMS.iac line 3: skipped, as it starts with no count: "
               "note: lines that begin with a letter are skipped\n");
     ASSERT_NE(gem, nullptr);
     EXPECT_STREQ(gem->name, "GEM");

@@ -88,7 +88,7 @@ iac_action* iac_read(const char* name)
             // Blank lines and comments are skipped in silence; any other
             // line that is no action is said, as it may be one damaged.
             if (piece_start && line[0] && line[0] != '#')
-                std::printf("%s line %d: skipped, an action starts with its count: %s\n",
+                std::printf("%s line %d: skipped, as it starts with no count: %s\n",
                             escaped_text(file_name).c_str(), number, escaped_text(line).c_str());
             continue;
         }
