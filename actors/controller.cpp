@@ -59,7 +59,14 @@ controller* controller_create(oat_scope* scope)
     default: graceful_exit("ERROR: bad CONTROLLER_TYPE value");
     }
     for (const controller_type_entry& entry : controller_type_table)
-        if (std::strcmp(entry.name, type_name) == 0)
+        if (std::strcmp(entry.name, type_name) == 0) {
+            // The land AI drives its body through the body's animations:
+            // without them it would stop at its first state with a message
+            // that names no file.
+            if (entry.create == landai_create && oat_field_kind(scope, "BODY_ANIM") == OAT_NONE)
+                oat_error("ERROR: CONTROLLER_TYPE LAND needs its body's animations (BODY_ANIM)", scope,
+                          nullptr);
             return entry.create(params);
+        }
     graceful_exitf("ERROR: CONTROLLER_TYPE \"%s\" not found", escaped_text(type_name).c_str());
 }

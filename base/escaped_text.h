@@ -30,8 +30,8 @@ inline std::string escaped_text(std::string_view text)
     return out;
 }
 
-// A line read from a file, for a message: escaped, its line end (LF or
-// CR LF) left out, so the message's own line end follows the text.
+// A line read from a file, for a message: escaped, its line end (LF, CR
+// LF or CR) left out, so the message's own line end follows the text.
 inline std::string escaped_line(std::string_view line)
 {
     if (line.ends_with('\n'))

@@ -96,9 +96,9 @@ int zfile_gunzip(const char* path, unsigned char* buffer);
 int zread(void* buffer, int size, int count, zfile* handle);
 // whence 0 start, 1 cursor, 2 end; the cursor is not bounded; result 0.
 int zseek(zfile* handle, int offset, int whence);
-// fgets order. A CR is stored as LF, ends the line and skips the byte
-// after it (the LF of CR LF); an LF alone ends the line too. Null when
-// nothing was stored.
+// fgets order, for archive members and plain streams alike: a line ends
+// in CR LF, in LF alone or in CR alone, and its end is stored as one LF.
+// Null when nothing was stored.
 char* zgets(char* buffer, int n, zfile* handle);
 int zeof(zfile* handle);
 int zclose(zfile* handle);

@@ -12,6 +12,7 @@
 
 #include "base/checked_file.h"
 #include "base/escaped_text.h"
+#include "base/text_lines.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/resource.h"
@@ -241,29 +242,19 @@ char* zgets(char* buffer, int n, zfile* handle)
 {
     if (!handle || n <= 0)
         return nullptr;
-    if (handle->stream)
-        return std::fgets(buffer, n, handle->stream);
-    buffer[0] = 0;
     int stored = 0;
-    int64_t left = bytes_left(handle);
-    while (stored < n - 1 && left > 0) {
-        const unsigned char byte = *handle->cursor;
-        if (byte == '\r') {
-            buffer[stored++] = '\n';
-            // The CR and the byte after it (the LF of a CR LF pair).
-            move_cursor(handle, handle->cursor, 2);
-            break;
-        }
-        // A file edited where lines end in LF alone: the LF ends its line
-        // too, else two lines would be read as one.
-        if (byte == '\n') {
-            buffer[stored++] = '\n';
-            ++handle->cursor;
-            break;
-        }
-        buffer[stored++] = static_cast<char>(byte);
-        ++handle->cursor;
-        --left;
+    const auto store = [&](char c) { buffer[stored++] = c; };
+    // n - 1 bytes at most, the line end stored as one LF among them.
+    const auto limit = static_cast<size_t>(n - 1);
+    if (handle->stream) {
+        text_stream_source source{handle->stream};
+        if (!text_line_take(source, limit, store).empty())
+            store('\n');
+    } else {
+        text_memory_source source{handle->cursor, handle->cursor + std::max<int64_t>(bytes_left(handle), 0)};
+        if (!text_line_take(source, limit, store).empty())
+            store('\n');
+        handle->cursor = const_cast<unsigned char*>(source.next);
     }
     buffer[stored] = 0;
     return stored > 0 ? buffer : nullptr;

@@ -239,6 +239,27 @@ def crypt_seeds(build, tmp, wprpack, movie_head, wave_head):
         put("demo_script", "corpus", "crypt.dem", f.read())
 
 
+def cr_line_end_seeds():
+    """Text seeds already written, again with every line ending in CR
+    alone: the readers split such text into the same lines. Only the
+    text parts of a seed of several files are changed."""
+    seeds = [("oat", "CRATE.OAT", None), ("oat", "SORB.RAT", None), ("surfaces", "world0", None),
+             ("iac", "RUNE.iac", None), ("playlist", "runes.flm", None), ("vrx", "CRATE.vrx", None),
+             ("kip", "OGRLOOK.KIP", None), ("level", "two_rooms", None), ("vurda_cfg", "demo", None),
+             ("world_list", "demo", None), ("language_line", "german", None),
+             ("setup_config", "demo.cfg", None), ("image_list", "two_pictures", None),
+             ("portals", "CORR1", None), ("rooms", "CORR1", None), ("area", "HALLS", [0]),
+             ("area_index", "world0", [0, 1])]
+    for target, name, text_parts in seeds:
+        with open(os.path.join(FUZZ, target, "corpus", name), "rb") as f:
+            parts = f.read().split(SEP)
+        for i, part in enumerate(parts):
+            if text_parts is None or i in text_parts:
+                parts[i] = part.replace(b"\r\n", b"\r").replace(b"\n", b"\r")
+        stem, dot, extension = name.partition(".")
+        put(target, "corpus", stem + "_cr" + dot + extension, SEP.join(parts))
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
     data = os.path.join(build, "data")
@@ -496,6 +517,7 @@ def main():
     put("monitor_load", "corpus", "plain_segment.bin", struct.pack("<H", 0x2000) + plain_segment)
     put("monitor_load", "corpus", "to_memory_end.bin", struct.pack("<H", 0xFFF0) + bytes(range(64)))
     reader_seeds(files, data)
+    cr_line_end_seeds()
 
     # ---- Inputs that once failed -----------------------------------------
     entry = bytearray(32)

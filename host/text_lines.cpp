@@ -5,17 +5,17 @@
 bool host_read_line(std::FILE* file, std::string& line)
 {
     line.clear();
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-        line += static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
+    text_stream_source source{file};
+    const std::string_view end = text_line_take(source, SIZE_MAX, [&](char c) { line += c; });
+    line += end;
     return !line.empty();
 }
 
 std::string host_line_end_of(const std::string& line)
 {
-    if (line.empty() || line.back() != '\n')
-        return "";
-    return line.size() >= 2 && line[line.size() - 2] == '\r' ? DOS_LINE_END : "\n";
+    if (line.ends_with(DOS_LINE_END))
+        return DOS_LINE_END;
+    if (line.ends_with('\n') || line.ends_with('\r'))
+        return line.substr(line.size() - 1);
+    return "";
 }

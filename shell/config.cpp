@@ -31,11 +31,11 @@ bool valid_width(int w) { return w >= 320 && w <= 800; }
 bool valid_height(int h) { return h >= 200 && h <= 600; }
 bool valid_colours(int c) { return c == 256 || c == 32768 || c == 65536; }
 
-// The line is quoted whole, with its line feed as it was read.
+// The line is quoted whole, its line end (whichever it was) as a line feed.
 [[noreturn]] void invalid_line(const std::string& line)
 {
-    const std::string message =
-        "read_config_file: Invalid line: " + escaped_line(line) + (line.ends_with('\n') ? "\n\n" : "\n");
+    const std::string message = "read_config_file: Invalid line: " + escaped_line(line) +
+                                (host_line_end_of(line).empty() ? "\n" : "\n\n");
     graceful_exit(message.c_str());
 }
 

@@ -75,6 +75,34 @@ void add_room(const level_room_line& line, int loading_screen)
     }
 }
 
+// The keywords whose line needs a value after them, and what it is.
+constexpr struct {
+    const char* keyword;
+    const char* value;
+} valued_keywords[] = {
+    {"FLIC", "the name of its playlist"},
+    {"PREFLIC", "the name of its playlist"},
+    {"PREFLICL", "the name of its playlist"},
+    {"TIMER", "its seconds"},
+};
+
+// A line of these keywords without its value (or a TIMER whose value is
+// no number) would be taken as an empty name or 0 s: it is refused with
+// the file and the line.
+void check_value(const char* keyword, const char* value, const char* file, int number)
+{
+    for (const auto& k : valued_keywords) {
+        if (strcasecmp(keyword, k.keyword) != 0)
+            continue;
+        char* end = nullptr;
+        std::strtol(value, &end, 10);
+        const bool no_number = end == value;
+        if (!value[0] || (std::strcmp(k.keyword, "TIMER") == 0 && no_number))
+            graceful_exitf("%s line %d: a %s line needs %s", escaped_text(file).c_str(), number, k.keyword,
+                           k.value);
+    }
+}
+
 void add_object(const char* line, const char* file, int number)
 {
     const current_object_naming naming(nullptr, {file, number});
@@ -105,6 +133,7 @@ int level_file_read(char* pre_movie, const char* file, int loading_screen)
         char keyword[LEVEL_LINE_SIZE] = "", name[LEVEL_LINE_SIZE] = "";
         if (std::sscanf(line, "%299s %299s", keyword, name) < 1)
             return;
+        check_value(keyword, name, file, number);
         if (strcasecmp(keyword, "FLIC") == 0) {
             if (!flic_played && name[0]) {
                 fli_play_level(name);

@@ -14,6 +14,7 @@
 #include "actors/pathfind/mapman.h"
 #include "base/checked_file.h"
 #include "base/escaped_text.h"
+#include "base/text_lines.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "platform/common/spool_read.h"
@@ -34,18 +35,7 @@ std::vector<std::string> read_lines(zfile* f)
     }
     std::vector<std::string> lines;
     std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
+    for (size_t at = 0; text_next_line(text, at, line);)
         lines.push_back(line);
     return lines;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/resource.h"
 #include "graphics/models/clump_writer.h"
@@ -77,14 +78,17 @@ void line_end(void* out)
     t->line_start = true;
 }
 
+// The comment's own line end, as it was read, gives way to the file's.
 void comment(void* out, const char* line)
 {
+    std::string_view text = line;
+    if (text.ends_with('\n'))
+        text.remove_suffix(1);
+    if (text.ends_with('\r'))
+        text.remove_suffix(1);
     auto* t = static_cast<text_out*>(out);
-    std::fputs(line, t->file);
-    size_t n = std::strlen(line);
-    if (n == 0 || line[n - 1] != '\n')
-        std::fputs("\r\n", t->file);
-    t->line_start = true;
+    std::fwrite(text.data(), 1, text.size(), t->file);
+    line_end(out);
 }
 
 const clump_write_ops text_ops = {

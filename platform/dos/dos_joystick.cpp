@@ -2,10 +2,12 @@
 // calibration of an analog joystick on the game port.
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "platform/dos/dos_joystick.h"
 
 #include "core/resource.h"
+#include "host/text_lines.h"
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
 #include "platform/dos/bios.h"
@@ -17,7 +19,6 @@ namespace {
 constexpr uint16_t GAME_PORT = 0x201;
 constexpr unsigned MAX_JOYSTICK_LOOPS = 0xFFFF;
 constexpr int RELEASE_CHECKS = 1000;
-constexpr int CONFIG_LINE_SIZE = 256;
 
 enum calibration_text {
     TEXT_DETECTED,
@@ -151,12 +152,12 @@ bool input_read_language()
     const file_ptr file(dos_fopen("vurda.cfg", "r"));
     if (!file)
         return false;
-    char line[CONFIG_LINE_SIZE];
-    while (std::fgets(line, sizeof line, file.get())) {
+    std::string line;
+    while (host_read_line(file.get(), line)) {
         if (std::toupper(static_cast<unsigned char>(line[0])) != 'L')
             continue;
         int value = 0;
-        if (std::sscanf(line + 1, "%i", &value) == 1)
+        if (std::sscanf(line.c_str() + 1, "%i", &value) == 1)
             platform_common.game_language = (value < 0 || value > 3) ? 0 : value;
     }
     return true;

@@ -95,7 +95,7 @@ void land_ai_test::TearDown()
 
 landai_controller* land_ai_test::build(const std::string& lines)
 {
-    oat_scope* scope = scope_from_lines("CONTROLLER_TYPE LAND\n" + lines);
+    oat_scope* scope = scope_from_lines("CONTROLLER_TYPE LAND\nBODY_ANIM STAND\n" + lines);
     controller* made = nullptr;
     try {
         made = controller_create(scope);

@@ -129,6 +129,17 @@ TEST_F(land_ai_params, bad_files_stop_the_level_with_the_reason)
         EXPECT_EQ(fatal_message(bad.lines), bad.message) << bad.lines;
 }
 
+// A land creature whose body has no animations would stop at its first
+// state; it is refused where it is made, with its file.
+TEST_F(land_ai_params, a_body_without_animations_is_refused_with_its_file)
+{
+    oat_scope* scope = scope_from_lines("CONTROLLER_TYPE LAND\n" + land_creature_lines("", required_lists()));
+    const trapped_exit e = run_to_exit([&] { controller_create(scope); });
+    EXPECT_EQ(e.message, "ERROR: CONTROLLER_TYPE LAND needs its body's animations (BODY_ANIM)\n"
+                         "file UNKNOWN -1\nfile ATEST 0");
+    scope_release(scope);
+}
+
 TEST_F(land_ai_params, limits_that_still_pass)
 {
     c_ = build("LAND_AI_VERSION 2.60005\n" +

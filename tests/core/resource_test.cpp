@@ -413,35 +413,53 @@ TEST_F(resources, zread_clips_at_the_end)
     EXPECT_EQ(zclose(nullptr), 0);
 }
 
-// Lines end in CR LF or in LF alone, and read alike: two lines never
-// read as one.
-TEST_F(resources, zgets_ends_lines_at_cr_lf_and_at_lf)
+// Lines end in CR LF, in LF alone or in CR alone, and read alike from an
+// archive and from a plain file: two lines never read as one, no byte of
+// a line is lost, and each line's end reads as one LF. A line longer than
+// n - 1 bytes goes on in the next read.
+TEST_F(resources, zgets_ends_lines_at_cr_lf_at_lf_and_at_cr)
 {
-    make_archive("MAIN.WPR", {{"CRLF.TXT", text_bytes("one\r\ntwo\r\n\r\nend\r")},
-                              {"LF.TXT", text_bytes("one\ntwo\n\nend\n")},
-                              {"MIXED.TXT", text_bytes("one\ntwo\r\n\nend")}});
-    resource_state.main_archive = wpr_open("MAIN.WPR");
-    for (const char* name : {"CRLF.TXT", "LF.TXT", "MIXED.TXT"}) {
-        SCOPED_TRACE(name);
-        zfile* f = zopen(name, "rb");
-        char line[64];
-        const char* expected[] = {"one\n", "two\n", "\n", name[0] == 'M' ? "end" : "end\n"};
-        for (const char* e : expected) {
-            ASSERT_NE(zgets(line, sizeof line, f), nullptr);
-            EXPECT_STREQ(line, e);
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> lines;
+        int n = 64;
+    } cases[] = {
+        {"CRLF.TXT", "one\r\ntwo\r\n\r\nend\r", {"one\n", "two\n", "\n", "end\n"}},
+        {"LF.TXT", "one\ntwo\n\nend\n", {"one\n", "two\n", "\n", "end\n"}},
+        {"CR.TXT", "one\rtwo\r\rend\r", {"one\n", "two\n", "\n", "end\n"}},
+        {"MIXED.TXT", "one\ntwo\r\n\rthree\r\r\nend", {"one\n", "two\n", "\n", "three\n", "\n", "end"}},
+        {"ENDS.TXT", "\r\r\n\n\r", {"\n", "\n", "\n", "\n"}},
+        {"SHORTLF.TXT", "one\ntwo", {"on", "e\n", "tw", "o"}, 3},
+        {"SHORTCR.TXT", "one\rtwo", {"on", "e\n", "tw", "o"}, 3},
+        {"SHORTCL.TXT", "one\r\ntwo", {"on", "e\n", "tw", "o"}, 3},
+        {"FULL.TXT", "ab\r\ncd\r", {"ab", "\n", "cd", "\n"}, 3},
+    };
+    std::vector<wpr_member> members;
+    for (const auto& c : cases)
+        members.push_back({c.name, text_bytes(c.text)});
+    make_archive("MAIN.WPR", members);
+    for (const int loose : {0, 1}) {
+        resource_state.loose_file_mode = loose;
+        resource_state.main_archive = loose ? nullptr : wpr_open("MAIN.WPR");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (loose ? " as a plain file" : " from the archive"));
+            write_file(c.name, c.text);
+            zfile* f = zopen(c.name, "rb");
+            ASSERT_NE(f, nullptr);
+            char line[64];
+            for (const std::string& expected : c.lines) {
+                ASSERT_NE(zgets(line, c.n, f), nullptr);
+                EXPECT_EQ(line, expected);
+            }
+            EXPECT_EQ(zgets(line, c.n, f), nullptr);
+            EXPECT_TRUE(zeof(f));
+            zclose(f);
         }
-        EXPECT_EQ(zgets(line, sizeof line, f), nullptr);  // a final CR steps past the end
-        EXPECT_TRUE(zeof(f));
-        zclose(f);
+        wpr_close(resource_state.main_archive);
+        resource_state.main_archive = nullptr;
     }
-
-    zfile* f = zopen("LF.TXT", "rb");
-    char line[64];
-    ASSERT_NE(zgets(line, 3, f), nullptr);
-    EXPECT_STREQ(line, "on");  // n - 1 bytes, the rest of the line next
-    ASSERT_NE(zgets(line, sizeof line, f), nullptr);
-    EXPECT_STREQ(line, "e\n");
-    zclose(f);
+    resource_state.loose_file_mode = 0;
 }
 
 TEST_F(resources, loose_file_mode_reads_plain_streams)

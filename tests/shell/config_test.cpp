@@ -195,8 +195,10 @@ TEST_F(Config, DamagedLinesAreQuotedEscaped)
 {
     using namespace std::string_literals;
     const quoted_line_case cases[] = {
-        {"CR inside an R line", "R640x\r80x65536 0\n"s,
-         "read_config_file: Invalid line: R640x\\r80x65536 0\n\n", nullptr},
+        {"tab inside an R line", "R640x\t80x65536 0\n"s,
+         "read_config_file: Invalid line: R640x\\t80x65536 0\n\n", nullptr},
+        {"a CR alone ends an R line", "R640x\r80x65536 0\n"s, "read_config_file: Invalid line: R640x\n\n",
+         nullptr},
         {"NUL inside an R line", "R640x480x16\0 0\n"s,
          "read_config_file: Invalid line: R640x480x16\\x00 0\n\n", nullptr},
         {"CR LF line end", "R640x480x16 0\r\n"s, "read_config_file: Invalid line: R640x480x16 0\n\n", nullptr},
@@ -279,6 +281,8 @@ TEST_F(Config, WrittenLinesEndAsTheFilesLinesDo)
          "R640x480x256 0\nM9\nS9\nFMV=ON\nPATH=\nL0\nXkeep\nV000x000x256 1"s},
         {"no line end at all", "R640x480x256 0"s,
          "R640x480x256 0\r\nM9\r\nS9\r\nFMV=ON\r\nPATH=\r\nL0\r\nV000x000x256 1"s},
+        {"CR alone", "R640x480x256 0\rXkeep\rM3\r"s,
+         "R640x480x256 0\rM3\rS9\rFMV=ON\rPATH=\rL0\rXkeep\rV000x000x256 1"s},
         {"the first end counts", "R640x480x256 0\nXkeep\r\n"s,
          "R640x480x256 0\nM9\nS9\nFMV=ON\nPATH=\nL0\nXkeep\r\nV000x000x256 1"s},
         {"a kept line cut at a NUL", "R640x480x256 0\r\nQab\0cd\r\n"s,

@@ -138,6 +138,15 @@ const level_fatal_case level_fatals[] = {
      "NOZ.lev line 3: a ROOM line needs a name, x y z and six links or none"},
     {"WORD.lev", "ROOM ROOMA 0 zero 0 NULL NULL NULL NULL NULL NULL\r\n",
      "WORD.lev line 1: a ROOM line needs a name, x y z and six links or none"},
+    // A line whose keyword needs a value, without it (a TIMER without a
+    // number) would read as no movie or as 0 s.
+    {"NOFLIC.lev", "# rooms\r\nFLIC\r\nROOM ROOMA 0 0 0\r\n",
+     "NOFLIC.lev line 2: a FLIC line needs the name of its playlist"},
+    {"NOPRE.lev", "preflic   \r\n", "NOPRE.lev line 1: a PREFLIC line needs the name of its playlist"},
+    {"NOPREL.lev", "\r\nPREFLICL\tx\r\nPREFLICL\r\n",
+     "NOPREL.lev line 3: a PREFLICL line needs the name of its playlist"},
+    {"NOTIME.lev", "TIMER\t\r\n", "NOTIME.lev line 1: a TIMER line needs its seconds"},
+    {"WORDTIME.lev", "TIMER 60\r\nTIMER sixty\r\n", "WORDTIME.lev line 2: a TIMER line needs its seconds"},
     // An object outside every room: its placement without its line end,
     // then the file and line.
     {"FAR.lev", "# far away\r\nOBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n",
@@ -210,25 +219,26 @@ TEST_F(LevelFile, RoomLinesWithLinksCutShortMakeUnlinkedRooms)
     }
 }
 
-// A level file packed with lines that end in LF alone (or some in CR LF,
-// some in LF) reads as the same file in CR LF does: every line its own,
-// numbered as the editor shows it.
+// A level file packed with lines that end in LF alone or in CR alone (or
+// some in one end, some in another) reads as the same file in CR LF
+// does: every line its own, numbered as the editor shows it.
 TEST_F(LevelFile, LinesEndingInLfAloneReadAsCrLfOnes)
 {
     const std::string rooms[] = {"# two rooms", "ROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL",
                                  "# a long comment " + std::string(400, '-'),
                                  "ROOM ROOMB 20 0 0 NULL NULL NULL NULL NULL NULL"};
     const struct {
-        const char* ends;  // the line end of each line: C for CR LF, L for LF
+        const char* ends;  // the line end of each line: C for CR LF, L for LF, R for CR
         bool fatal;        // the last ROOM line without its links and origin
     } cases[] = {{"CCCC", false}, {"LLLL", false}, {"LCLC", false}, {"CLCL", false},
-                 {"CCCC", true},  {"LLLL", true},  {"CLLC", true}};
+                 {"RRRR", false}, {"RCLR", false}, {"CCCC", true},  {"LLLL", true},
+                 {"CLLC", true},  {"RRRR", true},  {"LRRC", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ends) + (c.fatal ? " fatal" : ""));
         std::string text;
         for (int i = 0; i < 4; ++i)
             text += (i == 3 && c.fatal ? std::string("ROOM ROOMB") : rooms[i]) +
-                    (c.ends[i] == 'C' ? "\r\n" : "\n");
+                    (c.ends[i] == 'C' ? "\r\n" : c.ends[i] == 'L' ? "\n" : "\r");
         std::string error;
         ASSERT_TRUE(wpr_write("LFLEVEL.WPR", {{"LFLEVEL.lev", {text.begin(), text.end()}}}, &error)) << error;
         resources_from_archives("LFLEVEL.WPR");

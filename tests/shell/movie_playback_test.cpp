@@ -125,7 +125,9 @@ TEST_F(MoviePlayback, PlaylistValuesAreClampedAndTheLastFlicWins)
         {"FLIC A.FLC\r\nFADE 5\r\nDELAY 10\r\n", "A.FLC", 2.0f, 8.0f, 0.0f},
         {"FLIC A.FLC\r\nFADE -1\r\nDELAY -3\r\nVOLUME 0.5\r\n", "A.FLC", 0.0f, 0.0f, 0.5f},
         {"FLIC A.FLC\r\nFLIC B.FLC\r\nfade 1\r\nOTHER 2\r\nFADE\r\n", "B.FLC", 0.0f, 0.0f, 0.0f},
-        {"FLIC C.FLC", "C.FLC", 0.0f, 0.0f, 0.0f},  // last line without a line end
+        {"FLIC C.FLC", "C.FLC", 0.0f, 0.0f, 0.0f},                        // last line without a line end
+        {"FLIC D.FLC\rFADE 1\rVOLUME 0.5\r", "D.FLC", 1.0f, 0.0f, 0.5f},  // CR alone
+        {"FLIC E.FLC\nFADE 1\r\nDELAY 2\rVOLUME 0.25", "E.FLC", 1.0f, 2.0f, 0.25f},
     };
     for (const row& r : rows) {
         write_playlist("T.FLM", r.text);

@@ -41,17 +41,25 @@ protected:
         fs::remove(WORLD_LIST_NAME);
         world_list_load();
     }
+    // The world list of WorldLinesInheritMissingFields as it reads.
+    void expect_inherited_fields();
     temp_directory folder;
     exit_trap trap;
 };
 
+// Lines end in CR LF, in LF alone or in CR alone, each the same.
 TEST_F(ProfileFiles, WorldLinesInheritMissingFields)
 {
-    write_file(WORLD_LIST_NAME, "world0 HALLS bonus0 100 60\r\n"
-                           "world1 CAVES bonus1 200 70\r\n"
-                           "world2 TOWERS\r\n"
-                           "\r\n"
-                           "world3 LAST");
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        write_file(WORLD_LIST_NAME, "world0 HALLS bonus0 100 60" + end + "world1 CAVES bonus1 200 70" + end +
+                                        "world2 TOWERS" + end + end + "world3 LAST");
+        expect_inherited_fields();
+    }
+}
+
+void ProfileFiles::expect_inherited_fields()
+{
     ASSERT_EQ(world_list_load(), 1);
     ASSERT_EQ(world_count(), 4) << "a blank line is no world; the last line needs no line end";
     EXPECT_EQ(startup_flags.shell_mode, 1);

@@ -1,5 +1,7 @@
 // Actions of every type, inventory conditions at fire time, delays, and
 // the event queue's order, flush and overflow.
+#include <vector>
+
 #include "core/oat.h"
 #include "world/classes/pickup.h"
 #include "world/level_state.h"
@@ -187,10 +189,9 @@ TEST_F(actions, messages_to_objects)
 
 class event_queue_test : public world_test {};
 
-int order_seen[4];
-int order_count;
+std::vector<int> order_seen;  // the slots whose events ran, in order
 
-void record_done(queued_event* e) { order_seen[order_count++] = static_cast<int>(e - world.event_queue); }
+void record_done(queued_event* e) { order_seen.push_back(static_cast<int>(e - world.event_queue)); }
 
 queued_event* fade_event(float due, float level, void* target)
 {
@@ -208,15 +209,15 @@ TEST_F(event_queue_test, due_events_run_in_slot_order_and_free_their_slots)
 {
     add_room("ROOMA", {-50, -50, -50}, {50, 50, 50});
     test_object* t = make_object("");
-    order_count = 0;
+    order_seen.clear();
     fade_event(0.5f, 0.09f, t);
     fade_event(0.0f, 0.09f, t);
     fade_event(0.2f, 0.0f, t);
     events_advance(0.0f);
-    ASSERT_EQ(order_count, 1);
+    ASSERT_EQ(order_seen.size(), 1u);
     EXPECT_EQ(order_seen[0], 1);
     events_advance(0.6f);
-    ASSERT_EQ(order_count, 3);
+    ASSERT_EQ(order_seen.size(), 3u);
     EXPECT_EQ(order_seen[1], 0);  // slot order, not due order
     EXPECT_EQ(order_seen[2], 2);
     EXPECT_EQ(t->base.enabled, 0);  // level 0.0 disables; 0.09 does nothing
@@ -231,6 +232,35 @@ TEST_F(event_queue_test, flush_runs_everything_still_waiting)
     events_flush();
     EXPECT_EQ(t->base.enabled, 0);
     EXPECT_EQ(world.event_queue[0].type, EVENT_FREE);
+}
+
+// However long its events wait, the flush ends having run them all in
+// the order of their times, those due in the same 1 ms step in slot
+// order.
+TEST_F(event_queue_test, flush_runs_long_delays_in_the_order_of_their_times)
+{
+    add_room("ROOMA", {-50, -50, -50}, {50, 50, 50});
+    test_object* t = make_object("");
+    const struct {
+        const char* name;
+        std::vector<float> dues;  // one event a slot
+        std::vector<int> order;   // the slots in the order they run
+    } cases[] = {
+        {"a long delay after a short one", {40000.0f, 2.0f}, {1, 0}},
+        {"beyond what 1 ms steps add up to", {3e38f, 1e30f, 32768.5f, 32768.0f, 1e6f}, {3, 2, 4, 1, 0}},
+        {"one step: slot order", {5.0f, 0.0f, 5.0f, 0.0004f}, {1, 3, 0, 2}},
+        {"already due", {-1.0f, 0.0f}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        order_seen.clear();
+        for (const float due : c.dues)
+            fade_event(due, 0.09f, t);
+        events_flush();
+        EXPECT_EQ(order_seen, c.order);
+        for (const queued_event& e : world.event_queue)
+            EXPECT_EQ(e.type, EVENT_FREE);
+    }
 }
 
 TEST_F(event_queue_test, the_301st_event_dumps_the_slot_types_and_is_fatal)

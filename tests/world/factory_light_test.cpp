@@ -14,6 +14,7 @@
 #include "tests/world/classes_fixture.h"
 #include "world/actions/message.h"
 #include "world/classes/light.h"
+#include "world/events/event_queue.h"
 #include "world/draw/room_lights.h"
 #include "world/objects/activation.h"
 #include "world/rooms/room.h"
@@ -141,6 +142,38 @@ TEST_F(factories_and_lights, a_bad_product_is_reported_with_its_placement_text)
     EXPECT_FATAL(far->ops->tick(far, 1.5f),
                  "ERROR: object placed outside of rooms:\n"
                  "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1\nfile CLASSES.OAT 494");
+}
+
+// A clock that could not move on is refused where it is read, with its
+// value, file and line; the most a start may owe is made in one tick.
+TEST_F(factories_and_lights, a_clock_that_cannot_move_on_is_refused)
+{
+    EXPECT_FATAL(
+        spawn("FACTORY_TINY_PERIOD"),
+        "ERROR: FACTORY_PERIOD 1e-30 is shorter than 0.001 s\nfile UNKNOWN -1\nfile CLASSES.OAT 506");
+    EXPECT_FATAL(spawn("FACTORY_OWES_TOO_MANY"),
+                 "ERROR: FACTORY_DELAY -500.5 owes more than 1000 productions of FACTORY_PERIOD 0.5 at once\n"
+                 "file UNKNOWN -1\nfile CLASSES.OAT 515");
+    object_base* f = spawn("FACTORY_OWES_MOST");
+    f->ops->tick(f, 0.25f);
+    EXPECT_EQ(objects_with("OWED"), 1001);
+}
+
+// A factory whose production sets off, delayed, its own next one keeps
+// queueing events: the level end's flush still ends, having run as many
+// as one flush runs, and frees the rest.
+TEST_F(factories_and_lights, a_factory_that_clocks_itself_lets_the_flush_end)
+{
+    object_base* f = spawn("FACTORY_OWN_CLOCK");
+    send(f, TARGET_FACTORY, "CONTENTS PRODUCE");
+    EXPECT_EQ(objects_with("TICK"), 1);
+    testing::internal::CaptureStdout();
+    events_flush();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "events_flush: 3000 events ran and more kept coming; 1 dropped\n");
+    EXPECT_EQ(objects_with("TICK"), 1 + EVENT_FLUSH_MAX_RUNS);
+    for (const queued_event& e : world.event_queue)
+        EXPECT_EQ(e.type, EVENT_FREE);
 }
 
 TEST_F(factories_and_lights, a_linear_driver_integrates_impulses_forces_and_friction)

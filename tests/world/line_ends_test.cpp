@@ -1,6 +1,7 @@
 // The game's text files read from an archive with lines that end in LF
-// alone (or some in CR LF, some in LF) read as the same files in CR LF:
-// two lines never run together into one.
+// alone or in CR alone (or some in one, some in another) read as the
+// same files in CR LF: two lines never run together into one, and no
+// line loses a byte.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -12,7 +13,11 @@
 #include "core/oat.h"
 #include "core/resource.h"
 #include "core/wpr_write.h"
+#include "graphics/models/clump_element.h"
+#include "graphics/models/model_arena.h"
+#include "graphics/models/vrx_reader.h"
 #include "graphics/render/portal_graph.h"
+#include "graphics/textures/textures.h"
 #include "graphics/render/portals.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_resources.h"
@@ -25,12 +30,15 @@ namespace {
 
 class line_ends : public world_test {};
 
-// The lines joined with each line's end: C for CR LF, L for LF alone.
+// The lines joined with each line's end: C for CR LF, L for LF alone, R
+// for CR alone.
 std::string joined(const std::vector<std::string>& lines, const std::string& ends)
 {
     std::string text;
-    for (size_t i = 0; i < lines.size(); ++i)
-        text += lines[i] + (ends[i % ends.size()] == 'C' ? "\r\n" : "\n");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const char end = ends[i % ends.size()];
+        text += lines[i] + (end == 'C' ? "\r\n" : end == 'L' ? "\n" : "\r");
+    }
     return text;
 }
 
@@ -85,6 +93,23 @@ std::string actions_read(const char* name)
     return said;
 }
 
+// What a model file holds: its vertices, triangles and clumps.
+std::string model_read(const char* name)
+{
+    model_arena_init(model_arena_capacity(0));
+    clump_registry_clear();
+    int already = 0;
+    int counts[3] = {};
+    for (const clump_element* e = clump_file_load(name, &already); e; e = e->next) {
+        counts[0] += e->kind == clump_kind::vertex;
+        counts[1] += e->kind == clump_kind::triangle;
+        counts[2] += e->kind == clump_kind::clump_begin;
+    }
+    clump_registry_clear();
+    model_arena_free();
+    return std::to_string(counts[0]) + " " + std::to_string(counts[1]) + " " + std::to_string(counts[2]);
+}
+
 std::string rooms_read(const char* file)
 {
     std::string said;
@@ -134,6 +159,12 @@ TEST_F(line_ends, lf_alone_reads_as_cr_lf)
          {"1 PLAYFLIC FIRST", "2 PLAYFLIC SECOND", "3 PLAYFLIC THIRD"},
          [] { return actions_read("SHELF"); },
          "1 FIRST; 2 SECOND; 3 THIRD; "},
+        {"model file",
+         "PART.VRX",
+         {"objectbegin part 0 0 0 1", "vertex 0 0 0", "vertex 1 0 0", "vertex 0 1 0", "triangle 1 2 3 0",
+          "plane 0 0 1 0 0 0 0 0 0 1 root", "objectend", "clumpbegin", "object part", "clumpend", "modelend"},
+         [] { return model_read("PART"); },
+         "3 1 1"},
         {"level file",
          "LINES.lev",
          {"# two rooms", "ROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL", "ROOM ROOMB 20 0 0"},
@@ -145,7 +176,7 @@ TEST_F(line_ends, lf_alone_reads_as_cr_lf)
     const std::string surfaces = joined(cases[3].lines, "C");
     const std::string map = joined(cases[4].lines, "C");
     for (const auto& c : cases) {
-        for (const char* ends : {"C", "L", "LC", "CLL"}) {
+        for (const char* ends : {"C", "L", "R", "LC", "CLL", "RC", "LRRC"}) {
             SCOPED_TRACE(std::string(c.reader) + ", line ends " + ends);
             const std::string text = joined(c.lines, ends);
             std::string error;
@@ -168,6 +199,7 @@ TEST_F(line_ends, lf_alone_reads_as_cr_lf)
             EXPECT_EQ(said, c.said);
         }
     }
+    model_arena_free();
     resource_reset();
     std::remove("LINES.WPR");
 }

@@ -227,7 +227,12 @@ TEST_F(sound_objects, a_pickup_definition_reads_its_item_and_its_inventory_actio
     owner->is_treasure = 1;
     level_state.level_active = 0;
     EXPECT_EQ(pickup_read(owner, oat_need_record(&file_, "NOT_A_PICKUP")), nullptr);
+    testing::internal::CaptureStdout();
     pickup_def* gem = pickup_read(owner, oat_need_record(&file_, "GEM"));
+    // Its inventory actions' line that is no action is skipped, and said.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "GEMS.iac line 3: skipped, as it starts with no count: "
+              "note: lines that begin with a letter are skipped\n");
     ASSERT_NE(gem, nullptr);
     EXPECT_STREQ(gem->name, "GEM");
     EXPECT_EQ(gem->id, item_name_hash("GEM"));
@@ -258,6 +263,10 @@ TEST_F(sound_objects, a_pickup_definition_reads_its_item_and_its_inventory_actio
     EXPECT_EQ(level_state.treasures_total, 1);
     pickup_free(gem);
     mem_free(gem);
+    pickup_def* plain = pickup_read(owner, oat_need_record(&file_, "NORMAL_ICON"));
+    EXPECT_EQ(plain->incremental_icon, 0);
+    pickup_free(plain);
+    mem_free(plain);
 }
 
 TEST_F(sound_objects, bad_pickups_and_inventory_action_files_are_fatal)
@@ -271,6 +280,8 @@ TEST_F(sound_objects, bad_pickups_and_inventory_action_files_are_fatal)
         {"BAD_ACTIONS", "Unknown Inventory Action:(EXPLODE) 3 EXPLODE B.FLC"},
         {"CHANGING", "unknown inv action type"},
         {"MISSING", "NOFILE.iac not found"},
+        {"BAD_ICON_TYPE", "ERROR: INV_ICON_TYPE \"INCREMENTL\" is neither INCREMENTAL nor NORMAL\n"
+                          "file UNKNOWN -1\nfile CLASSES.OAT 558"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);

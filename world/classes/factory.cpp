@@ -3,6 +3,7 @@
 // factory and scaled by a random factor between two bounds.
 #include "world/classes/factory.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/keywords.h"
@@ -47,6 +48,25 @@ struct factory {
 };
 
 factory* as_factory(object_base* o) { return reinterpret_cast<factory*>(o); }
+
+// A production clock that could not move on (a period too short for its
+// time to add up, or more productions owed at the start than a tick
+// should make) is refused with the value, its file and its line.
+void check_clock(oat_scope* scope, float period, float delay)
+{
+    char message[160];
+    if (period > 0.0f && period < FACTORY_MIN_PERIOD) {
+        std::snprintf(message, sizeof message, "ERROR: FACTORY_PERIOD %g is shorter than %g s",
+                      double(period), double(FACTORY_MIN_PERIOD));
+        oat_error(message, nullptr, oat_need_value(scope, "FACTORY_PERIOD"));
+    }
+    if (period > 0.0f && -delay > period * float(FACTORY_MAX_CATCH_UP)) {
+        std::snprintf(message, sizeof message,
+                      "ERROR: FACTORY_DELAY %g owes more than %d productions of FACTORY_PERIOD %g at once",
+                      double(delay), FACTORY_MAX_CATCH_UP, double(period));
+        oat_error(message, nullptr, oat_need_value(scope, "FACTORY_DELAY"));
+    }
+}
 
 vec3 placed_offset(const factory* f)
 {
@@ -147,6 +167,7 @@ object_base* factory_create(const object_placement* placement, oat_scope* scope)
     f->period = oat_need_real(scope, "FACTORY_PERIOD");
     f->randomness = truncate_to_int(oat_get_real(scope, "FACTORY_PERIOD_RANDOMNESS", 0.0f));
     f->timer = oat_get_real(scope, "FACTORY_DELAY", f->period);
+    check_clock(scope, f->period, f->timer);
     f->sound = sound_from_attributes(scope, "SOUND", ZONE_SOUND_FLAGS);
     f->on = oat_get_bool(scope, "ON", 1);
     f->actions = action_list_create(oat_get_list(scope, "ACTIONS"));

@@ -76,10 +76,22 @@ iac_action* iac_read(const char* name)
     iac_action* first = nullptr;
     iac_action** tail = &first;
     char line[IAC_LINE];
+    int number = 0;
+    bool line_start = true;
     while (zgets(line, sizeof line, file)) {
+        number += line_start;
+        // A piece of a long line has no line end.
+        const bool piece_start = line_start;
+        line_start = std::strchr(line, '\n') != nullptr;
         trim_line_end(line);
-        if (!std::isdigit(static_cast<unsigned char>(line[0])))
+        if (!std::isdigit(static_cast<unsigned char>(line[0]))) {
+            // Blank lines and comments are skipped in silence; any other
+            // line that is no action is said, as it may be one damaged.
+            if (piece_start && line[0] && line[0] != '#')
+                std::printf("%s line %d: skipped, as it starts with no count: %s\n",
+                            escaped_text(file_name).c_str(), number, escaped_text(line).c_str());
             continue;
+        }
         *tail = read_action(name, line);
         tail = &(*tail)->next;
     }

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "base/escaped_text.h"
@@ -34,6 +35,27 @@ object_base* make_held_object(const char* placement_text, oat_scope* scope)
     held->owning_list = &world.objects;
     list_push(&world.objects, held);
     return held;
+}
+
+// INV_ICON_TYPE: absent, INCREMENTAL (one icon step for each item) or
+// NORMAL (the icon animates, a count beside it); another word is a
+// damaged value, refused with its file and line.
+int read_icon_type(oat_scope* scope)
+{
+    constexpr struct {
+        const char* word;
+        int incremental;
+    } icon_types[] = {{"INCREMENTAL", 1}, {"NORMAL", 0}};
+    if (oat_field_kind(scope, "INV_ICON_TYPE") == OAT_NONE)
+        return 0;
+    const char* word = oat_get_string(scope, "INV_ICON_TYPE", nullptr);
+    for (const auto& type : icon_types)
+        if (std::strcmp(word, type.word) == 0)
+            return type.incremental;
+    char message[160];
+    std::snprintf(message, sizeof message, "ERROR: INV_ICON_TYPE \"%.80s\" is neither INCREMENTAL nor NORMAL",
+                  escaped_text(word).c_str());
+    oat_error(message, nullptr, oat_need_value(scope, "INV_ICON_TYPE"));
 }
 
 }  // namespace
@@ -74,7 +96,7 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
     const char* icon = oat_get_string(scope, "INV_ICON", "");
     if (icon[0])
         pickup->icon = image_list_load(icon);
-    pickup->incremental_icon = std::strcmp(oat_get_string(scope, "INV_ICON_TYPE", ""), "INCREMENTAL") == 0;
+    pickup->incremental_icon = read_icon_type(scope);
     const char* merge = oat_get_string(scope, "INV_ITEM_MERGE_NAME", "");
     pickup->merge_id = merge[0] ? item_name_hash(merge) : 0;
     pickup->points = truncate_to_int(oat_get_real(scope, "POINTS", 0.0f));

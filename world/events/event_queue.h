@@ -4,6 +4,9 @@
 #pragma once
 
 constexpr int max_events = 300;
+// The most events one flush runs; what still waits after them is freed
+// without running.
+constexpr int EVENT_FLUSH_MAX_RUNS = 10 * max_events;
 
 enum event_type : int {
     EVENT_FREE = 0,
@@ -32,7 +35,9 @@ void events_clear();
 // slot types and is fatal "raise max_events".
 queued_event* event_alloc();
 void events_advance(float dt);
-// Runs everything still waiting, at 0.001 s resolution.
+// Runs everything still waiting, in the order of their times at 0.001 s
+// resolution (slot order within one step), however long they wait; and
+// what they queue, up to EVENT_FLUSH_MAX_RUNS events in all.
 void events_flush();
 // Frees, without running them, the fade steps queued for an object that
 // is going away (their done functions still run).

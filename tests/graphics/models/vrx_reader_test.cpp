@@ -1,8 +1,11 @@
 // The .vrx reader: records, material stack, links, and agreement with
 // the writer.
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "graphics/models/clump_element.h"
+#include "graphics/models/clump_writer.h"
 #include "tests/graphics/models/model_fixture.h"
 
 namespace {
@@ -42,7 +45,7 @@ TEST_F(vrx_reader_test, vertices_comments_and_materials_read_as_the_format_says)
                                       "clumpbegin\r\nobject BOX\r\nclumpend\r\nmodelend\r\n");
     auto words = clump_records<clump_word>(h, clump_kind::word);
     ASSERT_EQ(words.size(), 1u);
-    EXPECT_STREQ(words[0]->text, "  ## NOCOLLIDE\r\n");
+    EXPECT_STREQ(words[0]->text, "  ## NOCOLLIDE\n");  // its line end as one LF
     auto objects = clump_records<clump_object_begin>(h, clump_kind::object_begin);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]->fuse_flags, FUSE_SOURCE | FUSE_TARGET);
@@ -85,6 +88,13 @@ TEST_F(vrx_reader_test, vertices_comments_and_materials_read_as_the_format_says)
     int already = 0;
     EXPECT_EQ(clump_file_load("READER1", &already), h);
     EXPECT_EQ(already, 1);
+
+    // Written back, the comment line ends in CR LF as every line does.
+    ASSERT_EQ(clump_write(h, "WRITTEN1"), 0);
+    std::ifstream in("WRITTEN1.vrx", std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "  ## NOCOLLIDE\r");
 }
 
 TEST_F(vrx_reader_test, what_the_writer_writes_reads_back)
