@@ -178,7 +178,8 @@ public:
     virtual void set_title(const std::string&) {}
 
     // --- message boxes ---
-    // Shows a message box of the caption and the text (UTF-8) with an OK
+    // Shows a message box of the caption and the text (UTF-8; its long
+    // lines broken to fit on the screen, host/box_lines.h) with an OK
     // button and waits until it is closed, or until the program is asked to
     // end (quit_requested(): a closed window, Ctrl-C, SIGTERM), which takes
     // it down. False when no box was shown: the back end shows none

@@ -13,6 +13,7 @@
 #include <deque>
 #include <thread>
 
+#include "host/box_lines.h"
 #include "host/host.h"
 #include "host/interrupts.h"
 #include "host/sdl_message_box.h"
@@ -230,7 +231,7 @@ public:
         // Keys typed at the window behind the box are not the program's.
         const std::size_t keys_before = codes_.size();
         std::string why;
-        const host_sdl_box_end end = host_sdl_message_box(caption, text, [this] {
+        const host_sdl_box_end end = host_sdl_message_box(caption, host_box_lines(text), [this] {
             pump();
             return quit_requested();
         }, why);

@@ -32,30 +32,6 @@ std::string command_line_of(int argc, char** argv)
     return line;
 }
 
-// A box is as wide as its longest line: the text broken at its spaces
-// into lines of at most BOX_LINE_LENGTH characters where it can be, so
-// that the box fits on the screen.
-constexpr std::size_t BOX_LINE_LENGTH = 64;
-std::string box_lines(const std::string& text)
-{
-    std::string lines;
-    std::size_t line_start = 0;
-    for (std::size_t word = 0; word < text.size();) {
-        std::size_t end = text.find(' ', word);
-        if (end == std::string::npos)
-            end = text.size();
-        if (word > line_start && end - line_start > BOX_LINE_LENGTH) {
-            lines.back() = '\n';
-            line_start = word;
-        }
-        lines.append(text, word, end - word);
-        if (end < text.size())
-            lines += ' ';
-        word = end + 1;
-    }
-    return lines;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -69,7 +45,7 @@ int main(int argc, char** argv)
     if (!host_enter_data_folder(MAIN_ARCHIVE_NAME, host_folder_use::alone)) {
         // In a box too, as a fatal error is said: a desktop start has no
         // terminal. Headless there is no box.
-        win32_host().message_box(WINDOW_TITLE, box_lines(host_folder_refusal()));
+        win32_host().message_box(WINDOW_TITLE, host_folder_refusal());
         sound_kit_bind_host(nullptr);
         win32_shutdown();
         return 1;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/host.h"
 #include "host/sdl_message_box.h"
 #include "tests/support/child_run.h"
 #include "tests/support/test_files.h"
@@ -110,6 +111,15 @@ int box_connection_fails_on_thread(const char*, const char*)
 {
     ++box_calls;
     host_sdl_box_ended_from_outside();
+}
+
+// A box closed at once that writes the text it was given on standard
+// output.
+int box_text_written(const char*, const char* text)
+{
+    ++box_calls;
+    std::fputs(text, stdout);
+    return 0;
 }
 
 volatile sig_atomic_t terms_noted = 0;
@@ -258,4 +268,43 @@ TEST(sdl_message_box, shown_by_its_thread_whose_connection_fails_ends_only_the_b
         return end == host_sdl_box_end::closed_from_outside && box_calls == 1 ? 0 : 1;
     });
     EXPECT_EQ(run.status, 0);
+}
+
+// Every box of the SDL host shows its text in lines that fit on the
+// screen: each line broken at its spaces where it is longer than 64.
+TEST(sdl_message_box, the_hosts_box_breaks_long_lines_at_their_spaces)
+{
+    // Words of 9 letters: six of them and their spaces fill 59 columns,
+    // a seventh would go past 64.
+    const auto words = [](int count) {
+        std::string text = "abcdefghi";
+        for (int i = 1; i < count; ++i)
+            text += " abcdefghi";
+        return text;
+    };
+    const std::string long_word(70, 'x');
+    const struct {
+        const char* what;
+        std::string text, shown;
+    } cases[] = {
+        {"a short line", "Press Enter.", "Press Enter."},
+        {"a line of 64", words(6) + " abcd", words(6) + " abcd"},
+        {"a long line", words(7), words(6) + "\n" + words(1)},
+        {"two lines and more", words(14), words(6) + "\n" + words(6) + "\n" + words(2)},
+        {"lines of its own kept", "one\n" + words(7) + "\n\ntwo", "one\n" + words(6) + "\nabcdefghi\n\ntwo"},
+        {"a word longer than a line", "at " + long_word + " end", "at\n" + long_word + "\nend"},
+    };
+    for (const auto& c : cases) {
+        const child_result run = run_in_child({}, [&] {
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const box_stand_in stand_in(box_text_written);
+            auto host = host_create_sdl();
+            if (!host)
+                return 2;
+            return host->message_box("caption", c.text) && box_calls == 1 ? 0 : 1;
+        });
+        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(run.output, c.shown) << c.what;
+    }
 }

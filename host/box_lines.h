@@ -1,0 +1,11 @@
+// The text of a message box broken into lines that fit on the screen.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// A box is as wide as its longest line: each line of the text is broken
+// at its spaces into lines of at most HOST_BOX_LINE_LENGTH characters
+// where it can be (a word longer than that keeps a line of its own).
+constexpr std::size_t HOST_BOX_LINE_LENGTH = 64;
+std::string host_box_lines(const std::string& text);
