@@ -6,6 +6,8 @@
 
 // A box is as wide as its longest line: each line of the text is broken
 // at its spaces into lines of at most HOST_BOX_LINE_LENGTH characters
-// where it can be (a word longer than that keeps a line of its own).
-constexpr std::size_t HOST_BOX_LINE_LENGTH = 64;
+// where it can be (a word longer than that keeps a line of its own). The
+// text screen's width: a text written for it, as the exit text is, keeps
+// its lines.
+constexpr std::size_t HOST_BOX_LINE_LENGTH = 80;
 std::string host_box_lines(const std::string& text);
