@@ -37,6 +37,9 @@ still() {
 # picture at rest.
 prompt_shown() { [ "$(gold 380 415)" -gt 0 ] && still; }
 shown_again() { [ "$(window_sum)" = "$before" ]; }
+# The other client's window, shown over the game's.
+cover_window() { xdotool search --name '^xmessage$' | head -n 1; }
+covered() { [ -n "$(cover_window)" ] && ! shown_again; }
 
 rm -f errfile.txt player.lst
 # Without the intro movie, whose picture moves: the prompt comes first.
@@ -53,8 +56,6 @@ trap '[ -n "$cover" ] && kill "$cover" 2>/dev/null; window_run_stop' EXIT
 for focus in unmoved back away; do
   xmessage -geometry 500x300+200+200 "a window over the game's" &
   cover=$!
-  cover_window() { xdotool search --name '^xmessage$' | head -n 1; }
-  covered() { [ -n "$(cover_window)" ] && ! shown_again; }
   poll 60 covered || fail "the other window did not show over the game's"
   [ "$focus" = unmoved ] || xdotool windowfocus "$(cover_window)"
   [ "$focus" = back ] && xdotool windowfocus "$game_window"
