@@ -226,7 +226,10 @@ std::unique_ptr<host_backend> host_create_from_environment(host_screen screen)
             return sdl;
         }
     }
-    if (!sdl_why.empty())
+    // A display named but not opened (no server there, or one resetting)
+    // is said with its name: SDL then chose a driver that shows nothing,
+    // which is not the same as no display at all.
+    if (display)
         std::fprintf(stderr, "host: %s, running headless\n", why_no_window(sdl_why).c_str());
     else
         std::fprintf(stderr, "host: no display, running headless\n");

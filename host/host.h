@@ -178,10 +178,12 @@ public:
     virtual void set_title(const std::string&) {}
 
     // --- message boxes ---
-    // Shows a message box of the caption and the text (UTF-8) with an OK
-    // button and waits until it is closed, or until the program is asked to
-    // end (quit_requested(): a closed window, Ctrl-C, SIGTERM), which takes
-    // it down. False when no box was shown: the back end shows none
+    // Shows a message box of the caption and the text (UTF-8; its long
+    // lines broken to fit on the screen, host/box_lines.h) with an OK
+    // button and waits until it is closed (its Enter and Esc typed at the
+    // program's window close it too), or until the program is asked to
+    // end (quit_requested(): a closed window, Ctrl-C, SIGTERM), which
+    // takes it down. False when no box was shown: the back end shows none
     // (headless), the program is already asked to end, or the box could
     // not be shown (the reason goes to standard error).
     virtual bool message_box(const std::string& caption, const std::string& text);

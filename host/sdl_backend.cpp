@@ -13,6 +13,7 @@
 #include <deque>
 #include <thread>
 
+#include "host/box_lines.h"
 #include "host/host.h"
 #include "host/interrupts.h"
 #include "host/sdl_message_box.h"
@@ -190,6 +191,10 @@ public:
 
     void pump() override
     {
+        // A part of the window uncovered shows what the program showed
+        // last, whatever it waits in: a screen that waits for a key draws
+        // nothing until then.
+        bool exposed = false;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT)
@@ -198,6 +203,8 @@ public:
                 focused_ = true;
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 focused_ = false;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                exposed = true;
             unsigned code = 0;
             bool pressed = false;
             if (event.type == SDL_SYSWMEVENT && host_x_key_event(event.syswm.msg, code, pressed))
@@ -206,6 +213,8 @@ public:
                 keys_.sdl_key(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0,
                               codes_);
         }
+        if (exposed && shown_ && !in_text_mode_)
+            draw(*shown_, shown_aspect_x_, shown_aspect_y_);
         if (in_text_mode_) {
             terminal_.follow_resize();
             terminal_.read_keys(codes_);
@@ -228,11 +237,16 @@ public:
         if (quit_requested())
             return false;
         // Keys typed at the window behind the box are not the program's.
+        // Its Enter and Esc answer the box, as they would in the box: a
+        // desktop without a window manager gives the box no focus, and
+        // the user types where the program had it.
         const std::size_t keys_before = codes_.size();
+        bool answered = false;
         std::string why;
-        const host_sdl_box_end end = host_sdl_message_box(caption, text, [this] {
+        const host_sdl_box_end end = host_sdl_message_box(caption, host_box_lines(text), [&] {
             pump();
-            return quit_requested();
+            answered = answered || host_box_answer_typed(codes_, keys_before);
+            return answered || quit_requested();
         }, why);
         codes_.resize(keys_before);
         if (end == host_sdl_box_end::closed_from_outside)
@@ -271,12 +285,22 @@ private:
             host->pull_(host->user_, reinterpret_cast<std::int16_t*>(stream), bytes / (2 * host->channels_));
     }
 
-    // Shows an RGB picture in the window, scaled to its aspect.
+    // Shows an RGB picture in the window, scaled to its aspect. The
+    // picture is the host's own (the last frame or text screen), kept to
+    // be drawn again.
     void show(const host_rgb_image& picture, int aspect_x, int aspect_y)
     {
         if (picture.width == 0 || !open_window(picture.width, picture.height, aspect_x, aspect_y))
             return;
         SDL_ShowWindow(window_);
+        shown_ = &picture;
+        shown_aspect_x_ = aspect_x, shown_aspect_y_ = aspect_y;
+        draw(picture, aspect_x, aspect_y);
+    }
+
+    // Draws the picture on the open window.
+    void draw(const host_rgb_image& picture, int aspect_x, int aspect_y)
+    {
         if (x_picture_) {
             x_picture_->draw(picture, aspect_x, aspect_y);
             return;
@@ -350,6 +374,10 @@ private:
     bool text_shown_ = false;  // the window shows shown_text_
     host_text_screen shown_text_;
     host_rgb_image text_picture_;
+    // What the window shows: the last frame or text_picture_ (null before
+    // the first), and its aspect.
+    const host_rgb_image* shown_ = nullptr;
+    int shown_aspect_x_ = 4, shown_aspect_y_ = 3;
     bool quit_ = false;
     bool focused_ = true;
     std::string title_;

@@ -107,3 +107,27 @@ void host_window_keys::sdl_key(int sdl_scancode, bool pressed, bool repeat, std:
         put_key(key, false, bytes);
     put_key(key, pressed, bytes);
 }
+
+bool host_box_answer_typed(const std::deque<std::uint8_t>& bytes, std::size_t from)
+{
+    constexpr std::uint8_t ENTER = 0x1C, ESC = 0x01, BREAK = 0x80;
+    bool enter_down = false, esc_down = false, extended = false;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+        const std::uint8_t byte = bytes[i];
+        if (byte == 0xE0) {
+            extended = true;
+            continue;
+        }
+        const std::uint8_t key = byte & ~BREAK;
+        const bool released = (byte & BREAK) != 0;
+        // Both Enters answer; an extended code 01 is no Esc.
+        bool* down = key == ENTER ? &enter_down : key == ESC && !extended ? &esc_down : nullptr;
+        extended = false;
+        if (!down)
+            continue;
+        if (released && *down)
+            return true;
+        *down = !released;
+    }
+    return false;
+}

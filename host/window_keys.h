@@ -1,6 +1,7 @@
 // The window's key events as the PC keyboard's set-1 scan-code bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -32,3 +33,9 @@ private:
     // before: SDL's event that follows it is that press.
     bool pressed_after_release_ = false;
 };
+
+// Whether the bytes from `from` on answer a message box, typed at the
+// window behind it: Enter (either one) or Esc pressed and let go there, as
+// the box itself takes them. A release whose press came before `from` (a
+// key held as the box came up) answers nothing.
+bool host_box_answer_typed(const std::deque<std::uint8_t>& bytes, std::size_t from);

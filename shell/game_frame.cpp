@@ -14,7 +14,6 @@
 #include "shell/frame_clock.h"
 #include "shell/hud.h"
 #include "shell/level.h"
-#include "shell/movie.h"
 #include "world/level_state.h"
 #include "shell/state_machine.h"
 #include "shell/view_size.h"
@@ -67,12 +66,6 @@ void game_frame_death()
     if (level_state.live.lives > 0)
         player_respawn();
     frame_timer_reset();
-}
-
-void level_movie_play(const char* flm_name)
-{
-    cutscene_play(flm_name);
-    state_machine.level_movie_played = true;
 }
 
 void game_frame_timing()

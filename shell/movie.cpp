@@ -24,6 +24,7 @@
 #include "platform/common/vidman.h"
 #include "shell/audio.h"
 #include "shell/config.h"
+#include "shell/state_machine.h"
 
 namespace {
 
@@ -547,6 +548,12 @@ void cutscene_play(const char* flm_name)
     vidsys_restore_view_size();
     vidsys_lock_page();
     FlushKeyboard();
+}
+
+void level_movie_play(const char* flm_name)
+{
+    cutscene_play(flm_name);
+    state_machine.level_movie_played = true;
 }
 
 void fli_play_level(const char* flm_name)

@@ -37,6 +37,10 @@ int fli_play(const char* flm_name);
 // playlist (when a name is given and movies are on, or a playback runs),
 // then sets the game's mode and view size again and flushes the keyboard.
 void cutscene_play(const char* flm_name);
+// A movie inside the level (an inventory item's, a FLIC action's, a
+// power-up's): played as a cutscene, and the frame clock restarted at the
+// frame's end.
+void level_movie_play(const char* flm_name);
 // The level file's own movie: fli_play, a quarter of a second, then the
 // keyboard is flushed.
 void fli_play_level(const char* flm_name);

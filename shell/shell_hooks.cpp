@@ -8,6 +8,7 @@
 #include "shell/hud.h"
 #include "shell/hud_values.h"
 #include "shell/level.h"
+#include "shell/movie.h"
 #include "shell/startup.h"
 #include "shell/state_machine.h"
 #include "world/draw_frame.h"

@@ -58,9 +58,6 @@ void game_frame_end_tests();
 // The frame timing: the time the next frame simulates, live, recorded or
 // played back (after a movie in the level, on a fresh frame clock).
 void game_frame_timing();
-// A movie inside the level (an inventory item's, a FLIC action's, a
-// power-up's): played, and the frame clock restarted at the frame's end.
-void level_movie_play(const char* flm_name);
 // A fresh frame clock: 1/30 s per frame, after a wait of 1/30 s (a movie
 // played in the level so far is then accounted for).
 void frame_timer_reset();

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "base/wrapped_text.h"
 #include "graphics/video/vidsys.h"
 #include "host/data_folder.h"
 #include "host/host.h"
@@ -34,12 +33,6 @@ std::string command_line_of(int argc, char** argv)
     return line;
 }
 
-// A box is as wide as its longest line: the text broken at its spaces
-// into lines of at most BOX_LINE_LENGTH characters where it can be, so
-// that the box fits on the screen.
-constexpr std::size_t BOX_LINE_LENGTH = 64;
-std::string box_lines(const std::string& text) { return wrapped_text(text, BOX_LINE_LENGTH); }
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -54,7 +47,7 @@ int main(int argc, char** argv)
         !folder.entered()) {
         // In a box too, as a fatal error is said: a desktop start has no
         // terminal. Headless there is no box.
-        win32_host().message_box(WINDOW_TITLE, box_lines(folder.message));
+        win32_host().message_box(WINDOW_TITLE, folder.message);
         sound_kit_bind_host(nullptr);
         win32_shutdown();
         return 1;

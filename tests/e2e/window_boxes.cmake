@@ -8,9 +8,11 @@
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
 #       -DSCRIPT=<window_boxes.sh> -P window_boxes.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/window_cases.cmake)
+find_program(XMESSAGE xmessage REQUIRED)
 # program|how it ends|what ends its box or message
 window_cases_run("how it ended, what ended its message"
   "winvurda|quit|Return"
+  "winvurda|quit|window-Return"
   "winvurda|quit|INT"
   "winvurda|fatal|click"
   "winvurda|fatal|TERM"

@@ -15,9 +15,14 @@
 # the box's OK button, "TERM" or "INT" sent to the program, or from
 # another client "windowclose" (the box's window destroyed) or
 # "windowkill" (its client killed): the program then says that the box
-# was closed from outside. The box must be gone then. Exit status 0 when
-# the program ended with the status of its end (0 after QUIT, 1 after the
-# fatal error or the refusal) and wrote the box's text nowhere else
+# was closed from outside; or "window-Return": another client's window
+# put over the game's window behind the box, the focus switched to it and
+# back, and taken away (the game's window must show again what it
+# showed), then Return typed at the game's window, which has the focus
+# (the box has none on a server without a window manager). The box must
+# be gone then. Exit status 0 when the program ended with the status of
+# its end (0 after QUIT, 1 after the fatal error or the refusal) and
+# wrote the box's text nowhere else
 # (standard error keeps the fatal message the exit writes, and the
 # refusal's line alone; vantu's standard output its first line).
 set -u
@@ -54,6 +59,27 @@ box_pixels() {
         if (n == 1 || row > b) b = row
     } }
     END { print n + 0, l + 0, t + 0, r + 0, b + 0 }'
+}
+
+# Another client's window put over the game's window behind the box, the
+# focus switched to it and back, and taken away: the screen must show
+# again what it showed. The pointer stays outside every window, where its
+# picture stays the same.
+screen_sum() { screen_rows | md5sum; }
+cover_window() { xdotool search --name '^xmessage$' | head -n 1; }
+uncover_behind_the_box() {
+  xdotool mousemove 1020 764
+  before=$(screen_sum)
+  covered() { [ -n "$(cover_window)" ] && [ "$(screen_sum)" != "$before" ]; }
+  shown_again() { [ "$(screen_sum)" = "$before" ]; }
+  xmessage -geometry 400x250+40+450 "a window over the game's" &
+  cover=$!
+  poll 60 covered || fail "the other window did not show over the game's"
+  xdotool windowfocus "$(cover_window)"
+  xdotool windowfocus "$(xdotool search --class '^winvurda$' | head -n 1)"
+  kill "$cover"
+  wait "$cover" 2>/dev/null
+  poll_running 30 shown_again || fail "the game's window behind the box did not show its picture again"
 }
 
 # A command the script starts in the background ignores SIGINT; the
@@ -122,6 +148,9 @@ if [ "$name" = winvurda ]; then
     [ "$1" -gt 0 ] || fail "the box shows no button"
     xdotool mousemove $((($2 + $4) / 2)) $((($3 + $5) / 2)) click 1 ;;
   Return | space) xdotool key --window "$(box | cut -d' ' -f1)" "$end" ;;
+  window-Return)
+    uncover_behind_the_box
+    xdotool key Return ;;
   windowclose | windowkill) xdotool "$end" "$(box | cut -d' ' -f1)" ;;
   *) kill -"$end" "$game" ;;
   esac

@@ -6,6 +6,7 @@
 # cmake -DWINVURDA=<path> -DDATA=<data directory> -DWORK=<scratch>
 #       -DSCRIPT=<window_focus.sh> -P window_focus.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/recording_frames.cmake)
 find_program(SH sh REQUIRED)
 find_program(XVFB Xvfb REQUIRED)
 find_program(XDOTOOL xdotool REQUIRED)
@@ -13,55 +14,11 @@ find_program(XWININFO xwininfo REQUIRED)
 find_program(XMESSAGE xmessage REQUIRED)
 find_program(HEAD head REQUIRED)
 
-# The recording's frames: a frame's records are its start ("SF", 6
-# bytes), its key batches ("UK", 6 bytes and 6 a key event) and its end
-# ("EF", 10 bytes). The death's movie reads a key batch for each of its
-# frames: the first frame with more than one batch is the death's. The
-# cut is at the start of the 60th frame after it, a few seconds after
+# The death's movie reads a key batch for each of its frames: the cut is
+# at the start of the 61st frame after the death's, a few seconds after
 # the start again.
 set(recording ${DATA}/gameover.rec)
-file(READ ${recording} hex HEX)
-string(LENGTH "${hex}" hex_length)
-set(at 8)
-set(death "")
-set(frames_after -1)
-set(batches 0)
-set(cut "")
-while(at LESS hex_length AND cut STREQUAL "")
-  string(SUBSTRING "${hex}" ${at} 4 tag)
-  if(tag STREQUAL "5346")  # SF
-    if(death AND frames_after EQUAL 60)
-      math(EXPR cut "${at} / 2")
-    endif()
-    set(batches 0)
-    math(EXPR at "${at} + 12")
-  elseif(tag STREQUAL "554b")  # UK
-    # The event count, a little-endian 32-bit number.
-    set(count "")
-    foreach(byte 10 8 6 4)
-      math(EXPR byte_at "${at} + ${byte}")
-      string(SUBSTRING "${hex}" ${byte_at} 2 byte_hex)
-      string(APPEND count ${byte_hex})
-    endforeach()
-    math(EXPR at "${at} + 12 + 0x${count} * 12")
-    math(EXPR batches "${batches} + 1")
-    if(batches EQUAL 2 AND NOT death)
-      set(death found)
-      set(frames_after -1)
-    endif()
-  elseif(tag STREQUAL "4546")  # EF
-    math(EXPR at "${at} + 20")
-    if(death)
-      math(EXPR frames_after "${frames_after} + 1")
-    endif()
-  else()
-    math(EXPR offset "${at} / 2")
-    message(FATAL_ERROR "${recording}: no record at byte ${offset}")
-  endif()
-endwhile()
-if(cut STREQUAL "")
-  message(FATAL_ERROR "${recording} has no death followed by 60 frames")
-endif()
+e2e_recording_movie_frame(${recording} 61 death cut)
 # The mode line of vurda.cfg and the videos setting of each case.
 # The shipped mode with videos on; 8 bits with them off.
 foreach(case "R640x480x65536 0|ON" "R320x200x256 0|OFF")

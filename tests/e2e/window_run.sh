@@ -5,9 +5,10 @@
 #
 # xvfb_start [DEPTH]: starts Xvfb on a display it picks free and names on
 # descriptor 3, its 1024x768 screen of DEPTH bits a pixel (24 when none
-# is given) in the file screen/Xvfb_screen0 (XWD format); exports DISPLAY
-# and leaves the server's id in $xvfb. When the script ends, the server
-# and the program whose id the caller left in $game are ended.
+# is given) in the file screen/Xvfb_screen0 (XWD format), a server that
+# keeps running between its clients; exports DISPLAY and leaves the
+# server's id in $xvfb. When the script ends, the server and the program
+# whose id the caller left in $game are ended.
 xvfb= game=
 window_run_stop() {
   [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
@@ -18,7 +19,10 @@ xvfb_start() {
   trap 'exit 1' INT TERM HUP
   rm -rf screen display.txt
   mkdir screen
-  Xvfb -displayfd 3 -screen 0 1024x768x"${1:-24}" -fbdir "$PWD/screen" -nolisten tcp -noreset 3>display.txt 2>xvfb.txt &
+  # -noreset: the server keeps running when its last client leaves (the
+  # readiness poll below is one); one that reset then would turn away a
+  # program that connects meanwhile, and SDL would start it headless.
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x"${1:-24}" -fbdir "$PWD/screen" -nolisten tcp 3>display.txt 2>xvfb.txt &
   xvfb=$!
   poll 30 grep -q '[0-9]' display.txt || fail "Xvfb did not start: $(cat xvfb.txt)"
   DISPLAY=:$(tr -d '\n' <display.txt)

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -135,6 +137,54 @@ TEST(headless_decision, offscreen_driver_means_headless_even_with_a_display)
     auto host = host_create_from_environment();
     ASSERT_NE(host, nullptr);
     EXPECT_TRUE(host->clock_is_virtual());
+}
+
+namespace {
+
+// A display name on which no X server runs: a number with no socket,
+// named in the file system or the abstract one.
+std::string display_without_server()
+{
+    std::ifstream sockets("/proc/net/unix");
+    const std::string listed((std::istreambuf_iterator<char>(sockets)), std::istreambuf_iterator<char>());
+    for (int number = 60000;; ++number) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        if (!std::filesystem::exists(socket) && listed.find(socket + "\n") == std::string::npos)
+            return ":" + std::to_string(number);
+    }
+}
+
+}  // namespace
+
+// A run not asked to be shown that shows none says why on standard error
+// as it goes on headless: a display named where no server runs is one
+// that cannot be opened, not one that is missing.
+TEST(headless_decision, a_run_without_a_window_says_why_as_it_goes_headless)
+{
+    const std::string unserved = display_without_server();
+    const struct {
+        const char* display;
+        const char* driver;
+        std::string said;
+    } cases[] = {
+        {nullptr, nullptr, "host: no display, running headless"},
+        {":0", "offscreen", "host: no display, running headless"},
+        {unserved.c_str(), nullptr,
+         "host: the display cannot be opened \\(DISPLAY=" + unserved + "\\), running headless"},
+    };
+    for (const auto& c : cases) {
+        environment_scope scope{{"DISPLAY", c.display},        {"WAYLAND_DISPLAY", nullptr},
+                                {"SDL_VIDEODRIVER", c.driver}, {"VURDA_HEADLESS", nullptr},
+                                {"VURDA_KEYS", nullptr},       {"VURDA_SCREENSHOT", nullptr},
+                                {"VURDA_VIRTUAL_CLOCK", "1"}};
+        EXPECT_EXIT(
+            {
+                auto host = host_create_from_environment();
+                std::exit(host && host->clock_is_virtual() ? 0 : 5);
+            },
+            ::testing::ExitedWithCode(0), c.said)
+            << c.said;
+    }
 }
 
 TEST(headless_decision, bad_settings_end_the_run_at_once)

@@ -1,6 +1,7 @@
 // The SDL back end's message box where it meets the system: no thread for
 // it, a box its thread shows itself, and the box's own process (a fork of
 // the box's thread, as SDL makes it on X), through a stand-in for SDL's box.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -10,9 +11,12 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <deque>
 #include <string>
 
+#include "host/host.h"
 #include "host/sdl_message_box.h"
+#include "host/window_keys.h"
 #include "tests/support/child_run.h"
 #include "tests/support/test_files.h"
 
@@ -30,6 +34,9 @@ enum class box_child_fate {
     stays,   // until something ends it
 };
 box_child_fate box_child_plan = box_child_fate::termed;
+// What the stand-in's thread does once its box's process runs (null:
+// nothing).
+void (*after_box_shown)() = nullptr;
 
 // A box shown by its thread itself: it never closes.
 int box_shown_by_thread(const char*, const char*)
@@ -64,6 +71,8 @@ int box_shown_by_process(const char*, const char*)
     [[maybe_unused]] const ssize_t got = ::read(ready[0], &byte, 1);
     ::close(ready[0]);
     box_child = child;
+    if (after_box_shown)
+        after_box_shown();
     if (box_child_plan == box_child_fate::termed)
         ::kill(child, SIGTERM);
     while (::waitpid(child, &box_child_status, 0) < 0) {
@@ -112,6 +121,15 @@ int box_connection_fails_on_thread(const char*, const char*)
     host_sdl_box_ended_from_outside();
 }
 
+// A box closed at once that writes the text it was given on standard
+// output.
+int box_text_written(const char*, const char* text)
+{
+    ++box_calls;
+    std::fputs(text, stdout);
+    return 0;
+}
+
 volatile sig_atomic_t terms_noted = 0;
 extern "C" void note_term(int) { terms_noted = terms_noted + 1; }
 
@@ -124,6 +142,7 @@ struct box_stand_in {
         box_child = 0;
         box_child_status = 0;
         box_child_plan = box_child_fate::termed;
+        after_box_shown = nullptr;
         host_sdl_set_box_shower(shower);
     }
     ~box_stand_in() { host_sdl_set_box_shower(nullptr); }
@@ -256,6 +275,99 @@ TEST(sdl_message_box, shown_by_its_thread_whose_connection_fails_ends_only_the_b
         std::string why;
         const host_sdl_box_end end = host_sdl_message_box("caption", "text", never_quit, why);
         return end == host_sdl_box_end::closed_from_outside && box_calls == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(run.status, 0);
+}
+
+// Every box of the SDL host shows its text in lines that fit on the
+// screen: each line broken at its spaces where it is longer than 80.
+TEST(sdl_message_box, the_hosts_box_breaks_long_lines_at_their_spaces)
+{
+    // Words of 9 letters: eight of them and their spaces fill 79 columns,
+    // a ninth would go past 80.
+    const auto words = [](int count) {
+        std::string text = "abcdefghi";
+        for (int i = 1; i < count; ++i)
+            text += " abcdefghi";
+        return text;
+    };
+    const std::string long_word(90, 'x');
+    const struct {
+        const char* what;
+        std::string text, shown;
+    } cases[] = {
+        {"a short line", "Press Enter.", "Press Enter."},
+        {"a line of 80", words(7) + " abcdefghij", words(7) + " abcdefghij"},
+        {"a long line", words(9), words(8) + "\n" + words(1)},
+        {"two lines and more", words(18), words(8) + "\n" + words(8) + "\n" + words(2)},
+        {"lines of its own kept", "one\n" + words(9) + "\n\ntwo", "one\n" + words(8) + "\nabcdefghi\n\ntwo"},
+        {"a word longer than a line", "at " + long_word + " end", "at\n" + long_word + "\nend"},
+    };
+    for (const auto& c : cases) {
+        const child_result run = run_in_child({}, [&] {
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const box_stand_in stand_in(box_text_written);
+            auto host = host_create_sdl();
+            if (!host)
+                return 2;
+            return host->message_box("caption", c.text) && box_calls == 1 ? 0 : 1;
+        });
+        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(run.output, c.shown) << c.what;
+    }
+}
+
+// The box's own keys typed at the program's window answer it, as they
+// would in the box: Enter (either) or Esc, pressed and let go while it
+// shows, after the bytes that came before it (`from` of them).
+TEST(sdl_message_box, enter_or_esc_at_the_window_answers_the_box)
+{
+    const struct {
+        const char* what;
+        std::deque<std::uint8_t> bytes;
+        std::size_t from;
+        bool answered;
+    } cases[] = {
+        {"nothing typed", {}, 0, false},
+        {"Enter", {0x1C, 0x9C}, 0, true},
+        {"the keypad's Enter", {0xE0, 0x1C, 0xE0, 0x9C}, 0, true},
+        {"Esc", {0x01, 0x81}, 0, true},
+        {"Enter held down", {0x1C, 0x1C, 0x1C}, 0, false},
+        {"Enter let go, pressed before the box", {0x1C, 0x9C}, 1, false},
+        {"Enter typed before the box", {0x1C, 0x9C, 0x1E}, 2, false},
+        {"other keys", {0x1E, 0x9E, 0x39, 0xB9}, 0, false},
+        {"Enter among others", {0x2A, 0x1C, 0x1E, 0x9E, 0x9C, 0xAA}, 0, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host_box_answer_typed(c.bytes, c.from), c.answered) << c.what;
+}
+
+// Enter typed at the program's window takes the box down, and the program
+// goes on as after the box's own OK: no quit is asked.
+TEST(sdl_message_box, enter_at_the_window_takes_the_box_down)
+{
+    const child_result run = run_in_child({}, [] {
+        ::alarm(60);  // a box never taken down ends the child here
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const box_stand_in stand_in(box_shown_by_process);
+        box_child_plan = box_child_fate::stays;
+        // Typed at the window once the box shows.
+        after_box_shown = [] {
+            for (const SDL_EventType type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                SDL_Event event{};
+                event.type = type;
+                event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+                SDL_PushEvent(&event);
+            }
+        };
+        auto host = host_create_sdl();
+        if (!host)
+            return 2;
+        const bool shown = host->message_box("caption", "text");
+        const bool killed = WIFSIGNALED(box_child_status) && WTERMSIG(box_child_status) == SIGKILL;
+        return shown && box_calls == 1 && killed && !host->quit_requested() ? 0 : 1;
     });
     EXPECT_EQ(run.status, 0);
 }
