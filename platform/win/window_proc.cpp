@@ -1,6 +1,7 @@
 // The program's window: its class, creation, the window procedure that
-// pauses the game while another application has the focus, and the
-// cursor and message helpers the error reports use.
+// pauses the game while another application has the focus, the pause of
+// a screen that waits inside a game step, and the cursor and message
+// helpers the error reports use.
 #include <cstdio>
 
 #include "core/exit.h"
@@ -116,6 +117,29 @@ int win_pump_messages()
         win32_dispatch_message(&message);
     }
     return 0;
+}
+
+void win_wait_while_inactive()
+{
+    // The program's end reads the keyboard too: it never waits.
+    if (!KeyboardInitialized() || exit_under_way() || platform_win.quit_seen || platform_win.error_box_showing)
+        return;
+    bool waited = false;
+    for (;;) {
+        // A closed window, Ctrl-C or SIGTERM ends the game, paused or not.
+        win_quit_on_request();
+        if (win_pump_messages()) {
+            win_quit_on_request();
+            ExitProgram(2);
+        }
+        if (platform_win.app_active || !platform_win.main_window)
+            break;
+        waited = true;
+        win32_wait_message();
+    }
+    // The time paused is no frame time.
+    if (waited)
+        timer_frame_delta();
 }
 
 void reaquire()
