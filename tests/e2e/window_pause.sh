@@ -23,12 +23,7 @@ fail() {
 }
 
 xvfb_start
-xmessage -geometry +700+600 "another client" &
-other=$!
-trap 'kill "$other" 2>/dev/null; window_run_stop' EXIT
-other_window() { xdotool search --name '^xmessage$' | head -n 1; }
-poll 60 other_window || fail "the other client showed no window"
-other=$(other_window)
+other_client_start
 rm -f errfile.txt
 level=
 [ "$screen" = menu ] && level=world0
@@ -38,16 +33,7 @@ game=$!
 poll_running 120 shows_colour || fail "the game showed no picture$(ended_first)"
 window=$(xdotool search --class '^winvurda$' | head -n 1)
 [ -n "$window" ] || fail "no window of class winvurda"
-if [ "$screen" = menu ]; then
-  # Esc opens the pause menu (one typed while the level's movie plays
-  # ends the movie: Esc again when no menu came).
-  escapes=0
-  until [ "$escapes" -gt 0 ] && poll 10 menu_shown; do
-    escapes=$((escapes + 1))
-    [ "$escapes" -le 6 ] || fail "the pause menu did not show"
-    xdotool key --window "$window" Escape
-  done
-fi
+[ "$screen" = menu ] && open_pause_menu "$window"
 
 title() { xdotool getwindowname "$window" 2>/dev/null; }
 paused() { [ "$(title)" = "(Paused) Zandaroth" ]; }
