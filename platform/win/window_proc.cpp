@@ -15,6 +15,7 @@
 #include "platform/win/win_platform.h"
 #include "platform/win/win_video.h"
 #include "platform/win32/desktop.h"
+#include "platform/win32/system.h"
 
 namespace {
 
@@ -68,12 +69,16 @@ intptr_t WindowProc(win32_window* window, uint32_t id, uintptr_t wparam, intptr_
         debug_printf("WindowProc: WM_ACTIVATEAPP %i\n", platform_win.app_active);
         if (platform_win.app_active) {
             win32_set_window_text(platform_win.main_window, WINDOW_TITLE);
+            win32_host().audio_hold(false);
             if (KeyboardInitialized())
                 ReacquireKeyboard();
         } else {
             pause_title();
             if (platform_game.stop_sounds)
                 platform_game.stop_sounds();
+            // What the game's sounds are not (a movie's sound track) waits
+            // with the picture, and goes on with it.
+            win32_host().audio_hold(true);
             if (KeyboardInitialized())
                 UnacquireKeyboard();
             win_show_cursor();
