@@ -156,6 +156,11 @@ public:
     // frames per second, pulled through `pull`. False when it cannot.
     virtual bool audio_open(int rate, int channels, host_audio_pull pull, void* user) = 0;
     virtual void audio_close() = 0;
+    // Holds the stream (nothing is pulled, nothing heard) or lets it go on
+    // where it stood: the program waits while another application has the
+    // focus. A stream opened while held starts held. A back end that loses
+    // no focus (headless) ignores it.
+    virtual void audio_hold(bool) {}
 
     // --- clock and events ---
     // Monotonic nanoseconds since the host opened.

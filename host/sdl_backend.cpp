@@ -163,8 +163,15 @@ public:
             say(std::string("host: no audio device (") + SDL_GetError() + "); the run is silent\n");
             return false;
         }
-        SDL_PauseAudioDevice(audio_, 0);
+        SDL_PauseAudioDevice(audio_, audio_held_ ? 1 : 0);
         return true;
+    }
+
+    void audio_hold(bool held) override
+    {
+        audio_held_ = held;
+        if (audio_ != 0)
+            SDL_PauseAudioDevice(audio_, held ? 1 : 0);
     }
 
     void audio_close() override
@@ -362,6 +369,7 @@ private:
     SDL_Joystick* joystick_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
     bool no_audio_device_ = false;  // tried once and failed: later opens stay silent
+    bool audio_held_ = false;
     host_audio_pull pull_ = nullptr;
     void* user_ = nullptr;
     int channels_ = 1;

@@ -91,11 +91,25 @@ bitmap* load_bitmap(const char* name, int upright, int black_transparent, int di
         graceful_exitf("error reading %s", escaped_text(file_name).c_str());
 
     const bool eight_bit_mode = t.bytes_per_pixel == 1;
+    // A picture in the game's own palette keeps its indices. The entries
+    // outside the platform's palette range are the system's (Windows:
+    // black and white), never the picture's: those alone are looked up,
+    // so the picture shows as it does where the range is the whole
+    // palette. A 5-5-5 lookup of every pixel would turn colours that
+    // share a cell into one.
     bool copy_rows = false;
+    uint8_t kept_index[MAX_BMP_COLOURS] = {};
     if (eight_bit_mode && !h.is_24_bit() && entries == MAX_BMP_COLOURS) {
+        const vidman_palette_range range = vidman_get_palette_range();
         copy_rows = true;
-        for (int i = 0; i < MAX_BMP_COLOURS && copy_rows; ++i)
+        for (int i = range.first; i <= range.last && copy_rows; ++i)
             copy_rows = std::memcmp(colours[i], t.palette[i], 3) == 0;
+        for (int i = 0; i < MAX_BMP_COLOURS; ++i) {
+            const uint8_t* c = colours[i];
+            const bool in_range = i >= range.first && i <= range.last;
+            kept_index[i] =
+                in_range ? uint8_t(i) : t.inverse_map[(c[0] >> 3) * 1024 + (c[1] >> 3) * 32 + (c[2] >> 3)];
+        }
     }
 
     std::unique_ptr<bitmap, void (*)(bitmap*)> owned(bitmap_alloc(width, height, t.depth), free_bitmap);
@@ -110,7 +124,8 @@ bitmap* load_bitmap(const char* name, int upright, int black_transparent, int di
         uint8_t* dest = b->pixels + size_t(dest_row) * size_t(width) * size_t(t.bytes_per_pixel);
 
         if (eight_bit_mode && copy_rows && !dither && !black_transparent) {
-            std::memcpy(dest, row.data(), size_t(width));
+            for (int x = 0; x < width; ++x)
+                dest[x] = kept_index[row[x]];
             continue;
         }
         for (int x = 0; x < width; ++x) {

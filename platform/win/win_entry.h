@@ -34,6 +34,14 @@ int split_command_line(const char* command_line, char** out, int capacity);
 void win_show_cursor();
 // Handles every waiting message; 1 as soon as the quit message is taken.
 int win_pump_messages();
+// Handles the waiting messages and, while the game is not the active
+// application (another one is, or the game has not been activated yet),
+// waits for messages until it is: the pause of a screen that reads the
+// keyboard inside one game step (a menu, a question, a movie), as the
+// message loop pauses between steps. A quit asked for meanwhile is the
+// game's quit (win_quit_on_request), the quit message without one
+// ExitProgram(2). Nothing without a keyboard or once the program ends.
+void win_wait_while_inactive();
 // Shows "exitmsg.bin" in a message box.
 void show_exit_message();
 

@@ -33,6 +33,19 @@ int32_t read_items(keydev_item* items, uint32_t& count)
     return keydev_get_data(device, sizeof(keydev_item), items, &count, 0);
 }
 
+// What one attempt at the keyboard found.
+enum class acquire_answer { acquired, away, refused };
+
+acquire_answer acquire_once()
+{
+    if (win32_get_foreground_window() != platform_win.main_window)
+        win32_set_foreground_window(platform_win.main_window);
+    const int32_t result = keydev_acquire(device);
+    if (keydev_succeeded(result))
+        return acquire_answer::acquired;
+    return result == KEYDEV_ERR_OTHER_HAS_PRIORITY ? acquire_answer::away : acquire_answer::refused;
+}
+
 }  // namespace
 
 int EnumKeyboardCallback(const keydev_instance* found, void*)
@@ -64,29 +77,23 @@ void InitDirectInput()
         FatalErrorMessageBox(place, "Failed to set keyboard data format!\n");
     if (!keydev_succeeded(keydev_set_buffer_size(device, MAX_KEY_EVENTS)))
         FatalErrorMessageBox(place, "Failed to set keyboard buffer size!\n");
-    AquireKeyboardRetry();
-    acquired = 1;
+    acquired = AquireKeyboardRetry() == keyboard_taken::acquired ? 1 : 0;
 }
 
-// Asks for the foreground and the keyboard a few times; the last answer.
-static int32_t acquire_with_retries()
+keyboard_taken AquireKeyboardRetry()
 {
-    int32_t result = KEYDEV_OK;
-    for (int attempt = 0; attempt < ACQUIRE_TRIES; ++attempt) {
-        if (win32_get_foreground_window() != platform_win.main_window)
-            win32_set_foreground_window(platform_win.main_window);
-        result = keydev_acquire(device);
-        if (keydev_succeeded(result))
-            return result;
+    for (int attempt = 1;; ++attempt) {
+        switch (acquire_once()) {
+        case acquire_answer::acquired: return keyboard_taken::acquired;
+        // The focus is another application's: nothing to retry, the game
+        // waits paused until the focus comes back (win_wait_while_inactive).
+        case acquire_answer::away: return keyboard_taken::away;
+        case acquire_answer::refused: break;
+        }
+        if (attempt == ACQUIRE_TRIES)
+            FatalErrorMessageBox("AquireKeyboardRetry", "Failed to acquire the keyboard!\n");
         timer_wait(ACQUIRE_RETRY_WAIT);
     }
-    return result;
-}
-
-void AquireKeyboardRetry()
-{
-    if (!keydev_succeeded(acquire_with_retries()))
-        FatalErrorMessageBox("AquireKeyboardRetry", "Failed to acquire the keyboard!\n");
 }
 
 void InitKeyboard()
@@ -146,17 +153,17 @@ void UpdateKeyboard()
     uint32_t count = 0;
     int32_t result = read_items(items, count);
     if (result == KEYDEV_ERR_INPUT_LOST || result == KEYDEV_ERR_NOT_ACQUIRED) {
-        const int32_t acquire = acquire_with_retries();
-        // Another application keeps the input: the game goes on without
-        // keys, waiting for the focus to come back.
-        if (acquire != KEYDEV_ERR_OTHER_HAS_PRIORITY && !keydev_succeeded(acquire))
-            FatalErrorMessageBox("AquireKeyboardRetry", "Failed to acquire the keyboard!\n");
-        acquired = keydev_succeeded(acquire) ? 1 : 0;
+        // The focus went (or never came): every screen of the game reads
+        // the keyboard, and while another application is active the whole
+        // game waits here, as the message loop waits between frames.
+        win_wait_while_inactive();
+        acquired = AquireKeyboardRetry() == keyboard_taken::acquired ? 1 : 0;
         result = acquired ? read_items(items, count) : KEYDEV_ERR_NOT_ACQUIRED;
         if (platform_common.record_mode != RECORD_PLAYBACK)
             key_state_clear();
-        // The focus is still away, or went again between the two reads:
-        // no keys this time.
+        // The focus went between the pause's look and the read, or again
+        // right after the keyboard was taken back: no keys this time (the
+        // next read pauses).
         if (result == KEYDEV_ERR_INPUT_LOST || result == KEYDEV_ERR_NOT_ACQUIRED) {
             count = 0;
             result = KEYDEV_OK;

@@ -7,8 +7,14 @@
 // Creates and sets up the device; every failure is fatal.
 void InitDirectInput();
 int EnumKeyboardCallback(const keydev_instance* device, void* context);
-// Acquires the device, up to 12 tries half a second apart.
-void AquireKeyboardRetry();
+// What taking the keyboard came to.
+enum class keyboard_taken { acquired, away };
+// Takes the keyboard, bringing the window to the foreground first. While
+// another application has the input the keyboard is away at once (the
+// game then waits paused for the focus, without retries); any other
+// refusal is tried ACQUIRE_TRIES times, ACQUIRE_RETRY_WAIT apart, and then
+// ends the game with "Failed to acquire the keyboard!".
+keyboard_taken AquireKeyboardRetry();
 // On activation: acquires again and forgets every key state.
 void ReacquireKeyboard();
 // On deactivation.

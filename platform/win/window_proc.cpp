@@ -1,6 +1,7 @@
 // The program's window: its class, creation, the window procedure that
-// pauses the game while another application has the focus, and the
-// cursor and message helpers the error reports use.
+// pauses the game while another application has the focus, the pause of
+// a screen that waits inside a game step, and the cursor and message
+// helpers the error reports use.
 #include <cstdio>
 
 #include "core/exit.h"
@@ -14,6 +15,7 @@
 #include "platform/win/win_platform.h"
 #include "platform/win/win_video.h"
 #include "platform/win32/desktop.h"
+#include "platform/win32/system.h"
 
 namespace {
 
@@ -67,12 +69,16 @@ intptr_t WindowProc(win32_window* window, uint32_t id, uintptr_t wparam, intptr_
         debug_printf("WindowProc: WM_ACTIVATEAPP %i\n", platform_win.app_active);
         if (platform_win.app_active) {
             win32_set_window_text(platform_win.main_window, WINDOW_TITLE);
+            win32_host().audio_hold(false);
             if (KeyboardInitialized())
                 ReacquireKeyboard();
         } else {
             pause_title();
             if (platform_game.stop_sounds)
                 platform_game.stop_sounds();
+            // What the game's sounds are not (a movie's sound track) waits
+            // with the picture, and goes on with it.
+            win32_host().audio_hold(true);
             if (KeyboardInitialized())
                 UnacquireKeyboard();
             win_show_cursor();
@@ -116,6 +122,29 @@ int win_pump_messages()
         win32_dispatch_message(&message);
     }
     return 0;
+}
+
+void win_wait_while_inactive()
+{
+    // The program's end reads the keyboard too: it never waits.
+    if (!KeyboardInitialized() || exit_under_way() || platform_win.quit_seen || platform_win.error_box_showing)
+        return;
+    bool waited = false;
+    for (;;) {
+        // A closed window, Ctrl-C or SIGTERM ends the game, paused or not.
+        win_quit_on_request();
+        if (win_pump_messages()) {
+            win_quit_on_request();
+            ExitProgram(2);
+        }
+        if (platform_win.app_active || !platform_win.main_window)
+            break;
+        waited = true;
+        win32_wait_message();
+    }
+    // The time paused is no frame time.
+    if (waited)
+        timer_frame_delta();
 }
 
 void reaquire()

@@ -2,7 +2,8 @@
 # game folder of its own: `${SH} ${SCRIPT} <program> <folder> <first>
 # <second>`. A case whose program was not built is left out; a failed one
 # ends the test with `what` and the script's output, and keeps its
-# folder; when all pass, WORK is removed.
+# folder; a passed one leaves the script's standard output (what it
+# measured) in the test's log. When all pass, WORK is removed.
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 find_program(SH sh REQUIRED)
 find_program(XVFB Xvfb REQUIRED)
@@ -36,6 +37,9 @@ function(window_cases_run what)
       RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "${name} in a window, ${what}: ${first}, ${second}: ${status}\n${out}${err}")
+    endif()
+    if(out)
+      message(STATUS "${out}")
     endif()
   endforeach()
   file(REMOVE_RECURSE ${WORK})

@@ -28,11 +28,7 @@ fail() {
 }
 
 xvfb_start
-xmessage -geometry +700+600 "another client" &
-other=$!
-trap 'kill "$other" 2>/dev/null; window_run_stop' EXIT
-other_window() { xdotool search --name '^xmessage$' | head -n 1; }
-poll 60 other_window || fail "the other client showed no window"
+other_client_start
 rm -f errfile.txt
 # Started as from a desktop (see window_boxes.sh).
 setsid -w env --default-signal=INT "$program" -Pcut.rec -Wworld0.wpr world0 </dev/null >stdout.txt 2>stderr.txt &
@@ -42,7 +38,6 @@ game_window() { xdotool search --class '^winvurda$' | head -n 1; }
 poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
 window=$(game_window)
 [ -n "$window" ] || fail "no window of class winvurda"
-other=$(other_window)
 
 # The user switches: a while in the game, a while in the other window
 # (the game pauses there), until the game shows a box or ends.

@@ -12,6 +12,7 @@
 xvfb= game=
 window_run_stop() {
   [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+  [ -n "${other_client:-}" ] && kill "$other_client" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
 }
 xvfb_start() {
@@ -90,24 +91,40 @@ menu_shown() {
 quit_selected() { [ "$(gold $quit_line)" -ne "$quit_gold" ]; }
 # The question replaced the menu: its top line is gone, the choices show.
 question_shown() { [ "$(gold $top_line)" -eq 0 ] && [ "$(gold $choices_line)" -gt 0 ]; }
-# QUIT from the pause menu in WINDOW, as a player does it, each key once
-# the game shows it takes it: the level reads Esc (one typed while the
-# level's movie still plays ends the movie: Esc again when no menu came);
-# the menu, once shown, reads every key; the question reads its keys once
-# shown. The caller then waits for the quit.
-quit_from_menu() {
+# The pause menu opened in WINDOW: the level reads Esc (one typed while
+# the level's movie still plays ends the movie: Esc again when no menu
+# came).
+open_pause_menu() {
   escapes=0
   until [ "$escapes" -gt 0 ] && poll 10 menu_shown; do
     escapes=$((escapes + 1))
     [ "$escapes" -le 6 ] || fail "the pause menu did not show"
     xdotool key --window "$1" Escape
   done
+}
+# QUIT from the pause menu in WINDOW, as a player does it, each key once
+# the game shows it takes it: the menu, once shown, reads every key; the
+# question reads its keys once shown. The caller then waits for the quit.
+quit_from_menu() {
+  open_pause_menu "$1"
   xdotool key --window "$1" Up
   poll 60 quit_selected || fail "Up did not select QUIT"
   xdotool key --window "$1" Return
   poll 60 question_shown || fail "the question did not show"
   xdotool key --window "$1" y
 }
+
+# other_client_start: another client beside the program, an xmessage
+# window at the screen's lower right; its window's id in $other. The
+# client ends with the script.
+other_client=
+other_client_start() {
+  xmessage -geometry +700+600 "another client" &
+  other_client=$!
+  poll 60 other_window || fail "the other client showed no window"
+  other=$(other_window)
+}
+other_window() { xdotool search --name '^xmessage$' | head -n 1; }
 
 # The message box captioned $caption: "ID WIDTH HEIGHT X Y" of the
 # top-level window of that name that has no class (the game's window has

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdarg>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/common/error_report.h"
 #include "platform/common/exit_text.h"
 #include "platform/common/game_links.h"
+#include "platform/common/keyboard.h"
 #include "platform/win/win_entry.h"
 #include "platform/win/win_platform.h"
 #include "platform/win32/desktop.h"
@@ -62,6 +64,7 @@ run_result run_program(const char* command_line, const std::function<void()>& se
         win_options options;
         options.create_window = false;
         options.serial_path = "serial.out";
+        options.end_on_interrupt = true;
         start_windows(options);
         notes.clear();
         setup();
@@ -145,6 +148,75 @@ TEST(Entry, LosingTheFocusPausesTheGame)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.report, "stop sounds, title (Paused) Zandaroth\npaused steps 2 cursor 0\n"
                         "title Zandaroth\nsteps 3 deinit 1\n");
+}
+
+// A screen that waits inside one game step (a menu, a question, a movie)
+// reads the keyboard at each pass. The focus goes before its third pass:
+// the whole game waits there, paused as between frames (the title, the
+// sounds, the cursor; no pass), without the keyboard's retries, until
+// the focus comes back, or until a signal, which ends the game at once
+// with its own quit.
+TEST(Entry, AScreenInsideAStepPausesWhileAnotherApplicationIsActive)
+{
+    static int idle_steps;
+    static void (*at_third_idle_step)();
+    const struct {
+        const char* name;
+        void (*act)();
+        const char* report;
+    } cases[] = {
+        {"the focus comes back", [] { win32_set_focus(true); },
+         "pass 1, Zandaroth\npass 2, Zandaroth\nstop sounds, title (Paused) Zandaroth\n"
+         "paused: passes 2, cursor 0, title (Paused) Zandaroth\n"
+         "pass 3, Zandaroth\npass 4, Zandaroth\nidle steps 3\nsteps 1 deinit 1\n"},
+        {"SIGTERM", [] { std::raise(SIGTERM); },
+         "pass 1, Zandaroth\npass 2, Zandaroth\nstop sounds, title (Paused) Zandaroth\n"
+         "paused: passes 2, cursor 0, title (Paused) Zandaroth\nidle steps 3\nidle steps 3\n"
+         "steps 1 deinit 2\n"},
+    };
+    for (const auto& c : cases) {
+        idle_steps = 0;
+        at_third_idle_step = c.act;
+        const run_result r = run_program("", [] {
+            static int passes;
+            passes = 0;
+            dos_game.init = [](int, char**) {
+                InitKeyboard();
+                return 1;
+            };
+            dos_game.deinit = [] {
+                note("idle steps " + std::to_string(idle_steps));
+                DeinitKeyboard();
+            };
+            platform_game.stop_sounds = [] {
+                note("stop sounds, title " + win32_get_window_text(platform_win.main_window));
+            };
+            dos_game.step = [] {
+                if (dos_game.step_calls > 1)
+                    return;
+                for (int pass = 1; pass <= 4; ++pass) {
+                    if (pass == 3)
+                        win32_set_focus(false);
+                    UpdateKeyboard();
+                    passes = pass;
+                    note("pass " + std::to_string(pass) + ", " + win32_get_window_text(platform_win.main_window));
+                }
+                win32_post_message(platform_win.main_window, MSG_CLOSE, 0, 0);
+            };
+            win32_on_idle([] {
+                if (++idle_steps != 3)
+                    return;
+                note("paused: passes " + std::to_string(passes) + ", cursor " +
+                     std::to_string(win32_show_cursor(false) + 1) + ", title " +
+                     win32_get_window_text(platform_win.main_window));
+                win32_show_cursor(true);
+                at_third_idle_step();
+            });
+        });
+        EXPECT_EQ(r.status, 0) << c.name;
+        EXPECT_EQ(r.report, c.report) << c.name;
+        EXPECT_FALSE(contains(r.log, "Failed")) << c.name << "\n" << r.log;
+    }
 }
 
 TEST(Entry, AltAloneNeverOpensTheSystemMenu)

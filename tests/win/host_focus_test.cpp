@@ -1,9 +1,12 @@
 // The host's window losing and regaining the focus reaches the program as
-// activation messages, and the title it sets reaches the host's window.
+// activation messages, and the title it sets reaches the host's window;
+// the game's audio stream waits while another application is active.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/win/win_entry.h"
+#include "platform/win/win_platform.h"
 #include "platform/win32/system.h"
 #include "platform/win32/window.h"
 #include "tests/win/win_fixture.h"
@@ -15,6 +18,7 @@ class focus_host final : public host_backend {
 public:
     bool has_focus = true;
     std::vector<std::string> titles;
+    std::vector<bool> holds;
 
     bool next_scancode(uint64_t, uint8_t&) override { return false; }
     host_joystick joystick(uint64_t) override { return {}; }
@@ -25,6 +29,7 @@ public:
     void pump() override {}
     bool focused() const override { return has_focus; }
     void set_title(const std::string& title) override { titles.push_back(title); }
+    void audio_hold(bool held) override { holds.push_back(held); }
 };
 
 std::vector<uintptr_t> activations;
@@ -66,6 +71,27 @@ TEST(HostFocus, FocusChangesBecomeActivationMessages)
     EXPECT_EQ(activations, (std::vector<uintptr_t>{1, 0, 1}));
     win32_set_window_text(window, "(Paused) Game");
     EXPECT_EQ(host->titles, (std::vector<std::string>{"Game", "(Paused) Game"}));
+    win32_shutdown();
+}
+
+// A movie's sound track is none of the game's sounds that a deactivation
+// stops: the whole audio stream waits with the game, and goes on with it.
+TEST(HostFocus, TheGamesAudioWaitsWhileAnotherApplicationIsActive)
+{
+    auto host = std::make_shared<focus_host>();
+    win32_config config;
+    config.host = host;
+    win32_init(config);
+    platform_win_reset();
+    ASSERT_EQ(winvurda_init(nullptr, 0), 1);
+    win_pump_messages();
+    host->has_focus = false;
+    win_pump_messages();
+    host->has_focus = true;
+    win_pump_messages();
+    EXPECT_EQ(host->holds, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(host->titles.back(), "Zandaroth");
+    platform_win_reset();
     win32_shutdown();
 }
 

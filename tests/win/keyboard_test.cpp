@@ -246,18 +246,42 @@ TEST_F(HeldWaitTest, AWaitHeldForTenMinutesEndsTheRunWithItsLine)
         "for has not come");
 }
 
-TEST_F(KeyboardTest, AnotherWindowKeepingTheForegroundEndsTheStart)
+// Gives the focus back at the `steps`-th step of the program's wait for
+// messages; counts the steps.
+struct focus_back_after {
+    int steps;
+    int waited = 0;
+    explicit focus_back_after(int steps_) : steps(steps_)
+    {
+        win32_on_idle([this] {
+            if (++waited == steps)
+                win32_set_focus(true);
+        });
+    }
+    ~focus_back_after() { win32_on_idle(nullptr); }
+};
+
+// Another window keeps the foreground when the game starts (a desktop may
+// refuse a new window the focus): the start goes on, and the game's first
+// keyboard read waits paused until the focus comes.
+TEST_F(KeyboardTest, AStartWhileAnotherWindowKeepsTheForegroundWaitsForTheFocus)
 {
     DeinitKeyboard();
     win32_set_focus(false);
-    EXPECT_PLATFORM_FATAL(InitKeyboard(), "AquireKeyboardRetry: Failed to acquire the keyboard!\n");
+    InitKeyboard();
+    EXPECT_TRUE(KeyboardInitialized());
+    const focus_back_after focus(3);
+    UpdateKeyboard();
+    EXPECT_EQ(focus.waited, 3);
+    type({0x2E});
+    UpdateKeyboard();
+    EXPECT_TRUE(KeyIsDown(0x2E));
 }
 
-// The focus stays away while the game reads the keyboard (a movie, a
-// menu): while another application has the input the reads give no keys
-// and the game goes on until the focus comes back; any other refusal of
-// the keyboard still ends it.
-TEST_F(KeyboardTest, AKeyboardRefusedWhileTheFocusIsAwayGivesNoKeys)
+// The focus goes while the game reads the keyboard (a movie, a menu): the
+// read waits paused until the focus comes back, and the keys held before
+// are forgotten; any other refusal of the keyboard still ends the game.
+TEST_F(KeyboardTest, AKeyboardRefusedWhileTheFocusIsAwayWaitsForIt)
 {
     const struct {
         const char* name;
@@ -282,11 +306,12 @@ TEST_F(KeyboardTest, AKeyboardRefusedWhileTheFocusIsAwayGivesNoKeys)
             win32_clear_failures();
             continue;
         }
-        UpdateKeyboard();
-        UpdateKeyboard();
+        {
+            const focus_back_after focus(2);
+            UpdateKeyboard();
+            EXPECT_EQ(focus.waited, 2) << c.name;
+        }
         EXPECT_FALSE(KeyIsDown(0x1E)) << c.name;
-        win32_set_focus(true);
-        UpdateKeyboard();
         type({0x2E});
         UpdateKeyboard();
         EXPECT_TRUE(KeyIsDown(0x2E)) << c.name;

@@ -21,6 +21,7 @@ void start_windows(const win_options& options)
     host.virtual_clock = true;
     host.key_script = options.key_script;
     host.keys_grace_ns = options.keys_grace_ns;
+    host.end_on_interrupt = options.end_on_interrupt;
     win32_config config;
     config.host = host_create_headless(host);
     config.serial_path = options.serial_path;

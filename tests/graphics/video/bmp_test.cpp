@@ -118,6 +118,37 @@ TEST_F(BmpLoad, PaletteOfTheGameIsCopiedByteForByte)
     EXPECT_EQ(looked_up->pixels[1], platform_common.inverse_colormap[cell(17, 17 ^ 0x55, 238)]);
 }
 
+// The Windows game keeps palette entries 0 and 255 for the system (black
+// and white) and works on the range between: a picture in the game's
+// palette keeps its indices of the range, and only its pixels of the
+// system's entries are looked up.
+TEST_F(BmpLoad, PaletteOfTheGameInItsRangeKeepsTheIndicesOfTheRange)
+{
+    struct range_in_force {
+        vidman_palette_range saved = platform_common.palette.range;
+        ~range_in_force() { platform_common.palette.range = saved; }
+    } restore;
+    platform_common.palette.range = {1, PALETTE_ENTRIES - 2};
+    test_bmp f;
+    f.width = 4;
+    f.height = 1;
+    for (int i = 0; i < 256; ++i) {
+        f.table.push_back({uint8_t(i), uint8_t(i ^ 0x55), uint8_t(255 - i)});
+        for (int c = 0; c < 3; ++c)
+            platform_common.game_palette[i][c] = f.table.back()[size_t(c)];
+    }
+    for (int c = 0; c < 3; ++c) {
+        platform_common.game_palette[0][c] = 0;
+        platform_common.game_palette[255][c] = 255;
+    }
+    f.pixels = {0, 17, 195, 255};
+    write_test_bmp("RANGEPAL", f);
+    bitmap_ptr b(load_bitmap("RANGEPAL", 0, 0, 0, 0));
+    EXPECT_EQ(bitmap_row8(b.get(), 0),
+              (std::vector<int>{platform_common.inverse_colormap[cell(0, 0x55, 255)], 17, 195,
+                                platform_common.inverse_colormap[cell(255, 255 ^ 0x55, 0)]}));
+}
+
 TEST_F(BmpLoad, TwentyFourBitInEightAndSixteenBitModes)
 {
     test_bmp f;
