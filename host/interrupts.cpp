@@ -23,7 +23,7 @@ constexpr std::int64_t INTERRUPT_REPEAT_NS = 1'000'000'000;
 // never returns) finds the program stuck. A program that runs as it
 // should comes to its host's pump within a frame.
 constexpr std::int64_t STUCK_CPU_NS = 500'000'000;
-constexpr std::int64_t STUCK_WALL_NS = 3'000'000'000;
+constexpr std::int64_t STUCK_WALL_NS = 1'000'000'000;
 // How often the watch looks, and the signal its timer sends.
 constexpr long WATCH_PERIOD_NS = 50'000'000;
 constexpr int WATCH_SIGNAL = SIGVTALRM;
