@@ -30,6 +30,7 @@
 #include "shell/shell_reset.h"
 #include "shell/startup.h"
 #include "shell/state_machine.h"
+#include "shell/tally.h"
 #include "shell/world_list.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_files.h"
@@ -323,6 +324,29 @@ TEST_F(recording_kills, a_creature_killed_out_of_sight_is_counted_at_the_levels_
             EXPECT_EQ(level_state.live.enemies_killed, c.killed ? 1 : 0);
         });
     }
+}
+
+// Every enemy of the spire falls to the hero's blows, so that a hero who
+// kills them all sees ENEMIES 100 % on its tally.
+TEST_F(recording_kills, every_enemy_of_the_spire_can_be_killed)
+{
+    in_game("spire.wpr", "spire SPIRE", "", {"-Wspire.wpr", "spire"}, [&] {
+        ASSERT_NO_FATAL_FAILURE(level_begins());
+        std::vector<object_base*> enemies;
+        for (list_node* n = world.objects; n; n = n->next)
+            if (auto* o = static_cast<object_base*>(n->data); o->is_enemy)
+                enemies.push_back(o);
+        ASSERT_EQ(int(enemies.size()), level_state.enemies_total);
+        for (object_base* enemy : enemies) {
+            SCOPED_TRACE(enemy->id);
+            ASSERT_NO_FATAL_FAILURE(hero_to({enemy->room->origin.x, 1, enemy->room->origin.z}));
+            play(2);
+            strike_until_dead(enemy, BLOW_LIMIT);
+            EXPECT_EQ(enemy->has_died, 1) << "the hero's blows do not kill it";
+        }
+        ASSERT_NO_FATAL_FAILURE(level_ends_with_its_tally());
+        EXPECT_EQ(tally_percent(level_state.live.enemies_killed, level_state.enemies_total), 100);
+    });
 }
 
 }  // namespace
