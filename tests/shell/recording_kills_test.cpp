@@ -221,15 +221,21 @@ void play(int frames)
         game_state_step();
 }
 
-// The hero's blows, each a while after the last, until the creature dies
-// (the frame it does) or the blows are spent.
-void strike_until_dead(object_base* creature, int blows)
+// The hero's blows at the creature of the ID, each a while after the last,
+// until it dies (the frame it does) or the blows are spent; whether it
+// died (its object may be removed by then).
+bool strike_until_dead(const char* id, int blows)
 {
-    for (int blow = 0; blow < blows && !creature->has_died; ++blow) {
-        strike(creature);
-        for (int frame = 0; frame < BLOW_FRAMES && !creature->has_died; ++frame)
+    auto dead = [id] {
+        const object_base* creature = object_with_id(id);
+        return !creature || creature->has_died;
+    };
+    for (int blow = 0; blow < blows && !dead(); ++blow) {
+        strike(object_with_id(id));
+        for (int frame = 0; frame < BLOW_FRAMES && !dead(); ++frame)
             game_state_step();
     }
+    return dead();
 }
 
 // Starts the level named on the command line and plays until it is under way.
@@ -310,9 +316,9 @@ TEST_F(recording_kills, a_creature_killed_out_of_sight_is_counted_at_the_levels_
             ASSERT_TRUE(creature->active) << "the hero does not see it";
             const int landed = level_state.live.attacks_landed;
             // Away as soon as it dies.
-            strike_until_dead(creature, c.killed ? BLOW_LIMIT : 1);
+            ASSERT_EQ(strike_until_dead(c.creature, c.killed ? BLOW_LIMIT : 1), c.killed);
             EXPECT_GT(level_state.live.attacks_landed, landed) << "no blow landed";
-            ASSERT_EQ(creature->has_died, c.killed ? 1 : 0);
+            ASSERT_EQ(object_with_id(c.creature), creature) << "it was removed as it died";
 
             ASSERT_NO_FATAL_FAILURE(hero_to(c.away));
             play(AWAY_FRAMES);
@@ -332,17 +338,19 @@ TEST_F(recording_kills, every_enemy_of_the_spire_can_be_killed)
 {
     in_game("spire.wpr", "spire SPIRE", "", {"-Wspire.wpr", "spire"}, [&] {
         ASSERT_NO_FATAL_FAILURE(level_begins());
-        std::vector<object_base*> enemies;
+        std::vector<std::string> enemies;
         for (list_node* n = world.objects; n; n = n->next)
             if (auto* o = static_cast<object_base*>(n->data); o->is_enemy)
-                enemies.push_back(o);
+                enemies.push_back(o->id);
         ASSERT_EQ(int(enemies.size()), level_state.enemies_total);
-        for (object_base* enemy : enemies) {
-            SCOPED_TRACE(enemy->id);
+        for (const std::string& id : enemies) {
+            SCOPED_TRACE(id);
+            const object_base* enemy = object_with_id(id.c_str());
+            if (!enemy)
+                continue;  // a blow at another killed it too, and it is gone
             ASSERT_NO_FATAL_FAILURE(hero_to({enemy->room->origin.x, 1, enemy->room->origin.z}));
             play(2);
-            strike_until_dead(enemy, BLOW_LIMIT);
-            EXPECT_EQ(enemy->has_died, 1) << "the hero's blows do not kill it";
+            EXPECT_TRUE(strike_until_dead(id.c_str(), BLOW_LIMIT)) << "the hero's blows do not kill it";
         }
         ASSERT_NO_FATAL_FAILURE(level_ends_with_its_tally());
         EXPECT_EQ(tally_percent(level_state.live.enemies_killed, level_state.enemies_total), 100);
