@@ -17,6 +17,7 @@
 #include "world/actions/object_id.h"
 #include "world/bodies/orient.h"
 #include "world/game_hooks.h"
+#include "world/objects/object.h"
 #include "world/level_state.h"
 #include "world/physics/phys_object.h"
 #include "world/world.h"
@@ -493,8 +494,10 @@ void batai_tick(controller* self, controller_output* out, phys_object* body, flo
     case BAT2_HIT_ENTRY:
     case BAT2_HIT: hit(b); break;
     case BAT2_DIE:
-        if (world.current_object)
+        if (world.current_object) {
             world.current_object->lifetime = b->die_time;
+            object_note_death(world.current_object);
+        }
         b->state = BAT2_DEAD;
         // Every death fires them, a blow after death included.
         if (b->predeath)

@@ -15,6 +15,7 @@
 #include "world/actions/object_id.h"
 #include "world/bodies/orient.h"
 #include "world/game_hooks.h"
+#include "world/objects/object.h"
 #include "world/level_state.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/physics.h"
@@ -497,8 +498,11 @@ bool take_pain(rat* r, int32_t hit)
     if (!hit || r->state == RAT_PAIN)
         return false;
     r->health -= 1.0f;
-    if (r->health <= 0)
+    if (r->health <= 0) {
         r->dead = 1;
+        if (world.current_object)
+            object_note_death(world.current_object);
+    }
     r->pain_from = r->state;
     r->state = RAT_PAIN;
     return true;

@@ -31,6 +31,7 @@
 #include "shell/world_list.h"
 #include "shell/player_files.h"
 #include "world/draw_frame.h"
+#include "world/objects/object.h"
 
 state_machine_record state_machine;
 
@@ -112,6 +113,9 @@ void level_over()
     if (world_current() + 1 >= world_count())
         cutscene_play("final.flm");
     view_size_full_redraw();
+    // A creature killed out of sight still lies in the level: its kill
+    // counts now, before the tally shows it.
+    objects_count_dead_enemies();
     level_tally(1);
     wait_for_key(TALLY_WAIT_STEPS);
     const level_record& s = level_state;

@@ -147,4 +147,50 @@ TEST_F(objects, enemies_are_counted_at_creation_and_at_destruction)
     EXPECT_EQ(world.objects, nullptr);
 }
 
+// What became of an enemy by the level's end, and whether the level
+// counts it killed: once, at its removal or at the level's end, and only
+// when it died.
+struct enemy_fate {
+    const char* name;
+    void (*fate)(object_base* enemy);
+    int kills;
+};
+
+const enemy_fate enemy_fates[] = {
+    {"never harmed", [](object_base*) {}, 0},
+    {"wounded", [](object_base* o) { object_harm(o, 0.1f); }, 0},
+    {"harmed to death, the level ending before its death's tick",
+     [](object_base* o) { object_harm(o, 0.3f); }, 1},
+    {"told to die out of sight, never ticked again", [](object_base* o) { object_die(o); }, 1},
+    {"died by its controller, then faded out (disabled)",
+     [](object_base* o) {
+         object_note_death(o);
+         object_set_enabled(o, 0);
+     },
+     1},
+    {"died and removed in play",
+     [](object_base* o) {
+         object_die(o);
+         object_destroy(o);
+     },
+     1},
+};
+
+TEST_F(objects, a_kill_counts_once_at_its_removal_or_at_the_levels_end)
+{
+    for (const enemy_fate& f : enemy_fates) {
+        SCOPED_TRACE(f.name);
+        level_state = level_record{};
+        object_base* o = object_spawn("0 0 0  0 0 0  0 0 0  0 0 0  1 1 1 ENEMY", {0, 0, 0});
+        o->owning_list = &world.objects;
+        list_push(&world.objects, o);
+        f.fate(o);
+        objects_count_dead_enemies();
+        EXPECT_EQ(level_state.live.enemies_killed, f.kills);
+        objects_count_dead_enemies();
+        EXPECT_EQ(level_state.live.enemies_killed, f.kills) << "counted twice";
+        world_free_objects();
+    }
+}
+
 }  // namespace

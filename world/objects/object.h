@@ -65,6 +65,9 @@ struct object_base {
     action_list* die_actions;                                    // DIE_ACTIONS: fired when told to die
     action_list* damaged_actions;                                // DAMAGED_ACTIONS: fired after every hit
     float object_health;                                         // OBJECT_HEALTH; -1.0 cannot be harmed
+    // Told to die, or ended by its creature's own death: the level's end
+    // counts an enemy that died and was never removed.
+    int has_died;
 };
 
 // Object_Message_Type: CONTENTS of a message whose target is OBJECT.
@@ -91,10 +94,18 @@ mat34* object_copy_parent_transform();
 void object_handle_message(object_base* object, const object_message* message);
 // Fires DIE_ACTIONS; without any, LIFETIME 0.001 s (destroyed next tick pass).
 void object_die(object_base* object);
+// A creature whose controller ends its life without object_die (its own
+// fade, its own lifetime) notes its death here.
+void object_note_death(object_base* object);
 void object_harm(object_base* object, float damage);
 // The end of an object during play: kill count, DEATH_ACTIONS, out of the
 // active lists, destroy, free.
 void object_destroy(object_base* object);
+// The level's end: every enemy that died, or was harmed to death, and
+// still lies in the level (its room out of sight, its lifetime stood
+// still; its fade left it disabled) counts as killed, once. Enemies never
+// killed are not counted.
+void objects_count_dead_enemies();
 
 // Allocates a zeroed class record; object_destroy and world_free_objects
 // free it with object_free_record.

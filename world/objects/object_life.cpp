@@ -1,4 +1,5 @@
-// Messages every object understands, death, damage and destruction.
+// Messages every object understands, death, damage, destruction and the
+// kills the level counts.
 #include "core/keywords.h"
 #include "core/oat.h"
 #include "world/level_state.h"
@@ -29,11 +30,14 @@ void object_handle_message(object_base* object, const object_message* message)
 
 void object_die(object_base* object)
 {
+    object_note_death(object);
     if (object->die_actions)
         action_list_fire(object->die_actions);
     else
         object->lifetime = 0.001f;
 }
+
+void object_note_death(object_base* object) { object->has_died = 1; }
 
 void object_harm(object_base* object, float damage)
 {
@@ -48,13 +52,34 @@ void object_harm(object_base* object, float damage)
         action_list_fire(object->damaged_actions);
 }
 
-void object_destroy(object_base* object)
+namespace {
+
+// An enemy's kill counts once: at its removal, or at the level's end.
+void count_kill(object_base* object)
 {
     if (object->is_enemy)
         level_state.live.enemies_killed += 1;
+    object->is_enemy = 0;
+}
+
+}  // namespace
+
+void object_destroy(object_base* object)
+{
+    count_kill(object);
     if (object->death_actions)
         action_list_fire(object->death_actions);
     active_list_remove(object);
     object->destroy(object);
     object_free_record(object);
+}
+
+void objects_count_dead_enemies()
+{
+    for (list_node* node = world.objects; node; node = node->next) {
+        auto* object = static_cast<object_base*>(node->data);
+        // Health at exactly 0: harmed to death, its death not yet ticked.
+        if (object->has_died || object->object_health == 0.0f)
+            count_kill(object);
+    }
 }
