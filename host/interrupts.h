@@ -12,7 +12,7 @@ enum class host_interrupt_repeat {
     // program that does not come there (stuck in a loop or a call that
     // never returns) is ended as with ends_now, with the status
     // 128 + the first signal, once it has spent half a second of
-    // processor time or three seconds have passed since the repeat.
+    // processor time or a second has passed since the repeat.
     noted,
     // Ends the program in the signal handler, whatever it is stuck in (a
     // present that never returns, a box): HOST_INTERRUPT_LINE on standard
