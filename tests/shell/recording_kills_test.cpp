@@ -5,7 +5,6 @@
 // only started. And the kills of live play that no removal counts: a
 // creature killed and left out of the hero's sight, whose lifetime stands
 // still, is counted at the level's end, before its tally.
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -19,21 +18,10 @@
 #include "actors/land_ai.h"
 #include "actors/player.h"
 #include "core/maths.h"
-#include "core/resource.h"
-#include "host/host.h"
-#include "platform/common/common_state.h"
-#include "platform/common/exit_landing.h"
-#include "platform/dos/dos_platform.h"
-#include "platform/pc/machine.h"
-#include "shell/frame_clock.h"
 #include "shell/level.h"
-#include "shell/shell_reset.h"
-#include "shell/startup.h"
 #include "shell/state_machine.h"
 #include "shell/tally.h"
-#include "shell/world_list.h"
-#include "tests/support/exit_trap.h"
-#include "tests/support/test_files.h"
+#include "tests/shell/shipped_game.h"
 #include "world/level_state.h"
 #include "world/actions/object_id.h"
 #include "world/classes/intelligent_actor.h"
@@ -76,99 +64,45 @@ std::vector<recording_line> shipped_recordings()
     return lines;
 }
 
-class recording_kills : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        frame_clock = {[] { return 1.0f / 30; }, [](float) {}};
-    }
+// Starts the game as one named on its command line (the switches, the
+// level's name last) in a folder of the level's archive, the main one and
+// the recording, if any, with the level's line as the world list; runs
+// play and ends the level and the game.
+template <typename Fn>
+void in_game(const std::string& archive, const std::string& worlds, const std::string& recording,
+             std::vector<std::string> args, Fn&& play)
+{
+    shipped_game game;
+    game.files = {"main.wpr", archive};
+    if (!recording.empty())
+        game.files.push_back(recording);
+    game.worlds = worlds;
+    game.args = std::move(args);
+    shipped_game_run(game, play);
+}
 
-    void TearDown() override
-    {
-        frame_clock = {};
-        world_render_hooks_remove();
-        // An empty world list again for the tests after this one.
-        world_list_load();
-    }
+// Plays the recording to its level's end (or the game's, for a recording
+// that loses its last life).
+void play_to_level_end(const recording_line& r)
+{
+    in_game(r.archive, r.worlds, r.recording, {"-P" + r.recording, "-W" + r.archive, r.level}, [] {
+        int steps = 0;
+        auto step_until = [&](auto done) {
+            for (; steps < STEP_LIMIT && !done(); ++steps)
+                game_state_step();
+        };
+        step_until([] { return state_machine.game_state == GAME_STATE_PLAYING; });
+        // A level without enemies has none to kill: its play is left out.
+        if (level_state.enemies_total > 0)
+            step_until([] {
+                return state_machine.game_state == GAME_STATE_LEVEL_OVER ||
+                       state_machine.game_state == GAME_STATE_GAME_OVER;
+            });
+        EXPECT_LT(steps, STEP_LIMIT) << "the level never ended";
+    });
+}
 
-    // Starts the game as one named on its command line (the switches, the
-    // level's name last) in a fresh folder of the level's archive, the main
-    // one and the recording, if any, with the level's line as the world
-    // list; runs play and ends the level and the game. A fatal exit fails
-    // the test.
-    template <typename Fn>
-    static void in_game(const std::string& archive, const std::string& worlds, const std::string& recording,
-                        std::vector<std::string> args, Fn&& play)
-    {
-        temp_directory folder;
-        std::vector<std::string> files = {"main.wpr", archive};
-        if (!recording.empty())
-            files.push_back(recording);
-        // The loose compressed files the game reads beside its archives.
-        for (const auto& entry : std::filesystem::directory_iterator(VURDA_SHELL_DATA_DIR))
-            if (entry.path().filename().string().back() == '_')
-                files.push_back(entry.path().filename().string());
-        link_files_here(VURDA_SHELL_DATA_DIR, files);
-        write_file("vurda.gam", worlds + "\r\n");
-        write_file("vurda.cfg", "R320x200x256 0\r\nM9\r\nS9\r\nFMV=OFF\r\nPATH=\r\nL0\r\n");
-        host_headless_options host;
-        host.virtual_clock = true;
-        pc_machine_config config;
-        config.host = host_create_headless(host);
-        ASSERT_TRUE(config.host);
-        pc_machine_init(config);
-        // A fresh program: no switch of the game before it stays.
-        platform_common_reset();
-        shell_reset();
-        platform_dos_reset();
-        exit_trap trap;
-        try {
-            std::vector<char*> argv = {const_cast<char*>("vurda")};
-            for (std::string& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            vurda_init(static_cast<int>(argv.size()) - 1, argv.data());
-            play();
-            level_end();
-            vurda_deinit();
-            resource_reset();
-        } catch (const trapped_exit& e) {
-            ADD_FAILURE() << "the game ended in the fatal path: " << e.message;
-        } catch (const platform_exit_landing& e) {
-            // The recording and the game went apart (the log says where):
-            // shut the game down as its exit does, for the next game.
-            ADD_FAILURE() << "the game ended in the fatal path with code " << e.code;
-            level_end_if_active();
-            vurda_deinit();
-            resource_reset();
-        }
-        platform_dos_reset();
-        pc_machine_shutdown();
-    }
-
-    // Plays the recording to its level's end (or the game's, for a
-    // recording that loses its last life).
-    static void play_to_level_end(const recording_line& r)
-    {
-        in_game(r.archive, r.worlds, r.recording, {"-P" + r.recording, "-W" + r.archive, r.level}, [] {
-            int steps = 0;
-            auto step_until = [&](auto done) {
-                for (; steps < STEP_LIMIT && !done(); ++steps)
-                    game_state_step();
-            };
-            step_until([] { return state_machine.game_state == GAME_STATE_PLAYING; });
-            // A level without enemies has none to kill: its play is left out.
-            if (level_state.enemies_total > 0)
-                step_until([] {
-                    return state_machine.game_state == GAME_STATE_LEVEL_OVER ||
-                           state_machine.game_state == GAME_STATE_GAME_OVER;
-                });
-            EXPECT_LT(steps, STEP_LIMIT) << "the level never ended";
-        });
-    }
-};
-
-TEST_F(recording_kills, each_recordings_kills_are_counted_by_its_level)
+TEST(recording_kills, each_recordings_kills_are_counted_by_its_level)
 {
     std::set<std::string> played;
     for (const recording_line& r : shipped_recordings()) {
@@ -300,7 +234,7 @@ const out_of_sight_case out_of_sight_cases[] = {
 // level with its lifetime stood still, never removed: the level's end
 // counts it, before the tally shows the count. One only wounded is not
 // counted, nor any other creature of the level.
-TEST_F(recording_kills, a_creature_killed_out_of_sight_is_counted_at_the_levels_end)
+TEST(recording_kills, a_creature_killed_out_of_sight_is_counted_at_the_levels_end)
 {
     for (const out_of_sight_case& c : out_of_sight_cases) {
         SCOPED_TRACE(c.name);
@@ -334,7 +268,7 @@ TEST_F(recording_kills, a_creature_killed_out_of_sight_is_counted_at_the_levels_
 
 // Every enemy of the spire falls to the hero's blows, so that a hero who
 // kills them all sees ENEMIES 100 % on its tally.
-TEST_F(recording_kills, every_enemy_of_the_spire_can_be_killed)
+TEST(recording_kills, every_enemy_of_the_spire_can_be_killed)
 {
     in_game("spire.wpr", "spire SPIRE", "", {"-Wspire.wpr", "spire"}, [&] {
         ASSERT_NO_FATAL_FAILURE(level_begins());
