@@ -2,8 +2,8 @@
 // objects, the time limit and the movies around the level; then the
 // rooms' own files.
 #include <cctype>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -86,21 +86,35 @@ constexpr struct {
     {"TIMER", "its seconds"},
 };
 
-// A line of these keywords without its value (or a TIMER whose value is
-// no number) would be taken as an empty name or 0 s: it is refused with
-// the file and the line.
+// A line of these keywords without its value would be taken as an empty
+// name or 0 s: it is refused with the file and the line.
 void check_value(const char* keyword, const char* value, const char* file, int number)
 {
     for (const auto& k : valued_keywords) {
-        if (strcasecmp(keyword, k.keyword) != 0)
-            continue;
-        char* end = nullptr;
-        std::strtol(value, &end, 10);
-        const bool no_number = end == value;
-        if (!value[0] || (std::strcmp(k.keyword, "TIMER") == 0 && no_number))
+        if (!value[0] && strcasecmp(keyword, k.keyword) == 0)
             graceful_exitf("%s line %d: a %s line needs %s", escaped_text(file).c_str(), number, k.keyword,
                            k.value);
     }
+}
+
+// The longest time limit: the HUD shows the time left as minutes and
+// seconds in five places ("99:59"), and the float level timer holds every
+// whole second up to it exactly.
+constexpr int LEVEL_TIMER_MAX = 99 * 60 + 59;
+
+// A TIMER's seconds: digits only, 0 to LEVEL_TIMER_MAX. Anything else
+// (a fraction, an exponent, a sign, a trailing word, a number past the
+// bound) would be counted as some other time or none, so it is refused
+// with the file and the line.
+float timer_seconds(const char* value, const char* file, int number)
+{
+    const char* end = value + std::strlen(value);
+    int seconds = -1;
+    const auto [stop, error] = std::from_chars(value, end, seconds);
+    if (error != std::errc{} || stop != end || seconds < 0 || seconds > LEVEL_TIMER_MAX)
+        graceful_exitf("%s line %d: TIMER %s is not a whole number of seconds from 0 to %d",
+                       escaped_text(file).c_str(), number, escaped_text(value).c_str(), LEVEL_TIMER_MAX);
+    return float(seconds);
 }
 
 void add_object(const char* line, const char* file, int number)
@@ -149,7 +163,7 @@ int level_file_read(char* pre_movie, const char* file, int loading_screen)
                 set_playlist(pre_movie, localised);
             }
         } else if (strcasecmp(keyword, "TIMER") == 0) {
-            level_state.level_timer = float(std::atoi(name));
+            level_state.level_timer = timer_seconds(name, file, number);
         } else if (strcasecmp(keyword, "OBJECT") == 0) {
             add_object(line, file, number);
         }
@@ -186,7 +200,7 @@ void level_load(char* pre_movie, const char* level, int loading_screen)
     audio_manager_get().sounds_blocked = 0;
     world.camera_room = level_state.checkpoint_room;
     if (!world.camera_room)
-        graceful_exit("ERROR: bad level starting position");
+        graceful_exitf("ERROR: bad level starting position\nfile %s", escaped_text(file).c_str());
     mapman_generate_areas(AREAS_AS_STORED);
     if (loading_screen)
         free_loading_art();

@@ -23,6 +23,7 @@
 #include "shell/config.h"
 #include "shell/level.h"
 #include "shell/movie.h"
+#include "shell/state_machine.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_resources.h"
 #include "world/level_state.h"
@@ -57,6 +58,7 @@ protected:
     }
     void TearDown() override
     {
+        state_machine = state_machine_record{};
         room_list_free();
         model_cache_free_all();
         clump_registry_clear();
@@ -146,7 +148,8 @@ const level_fatal_case level_fatals[] = {
     {"NOPREL.lev", "\r\nPREFLICL\tx\r\nPREFLICL\r\n",
      "NOPREL.lev line 3: a PREFLICL line needs the name of its playlist"},
     {"NOTIME.lev", "TIMER\t\r\n", "NOTIME.lev line 1: a TIMER line needs its seconds"},
-    {"WORDTIME.lev", "TIMER 60\r\nTIMER sixty\r\n", "WORDTIME.lev line 2: a TIMER line needs its seconds"},
+    {"WORDTIME.lev", "TIMER 60\r\nTIMER sixty\r\n",
+     "WORDTIME.lev line 2: TIMER sixty is not a whole number of seconds from 0 to 5999"},
     // An object outside every room: its placement without its line end,
     // then the file and line.
     {"FAR.lev", "# far away\r\nOBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n",
@@ -170,6 +173,85 @@ TEST_F(LevelFile, FatalLines)
         const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, c.file, 0); });
         EXPECT_EQ(e.message, c.message);
     }
+}
+
+// A TIMER is whole seconds the level can count and the HUD can show
+// ("99:59" at most); any other value would be taken as some other time or
+// as none, so it is refused. TIMER 0 makes a timed level whose time is
+// already up: its first frame ends it.
+TEST_F(LevelFile, TimerTakesWholeSecondsUpToTheHudsLongest)
+{
+    const struct {
+        const char* value;
+        const char* refusal;  // null: taken
+        bool ends_at_once;    // taken: the first frame ends the level
+    } cases[] = {
+        {"1e30", "TIMER 1e30 is not a whole number of seconds from 0 to 5999", false},
+        {"99999999999999999999", "TIMER 99999999999999999999 is not a whole number of seconds from 0 to 5999",
+         false},
+        {"12abc", "TIMER 12abc is not a whole number of seconds from 0 to 5999", false},
+        {"-5", "TIMER -5 is not a whole number of seconds from 0 to 5999", false},
+        {"2.5", "TIMER 2.5 is not a whole number of seconds from 0 to 5999", false},
+        {"6000", "TIMER 6000 is not a whole number of seconds from 0 to 5999", false},
+        {"0", nullptr, true},
+        {"60", nullptr, false},
+        {"5999", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        level_state = level_record{};
+        level_state.level_timer = -1.0f;
+        write("TIMED.lev", std::string("# timed\r\nTIMER ") + c.value + "\r\n");
+        char pre_movie[PLAYLIST_NAME_SIZE] = "";
+        if (c.refusal) {
+            const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, "TIMED.lev", 0); });
+            EXPECT_EQ(e.message, std::string("TIMED.lev line 2: ") + c.refusal);
+            continue;
+        }
+        exit_trap trap;
+        level_file_read(pre_movie, "TIMED.lev", 0);
+        EXPECT_EQ(level_state.level_timer, float(std::stoi(c.value)));
+        level_state.live.lives = 1;
+        level_state.treasures_total = 1;
+        state_machine.frame_dt = 1.0f / 30;
+        state_machine.game_state = GAME_STATE_PLAYING;
+        level_timer_update();
+        game_frame_end_tests();
+        EXPECT_EQ(state_machine.game_state == GAME_STATE_LEVEL_OVER, c.ends_at_once);
+    }
+}
+
+// A line reads the same as the file's last line without a line end as it
+// does with LF, CR LF or CR after it: a FLIC or ROOM line of the keyword
+// alone is refused wherever it stands.
+TEST_F(LevelFile, LastLineWithoutItsEndReadsAsWithOne)
+{
+    const struct {
+        const char* line;
+        const char* refusal;
+    } lines[] = {
+        {"FLIC", "END.lev line 2: a FLIC line needs the name of its playlist"},
+        {"ROOM", "END.lev line 2: a ROOM line needs a name, x y z and six links or none"},
+    };
+    for (const auto& l : lines) {
+        for (const char* end : {"", "\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(testing::PrintToString(std::string(l.line) + end));
+            write("END.lev", std::string("# the end\r\n") + l.line + end);
+            char pre_movie[PLAYLIST_NAME_SIZE] = "";
+            const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, "END.lev", 0); });
+            EXPECT_EQ(e.message, l.refusal);
+        }
+    }
+}
+
+// A level file cut off before its first ROOM line has no start: the
+// refusal names the file.
+TEST_F(LevelFile, LevelWithoutRoomsNamesItsFile)
+{
+    write("CUTOFF.lev", "# rooms to come\r\nTIMER 60\r\n");
+    char pre_movie[PLAYLIST_NAME_SIZE] = "";
+    const trapped_exit e = run_to_exit([&] { level_load(pre_movie, "CUTOFF", 0); });
+    EXPECT_EQ(e.message, "ERROR: bad level starting position\nfile CUTOFF.lev");
 }
 
 // A ROOM line whose links stop before the sixth still makes its room,

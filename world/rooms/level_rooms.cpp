@@ -26,7 +26,9 @@ void level_file_lines(const char* file, const std::function<void(const char* lin
         number += line_start;
         // A piece of a long line has no line end.
         line_start = std::strchr(line, '\n') != nullptr;
-        if (line[0] == '#' || std::strlen(line) <= 4)
+        // A line's characters count its line end as one, so that the
+        // last line of a file reads the same with or without its line end.
+        if (line[0] == '#' || std::strcspn(line, "\n") + 1 <= 4)
             continue;
         fn(line, number);
     }

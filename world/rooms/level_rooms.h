@@ -24,10 +24,11 @@ struct level_room_line {
 };
 
 // Calls fn with every line of the level file (found as zopen finds it)
-// that is neither a comment nor too short to hold anything, and with its
-// line number; a line longer than LEVEL_LINE_SIZE comes in pieces that
-// share one number. A line ends in CR LF or in LF alone. A missing file
-// is a fatal error.
+// that is neither a comment nor too short to hold anything (4 characters
+// or fewer, its line end counted as one, whether the file's last line has
+// one or not), and with its line number; a line longer than
+// LEVEL_LINE_SIZE comes in pieces that share one number. A line ends in
+// CR LF, in LF alone or in CR alone. A missing file is a fatal error.
 void level_file_lines(const char* file, const std::function<void(const char* line, int number)>& fn);
 
 // Reads a ROOM line into *out; false for a line of another keyword. A
