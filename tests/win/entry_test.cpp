@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdarg>
 #include <string>
 
@@ -14,8 +15,10 @@
 #include "platform/common/exit_text.h"
 #include "platform/common/game_links.h"
 #include "platform/common/keyboard.h"
+#include "platform/common/timer.h"
 #include "platform/win/win_entry.h"
 #include "platform/win/win_platform.h"
+#include "platform/win32/counter.h"
 #include "platform/win32/desktop.h"
 #include "platform/win32/system.h"
 #include "tests/support/stand_in/dos_deps/dos_deps.h"
@@ -216,6 +219,55 @@ TEST(Entry, AScreenInsideAStepPausesWhileAnotherApplicationIsActive)
         EXPECT_EQ(r.status, 0) << c.name;
         EXPECT_EQ(r.report, c.report) << c.name;
         EXPECT_FALSE(contains(r.log, "Failed")) << c.name << "\n" << r.log;
+    }
+}
+
+// The time the game waits paused is no frame time, whether the pause
+// comes between two frames (the message loop) or inside one (a screen
+// that reads the keyboard): the frame after it counts only what passed
+// since. The counter moves a tick a read, a minute while the game is
+// paused, and a quarter second in the frame after.
+TEST(Entry, TheTimePausedIsNoFrameTime)
+{
+    static bool read_keys_while_away;
+    const struct {
+        const char* name;
+        bool read_keys_while_away;
+    } cases[] = {
+        {"between frames", false},
+        {"inside a step", true},
+    };
+    for (const auto& c : cases) {
+        read_keys_while_away = c.read_keys_while_away;
+        const run_result r = run_program("", [] {
+            win32_counter_fake(true, 0, 1);
+            dos_game.init = [](int, char**) {
+                timer_init();
+                InitKeyboard();
+                return 1;
+            };
+            dos_game.deinit = [] { DeinitKeyboard(); };
+            dos_game.step = [] {
+                if (dos_game.step_calls == 1) {
+                    timer_frame_delta();
+                    win32_set_focus(false);
+                    if (read_keys_while_away)
+                        UpdateKeyboard();
+                } else {
+                    win32_counter_advance(WIN32_COUNTER_RATE / 4);
+                    char line[32];
+                    std::snprintf(line, sizeof line, "frame %.2f s", double(timer_frame_delta()));
+                    note(line);
+                    win32_post_message(platform_win.main_window, MSG_CLOSE, 0, 0);
+                }
+            };
+            win32_on_idle([] {
+                win32_counter_advance(60 * WIN32_COUNTER_RATE);
+                win32_set_focus(true);
+            });
+        });
+        EXPECT_EQ(r.status, 0) << c.name;
+        EXPECT_EQ(r.report, "frame 0.25 s\nsteps 2 deinit 1\n") << c.name;
     }
 }
 

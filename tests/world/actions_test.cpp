@@ -234,28 +234,65 @@ TEST_F(event_queue_test, flush_runs_everything_still_waiting)
     EXPECT_EQ(world.event_queue[0].type, EVENT_FREE);
 }
 
+// The flush's events are numbered in the order they were queued; each
+// one's fade level is its number plus one (never below 0.0001: it
+// disables nothing). An event with a follow-up queues it when it runs,
+// as a delayed action that sets off another does.
+struct follow_up {
+    int by;       // the number of the event that queues it
+    float after;  // its delay
+};
+std::vector<follow_up> follow_ups;
+int events_numbered;
+
+void run_numbered(queued_event* e);
+
+void numbered_event(float due, void* target)
+{
+    fade_event(due, float(1 + events_numbered++), target)->done = run_numbered;
+}
+
+void run_numbered(queued_event* e)
+{
+    const int number = int(e->params.level) - 1;
+    order_seen.push_back(number);
+    for (const follow_up& f : follow_ups)
+        if (f.by == number)
+            numbered_event(f.after, e->target);
+}
+
 // However long its events wait, the flush ends having run them all in
 // the order of their times, those due in the same 1 ms step in slot
-// order.
+// order. An event queued during the flush waits its own time from the
+// flush's time when it was queued.
 TEST_F(event_queue_test, flush_runs_long_delays_in_the_order_of_their_times)
 {
     add_room("ROOMA", {-50, -50, -50}, {50, 50, 50});
     test_object* t = make_object("");
     const struct {
         const char* name;
-        std::vector<float> dues;  // one event a slot
-        std::vector<int> order;   // the slots in the order they run
+        std::vector<float> dues;        // numbered from 0, one event a slot
+        std::vector<follow_up> queued;  // numbered on in the order queued
+        std::vector<int> order;         // the events in the order they run
     } cases[] = {
-        {"a long delay after a short one", {40000.0f, 2.0f}, {1, 0}},
-        {"beyond what 1 ms steps add up to", {3e38f, 1e30f, 32768.5f, 32768.0f, 1e6f}, {3, 2, 4, 1, 0}},
-        {"one step: slot order", {5.0f, 0.0f, 5.0f, 0.0004f}, {1, 3, 0, 2}},
-        {"already due", {-1.0f, 0.0f}, {0, 1}},
+        {"a long delay after a short one", {40000.0f, 2.0f}, {}, {1, 0}},
+        {"beyond what 1 ms steps add up to", {3e38f, 1e30f, 32768.5f, 32768.0f, 1e6f}, {}, {3, 2, 4, 1, 0}},
+        {"one step: slot order", {5.0f, 0.0f, 5.0f, 0.0004f}, {}, {1, 3, 0, 2}},
+        {"already due", {-1.0f, 0.0f}, {}, {0, 1}},
+        // A at 1 s queues B at +0.5 s; C waits at 1.2 s: A, C, B.
+        {"queued during the flush", {1.0f, 1.2f}, {{0, 0.5f}}, {0, 1, 2}},
+        // A at 1 s queues B at +0.1 s, which queues D at +0.5 s (into
+        // A's slot, before the one running); C and E wait at 1.55 s
+        // and 1.65 s: A, B, C, D, E.
+        {"a chain queued during the flush", {1.0f, 1.55f, 1.65f}, {{0, 0.1f}, {3, 0.5f}}, {0, 3, 1, 4, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         order_seen.clear();
+        follow_ups = c.queued;
+        events_numbered = 0;
         for (const float due : c.dues)
-            fade_event(due, 0.09f, t);
+            numbered_event(due, t);
         events_flush();
         EXPECT_EQ(order_seen, c.order);
         for (const queued_event& e : world.event_queue)
