@@ -17,6 +17,7 @@
 #include "emulator/video/frame_buffer.h"
 #include "emulator/video/video_state.h"
 #include "host/host.h"
+#include "platform/pc/end_screen.h"
 
 namespace emu {
 
@@ -52,7 +53,7 @@ int fatal_end(const std::string& message, int code)
 {
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
-    end_message_show(message);
+    pc_end_screen_show(message);
     return code;
 }
 
@@ -186,7 +187,7 @@ int emu_main()
     }
     display_close();
     sound_close();
-    end_message_show(fatal_message);
+    pc_end_screen_show(fatal_message);
     return status;
 }
 

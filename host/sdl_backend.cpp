@@ -246,16 +246,22 @@ public:
         // Keys typed at the window behind the box are not the program's.
         // Its Enter and Esc answer the box, as they would in the box: a
         // desktop without a window manager gives the box no focus, and
-        // the user types where the program had it.
+        // the user types where the program had it. A key held as the box
+        // comes up answers nothing until it is let go and pressed again.
         const std::size_t keys_before = codes_.size();
+        const host_pc_keys held = keys_.held();
         bool answered = false;
         std::string why;
+        keys_.box_shown(true);
         const host_sdl_box_end end = host_sdl_message_box(caption, host_box_lines(text), [&] {
             pump();
-            answered = answered || host_box_answer_typed(codes_, keys_before);
+            answered = answered || host_box_answer_typed(codes_, keys_before, held);
             return answered || quit_requested();
         }, why);
+        keys_.box_shown(false);
         codes_.resize(keys_before);
+        // The keys let go meanwhile are let go for the program too.
+        keys_.put_released(held, codes_);
         if (end == host_sdl_box_end::closed_from_outside)
             say("host: the message box was closed from outside\n");
         if (end == host_sdl_box_end::not_shown)

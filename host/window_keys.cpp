@@ -78,56 +78,69 @@ unsigned host_set1_of(int sdl_scancode)
     }
 }
 
-namespace {
-
-void put_key(unsigned key, bool pressed, std::deque<std::uint8_t>& bytes)
+void host_window_keys::put_key(unsigned key, bool pressed, std::deque<std::uint8_t>& bytes)
 {
     if (key & PC_KEY_EXTENDED)
         bytes.push_back(0xE0);
     bytes.push_back(static_cast<std::uint8_t>((key & 0x7F) | (pressed ? 0 : 0x80)));
+    held_[key] = pressed;
 }
-
-}  // namespace
 
 void host_window_keys::system_key(unsigned code, bool pressed)
 {
     bool& released = released_[code & 0xFF];
     pressed_after_release_ = pressed && released;
     released = !pressed;
+    system_keys_seen_ = true;
+    system_released_ = !pressed;
 }
 
 void host_window_keys::sdl_key(int sdl_scancode, bool pressed, bool repeat, std::deque<std::uint8_t>& bytes)
 {
     const bool pressed_again = pressed_after_release_;
-    pressed_after_release_ = false;
+    const bool released_by_system = system_released_;
+    pressed_after_release_ = system_released_ = false;
     const unsigned key = host_set1_of(sdl_scancode);
     if (key == 0)
         return;
+    if (!pressed && box_shown_ && system_keys_seen_ && !released_by_system)
+        return;  // SDL's own release as its box comes up: the key is still down
     if (pressed && repeat && pressed_again)
         put_key(key, false, bytes);
     put_key(key, pressed, bytes);
 }
 
-bool host_box_answer_typed(const std::deque<std::uint8_t>& bytes, std::size_t from)
+void host_window_keys::put_released(const host_pc_keys& before, std::deque<std::uint8_t>& bytes)
 {
-    constexpr std::uint8_t ENTER = 0x1C, ESC = 0x01, BREAK = 0x80;
-    bool enter_down = false, esc_down = false, extended = false;
+    const host_pc_keys released = before & ~held_;
+    for (unsigned key = 0; key < released.size(); ++key)
+        if (released[key])
+            put_key(key, false, bytes);
+}
+
+bool host_box_answer_typed(const std::deque<std::uint8_t>& bytes, std::size_t from, const host_pc_keys& held)
+{
+    constexpr unsigned ENTER = 0x1C, ESC = 0x01, BREAK = 0x80;
+    host_pc_keys held_before = held, pressed;
+    bool extended = false;
     for (std::size_t i = from; i < bytes.size(); ++i) {
         const std::uint8_t byte = bytes[i];
         if (byte == 0xE0) {
             extended = true;
             continue;
         }
-        const std::uint8_t key = byte & ~BREAK;
-        const bool released = (byte & BREAK) != 0;
-        // Both Enters answer; an extended code 01 is no Esc.
-        bool* down = key == ENTER ? &enter_down : key == ESC && !extended ? &esc_down : nullptr;
+        const unsigned key = (byte & ~BREAK) | (extended ? PC_KEY_EXTENDED : 0);
         extended = false;
-        if (!down)
+        // Both Enters answer; an extended code 01 is no Esc.
+        if (key != ENTER && key != (PC_KEY_EXTENDED | ENTER) && key != ESC)
             continue;
-        if (released && *down)
+        if (!(byte & BREAK)) {
+            pressed[key] = !held_before[key];
+            continue;
+        }
+        if (pressed[key])
             return true;
-        *down = !released;
+        held_before[key] = false;
     }
     return false;
 }

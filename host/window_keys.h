@@ -1,9 +1,13 @@
 // The window's key events as the PC keyboard's set-1 scan-code bytes.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+
+// PC keys, by make code (| PC_KEY_EXTENDED for an E0 key).
+using host_pc_keys = std::bitset<0x200>;
 
 // The set-1 make code of SDL's scan code (PC_KEY_EXTENDED for an E0
 // key); 0 for a key the PC has not.
@@ -26,8 +30,27 @@ public:
     // SDL's key event (`repeat`: SDL took it for the key's auto-repeat);
     // its bytes join `bytes`.
     void sdl_key(int sdl_scancode, bool pressed, bool repeat, std::deque<std::uint8_t>& bytes);
+    // The keys whose last bytes given are their make codes: held down.
+    const host_pc_keys& held() const { return held_; }
+    // Whether a message box shows. SDL lets go of every key it holds as its
+    // box comes up, though the window system still holds them down and
+    // goes on repeating them: a release the window system did not send
+    // (where it sends its events) gives no bytes then, so that a key held
+    // since before the box stays held until it is let go.
+    void box_shown(bool shown) { box_shown_ = shown; }
+    // The break codes of the keys held in `before` and let go since: for a
+    // program that did not get the bytes in between.
+    void put_released(const host_pc_keys& before, std::deque<std::uint8_t>& bytes);
 
 private:
+    void put_key(unsigned key, bool pressed, std::deque<std::uint8_t>& bytes);
+
+    host_pc_keys held_;
+    bool box_shown_ = false;
+    bool system_keys_seen_ = false;  // the window system hands its key events on
+    // The last system event was a release: SDL's event that follows it is
+    // that release.
+    bool system_released_ = false;
     bool released_[256] = {};  // by system code: released since its last press
     // The last system event was a press of a key released since its press
     // before: SDL's event that follows it is that press.
@@ -36,6 +59,8 @@ private:
 
 // Whether the bytes from `from` on answer a message box, typed at the
 // window behind it: Enter (either one) or Esc pressed and let go there, as
-// the box itself takes them. A release whose press came before `from` (a
-// key held as the box came up) answers nothing.
-bool host_box_answer_typed(const std::deque<std::uint8_t>& bytes, std::size_t from);
+// the box itself takes them. `held`: the keys held down as the box came
+// up. Such a key's make codes before its release are the keyboard's
+// auto-repeat, not a press, and its release answers nothing: Enter held
+// from the menu before does not take the box down unread.
+bool host_box_answer_typed(const std::deque<std::uint8_t>& bytes, std::size_t from, const host_pc_keys& held);

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace emu {
 
@@ -85,11 +84,5 @@ void text_screen_write(const char* text);
 // The console's output (the start's lines, the monitor): the text screen,
 // and standard output, where a headless run's is read.
 void console_write(const char* text);
-
-// Why the program ends without running (a folder it cannot write, a
-// missing image, ...), where its user looks: in a window, on the text
-// screen until a key or a quit request; headless nothing more, as the
-// caller has written it to standard error.
-void end_message_show(const std::string& message);
 
 }  // namespace emu

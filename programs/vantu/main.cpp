@@ -6,9 +6,9 @@
 
 #include "emulator/emu_main.h"
 #include "emulator/images.h"
-#include "emulator/pc/pc_side.h"
 #include "host/data_folder.h"
 #include "host/host.h"
+#include "platform/pc/end_screen.h"
 #include "platform/pc/machine.h"
 
 int main()
@@ -23,7 +23,7 @@ int main()
     pc_host().show_text_in_window(true);
     if (const host_folder_entry folder = host_enter_data_folder(emu::OS_IMAGE_FILE); !folder.entered()) {
         // Said where the user looks: a desktop start has no terminal.
-        emu::end_message_show(folder.message);
+        pc_end_screen_show(folder.message);
         pc_machine_shutdown();
         return 1;
     }

@@ -3,8 +3,9 @@
 # the fatal error's box, the refusal beside another copy), vurda's
 # fatal message and its refusal on its text screen, and vantu's (a
 # damaged image, a folder it cannot write),
-# each ended by the user, by a signal or from another client
-# (window_boxes.sh drives one run on an X server of its own).
+# each ended by the user, by a signal or from another client, and
+# winvurda's box kept up while Enter, held since before it, repeats and
+# is let go (window_boxes.sh drives one run on an X server of its own).
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
 #       -DSCRIPT=<window_boxes.sh> -P window_boxes.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/window_cases.cmake)
@@ -18,6 +19,7 @@ window_cases_run("how it ended, what ended its message"
   "winvurda|fatal|TERM"
   "winvurda|fatal|windowclose"
   "winvurda|quit|windowkill"
+  "winvurda|quit|held-Return"
   "winvurda|refused|Return"
   "vurda|fatal|space"
   "vurda|fatal|TERM"

@@ -19,8 +19,10 @@
 # put over the game's window behind the box, the focus switched to it and
 # back, and taken away (the game's window must show again what it
 # showed), then Return typed at the game's window, which has the focus
-# (the box has none on a server without a window manager). The box must
-# be gone then. Exit status 0 when the program ended with the status of
+# (the box has none on a server without a window manager); or
+# "held-Return": Enter, held down since it answered the question, repeats
+# at the game's window (the server's auto-repeat) and is let go there,
+# which answers nothing: the box stays until another client closes it. The box must be gone then. Exit status 0 when the program ended with the status of
 # its end (0 after QUIT, 1 after the fatal error or the refusal) and
 # wrote the box's text nowhere else
 # (standard error keeps the fatal message the exit writes, and the
@@ -119,7 +121,11 @@ elif [ "$how" = quit ]; then
   title=$([ "$name" = winvurda ] && echo Zandaroth || echo "$name")
   window=$(xdotool search --name "^$title\$" | head -n 1)
   [ -n "$window" ] || fail "no window named $title"
-  quit_from_menu "$window"
+  if [ "$end" = held-Return ]; then
+    quit_from_menu "$window" keydown Return
+  else
+    quit_from_menu "$window"
+  fi
 elif [ "$how" = refused ]; then
   # The lock another copy holds, held here (descriptor 9) until the end.
   exec 9>vurda.lck
@@ -152,6 +158,14 @@ if [ "$name" = winvurda ]; then
     uncover_behind_the_box
     xdotool key Return ;;
   windowclose | windowkill) xdotool "$end" "$(box | cut -d' ' -f1)" ;;
+  held-Return)
+    # Enter has repeated meanwhile (the server's auto-repeat): let go.
+    xdotool keyup --window "$window" Return
+    # The picture shown again behind the box: the program has read the
+    # keys, which came before the window was uncovered.
+    uncover_behind_the_box
+    box_shown || fail "Enter held since before the box took it down"
+    xdotool windowclose "$(box | cut -d' ' -f1)" ;;
   *) kill -"$end" "$game" ;;
   esac
   poll 60 stopped || fail "the program did not end after the box's $end"
@@ -185,7 +199,7 @@ game=
 [ "$(cat stdout.txt)" = "$out" ] || fail "wrote on standard output: $(cat stdout.txt)"
 grep -q '^\[' stderr.txt && fail "the box went to standard error too: $(cat stderr.txt)"
 case $end in
-windowclose | windowkill)
+windowclose | windowkill | held-Return)
   grep -qx "host: the message box was closed from outside" stderr.txt ||
     fail "did not say that the box was closed: $(cat stderr.txt)" ;;
 esac

@@ -104,14 +104,16 @@ open_pause_menu() {
 }
 # QUIT from the pause menu in WINDOW, as a player does it, each key once
 # the game shows it takes it: the menu, once shown, reads every key; the
-# question reads its keys once shown. The caller then waits for the quit.
+# question reads its keys once shown, and is answered with y, or with
+# what the xdotool command and key given after WINDOW type ("keydown
+# Return": Enter on YES, held). The caller then waits for the quit.
 quit_from_menu() {
   open_pause_menu "$1"
   xdotool key --window "$1" Up
   poll 60 quit_selected || fail "Up did not select QUIT"
   xdotool key --window "$1" Return
   poll 60 question_shown || fail "the question did not show"
-  xdotool key --window "$1" y
+  xdotool "${2:-key}" --window "$1" "${3:-y}"
 }
 
 # other_client_start: another client beside the program, an xmessage

@@ -1,16 +1,18 @@
 // Why the emulator ends, where its user looks: in a window the reason
 // stays on the PC's text screen until a key (or a quit request), at its
-// start and when a cold reset finds its image gone. Standard error says
-// it too.
+// start and when a cold reset finds its image gone, broken between words
+// where it is longer than a row. Standard error says it too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "emulator/emu_main.h"
 #include "emulator/os/host_device.h"
 #include "host/host.h"
+#include "platform/pc/end_screen.h"
 #include "platform/pc/machine.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_host.h"
@@ -104,5 +106,38 @@ TEST(EndScreen, TheReasonStaysInTheWindowUntilAKey)
             EXPECT_GE(host->now_ns(), end.enter_at);
         }
         emu::hdev_reset();
+    }
+}
+
+// The refusal of a folder vantu cannot write, as its start shows it: a
+// row longer than the screen's breaks between words, never inside one;
+// a path longer than a row starts a row of its own.
+TEST(EndScreen, ALongRefusalBreaksBetweenWords)
+{
+    const std::string long_path = "/home/player/" + std::string(70, 'p');
+    const struct {
+        const char* what;
+        std::string message;
+        std::vector<std::string> rows;
+    } refusals[] = {
+        {"a row and a word",
+         "Cannot keep the game's files in the folder '/home/player/.local/share/vurda': Permission denied",
+         {"Cannot keep the game's files in the folder '/home/player/.local/share/vurda':", "Permission denied"}},
+        {"a path longer than a row",
+         "Cannot keep the game's files in the folder '" + long_path + "': Permission denied",
+         {"Cannot keep the game's files in the folder", ("'" + long_path + "':").substr(0, 80),
+          ("'" + long_path + "':").substr(80), "Permission denied"}},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        pc_machine_config config = pc_machine_config_from_environment();
+        auto host = std::make_shared<text_window_host>(0, 5 * SECOND, false);
+        config.host = host;
+        pc_machine_init(config);
+        pc_end_screen_show(refusal.message);
+        EXPECT_GE(host->now_ns(), 5 * SECOND);
+        for (std::size_t row = 0; row < refusal.rows.size(); ++row)
+            EXPECT_EQ(text_row(host->last_text(), int(row)), refusal.rows[row]) << "row " << row;
+        EXPECT_EQ(text_row(host->last_text(), int(refusal.rows.size())), "");
     }
 }

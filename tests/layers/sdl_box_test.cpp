@@ -12,9 +12,12 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
+#include "host/key_names.h"
 #include "host/sdl_message_box.h"
 #include "host/window_keys.h"
 #include "tests/support/child_run.h"
@@ -134,6 +137,15 @@ volatile sig_atomic_t terms_noted = 0;
 extern "C" void note_term(int) { terms_noted = terms_noted + 1; }
 
 bool never_quit() { return false; }
+
+// SDL's event of a key typed at the program's window.
+void push_key(SDL_EventType type, SDL_Scancode key)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = key;
+    SDL_PushEvent(&event);
+}
 
 struct box_stand_in {
     explicit box_stand_in(host_sdl_box_shower shower)
@@ -320,14 +332,24 @@ TEST(sdl_message_box, the_hosts_box_breaks_long_lines_at_their_spaces)
 
 // The box's own keys typed at the program's window answer it, as they
 // would in the box: Enter (either) or Esc, pressed and let go while it
-// shows, after the bytes that came before it (`from` of them).
+// shows, after the bytes that came before it (`from` of them). A key held
+// down as the box came up (`held`) repeats its make code: that is no
+// press, and its release answers nothing.
 TEST(sdl_message_box, enter_or_esc_at_the_window_answers_the_box)
 {
+    constexpr unsigned ENTER = 0x1C, KEYPAD_ENTER = PC_KEY_EXTENDED | 0x1C, ESC = 0x01;
+    const auto keys = [](std::initializer_list<unsigned> down) {
+        host_pc_keys held;
+        for (const unsigned key : down)
+            held.set(key);
+        return held;
+    };
     const struct {
         const char* what;
         std::deque<std::uint8_t> bytes;
         std::size_t from;
         bool answered;
+        host_pc_keys held = {};
     } cases[] = {
         {"nothing typed", {}, 0, false},
         {"Enter", {0x1C, 0x9C}, 0, true},
@@ -338,9 +360,111 @@ TEST(sdl_message_box, enter_or_esc_at_the_window_answers_the_box)
         {"Enter typed before the box", {0x1C, 0x9C, 0x1E}, 2, false},
         {"other keys", {0x1E, 0x9E, 0x39, 0xB9}, 0, false},
         {"Enter among others", {0x2A, 0x1C, 0x1E, 0x9E, 0x9C, 0xAA}, 0, true},
+        {"Enter held before the box, repeating", {0x1C, 0x1C, 0x1C}, 0, false, keys({ENTER})},
+        {"Enter held before the box, repeating, let go", {0x1C, 0x1C, 0x9C}, 0, false, keys({ENTER})},
+        {"Enter held before the box, let go, pressed again", {0x1C, 0x9C, 0x1C, 0x1C, 0x9C}, 0, true,
+         keys({ENTER})},
+        {"Esc held before the box, repeating, let go", {0x01, 0x01, 0x81}, 0, false, keys({ESC})},
+        {"Esc held before the box, let go, pressed again", {0x01, 0x81, 0x01, 0x81}, 0, true, keys({ESC})},
+        {"the keypad's Enter held before the box, repeating, let go",
+         {0xE0, 0x1C, 0xE0, 0x1C, 0xE0, 0x9C}, 0, false, keys({KEYPAD_ENTER})},
+        {"the keypad's Enter held before the box, let go, pressed again",
+         {0xE0, 0x1C, 0xE0, 0x9C, 0xE0, 0x1C, 0xE0, 0x9C}, 0, true, keys({KEYPAD_ENTER})},
+        {"the keypad's Enter held, Enter typed", {0xE0, 0x1C, 0x1C, 0x9C, 0xE0, 0x9C}, 0, true,
+         keys({KEYPAD_ENTER})},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(host_box_answer_typed(c.bytes, c.from), c.answered) << c.what;
+        EXPECT_EQ(host_box_answer_typed(c.bytes, c.from, c.held), c.answered) << c.what;
+}
+
+// The window's keys while a box shows. SDL lets go of the keys it holds
+// as its box comes up (a release without the window system's); on X,
+// where the window system's own events come first, such a release gives
+// no bytes while the box shows, and a key held since before the box
+// stays held, its repeats no press. Without the window system's events
+// there is no telling. Outside a box SDL's release is one (the window
+// lost the focus: the key is let go for the program). After the box, the
+// program, which does not get the bytes typed at the box, gets the
+// releases of the keys let go meanwhile.
+TEST(sdl_message_box, a_key_held_into_the_box_stays_held_through_sdls_release)
+{
+    constexpr int X_ENTER = 36, NO_X = -1;
+    struct key_event {
+        int x_code;  // the window system's event before SDL's; NO_X: none
+        bool pressed;
+        bool repeat = false;
+        int scancode = SDL_SCANCODE_RETURN;
+    };
+    const key_event held_down{X_ENTER, true}, repeated{X_ENTER, true, true}, let_go{X_ENTER, false},
+        sdls_release{NO_X, false}, sdl_down{NO_X, true}, sdl_repeat{NO_X, true, true};
+    const struct {
+        const char* what;
+        std::vector<key_event> before, during;  // the box
+        bool box;
+        bool answered;
+        std::deque<std::uint8_t> program_gets;
+    } cases[] = {
+        {"Enter held, repeating, let go", {held_down, repeated}, {sdls_release, held_down, repeated, let_go}, true,
+         false, {0x1C, 0x1C, 0x9C}},
+        {"Enter held, let go, typed again", {held_down}, {sdls_release, repeated, let_go, held_down, let_go},
+         true, true, {0x1C, 0x9C}},
+        {"Enter held still", {held_down}, {sdls_release, held_down, repeated}, true, false, {0x1C}},
+        {"no window system's events", {sdl_down}, {sdls_release, sdl_down, sdl_repeat, sdls_release}, true, true,
+         {0x1C, 0x9C}},
+        {"SDL's release without a box", {held_down, sdls_release}, {}, false, false, {0x1C, 0x9C}},
+    };
+    for (const auto& c : cases) {
+        host_window_keys keys;
+        std::deque<std::uint8_t> bytes;
+        const auto type = [&](const key_event& event) {
+            if (event.x_code != NO_X)
+                keys.system_key(unsigned(event.x_code), event.pressed);
+            keys.sdl_key(event.scancode, event.pressed, event.repeat, bytes);
+        };
+        for (const key_event& event : c.before)
+            type(event);
+        const std::size_t from = bytes.size();
+        const host_pc_keys held = keys.held();
+        keys.box_shown(c.box);
+        for (const key_event& event : c.during)
+            type(event);
+        keys.box_shown(false);
+        EXPECT_EQ(host_box_answer_typed(bytes, from, held), c.answered) << c.what;
+        bytes.resize(from);
+        keys.put_released(held, bytes);
+        EXPECT_EQ(bytes, c.program_gets) << c.what;
+    }
+}
+
+// Enter held as the box comes up and let go while it shows, the box
+// answered with Esc: the program then gets Enter's release.
+TEST(sdl_message_box, a_key_let_go_while_the_box_shows_is_let_go_for_the_program)
+{
+    const child_result run = run_in_child({}, [] {
+        ::alarm(60);  // a box never taken down ends the child here
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const box_stand_in stand_in(box_shown_by_process);
+        box_child_plan = box_child_fate::stays;
+        after_box_shown = [] {
+            push_key(SDL_KEYUP, SDL_SCANCODE_RETURN);
+            push_key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+            push_key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+        };
+        auto host = host_create_sdl();
+        if (!host)
+            return 2;
+        push_key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+        host->pump();
+        if (!host->message_box("caption", "text"))
+            return 1;
+        std::uint8_t code = 0;
+        while (host->next_scancode(0, code))
+            std::printf("%02x ", code);
+        return 0;
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "1c 9c ");
 }
 
 // Enter typed at the program's window takes the box down, and the program
