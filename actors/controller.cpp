@@ -9,6 +9,7 @@
 #include "actors/simple_controllers.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
@@ -49,14 +50,20 @@ controller* controller_create(oat_scope* scope)
 {
     const char* type_name = "NULL";
     oat_scope* params = scope;
+    // The line that names the type, for the refusals.
+    const oat_value* type_value = nullptr;
     switch (oat_field_kind(scope, "CONTROLLER_TYPE")) {
     case OAT_NONE: break;
-    case OAT_STRING: type_name = oat_get_string(scope, "CONTROLLER_TYPE", nullptr); break;
+    case OAT_STRING:
+        type_name = oat_get_string(scope, "CONTROLLER_TYPE", nullptr);
+        type_value = oat_need_value(scope, "CONTROLLER_TYPE");
+        break;
     case OAT_RECORD:
         params = oat_need_record(scope, "CONTROLLER_TYPE");
         type_name = oat_get_string(params, "TYPE", nullptr);
+        type_value = oat_need_value(params, "TYPE");
         break;
-    default: graceful_exit("ERROR: bad CONTROLLER_TYPE value");
+    default: oat_error("ERROR: bad CONTROLLER_TYPE value", nullptr, oat_need_value(scope, "CONTROLLER_TYPE"));
     }
     for (const controller_type_entry& entry : controller_type_table)
         if (std::strcmp(entry.name, type_name) == 0) {
@@ -64,9 +71,10 @@ controller* controller_create(oat_scope* scope)
             // without them it would stop at its first state with a message
             // that names no file.
             if (entry.create == landai_create && oat_field_kind(scope, "BODY_ANIM") == OAT_NONE)
-                oat_error("ERROR: CONTROLLER_TYPE LAND needs its body's animations (BODY_ANIM)", scope,
-                          nullptr);
+                oat_error("ERROR: CONTROLLER_TYPE LAND needs its body's animations (BODY_ANIM)", nullptr,
+                          type_value);
             return entry.create(params);
         }
-    graceful_exitf("ERROR: CONTROLLER_TYPE \"%s\" not found", escaped_text(type_name).c_str());
+    const std::string message = "ERROR: CONTROLLER_TYPE \"" + escaped_text(type_name) + "\" not found";
+    oat_error(message.c_str(), nullptr, type_value);
 }

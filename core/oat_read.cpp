@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,14 @@ public:
     open_file_mark(const open_file_mark&) = delete;
     open_file_mark& operator=(const open_file_mark&) = delete;
 };
+
+[[noreturn]] void refuse_nul_byte(std::string_view line)
+{
+    char message[256];
+    std::snprintf(message, sizeof message, "ERROR: a NUL byte in the line \"%.200s\"",
+                  escaped_line(line).c_str());
+    oat_fatal(message);
+}
 
 class record_level {
 public:
@@ -173,15 +182,22 @@ void oat_read_file(oat_scope* scope, const char* name, const char* extension, in
 bool oat_parse_lines(oat_scope* scope, zfile* file)
 {
     char line[OAT_LINE_BUFFER];
-    while (zgets(line, sizeof line, file)) {
+    int stored = 0;
+    while (zgets(line, sizeof line, file, &stored)) {
         ++oat_state.oat_current_line;
         size_t length = std::strlen(line);
-        if (length > 0 && line[length - 1] == '\n')
-            line[--length] = 0;
         const char* p = line;
         while (is_blank(*p))
             ++p;
-        if (*p == '#' || *p == 0)
+        if (*p == '#')
+            continue;
+        // A NUL byte would cut the line short there, and what is left of
+        // it may still read as a value: a line holding one is damaged.
+        if (length < static_cast<size_t>(stored))
+            refuse_nul_byte(std::string_view(line, static_cast<size_t>(stored)));
+        if (length > 0 && line[length - 1] == '\n')
+            line[--length] = 0;
+        if (*p == 0)
             continue;
         while (length > 0 && is_blank(line[length - 1]))
             line[--length] = 0;

@@ -98,8 +98,9 @@ int zread(void* buffer, int size, int count, zfile* handle);
 int zseek(zfile* handle, int offset, int whence);
 // fgets order, for archive members and plain streams alike: a line ends
 // in CR LF, in LF alone or in CR alone, and its end is stored as one LF.
-// Null when nothing was stored.
-char* zgets(char* buffer, int n, zfile* handle);
+// Null when nothing was stored. `stored`, when given, gets the count of
+// bytes stored, a NUL byte read from the file among them.
+char* zgets(char* buffer, int n, zfile* handle, int* stored = nullptr);
 int zeof(zfile* handle);
 int zclose(zfile* handle);
 // A zfile closed when it goes out of scope.

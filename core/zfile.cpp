@@ -238,8 +238,10 @@ int zseek(zfile* handle, int offset, int whence)
     return 0;
 }
 
-char* zgets(char* buffer, int n, zfile* handle)
+char* zgets(char* buffer, int n, zfile* handle, int* stored_count)
 {
+    if (stored_count)
+        *stored_count = 0;
     if (!handle || n <= 0)
         return nullptr;
     int stored = 0;
@@ -257,6 +259,8 @@ char* zgets(char* buffer, int n, zfile* handle)
         handle->cursor = const_cast<unsigned char*>(source.next);
     }
     buffer[stored] = 0;
+    if (stored_count)
+        *stored_count = stored;
     return stored > 0 ? buffer : nullptr;
 }
 

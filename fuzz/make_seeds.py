@@ -37,6 +37,14 @@ def scramble(entry):
     return bytes(rev(b) for b in e)
 
 
+def replaced(data, old, new):
+    """data with its first old made new; a seed that lost its damage
+    would only repeat another."""
+    if old not in data:
+        raise SystemExit("seed text not found: %r" % old)
+    return data.replace(old, new, 1)
+
+
 def put(target, kind, name, data):
     d = os.path.join(FUZZ, target, kind)
     os.makedirs(d, exist_ok=True)
@@ -148,6 +156,8 @@ def reader_seeds(files, data):
     for target, name in (("image_list", "KEYBOW.iil"), ("iac", "KEY.iac")):
         with open(os.path.join(ROOT, "content", "world0", name), "rb") as f:
             put(target, "corpus", name, f.read())
+    # The key's action line cut inside its word.
+    put("iac", "corpus", "cut_word", b"# the key\r\n2 PLA")
 
     with open(os.path.join(ROOT, "tests", "setup", "golden", "DIG.INI"), "rb") as f:
         dig_ini = f.read()
@@ -298,6 +308,12 @@ def main():
         put("oat", "corpus", n, files[n])
     put("oat", "corpus", "basefile", b"X 1\r\nBASEFILE BASE\r\nR {\r\n  Y 2 3 4\r\n}\r\n" + SEP
         + b"Z TRUE\r\nBASEFILE OTHER\r\n" + SEP + b"W WORD\r\n")
+    # A NUL byte in a line refuses it; in a comment it is passed over.
+    put("oat", "corpus", "nul_in_value", replaced(files["CRITTER.OAT"], b"BODY_OBJECT", b"BODY_OBJEC\0T"))
+    put("oat", "corpus", "nul_in_comment", b"# a note\0 cut\r\nA 1\r\n")
+    # An animation entry whose DELAY is no number.
+    put("oat", "corpus", "delay_nan",
+        replaced(files["CRITTER.OAT"], b"ENTRY_NAME IDLE\r\n", b"ENTRY_NAME IDLE\r\n    DELAY [NAN NAN]\r\n"))
 
     for n in small(by_ext(".BMP"))[:8]:
         put("bmp", "corpus", n, files[n])
@@ -334,6 +350,9 @@ def main():
         room_file = files[r + ".RAT"].replace(b"BASEFILE RAFT", b"BASEFILE OBJ")
         put("rooms", "corpus", r, room_file + SEP + files[attributes] + SEP
             + files[r + ".vrx"] + SEP + files[r + ".POR"])
+    # A room of one object whose OBJSTR was cut inside its OBJECT word.
+    put("rooms", "corpus", "cut_objstr", b"OBJECTS {\r\n  ? {\r\n    OBJSTR OBJ\r\n    BASEFILE OBJ\r\n  }\r\n}\r\n"
+        + SEP + files["CRITTER.OAT"] + SEP + files["VAULT.vrx"] + SEP + files["VAULT.POR"])
 
     put("surfaces", "corpus", "world0", files["world0.sat"] + SEP + files["world0.tsm"])
 

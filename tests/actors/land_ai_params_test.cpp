@@ -14,6 +14,7 @@
 #include "core/resource.h"
 #include "tests/actors/land_ai_fixture.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -130,14 +131,31 @@ TEST_F(land_ai_params, bad_files_stop_the_level_with_the_reason)
 }
 
 // A land creature whose body has no animations would stop at its first
-// state; it is refused where it is made, with its file.
+// state; it is refused where it is made, with the file and the line that
+// makes it a land creature, also when that line is in a base file (not
+// the last line read from the base file).
 TEST_F(land_ai_params, a_body_without_animations_is_refused_with_its_file)
 {
-    oat_scope* scope = scope_from_lines("CONTROLLER_TYPE LAND\n" + land_creature_lines("", required_lists()));
-    const trapped_exit e = run_to_exit([&] { controller_create(scope); });
-    EXPECT_EQ(e.message, "ERROR: CONTROLLER_TYPE LAND needs its body's animations (BODY_ANIM)\n"
-                         "file UNKNOWN -1\nfile ATEST 0");
-    scope_release(scope);
+    const std::string land =
+        "# a creature without animations\nCONTROLLER_TYPE LAND\n" + land_creature_lines("", required_lists());
+    write_file("LANDQ.OAT", land);
+    const struct {
+        std::string lines;
+        const char* where;
+    } cases[] = {
+        {land, "file ATEST.OAT 2"},
+        {"# its kind\nBASEFILE LANDQ\nID BEAST\n", "file LANDQ.OAT 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        oat_scope* scope = scope_from_lines(c.lines);
+        const trapped_exit e = run_to_exit([&] { controller_create(scope); });
+        EXPECT_EQ(e.message,
+                  std::string("ERROR: CONTROLLER_TYPE LAND needs its body's animations (BODY_ANIM)\n"
+                              "file UNKNOWN -1\n") +
+                      c.where);
+        scope_release(scope);
+    }
 }
 
 TEST_F(land_ai_params, limits_that_still_pass)

@@ -155,6 +155,37 @@ TEST_F(attribute_files, a_file_that_ends_inside_a_record_is_fatal)
     }
 }
 
+// A NUL byte would cut its line short and leave a value that may still
+// read as one: the line is refused, shown whole with the NUL escaped. A
+// comment stays a comment.
+TEST_F(attribute_files, a_line_holding_a_nul_byte_is_fatal)
+{
+    const std::string nul(1, '\0');
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"NUL1", "# a creature\r\nOBJECT_TYPE BODY_OBJEC" + nul + "T\r\nBODY CRITTER\r\n",
+         "ERROR: a NUL byte in the line \"OBJECT_TYPE BODY_OBJEC\\x00T\"\nfile NUL1.OAT line 2"},
+        {"NUL2", "A 1" + nul, "ERROR: a NUL byte in the line \"A 1\\x00\"\nfile NUL2.OAT line 1"},
+        {"NUL3", "A 1\r\n" + nul + "B 2\r\n",
+         "ERROR: a NUL byte in the line \"\\x00B 2\"\nfile NUL3.OAT line 2"},
+        {"NUL4", "R {\r\n  X 1\r\n  }" + nul + "\r\n}\r\n",
+         "ERROR: a NUL byte in the line \"  }\\x00\"\nfile NUL4.OAT line 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(std::string(c.name) + ".OAT", c.text);
+        scope_holder s;
+        EXPECT_FATAL(oat_load(s, c.name), c.message);
+    }
+    write_file("NULNOTE.OAT", "# a note" + nul + " cut\r\nA 1\r\n");
+    scope_holder note;
+    oat_load(note, "NULNOTE");
+    EXPECT_FLOAT_EQ(oat_get_real(note, "A", 0), 1.0f);
+}
+
 TEST_F(attribute_files, colon_paths_set_fields_of_existing_records)
 {
     write_file("T.OAT", crlf({"A {", "}", "A:B 5", "Q:X 5"}));

@@ -150,6 +150,8 @@ const level_fatal_case level_fatals[] = {
     {"NOTIME.lev", "TIMER\t\r\n", "NOTIME.lev line 1: a TIMER line needs its seconds"},
     {"WORDTIME.lev", "TIMER 60\r\nTIMER sixty\r\n",
      "WORDTIME.lev line 2: TIMER sixty is not a whole number of seconds from 0 to 5999"},
+    // An OBJECT line without its placement.
+    {"NOPLACE.lev", "ROOM ROOMA 0 0 0\r\nOBJECT\r\n", "ERROR: bad OBJECT string \"\"\nfile NOPLACE.lev 2"},
     // An object outside every room: its placement without its line end,
     // then the file and line.
     {"FAR.lev", "# far away\r\nOBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n",

@@ -87,14 +87,14 @@ TEST_F(anim_queue, values_are_numbers_or_ranges_held_to_their_bounds)
 TEST_F(anim_queue, bad_values_are_fatal)
 {
     EXPECT_FATAL(anim_value_read(scope_of("FPS 700"), "FPS", -600, 600, 0, 0),
-                 "ANIM: Value for FPS is out of range\n");
+                 "ANIM: Value for FPS is out of range\nfile BTEST.OAT 1");
     EXPECT_FATAL(anim_value_read(scope_of("FPS [1 2 3]"), "FPS", -600, 600, 0, 0),
-                 "ANIM: Invalid FPS: '[1 2 3]'\n");
+                 "ANIM: Invalid FPS: '[1 2 3]'\nfile BTEST.OAT 1");
     EXPECT_FATAL(anim_value_read(scope_of("FPS [1 FAST]"), "FPS", -600, 600, 0, 0),
-                 "ANIM: Invalid FPS (scanf failed): '[1 FAST]'\n");
+                 "ANIM: Invalid FPS (scanf failed): '[1 FAST]'\nfile BTEST.OAT 1");
     // Bytes a terminal would act on are quoted escaped.
     EXPECT_FATAL(anim_value_read(scope_of("FPS [1 \x1b[2J]"), "FPS", -600, 600, 0, 0),
-                 "ANIM: Invalid FPS: '[1 \\x1b[2J]'\n");
+                 "ANIM: Invalid FPS: '[1 \\x1b[2J]'\nfile BTEST.OAT 1");
     EXPECT_FATAL(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 1e37f, 0), "ANIM: Need value: 'DELAY'\n");
     EXPECT_FLOAT_EQ(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 0.25f, 0), 0.25f);
 }

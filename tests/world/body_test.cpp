@@ -242,6 +242,10 @@ TEST_F(bodies, subobjects_ride_on_their_part_unscaled)
         prop("BODY_SUBOBJECT_BODY_PART tail\nBODY_SUBOBJECTS {\n? {\nOBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 "
              "0 0  1 1 1\nOBJECT_TYPE BODY_OBJECT\n}\n}\n"),
         "ERROR: BODY_SUBOBJECT not placed into body");
+    // A rider's placement cut short names its OBJSTR line (after the six
+    // lines of PROP).
+    EXPECT_FATAL(prop("BODY_SUBOBJECT_BODY_PART top\nBODY_SUBOBJECTS {\n? {\nOBJSTR OBJECT 0 0.5\n}\n}\n"),
+                 "ERROR: bad OBJECT string \"0 0.5\"\nfile BTEST.OAT 10");
 }
 
 TEST_F(bodies, a_switch_of_animation_leaves_no_part_velocity)

@@ -136,7 +136,9 @@ TEST_F(factories_and_lights, a_factory_that_is_off_keeps_its_clock_and_randomnes
 TEST_F(factories_and_lights, a_bad_product_is_reported_with_its_placement_text)
 {
     object_base* f = spawn("FACTORY_BAD_PRODUCT");
-    EXPECT_FATAL(f->ops->tick(f, 1.5f), "ERROR: OBJECT_TYPE \"GADGET\" not found");
+    // Its FACTORY_PRODUCT line, then the product's OBJECT_TYPE line.
+    EXPECT_FATAL(f->ops->tick(f, 1.5f),
+                 "ERROR: OBJECT_TYPE \"GADGET\" not found\nfile CLASSES.OAT 414\nfile CLASSES.OAT 416");
     // A product outside every room names the FACTORY_PRODUCT line.
     object_base* far = spawn("FACTORY_FAR_PRODUCT");
     EXPECT_FATAL(far->ops->tick(far, 1.5f),

@@ -277,11 +277,12 @@ TEST_F(sound_objects, bad_pickups_and_inventory_action_files_are_fatal)
         const char* message;
     } cases[] = {
         {"LONG_NAME", "ERROR: INV_ITEM_NAME longer than 31 chars: \"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456\""},
-        {"BAD_ACTIONS", "Unknown Inventory Action:(EXPLODE) 3 EXPLODE B.FLC"},
-        {"CHANGING", "unknown inv action type"},
+        {"BAD_ACTIONS", "Unknown Inventory Action:(EXPLODE) 3 EXPLODE B.FLC\nfile BADIAC.iac 2"},
+        {"CHANGING", "unknown inv action type\nfile CHANGE.iac 1"},
         {"MISSING", "NOFILE.iac not found"},
         {"BAD_ICON_TYPE", "ERROR: INV_ICON_TYPE \"INCREMENTL\" is neither INCREMENTAL nor NORMAL\n"
                           "file UNKNOWN -1\nfile CLASSES.OAT 558"},
+        {"BAD_HELD", "ERROR: bad OBJECT string \"1 2 3\"\nfile CLASSES.OAT 569"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);

@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "world/actions/action.h"
 #include "world/bodies/anim_list.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -98,6 +99,11 @@ float anim_value_read(oat_scope* scope, const char* key, float lowest, float hig
             graceful_exitf("ANIM: Need value: '%s'\n", key);
         return default_value;
     }
+    // A damaged value is refused with the file and line it was read from.
+    const auto refuse = [value](const std::string& message) {
+        graceful_exit(with_value_where(message.c_str(), value).c_str());
+    };
+    const std::string invalid = std::string("ANIM: Invalid ") + key;
     float low = 0, high = 0;
     if (oat_value_kind(value) == OAT_REAL) {
         low = high = std::fmax(oat_value_real(value), 0.0f);
@@ -105,26 +111,26 @@ float anim_value_read(oat_scope* scope, const char* key, float lowest, float hig
         const char* text = oat_value_string(value);
         const std::vector<std::string> pieces = split(text, is_value_separator);
         if (pieces.size() > 2)
-            graceful_exitf("ANIM: Invalid %s: '%s'\n", key, escaped_text(text).c_str());
+            refuse(invalid + ": '" + escaped_text(text) + "'\n");
         float numbers[2] = {};
         for (size_t i = 0; i < pieces.size(); ++i)
             if (!token_number(pieces[i], &numbers[i]))
-                graceful_exitf("ANIM: Invalid %s (scanf failed): '%s'\n", key, escaped_text(text).c_str());
+                refuse(invalid + " (scanf failed): '" + escaped_text(text) + "'\n");
         if (pieces.empty())
-            graceful_exitf("ANIM: Invalid %s (scanf failed): '%s'\n", key, escaped_text(text).c_str());
+            refuse(invalid + " (scanf failed): '" + escaped_text(text) + "'\n");
         low = numbers[0];
         high = pieces.size() == 2 ? numbers[1] : numbers[0];
         if (high < low)
             std::swap(low, high);
     } else {
-        graceful_exitf("ANIM: Invalid %s: '%s'\n", key, oat_kind_names[oat_value_kind(value)]);
+        refuse(invalid + ": '" + oat_kind_names[oat_value_kind(value)] + "'\n");
     }
     if (whole) {
         low = std::floor(low);
         high = std::floor(high);
     }
     if (high < lowest || low > highest)
-        graceful_exitf("ANIM: Value for %s is out of range\n", key);
+        refuse(std::string("ANIM: Value for ") + key + " is out of range\n");
     low = std::fmax(low, lowest);
     high = std::fmin(high, highest);
     // The draw is taken for every value read, a single number included,

@@ -51,7 +51,8 @@ uint8_t read_sprite_mode(oat_scope* scope)
 void create_subobject(body* b, oat_scope* record)
 {
     object_placement placement;
-    parse_object_string(&placement, oat_get_string(record, "OBJSTR", nullptr));
+    oat_get_string(record, "OBJSTR", nullptr);  // a String, else fatal
+    parse_object_value(&placement, oat_need_value(record, "OBJSTR"));
     oat_scope* attributes = record;
     if (oat_field_kind(record, "OBJATTRIBS") != OAT_NONE)
         attributes = oat_need_record(record, "OBJATTRIBS");

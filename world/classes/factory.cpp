@@ -155,10 +155,10 @@ object_base* factory_create(const object_placement* placement, oat_scope* scope)
     f->base.destroy = factory_free;
     f->base.parent_transform = object_copy_parent_transform();
     const char* product = oat_get_string(scope, "FACTORY_PRODUCT", nullptr);
-    parse_object_string(&f->product_placement, product);
+    oat_value* product_value = oat_need_value(scope, "FACTORY_PRODUCT");
+    parse_object_value(&f->product_placement, product_value);
     f->product_attributes = oat_copy(oat_need_record(scope, "FACTORY_PRODUCT_ATTRIBS"));
     f->product_text = mem_strdup(product);
-    const oat_value* product_value = oat_need_value(scope, "FACTORY_PRODUCT");
     std::memcpy(f->product_file, product_value->file, sizeof f->product_file);
     f->product_line = product_value->line;
     f->offset = placement->position;

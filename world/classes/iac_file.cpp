@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/resource.h"
 #include "world/classes/pickup.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -36,7 +38,9 @@ void trim_line_end(char* line)
         line[--n] = '\0';
 }
 
-iac_action* read_action(const char* name, const char* line)
+// `file_name` and `number` name the line in the refusals the reader's
+// format words for it.
+iac_action* read_action(const char* name, const char* line, const char* file_name, int number)
 {
     char count_text[IAC_LINE], word[IAC_LINE], movie[IAC_LINE];
     const char* p = next_word(line, count_text);
@@ -49,10 +53,11 @@ iac_action* read_action(const char* name, const char* line)
         graceful_exitf("ERROR: bad count in %s.iac: %s", escaped_text(name).c_str(),
                        escaped_text(line).c_str());
     if (std::strcmp(word, "PLAYFLIC") != 0) {
+        const std::string where = "\n" + source_where({file_name, number});
         if (std::strcmp(word, "TRANSFORM") == 0)
-            graceful_exit("unknown inv action type");
-        graceful_exitf("Unknown Inventory Action:(%s) %s", escaped_text(word).c_str(),
-                       escaped_text(line).c_str());
+            graceful_exitf("unknown inv action type%s", where.c_str());
+        graceful_exitf("Unknown Inventory Action:(%s) %s%s", escaped_text(word).c_str(),
+                       escaped_text(line).c_str(), where.c_str());
     }
     if (movie[0] == '\0')
         graceful_exitf("ERROR: PLAYFLIC without a movie in %s.iac: %s", escaped_text(name).c_str(),
@@ -92,7 +97,7 @@ iac_action* iac_read(const char* name)
                             escaped_text(file_name).c_str(), number, escaped_text(line).c_str());
             continue;
         }
-        *tail = read_action(name, line);
+        *tail = read_action(name, line, file_name, number);
         tail = &(*tail)->next;
     }
     zclose(file);

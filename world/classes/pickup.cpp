@@ -27,10 +27,10 @@ namespace {
 
 bool named(const char* text) { return text[0] != '\0' && std::strcmp(text, "NULL") != 0; }
 
-object_base* make_held_object(const char* placement_text, oat_scope* scope)
+object_base* make_held_object(oat_scope* scope)
 {
     object_placement placement;
-    parse_object_string(&placement, placement_text);
+    parse_object_value(&placement, oat_need_value(scope, "HOLD_REP_OBJECT"));
     object_base* held = object_create_by_type(&placement, oat_need_record(scope, "HOLD_REP_OBJECT_ATTRIBS"));
     held->owning_list = &world.objects;
     list_push(&world.objects, held);
@@ -86,7 +86,7 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
     pickup->owner = owner;
 
     const char* held = oat_get_string(scope, "HOLD_REP_OBJECT", "");
-    pickup->held_object = named(held) ? make_held_object(held, scope) : nullptr;
+    pickup->held_object = named(held) ? make_held_object(scope) : nullptr;
     pickup->no_held_object = pickup->held_object == nullptr;
 
     const char* actions = oat_get_string(scope, "INV_ACTION_FILE", "");

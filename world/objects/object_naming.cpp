@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/escaped_text.h"
+#include "core/oat.h"
 
 current_object_naming::current_object_naming(const char* text, object_source source)
     : previous_text_(world.current_object_text), previous_source_(world.current_object_source)
@@ -34,3 +35,19 @@ std::string source_where(object_source source)
 }
 
 std::string current_object_where() { return source_where(world.current_object_source); }
+
+std::string value_where(const oat_value* value)
+{
+    if (value->line < 0)
+        return "";
+    return source_where({value->file, value->line});
+}
+
+std::string with_value_where(const char* message, const oat_value* value)
+{
+    std::string text = message;
+    const std::string where = value_where(value);
+    if (!where.empty())
+        text += (text.empty() || text.back() == '\n' ? "" : "\n") + where;
+    return text;
+}

@@ -6,6 +6,8 @@
 
 #include "world/world.h"
 
+struct oat_value;
+
 // Names the object being created for the life of the naming; the one
 // named before is named again at its end, also when a fatal error
 // unwinds through it.
@@ -28,3 +30,9 @@ std::string current_object_description();
 std::string source_where(object_source source);
 // source_where of the object being created.
 std::string current_object_where();
+// "file NAME LINE" of the attribute line a value was read from, "" when
+// code made it (no file was being read).
+std::string value_where(const oat_value* value);
+// The message, then on a line of its own value_where when there is
+// one (a message that ends its own line gets no second line end).
+std::string with_value_where(const char* message, const oat_value* value);

@@ -2,6 +2,7 @@
 #include "world/objects/object_types.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
@@ -11,6 +12,7 @@
 #include "world/classes/intelligent_actor.h"
 #include "world/classes/light.h"
 #include "world/classes/sound_objects.h"
+#include "world/objects/object_naming.h"
 #include "world/physics/bumper_rope.h"
 #include "world/world.h"
 #include "world/zones/zone_classes.h"
@@ -57,5 +59,11 @@ object_base* object_create_by_type(const object_placement* placement, oat_scope*
     const object_type_entry& extra = world.extra_object_type;
     if (extra.create && std::strcmp(extra.name, name) == 0)
         return extra.create(placement, scope);
-    graceful_exitf("ERROR: OBJECT_TYPE \"%s\" not found", escaped_text(name).c_str());
+    // Named with the object's placement and the OBJECT_TYPE line, when
+    // they come from files.
+    std::string message = "ERROR: OBJECT_TYPE \"" + escaped_text(name) + "\" not found";
+    const std::string where = current_object_where();
+    if (!where.empty())
+        message += "\n" + where;
+    graceful_exit(with_value_where(message.c_str(), oat_need_value(scope, "OBJECT_TYPE")).c_str());
 }

@@ -41,8 +41,11 @@ const char* read_numbers(object_placement* p, const char* text, std::string* nam
     const char* rest = scan_floats(numbers, f, 15, &got);
     if (got == 15 && name)
         rest = scan_word(rest, name);
-    if (got < 15 || (name && name->empty()))
-        graceful_exitf("ERROR: bad OBJECT string \"%s\"", escaped_text(numbers).c_str());
+    if (got < 15 || (name && name->empty())) {
+        const std::string where = current_object_where();
+        graceful_exitf("ERROR: bad OBJECT string \"%s\"%s%s", escaped_text(numbers).c_str(),
+                       where.empty() ? "" : "\n", where.c_str());
+    }
     p->position = {f[0], f[1], f[2]};
     p->velocity = {f[3], f[4], f[5]};
     p->angles = {std::fmod(f[6], TWO_PI), std::fmod(f[7], TWO_PI), std::fmod(f[8], TWO_PI)};
@@ -92,6 +95,12 @@ void apply_extra_attributes(oat_scope* scope, const char* text)
 void parse_object_string(object_placement* placement, const char* text)
 {
     read_numbers(placement, text, nullptr);
+}
+
+void parse_object_value(object_placement* placement, oat_value* value)
+{
+    const current_object_naming naming(nullptr, {value->file, value->line});
+    parse_object_string(placement, oat_value_string(value));
 }
 
 void parse_object_line(object_placement* placement, oat_scope* scope, const char* text)

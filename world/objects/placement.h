@@ -6,6 +6,7 @@
 #include "core/maths.h"
 
 struct oat_scope;
+struct oat_value;
 struct object_base;
 
 struct object_placement {
@@ -20,8 +21,12 @@ struct object_placement {
 // Longest name and value text of one extra attribute group {NAME value}.
 constexpr int EXTRA_ATTRIBUTE_MAX = 127;
 
-// The 15 numbers of a placement string.
+// The 15 numbers of a placement string; a string without them is fatal,
+// with the file and line of the object being created when it has them.
 void parse_object_string(object_placement* placement, const char* text);
+// parse_object_string of a field's String value, naming the value's file
+// and line should the string be refused.
+void parse_object_value(object_placement* placement, oat_value* value);
 // The 15 numbers, then NAME: loads NAME.OAT (required) into the scope and
 // applies the extra attribute groups that follow.
 void parse_object_line(object_placement* placement, oat_scope* scope, const char* text);

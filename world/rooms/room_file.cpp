@@ -73,6 +73,8 @@ void create_object(room* r, oat_scope* record)
 {
     const char* objstr = oat_get_string(record, "OBJSTR", nullptr);
     const oat_value* objstr_value = oat_need_value(record, "OBJSTR");
+    // The object's errors, its placement's included, name its OBJSTR line.
+    const current_object_naming naming(objstr, {objstr_value->file, objstr_value->line});
     oat_scope* attributes = record;
     if (oat_field_kind(record, "OBJATTRIBS") != OAT_NONE)
         attributes = oat_need_record(record, "OBJATTRIBS");
@@ -81,7 +83,6 @@ void create_object(room* r, oat_scope* record)
     mat34 at_origin = mat34_identity;
     mat34_translate(at_origin, r->origin);
     placement_transform(&placement, &local, at_origin);
-    const current_object_naming naming(objstr, {objstr_value->file, objstr_value->line});
     object_base* object = object_create_by_type(&placement, attributes);
     object->owning_list = &world.objects;
     list_push(&world.objects, object);
