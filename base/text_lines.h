@@ -55,6 +55,18 @@ std::string_view text_line_take(Source& source, std::size_t limit, Put put)
     return "";
 }
 
+// The next piece of a stream's text, without its line end: the bytes of
+// a line up to its end, at most `limit` of them; a longer line goes on
+// as the next piece, and a last line without an end is a piece too.
+// False at the end of the stream.
+inline bool text_stream_piece(std::FILE* file, std::size_t limit, std::string& piece)
+{
+    piece.clear();
+    text_stream_source source{file};
+    const std::string_view end = text_line_take(source, limit, [&](char c) { piece += c; });
+    return !piece.empty() || !end.empty();
+}
+
 // The line of `text` that begins at `at`, without its line end; `at`
 // moves past both. False at the end of the text.
 inline bool text_next_line(std::string_view text, std::size_t& at, std::string& line)

@@ -170,7 +170,6 @@ int movie_open(const char* name, int flags);
 // Plain stdio in the current directory (no search path).
 FILE* file_open(const char* name, const char* mode);
 int file_close(FILE* f);
-char* file_gets(char* buffer, int n, FILE* f);
 size_t file_read(void* buffer, size_t size, size_t count, FILE* f);
 // A stream of file_open closed when it goes out of scope, also when a
 // fatal error unwinds past it.

@@ -121,8 +121,6 @@ FILE* file_open(const char* name, const char* mode) { return dos_fopen(name, mod
 
 int file_close(FILE* f) { return f ? std::fclose(f) : 0; }
 
-char* file_gets(char* buffer, int n, FILE* f) { return std::fgets(buffer, n, f); }
-
 size_t file_read(void* buffer, size_t size, size_t count, FILE* f)
 {
     return std::fread(buffer, size, count, f);

@@ -164,6 +164,12 @@ def reader_seeds(files, data):
     driver = os.path.join(data, "SB.DIG")
     with open(driver, "rb") as f:
         put("sound_ini", "corpus", "sb", dig_ini + SEP + f.read(MAX_SEED))
+    # The MIDI driver's settings as the setup writes them, over the host
+    # synthesizer's driver.
+    with open(os.path.join(ROOT, "tests", "setup", "golden", "MDI.INI"), "rb") as f:
+        mdi_ini = f.read()
+    with open(os.path.join(data, "HOSTSYN.MDI"), "rb") as f:
+        put("sound_ini", "corpus", "hostsyn", mdi_ini + SEP + f.read(MAX_SEED))
     put("sound_ini", "corpus", "comments_and_hex", b"; settings\r\n  DRIVER\tSB.DIG  \r\nIO_ADDR 2A0h\r\n"
         b"IRQ -1\r\nDMA_8_BIT\r\n" + SEP + b"AIL3DIG\0")
 
@@ -259,15 +265,20 @@ def cr_line_end_seeds():
              ("world_list", "demo", None), ("language_line", "german", None),
              ("setup_config", "demo.cfg", None), ("image_list", "two_pictures", None),
              ("portals", "CORR1", None), ("rooms", "CORR1", None), ("area", "HALLS", [0]),
-             ("area_index", "world0", [0, 1])]
+             ("area_index", "world0", [0, 1]), ("sound_ini", "sb", [0]), ("sound_ini", "hostsyn", [0]),
+             ("setup_driver_list", "english.lst", None), ("text_file_contains", "config_sys", [1]),
+             ("text_file_contains", "autoexec_bat", [1]), ("player_list", "three", None),
+             ("key_script", "all_actions.txt", None), ("demo_script", "world0.dem", None),
+             ("vcontent_sources", "HALL.RAT", None), ("vcontent_sources", "exitmsg.txt", None)]
     for target, name, text_parts in seeds:
-        with open(os.path.join(FUZZ, target, "corpus", name), "rb") as f:
+        kind = "seeds" if os.path.isdir(os.path.join(FUZZ, target, "seeds")) else "corpus"
+        with open(os.path.join(FUZZ, target, kind, name), "rb") as f:
             parts = f.read().split(SEP)
         for i, part in enumerate(parts):
             if text_parts is None or i in text_parts:
                 parts[i] = part.replace(b"\r\n", b"\r").replace(b"\n", b"\r")
         stem, dot, extension = name.partition(".")
-        put(target, "corpus", stem + "_cr" + dot + extension, SEP.join(parts))
+        put(target, kind, stem + "_cr" + dot + extension, SEP.join(parts))
 
 
 def main():

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "base/escaped_text.h"
+#include "base/text_lines.h"
 #include "host/key_names.h"
 
 namespace {
@@ -63,10 +64,10 @@ void add_key_bytes(unsigned key, bool release, std::vector<std::uint8_t>& bytes)
 
 bool host_parse_key_script(std::string_view text, std::vector<host_script_event>& events, std::string& error)
 {
-    std::istringstream lines{std::string(text)};
     std::string line;
+    std::size_t at = 0;
     long long previous_ms = 0;
-    for (int number = 1; std::getline(lines, line); ++number) {
+    for (int number = 1; text_next_line(text, at, line); ++number) {
         if (auto hash = line.find('#'); hash != std::string::npos)
             line.erase(hash);
         std::istringstream words(line);

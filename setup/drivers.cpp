@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/text_lines.h"
 #include "host/data_files.h"
 #include "kits/sound/driver_image.h"
 #include "setup/config.h"
@@ -21,7 +22,8 @@ driver_state drivers;
 
 namespace {
 
-constexpr int LINE_PIECE = 80;  // 79 characters and the terminator
+// The list and the start-up files are read 79 characters at a time.
+constexpr std::size_t LINE_PIECE = 79;
 
 std::string upper(std::string text)
 {
@@ -37,14 +39,14 @@ bool starts_with_blind(const std::string& line, const char* prefix)
 
 bool equals_blind(const std::string& line, const char* word) { return strcasecmp(line.c_str(), word) == 0; }
 
-// One line of at most 79 characters, its line end dropped; a longer line
-// goes on as the next one. A last line without a line end is read too.
+// One line of at most 79 characters, its line end (CR LF, LF or CR)
+// dropped; a longer line goes on as the next one. A last line without a
+// line end is read too. A NUL byte ends the line's text.
 bool read_piece(std::FILE* file, std::string& line)
 {
-    char buffer[LINE_PIECE];
-    if (!std::fgets(buffer, sizeof buffer, file))
+    if (!text_stream_piece(file, LINE_PIECE, line))
         return false;
-    line.assign(buffer);
+    line.resize(std::strlen(line.c_str()));
     trim_trailing_blanks(line);
     return true;
 }
@@ -262,10 +264,10 @@ int text_file_contains(const std::string& path, const std::string& text)
     if (!file)
         return 0;
     const std::string wanted = upper(text);
-    char buffer[LINE_PIECE];
+    std::string piece;
     int found = 0;
-    while (!found && std::fgets(buffer, sizeof buffer, file))
-        if (upper(buffer).find(wanted) != std::string::npos)
+    while (!found && read_piece(file, piece))
+        if (upper(piece).find(wanted) != std::string::npos)
             found = 1;
     std::fclose(file);
     return found;

@@ -78,6 +78,8 @@ int driver_find_files(const std::string& extension);
 int driver_default_io(ail_io_parms& io, const driver_file& file);
 // 1 when BLASTER is set and not empty.
 int blaster_parse(blaster_settings& settings);
+// 1 when the file has a line containing the text (case-blind), lines
+// ending in CR LF, LF or CR and read 79 characters at a time.
 int text_file_contains(const std::string& path, const std::string& text);
 void trim_trailing_blanks(std::string& line);
 // Reads the driver list file's lines into the choices (the files must

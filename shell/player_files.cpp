@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/byte_order.h"
+#include "base/text_lines.h"
 #include "core/exit.h"
 #include "core/resource.h"
 #include "host/file_replace.h"
@@ -115,18 +116,13 @@ std::string player_list_parse(const std::string& text, std::vector<std::string>*
     players->clear();
     std::string marked;
     size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    std::string line;
+    // Lines end in CR LF (as the game writes them), LF or CR.
+    while (text_next_line(text, at, line)) {
         if (line.empty())
             break;
         // A NUL byte ends the line's text, as in vurda.cfg: what follows it
-        // up to the line feed, a mark included, is dropped, and a line that
+        // up to the line end, a mark included, is dropped, and a line that
         // holds nothing before it names no one.
         if (const size_t nul = line.find('\0'); nul != std::string::npos)
             line.resize(nul);

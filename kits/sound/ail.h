@@ -71,7 +71,8 @@ void AIL_set_driver_directory(const char* directory);
 // Returns the former value.
 int32_t AIL_set_preference(uint32_t number, int32_t value);
 
-// Reads a settings file; non-zero when read.
+// Reads a settings file (lines ending in CR LF, LF or CR); non-zero when
+// read.
 int AIL_API_read_INI(ail_ini* record, const char* file_name);
 // Installs the driver that DIG.INI (MDI.INI) of the current folder names.
 int AIL_install_DIG_INI(HDIGDRIVER* driver);

@@ -6,12 +6,16 @@
 #include <cstring>
 #include <strings.h>
 
+#include "base/text_lines.h"
 #include "host/data_files.h"
 #include "kits/sound/driver_image.h"
 #include "kits/sound/kit_state.h"
 #include "kits/sound/synth.h"
 
 namespace {
+
+// The longest line of a settings file read as one.
+constexpr std::size_t INI_LINE_LENGTH = 255;
 
 constexpr int32_t default_preferences[][2] = {
     {AIL_PREF_DIGITAL_RATE, 22050},
@@ -118,9 +122,12 @@ int AIL_API_read_INI(ail_ini* record, const char* file_name)
         return 0;
     *record = ail_ini{};
     record->io = {-1, -1, -1, -1, {0, 0, 0, 0}};
-    char line[256];
-    while (std::fgets(line, sizeof line, f)) {
-        line[std::strcspn(line, "\r\n")] = 0;
+    // Lines end in CR LF, LF or CR; one longer than 255 bytes goes on as
+    // the next line.
+    std::string piece;
+    while (text_stream_piece(f, INI_LINE_LENGTH, piece)) {
+        char line[INI_LINE_LENGTH + 1];
+        copy_text(line, sizeof line, piece.c_str());
         char* key = line + std::strspn(line, " \t");
         if (*key == ';' || *key == 0)
             continue;

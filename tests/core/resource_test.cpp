@@ -522,8 +522,9 @@ TEST_F(resources, names_are_found_without_regard_to_case)
     EXPECT_EQ(dos_resolve_path("sub/none.txt"), "Sub/none.txt");
     FILE* f = file_open("sub/file.txt", "rb");
     ASSERT_NE(f, nullptr);
-    char line[8];
-    EXPECT_STREQ(file_gets(line, sizeof line, f), "x");
+    char bytes[8] = {};
+    EXPECT_EQ(file_read(bytes, 1, sizeof bytes, f), 1u);
+    EXPECT_STREQ(bytes, "x");
     EXPECT_EQ(file_close(f), 0);
 }
 

@@ -397,6 +397,15 @@ TEST_F(RecordingTest, DemoScriptWritesWhatTheGameRecords)
 
     const std::vector<uint8_t> written = demo_recording_bytes(
         demo_script_parse("# A, then Left\r\n2 down A\r\n+1 down left\r\n3 up A\r\n+1 up Left\r\nEND 5\r\n"));
+    // The same script with its lines ended in LF alone or in CR alone.
+    for (const char* end : {"\n", "\r"}) {
+        const std::string e = end;
+        EXPECT_EQ(
+            demo_recording_bytes(demo_script_parse("# A, then Left" + e + "2 down A" + e + "+1 down left" +
+                                                   e + "3 up A" + e + "+1 up Left" + e + "END 5" + e)),
+            written)
+            << e.size();
+    }
     std::string game = read_file("game.rec");
     std::string demo(written.begin(), written.end());
     ASSERT_EQ(demo.size(), game.size());
@@ -428,6 +437,7 @@ TEST_F(RecordingTest, DemoScriptFaultsNameTheirLine)
         {"1 down A\n", "the script has no END line"},
         {"1 down Nokey\nEND 2\n", "line 1: unknown key 'Nokey'"},
         {"5 down A\n3 up A\nEND 6\n", "line 2: frames must not go back"},
+        {"5 down A\r3 up A\rEND 6\r", "line 2: frames must not go back"},
         {"0 down A\nEND 6\n", "line 1: bad frame '0'"},
         {"1 hold A\nEND 6\n", "line 1: expected down, up or tap, not 'hold'"},
         {"4 tap A\nEND 4\n", "an event falls after the END frame"},

@@ -120,6 +120,8 @@ TEST(key_script, faults_name_their_line)
     } cases[] = {
         {"10 tap Nokey\n", "line 1: bad key 'Nokey'"},
         {"10 tap A\n5 tap B\n", "line 2: time goes backwards"},
+        {"10 tap A\r5 tap B\r", "line 2: time goes backwards"},
+        {"10 tap A\r\n\r\nx tap B\r\n", "line 3: bad time 'x'"},
         {"x tap A\n", "line 1: bad time 'x'"},
         {"10 press A\n", "line 1: unknown action 'press'"},
         {"10 bytes 1ff\n", "line 1: bad byte '1ff'"},
@@ -148,6 +150,22 @@ TEST(key_script, faults_name_their_line)
         std::string error;
         EXPECT_FALSE(host_parse_key_script(c.script, events, error)) << c.script;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(key_script, lines_end_in_cr_lf_lf_or_cr)
+{
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        const std::string e = end;
+        std::vector<host_script_event> events;
+        std::string error;
+        ASSERT_TRUE(host_parse_key_script(
+            "# start" + e + "10 tap Esc  # a key" + e + "wait level" + e + "+5 down A" + e, events, error))
+            << error;
+        ASSERT_EQ(events.size(), 3u) << e.size();
+        EXPECT_EQ(events[0].bytes, (std::vector<std::uint8_t>{0x01, 0x81}));
+        EXPECT_EQ(events[1].waits_for, host_script_wait::level);
+        EXPECT_EQ(events[2].time_ns, 5'000'000u);
     }
 }
 

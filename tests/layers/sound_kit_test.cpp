@@ -94,6 +94,63 @@ TEST_F(sound_kit_test, drivers_install_from_their_settings_files)
     EXPECT_FALSE(AIL_API_read_INI(&ini, "NONE.INI"));
 }
 
+// Settings files whose lines end in CR LF, LF alone or CR alone install
+// their drivers and read alike.
+TEST_F(sound_kit_test, settings_files_read_with_any_line_end)
+{
+    write_drivers();
+    const std::string dig = driver_ini_text("Host digital audio", "HOSTWAVE.DIG", {0x220, 7, 1, 5});
+    const std::string mdi = driver_ini_text("Host wavetable synthesizer", "HOSTSYN.MDI", {0x330, -1, -1, -1});
+    const auto ending = [](std::string text, const std::string& end) {
+        for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += end.size())
+            text.replace(at, 2, end);
+        return text;
+    };
+    struct file_case {
+        const char* name;
+        const std::string* text;
+        const char* device;
+        const char* driver;
+        ail_io_parms io;
+    };
+    const file_case files[] = {
+        {"DIG.INI", &dig, "Host digital audio", "HOSTWAVE.DIG", {0x220, 7, 1, 5, {}}},
+        {"MDI.INI", &mdi, "Host wavetable synthesizer", "HOSTSYN.MDI", {0x330, -1, -1, -1, {}}},
+    };
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        for (const file_case& f : files) {
+            SCOPED_TRACE(std::string(f.name) + (end[0] == '\n' ? " LF" : end[1] ? " CR LF" : " CR"));
+            write_file(f.name, ending(*f.text, end));
+            ail_ini ini;
+            ASSERT_TRUE(AIL_API_read_INI(&ini, f.name));
+            EXPECT_STREQ(ini.device_name, f.device);
+            EXPECT_STREQ(ini.driver_name, f.driver);
+            EXPECT_EQ(ini.io.io_address, f.io.io_address);
+            EXPECT_EQ(ini.io.irq, f.io.irq);
+            EXPECT_EQ(ini.io.dma_8_bit, f.io.dma_8_bit);
+            EXPECT_EQ(ini.io.dma_16_bit, f.io.dma_16_bit);
+        }
+        HDIGDRIVER dig_driver;
+        HMDIDRIVER mdi_driver;
+        EXPECT_EQ(AIL_install_DIG_INI(&dig_driver), AIL_INIT_SUCCESS) << AIL_last_error();
+        EXPECT_EQ(AIL_install_MDI_INI(&mdi_driver), AIL_INIT_SUCCESS) << AIL_last_error();
+        AIL_shutdown();
+        AIL_startup();
+    }
+}
+
+// A line longer than 255 bytes goes on as the next line; the last line
+// needs no line end.
+TEST_F(sound_kit_test, settings_lines_too_long_and_unended)
+{
+    write_file("DIG.INI", "DEVICE " + std::string(248, 'x') + "DRIVER B.DIG\rIRQ 5");
+    ail_ini ini;
+    ASSERT_TRUE(AIL_API_read_INI(&ini, "DIG.INI"));
+    EXPECT_EQ(std::string(ini.device_name), std::string(sizeof ini.device_name - 1, 'x'));
+    EXPECT_STREQ(ini.driver_name, "B.DIG");
+    EXPECT_EQ(ini.io.irq, 5);
+}
+
 // The Windows library opens its drivers by device number, with no
 // settings file in the folder.
 TEST_F(sound_kit_test, drivers_open_by_device_number)

@@ -140,6 +140,43 @@ TEST_F(SetupDrivers, ConfigSysAndAutoexecSearches)
     EXPECT_EQ(names_and_flags(), "SB.DIG:0 SB.DIG:1 SB.DIG:1 SB.DIG:0 SB.DIG:1 ");
 }
 
+// A driver list and the start-up files it searches read alike whether
+// their lines end in CR LF, LF alone or CR alone; a line is still read
+// 79 characters at a time.
+TEST_F(SetupDrivers, ListsAndStartUpFilesWithAnyLineEnd)
+{
+    write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    drivers.config_sys_path = "CONFIG.TXT";
+    drivers.autoexec_bat_path = "AUTOEXEC.TXT";
+    const auto joined = [](const std::vector<std::string>& lines, const std::string& end) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + end;
+        return text;
+    };
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\n' ? "LF" : end[1] ? "CR LF" : "CR");
+        write_file("CONFIG.TXT",
+                   joined({"DEVICE=C:\\DOS\\HIMEM.SYS", "DEVICE=C:\\DOS\\EMM386.EXE NOEMS", "FILES=30",
+                           "DEVICE=C:\\SB16\\DRV\\CTSB16.SYS /UNIT=0", std::string(75, ' ') + "REM SB16"},
+                          end));
+        write_file("AUTOEXEC.TXT", joined({"@ECHO OFF", "SET BLASTER=A220 I5 D1 T4"}, end));
+        EXPECT_EQ(text_file_contains("CONFIG.TXT", "sb16\\drv\\ctsb16.sys"), 1);
+        EXPECT_EQ(text_file_contains("CONFIG.TXT", "REM SB16"), 0);  // across the 79th character
+        read_list(joined({"; Sound drivers", "[SB.DIG]", ".NAME", "My Card", ".C SB16\\DRV\\CTSB16.SYS",
+                          ".A SET BLASTER", ".SPECIAL_TEXT", "First help line", "Second", ".END_SPECIAL_TEXT",
+                          ".IOA", "[SB.DIG]", ".NC FILES=30"},
+                         end));
+        EXPECT_EQ(names_and_flags(), "SB.DIG:0 SB.DIG:1 ");
+        ASSERT_EQ(drivers.choices.size(), 2u);
+        const driver_choice& first = drivers.choices[0];
+        EXPECT_EQ(first.display_name, "My Card");
+        ASSERT_EQ(first.help.size(), 2u);
+        EXPECT_EQ(first.help[1], " Second" + std::string(69, ' '));
+        EXPECT_EQ(first.default_io.irq, -1);
+    }
+}
+
 TEST_F(SetupDrivers, MalformedListsAreReadSafely)
 {
     write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));

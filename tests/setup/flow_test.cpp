@@ -264,6 +264,28 @@ TEST_F(SetupFlow, UnderPlainDosTheSoundMenuOffersNoWindows95Report)
     EXPECT_GT(menus, 0);
 }
 
+// The sound menu names the drivers of settings files whose lines end in
+// CR LF, LF alone or CR alone.
+TEST_F(SetupFlow, TheSoundMenuReadsSettingsFilesWithAnyLineEnd)
+{
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\n' ? "LF" : end[1] ? "CR LF" : "CR");
+        write_demo_drivers();
+        write_file("vurda.cfg", "L0\n");
+        const std::string e = end;
+        write_file("DIG.INI", ";" + e + e + "DEVICE      Host digital audio" + e + "DRIVER      HOSTWAVE.DIG" + e);
+        write_file("MDI.INI", ";" + e + e + "DEVICE      Host wavetable synthesizer" + e + "DRIVER      HOSTSYN.MDI" + e);
+        EXPECT_EQ(run(keys({"Down", "Enter", "Esc", "Esc", "Esc", "Esc"})), 0);
+        const auto menu = std::find_if(wait_screens.begin(), wait_screens.end(), [](const std::string& screen) {
+            return screen.find("Current Sound Configuration") != std::string::npos;
+        });
+        ASSERT_NE(menu, wait_screens.end()) << last_wait_screen;
+        EXPECT_NE(menu->find("MIDI music: Host wavetable synthesizer"), std::string::npos) << *menu;
+        EXPECT_NE(menu->find("Digital audio: Host digital audio"), std::string::npos) << *menu;
+        setup_machine_stop();
+    }
+}
+
 // "No MIDI music" and "No digital audio" hold as chosen: in a plain folder
 // the settings files go; over an installed game's files (the folder
 // beneath) the user's files name no driver, whatever the user had chosen

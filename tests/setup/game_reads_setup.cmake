@@ -1,7 +1,8 @@
 # vconfig chooses a video mode and a sound driver headless in a copy of
 # the data as it ships, keeping the files' line ends (CR LF); vurda then
-# starts there in that mode with that driver, and without it when the
-# settings name a driver that is not there. With vurda.cfg a folder,
+# starts there in that mode with that driver, also when the settings
+# files' lines end in CR alone, and without it when the settings name a
+# driver that is not there. With vurda.cfg a folder,
 # vconfig ends with status 1. Run by ctest with
 # -DVCONFIG=<program> -DVURDA=<program> -DDATA=<data folder> -DWORK=<scratch
 # folder> -DSETUP_KEYS=<key script> -DGAME_KEYS=<key script>.
@@ -81,6 +82,23 @@ endif()
 file(READ ${WORK}/errfile.txt log)
 if(log MATCHES "Sound init failure")
   message(FATAL_ERROR "vurda did not install SB.DIG:\n${log}")
+endif()
+
+# The settings files with their lines ended in CR alone: the game still
+# installs both drivers.
+file(READ ${WORK}/MDI.INI mdi)
+foreach(name dig mdi)
+  string(REPLACE "\n" "\r" cr_only "${${name}}")
+  string(TOUPPER ${name} upper)
+  file(WRITE ${WORK}/${upper}.INI "${cr_only}")
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
+    VURDA_KEYS=${GAME_KEYS} ${VURDA} world0
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
+  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${WORK}/errfile.txt log)
+if(NOT status EQUAL 0 OR log MATCHES "Sound init failure|Midi init failure")
+  message(FATAL_ERROR "vurda ended with ${status} or missed a driver of CR-only settings:\n${log}")
 endif()
 
 # The same run with DIG.INI naming a driver that is not there: the game

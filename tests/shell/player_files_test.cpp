@@ -240,6 +240,11 @@ TEST_F(ProfileFiles, PlayerListLines)
                                 &players),
               "BOB");
     EXPECT_EQ(players, (std::vector<std::string>{"ANNA", "BOB", "A_NAME_LONGER_THAN_"}));
+    // Lines that end in CR alone, or in LF alone, read as the same lines.
+    for (const char* text : {"  anna  \rbob*\rCARL\r\rAFTER\r", "  anna  \nbob*\nCARL\n\nAFTER\n"}) {
+        EXPECT_EQ(player_list_parse(text, &players), "BOB");
+        EXPECT_EQ(players, (std::vector<std::string>{"ANNA", "BOB", "CARL"}));
+    }
     std::string many;
     for (int i = 0; i < MAX_PLAYERS + 5; ++i)
         many += "P" + std::to_string(i) + "\n";
@@ -249,7 +254,8 @@ TEST_F(ProfileFiles, PlayerListLines)
 }
 
 // Whatever a list holds is saved so that it reads back as it was read:
-// a name never keeps a carriage return or a '*' at its end.
+// a name never keeps a '*' at its end, and a carriage return alone ends
+// its line (a line of a '*' alone names no one).
 TEST_F(ProfileFiles, PlayerListSurvivesItsOwnSave)
 {
     struct list_case {
@@ -258,8 +264,8 @@ TEST_F(ProfileFiles, PlayerListSurvivesItsOwnSave)
     };
     const list_case cases[] = {
         {"B*\r*\nA*\n", "A*\r\nB\r\n"},
-        {"C\r\r\nD **\r\n", "C\r\nD*\r\n"},
-        {"E\r*\nF\n", "E*\r\nF\r\n"},
+        {"C\r\r\nD **\r\n", "C\r\n"},
+        {"E\r*\nF\n", "E\r\nF\r\n"},
         {"G*H\n", "G*H\r\n"},
     };
     for (const auto& [text, saved] : cases) {

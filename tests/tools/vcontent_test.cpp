@@ -133,6 +133,7 @@ TEST(vcontent_exit_text, lines_end_in_zero_bytes_and_faults_leave_no_file)
     } cases[] = {
         {"comments left out, blank lines kept", "# note\r\nOne\r\n\r\n  Two  \n", "",
          std::string("One\0\0Two\0", 9)},
+        {"CR alone ends a line", "# note\rOne\r\rTwo\r", "", std::string("One\0\0Two\0", 9)},
         {"80 columns fit", std::string(80, 'x') + "\n", "", std::string(80, 'x') + '\0'},
         {"81 columns", std::string(81, 'x') + "\n", "exit.txt:1: wider than the text screen's 80 columns", ""},
         {"25 lines", [] {

@@ -2,14 +2,17 @@
 // end refused, and every { } block checked to close.
 #include "tools/content/source_text.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+
+#include "base/text_lines.h"
 
 namespace {
 
 std::string strip(const std::string& line)
 {
-    const char* blanks = " \t\r\n";
+    const char* blanks = " \t";
     const size_t first = line.find_first_not_of(blanks);
     if (first == std::string::npos)
         return {};
@@ -46,13 +49,13 @@ std::vector<source_line> source_read(const std::string& path, bool required)
 
     std::vector<source_line> lines;
     std::vector<int> open_blocks;  // line numbers of the blocks not yet closed
-    size_t start = 0;
-    for (int number = 1; start < whole.size(); ++number) {
-        const size_t end = whole.find('\n', start);
-        if (end == std::string::npos)
+    const auto* bytes = reinterpret_cast<const unsigned char*>(whole.data());
+    text_memory_source source{bytes, bytes + whole.size()};
+    for (int number = 1; source.next < source.end; ++number) {
+        std::string line;
+        if (text_line_take(source, SIZE_MAX, [&](char c) { line += c; }).empty())
             throw source_fault(path, number, "the file ends early: the last line has no line end");
-        const std::string text = strip(whole.substr(start, end - start));
-        start = end + 1;
+        const std::string text = strip(line);
         lines.push_back({number, text});
         if (text.empty() || text[0] == '#')
             continue;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "base/byte_order.h"
+#include "base/text_lines.h"
 #include "host/key_names.h"
 
 namespace {
@@ -62,12 +63,12 @@ void append_tag(std::vector<uint8_t>& out, const char* tag)
 demo_script demo_script_parse(const std::string& text, const demo_movie_frames& movie_frames)
 {
     demo_script script;
-    std::istringstream in(text);
     int line_number = 0;
     int previous_frame = 1;
     int movie_batches = 0;
     bool ended = false;
-    for (std::string line; std::getline(in, line);) {
+    std::size_t at = 0;
+    for (std::string line; text_next_line(text, at, line);) {
         ++line_number;
         const auto fail = [&](const std::string& why) {
             throw std::runtime_error("line " + std::to_string(line_number) + ": " + why);
