@@ -1,7 +1,7 @@
-// The handler of Ctrl-C (SIGINT) and SIGTERM that both back ends share:
-// the first signal noted, a repeat a second or more later noted or acted
-// on at once; a noted repeat that the program never comes to act on (it
-// is stuck) is acted on by the watch.
+// The handler of Ctrl-C (SIGINT), SIGTERM and a hang-up (SIGHUP) that
+// both back ends share: the first signal noted, a repeat a second or more
+// later noted or acted on at once; a noted repeat that the program never
+// comes to act on (it is stuck) is acted on by the watch.
 #include "host/interrupts.h"
 
 #include <unistd.h>
@@ -47,7 +47,8 @@ void watch_every(long period_ns)
 }
 
 // The end at a repeat in a window or a terminal, or of a program stuck
-// at a noted one: system calls only.
+// at a noted one: system calls only. Standard error may be a terminal
+// that has hung up: the line is then lost, and the end goes on.
 [[noreturn]] void end_at_interrupt(int status)
 {
     const char* line = HOST_INTERRUPT_LINE;
@@ -154,7 +155,7 @@ void host_catch_interrupts(host_interrupt_repeat repeat, bool keep_ignored)
         ::sigaction(number, nullptr, &before);
         if (!r.taken)
             r.before[i] = before;
-        if (keep_ignored && before.sa_handler == SIG_IGN)
+        if (before.sa_handler == SIG_IGN && (keep_ignored || number == SIGHUP))
             continue;
         ::sigaction(number, &action, nullptr);
     }

@@ -1,4 +1,5 @@
-// Ctrl-C (SIGINT) and SIGTERM as both back ends take them: the first asks
+// Ctrl-C (SIGINT), SIGTERM and a hang-up (SIGHUP: the terminal that
+// started the program closed) as both back ends take them: the first asks
 // the program to quit as its user would; one that comes a second or more
 // after it ends the program at once.
 #pragma once
@@ -13,7 +14,8 @@
 
 // What a back end does with a signal that comes a second or more after
 // the first (signals sent together, as `timeout` sends them to a program
-// and its group, count as one).
+// and its group or a closed terminal to its shell and its jobs, count as
+// one).
 enum class host_interrupt_repeat {
     // Only noted (host_interrupt_repeated): the back end ends the run at
     // its next pump, writing what the run leaves behind (headless). A
@@ -44,13 +46,15 @@ constexpr std::int64_t HOST_STUCK_WALL_NS = 1'000'000'000;
 // Safe in a signal handler.
 bool host_interrupt_stuck(std::int64_t cpu_ns, std::int64_t wall_ns);
 
-// Takes SIGINT and SIGTERM from here on, noting the first; called again,
-// it changes what the repeat does. With `keep_ignored`, a signal the
-// program was started with ignored (SIGINT in a background job) stays
-// ignored, as a program started so expects.
+// Takes SIGINT, SIGTERM and SIGHUP from here on, noting the first; called
+// again, it changes what the repeat does. A hang-up the program was
+// started with ignored (by `nohup`) stays ignored; with `keep_ignored`, so
+// do SIGINT and SIGTERM (SIGINT in a background job), as a program
+// started so expects. While the text screen holds the terminal, the
+// hang-up is its own (host/terminal_text.h), and asks the same.
 void host_catch_interrupts(host_interrupt_repeat repeat, bool keep_ignored);
 
-// The first signal that came (SIGINT or SIGTERM), 0 before any.
+// The first signal that came (SIGINT, SIGTERM or SIGHUP), 0 before any.
 int host_interrupt_signal();
 // A signal came a second or more after the first.
 bool host_interrupt_repeated();
@@ -59,7 +63,7 @@ bool host_interrupt_repeated();
 void host_interrupt_repeat_taken();
 
 // The signals host_catch_interrupts takes.
-constexpr int HOST_INTERRUPT_SIGNALS[] = {SIGINT, SIGTERM};
+constexpr int HOST_INTERRUPT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The interrupts' state in this process: one record, one reset. The
 // signal handlers read and write it: its fields are lock-free atomics or

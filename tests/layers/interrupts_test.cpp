@@ -1,14 +1,21 @@
 // The signals that ask a program to quit (host/interrupts.h): which ones
 // are taken and which a program started with them ignored keeps ignoring,
-// what the reset gives back, and when a program that does not act on a
-// repeat counts as stuck.
+// what the reset gives back, a real hang-up of the program's terminal,
+// and when a program that does not act on a repeat counts as stuck.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
+#include "host/host.h"
 #include "host/interrupts.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -18,8 +25,9 @@ void the_tests_handler(int number) { signal_the_test_saw = number; }
 }  // namespace
 
 // Each of the signals asks the program to quit, unless it was started
-// with the signal ignored and keeps it so, as `keep_ignored` asks. The
-// reset gives each signal back to the handler it had before.
+// with the signal ignored and keeps it so: a hang-up always (`nohup`),
+// SIGINT and SIGTERM when `keep_ignored` asks. The reset gives each
+// signal back to the handler it had before.
 TEST(interrupts, each_signal_is_taken_unless_it_is_kept_ignored)
 {
     const struct {
@@ -28,8 +36,12 @@ TEST(interrupts, each_signal_is_taken_unless_it_is_kept_ignored)
         bool keep_ignored;
         bool taken;
     } cases[] = {
-        {SIGINT, false, false, true}, {SIGTERM, false, true, true}, {SIGINT, true, false, true},
-        {SIGTERM, true, false, true}, {SIGINT, true, true, false},  {SIGTERM, true, true, false},
+        {SIGINT, false, false, true}, {SIGTERM, false, true, true},
+        {SIGHUP, false, false, true}, {SIGHUP, false, true, true},
+        {SIGINT, true, false, true},  {SIGTERM, true, false, true},
+        {SIGINT, true, true, false},  {SIGTERM, true, true, false},
+        {SIGHUP, true, false, false},  // started under `nohup`
+        {SIGHUP, true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(sigabbrev_np(c.number)) + (c.ignored ? " ignored" : "") +
@@ -54,6 +66,59 @@ TEST(interrupts, each_signal_is_taken_unless_it_is_kept_ignored)
         EXPECT_EQ(after.sa_handler, before.sa_handler);
         ::sigaction(c.number, &saved, nullptr);
     }
+}
+
+// The terminal of a headless program (its session's, with its standard
+// output and error) hangs up: the program is asked to quit as at SIGTERM
+// and ends by its own way out; its writes on the terminal that has gone
+// fail without ending it, and it still writes its files.
+TEST(interrupts, a_hang_up_of_the_programs_terminal_asks_it_to_quit)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave_name = ::ptsname(master);
+    const temp_directory folder;
+    const std::string written = "hung_up.txt";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(master);
+        ::close(ready[0]);
+        // A session of its own, whose terminal the pseudo-terminal is; a
+        // hang-up not ignored, as in a program started from a terminal
+        // (the test may run under `nohup`).
+        ::setsid();
+        std::signal(SIGHUP, SIG_DFL);
+        const int slave = ::open(slave_name.c_str(), O_RDWR);
+        ::dup2(slave, STDOUT_FILENO);
+        ::dup2(slave, STDERR_FILENO);
+        host_headless_options options;
+        options.end_on_interrupt = true;
+        auto host = host_create_headless(options);
+        if (::write(ready[1], "r", 1) != 1)
+            ::_exit(10);
+        while (!host->quit_requested())
+            host->sleep_until(host->now_ns() + 10'000'000);
+        const bool terminal_gone = std::fputs("a line on the terminal that has gone\n", stderr) == EOF;
+        std::ofstream(written) << host_interrupt_signal() << '\n';
+        host->finish();
+        ::_exit(terminal_gone ? 0 : 11);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool started = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    ::close(master);  // the terminal hangs up
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(written), std::to_string(SIGHUP) + "\n");
 }
 
 // A program that has not acted on a noted repeat is stuck once it has
