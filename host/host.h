@@ -172,10 +172,11 @@ public:
     virtual void sleep_until(std::uint64_t until_ns) = 0;
     // Handles window events and feeds pending audio; called often.
     virtual void pump() = 0;
-    // The user closed the window, or Ctrl-C or SIGTERM came: the program
-    // ends as its own quit does. A second signal, a second or more after
-    // the first, ends it without asking (host/interrupts.h): in a window
-    // or the terminal at once, whatever the program is stuck in.
+    // The user closed the window, or Ctrl-C, SIGTERM or a hang-up (SIGHUP,
+    // the terminal closed) came: the program ends as its own quit does. A
+    // second signal, a second or more after the first, ends it without
+    // asking (host/interrupts.h): in a window or the terminal at once,
+    // whatever the program is stuck in.
     virtual bool quit_requested() const { return false; }
     // The window has the keyboard focus (always, headless).
     virtual bool focused() const { return true; }
@@ -187,10 +188,10 @@ public:
     // lines broken to fit on the screen, host/box_lines.h) with an OK
     // button and waits until it is closed (its Enter and Esc typed at the
     // program's window close it too), or until the program is asked to
-    // end (quit_requested(): a closed window, Ctrl-C, SIGTERM), which
-    // takes it down. False when no box was shown: the back end shows none
-    // (headless), the program is already asked to end, or the box could
-    // not be shown (the reason goes to standard error).
+    // end (quit_requested(): a closed window, Ctrl-C, SIGTERM, SIGHUP),
+    // which takes it down. False when no box was shown: the back end shows
+    // none (headless), the program is already asked to end, or the box
+    // could not be shown (the reason goes to standard error).
     virtual bool message_box(const std::string& caption, const std::string& text);
     // Writes what the run leaves behind (screenshot, end of the WAV file)
     // and closes the audio; false, with the reason on stderr, when an
@@ -256,10 +257,10 @@ struct host_headless_options {
     host_joystick joystick;  // present = false: no joystick on the port
     // input_deadline_ns(): this long after the script's last event.
     std::uint64_t keys_grace_ns = UINT64_MAX;
-    // Ctrl-C (SIGINT) and SIGTERM ask the program to quit (quit_requested,
-    // as a closed window does); a second one, a second or more after the
-    // first, ends the run at the next pump(), after finish(): its
-    // screenshot is still saved.
+    // Ctrl-C (SIGINT), SIGTERM and a hang-up (SIGHUP) ask the program to
+    // quit (quit_requested, as a closed window does); a second one, a
+    // second or more after the first, ends the run at the next pump(),
+    // after finish(): its screenshot is still saved.
     bool end_on_interrupt = false;
 };
 

@@ -1,51 +1,29 @@
-// The handler of Ctrl-C (SIGINT) and SIGTERM that both back ends share:
-// the first signal noted, a repeat a second or more later noted or acted
-// on at once; a noted repeat that the program never comes to act on (it
-// is stuck) is acted on by the watch.
+// The handler of Ctrl-C (SIGINT), SIGTERM and a hang-up (SIGHUP) that
+// both back ends share: the first signal noted, a repeat a second or more
+// later noted or acted on at once; a noted repeat that the program never
+// comes to act on (it is stuck) is acted on by the watch.
 #include "host/interrupts.h"
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstdint>
-#include <ctime>
+#include <memory>
 
 #include "host/terminal_text.h"
 
+host_interrupts_record host_interrupts;
+
 namespace {
 
-// A repeat this long after the first signal ends the run.
-constexpr std::int64_t INTERRUPT_REPEAT_NS = 1'000'000'000;
-// A noted repeat that the program has not acted on after this much
-// processor time (a loop that never ends) or this much time (a call that
-// never returns) finds the program stuck. A program that runs as it
-// should comes to its host's pump within a frame.
-constexpr std::int64_t STUCK_CPU_NS = 500'000'000;
-constexpr std::int64_t STUCK_WALL_NS = 1'000'000'000;
-// How often the watch looks, and the signal its timer sends.
-constexpr long WATCH_PERIOD_NS = 50'000'000;
-constexpr int WATCH_SIGNAL = SIGVTALRM;
-
-volatile std::sig_atomic_t first_interrupt = 0;
-volatile std::sig_atomic_t interrupt_repeated = 0;
-std::atomic<std::int64_t> first_interrupt_ns{0};
-std::atomic<host_interrupt_repeat> interrupt_repeat_mode{host_interrupt_repeat::noted};
-std::atomic<pid_t> interrupt_catcher{0};
-
-// The watch over a noted repeat: a timer of this process (timers do not
-// pass to a fork's child), armed at the repeat, and where the repeat
-// found the clocks.
-timer_t watch_timer{};
-std::atomic<pid_t> watch_owner{0};
-std::atomic<std::int64_t> repeat_wall_ns{0};
-std::atomic<std::int64_t> repeat_cpu_ns{0};
-// The program acts on the repeat itself: the watch has stopped.
-volatile std::sig_atomic_t repeat_taken = 0;
 static_assert(std::atomic<std::int64_t>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free &&
                   std::atomic<host_interrupt_repeat>::is_always_lock_free,
               "read in a signal handler");
+
+// A repeat this long after the first signal ends the run.
+constexpr std::int64_t INTERRUPT_REPEAT_NS = 1'000'000'000;
+// How often the watch looks, and the signal its timer sends.
+constexpr long WATCH_PERIOD_NS = 50'000'000;
+constexpr int WATCH_SIGNAL = SIGVTALRM;
 
 // Safe in a signal handler.
 std::int64_t clock_ns(clockid_t clock)
@@ -61,15 +39,16 @@ std::int64_t interrupt_clock_ns() { return clock_ns(CLOCK_MONOTONIC); }
 // Safe in a signal handler.
 void watch_every(long period_ns)
 {
-    if (watch_owner != ::getpid())
+    if (host_interrupts.watch_owner != ::getpid())
         return;
     itimerspec period{};
     period.it_value.tv_nsec = period.it_interval.tv_nsec = period_ns;
-    ::timer_settime(watch_timer, 0, &period, nullptr);
+    ::timer_settime(host_interrupts.watch_timer, 0, &period, nullptr);
 }
 
 // The end at a repeat in a window or a terminal, or of a program stuck
-// at a noted one: system calls only.
+// at a noted one: system calls only. Standard error may be a terminal
+// that has hung up: the line is then lost, and the end goes on.
 [[noreturn]] void end_at_interrupt(int status)
 {
     const char* line = HOST_INTERRUPT_LINE;
@@ -89,7 +68,8 @@ void watch_every(long period_ns)
 void on_interrupt(int number)
 {
     const int saved_errno = errno;
-    if (::getpid() != interrupt_catcher) {
+    host_interrupts_record& r = host_interrupts;
+    if (::getpid() != r.catcher) {
         // A copy of the program (a box's own process, before it has set
         // its own handling) ends as the signal ends a process.
         ::signal(number, SIG_DFL);
@@ -98,18 +78,18 @@ void on_interrupt(int number)
         return;
     }
     const std::int64_t now = interrupt_clock_ns();
-    if (first_interrupt == 0) {
-        first_interrupt_ns = now;
-        first_interrupt = number;
-    } else if (now - first_interrupt_ns >= INTERRUPT_REPEAT_NS) {
-        if (interrupt_repeat_mode == host_interrupt_repeat::ends_now)
+    if (r.first_signal == 0) {
+        r.first_ns = now;
+        r.first_signal = number;
+    } else if (now - r.first_ns >= INTERRUPT_REPEAT_NS) {
+        if (r.repeat_mode == host_interrupt_repeat::ends_now)
             end_at_interrupt(1);
-        if (interrupt_repeated == 0) {
-            repeat_wall_ns = now;
-            repeat_cpu_ns = clock_ns(CLOCK_PROCESS_CPUTIME_ID);
+        if (r.repeated == 0) {
+            r.repeat_wall_ns = now;
+            r.repeat_cpu_ns = clock_ns(CLOCK_PROCESS_CPUTIME_ID);
             watch_every(WATCH_PERIOD_NS);
         }
-        interrupt_repeated = 1;
+        r.repeated = 1;
     }
     errno = saved_errno;
 }
@@ -120,60 +100,89 @@ void on_interrupt(int number)
 void on_watch(int)
 {
     const int saved_errno = errno;
-    if (repeat_taken == 0 && (clock_ns(CLOCK_PROCESS_CPUTIME_ID) - repeat_cpu_ns >= STUCK_CPU_NS ||
-                              interrupt_clock_ns() - repeat_wall_ns >= STUCK_WALL_NS))
-        end_at_interrupt(128 + first_interrupt);
+    const host_interrupts_record& r = host_interrupts;
+    if (r.repeat_taken == 0 && host_interrupt_stuck(clock_ns(CLOCK_PROCESS_CPUTIME_ID) - r.repeat_cpu_ns,
+                                                    interrupt_clock_ns() - r.repeat_wall_ns))
+        end_at_interrupt(128 + r.first_signal);
     errno = saved_errno;
 }
 
 // The watch's timer and its handler, once in each process that notes
-// repeats.
+// repeats. Without a timer, a noted repeat waits for the program to act
+// on it.
 void make_watch()
 {
-    if (watch_owner == ::getpid())
+    host_interrupts_record& r = host_interrupts;
+    if (r.watch_owner == ::getpid())
         return;
     struct sigaction action {};
     action.sa_handler = &on_watch;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(WATCH_SIGNAL, &action, nullptr);
+    ::sigaction(WATCH_SIGNAL, &action, r.watch_taken ? nullptr : &r.watch_before);
+    r.watch_taken = true;
     sigevent event{};
     event.sigev_notify = SIGEV_SIGNAL;
     event.sigev_signo = WATCH_SIGNAL;
-    // Without a timer the repeat waits for the program, as before.
-    if (::timer_create(CLOCK_MONOTONIC, &event, &watch_timer) == 0)
-        watch_owner = ::getpid();
+    if (::timer_create(CLOCK_MONOTONIC, &event, &r.watch_timer) == 0)
+        r.watch_owner = ::getpid();
 }
 
 }  // namespace
 
+bool host_interrupt_stuck(std::int64_t cpu_ns, std::int64_t wall_ns)
+{
+    return cpu_ns >= HOST_STUCK_CPU_NS || wall_ns >= HOST_STUCK_WALL_NS;
+}
+
 void host_catch_interrupts(host_interrupt_repeat repeat, bool keep_ignored)
 {
-    interrupt_repeat_mode = repeat;
-    interrupt_catcher = ::getpid();
+    host_interrupts_record& r = host_interrupts;
+    r.repeat_mode = repeat;
+    r.catcher = ::getpid();
     if (repeat == host_interrupt_repeat::noted)
         make_watch();
     struct sigaction action {};
     action.sa_handler = &on_interrupt;
     sigemptyset(&action.sa_mask);
-    // One handler at a time: a SIGINT and a SIGTERM are never counted at once.
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
+    // One handler at a time: two of these signals are never counted at once.
+    for (const int number : HOST_INTERRUPT_SIGNALS)
+        sigaddset(&action.sa_mask, number);
     action.sa_flags = SA_RESTART;
-    for (const int number : {SIGINT, SIGTERM}) {
+    for (std::size_t i = 0; i < std::size(HOST_INTERRUPT_SIGNALS); ++i) {
+        const int number = HOST_INTERRUPT_SIGNALS[i];
         struct sigaction before {};
-        if (keep_ignored && ::sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+        ::sigaction(number, nullptr, &before);
+        if (!r.taken)
+            r.before[i] = before;
+        if (before.sa_handler == SIG_IGN && (keep_ignored || number == SIGHUP))
             continue;
         ::sigaction(number, &action, nullptr);
     }
+    r.taken = true;
 }
 
-int host_interrupt_signal() { return first_interrupt; }
+int host_interrupt_signal() { return host_interrupts.first_signal; }
 
-bool host_interrupt_repeated() { return interrupt_repeated != 0; }
+bool host_interrupt_repeated() { return host_interrupts.repeated != 0; }
 
 void host_interrupt_repeat_taken()
 {
-    repeat_taken = 1;
+    host_interrupts.repeat_taken = 1;
     watch_every(0);
+}
+
+void host_interrupts_reset()
+{
+    host_interrupts_record& r = host_interrupts;
+    if (r.taken)
+        for (std::size_t i = 0; i < std::size(HOST_INTERRUPT_SIGNALS); ++i)
+            ::sigaction(HOST_INTERRUPT_SIGNALS[i], &r.before[i], nullptr);
+    if (r.watch_owner == ::getpid())
+        ::timer_delete(r.watch_timer);
+    if (r.watch_taken)
+        ::sigaction(WATCH_SIGNAL, &r.watch_before, nullptr);
+    // Its atomics cannot be assigned a whole record: it is made anew.
+    std::destroy_at(&r);
+    std::construct_at(&r);
 }

@@ -25,9 +25,10 @@ constexpr uint32_t F3_KEY = 0x3D00;  // as the BIOS gives it: scan code, no char
 
 // A line typed on the PC's keyboard (int 16h), echoed, with backspace.
 // F3, the quit key, and a quit request of the host (a closed window,
-// SIGINT, SIGTERM) end the input and the emulator, as F3 does outside
-// the monitor. The input stays ended: a command that reads on after its
-// line (`:`, `a`, `s`) takes the end too, and the monitor leaves.
+// SIGINT, SIGTERM, SIGHUP) end the input and the emulator, as F3 does
+// outside the monitor. The input stays ended: a command that reads on
+// after its line (`:`, `a`, `s`) takes the end too, and the monitor
+// leaves.
 int pc_read_char()
 {
     if (!emu_state.emu_running)

@@ -85,10 +85,10 @@ private:
 bool record_stop_playback_by_key(int code, int pressed);
 
 // A recording ended by the user's request to quit (a closed window,
-// Ctrl-C, SIGTERM) in the middle of a frame or a menu: the file is cut
-// back to the start of the frame under way and closed. A playback then
-// plays every whole frame before it and stops at the file's end, where
-// the next frame would start. Nothing without a recording.
+// Ctrl-C, SIGTERM, SIGHUP) in the middle of a frame or a menu: the file
+// is cut back to the start of the frame under way and closed. A playback
+// then plays every whole frame before it and stops at the file's end,
+// where the next frame would start. Nothing without a recording.
 // False when the file's bytes could not all be written or its close
 // failed: "record_end_on_whole_frame: Unable to write to record file!"
 // goes to the log and the error stream at once, and the program's end

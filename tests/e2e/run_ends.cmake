@@ -1,19 +1,22 @@
 # What a game run leaves however it ends, in the programs as built:
-# - its recording ends on a whole frame: a quit request (SIGTERM, or
-#   Ctrl-C as SIGINT; a closed window asks the same) in a level or in the
-#   pause menu, a headless run's key script that has ended there (status
-#   3), a fatal error inside a frame, or the game's own QUIT (also after a
-#   No to RESTART? and to QUIT?, and play after it). The playback plays
-#   every frame the file holds and never runs out inside one ("Unable to
-#   read from record file!"): after any end but QUIT it stops where the
-#   next frame would start, at the file's end ("Sync error near file pos
-#   <size>"); after QUIT it quits as the recorded run did, its questions
-#   answered as there, with the camera where the recorded run left it;
+# - its recording ends on a whole frame: a quit request (SIGTERM, a
+#   hang-up's SIGHUP, or Ctrl-C as SIGINT; a closed window asks the same)
+#   in a level or in the pause menu, a headless run's key script that has
+#   ended there (status 3), a fatal error inside a frame, or the game's
+#   own QUIT (also after a No to RESTART? and to QUIT?, and play after
+#   it). The playback plays every frame the file holds and never runs
+#   out inside one ("Unable to read from record file!"): after any end
+#   but QUIT it stops where the next frame would start, at the file's end
+#   ("Sync error near file pos <size>"); after QUIT it quits as the
+#   recorded run did, its questions answered as there, with the camera
+#   where the recorded run left it;
 # - what it holds: a quit request or QUIT frees it all (the level, its
 #   area), which a sanitizer build's leak check sees in those runs (the
 #   others, ended by the key script's end, a fault or SIGKILL, free
 #   nothing at their end);
-# - its log: a run killed in a level (SIGKILL) leaves the lines it logged.
+# - its log: after a quit request it holds the game's end as after its
+#   quit, and ends with a whole line; a run killed in a level (SIGKILL)
+#   leaves the lines it logged.
 # The signal follows what the program reports (signal_when.sh), not a time.
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
 #       -DSIGNAL_WHEN=<signal_when.sh> -DWPRPACK=<archive tool> -P run_ends.cmake
@@ -53,7 +56,8 @@ foreach(entry ${PROGRAMS})
   set(name ${CMAKE_MATCH_1})
   set(program ${CMAKE_MATCH_2})
   # how it ends|its key script|signal|the recorded run's status
-  foreach(end "in a level|level.txt|TERM|0" "in the pause menu|menu.txt|INT|0" "by QUIT|quit.txt|-|0"
+  foreach(end "in a level|level.txt|TERM|0" "in a level by a hang-up|level.txt|HUP|0"
+      "in the pause menu|menu.txt|INT|0" "by QUIT|quit.txt|-|0"
       "by QUIT after No to RESTART? and QUIT?|no.txt|-|0"
       "by its key script's end in a level|script_level.txt|-|3"
       "by its key script's end in the pause menu|script_menu.txt|-|3")
@@ -77,6 +81,9 @@ foreach(entry ${PROGRAMS})
     string(FIND "${err}" "LeakSanitizer" leaked)
     if(NOT status EQUAL recorded_status OR NOT EXISTS ${folder}/run.rec OR NOT leaked EQUAL -1)
       message(FATAL_ERROR "${what}: the run ended with ${status}\n${err}\n${log}")
+    endif()
+    if(NOT signal STREQUAL "-" AND (NOT log MATCHES "\nvurda_deinit\n" OR NOT log MATCHES "\n$"))
+      message(FATAL_ERROR "${what}: its log does not hold the game's end, or ends inside a line\n${log}")
     endif()
     file(SIZE ${folder}/run.rec size)
     # Where the camera was when QUIT ended the level (the log's dump).

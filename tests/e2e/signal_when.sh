@@ -3,15 +3,15 @@
 # Runs PROGRAM in the current folder with its standard output in
 # stdout.txt and its standard error in stderr.txt, waits until FILE (one
 # of those, or a file the program writes) holds TEXT, then sends the
-# program SIGTERM (or the signal SIGNAL names: INT, KILL) and exits with
-# its status. The wait is for what the
-# program reports, not for a time: the program's own state decides when
-# the signal comes. Status 124: TEXT never came within 200 s (the program
+# program SIGTERM (or the signal SIGNAL names: INT, HUP, KILL) and exits
+# with its status. The wait is for what the program reports, not for a
+# time: the program's own state decides when the signal comes. Status 124: TEXT never came within 200 s (the program
 # is then killed); 125: the program ended before TEXT came.
 file=$1 text=$2
 shift 2
 rm -f stdout.txt stderr.txt
-"$@" >stdout.txt 2>stderr.txt &
+# SIGHUP is not ignored, also when the tests run under `nohup`.
+env --default-signal=HUP "$@" >stdout.txt 2>stderr.txt &
 pid=$!
 waited=0
 until [ -f "$file" ] && grep -qF -- "$text" "$file"; do

@@ -12,6 +12,7 @@ find_program(SETPRIV setpriv REQUIRED)
 # program|where it runs|the signal sent
 window_cases_run("where it ran, the signal"
   "vurda|limit|TERM"
+  "vurda|limit|HUP"
   "winvurda|limit|INT"
   "vantu|limit|TERM"
   "vurda|stuck|TERM"

@@ -3,7 +3,7 @@
 # Runs PROGRAM (vurda or winvurda with -S world0, or vantu with the
 # images that VANTU_IMAGES names; in FOLDER) in a window on an X
 # server of its own, without a terminal, where it cannot go on as it
-# usually does, and sends it SIGNAL (TERM or INT):
+# usually does, and sends it SIGNAL (TERM, INT or HUP):
 #   limit  under a process limit (at most 2 processes of its user; as
 #          user 65534 when the test runs as root): it must show its first
 #          frame; one SIGNAL then ends it as its quit does (status 0);
@@ -55,10 +55,11 @@ if [ "$where" = limit ]; then
   fi
 fi
 
-# Started as from a desktop (see window_boxes.sh): SIGINT is not ignored.
+# Started as from a desktop (see window_boxes.sh): SIGINT and SIGHUP are
+# not ignored.
 rm -f errfile.txt
 # shellcheck disable=SC2086
-setsid -w env --default-signal=INT $limited "$program" $arguments </dev/null >stdout.txt 2>stderr.txt &
+setsid -w env --default-signal=INT,HUP $limited "$program" $arguments </dev/null >stdout.txt 2>stderr.txt &
 game=$!
 # Every process of the program is in the session $game.
 session_left() { ps -e -o sid= | awk -v sid="$game" '$1 == sid' | wc -l; }
