@@ -19,8 +19,6 @@ static_assert(std::atomic<std::int64_t>::is_always_lock_free && std::atomic<pid_
                   std::atomic<host_interrupt_repeat>::is_always_lock_free,
               "read in a signal handler");
 
-// A repeat this long after the first signal ends the run.
-constexpr std::int64_t INTERRUPT_REPEAT_NS = 1'000'000'000;
 // How often the watch looks, and the signal its timer sends.
 constexpr long WATCH_PERIOD_NS = 50'000'000;
 constexpr int WATCH_SIGNAL = SIGVTALRM;
@@ -81,7 +79,7 @@ void on_interrupt(int number)
     if (r.first_signal == 0) {
         r.first_ns = now;
         r.first_signal = number;
-    } else if (now - r.first_ns >= INTERRUPT_REPEAT_NS) {
+    } else if (host_interrupt_is_repeat(now - r.first_ns)) {
         if (r.repeat_mode == host_interrupt_repeat::ends_now)
             end_at_interrupt(1);
         if (r.repeated == 0) {
@@ -130,6 +128,11 @@ void make_watch()
 
 }  // namespace
 
+bool host_interrupt_is_repeat(std::int64_t since_first_ns)
+{
+    return since_first_ns >= HOST_INTERRUPT_REPEAT_NS;
+}
+
 bool host_interrupt_stuck(std::int64_t cpu_ns, std::int64_t wall_ns)
 {
     return cpu_ns >= HOST_STUCK_CPU_NS || wall_ns >= HOST_STUCK_WALL_NS;
@@ -159,6 +162,10 @@ void host_catch_interrupts(host_interrupt_repeat repeat, bool keep_ignored)
             continue;
         ::sigaction(number, &action, nullptr);
     }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, r.taken ? nullptr : &r.pipe_before);
     r.taken = true;
 }
 
@@ -175,9 +182,11 @@ void host_interrupt_repeat_taken()
 void host_interrupts_reset()
 {
     host_interrupts_record& r = host_interrupts;
-    if (r.taken)
+    if (r.taken) {
         for (std::size_t i = 0; i < std::size(HOST_INTERRUPT_SIGNALS); ++i)
             ::sigaction(HOST_INTERRUPT_SIGNALS[i], &r.before[i], nullptr);
+        ::sigaction(SIGPIPE, &r.pipe_before, nullptr);
+    }
     if (r.watch_owner == ::getpid())
         ::timer_delete(r.watch_timer);
     if (r.watch_taken)

@@ -46,12 +46,22 @@ constexpr std::int64_t HOST_STUCK_WALL_NS = 1'000'000'000;
 // Safe in a signal handler.
 bool host_interrupt_stuck(std::int64_t cpu_ns, std::int64_t wall_ns);
 
+// A signal this long or longer after the first is a repeat; sooner, it
+// is the same request again.
+constexpr std::int64_t HOST_INTERRUPT_REPEAT_NS = 1'000'000'000;
+// Whether a signal `since_first_ns` after the first is a repeat. Safe in
+// a signal handler.
+bool host_interrupt_is_repeat(std::int64_t since_first_ns);
+
 // Takes SIGINT, SIGTERM and SIGHUP from here on, noting the first; called
 // again, it changes what the repeat does. A hang-up the program was
 // started with ignored (by `nohup`) stays ignored; with `keep_ignored`, so
 // do SIGINT and SIGTERM (SIGINT in a background job), as a program
 // started so expects. While the text screen holds the terminal, the
 // hang-up is its own (host/terminal_text.h), and asks the same.
+// SIGPIPE is ignored: a write to a pipe whose reader has gone (standard
+// error to an ssh session that ended) fails, and the program goes on to
+// its own end, its files written.
 void host_catch_interrupts(host_interrupt_repeat repeat, bool keep_ignored);
 
 // The first signal that came (SIGINT, SIGTERM or SIGHUP), 0 before any.
@@ -79,6 +89,7 @@ struct host_interrupts_record {
     // The signals' handlers before they were taken; `taken` once saved.
     bool taken = false;
     struct sigaction before[std::size(HOST_INTERRUPT_SIGNALS)]{};
+    struct sigaction pipe_before {};
 
     // The watch over a noted repeat: a timer of this process (timers do
     // not pass to a fork's child), armed at the repeat, and where the

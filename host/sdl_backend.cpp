@@ -410,8 +410,9 @@ namespace {
 // cannot start.
 bool start_sdl(std::string& why)
 {
-    // Ctrl-C and SIGTERM are the host's (sdl_host), not turned into SDL's
-    // quit event, which a program stuck outside its loop never reads.
+    // Ctrl-C, SIGTERM and SIGHUP are the host's (sdl_host), not turned
+    // into SDL's quit event, which a program stuck outside its loop never
+    // reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's surface, which the software renderer draws on, is
     // SDL's own image, not a GL texture behind it.

@@ -471,8 +471,9 @@ void status_clock_update()
 
 namespace {
 
-// A closed window, Ctrl-C or SIGTERM ends the setup as Esc in its main
-// menu does; asked once, since the way out reads the keyboard again.
+// A closed window, Ctrl-C, SIGTERM or a hang-up ends the setup as Esc in
+// its main menu does; asked once, since the way out reads the keyboard
+// again.
 void setup_quit_if_asked()
 {
     if (!screen.quit_seen && pc_host().quit_requested()) {

@@ -72,7 +72,8 @@ struct screen_state {
     text_window* current_window = &root_window;
     // The multi-line edit area's text (EDIT_BUFFER_ALLOCATED bytes while the screen is up).
     std::vector<char> edit_buffer;
-    // A quit request (closed window, Ctrl-C, SIGTERM) is acted on once.
+    // A quit request (closed window, Ctrl-C, SIGTERM, hang-up) is acted on
+    // once.
     bool quit_seen = false;
     // Where the cells live: B0000h on a monochrome adapter, else B8000h.
     std::uint32_t base = 0xB8000;
@@ -132,7 +133,7 @@ void status_clock_update();
 
 // --- keyboard (the run-time library's console keys) ---
 // Thrown by the key reads when the user closes the window or the program
-// gets Ctrl-C or SIGTERM; setup_main leaves as Esc does.
+// gets Ctrl-C, SIGTERM or a hang-up; setup_main leaves as Esc does.
 struct setup_quit_request {};
 bool key_waiting();
 // The next key: its character, or 0 for an extended key whose scan

@@ -71,7 +71,8 @@ void print_text(calibration_text text)
     std::fflush(stdout);  // the prompt shows now, wherever the output goes
 }
 
-// The user asked the program to quit (a closed window, Ctrl-C, SIGTERM):
+// The user asked the program to quit (a closed window, Ctrl-C, SIGTERM,
+// a hang-up):
 // the calibration stops, and the game quits at its first keyboard update.
 bool quit_asked() { return pc_host().quit_requested(); }
 

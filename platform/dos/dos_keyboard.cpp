@@ -98,8 +98,8 @@ void UpdateKeyboard()
 {
     // Lets the keyboard deliver what has arrived since the last poll.
     pc_poll();
-    // A closed window, Ctrl-C or SIGTERM: the game's own quit, once (the
-    // shut-down it runs may read the keyboard again). A recording ends on
+    // A closed window, Ctrl-C, SIGTERM or a hang-up: the game's own quit,
+    // once (the shut-down it runs may read the keyboard again). A recording ends on
     // its last whole frame: the quit itself is nothing a playback can read.
     if (!platform_dos.keyboard.quit_seen && pc_host().quit_requested()) {
         platform_dos.keyboard.quit_seen = true;

@@ -27,7 +27,8 @@ struct dos_keyboard_state {
     uint64_t time_base = 0;                // counter at InitKeyboard
     bool installed = false;
     pc_interrupt_handler saved_vector = nullptr;
-    // A quit request (closed window, Ctrl-C, SIGTERM) is acted on once.
+    // A quit request (closed window, Ctrl-C, SIGTERM, hang-up) is acted on
+    // once.
     bool quit_seen = false;
 };
 

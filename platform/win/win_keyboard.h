@@ -25,9 +25,9 @@ int KeyboardInitialized();
 constexpr int ACQUIRE_TRIES = 12;
 constexpr float ACQUIRE_RETRY_WAIT = 0.5f;
 
-// A closed window, Ctrl-C or SIGTERM: the game's own quit (shutdown_exit,
-// the level ended, the recording cut back to its last whole frame), once.
-// Nothing when none was asked for.
+// A closed window, Ctrl-C, SIGTERM or a hang-up: the game's own quit
+// (shutdown_exit, the level ended, the recording cut back to its last
+// whole frame), once. Nothing when none was asked for.
 void win_quit_on_request();
 
 // Forgets the device (platform_win_reset).

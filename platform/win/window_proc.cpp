@@ -131,7 +131,8 @@ void win_wait_while_inactive()
         return;
     bool waited = false;
     for (;;) {
-        // A closed window, Ctrl-C or SIGTERM ends the game, paused or not.
+        // A closed window, Ctrl-C, SIGTERM or a hang-up ends the game,
+        // paused or not.
         win_quit_on_request();
         if (win_pump_messages()) {
             win_quit_on_request();

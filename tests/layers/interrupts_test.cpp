@@ -1,7 +1,8 @@
 // The signals that ask a program to quit (host/interrupts.h): which ones
 // are taken and which a program started with them ignored keeps ignoring,
-// what the reset gives back, a real hang-up of the program's terminal,
-// and when a program that does not act on a repeat counts as stuck.
+// what the reset gives back, a real hang-up of the program's terminal, a
+// reader of standard error that has gone, when a signal is a repeat, and
+// when a program that does not act on a repeat counts as stuck.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -138,4 +139,51 @@ TEST(interrupts, a_program_is_stuck_after_half_a_second_of_processor_time_or_a_s
     for (const auto& c : cases)
         EXPECT_EQ(host_interrupt_stuck(c.cpu_ns, c.wall_ns), c.stuck)
             << c.cpu_ns << " ns of processor time, " << c.wall_ns << " ns";
+}
+
+// Standard error is a pipe whose reader has gone (the ssh session that
+// started the program ended): the program's writes there fail without
+// ending it, and it goes on to its own end, its files written. The reset
+// gives SIGPIPE back.
+TEST(interrupts, a_write_to_a_pipe_without_its_reader_does_not_end_the_program)
+{
+    const temp_directory folder;
+    const std::string written = "went_on.txt";
+    int gone[2];
+    ASSERT_EQ(::pipe(gone), 0);
+    ::close(gone[0]);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
+        ::dup2(gone[1], STDERR_FILENO);
+        host_headless_options options;
+        options.end_on_interrupt = true;
+        auto host = host_create_headless(options);
+        const bool refused = std::fputs("a line for no one\n", stderr) == EOF;
+        std::ofstream(written) << "went on\n";
+        host_interrupts_reset();
+        struct sigaction after {};
+        ::sigaction(SIGPIPE, nullptr, &after);
+        ::_exit(refused && after.sa_handler == SIG_DFL ? 0 : 11);
+    }
+    ::close(gone[1]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(written), "went on\n");
+}
+
+// A signal a second or more after the first is a repeat; one sooner (the
+// same request sent to the program and its group, or to a shell and its
+// jobs) is not.
+TEST(interrupts, a_signal_a_second_after_the_first_is_a_repeat)
+{
+    const struct {
+        std::int64_t since_first_ns;
+        bool repeat;
+    } cases[] = {{0, false}, {999'999'999, false}, {1'000'000'000, true}, {60'000'000'000, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(host_interrupt_is_repeat(c.since_first_ns), c.repeat) << c.since_first_ns << " ns";
 }

@@ -21,7 +21,8 @@ struct win_options {
     std::uint64_t keys_grace_ns = UINT64_MAX;
     std::string serial_path;
     bool create_window = true;
-    // Ctrl-C and SIGTERM ask the program to quit, as in a program run.
+    // Ctrl-C, SIGTERM and a hang-up ask the program to quit, as in a
+    // program run.
     bool end_on_interrupt = false;
 };
 
