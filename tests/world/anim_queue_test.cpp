@@ -96,6 +96,10 @@ TEST_F(anim_queue, bad_values_are_fatal)
     EXPECT_FATAL(anim_value_read(scope_of("FPS [1 \x1b[2J]"), "FPS", -600, 600, 0, 0),
                  "ANIM: Invalid FPS: '[1 \\x1b[2J]'\nfile BTEST.OAT 1");
     EXPECT_FATAL(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 1e37f, 0), "ANIM: Need value: 'DELAY'\n");
+    // A record names its own line.
+    EXPECT_FATAL(anim_value_read(oat_need_record(scope_of("# an entry\nR {\n  FPS 1\n}"), "R"), "DELAY", 0, 1,
+                                 1e37f, 0),
+                 "ANIM: Need value: 'DELAY'\nfile BTEST.OAT 2");
     EXPECT_FLOAT_EQ(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 0.25f, 0), 0.25f);
 }
 
@@ -137,9 +141,31 @@ TEST_F(anim_queue, entry_records_fill_loop_ranges_and_types)
     EXPECT_EQ(c.repeat_value, 0);  // REPEAT_VALUE needs PLAY_TYPE
     EXPECT_EQ(c.interrupt_type, ANIM_CUT);
     EXPECT_EQ(c.animation, list->nodes);  // default: the first animation
-    EXPECT_FATAL(anim_message(list, "QUEUE_ADD", entry("ANIM ONE")),
-                 "ANIM: loop start is higher than loop end\n");
-    EXPECT_FATAL(anim_message(list, "QUEUE_ADD", entry("ANIM RUN")), "ANIM: Invalid animation: 'RUN'\n");
+    free_list(list);
+}
+
+// A damaged entry record is refused with the line the damage is on: the
+// message's CONTENTS is line 1, the record's "{" line 3, its lines from 4.
+TEST_F(anim_queue, bad_entry_records_are_fatal_with_their_lines)
+{
+    Geom_Anim_List* list = anim_list("BODY_ANIM STAND WALK HOP ONE\nDEFAULT_ANIMATION_LIST {\n}");
+    const struct {
+        const char* lines;
+        const char* message;
+    } cases[] = {
+        {"ANIM RUN", "ANIM: Invalid animation: 'RUN'\nfile BTEST.OAT 4"},
+        {"ANIM WALK\nENTRY_NAME ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456",
+         "ANIM: ENTRY_NAME too long: 'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456'\nfile BTEST.OAT 5"},
+        {"ANIM WALK\nLOOP_START_FRAME 8\nLOOP_END_FRAME 3",
+         "ANIM: loop start is higher than loop end\nfile BTEST.OAT 5\nfile BTEST.OAT 6"},
+        // Without loop lines, the animation of one frame set the loop: the
+        // record is named.
+        {"ANIM ONE", "ANIM: loop start is higher than loop end\nfile BTEST.OAT 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_FATAL(anim_message(list, "QUEUE_ADD", entry(c.lines)), c.message);
+    }
     free_list(list);
 }
 

@@ -70,6 +70,10 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
          room_q, "ERROR: a NUL byte in the line \"    OBJECT_TYPE BODY_OBJEC\\x00T\"\nfile ROOMQ.RAT line 5"},
         {"an inventory action line cut inside its word", "CUT.iac", "# the key\r\n2 PLA",
          [] { iac_free(iac_read("CUT")); }, "Unknown Inventory Action:(PLA) 2 PLA\nfile CUT.iac 2"},
+        // A NUL byte would cut the movie's name there; a comment may hold one.
+        {"a NUL byte in an inventory action's movie", "NULM.iac",
+         "# the key\r\n# a note" + std::string(1, '\0') + "\r\n2 PLAYFLIC KEY" + std::string(1, '\0') + "X.FLC\r\n",
+         [] { iac_free(iac_read("NULM")); }, "ERROR: a NUL byte in the line \"2 PLAYFLIC KEY\\x00X.FLC\"\nfile NULM.iac 3"},
         {"an animation DELAY that holds no number", "ANIMQ.OAT", "ENTRY_NAME STAND\r\nDELAY [NAN NAN]\r\n",
          [] {
              oat_scope scope;

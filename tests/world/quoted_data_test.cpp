@@ -56,7 +56,7 @@ TEST_F(quoted_data, messages_escape_the_bytes_they_quote)
          "ERROR: surface \"GL\\x1b[2JASS\" not found"},
         {"a room link of a level file",
          [] {
-             level_room_link({"ROOMA", {}, true, {"NO\x1b[2JWHERE", "NULL", "NULL", "NULL", "NULL", "NULL"}});
+             level_room_link({"ROOMA", {}, true, {"NO\x1b[2JWHERE", "NULL", "NULL", "NULL", "NULL", "NULL"}, "", 0});
          },
          "link to room NO\\x1b[2JWHERE not found\n"},
         {"a level file's name read from the world list",

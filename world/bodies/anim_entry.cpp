@@ -65,11 +65,28 @@ int last_frame_of(const anim_queue_entry* entry)
 // A uniform draw in 0..32767 from the generator kept apart from random_int.
 float anim_random_unit() { return float(crt_rand()) / 32767.0f; }
 
-void copy_entry_name(anim_queue_entry* entry, const char* name)
+void copy_entry_name(anim_queue_entry* entry, oat_scope* record)
 {
-    if (std::strlen(name) >= ANIM_ENTRY_NAME_LEN)
-        graceful_exitf("ANIM: ENTRY_NAME too long: '%s'\n", escaped_text(name).c_str());
+    const char* name = oat_get_string(record, "ENTRY_NAME", nullptr);
+    if (std::strlen(name) >= ANIM_ENTRY_NAME_LEN) {
+        const std::string message = "ANIM: ENTRY_NAME too long: '" + escaped_text(name) + "'\n";
+        graceful_exit(with_value_where(message.c_str(), oat_need_value(record, "ENTRY_NAME")).c_str());
+    }
     std::strcpy(entry->entry_name, name);
+}
+
+// "file NAME LINE" of the record's loop frame lines, or of the record
+// itself when it has neither (its animation set the loop then).
+std::string loop_where(oat_scope* record)
+{
+    std::string where;
+    bool has_frames = false;
+    for (const char* key : {"LOOP_START_FRAME", "LOOP_END_FRAME"})
+        if (const oat_value* value = oat_find(record, key)) {
+            has_frames = true;
+            where = with_where(where.c_str(), value_where(value));
+        }
+    return has_frames ? where : scope_where(record);
 }
 
 }  // namespace
@@ -95,8 +112,11 @@ float anim_value_read(oat_scope* scope, const char* key, float lowest, float hig
 {
     oat_value* value = oat_resolve(scope, key, 0).value;
     if (!value) {
-        if (default_value == ANIM_REQUIRED)
-            graceful_exitf("ANIM: Need value: '%s'\n", key);
+        if (default_value == ANIM_REQUIRED) {
+            // Named with the record it is missing from.
+            const std::string message = std::string("ANIM: Need value: '") + key + "'\n";
+            graceful_exit(with_where(message.c_str(), scope_where(scope)).c_str());
+        }
         return default_value;
     }
     // A damaged value is refused with the file and line it was read from.
@@ -178,8 +198,10 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "ANIM") != OAT_NONE) {
         const char* name = oat_get_string(record, "ANIM", nullptr);
         anim_node* node = anim_node_find(list, name);
-        if (!node)
-            graceful_exitf("ANIM: Invalid animation: '%s'\n", escaped_text(name).c_str());
+        if (!node) {
+            const std::string message = "ANIM: Invalid animation: '" + escaped_text(name) + "'\n";
+            graceful_exit(with_value_where(message.c_str(), oat_need_value(record, "ANIM")).c_str());
+        }
         const int old_last = last_frame_of(e);
         e->animation = node;
         if (reset || node->last_frame != old_last) {
@@ -219,7 +241,7 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "HAS_LOOPED") != OAT_NONE)
         e->has_looped = oat_need_bool(record, "HAS_LOOPED");
     if (e->loop_start > e->loop_end)
-        graceful_exit("ANIM: loop start is higher than loop end\n");
+        graceful_exit(with_where("ANIM: loop start is higher than loop end\n", loop_where(record)).c_str());
 
     if (oat_field_kind(record, "BEGIN_FRAME") != OAT_NONE) {
         e->frame = anim_value_read(record, "BEGIN_FRAME", -1, end_frame, 0, 0);
@@ -247,7 +269,7 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "SET_MODE") != OAT_NONE)
         set_mode_parse(e, oat_get_string(record, "SET_MODE", nullptr));
     if (oat_field_kind(record, "ENTRY_NAME") != OAT_NONE)
-        copy_entry_name(e, oat_get_string(record, "ENTRY_NAME", nullptr));
+        copy_entry_name(e, record);
 
     if (e->loop_type == ANIM_LOCK && e->play_type == ANIM_TIMES)
         e->play_type = ANIM_INDEF;

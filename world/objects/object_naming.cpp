@@ -43,11 +43,22 @@ std::string value_where(const oat_value* value)
     return source_where({value->file, value->line});
 }
 
-std::string with_value_where(const char* message, const oat_value* value)
+std::string scope_where(const oat_scope* scope)
+{
+    if (scope->line <= 0)
+        return "";
+    return source_where({scope->file, scope->line});
+}
+
+std::string with_where(const char* message, const std::string& where)
 {
     std::string text = message;
-    const std::string where = value_where(value);
     if (!where.empty())
         text += (text.empty() || text.back() == '\n' ? "" : "\n") + where;
     return text;
+}
+
+std::string with_value_where(const char* message, const oat_value* value)
+{
+    return with_where(message, value_where(value));
 }

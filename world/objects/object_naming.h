@@ -6,6 +6,7 @@
 
 #include "world/world.h"
 
+struct oat_scope;
 struct oat_value;
 
 // Names the object being created for the life of the naming; the one
@@ -33,6 +34,11 @@ std::string current_object_where();
 // "file NAME LINE" of the attribute line a value was read from, "" when
 // code made it (no file was being read).
 std::string value_where(const oat_value* value);
-// The message, then on a line of its own value_where when there is
+// "file NAME LINE" of a record read from a file (the line of its "{"),
+// "" for a whole file's scope or one that code made.
+std::string scope_where(const oat_scope* scope);
+// The message, then on a line of its own the where text when there is
 // one (a message that ends its own line gets no second line end).
+std::string with_where(const char* message, const std::string& where);
+// with_where of value_where.
 std::string with_value_where(const char* message, const oat_value* value);
