@@ -35,6 +35,24 @@ std::string room_with_object(const std::string& lines)
     return "# one object\r\nOBJECTS {\r\n  ? {\r\n" + lines + "  }\r\n}\r\n";
 }
 
+// The OBJSTR line of an object at the origin.
+const std::string AT_ORIGIN_OBJSTR = "    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n";
+
+// count lines of a list of names, each the name given.
+std::string names(int count, const char* name)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += std::string("      ? ") + name + "\r\n";
+    return lines;
+}
+
+// ROOMQ.RAT whose third line is the command given.
+std::string room_commands(const std::string& command)
+{
+    return "RAT_COMMANDS {\r\n  ? SOUND NULL\r\n  ? " + command + "\r\n}\r\n";
+}
+
 TEST_F(damaged_files, refusals_name_the_file_and_the_line)
 {
     temp_directory folder;
@@ -50,6 +68,33 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
         {"an OBJSTR cut inside its OBJECT word", "ROOMQ.RAT",
          room_with_object("    OBJSTR OBJ\r\n    OBJECT_TYPE TEST_OBJECT\r\n"), room_q,
          "ERROR: bad OBJECT string \"\"\nfile ROOMQ.RAT 4"},
+        // Room commands cut short or naming what is not there.
+        {"a GRAVITY command without its kind", "ROOMQ.RAT", room_commands("PHYSICS GRAVITY"), room_q,
+         "ERROR: bad GRAVITY command\nfile ROOMQ.RAT 3"},
+        {"a GRAVITY NORMAL command cut short", "ROOMQ.RAT", room_commands("PHYSICS GRAVITY NORMAL 0 -1 0 0 1 0"),
+         room_q, "ERROR: bad GRAVITY NORMAL command\nfile ROOMQ.RAT 3"},
+        {"a GRAVITY CENTRAL command cut short", "ROOMQ.RAT", room_commands("PHYSICS GRAVITY CENTRAL 0 0 0 1"),
+         room_q, "ERROR: bad GRAVITY CENTRAL command\nfile ROOMQ.RAT 3"},
+        {"an AIRFRICTION command without its factor", "ROOMQ.RAT", room_commands("PHYSICS AIRFRICTION"), room_q,
+         "ERROR: bad AIRFRICTION command\nfile ROOMQ.RAT 3"},
+        {"a negative AIRFRICTION", "ROOMQ.RAT", room_commands("PHYSICS AIRFRICTION -0.5"), room_q,
+         "ERROR: AIRFRICTION factor must be greater than 0\nfile ROOMQ.RAT 3"},
+        {"a PHYSICS command of no kind", "ROOMQ.RAT", room_commands("PHYSICS WIND 3"), room_q,
+         "ERROR: bad PHSYICS command\nfile ROOMQ.RAT 3"},
+        {"an EXTRALINK without its code", "ROOMQ.RAT", room_commands("EXTRALINK"), room_q,
+         "ERROR: bad room link\nfile ROOMQ.RAT 3"},
+        {"an EXTRALINK of no code", "ROOMQ.RAT", room_commands("EXTRALINK NS"), room_q,
+         "ERROR: EXTRALINK parameter (NS)\nfile ROOMQ.RAT 3"},
+        {"an INNERLINK of no side", "ROOMQ.RAT", room_commands("INNERLINK X"), room_q,
+         "ERROR: INNERLINK parameter (X)\nfile ROOMQ.RAT 3"},
+        {"a KLUDGELINK cut short", "ROOMQ.RAT", room_commands("KLUDGELINK ROOMK 1 2"), room_q,
+         "ERROR: bad kludge link\nfile ROOMQ.RAT 3"},
+        {"a KLUDGELINK's room name too long", "ROOMQ.RAT", room_commands("KLUDGELINK LONGNAMEX 1 2 3"), room_q,
+         "ERROR: kludge room name longer than 8 chars: \"LONGNAMEX\"\nfile ROOMQ.RAT 3"},
+        {"a CHANGE_BOUNDS cut short", "ROOMQ.RAT", room_commands("CHANGE_BOUNDS 1 2 3 4 5"), room_q,
+         "ERROR: bad CHANGE_BOUNDS command\nfile ROOMQ.RAT 3"},
+        {"a SOUND without its name", "ROOMQ.RAT", room_commands("SOUND"), room_q,
+         "ROOM SOUND def\nfile ROOMQ.RAT 3"},
         {"an OBJECT command without its placement", "ROOMQ.RAT",
          "RAT_COMMANDS {\r\n  ? SOUND NULL\r\n  ? OBJECT\r\n}\r\n", room_q,
          "ERROR: bad OBJECT string \"\"\nfile ROOMQ.RAT 3"},
@@ -62,6 +107,23 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
          room_with_object("    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n"
                           "    OBJECT_TYPE BODY_OBJEC\r\n"),
          room_q, "ERROR: OBJECT_TYPE \"BODY_OBJEC\" not found\nfile ROOMQ.RAT 4\nfile ROOMQ.RAT 5"},
+        {"an ID too long", "ROOMQ.RAT",
+         room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE TEST_OBJECT\r\n    ID ABCDEFGHIJKLMNOP\r\n"), room_q,
+         "ERROR: ID string longer than 15 chars: \"ABCDEFGHIJKLMNOP\"\nfile ROOMQ.RAT 6"},
+        {"a flag zone's ID too long", "ROOMQ.RAT",
+         room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE FLAG_ZONE\r\n    ZONE ZONE BOX ( -1 -1 -1  1 1 1 )\r\n"
+                                   "    ENABLE_ID ABCDEFGHIJKLMNOPQ\r\n    DISABLE_ID DOOR\r\n"),
+         room_q, "ERROR: ID string longer than 15 chars: \"ABCDEFGHIJKLMNOPQ\"\nfile ROOMQ.RAT 7"},
+        // The list is read from its last name: the 33rd is the first.
+        {"33 ADDITIONAL_ACTIVE_ROOMS", "ROOMQ.RAT",
+         room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE TEST_OBJECT\r\n    ADDITIONAL_ACTIVE_ROOMS {\r\n" +
+                          names(33, "ROOMQ") + "    }\r\n"),
+         room_q, "ERROR: more than 32 ADDITIONAL_ACTIVE_ROOMS\nfile ROOMQ.RAT 7"},
+        // A light reads its rooms from the first name: the 33rd is the last.
+        {"33 AFFECTED_ROOMS", "ROOMQ.RAT",
+         room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE LIGHT\r\n    AFFECTED_ROOMS {\r\n" + names(33, "ROOMQ") +
+                          "    }\r\n"),
+         room_q, "ERROR: more than 32 AFFECTED_ROOMS\nfile ROOMQ.RAT 39"},
         // A NUL byte would cut the line there; the line is refused whole.
         {"a NUL byte in an object type", "ROOMQ.RAT",
          room_with_object("    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n"

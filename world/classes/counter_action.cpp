@@ -11,6 +11,7 @@
 #include "world/objects/object.h"
 #include "world/objects/placement.h"
 #include "world/text_numbers.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -83,7 +84,11 @@ object_base* counter_action_create(const object_placement* placement, oat_scope*
     c->value = truncate_to_int(oat_need_real(scope, "COUNTER"));
     oat_list* entries = oat_get_list(scope, "ACTIONS");
     if (entries->count > MAX_COUNTER_ACTIONS)
-        graceful_exitf("ERROR: COUNTER_ACTION with more than %d ACTIONS", MAX_COUNTER_ACTIONS);
+        graceful_exit(with_value_where(("ERROR: COUNTER_ACTION with more than " +
+                                        std::to_string(MAX_COUNTER_ACTIONS) + " ACTIONS")
+                                           .c_str(),
+                                       oat_need_value(scope, "ACTIONS"))
+                          .c_str());
     // The list runs newest first; the entries keep the file's order.
     for (int i = entries->count - 1; i >= 0; --i) {
         oat_scope* entry = oat_value_record(entries->entries[i].value);

@@ -4,6 +4,7 @@
 // which the renderer picks the lights of each room it draws.
 #include "world/classes/light.h"
 
+#include <string>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,7 @@
 #include "world/objects/object.h"
 #include "world/objects/placement.h"
 #include "world/rooms/room.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -128,7 +130,7 @@ int light_type_read(oat_scope* scope)
     for (int i = 0; i < 5; ++i)
         if (std::strcmp(text, names[i]) == 0)
             return i;
-    graceful_exit("ERROR: bad light type");
+    graceful_exit(with_where("ERROR: bad light type", field_where(scope, "LIGHT_TYPE")).c_str());
 }
 
 void affected_rooms_read(light_object* l, oat_scope* scope)
@@ -144,7 +146,10 @@ void affected_rooms_read(light_object* l, oat_scope* scope)
             continue;
         }
         if (l->affected_count == MAX_AFFECTED_ROOMS)
-            graceful_exitf("ERROR: more than %d AFFECTED_ROOMS", MAX_AFFECTED_ROOMS);
+            graceful_exit(with_value_where(
+                              ("ERROR: more than " + std::to_string(MAX_AFFECTED_ROOMS) + " AFFECTED_ROOMS").c_str(),
+                              names->entries[i].value)
+                              .c_str());
         l->affected_rooms[l->affected_count++] = found;
     }
     if (l->affected_count == 0)

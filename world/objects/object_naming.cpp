@@ -50,6 +50,12 @@ std::string scope_where(const oat_scope* scope)
     return source_where({scope->file, scope->line});
 }
 
+std::string field_where(oat_scope* scope, const char* path)
+{
+    const oat_resolved found = oat_resolve(scope, path, 0);
+    return found.value ? value_where(found.value) : scope_where(found.scope);
+}
+
 std::string with_where(const char* message, const std::string& where)
 {
     std::string text = message;

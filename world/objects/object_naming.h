@@ -37,6 +37,9 @@ std::string value_where(const oat_value* value);
 // "file NAME LINE" of a record read from a file (the line of its "{"),
 // "" for a whole file's scope or one that code made.
 std::string scope_where(const oat_scope* scope);
+// value_where of the field at the path when the scope has it, else
+// scope_where of the scope.
+std::string field_where(oat_scope* scope, const char* path);
 // The message, then on a line of its own the where text when there is
 // one (a message that ends its own line gets no second line end).
 std::string with_where(const char* message, const std::string& where);
