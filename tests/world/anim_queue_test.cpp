@@ -158,6 +158,10 @@ TEST_F(anim_queue, bad_entry_records_are_fatal_with_their_lines)
          "ANIM: ENTRY_NAME too long: 'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456'\nfile BTEST.OAT 5"},
         {"ANIM WALK\nLOOP_START_FRAME 8\nLOOP_END_FRAME 3",
          "ANIM: loop start is higher than loop end\nfile BTEST.OAT 5\nfile BTEST.OAT 6"},
+        {"ANIM WALK\nSET_MODE (5, X)", "ANIM: Invalid SET_MODE string: '(5, X)'\nfile BTEST.OAT 5"},
+        {"SET_MODE ( , )", "ANIM: SET_MODE string is empty!\nfile BTEST.OAT 4"},
+        {"SET_MODE (1,1) (2,2) (3,3) (4,4) (5,5) (6,6) (7,7) (8,8) (9,9) (10,10) (11,11)",
+         "ANIM: Increase MAX_SET_MODE_ENTRIES!\nfile BTEST.OAT 4"},
         // Without loop lines, the animation of one frame set the loop: the
         // record is named.
         {"ANIM ONE", "ANIM: loop start is higher than loop end\nfile BTEST.OAT 3"},
@@ -167,6 +171,14 @@ TEST_F(anim_queue, bad_entry_records_are_fatal_with_their_lines)
         EXPECT_FATAL(anim_message(list, "QUEUE_ADD", entry(c.lines)), c.message);
     }
     free_list(list);
+}
+
+// A BODY_ANIM name the body cannot use is refused with its line.
+TEST_F(anim_queue, bad_animation_names_are_fatal_with_their_line)
+{
+    EXPECT_FATAL(anim_list("# a body\nBODY_ANIM STAND WALKING_THE_DOG_FAST"),
+                 "ANIM: animation name too long \"WALKING_THE_DOG_FAST\"\nfile BTEST.OAT 2");
+    EXPECT_FATAL(anim_list("# a body\nBODY_ANIM STAND WALKK"), "ANIM: Can't find animation \"WALKK\"\nfile BTEST.OAT 2");
 }
 
 TEST_F(anim_queue, ignore_if_present_leaves_the_queue_as_it_was)

@@ -11,7 +11,9 @@
 #include "tests/support/test_resources.h"
 #include "tests/world/world_fixture.h"
 #include "world/bodies/anim_entry.h"
+#include "world/bodies/orient.h"
 #include "world/classes/pickup.h"
+#include "world/objects/placement.h"
 #include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
 
@@ -136,6 +138,16 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
         {"a NUL byte in an inventory action's movie", "NULM.iac",
          "# the key\r\n# a note" + std::string(1, '\0') + "\r\n2 PLAYFLIC KEY" + std::string(1, '\0') + "X.FLC\r\n",
          [] { iac_free(iac_read("NULM")); }, "ERROR: a NUL byte in the line \"2 PLAYFLIC KEY\\x00X.FLC\"\nfile NULM.iac 3"},
+        {"an UP_FUN of no kind", "ORIENTQ.OAT", "# a frame\r\nUP_FUN SIDEWAYS\r\n",
+         [] {
+             oat_scope scope;
+             oat_init(&scope);
+             oat_load(&scope, "ORIENTQ");
+             const object_placement placement{};
+             orient_frame frame;
+             orient_init(&frame, &placement, &scope);
+         },
+         "ERROR: bad UP_FUN\nfile ORIENTQ.OAT 2"},
         {"an animation DELAY that holds no number", "ANIMQ.OAT", "ENTRY_NAME STAND\r\nDELAY [NAN NAN]\r\n",
          [] {
              oat_scope scope;

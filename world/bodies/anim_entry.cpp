@@ -159,22 +159,26 @@ float anim_value_read(oat_scope* scope, const char* key, float lowest, float hig
     return whole ? std::floor(result) : result;
 }
 
-void set_mode_parse(anim_queue_entry* entry, const char* text)
+void set_mode_parse(anim_queue_entry* entry, const char* text, const std::string& where)
 {
+    const auto refuse = [&where](const std::string& message) {
+        graceful_exit(with_where(message.c_str(), where).c_str());
+    };
+    const std::string invalid = "ANIM: Invalid SET_MODE string: '" + escaped_text(text) + "'\n";
     const std::vector<std::string> pieces = split(text, is_set_mode_separator);
     float numbers[MAX_SET_MODE_ENTRIES];
     int count = 0;
     for (const std::string& piece : pieces) {
         if (count == MAX_SET_MODE_ENTRIES)
-            graceful_exit("ANIM: Increase MAX_SET_MODE_ENTRIES!\n");
+            refuse("ANIM: Increase MAX_SET_MODE_ENTRIES!\n");
         if (!token_number(piece, &numbers[count]))
-            graceful_exitf("ANIM: Invalid SET_MODE string: '%s'\n", escaped_text(text).c_str());
+            refuse(invalid);
         ++count;
     }
     if (count == 0)
-        graceful_exit("ANIM: SET_MODE string is empty!\n");
+        refuse("ANIM: SET_MODE string is empty!\n");
     if (count % 2 != 0)
-        graceful_exitf("ANIM: Invalid SET_MODE string: '%s'\n", escaped_text(text).c_str());
+        refuse(invalid);
     entry->set_mode_count = count / 2;
     for (int i = 0; i < count / 2; ++i)
         entry->set_modes[i] = {numbers[2 * i], int(std::trunc(numbers[2 * i + 1]))};
@@ -267,7 +271,7 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "EXIT_MODE") != OAT_NONE)
         e->exit_mode = int(std::trunc(oat_need_real(record, "EXIT_MODE")));
     if (oat_field_kind(record, "SET_MODE") != OAT_NONE)
-        set_mode_parse(e, oat_get_string(record, "SET_MODE", nullptr));
+        set_mode_parse(e, oat_get_string(record, "SET_MODE", nullptr), field_where(record, "SET_MODE"));
     if (oat_field_kind(record, "ENTRY_NAME") != OAT_NONE)
         copy_entry_name(e, record);
 

@@ -1,6 +1,7 @@
 // BODY_OBJECT and EDIT_OBJECT.
 #include "world/bodies/body_object.h"
 
+#include <string>
 #include <cstring>
 #include <strings.h>
 
@@ -19,6 +20,7 @@
 #include "world/sound/sound_table.h"
 #include "world/world.h"
 #include "world/zones/zone_shape.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -124,7 +126,8 @@ void take_zone_box(object_placement* placement, oat_scope* scope)
     zone_shape_transform(&placed, &parsed, placement->transform);
     mat34 inverse;
     if (placed.type != ZONE_BOX || !mat34_invert(inverse, placed.to_unit))
-        graceful_exit("CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!");
+        graceful_exit(
+            with_value_where("CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!", oat_need_value(scope, "ZONE")).c_str());
     placement->scale = {2.0f * inverse.m[0][0], 2.0f * inverse.m[1][1], 2.0f * inverse.m[2][2]};
     placement->position = {inverse.m[3][0], inverse.m[3][1], inverse.m[3][2]};
     placement_matrix(&placement->transform, placement);
@@ -141,9 +144,17 @@ void body_object_init(body_object* o, const object_placement* placement, oat_sco
     const int mesh = oat_need_bool(scope, "BODY_COLLIDE");
     const int bounds = oat_need_bool(scope, "BODY_BOUNDS_COLLIDE");
     o->sphere_collide = oat_need_bool(scope, "BODY_SPHERE_COLLIDE");
-    if (mesh + bounds + o->sphere_collide > 1)
-        graceful_exit(
-            "ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE BODY_COLLIDE");
+    if (mesh + bounds + o->sphere_collide > 1) {
+        // Named with the lines that set them.
+        std::string where;
+        for (const char* key : {"BODY_COLLIDE", "BODY_BOUNDS_COLLIDE", "BODY_SPHERE_COLLIDE"})
+            if (oat_get_bool(scope, key, 0))
+                where = with_where(where.c_str(), field_where(scope, key));
+        graceful_exit(with_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
+                                 "BODY_COLLIDE",
+                                 where)
+                          .c_str());
+    }
     if (o->sphere_collide) {
         const char* surface = oat_get_string(scope, "BODY_SPHERE_COLLIDE_SURFACE", "NULL");
         if (strcasecmp(surface, "NULL") != 0)
