@@ -157,8 +157,8 @@ const level_fatal_case level_fatals[] = {
      "ERROR: bad extra attributes\nfile EXTRA.lev 2"},
     {"LONGX.lev",
      "ROOM ROOMA 0 0 0\r\n\r\nOBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID "
-     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"
-     "XXXXXXXXXXXXXXXXXXXXXXXXXXX}\r\n",
+     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"
+     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX}\r\n",
      "ERROR: extra attribute longer than 127 chars\nfile LONGX.lev 3"},
     // An object outside every room: its placement without its line end,
     // then the file and line.

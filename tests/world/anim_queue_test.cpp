@@ -178,7 +178,8 @@ TEST_F(anim_queue, bad_animation_names_are_fatal_with_their_line)
 {
     EXPECT_FATAL(anim_list("# a body\nBODY_ANIM STAND WALKING_THE_DOG_FAST"),
                  "ANIM: animation name too long \"WALKING_THE_DOG_FAST\"\nfile BTEST.OAT 2");
-    EXPECT_FATAL(anim_list("# a body\nBODY_ANIM STAND WALKK"), "ANIM: Can't find animation \"WALKK\"\nfile BTEST.OAT 2");
+    EXPECT_FATAL(anim_list("# a body\nBODY_ANIM STAND WALKK"),
+                 "ANIM: Can't find animation \"WALKK\"\nfile BTEST.OAT 2");
 }
 
 TEST_F(anim_queue, ignore_if_present_leaves_the_queue_as_it_was)

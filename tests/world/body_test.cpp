@@ -179,7 +179,8 @@ TEST_F(bodies, sprite_matrices_face_the_camera_and_keep_upright)
     body_object* empty = prop();
     EXPECT_EQ(off->bdy.sprite_mode, empty->bdy.sprite_mode);
     EXPECT_EQ(prop("BODY_SPRITE_MODE Y_AXIS\n")->bdy.sprite_mode, SPRITE_Y_AXIS);
-    EXPECT_FATAL(prop("BODY_SPRITE_MODE SIDEWAYS\n"), "ERROR: bad BODY_SPRITE_MODE \"SIDEWAYS\"\nfile BTEST.OAT 7");
+    EXPECT_FATAL(prop("BODY_SPRITE_MODE SIDEWAYS\n"),
+                 "ERROR: bad BODY_SPRITE_MODE \"SIDEWAYS\"\nfile BTEST.OAT 7");
 }
 
 TEST_F(bodies, the_frame_drawing_turns_sprites_to_face_the_camera)

@@ -49,6 +49,13 @@ std::string names(int count, const char* name)
     return lines;
 }
 
+// ROOMQ.RAT with a touch sensor of the one shape given, on line 7.
+std::string sensor_with_shape(const std::string& shape)
+{
+    return room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE TOUCH_SENSOR\r\n    SHAPES {\r\n      ? " +
+                            shape + "\r\n    }\r\n");
+}
+
 // ROOMQ.RAT whose third line is the command given.
 std::string room_commands(const std::string& command)
 {
@@ -73,12 +80,13 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
         // Room commands cut short or naming what is not there.
         {"a GRAVITY command without its kind", "ROOMQ.RAT", room_commands("PHYSICS GRAVITY"), room_q,
          "ERROR: bad GRAVITY command\nfile ROOMQ.RAT 3"},
-        {"a GRAVITY NORMAL command cut short", "ROOMQ.RAT", room_commands("PHYSICS GRAVITY NORMAL 0 -1 0 0 1 0"),
-         room_q, "ERROR: bad GRAVITY NORMAL command\nfile ROOMQ.RAT 3"},
+        {"a GRAVITY NORMAL command cut short", "ROOMQ.RAT",
+         room_commands("PHYSICS GRAVITY NORMAL 0 -1 0 0 1 0"), room_q,
+         "ERROR: bad GRAVITY NORMAL command\nfile ROOMQ.RAT 3"},
         {"a GRAVITY CENTRAL command cut short", "ROOMQ.RAT", room_commands("PHYSICS GRAVITY CENTRAL 0 0 0 1"),
          room_q, "ERROR: bad GRAVITY CENTRAL command\nfile ROOMQ.RAT 3"},
-        {"an AIRFRICTION command without its factor", "ROOMQ.RAT", room_commands("PHYSICS AIRFRICTION"), room_q,
-         "ERROR: bad AIRFRICTION command\nfile ROOMQ.RAT 3"},
+        {"an AIRFRICTION command without its factor", "ROOMQ.RAT", room_commands("PHYSICS AIRFRICTION"),
+         room_q, "ERROR: bad AIRFRICTION command\nfile ROOMQ.RAT 3"},
         {"a negative AIRFRICTION", "ROOMQ.RAT", room_commands("PHYSICS AIRFRICTION -0.5"), room_q,
          "ERROR: AIRFRICTION factor must be greater than 0\nfile ROOMQ.RAT 3"},
         {"a PHYSICS command of no kind", "ROOMQ.RAT", room_commands("PHYSICS WIND 3"), room_q,
@@ -91,8 +99,8 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
          "ERROR: INNERLINK parameter (X)\nfile ROOMQ.RAT 3"},
         {"a KLUDGELINK cut short", "ROOMQ.RAT", room_commands("KLUDGELINK ROOMK 1 2"), room_q,
          "ERROR: bad kludge link\nfile ROOMQ.RAT 3"},
-        {"a KLUDGELINK's room name too long", "ROOMQ.RAT", room_commands("KLUDGELINK LONGNAMEX 1 2 3"), room_q,
-         "ERROR: kludge room name longer than 8 chars: \"LONGNAMEX\"\nfile ROOMQ.RAT 3"},
+        {"a KLUDGELINK's room name too long", "ROOMQ.RAT", room_commands("KLUDGELINK LONGNAMEX 1 2 3"),
+         room_q, "ERROR: kludge room name longer than 8 chars: \"LONGNAMEX\"\nfile ROOMQ.RAT 3"},
         {"a CHANGE_BOUNDS cut short", "ROOMQ.RAT", room_commands("CHANGE_BOUNDS 1 2 3 4 5"), room_q,
          "ERROR: bad CHANGE_BOUNDS command\nfile ROOMQ.RAT 3"},
         {"a SOUND without its name", "ROOMQ.RAT", room_commands("SOUND"), room_q,
@@ -110,22 +118,40 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
                           "    OBJECT_TYPE BODY_OBJEC\r\n"),
          room_q, "ERROR: OBJECT_TYPE \"BODY_OBJEC\" not found\nfile ROOMQ.RAT 4\nfile ROOMQ.RAT 5"},
         {"an ID too long", "ROOMQ.RAT",
-         room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE TEST_OBJECT\r\n    ID ABCDEFGHIJKLMNOP\r\n"), room_q,
-         "ERROR: ID string longer than 15 chars: \"ABCDEFGHIJKLMNOP\"\nfile ROOMQ.RAT 6"},
+         room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE TEST_OBJECT\r\n    ID ABCDEFGHIJKLMNOP\r\n"),
+         room_q, "ERROR: ID string longer than 15 chars: \"ABCDEFGHIJKLMNOP\"\nfile ROOMQ.RAT 6"},
         {"a flag zone's ID too long", "ROOMQ.RAT",
-         room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE FLAG_ZONE\r\n    ZONE ZONE BOX ( -1 -1 -1  1 1 1 )\r\n"
-                                   "    ENABLE_ID ABCDEFGHIJKLMNOPQ\r\n    DISABLE_ID DOOR\r\n"),
+         room_with_object(AT_ORIGIN_OBJSTR +
+                          "    OBJECT_TYPE FLAG_ZONE\r\n    ZONE ZONE BOX ( -1 -1 -1  1 1 1 )\r\n"
+                          "    ENABLE_ID ABCDEFGHIJKLMNOPQ\r\n    DISABLE_ID DOOR\r\n"),
          room_q, "ERROR: ID string longer than 15 chars: \"ABCDEFGHIJKLMNOPQ\"\nfile ROOMQ.RAT 7"},
         // The list is read from its last name: the 33rd is the first.
         {"33 ADDITIONAL_ACTIVE_ROOMS", "ROOMQ.RAT",
-         room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE TEST_OBJECT\r\n    ADDITIONAL_ACTIVE_ROOMS {\r\n" +
+         room_with_object(AT_ORIGIN_OBJSTR +
+                          "    OBJECT_TYPE TEST_OBJECT\r\n    ADDITIONAL_ACTIVE_ROOMS {\r\n" +
                           names(33, "ROOMQ") + "    }\r\n"),
          room_q, "ERROR: more than 32 ADDITIONAL_ACTIVE_ROOMS\nfile ROOMQ.RAT 7"},
         // A light reads its rooms from the first name: the 33rd is the last.
         {"33 AFFECTED_ROOMS", "ROOMQ.RAT",
-         room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE LIGHT\r\n    AFFECTED_ROOMS {\r\n" + names(33, "ROOMQ") +
-                          "    }\r\n"),
+         room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE LIGHT\r\n    AFFECTED_ROOMS {\r\n" +
+                          names(33, "ROOMQ") + "    }\r\n"),
          room_q, "ERROR: more than 32 AFFECTED_ROOMS\nfile ROOMQ.RAT 39"},
+        // A touch sensor's shape cut short or of no kind.
+        {"a shape ( 0 0 0 1 )", "ROOMQ.RAT", sensor_with_shape("( 0 0 0 1 )"), room_q,
+         "ERROR: bad shape type: ( 0 0 0 1 )\nfile ROOMQ.RAT 7"},
+        {"a shape SPHERE 0 0 0 1", "ROOMQ.RAT", sensor_with_shape("SPHERE 0 0 0 1"), room_q,
+         "ERROR: expecting '(' in shape def\nfile ROOMQ.RAT 7"},
+        {"a shape SPHERE ( 0 0 0 1", "ROOMQ.RAT", sensor_with_shape("SPHERE ( 0 0 0 1"), room_q,
+         "ERROR: expecting ')' in shape def\nfile ROOMQ.RAT 7"},
+        {"a shape BALL ( 0 0 0 1 )", "ROOMQ.RAT", sensor_with_shape("BALL ( 0 0 0 1 )"), room_q,
+         "ERROR: unknown shape type: BALL\nfile ROOMQ.RAT 7"},
+        {"a shape SPHERE ( 0 0 0 )", "ROOMQ.RAT", sensor_with_shape("SPHERE ( 0 0 0 )"), room_q,
+         "ERROR: bad sphere string\nfile ROOMQ.RAT 7"},
+        {"a shape TRIANGLE ( 0 0 0  1 0 0 )", "ROOMQ.RAT", sensor_with_shape("TRIANGLE ( 0 0 0  1 0 0 )"),
+         room_q, "ERROR: bad triangle string\nfile ROOMQ.RAT 7"},
+        {"a shape QUAD ( 0 0 0  1 0 0  1 0 1 )", "ROOMQ.RAT",
+         sensor_with_shape("QUAD ( 0 0 0  1 0 0  1 0 1 )"), room_q,
+         "ERROR: bad quad string\nfile ROOMQ.RAT 7"},
         // A NUL byte would cut the line there; the line is refused whole.
         {"a NUL byte in an object type", "ROOMQ.RAT",
          room_with_object("    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n"
@@ -136,8 +162,10 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
          [] { iac_free(iac_read("CUT")); }, "Unknown Inventory Action:(PLA) 2 PLA\nfile CUT.iac 2"},
         // A NUL byte would cut the movie's name there; a comment may hold one.
         {"a NUL byte in an inventory action's movie", "NULM.iac",
-         "# the key\r\n# a note" + std::string(1, '\0') + "\r\n2 PLAYFLIC KEY" + std::string(1, '\0') + "X.FLC\r\n",
-         [] { iac_free(iac_read("NULM")); }, "ERROR: a NUL byte in the line \"2 PLAYFLIC KEY\\x00X.FLC\"\nfile NULM.iac 3"},
+         "# the key\r\n# a note" + std::string(1, '\0') + "\r\n2 PLAYFLIC KEY" + std::string(1, '\0') +
+             "X.FLC\r\n",
+         [] { iac_free(iac_read("NULM")); },
+         "ERROR: a NUL byte in the line \"2 PLAYFLIC KEY\\x00X.FLC\"\nfile NULM.iac 3"},
         {"an UP_FUN of no kind", "ORIENTQ.OAT", "# a frame\r\nUP_FUN SIDEWAYS\r\n",
          [] {
              oat_scope scope;

@@ -346,7 +346,8 @@ TEST_F(zones, movie_zones_kill_with_a_movie_or_leave_one_for_the_death)
     object_free_record(later);
     EXPECT_EQ(level_state.death_movie_request, nullptr);
     EXPECT_FATAL(spawn("NO_MOVIE"), "FLICMASK with no NAME\nfile CLASSES.OAT 169");
-    EXPECT_FATAL(spawn("LONG_MOVIE"), "ERROR: FLIC name longer than 19 chars: \"ABCDEFGHIJKLMNOP.FLC\"\nfile CLASSES.OAT 174");
+    EXPECT_FATAL(spawn("LONG_MOVIE"),
+                 "ERROR: FLIC name longer than 19 chars: \"ABCDEFGHIJKLMNOP.FLC\"\nfile CLASSES.OAT 174");
 }
 
 TEST_F(zones, a_death_zone_ends_the_players_life_and_tells_others_to_die)

@@ -28,7 +28,8 @@ std::string short_text(oat_scope* scope, const char* field)
     const char* text = oat_get_string(scope, field, nullptr);
     if (std::strlen(text) > ACTION_TEXT_MAX) {
         const std::string message = std::string("ERROR: ") + field + " longer than " +
-                                    std::to_string(ACTION_TEXT_MAX) + " chars: \"" + escaped_text(text) + "\"";
+                                    std::to_string(ACTION_TEXT_MAX) + " chars: \"" + escaped_text(text) +
+                                    "\"";
         graceful_exit(with_value_where(message.c_str(), oat_need_value(scope, field)).c_str());
     }
     return text;

@@ -69,7 +69,8 @@ void create_subobject(body* b, oat_scope* scope, oat_scope* record)
         b->flags |= BODY_TICKED_MOVER;
     if (!object->parent_transform)
         graceful_exit(
-            with_value_where("ERROR: BODY_SUBOBJECT must be parentable", oat_need_value(record, "OBJSTR")).c_str());
+            with_value_where("ERROR: BODY_SUBOBJECT must be parentable", oat_need_value(record, "OBJSTR"))
+                .c_str());
     object->owning_list = &world.objects;
     list_push(&world.objects, object);
     list_push(&b->subobjects, object);
@@ -113,10 +114,12 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
     const int mesh_collide = oat_need_bool(scope, "BODY_COLLIDE");
     const int bounds_collide = oat_need_bool(scope, "BODY_BOUNDS_COLLIDE");
     if (mesh_collide && bounds_collide)
-        graceful_exit(with_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
-                                 "BODY_COLLIDE",
-                                 field_where(scope, "BODY_COLLIDE") + "\n" + field_where(scope, "BODY_BOUNDS_COLLIDE"))
-                          .c_str());
+        graceful_exit(
+            with_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
+                       "BODY_COLLIDE",
+                       with_where(field_where(scope, "BODY_COLLIDE").c_str(),
+                                  field_where(scope, "BODY_BOUNDS_COLLIDE")))
+                .c_str());
     const vec3* body_scale = oat_get_vector(scope, "BODY_SCALE", &vec3_one);
     const vec3 s{placement_scale.x * body_scale->x, placement_scale.y * body_scale->y,
                  placement_scale.z * body_scale->z};
@@ -167,7 +170,8 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
 
     b->sprite_mode = read_sprite_mode(scope);
     if (oat_field_kind(scope, "MORPH_KEYS") != OAT_NONE)
-        graceful_exit(with_where("ERROR: morphing is not implimented", field_where(scope, "MORPH_KEYS")).c_str());
+        graceful_exit(
+            with_where("ERROR: morphing is not implimented", field_where(scope, "MORPH_KEYS")).c_str());
     if (oat_field_kind(scope, "BODY_HEIGHT_FIELD") != OAT_NONE)
         b->field =
             height_field_create(oat_need_record(scope, "BODY_HEIGHT_FIELD"), b->instance, fuse_tolerance);

@@ -1,8 +1,8 @@
 // BODY_OBJECT and EDIT_OBJECT.
 #include "world/bodies/body_object.h"
 
-#include <string>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "core/exit.h"
@@ -12,6 +12,7 @@
 #include "world/classes/path.h"
 #include "world/classes/pickup.h"
 #include "world/objects/activation.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/physics/contact.h"
 #include "world/physics/phys_object.h"
@@ -20,7 +21,6 @@
 #include "world/sound/sound_table.h"
 #include "world/world.h"
 #include "world/zones/zone_shape.h"
-#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -127,7 +127,8 @@ void take_zone_box(object_placement* placement, oat_scope* scope)
     mat34 inverse;
     if (placed.type != ZONE_BOX || !mat34_invert(inverse, placed.to_unit))
         graceful_exit(
-            with_value_where("CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!", oat_need_value(scope, "ZONE")).c_str());
+            with_value_where("CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!", oat_need_value(scope, "ZONE"))
+                .c_str());
     placement->scale = {2.0f * inverse.m[0][0], 2.0f * inverse.m[1][1], 2.0f * inverse.m[2][2]};
     placement->position = {inverse.m[3][0], inverse.m[3][1], inverse.m[3][2]};
     placement_matrix(&placement->transform, placement);
@@ -150,10 +151,11 @@ void body_object_init(body_object* o, const object_placement* placement, oat_sco
         for (const char* key : {"BODY_COLLIDE", "BODY_BOUNDS_COLLIDE", "BODY_SPHERE_COLLIDE"})
             if (oat_get_bool(scope, key, 0))
                 where = with_where(where.c_str(), field_where(scope, key));
-        graceful_exit(with_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
-                                 "BODY_COLLIDE",
-                                 where)
-                          .c_str());
+        graceful_exit(
+            with_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
+                       "BODY_COLLIDE",
+                       where)
+                .c_str());
     }
     if (o->sphere_collide) {
         const char* surface = oat_get_string(scope, "BODY_SPHERE_COLLIDE_SURFACE", "NULL");

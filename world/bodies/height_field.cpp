@@ -1,12 +1,12 @@
 // Height fields and their four wave kinds.
 #include "world/bodies/height_field.h"
 
-#include <string>
 #include <cmath>
+#include <string>
 #include <strings.h>
 
-#include "core/exit.h"
 #include "base/escaped_text.h"
+#include "core/exit.h"
 #include "core/oat.h"
 #include "graphics/models/height_field_deform.h"
 #include "graphics/models/model.h"

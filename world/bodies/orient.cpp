@@ -1,9 +1,9 @@
 // The body orientation controller.
 #include "world/bodies/orient.h"
 
-#include <string>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/exit.h"
 #include "core/oat.h"

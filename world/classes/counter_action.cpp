@@ -9,9 +9,9 @@
 #include "world/classes/sound_objects.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/text_numbers.h"
-#include "world/objects/object_naming.h"
 
 namespace {
 

@@ -97,7 +97,8 @@ iac_action* iac_read(const char* name)
         // it may still read as an action: a line holding one is damaged.
         if (!comment && std::strlen(line) < static_cast<size_t>(stored)) {
             const std::string message = "ERROR: a NUL byte in the line \"" +
-                                        escaped_line(std::string_view(line, static_cast<size_t>(stored))) + "\"";
+                                        escaped_line(std::string_view(line, static_cast<size_t>(stored))) +
+                                        "\"";
             zclose(file);
             graceful_exit(with_where(message.c_str(), source_where({file_name, number})).c_str());
         }

@@ -4,9 +4,9 @@
 // which the renderer picks the lights of each room it draws.
 #include "world/classes/light.h"
 
-#include <string>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
@@ -20,9 +20,9 @@
 #include "world/actions/message.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/rooms/room.h"
-#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -146,10 +146,11 @@ void affected_rooms_read(light_object* l, oat_scope* scope)
             continue;
         }
         if (l->affected_count == MAX_AFFECTED_ROOMS)
-            graceful_exit(with_value_where(
-                              ("ERROR: more than " + std::to_string(MAX_AFFECTED_ROOMS) + " AFFECTED_ROOMS").c_str(),
-                              names->entries[i].value)
-                              .c_str());
+            graceful_exit(
+                with_value_where(
+                    ("ERROR: more than " + std::to_string(MAX_AFFECTED_ROOMS) + " AFFECTED_ROOMS").c_str(),
+                    names->entries[i].value)
+                    .c_str());
         l->affected_rooms[l->affected_count++] = found;
     }
     if (l->affected_count == 0)

@@ -1,11 +1,11 @@
 // Pickup definitions.
 #include "world/classes/pickup.h"
 
-#include <string>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"

@@ -1,7 +1,7 @@
 // The object header: initialisation from attributes and the default destroy.
-#include <string>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"

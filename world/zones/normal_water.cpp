@@ -1,8 +1,8 @@
 // NORMAL_WATER_ZONE: a body of water made of four boxes cut from one
 // ZONE box: a tint for the eyes, the water below, the surface band and a
 // lift that grows with depth.
-#include <string>
 #include <cmath>
+#include <string>
 
 #include "core/exit.h"
 #include "core/oat.h"
@@ -119,7 +119,8 @@ object_base* normal_water_zone_create(const object_placement* placement, oat_sco
     zone_shape zone;
     zone_parse(&zone, oat_need_value(scope, "ZONE"));
     if (zone.type != ZONE_BOX)
-        graceful_exit(with_value_where("NORMAL_WATER can only use ZONE box", oat_need_value(scope, "ZONE")).c_str());
+        graceful_exit(
+            with_value_where("NORMAL_WATER can only use ZONE box", oat_need_value(scope, "ZONE")).c_str());
     vec3 lo, hi;
     zone_box_bounds(&zone, &lo, &hi);
     const float h = hi.y;

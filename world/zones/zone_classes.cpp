@@ -2,9 +2,9 @@
 // stays in, leaves or stays out of it.
 #include "world/zones/zone_classes.h"
 
-#include <string>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
@@ -488,7 +488,8 @@ object_base* linkmask_zone_create(const object_placement* placement, oat_scope* 
     mask->zone.inside = link_mask;
     const char* links = oat_get_string(scope, "ROOMLINK", nullptr);
     if (std::strcmp(links, "NULL") == 0)
-        graceful_exit(with_value_where("LINKMASK with no ROOMLINKs", oat_need_value(scope, "ROOMLINK")).c_str());
+        graceful_exit(
+            with_value_where("LINKMASK with no ROOMLINKs", oat_need_value(scope, "ROOMLINK")).c_str());
     for (int side = 0; side < ROOM_SIDES; ++side)
         if (std::strchr(links, ROOM_SIDE_LETTERS[side]))
             mask->link_mask |= 1 << side;
