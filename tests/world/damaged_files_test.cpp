@@ -152,6 +152,11 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
         {"a shape QUAD ( 0 0 0  1 0 0  1 0 1 )", "ROOMQ.RAT",
          sensor_with_shape("QUAD ( 0 0 0  1 0 0  1 0 1 )"), room_q,
          "ERROR: bad quad string\nfile ROOMQ.RAT 7"},
+        {"a zone's surface of no name", "ROOMQ.RAT",
+         room_with_object(AT_ORIGIN_OBJSTR +
+                          "    OBJECT_TYPE ACTION_ZONE\r\n    ZONE ZONE BOX ( -1 -1 -1  1 1 1 )\r\n"
+                          "    SURFACE_CONDITION LAVVA\r\n"),
+         room_q, "ERROR: cant find surface type \"LAVVA\"\nfile ROOMQ.RAT 7"},
         // A NUL byte would cut the line there; the line is refused whole.
         {"a NUL byte in an object type", "ROOMQ.RAT",
          room_with_object("    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n"

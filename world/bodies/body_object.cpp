@@ -160,7 +160,7 @@ void body_object_init(body_object* o, const object_placement* placement, oat_sco
     if (o->sphere_collide) {
         const char* surface = oat_get_string(scope, "BODY_SPHERE_COLLIDE_SURFACE", "NULL");
         if (strcasecmp(surface, "NULL") != 0)
-            o->sphere_surface = surface_by_name(surface);
+            o->sphere_surface = surface_by_name(surface, field_where(scope, "BODY_SPHERE_COLLIDE_SURFACE"));
     }
     mat34_from_scale_rot_pos(o->placement_transform, {vec3_one, placement->angles, placement->position});
     o->pickup = pickup_read(&o->base, scope);

@@ -1,4 +1,5 @@
 // Body-part collision properties.
+#include "world/objects/object_naming.h"
 #include "world/physics/part_properties.h"
 
 #include <strings.h>
@@ -32,7 +33,8 @@ void part_properties_read(part_property* entry, oat_scope* item, int n)
     if (oat_get_bool(item, "DAMAGABLE", 1))
         entry->flags |= PART_DAMAGABLE;
     entry->surface = oat_find(item, "COLLISION_SURFACE")
-                         ? surface_by_name(oat_get_string(item, "COLLISION_SURFACE", ""))
+                         ? surface_by_name(oat_get_string(item, "COLLISION_SURFACE", ""),
+                                           field_where(item, "COLLISION_SURFACE"))
                          : nullptr;
     entry->damage_to_attacker = oat_get_real(item, "DAMAGE_TO_ATTACKER", 0.0f);
     entry->mass_share = oat_get_real(item, "DAMAGE_TO_ATTACKER", n > 0 ? 1.0f / n : 1.0f);

@@ -80,7 +80,8 @@ void phys_params_read(phys_params* params, oat_scope* scope)
     char default_shape[64];
     std::snprintf(default_shape, sizeof default_shape, "SPHERE ( 0 0 0 %f )", params->radius);
     shape_parse(&params->shape, oat_get_string(scope, "SHAPE", default_shape), field_where(scope, "SHAPE"));
-    params->collide_surface = surface_by_name(oat_value_string(oat_need_value(scope, "COLLIDE_SURFACE")));
+    oat_value* surface = oat_need_value(scope, "COLLIDE_SURFACE");
+    params->collide_surface = surface_by_name(oat_value_string(surface), value_where(surface));
 }
 
 void phys_init(phys_object* body, const vec3& position, const vec3& velocity, orient_frame* orient,
