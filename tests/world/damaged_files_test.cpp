@@ -1,11 +1,15 @@
 // Data files damaged by a cut or a stray byte are refused with the
 // reader's own words, then the file and the line the damage is on.
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/oat.h"
+#include "graphics/models/model_arena.h"
+#include "graphics/models/vrx_reader.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_resources.h"
@@ -15,6 +19,7 @@
 #include "world/classes/pickup.h"
 #include "world/objects/placement.h"
 #include "world/physics/room_physics.h"
+#include "world/physics/surfaces.h"
 #include "world/rooms/room.h"
 
 namespace {
@@ -54,6 +59,24 @@ std::string sensor_with_shape(const std::string& shape)
 {
     return room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE TOUCH_SENSOR\r\n    SHAPES {\r\n      ? " +
                             shape + "\r\n    }\r\n");
+}
+
+// A room's model (ROOMK's) with the comment given on its second line.
+std::string model_with_comment(const std::string& comment)
+{
+    std::ifstream in(std::string(VURDA_TEST_DATA_DIR) + "/data/ROOMK.VRX", std::ios::binary);
+    std::ostringstream model;
+    model << in.rdbuf();
+    return "# a room\r\n" + comment + "\r\n" + model.str();
+}
+
+// Reads the model and its "##" comments as a room's are read.
+void model_comments_read(const char* name)
+{
+    model_arena_init(model_arena_capacity(0));
+    clump_registry_clear();
+    int already = 0;
+    mesh_apply_comments(clump_file_load(name, &already), nullptr, 1);
 }
 
 // ROOMQ.RAT whose third line is the command given.
@@ -157,6 +180,12 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
                           "    OBJECT_TYPE ACTION_ZONE\r\n    ZONE ZONE BOX ( -1 -1 -1  1 1 1 )\r\n"
                           "    SURFACE_CONDITION LAVVA\r\n"),
          room_q, "ERROR: cant find surface type \"LAVVA\"\nfile ROOMQ.RAT 7"},
+        // A model's "##" comments: the model file and the comment's line.
+        {"a CAMERA comment cut short", "CAMQ.VRX", model_with_comment("##CAMERA 1 2"),
+         [] { model_comments_read("CAMQ"); }, "ERROR: bad CAMERA comment\nfile CAMQ.vrx 2"},
+        {"a REF_MAP comment cut short", "CAMQ.VRX", model_with_comment("##REF_MAP PLANE_XZ"),
+         [] { model_comments_read("CAMQ"); },
+         "ERROR: bad ##REF_MAP comment \"##REF_MAP PLANE_XZ\"\nfile CAMQ.vrx 2"},
         // A NUL byte would cut the line there; the line is refused whole.
         {"a NUL byte in an object type", "ROOMQ.RAT",
          room_with_object("    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n"
