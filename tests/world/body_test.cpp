@@ -253,9 +253,11 @@ TEST_F(bodies, subobjects_ride_on_their_part_unscaled)
                  "ERROR: BODY_SUBOBJECT must be parentable\nfile BTEST.OAT 10");
 }
 
-TEST_F(bodies, morph_keys_are_refused_with_their_line)
+TEST_F(bodies, morph_keys_and_unknown_parts_are_refused_with_their_lines)
 {
     EXPECT_FATAL(prop("MORPH_KEYS 1 2\n"), "ERROR: morphing is not implimented\nfile BTEST.OAT 7");
+    EXPECT_FATAL(prop("FORCE_BODY_COLLISION_INSTANCE TRUE\nBODY_PARTS {\n? {\nNAME TAILX\n}\n}\n"),
+                 "ERROR: can't find part TAILX\nfile BTEST.OAT 10");
 }
 
 TEST_F(bodies, a_switch_of_animation_leaves_no_part_velocity)

@@ -1,5 +1,4 @@
 // The zone base.
-#include "world/objects/object_naming.h"
 #include "world/zones/zone.h"
 
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "world/game_hooks.h"
 #include "world/sound/sound_table.h"
 #include "world/objects/activation.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/surfaces.h"
