@@ -162,6 +162,9 @@ TEST_F(anim_queue, bad_entry_records_are_fatal_with_their_lines)
         {"SET_MODE ( , )", "ANIM: SET_MODE string is empty!\nfile BTEST.OAT 4"},
         {"SET_MODE (1,1) (2,2) (3,3) (4,4) (5,5) (6,6) (7,7) (8,8) (9,9) (10,10) (11,11)",
          "ANIM: Increase MAX_SET_MODE_ENTRIES!\nfile BTEST.OAT 4"},
+        {"ANIM WALK\nLOOP_TYPE LOOPS", "ERROR: \"LOOPS\" is not a valid Loop_Type\nfile BTEST.OAT 5"},
+        {"INTERRUPT_TYPE CUTS", "ERROR: \"CUTS\" is not a valid Interrupt_Type\nfile BTEST.OAT 4"},
+        {"PLAY_TYPE ONCE", "ERROR: \"ONCE\" is not a valid Play_Type\nfile BTEST.OAT 4"},
         // Without loop lines, the animation of one frame set the loop: the
         // record is named.
         {"ANIM ONE", "ANIM: loop start is higher than loop end\nfile BTEST.OAT 3"},

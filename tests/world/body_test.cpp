@@ -137,7 +137,7 @@ TEST_F(bodies, scale_messages_ramp_and_never_reach_zero)
     EXPECT_FLOAT_EQ(o->bdy.depth_ramp.target, 0.0f);
     message(o, TARGET_BODY, "CONTENTS MORPH_ADVANCE");
     EXPECT_FATAL(message(o, TARGET_BODY, "CONTENTS GROW"),
-                 "ERROR: \"GROW\" is not a valid Body_Message_Type");
+                 "ERROR: \"GROW\" is not a valid Body_Message_Type\nfile BTEST.OAT 1");
 }
 
 TEST_F(bodies, bulge_swells_then_shrinks_bones_below_the_depth)

@@ -220,14 +220,12 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "FPS") != OAT_NONE)
         e->fps = anim_value_read(record, "FPS", -600, 600, 0, 0);
     if (oat_field_kind(record, "LOOP_TYPE") != OAT_NONE)
-        e->loop_type =
-            uint8_t(enum_lookup(Loop_Type, oat_get_string(record, "LOOP_TYPE", nullptr), "Loop_Type"));
+        e->loop_type = uint8_t(enum_lookup_field(Loop_Type, record, "LOOP_TYPE", "Loop_Type"));
     if (oat_field_kind(record, "INTERRUPT_TYPE") != OAT_NONE)
-        e->interrupt_type = uint8_t(
-            enum_lookup(Interrupt_Type, oat_get_string(record, "INTERRUPT_TYPE", nullptr), "Interrupt_Type"));
+        e->interrupt_type =
+            uint8_t(enum_lookup_field(Interrupt_Type, record, "INTERRUPT_TYPE", "Interrupt_Type"));
     if (oat_field_kind(record, "PLAY_TYPE") != OAT_NONE) {
-        e->play_type =
-            uint8_t(enum_lookup(Play_Type, oat_get_string(record, "PLAY_TYPE", nullptr), "Play_Type"));
+        e->play_type = uint8_t(enum_lookup_field(Play_Type, record, "PLAY_TYPE", "Play_Type"));
         if (e->play_type == ANIM_INDEF)
             e->repeat_value = 0;
         else

@@ -280,8 +280,8 @@ void body_anim_handle_message(Geom_Anim_List* list, const object_message* messag
         list->current = list->nodes;
         list->frame = 0;
     }
-    const int type = enum_lookup(Body_Anim_Message_Type, oat_get_string(message->params, "CONTENTS", nullptr),
-                                 "Body_Anim_Message_Type");
+    const int type =
+        enum_lookup_field(Body_Anim_Message_Type, message->params, "CONTENTS", "Body_Anim_Message_Type");
     anim_queue_message(list, type, oat_get_list(message->params, "ANIMATION_LIST"));
 }
 

@@ -307,8 +307,7 @@ void body_for_each_subobject(body* b, void (*fn)(object_base* object, void* data
 void body_handle_message(body* b, const object_message* message)
 {
     oat_scope* params = message->params;
-    switch (
-        enum_lookup(Body_Message_Type, oat_get_string(params, "CONTENTS", nullptr), "Body_Message_Type")) {
+    switch (enum_lookup_field(Body_Message_Type, params, "CONTENTS", "Body_Message_Type")) {
     case 1: {  // TARGET_SCALE
         const vec3 s = *oat_get_vector(params, "SCALE", nullptr);
         const float largest = (s.x > s.y && s.x > s.z) ? s.x : (s.y > s.z ? s.y : s.z);

@@ -36,8 +36,7 @@ void counter_message(object_base* self, const object_message* message)
         return;
     counter_action* c = as_counter(self);
     oat_scope* params = message->params;
-    const int kind = enum_lookup(Counter_Message_Type, oat_get_string(params, "CONTENTS", nullptr),
-                                 "Counter_Message_Type");
+    const int kind = enum_lookup_field(Counter_Message_Type, params, "CONTENTS", "Counter_Message_Type");
     const float value = oat_need_real(params, "VALUE");
     switch (kind) {
     case 0:  // XOR

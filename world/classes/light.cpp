@@ -106,8 +106,8 @@ light_flicker* controller_read(oat_scope* scope)
     if (!oat_find(scope, "INTENSITY_CONTROLLER"))
         return nullptr;
     oat_scope* record = oat_need_record(scope, "INTENSITY_CONTROLLER");
-    const int type = enum_lookup(Light_Intensity_Controller_Type, oat_get_string(record, "TYPE", nullptr),
-                                 "Light_Intensity_Controller_Type");
+    const int type =
+        enum_lookup_field(Light_Intensity_Controller_Type, record, "TYPE", "Light_Intensity_Controller_Type");
     if (type != CONTROLLER_FLICKER)
         return nullptr;
     auto* c = static_cast<light_flicker*>(mem_calloc(1, sizeof(light_flicker)));
@@ -193,8 +193,7 @@ void light_message(object_base* self, const object_message* message)
         return;
     light_object* l = as_light(self);
     oat_scope* params = message->params;
-    const int contents =
-        enum_lookup(Light_Message_Type, oat_get_string(params, "CONTENTS", nullptr), "Light_Message_Type");
+    const int contents = enum_lookup_field(Light_Message_Type, params, "CONTENTS", "Light_Message_Type");
     if (contents == SET_INTENSITY_FRACTION) {
         l->fraction = oat_need_real(params, "INTENSITY_FRACTION");
         return;

@@ -351,8 +351,8 @@ void path_init(path* p, oat_scope* r)
                           .c_str());
     c.play_mode = PATH_WRAP;
     if (mode)
-        c.play_mode = static_cast<uint8_t>(
-            enum_lookup(Path_Play_Mode, oat_get_string(r, "PLAY_MODE", nullptr), "Path_Play_Mode"));
+        c.play_mode =
+            static_cast<uint8_t>(enum_lookup_field(Path_Play_Mode, r, "PLAY_MODE", "Path_Play_Mode"));
     else if (end_stop)
         c.play_mode = oat_need_bool(r, "END_STOP") ? PATH_STOP : PATH_WRAP;
     p->control = c;
@@ -498,8 +498,7 @@ void path_sounds(path* p)
 void path_message(path* p, const object_message* message)
 {
     oat_scope* params = message->params;
-    const int contents =
-        enum_lookup(Path_Message_Type, oat_get_string(params, "CONTENTS", nullptr), "Path_Message_Type");
+    const int contents = enum_lookup_field(Path_Message_Type, params, "CONTENTS", "Path_Message_Type");
     if (!oat_find(params, "PATH_LEVEL")) {
         for (path* link = p; link; link = link->child)
             apply(link, contents);
