@@ -75,20 +75,6 @@ void copy_entry_name(anim_queue_entry* entry, oat_scope* record)
     std::strcpy(entry->entry_name, name);
 }
 
-// "file NAME LINE" of the record's loop frame lines, or of the record
-// itself when it has neither (its animation set the loop then).
-std::string loop_where(oat_scope* record)
-{
-    std::string where;
-    bool has_frames = false;
-    for (const char* key : {"LOOP_START_FRAME", "LOOP_END_FRAME"})
-        if (const oat_value* value = oat_find(record, key)) {
-            has_frames = true;
-            where = with_where(where.c_str(), value_where(value));
-        }
-    return has_frames ? where : scope_where(record);
-}
-
 }  // namespace
 
 void queue_entry_defaults(Geom_Anim_List* list, anim_queue_entry* entry)
@@ -243,7 +229,9 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "HAS_LOOPED") != OAT_NONE)
         e->has_looped = oat_need_bool(record, "HAS_LOOPED");
     if (e->loop_start > e->loop_end)
-        graceful_exit(with_where("ANIM: loop start is higher than loop end\n", loop_where(record)).c_str());
+        graceful_exit(with_where("ANIM: loop start is higher than loop end\n",
+                                 fields_where(record, {"LOOP_START_FRAME", "LOOP_END_FRAME"}))
+                          .c_str());
 
     if (oat_field_kind(record, "BEGIN_FRAME") != OAT_NONE) {
         e->frame = anim_value_read(record, "BEGIN_FRAME", -1, end_frame, 0, 0);

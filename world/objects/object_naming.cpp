@@ -56,6 +56,18 @@ std::string field_where(oat_scope* scope, const char* path)
     return found.value ? value_where(found.value) : scope_where(found.scope);
 }
 
+std::string fields_where(oat_scope* scope, std::initializer_list<const char*> paths)
+{
+    std::string where;
+    bool any = false;
+    for (const char* path : paths)
+        if (const oat_value* value = oat_resolve(scope, path, 0).value) {
+            any = true;
+            where = with_where(where.c_str(), value_where(value));
+        }
+    return any ? where : scope_where(scope);
+}
+
 std::string with_where(const char* message, const std::string& where)
 {
     std::string text = message;

@@ -2,6 +2,7 @@
 // and the file and line it was read from.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "world/world.h"
@@ -40,6 +41,9 @@ std::string scope_where(const oat_scope* scope);
 // value_where of the field at the path when the scope has it, else
 // scope_where of the scope.
 std::string field_where(oat_scope* scope, const char* path);
+// value_where of each of the fields the scope has, one line each, in the
+// order given; scope_where of the scope when it has none of them.
+std::string fields_where(oat_scope* scope, std::initializer_list<const char*> paths);
 // The message, then on a line of its own the where text when there is
 // one (a message that ends its own line gets no second line end).
 std::string with_where(const char* message, const std::string& where);
