@@ -409,13 +409,17 @@ controller* batai_create(oat_scope* scope)
     float hit_anims = oat_get_real(messages, "NUM_HIT_ANIMS", 0);
     b->hit_count = hit_anims > 0 ? static_cast<int32_t>(std::fmin(hit_anims, 1e6f)) : 0;
     if (b->hit_count > MAX_HIT_ANIMS)
-        graceful_exit("landai: Increase MAX_HIT_ANIMS!\n");
+        graceful_exit(
+            with_where("landai: Increase MAX_HIT_ANIMS!\n", field_where(messages, "NUM_HIT_ANIMS")).c_str());
     for (int i = 0; i < b->hit_count; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "HIT%i_MESSAGES", i);
         anim_messages_read(&b->hit_msgs[i], messages, key);
-        if (b->hit_msgs[i].count == 0)
-            graceful_exitf("landai: Hit anim %i is missing!\n", i);
+        if (b->hit_msgs[i].count == 0) {
+            // Named with the NUM_HIT_ANIMS line that asks for it.
+            const std::string message = "landai: Hit anim " + std::to_string(i) + " is missing!\n";
+            graceful_exit(with_where(message.c_str(), field_where(messages, "NUM_HIT_ANIMS")).c_str());
+        }
         std::snprintf(key, sizeof key, "HIT%i_THRESHOLD", i);
         b->hit_thresholds[i] = oat_get_real(messages, key, 0.5f);
     }

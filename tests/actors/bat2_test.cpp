@@ -78,8 +78,8 @@ TEST_F(bat2_test, creation_errors_are_fatal_with_their_messages)
         {"FOLLOW_TARGET_LIST ANAMEOFSIXTEENCH\n" + list,
          "batai: FOLLOW_TARGET_LIST name longer than 15 characters\nfile ATEST.OAT 2"},
         {"FOLLOW_TARGET_LIST A\nBAT_MESSAGE_LIST {\n  NUM_HIT_ANIMS 6\n}\n",
-         "landai: Increase MAX_HIT_ANIMS!\n"},
-        {"FOLLOW_TARGET_LIST A\n" + hits, "landai: Hit anim 1 is missing!\n"},
+         "landai: Increase MAX_HIT_ANIMS!\nfile ATEST.OAT 4"},
+        {"FOLLOW_TARGET_LIST A\n" + hits, "landai: Hit anim 1 is missing!\nfile ATEST.OAT 4"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.lines);

@@ -176,6 +176,19 @@ TEST_F(anim_queue, bad_entry_records_are_fatal_with_their_lines)
     free_list(list);
 }
 
+// More random entries than the queue holds: the first past the limit
+// is named (the records start on line 3, three lines each).
+TEST_F(anim_queue, too_many_random_entries_name_the_first_past_the_limit)
+{
+    Geom_Anim_List* list = anim_list("BODY_ANIM STAND WALK\nDEFAULT_ANIMATION_LIST {\n}");
+    std::string records;
+    for (int i = 0; i < MAX_ANIM_QUEUE + 1; ++i)
+        records += entry("ANIM WALK");
+    EXPECT_FATAL(anim_message(list, "QUEUE_ADD_RANDOM", records),
+                 "ANIM: Add_Random_Entry: Too many entries!\nfile BTEST.OAT 33");
+    free_list(list);
+}
+
 // A BODY_ANIM name the body cannot use is refused with its line.
 TEST_F(anim_queue, bad_animation_names_are_fatal_with_their_line)
 {
