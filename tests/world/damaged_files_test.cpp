@@ -79,6 +79,15 @@ void model_comments_read(const char* name)
     mesh_apply_comments(clump_file_load(name, &already), nullptr, 1);
 }
 
+// count GRAVITY CENTRAL commands, one a line.
+std::string attractors(int count)
+{
+    std::string lines = "PHYSICS GRAVITY CENTRAL 0 0 0 1 1 2";
+    for (int i = 1; i < count; ++i)
+        lines += "\r\n  ? PHYSICS GRAVITY CENTRAL 0 0 0 1 1 2";
+    return lines;
+}
+
 // ROOMQ.RAT whose third line is the command given.
 std::string room_commands(const std::string& command)
 {
@@ -112,6 +121,9 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
          room_q, "ERROR: bad AIRFRICTION command\nfile ROOMQ.RAT 3"},
         {"a negative AIRFRICTION", "ROOMQ.RAT", room_commands("PHYSICS AIRFRICTION -0.5"), room_q,
          "ERROR: AIRFRICTION factor must be greater than 0\nfile ROOMQ.RAT 3"},
+        // The commands run from the file's last: the 21st is the first.
+        {"21 GRAVITY CENTRAL attractors", "ROOMQ.RAT", room_commands(attractors(21)), room_q,
+         "ERROR: more than 20 GRAVITY CENTRAL attractors in a room\nfile ROOMQ.RAT 3"},
         {"a PHYSICS command of no kind", "ROOMQ.RAT", room_commands("PHYSICS WIND 3"), room_q,
          "ERROR: bad PHSYICS command\nfile ROOMQ.RAT 3"},
         {"an EXTRALINK without its code", "ROOMQ.RAT", room_commands("EXTRALINK"), room_q,
