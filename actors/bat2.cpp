@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "actors/brains.h"
 #include "actors/creature_turn.h"
@@ -19,6 +20,7 @@
 #include "world/game_hooks.h"
 #include "world/objects/object.h"
 #include "world/level_state.h"
+#include "world/objects/object_naming.h"
 #include "world/physics/phys_object.h"
 #include "world/world.h"
 
@@ -28,10 +30,14 @@ constexpr float MAX_PITCH = 0.7853982f;
 
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ':'; }
 
-void read_follow_list(bat2* b, const char* text)
+// `where` names the list's line in the refusals.
+void read_follow_list(bat2* b, const char* text, const std::string& where)
 {
+    const auto refuse = [&where](const std::string& message) {
+        graceful_exit(with_where(message.c_str(), where).c_str());
+    };
     if (!text)
-        graceful_exit("batai: FOLLOW_TARGET_LIST is NULL");
+        refuse("batai: FOLLOW_TARGET_LIST is NULL");
     const char* s = text;
     while (*s) {
         while (*s && is_separator(*s))
@@ -43,16 +49,18 @@ void read_follow_list(bat2* b, const char* text)
             ++end;
         size_t len = static_cast<size_t>(end - s);
         if (b->follow_count == MAX_FOLLOW_TARGETS)
-            graceful_exitf("batai: FOLLOW_TARGET_LIST has more than %d names", MAX_FOLLOW_TARGETS);
+            refuse("batai: FOLLOW_TARGET_LIST has more than " + std::to_string(MAX_FOLLOW_TARGETS) +
+                   " names");
         if (len >= OBJECT_ID_LEN)
-            graceful_exitf("batai: FOLLOW_TARGET_LIST name longer than %d characters", OBJECT_ID_LEN - 1);
+            refuse("batai: FOLLOW_TARGET_LIST name longer than " + std::to_string(OBJECT_ID_LEN - 1) +
+                   " characters");
         std::memcpy(b->follow_names[b->follow_count], s, len);
         b->follow_names[b->follow_count][len] = 0;
         ++b->follow_count;
         s = end;
     }
     if (b->follow_count == 0)
-        graceful_exit("batai: FOLLOW_TARGET_LIST is NULL");
+        refuse("batai: FOLLOW_TARGET_LIST is NULL");
 }
 
 void clear_mode() { creature_set_mode(0); }
@@ -371,9 +379,11 @@ controller* batai_create(oat_scope* scope)
     b->change_type = std::strcmp(change, "RANDOM") == 0              ? BAT2_RANDOM
                      : std::strcmp(change, "RANDOM_NON_REPEAT") == 0 ? BAT2_RANDOM_NON_REPEAT
                                                                      : BAT2_IN_ORDER;
-    read_follow_list(b, oat_field_kind(scope, "FOLLOW_TARGET_LIST") == OAT_NONE
-                            ? nullptr
-                            : oat_get_string(scope, "FOLLOW_TARGET_LIST", nullptr));
+    read_follow_list(b,
+                     oat_field_kind(scope, "FOLLOW_TARGET_LIST") == OAT_NONE
+                         ? nullptr
+                         : oat_get_string(scope, "FOLLOW_TARGET_LIST", nullptr),
+                     field_where(scope, "FOLLOW_TARGET_LIST"));
 
     b->health_penalty = oat_get_real(scope, "HEALTH_PENALTY", 0.07f);
     b->lurk_accel_limit = oat_get_real(scope, "MAX_LURK_ACCEL", 25.0f);
@@ -399,13 +409,17 @@ controller* batai_create(oat_scope* scope)
     float hit_anims = oat_get_real(messages, "NUM_HIT_ANIMS", 0);
     b->hit_count = hit_anims > 0 ? static_cast<int32_t>(std::fmin(hit_anims, 1e6f)) : 0;
     if (b->hit_count > MAX_HIT_ANIMS)
-        graceful_exit("landai: Increase MAX_HIT_ANIMS!\n");
+        graceful_exit(
+            with_where("landai: Increase MAX_HIT_ANIMS!\n", field_where(messages, "NUM_HIT_ANIMS")).c_str());
     for (int i = 0; i < b->hit_count; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "HIT%i_MESSAGES", i);
         anim_messages_read(&b->hit_msgs[i], messages, key);
-        if (b->hit_msgs[i].count == 0)
-            graceful_exitf("landai: Hit anim %i is missing!\n", i);
+        if (b->hit_msgs[i].count == 0) {
+            // Named with the NUM_HIT_ANIMS line that asks for it.
+            const std::string message = "landai: Hit anim " + std::to_string(i) + " is missing!\n";
+            graceful_exit(with_where(message.c_str(), field_where(messages, "NUM_HIT_ANIMS")).c_str());
+        }
         std::snprintf(key, sizeof key, "HIT%i_THRESHOLD", i);
         b->hit_thresholds[i] = oat_get_real(messages, key, 0.5f);
     }

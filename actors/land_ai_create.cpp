@@ -3,7 +3,9 @@
 #include "actors/land_ai.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "actors/attack.h"
 #include "actors/creature_anim.h"
@@ -12,6 +14,7 @@
 #include "core/memory.h"
 #include "core/oat.h"
 #include "world/actions/action.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -73,8 +76,10 @@ void landai_read_anim_messages(oat_scope* scope, anim_message_list* list, const 
 {
     anim_messages read;
     anim_messages_read(&read, scope, key);
-    if (read.count == 0 && required)
-        graceful_exitf("landai: Need animation message '%s'!\n", key);
+    if (read.count == 0 && required) {
+        const std::string message = std::string("landai: Need animation message '") + key + "'!\n";
+        graceful_exit(with_where(message.c_str(), field_where(scope, key)).c_str());
+    }
     *list = anim_message_list{read.count, read.messages, -1, 0, 0};
     for (int i = 0; i < list->count; ++i)
         if (oat_get_bool(list->messages[i].params, "PLAY_IN_ORDER", 1))
@@ -94,6 +99,7 @@ void make_punch_parts(punch_parts* parts, oat_scope* scope, const char* key)
 {
     *parts = punch_parts{};
     const char* text = scope ? oat_get_string(scope, key, "") : "";
+    const std::string where = scope ? field_where(scope, key) : "";
     const char* s = text;
     while (*s) {
         while (*s == ' ')
@@ -104,14 +110,18 @@ void make_punch_parts(punch_parts* parts, oat_scope* scope, const char* key)
         while (*end && *end != ' ')
             ++end;
         size_t len = static_cast<size_t>(end - s);
-        if (parts->count == MAX_PUNCH_PARTS)
-            graceful_exitf("make_punch_parts: Too many punch parts! key: '%s'", key);
+        if (parts->count == MAX_PUNCH_PARTS) {
+            const std::string message =
+                std::string("make_punch_parts: Too many punch parts! key: '") + key + "'";
+            graceful_exit(with_where(message.c_str(), where).c_str());
+        }
         if (len >= PUNCH_PART_LEN) {
             char name[OAT_MAX_STRING + 1];
             std::memcpy(name, s, len);
             name[len] = 0;
-            graceful_exitf("make_punch_parts: Punch part too long! key: '%s' part: '%s'", key,
-                           escaped_text(name).c_str());
+            const std::string message = std::string("make_punch_parts: Punch part too long! key: '") + key +
+                                        "' part: '" + escaped_text(name) + "'";
+            graceful_exit(with_where(message.c_str(), where).c_str());
         }
         std::memcpy(parts->names[parts->count], s, len);
         parts->names[parts->count][len] = 0;
@@ -131,14 +141,23 @@ action_list* read_action_list(oat_scope* scope, const char* key)
 
 void check_version(oat_scope* s)
 {
-    if (oat_field_kind(s, "LAND_AI_VERSION") == OAT_NONE)
-        graceful_exitf("landai: LAND_AI_VERSION not found, please update your OAT file.\nNeed version %f.\n",
-                       static_cast<double>(LAND_AI_VERSION));
+    // Named with the version's line, or the record that lacks it.
+    const std::string where = field_where(s, "LAND_AI_VERSION");
+    char message[200];
+    if (oat_field_kind(s, "LAND_AI_VERSION") == OAT_NONE) {
+        std::snprintf(message, sizeof message,
+                      "landai: LAND_AI_VERSION not found, please update your OAT file.\nNeed version %f.\n",
+                      static_cast<double>(LAND_AI_VERSION));
+        graceful_exit(with_where(message, where).c_str());
+    }
     float version = oat_get_real(s, "LAND_AI_VERSION", 0);
-    if (std::fabs(version - LAND_AI_VERSION) >= 0.0001f)
-        graceful_exitf("landai: LAND_AI_VERSION is invalid, please update your OAT file.\n"
-                       "Need version %f, found version %f.\n",
-                       static_cast<double>(LAND_AI_VERSION), static_cast<double>(version));
+    if (std::fabs(version - LAND_AI_VERSION) >= 0.0001f) {
+        std::snprintf(message, sizeof message,
+                      "landai: LAND_AI_VERSION is invalid, please update your OAT file.\n"
+                      "Need version %f, found version %f.\n",
+                      static_cast<double>(LAND_AI_VERSION), static_cast<double>(version));
+        graceful_exit(with_where(message, where).c_str());
+    }
 }
 
 // The controller-scope attributes read before the message list.
@@ -319,7 +338,8 @@ void landai_read_punches(landai_controller* c, oat_scope* messages)
         return;
     oat_list* list = oat_need_list(messages, "PUNCHES");
     if (list->count > MAX_PUNCHES)
-        graceful_exit("landai: Increase MAX_PUNCHES!\n");
+        graceful_exit(
+            with_where("landai: Increase MAX_PUNCHES!\n", field_where(messages, "PUNCHES")).c_str());
     // Held in the attribute list's order, the reverse of the file's.
     for (int i = 0; i < list->count; ++i) {
         oat_scope* s = oat_value_record(list->entries[static_cast<size_t>(i)].value);
@@ -333,10 +353,13 @@ void landai_read_punches(landai_controller* c, oat_scope* messages)
         punch.yaw_tol = std::trunc(oat_get_real(s, "YAW_TOL", punch_yaw_tol_degrees)) * DEFAULT_DEGREE;
         punch.min_health = oat_get_real(s, "MIN_HEALTH", 0);
         punch.max_health = oat_get_real(s, "MAX_HEALTH", 1.0f);
+        const std::string health_where = fields_where(s, {"MIN_HEALTH", "MAX_HEALTH"});
         if (punch.min_health > punch.max_health)
-            graceful_exit("landai: MAX_HEALTH must be greater than MIN_HEALTH!\n");
+            graceful_exit(
+                with_where("landai: MAX_HEALTH must be greater than MIN_HEALTH!\n", health_where).c_str());
         if (punch.min_health > 1.0f || punch.max_health > 1.0f)
-            graceful_exit("landai: MIN_HEALTH and MAX_HEALTH must range from 0-1\n");
+            graceful_exit(
+                with_where("landai: MIN_HEALTH and MAX_HEALTH must range from 0-1\n", health_where).c_str());
         make_punch_parts(&punch.part, s, "PART");
         punch.punch_action = read_action_list(s, "PUNCH_ACTION");
         punch.punch_up_impulse = oat_get_real(s, "PUNCH_UP_IMPULSE", 0);
@@ -350,7 +373,7 @@ void landai_read_stuns(landai_controller* c, oat_scope* messages)
         return;
     oat_list* list = oat_need_list(messages, "STUNS");
     if (list->count > MAX_STUNS)
-        graceful_exit("landai: Increase MAX_STUNS!\n");
+        graceful_exit(with_where("landai: Increase MAX_STUNS!\n", field_where(messages, "STUNS")).c_str());
     for (int i = 0; i < list->count; ++i) {
         oat_scope* s = oat_value_record(list->entries[static_cast<size_t>(i)].value);
         c->stun_count = i + 1;
@@ -386,7 +409,8 @@ controller* landai_create(oat_scope* scope)
     read_motion_params(c->p, scope);
 
     if (oat_field_kind(scope, MESSAGE_LIST_KEY) != OAT_RECORD)
-        graceful_exit("landai: Need LANDI_MESSAGE_LIST");
+        graceful_exit(
+            with_where("landai: Need LANDI_MESSAGE_LIST", field_where(scope, MESSAGE_LIST_KEY)).c_str());
     oat_scope* messages = oat_need_record(scope, MESSAGE_LIST_KEY);
     make_punch_parts(&c->p.jump_part, messages, "JUMP_PART");
     for (int i = 0; i < LANDAI_ANIM_KINDS; ++i) {

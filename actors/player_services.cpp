@@ -72,8 +72,8 @@ void player_message(object_base* self, const object_message* message)
 {
     if (message->kind != TARGET_CONTROLLER)
         return;
-    const char* word = oat_get_string(message->params, "CONTENTS", nullptr);
-    if (enum_lookup(Controller_Message_Type, word, "Controller_Message_Type") == GET_DIZZY)
+    if (enum_lookup_field(Controller_Message_Type, message->params, "CONTENTS", "Controller_Message_Type") ==
+        GET_DIZZY)
         motion_request_mode(&reinterpret_cast<player_object*>(self)->motion, MOTION_STUNNED);
 }
 

@@ -5,13 +5,41 @@
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
+#include "core/oat.h"
 
-int enum_lookup(const enum_entry* table, const char* word, const char* type_name)
+namespace {
+
+// The value, or -1 when no entry has the word.
+int find_keyword(const enum_entry* table, const char* word)
 {
     for (const enum_entry* entry = table; entry->keyword; ++entry)
         if (std::strcmp(entry->keyword, word) == 0)
             return entry->value;
-    graceful_exitf("ERROR: \"%s\" is not a valid %s", escaped_text(word).c_str(), type_name);
+    return -1;
+}
+
+}  // namespace
+
+int enum_lookup(const enum_entry* table, const char* word, const char* type_name)
+{
+    const int value = find_keyword(table, word);
+    if (value < 0)
+        graceful_exitf("ERROR: \"%s\" is not a valid %s", escaped_text(word).c_str(), type_name);
+    return value;
+}
+
+int enum_lookup_field(const enum_entry* table, oat_scope* scope, const char* path, const char* type_name)
+{
+    const char* word = oat_get_string(scope, path, nullptr);
+    const int value = find_keyword(table, word);
+    if (value >= 0)
+        return value;
+    // Named with the line the word was read from, when a file was read.
+    const oat_value* read = oat_need_value(scope, path);
+    if (read->line < 0)
+        enum_lookup(table, word, type_name);
+    graceful_exitf("ERROR: \"%s\" is not a valid %s\nfile %.40s %d", escaped_text(word).c_str(), type_name,
+                   escaped_text(read->file).c_str(), read->line);
 }
 
 const enum_entry Object_Message_Type[] = {{"ENABLE", 0},       {"DISABLE", 1}, {"DIE", 2},

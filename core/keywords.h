@@ -2,6 +2,8 @@
 // values, and the system's tables.
 #pragma once
 
+struct oat_scope;
+
 struct enum_entry {
     const char* keyword;  // null ends the table
     int value;
@@ -10,6 +12,10 @@ struct enum_entry {
 // The value of the entry whose keyword equals word exactly
 // (case-sensitive). No match is fatal "ERROR: \"%s\" is not a valid %s".
 int enum_lookup(const enum_entry* table, const char* word, const char* type_name);
+// enum_lookup of the String at the path of the scope (required); no
+// match names the file and line the word was read from after the
+// message, when it was read from a file.
+int enum_lookup_field(const enum_entry* table, oat_scope* scope, const char* path, const char* type_name);
 
 // The system's keyword tables, values 0.. in table order.
 extern const enum_entry Object_Message_Type[];              // CONTENTS

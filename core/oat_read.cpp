@@ -118,8 +118,14 @@ std::pair<std::string, int> read_file_lines(oat_scope* scope, const char* name, 
 {
     if (std::strcmp(name, "NULL") == 0)
         return {};
-    if (std::strlen(name) > OAT_MAX_FILE_NAME)
-        graceful_exitf("ERROR: file name is longer than 8 chars\"%s\"", escaped_text(name).c_str());
+    if (std::strlen(name) > OAT_MAX_FILE_NAME) {
+        // Named with the line that names it, when a file is being read
+        // (a BASEFILE line).
+        const std::string message = "ERROR: file name is longer than 8 chars\"" + escaped_text(name) + "\"";
+        if (oat_state.oat_current_line >= 0)
+            oat_fatal(message.c_str());
+        graceful_exit(message.c_str());
+    }
     const std::string file_name = std::string(name) + extension;
     open_file_mark mark(file_name);
     zfile_ptr file(zopen(file_name.c_str(), "r"));

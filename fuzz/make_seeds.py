@@ -158,6 +158,8 @@ def reader_seeds(files, data):
             put(target, "corpus", name, f.read())
     # The key's action line cut inside its word.
     put("iac", "corpus", "cut_word", b"# the key\r\n2 PLA")
+    # A NUL byte in a movie's name refuses the line; in a comment it is passed over.
+    put("iac", "corpus", "nul_in_movie", b"# the key\r\n# a note\0\r\n2 PLAYFLIC KEY\0X.FLC\r\n")
 
     with open(os.path.join(ROOT, "tests", "setup", "golden", "DIG.INI"), "rb") as f:
         dig_ini = f.read()
@@ -325,6 +327,12 @@ def main():
     # An animation entry whose DELAY is no number.
     put("oat", "corpus", "delay_nan",
         replaced(files["CRITTER.OAT"], b"ENTRY_NAME IDLE\r\n", b"ENTRY_NAME IDLE\r\n    DELAY [NAN NAN]\r\n"))
+    # Animation entries naming an animation the body lacks, and a loop
+    # that ends before it starts.
+    put("oat", "corpus", "unknown_anim", replaced(files["CRITTER.OAT"], b"ANIM CRITIDLE\r\n", b"ANIM CRITIDEL\r\n"))
+    put("oat", "corpus", "loop_reversed",
+        replaced(files["CRITTER.OAT"], b"ENTRY_NAME IDLE\r\n",
+                 b"ENTRY_NAME IDLE\r\n    LOOP_START_FRAME 8\r\n    LOOP_END_FRAME 2\r\n"))
 
     for n in small(by_ext(".BMP"))[:8]:
         put("bmp", "corpus", n, files[n])

@@ -18,6 +18,7 @@
 #include "core/exit.h"
 #include "core/resource.h"
 #include "platform/common/spool_read.h"
+#include "world/objects/object_naming.h"
 #include "world/rooms/room.h"
 
 namespace {
@@ -44,7 +45,24 @@ std::vector<std::string> read_lines(zfile* f)
 // just matched.
 class header_parser {
 public:
-    explicit header_parser(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    header_parser(std::vector<std::string> lines, std::string file)
+        : lines_(std::move(lines)), file_(std::move(file))
+    {
+    }
+
+    // A header that cannot be read: the message, then the file and the
+    // line read last.
+    [[noreturn]] void refuse(const std::string& message) const
+    {
+        const std::string where = next_ > 0 ? source_where({file_.c_str(), int(next_)}) : "";
+        graceful_exit(with_where(message.c_str(), where).c_str());
+    }
+
+    void need(bool ok, const char* message) const
+    {
+        if (!ok)
+            refuse(message);
+    }
 
     // The next line begins with "key:"; the values follow.
     bool key(const char* name)
@@ -105,21 +123,16 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::string file_;  // NAME.hdr, for the refusals
     size_t next_ = 0;
     const char* rest_ = "";
 };
 
-void need(bool ok, const char* message)
-{
-    if (!ok)
-        graceful_exit(message);
-}
-
 void plane_line(header_parser& h, int32_t plane)
 {
     int32_t p;
-    need(h.int_line("plane", &p), "mra: plane out of sync");
-    need(p == plane, "mra: plane out of sync");
+    h.need(h.int_line("plane", &p), "mra: plane out of sync");
+    h.need(p == plane, "mra: plane out of sync");
 }
 
 struct area_deleter {
@@ -131,48 +144,48 @@ using area_owner = std::unique_ptr<mapman_area, area_deleter>;
 void parse_header(header_parser& h, mapman_area* a, const char* name)
 {
     std::string word;
-    need(h.key("area_name") && h.word(&word), "mra: can't read area_name");
+    h.need(h.key("area_name") && h.word(&word), "mra: can't read area_name");
     if (word != name)
-        graceful_exitf("a_n:(%s) (%s)", escaped_text(word).c_str(), escaped_text(name).c_str());
-    need(h.float_line("ground_dist", &a->ground_dist), "mra: can't read ground_dist");
-    need(h.float_line("skip", a->skip, 3), "mra: can't read skip");
+        h.refuse("a_n:(" + escaped_text(word) + ") (" + escaped_text(name) + ")");
+    h.need(h.float_line("ground_dist", &a->ground_dist), "mra: can't read ground_dist");
+    h.need(h.float_line("skip", a->skip, 3), "mra: can't read skip");
     // Cells must have a size: the queries divide by it.
-    need(std::isfinite(a->skip[0]) && std::isfinite(a->skip[2]) && a->skip[0] > 0 && a->skip[2] > 0,
-         "mra: can't read skip");
-    need(h.int_line("num_planes", &a->num_planes), "mra: can't read num_planes");
-    need(a->num_planes >= 1 && a->num_planes <= MAX_AREA_PLANES, "mra: can't read num_planes");
+    h.need(std::isfinite(a->skip[0]) && std::isfinite(a->skip[2]) && a->skip[0] > 0 && a->skip[2] > 0,
+           "mra: can't read skip");
+    h.need(h.int_line("num_planes", &a->num_planes), "mra: can't read num_planes");
+    h.need(a->num_planes >= 1 && a->num_planes <= MAX_AREA_PLANES, "mra: can't read num_planes");
     const int32_t planes = a->num_planes;
     for (int32_t p = 0; p < planes; ++p) {
         plane_line(h, p);
-        need(h.float_line("wall_dist", &a->wall_dist[p]), "mra: can't read wall_dist");
-        need(h.int_line("hole_dilation", &a->hole_dilation[p]), "mra: can't read hole dilation");
+        h.need(h.float_line("wall_dist", &a->wall_dist[p]), "mra: can't read wall_dist");
+        h.need(h.int_line("hole_dilation", &a->hole_dilation[p]), "mra: can't read hole dilation");
     }
-    need(h.point_line("org_point", &a->org_point), "mra: can't read org_point");
+    h.need(h.point_line("org_point", &a->org_point), "mra: can't read org_point");
     for (int32_t p = 0; p < planes; ++p) {
         plane_line(h, p);
-        need(h.point_line("lo_point", &a->lo_point[p]), "mra: Can't read lo_point");
-        need(h.point_line("hi_point", &a->hi_point[p]), "mra: Can't read hi_point");
+        h.need(h.point_line("lo_point", &a->lo_point[p]), "mra: Can't read lo_point");
+        h.need(h.point_line("hi_point", &a->hi_point[p]), "mra: Can't read hi_point");
     }
-    need(h.int_line("org_cell", a->org_cell, 2), "mra: Can't read org_cell");
+    h.need(h.int_line("org_cell", a->org_cell, 2), "mra: Can't read org_cell");
     for (int32_t p = 0; p < planes; ++p) {
         plane_line(h, p);
-        need(h.int_line("lo_cell", a->lo_cell[p], 2), "mra: Can't read lo_cell");
-        need(h.int_line("hi_cell", a->hi_cell[p], 2), "mra: Can't read hi_cell");
+        h.need(h.int_line("lo_cell", a->lo_cell[p], 2), "mra: Can't read lo_cell");
+        h.need(h.int_line("hi_cell", a->hi_cell[p], 2), "mra: Can't read hi_cell");
     }
-    need(h.int_line("num_rooms", &a->num_rooms), "mra: Can't read num_rooms");
-    need(a->num_rooms >= 1 && a->num_rooms <= MAX_ROOM_LIST_SIZE, "mra: Can't read num_rooms");
+    h.need(h.int_line("num_rooms", &a->num_rooms), "mra: Can't read num_rooms");
+    h.need(a->num_rooms >= 1 && a->num_rooms <= MAX_ROOM_LIST_SIZE, "mra: Can't read num_rooms");
     for (int32_t r = 0; r < a->num_rooms; ++r) {
-        need(h.key("room_list") && h.word(&word) && word.size() <= size_t(ROOM_NAME_LEN),
-             "mra: Can't read room_list");
+        h.need(h.key("room_list") && h.word(&word) && word.size() <= size_t(ROOM_NAME_LEN),
+               "mra: Can't read room_list");
         a->rooms[r] = room_by_name(word.c_str());
         if (!a->rooms[r])
-            graceful_exitf("mra: Can't find room '%s'", escaped_text(word).c_str());
+            h.refuse("mra: Can't find room '" + escaped_text(word) + "'");
         for (int32_t p = 0; p < planes; ++p) {
             plane_line(h, p);
-            need(h.point_line("room_lo_point", &a->room_lo_point[r][p]), "mra: can't read room_lo_point");
-            need(h.point_line("room_hi_point", &a->room_hi_point[r][p]), "mra: can't read room_hi_point");
-            need(h.int_line("room_lo_cell", a->room_lo_cell[r][p], 2), "mra: can't read room_lo_cell");
-            need(h.int_line("room_hi_cell", a->room_hi_cell[r][p], 2), "mra: can't read room_hi_cell");
+            h.need(h.point_line("room_lo_point", &a->room_lo_point[r][p]), "mra: can't read room_lo_point");
+            h.need(h.point_line("room_hi_point", &a->room_hi_point[r][p]), "mra: can't read room_hi_point");
+            h.need(h.int_line("room_lo_cell", a->room_lo_cell[r][p], 2), "mra: can't read room_lo_cell");
+            h.need(h.int_line("room_hi_cell", a->room_hi_cell[r][p], 2), "mra: can't read room_hi_cell");
         }
     }
 }
@@ -298,14 +311,14 @@ mapman_area* mapman_read_area(const char* name)
     if (!mapman_valid_area_name(name))
         graceful_exitf("mapman_read_area: Invalid area name '%s'!", escaped_text(name).c_str());
     std::vector<std::string> lines;
+    const std::string header_file = std::string(name) + ".hdr";
     {
-        const std::string file = std::string(name) + ".hdr";
-        zfile_ptr hdr(zopen(file.c_str(), "r"));
+        zfile_ptr hdr(zopen(header_file.c_str(), "r"));
         if (!hdr.get())
             return nullptr;
         lines = read_lines(hdr.get());
     }
-    header_parser h(std::move(lines));
+    header_parser h(std::move(lines), header_file);
     int32_t version = 0;
     if (!h.int_line("version", &version) || version != AREA_FILE_VERSION) {
         std::printf("mapman_read_area: Refusing to load '%s', outdated version\n",
@@ -318,7 +331,7 @@ mapman_area* mapman_read_area(const char* name)
     std::strcpy(area->name, name);
     int32_t size[2];
     parse_header(h, area.get(), name);
-    need(h.int_line("map_size", size, 2) && map_size_fits(size[0], size[1]), "mra: can't read map_size");
+    h.need(h.int_line("map_size", size, 2) && map_size_fits(size[0], size[1]), "mra: can't read map_size");
     area->map = alloc_pmap(size[0], size[1]);
     const std::string file = std::string(name) + ".map";
     zfile_ptr map_file(zopen(file.c_str(), "rb"));
@@ -326,7 +339,7 @@ mapman_area* mapman_read_area(const char* name)
         graceful_exitf("mra: Can't open file '%s'!", escaped_text(file).c_str());
     const int bytes = int(area->map->cells.size());
     if (spool_fread(area->map->cells.data(), 1, bytes, map_file.get()) != bytes)
-        graceful_exit("mra: Can't read map data");
+        graceful_exit(with_where("mra: Can't read map data", "file " + escaped_text(file)).c_str());
     return area.release();
 }
 

@@ -17,6 +17,7 @@
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
 #include "world/level_state.h"
+#include "world/objects/object_naming.h"
 #include "world/rooms/room.h"
 
 namespace {
@@ -36,9 +37,12 @@ struct index_line {
 };
 
 // Parses an upper-cased, tab-free line; `as_read` is the line for
-// messages, escaped.
-index_line parse_index_line(const char* line, const char* as_read)
+// messages, escaped, and `where` its file and line.
+index_line parse_index_line(const char* line, const char* as_read, const std::string& where)
 {
+    const auto refuse = [&where](const std::string& message) {
+        graceful_exit(with_where(message.c_str(), where).c_str());
+    };
     index_line out;
     const char* p = line;
     while (*p == ' ')
@@ -59,25 +63,25 @@ index_line parse_index_line(const char* line, const char* as_read)
         }
     }
     if (values < 4)
-        graceful_exitf("mapman_generate_areas: Invalid line: '%s'!", as_read);
+        refuse(std::string("mapman_generate_areas: Invalid line: '") + as_read + "'!");
     if (!mapman_valid_area_name(out.name.c_str()))
-        graceful_exitf("mapman_generate_areas: Invalid area name '%s'!", escaped_text(out.name).c_str());
+        refuse("mapman_generate_areas: Invalid area name '" + escaped_text(out.name) + "'!");
     out.start = {v[0], v[1], v[2]};
 
     const char* colon = std::strchr(line, ':');
     if (!colon)
-        graceful_exitf("mapman_generate_areas: Missing colon, line: '%s'!", as_read);
+        refuse(std::string("mapman_generate_areas: Missing colon, line: '") + as_read + "'!");
     std::string rest(colon + 1);
     for (char* word = std::strtok(rest.data(), " \t,"); word; word = std::strtok(nullptr, " \t,")) {
         if (out.room_count == MAX_ROOM_LIST_SIZE)
-            graceful_exit("mapman_generate_areas: Increase MAX_ROOM_LIST_SIZE!");
+            refuse("mapman_generate_areas: Increase MAX_ROOM_LIST_SIZE!");
         room* r = room_by_name(word);
         if (!r)
-            graceful_exitf("mapman_generate_areas: Unable to find room '%s'!", escaped_text(word).c_str());
+            refuse("mapman_generate_areas: Unable to find room '" + escaped_text(word) + "'!");
         out.rooms[out.room_count++] = r;
     }
     if (out.room_count == 0)
-        graceful_exitf("mapman_generate_areas: No rooms specified, line: '%s'!", as_read);
+        refuse(std::string("mapman_generate_areas: No rooms specified, line: '") + as_read + "'!");
     return out;
 }
 
@@ -130,7 +134,13 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
 
     bool generated = false;
     char line[INDEX_LINE_SIZE];
+    int number = 0;
+    bool line_start = true;
     while (zgets(line, INDEX_LINE_SIZE, index.get())) {
+        // A piece of a long line has no line end and shares its number.
+        number += line_start;
+        line_start = std::strchr(line, '\n') != nullptr;
+        const std::string where = source_where({file, number});
         // A CR LF end counts as one character, as in the game's own reads.
         const size_t length = std::strlen(line);
         if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n')
@@ -154,8 +164,8 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
         if (!*first || *first == '#')
             continue;
         if (areas.size() == size_t(MAX_AREA_LIST_SIZE))
-            graceful_exit("mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!");
-        const index_line entry = parse_index_line(line, as_read.c_str());
+            graceful_exit(with_where("mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!", where).c_str());
+        const index_line entry = parse_index_line(line, as_read.c_str(), where);
         const char* name = entry.name.c_str();
 
         mapman_area* area = regenerate_all ? nullptr : mapman_read_area(name);
@@ -181,7 +191,9 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
         if (actors_state.mapman_progress_shown)
             vidsys_unlock_page();
         if (!area)
-            graceful_exitf("mapman_generate_areas: Empty area, line: '%s'!", as_read.c_str());
+            graceful_exit(
+                with_where(("mapman_generate_areas: Empty area, line: '" + as_read + "'!").c_str(), where)
+                    .c_str());
         areas.push_back(area);
         write(area);
     }

@@ -178,6 +178,7 @@ struct clump_header : clump_element {
 
 struct clump_word : clump_element {
     char* text;
+    int line;  // of the model file, for the messages of the comment readers; 0 when none
 };
 
 template <typename T> T* clump_as(clump_element* e) { return static_cast<T*>(e); }

@@ -520,10 +520,13 @@ bool clump_common_statement(int token)
         clump_material().refraction = !clump_material().refraction;
         clump_token_next();
         break;
-    case VRX_TOKEN_NEW_LINE:  // a comment line
-        clump_element_new<clump_word>(clump_kind::word)->text = model_arena_strdup(clump_current_word());
+    case VRX_TOKEN_NEW_LINE: {  // a comment line
+        clump_word* comment = clump_element_new<clump_word>(clump_kind::word);
+        comment->text = model_arena_strdup(clump_current_word());
+        comment->line = models.vrx.line_number;
         clump_token_next();
         break;
+    }
     default: return false;
     }
     return true;

@@ -75,7 +75,9 @@ void read_proto_instance()
 
 void read_word()
 {
-    clump_element_new<clump_word>(clump_kind::word)->text = model_arena_strdup(clump_current_word());
+    clump_word* word = clump_element_new<clump_word>(clump_kind::word);
+    word->text = model_arena_strdup(clump_current_word());
+    word->line = models.vrx.line_number;
     clump_token_next();
 }
 

@@ -4,6 +4,7 @@
 #include "graphics/render/portals.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/escaped_text.h"
@@ -111,12 +112,14 @@ void close_at_view_bounds(frustum& out, const vec3* portal, int count)
 
 }  // namespace
 
-room_portal* portal_read(const vec3* const* vertices, int count, const vec3& offset)
+room_portal* portal_read(const vec3* const* vertices, int count, const vec3& offset, const std::string& where)
 {
+    const char* line_break = where.empty() ? "" : "\n";
     if (count < 3)
-        graceful_exit("ERROR: portals must have 3 or more verts");
+        graceful_exitf("ERROR: portals must have 3 or more verts%s%s", line_break, where.c_str());
     if (count > MAX_PORTAL_VERTS)
-        graceful_exitf("ERROR: portals can not have more than %d verts", MAX_PORTAL_VERTS);
+        graceful_exitf("ERROR: portals can not have more than %d verts%s%s", MAX_PORTAL_VERTS, line_break,
+                       where.c_str());
     room_portal* p = static_cast<room_portal*>(mem_calloc(1, sizeof(room_portal)));
     p->count = count;
     for (int i = 0; i < count; ++i) {
@@ -130,14 +133,18 @@ void portals_load(portal_room* r, oat_scope* scope)
 {
     vec3 offset = oat_get_bool(scope, "WORLD_COORDS", 0) ? vec3_zero : r->origin;
     for (int side = 0; side < ROOM_SIDES; ++side) {
-        if (!oat_find(scope, side_names[side]))
+        const oat_value* record = oat_find(scope, side_names[side]);
+        if (!record)
             continue;
+        // A side of too few or too many vertices names its record's line.
+        const std::string where =
+            record->line < 0 ? "" : "file " + escaped_text(record->file) + " " + std::to_string(record->line);
         oat_list* list = oat_get_list(scope, side_names[side]);
         // Lists come newest first: walk them backwards for file order.
         std::vector<const vec3*> verts;
         for (int i = list ? list->count - 1 : -1; i >= 0; --i)
             verts.push_back(oat_value_vector(list->entries[i].value));
-        r->portals[side] = portal_read(verts.data(), static_cast<int>(verts.size()), offset);
+        r->portals[side] = portal_read(verts.data(), static_cast<int>(verts.size()), offset, where);
     }
 }
 

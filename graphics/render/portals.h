@@ -4,6 +4,8 @@
 // portals.
 #pragma once
 
+#include <string>
+
 #include "core/maths.h"
 
 struct oat_scope;
@@ -21,8 +23,10 @@ struct room_portal {
 // Reads the NORTH .. DOWN vertex lists of a room's .POR scope.
 void portals_load(portal_room* r, oat_scope* scope);
 // A portal from a list of vertex values (oat values of kind vector), in
-// file order, moved by offset.
-room_portal* portal_read(const vec3* const* vertices, int count, const vec3& offset);
+// file order, moved by offset. Fewer than 3 or more than MAX_PORTAL_VERTS
+// is fatal, naming `where` (the "file NAME LINE" of the list) when given.
+room_portal* portal_read(const vec3* const* vertices, int count, const vec3& offset,
+                         const std::string& where = "");
 void portal_free_verts(room_portal* portal);
 
 // 1 when the room can be seen; leaves the current clip-plane set narrowed

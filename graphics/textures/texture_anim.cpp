@@ -53,7 +53,23 @@ int tan_load(const char* level_name)
     if (!f)
         return 0;
     char line[TAN_LINE_SIZE];
-    while (zgets(line, TAN_LINE_SIZE, f)) {
+    // The line being read; a piece of a long line has no line end and
+    // shares its number.
+    int number = 0;
+    bool line_start = true;
+    const auto next_line = [&]() {
+        if (!zgets(line, TAN_LINE_SIZE, f))
+            return false;
+        number += line_start;
+        line_start = std::strchr(line, '\n') != nullptr;
+        return true;
+    };
+    // A bad word names the file and its line.
+    const auto refuse = [&](const std::string& message) {
+        zclose(f);
+        graceful_exitf("%s\nfile %s %d", message.c_str(), escaped_text(name).c_str(), number);
+    };
+    while (next_line()) {
         if (!std::isalpha(static_cast<unsigned char>(line[0])))
             continue;
         std::vector<int> frames;
@@ -64,32 +80,26 @@ int tan_load(const char* level_name)
             const std::string& t = tokens[i];
             if (t.size() >= 2 && (t[1] == '+' || t[1] == '-')) {
                 // Texture scrolling: read and not applied.
-                if (t[0] != 'U' && t[0] != 'V') {
-                    zclose(f);
-                    graceful_exit(".tan error");
-                }
+                if (t[0] != 'U' && t[0] != 'V')
+                    refuse(".tan error");
             } else if (t.compare(0, 6, "ASPEED") == 0) {
                 float v = 0;
                 text_scan_float(t.c_str() + 6, &v);
                 // A frame shorter than a millisecond (and not 0, which
                 // turns the line off) would make the rate unbounded.
-                if (v != 0 && std::fabs(v) < MIN_TAN_FRAME_SECONDS) {
-                    zclose(f);
-                    graceful_exitf("TAN:  frame time out of range: %s", escaped_text(t).c_str());
-                }
+                if (v != 0 && std::fabs(v) < MIN_TAN_FRAME_SECONDS)
+                    refuse("TAN:  frame time out of range: " + escaped_text(t));
                 aspeed = v;
                 has_speed = true;
             } else if (t == "\\") {
-                if (zgets(line, TAN_LINE_SIZE, f)) {
+                if (next_line()) {
                     std::vector<std::string> more = split(line);
                     tokens.insert(tokens.end(), more.begin(), more.end());
                 }
             } else {
                 int index = texture_find(t.c_str());
-                if (index < 0) {
-                    zclose(f);
-                    graceful_exitf("TAN:  can't find %s", escaped_text(t).c_str());
-                }
+                if (index < 0)
+                    refuse("TAN:  can't find " + escaped_text(t));
                 frames.push_back(index);
             }
         }

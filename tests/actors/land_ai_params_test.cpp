@@ -104,27 +104,27 @@ TEST_F(land_ai_params, bad_files_stop_the_level_with_the_reason)
         {"LAND_AI_VERSION 2.6001\n" + ok.substr(ok.find('\n') + 1),
          "landai: LAND_AI_VERSION is invalid, please update your OAT file.\nNeed version 2.600000, found "
          "version "
-         "2.600100.\n"},
+         "2.600100.\nfile ATEST.OAT 3"},
         {"LAND_AI_VERSION 2.6\n", "landai: Need LANDI_MESSAGE_LIST"},
         {land_creature_lines("", {"WALK0_MESSAGES", "WALK1_MESSAGES", "WALK2_MESSAGES", "WALK3_MESSAGES"}),
-         "landai: Need animation message 'STAND_MESSAGES'!\n"},
+         "landai: Need animation message 'STAND_MESSAGES'!\nfile ATEST.OAT 5"},
         {land_creature_lines("", walk_lists, "  WALK2_MESSAGES {\n  }\n"),
-         "landai: Need animation message 'WALK2_MESSAGES'!\n"},
+         "landai: Need animation message 'WALK2_MESSAGES'!\nfile ATEST.OAT 30"},
         {land_creature_lines("", required_lists(), "  JUMP_PART A B C D E\n"),
-         "make_punch_parts: Too many punch parts! key: 'JUMP_PART'"},
+         "make_punch_parts: Too many punch parts! key: 'JUMP_PART'\nfile ATEST.OAT 36"},
         {land_creature_lines("", required_lists(), "  JUMP_PART ABCDEFGHIJKL\n"),
-         "make_punch_parts: Punch part too long! key: 'JUMP_PART' part: 'ABCDEFGHIJKL'"},
+         "make_punch_parts: Punch part too long! key: 'JUMP_PART' part: 'ABCDEFGHIJKL'\nfile ATEST.OAT 36"},
         {land_creature_lines("", required_lists(),
                              punches(punch("") + punch("") + punch("") + punch("") + punch("") + punch(""))),
-         "landai: Increase MAX_PUNCHES!\n"},
+         "landai: Increase MAX_PUNCHES!\nfile ATEST.OAT 36"},
         {land_creature_lines("", required_lists(), punches(punch("MIN_HEALTH 0.6\nMAX_HEALTH 0.4"))),
-         "landai: MAX_HEALTH must be greater than MIN_HEALTH!\n"},
+         "landai: MAX_HEALTH must be greater than MIN_HEALTH!\nfile ATEST.OAT 43\nfile ATEST.OAT 44"},
         {land_creature_lines("", required_lists(), punches(punch("MAX_HEALTH 1.2"))),
-         "landai: MIN_HEALTH and MAX_HEALTH must range from 0-1\n"},
+         "landai: MIN_HEALTH and MAX_HEALTH must range from 0-1\nfile ATEST.OAT 43"},
         {land_creature_lines("", required_lists(),
                              "  STUNS {\n" + punch("") + punch("") + punch("") + punch("") + punch("") +
                                  "  }\n"),
-         "landai: Increase MAX_STUNS!\n"},
+         "landai: Increase MAX_STUNS!\nfile ATEST.OAT 36"},
     };
     for (const bad_case& bad : cases)
         EXPECT_EQ(fatal_message(bad.lines), bad.message) << bad.lines;

@@ -281,7 +281,7 @@ TEST_F(attribute_files, a_missing_field_names_the_base_file_read_into_the_scope)
 
 TEST_F(attribute_files, file_errors)
 {
-    write_file("T.OAT", crlf({"BASEFILE TOOLONGNAME"}));
+    write_file("T.OAT", crlf({"# a base too long", "BASEFILE TOOLONGNAME"}));
     write_file("U.OAT", crlf({"BASEFILE TOO\x1b[2JLONG"}));
     const struct {
         const char* name;
@@ -289,8 +289,9 @@ TEST_F(attribute_files, file_errors)
     } cases[] = {
         {"NOPE", "ERROR: couldn't find file \"NOPE.OAT\""},
         {"NINECHARS", "ERROR: file name is longer than 8 chars\"NINECHARS\""},
-        {"T", "ERROR: file name is longer than 8 chars\"TOOLONGNAME\""},
-        {"U", "ERROR: file name is longer than 8 chars\"TOO\\x1b[2JLONG\""},
+        // A BASEFILE line names its file and line.
+        {"T", "ERROR: file name is longer than 8 chars\"TOOLONGNAME\"\nfile T.OAT line 2"},
+        {"U", "ERROR: file name is longer than 8 chars\"TOO\\x1b[2JLONG\"\nfile U.OAT line 1"},
     };
     for (const auto& c : cases) {
         scope_holder s;

@@ -134,7 +134,7 @@ struct level_fatal_case {
 
 const level_fatal_case level_fatals[] = {
     {"MISSING.lev", nullptr, "file not found:MISSING.lev"},
-    {"LONG.lev", "ROOM ROOMABCDE 0 0 0\r\n", "room name syntax"},
+    {"LONG.lev", "# rooms\r\nROOM ROOMABCDE 0 0 0\r\n", "room name syntax\nfile LONG.lev 2"},
     // A line cut short before its origin.
     {"NOZ.lev", "# rooms\r\nTIMER 60\r\nROOM ROOMB 20 0\r\n",
      "NOZ.lev line 3: a ROOM line needs a name, x y z and six links or none"},
@@ -152,6 +152,14 @@ const level_fatal_case level_fatals[] = {
      "WORDTIME.lev line 2: TIMER sixty is not a whole number of seconds from 0 to 5999"},
     // An OBJECT line without its placement.
     {"NOPLACE.lev", "ROOM ROOMA 0 0 0\r\nOBJECT\r\n", "ERROR: bad OBJECT string \"\"\nfile NOPLACE.lev 2"},
+    // Extra attribute groups cut short or too long.
+    {"EXTRA.lev", "ROOM ROOMA 0 0 0\r\nOBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {LIFETIME 2} {ID\r\n",
+     "ERROR: bad extra attributes\nfile EXTRA.lev 2"},
+    {"LONGX.lev",
+     "ROOM ROOMA 0 0 0\r\n\r\nOBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID "
+     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"
+     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX}\r\n",
+     "ERROR: extra attribute longer than 127 chars\nfile LONGX.lev 3"},
     // An object outside every room: its placement without its line end,
     // then the file and line.
     {"FAR.lev", "# far away\r\nOBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n",

@@ -96,6 +96,10 @@ TEST_F(anim_queue, bad_values_are_fatal)
     EXPECT_FATAL(anim_value_read(scope_of("FPS [1 \x1b[2J]"), "FPS", -600, 600, 0, 0),
                  "ANIM: Invalid FPS: '[1 \\x1b[2J]'\nfile BTEST.OAT 1");
     EXPECT_FATAL(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 1e37f, 0), "ANIM: Need value: 'DELAY'\n");
+    // A record names its own line.
+    EXPECT_FATAL(anim_value_read(oat_need_record(scope_of("# an entry\nR {\n  FPS 1\n}"), "R"), "DELAY", 0, 1,
+                                 1e37f, 0),
+                 "ANIM: Need value: 'DELAY'\nfile BTEST.OAT 2");
     EXPECT_FLOAT_EQ(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 0.25f, 0), 0.25f);
 }
 
@@ -137,10 +141,61 @@ TEST_F(anim_queue, entry_records_fill_loop_ranges_and_types)
     EXPECT_EQ(c.repeat_value, 0);  // REPEAT_VALUE needs PLAY_TYPE
     EXPECT_EQ(c.interrupt_type, ANIM_CUT);
     EXPECT_EQ(c.animation, list->nodes);  // default: the first animation
-    EXPECT_FATAL(anim_message(list, "QUEUE_ADD", entry("ANIM ONE")),
-                 "ANIM: loop start is higher than loop end\n");
-    EXPECT_FATAL(anim_message(list, "QUEUE_ADD", entry("ANIM RUN")), "ANIM: Invalid animation: 'RUN'\n");
     free_list(list);
+}
+
+// A damaged entry record is refused with the line the damage is on: the
+// message's CONTENTS is line 1, the record's "{" line 3, its lines from 4.
+TEST_F(anim_queue, bad_entry_records_are_fatal_with_their_lines)
+{
+    Geom_Anim_List* list = anim_list("BODY_ANIM STAND WALK HOP ONE\nDEFAULT_ANIMATION_LIST {\n}");
+    const struct {
+        const char* lines;
+        const char* message;
+    } cases[] = {
+        {"ANIM RUN", "ANIM: Invalid animation: 'RUN'\nfile BTEST.OAT 4"},
+        {"ANIM WALK\nENTRY_NAME ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456",
+         "ANIM: ENTRY_NAME too long: 'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456'\nfile BTEST.OAT 5"},
+        {"ANIM WALK\nLOOP_START_FRAME 8\nLOOP_END_FRAME 3",
+         "ANIM: loop start is higher than loop end\nfile BTEST.OAT 5\nfile BTEST.OAT 6"},
+        {"ANIM WALK\nSET_MODE (5, X)", "ANIM: Invalid SET_MODE string: '(5, X)'\nfile BTEST.OAT 5"},
+        {"SET_MODE ( , )", "ANIM: SET_MODE string is empty!\nfile BTEST.OAT 4"},
+        {"SET_MODE (1,1) (2,2) (3,3) (4,4) (5,5) (6,6) (7,7) (8,8) (9,9) (10,10) (11,11)",
+         "ANIM: Increase MAX_SET_MODE_ENTRIES!\nfile BTEST.OAT 4"},
+        {"ANIM WALK\nLOOP_TYPE LOOPS", "ERROR: \"LOOPS\" is not a valid Loop_Type\nfile BTEST.OAT 5"},
+        {"INTERRUPT_TYPE CUTS", "ERROR: \"CUTS\" is not a valid Interrupt_Type\nfile BTEST.OAT 4"},
+        {"PLAY_TYPE ONCE", "ERROR: \"ONCE\" is not a valid Play_Type\nfile BTEST.OAT 4"},
+        // Without loop lines, the animation of one frame set the loop: the
+        // record is named.
+        {"ANIM ONE", "ANIM: loop start is higher than loop end\nfile BTEST.OAT 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_FATAL(anim_message(list, "QUEUE_ADD", entry(c.lines)), c.message);
+    }
+    free_list(list);
+}
+
+// More random entries than the queue holds: the first past the limit
+// is named (the records start on line 3, three lines each).
+TEST_F(anim_queue, too_many_random_entries_name_the_first_past_the_limit)
+{
+    Geom_Anim_List* list = anim_list("BODY_ANIM STAND WALK\nDEFAULT_ANIMATION_LIST {\n}");
+    std::string records;
+    for (int i = 0; i < MAX_ANIM_QUEUE + 1; ++i)
+        records += entry("ANIM WALK");
+    EXPECT_FATAL(anim_message(list, "QUEUE_ADD_RANDOM", records),
+                 "ANIM: Add_Random_Entry: Too many entries!\nfile BTEST.OAT 33");
+    free_list(list);
+}
+
+// A BODY_ANIM name the body cannot use is refused with its line.
+TEST_F(anim_queue, bad_animation_names_are_fatal_with_their_line)
+{
+    EXPECT_FATAL(anim_list("# a body\nBODY_ANIM STAND WALKING_THE_DOG_FAST"),
+                 "ANIM: animation name too long \"WALKING_THE_DOG_FAST\"\nfile BTEST.OAT 2");
+    EXPECT_FATAL(anim_list("# a body\nBODY_ANIM STAND WALKK"),
+                 "ANIM: Can't find animation \"WALKK\"\nfile BTEST.OAT 2");
 }
 
 TEST_F(anim_queue, ignore_if_present_leaves_the_queue_as_it_was)

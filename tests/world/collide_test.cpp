@@ -269,12 +269,16 @@ TEST_F(surface_files, bad_lines_are_fatal)
         const char* message;
     };
     const bad_case cases[] = {
-        {"DEFAULT 1 1 TRUE 0 NULL 1\r\n", "",
+        // The file and line of the damage, a comment counted.
+        {"# surfaces\r\nDEFAULT 1 1 TRUE 0 NULL 1\r\n", "",
          "ERROR: bad surface definition "
-         "[name,statf,kinf,collide,healthp,soundname,soundvol]"},
-        {"DEFAULT -1 1 TRUE 0 NULL 1 NULL\r\n", "", "ERROR: friction coefficients must be non-negative"},
-        {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "ROCK\r\n", "ERROR: bad texture to surface mapping"},
-        {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "ROCK GLASS\r\n", "ERROR: surface \"GLASS\" not found"},
+         "[name,statf,kinf,collide,healthp,soundname,soundvol]\nfile LEVELY.sat 2"},
+        {"DEFAULT -1 1 TRUE 0 NULL 1 NULL\r\n", "",
+         "ERROR: friction coefficients must be non-negative\nfile LEVELY.sat 1"},
+        {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "# the map\r\nDIRT DEFAULT\r\nROCK\r\n",
+         "ERROR: bad texture to surface mapping\nfile LEVELY.tsm 3"},
+        {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "ROCK GLASS\r\n",
+         "ERROR: surface \"GLASS\" not found\nfile LEVELY.tsm 1"},
     };
     exit_trap trap;
     for (const bad_case& c : cases) {
@@ -285,7 +289,8 @@ TEST_F(surface_files, bad_lines_are_fatal)
     write("LEVELY.SAT", "STONE 1 1 TRUE 0 NULL 1 NULL\r\n");
     write("LEVELY.TSM", "");
     surfaces_load("LEVELY");
-    EXPECT_FATAL(surface_for_texture("ROCK"), "ERROR: no DEFAULT surface defined");
+    // The surface file that lacks it, which has no line to blame.
+    EXPECT_FATAL(surface_for_texture("ROCK"), "ERROR: no DEFAULT surface defined\nfile LEVELY.sat");
 }
 
 }  // namespace

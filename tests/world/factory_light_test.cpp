@@ -265,7 +265,7 @@ TEST_F(lights, a_fade_reaches_its_target_exactly_and_stops_there)
     EXPECT_FLOAT_EQ(lit(world.room_list, 1), 40.0f);
     EXPECT_FATAL(send(lamp, TARGET_LIGHT, "CONTENTS DIM"),
                  "ERROR: \"DIM\" is not a valid Light_Message_Type");
-    EXPECT_FATAL(spawn("ODD_LAMP"), "ERROR: bad light type");
+    EXPECT_FATAL(spawn("ODD_LAMP"), "ERROR: bad light type\nfile CLASSES.OAT 474");
 }
 
 TEST_F(lights, a_flickering_light_stays_within_its_range_and_the_noise)

@@ -137,7 +137,7 @@ TEST_F(line_ends, lf_alone_reads_as_cr_lf)
          [] { return portals_read("ROOMP"); },
          "N4 U3 "},
         {"portal file of seven vertices", "ROOMQ.POR", seven_verts, [] { return portals_read("ROOMQ"); },
-         "ERROR: portals can not have more than 6 verts"},
+         "ERROR: portals can not have more than 6 verts\nfile ROOMQ.POR 1"},
         {"attribute file",
          "BIRD.OAT",
          {"# a bird", "NAME Robin", "SPEED 2.5", "FLIES TRUE"},
@@ -170,6 +170,11 @@ TEST_F(line_ends, lf_alone_reads_as_cr_lf)
          {"# two rooms", "ROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL", "ROOM ROOMB 20 0 0"},
          [] { return rooms_read("LINES.lev"); },
          "ROOMA+ ROOMB "},
+        {"portal file of two vertices",
+         "ROOMR.POR",
+         {"# a slit", "UP {", "  ? 0 8 0", "  ? 4 8 0", "}"},
+         [] { return portals_read("ROOMR"); },
+         "ERROR: portals must have 3 or more verts\nfile ROOMR.POR 2"},
     };
     // The texture map reads with the surfaces of LEVELT.SAT, and the
     // surface file with the map of LEVELS.TSM: each row's other file.

@@ -216,10 +216,16 @@ TEST_F(paths, a_period_of_zero_stands_still_and_bad_paths_are_fatal)
         const char* record;
         const char* message;
     } cases[] = {
-        {"BOTH_RATES", "ERROR: both ANGULAR_VELOCITY or PERIOD specified"},
-        {"NO_RATE", "ERROR: no ANGULAR_VELOCITY or PERIOD specified"},
-        {"BOTH_MODES", "ERROR: can't use PLAY_MODE and END_STOP at the same time"},
-        {"WIGGLE", "ERROR: path TYPE \"WIGGLE\" not found"},
+        // The lines that clash, or the record that lacks its rate.
+        {"BOTH_RATES",
+         "ERROR: both ANGULAR_VELOCITY or PERIOD specified\nfile PATHS.OAT 116\nfile PATHS.OAT 115"},
+        {"NO_RATE", "ERROR: no ANGULAR_VELOCITY or PERIOD specified\nfile PATHS.OAT 118"},
+        {"BOTH_MODES",
+         "ERROR: can't use PLAY_MODE and END_STOP at the same time\nfile PATHS.OAT 128\nfile PATHS.OAT 129"},
+        {"WIGGLE", "ERROR: path TYPE \"WIGGLE\" not found\nfile PATHS.OAT 132"},
+        {"SHORT_BELT",
+         "ERROR: SIMPLE_CONVEYOR with CENTER_A equal to CENTER_B\nfile PATHS.OAT 156\nfile PATHS.OAT 157"},
+        {"ALONG_BELT", "ERROR: SIMPLE_CONVEYOR with its AXIS along its length\nfile PATHS.OAT 170"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);

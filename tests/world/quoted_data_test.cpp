@@ -44,8 +44,7 @@ TEST_F(quoted_data, messages_escape_the_bytes_they_quote)
         std::function<void()> run;
         std::string said;  // the fatal message, else what was logged
     } cases[] = {
-        {"a surface type an attribute file names",
-         [] { surface_by_name("LA\x1b[2JVA"); },
+        {"a surface type an attribute file names", [] { surface_by_name("LA\x1b[2JVA"); },
          "ERROR: cant find surface type \"LA\\x1b[2JVA\""},
         {"a surface a texture map names",
          [] {
@@ -53,10 +52,11 @@ TEST_F(quoted_data, messages_escape_the_bytes_they_quote)
              write("LEVELQ.TSM", "ROCK GL\x1b[2JASS\r\n");
              surfaces_load("LEVELQ");
          },
-         "ERROR: surface \"GL\\x1b[2JASS\" not found"},
+         "ERROR: surface \"GL\\x1b[2JASS\" not found\nfile LEVELQ.tsm 1"},
         {"a room link of a level file",
          [] {
-             level_room_link({"ROOMA", {}, true, {"NO\x1b[2JWHERE", "NULL", "NULL", "NULL", "NULL", "NULL"}});
+             level_room_link(
+                 {"ROOMA", {}, true, {"NO\x1b[2JWHERE", "NULL", "NULL", "NULL", "NULL", "NULL"}, "", 0});
          },
          "link to room NO\\x1b[2JWHERE not found\n"},
         {"a level file's name read from the world list",

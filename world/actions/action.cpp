@@ -2,11 +2,13 @@
 #include "world/actions/action.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "world/events/event_queue.h"
+#include "world/objects/object_naming.h"
 #include "world/zones/inv_condition.h"
 #include "world/game_hooks.h"
 
@@ -18,7 +20,8 @@ action* create_by_type(oat_scope* scope)
     for (const action_type_entry& entry : action_type_table)
         if (std::strcmp(entry.name, type) == 0)
             return entry.create(scope);
-    graceful_exitf("ERROR: action TYPE \"%s\" not found", escaped_text(type).c_str());
+    const std::string message = "ERROR: action TYPE \"" + escaped_text(type) + "\" not found";
+    graceful_exit(with_value_where(message.c_str(), oat_need_value(scope, "TYPE")).c_str());
 }
 
 struct delayed_action : action {
@@ -125,7 +128,8 @@ object_action* object_action_create(oat_scope* scope)
     for (const object_action_type_entry& entry : object_action_type_table)
         if (std::strcmp(entry.name, type) == 0)
             return entry.create(scope);
-    graceful_exitf("ERROR: object action TYPE \"%s\" not found", escaped_text(type).c_str());
+    const std::string message = "ERROR: object action TYPE \"" + escaped_text(type) + "\" not found";
+    graceful_exit(with_value_where(message.c_str(), oat_need_value(scope, "TYPE")).c_str());
 }
 
 void object_action_apply(object_action* oa, object_base* target) { oa->apply(oa, target); }

@@ -5,6 +5,7 @@
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
+#include "world/objects/object_naming.h"
 #include "world/level_state.h"
 #include "world/actions/action.h"
 #include "world/actions/object_id.h"
@@ -25,9 +26,12 @@ template <typename T> void destroy_plain(action* self)
 std::string short_text(oat_scope* scope, const char* field)
 {
     const char* text = oat_get_string(scope, field, nullptr);
-    if (std::strlen(text) > ACTION_TEXT_MAX)
-        graceful_exitf("ERROR: %s longer than %d chars: \"%s\"", field, ACTION_TEXT_MAX,
-                       escaped_text(text).c_str());
+    if (std::strlen(text) > ACTION_TEXT_MAX) {
+        const std::string message = std::string("ERROR: ") + field + " longer than " +
+                                    std::to_string(ACTION_TEXT_MAX) + " chars: \"" + escaped_text(text) +
+                                    "\"";
+        graceful_exit(with_value_where(message.c_str(), oat_need_value(scope, field)).c_str());
+    }
     return text;
 }
 

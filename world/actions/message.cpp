@@ -12,8 +12,8 @@ void message_init(object_message* message, int kind, const oat_scope* scope)
 
 void message_init_target(object_message* message, oat_scope* scope)
 {
-    const char* target = oat_get_string(scope, "TARGET", nullptr);
-    message_init(message, enum_lookup(Message_Target_Type, target, "Message_Target_Type"), scope);
+    message_init(message, enum_lookup_field(Message_Target_Type, scope, "TARGET", "Message_Target_Type"),
+                 scope);
 }
 
 void message_free(object_message* message)

@@ -2,36 +2,39 @@
 #include "world/actions/object_id.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
+#include "world/objects/object_naming.h"
 #include "world/world.h"
 
 namespace {
 
-void copy_id(char* id, const char* text)
+// `where` names the line the ID was read from in the refusals.
+void copy_id(char* id, const char* text, const std::string& where, bool anonymous_allowed)
 {
-    if (std::strlen(text) > OBJECT_ID_LEN - 1)
-        graceful_exitf("ERROR: ID string longer than %d chars: \"%s\"", OBJECT_ID_LEN - 1,
-                       escaped_text(text).c_str());
+    if (std::strlen(text) > OBJECT_ID_LEN - 1) {
+        const std::string message = "ERROR: ID string longer than " + std::to_string(OBJECT_ID_LEN - 1) +
+                                    " chars: \"" + escaped_text(text) + "\"";
+        graceful_exit(with_where(message.c_str(), where).c_str());
+    }
     std::strcpy(id, text);
+    if (!anonymous_allowed && id[0] == '\0')
+        graceful_exit(with_where("ERROR: anonymous ID not ok!", where).c_str());
 }
 
 }  // namespace
 
 void object_id_read(char* id, oat_scope* scope, int anonymous_allowed)
 {
-    copy_id(id, oat_get_string(scope, "ID", ""));
-    if (!anonymous_allowed && id[0] == '\0')
-        graceful_exit("ERROR: anonymous ID not ok!");
+    copy_id(id, oat_get_string(scope, "ID", ""), field_where(scope, "ID"), anonymous_allowed);
 }
 
 void object_id_from_value(char* id, oat_value* value)
 {
-    copy_id(id, oat_value_string(value));
-    if (id[0] == '\0')
-        graceful_exit("ERROR: anonymous ID not ok!");
+    copy_id(id, oat_value_string(value), value_where(value), false);
 }
 
 bool object_id_equal(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
@@ -52,7 +55,8 @@ void id_list_read(id_list* list, oat_list* strings)
     list->ids.clear();
     for (int i = 0; i < strings->count; ++i) {
         object_id id{};
-        copy_id(id.data(), oat_value_string(strings->entries[i].value));
+        oat_value* value = strings->entries[i].value;
+        copy_id(id.data(), oat_value_string(value), value_where(value), true);
         list->ids.push_back(id);
     }
 }

@@ -65,10 +65,13 @@ int last_frame_of(const anim_queue_entry* entry)
 // A uniform draw in 0..32767 from the generator kept apart from random_int.
 float anim_random_unit() { return float(crt_rand()) / 32767.0f; }
 
-void copy_entry_name(anim_queue_entry* entry, const char* name)
+void copy_entry_name(anim_queue_entry* entry, oat_scope* record)
 {
-    if (std::strlen(name) >= ANIM_ENTRY_NAME_LEN)
-        graceful_exitf("ANIM: ENTRY_NAME too long: '%s'\n", escaped_text(name).c_str());
+    const char* name = oat_get_string(record, "ENTRY_NAME", nullptr);
+    if (std::strlen(name) >= ANIM_ENTRY_NAME_LEN) {
+        const std::string message = "ANIM: ENTRY_NAME too long: '" + escaped_text(name) + "'\n";
+        graceful_exit(with_value_where(message.c_str(), oat_need_value(record, "ENTRY_NAME")).c_str());
+    }
     std::strcpy(entry->entry_name, name);
 }
 
@@ -95,8 +98,11 @@ float anim_value_read(oat_scope* scope, const char* key, float lowest, float hig
 {
     oat_value* value = oat_resolve(scope, key, 0).value;
     if (!value) {
-        if (default_value == ANIM_REQUIRED)
-            graceful_exitf("ANIM: Need value: '%s'\n", key);
+        if (default_value == ANIM_REQUIRED) {
+            // Named with the record it is missing from.
+            const std::string message = std::string("ANIM: Need value: '") + key + "'\n";
+            graceful_exit(with_where(message.c_str(), scope_where(scope)).c_str());
+        }
         return default_value;
     }
     // A damaged value is refused with the file and line it was read from.
@@ -139,22 +145,26 @@ float anim_value_read(oat_scope* scope, const char* key, float lowest, float hig
     return whole ? std::floor(result) : result;
 }
 
-void set_mode_parse(anim_queue_entry* entry, const char* text)
+void set_mode_parse(anim_queue_entry* entry, const char* text, const std::string& where)
 {
+    const auto refuse = [&where](const std::string& message) {
+        graceful_exit(with_where(message.c_str(), where).c_str());
+    };
+    const std::string invalid = "ANIM: Invalid SET_MODE string: '" + escaped_text(text) + "'\n";
     const std::vector<std::string> pieces = split(text, is_set_mode_separator);
     float numbers[MAX_SET_MODE_ENTRIES];
     int count = 0;
     for (const std::string& piece : pieces) {
         if (count == MAX_SET_MODE_ENTRIES)
-            graceful_exit("ANIM: Increase MAX_SET_MODE_ENTRIES!\n");
+            refuse("ANIM: Increase MAX_SET_MODE_ENTRIES!\n");
         if (!token_number(piece, &numbers[count]))
-            graceful_exitf("ANIM: Invalid SET_MODE string: '%s'\n", escaped_text(text).c_str());
+            refuse(invalid);
         ++count;
     }
     if (count == 0)
-        graceful_exit("ANIM: SET_MODE string is empty!\n");
+        refuse("ANIM: SET_MODE string is empty!\n");
     if (count % 2 != 0)
-        graceful_exitf("ANIM: Invalid SET_MODE string: '%s'\n", escaped_text(text).c_str());
+        refuse(invalid);
     entry->set_mode_count = count / 2;
     for (int i = 0; i < count / 2; ++i)
         entry->set_modes[i] = {numbers[2 * i], int(std::trunc(numbers[2 * i + 1]))};
@@ -178,8 +188,10 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "ANIM") != OAT_NONE) {
         const char* name = oat_get_string(record, "ANIM", nullptr);
         anim_node* node = anim_node_find(list, name);
-        if (!node)
-            graceful_exitf("ANIM: Invalid animation: '%s'\n", escaped_text(name).c_str());
+        if (!node) {
+            const std::string message = "ANIM: Invalid animation: '" + escaped_text(name) + "'\n";
+            graceful_exit(with_value_where(message.c_str(), oat_need_value(record, "ANIM")).c_str());
+        }
         const int old_last = last_frame_of(e);
         e->animation = node;
         if (reset || node->last_frame != old_last) {
@@ -194,14 +206,12 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "FPS") != OAT_NONE)
         e->fps = anim_value_read(record, "FPS", -600, 600, 0, 0);
     if (oat_field_kind(record, "LOOP_TYPE") != OAT_NONE)
-        e->loop_type =
-            uint8_t(enum_lookup(Loop_Type, oat_get_string(record, "LOOP_TYPE", nullptr), "Loop_Type"));
+        e->loop_type = uint8_t(enum_lookup_field(Loop_Type, record, "LOOP_TYPE", "Loop_Type"));
     if (oat_field_kind(record, "INTERRUPT_TYPE") != OAT_NONE)
-        e->interrupt_type = uint8_t(
-            enum_lookup(Interrupt_Type, oat_get_string(record, "INTERRUPT_TYPE", nullptr), "Interrupt_Type"));
+        e->interrupt_type =
+            uint8_t(enum_lookup_field(Interrupt_Type, record, "INTERRUPT_TYPE", "Interrupt_Type"));
     if (oat_field_kind(record, "PLAY_TYPE") != OAT_NONE) {
-        e->play_type =
-            uint8_t(enum_lookup(Play_Type, oat_get_string(record, "PLAY_TYPE", nullptr), "Play_Type"));
+        e->play_type = uint8_t(enum_lookup_field(Play_Type, record, "PLAY_TYPE", "Play_Type"));
         if (e->play_type == ANIM_INDEF)
             e->repeat_value = 0;
         else
@@ -219,7 +229,9 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "HAS_LOOPED") != OAT_NONE)
         e->has_looped = oat_need_bool(record, "HAS_LOOPED");
     if (e->loop_start > e->loop_end)
-        graceful_exit("ANIM: loop start is higher than loop end\n");
+        graceful_exit(with_where("ANIM: loop start is higher than loop end\n",
+                                 fields_where(record, {"LOOP_START_FRAME", "LOOP_END_FRAME"}))
+                          .c_str());
 
     if (oat_field_kind(record, "BEGIN_FRAME") != OAT_NONE) {
         e->frame = anim_value_read(record, "BEGIN_FRAME", -1, end_frame, 0, 0);
@@ -245,9 +257,9 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "EXIT_MODE") != OAT_NONE)
         e->exit_mode = int(std::trunc(oat_need_real(record, "EXIT_MODE")));
     if (oat_field_kind(record, "SET_MODE") != OAT_NONE)
-        set_mode_parse(e, oat_get_string(record, "SET_MODE", nullptr));
+        set_mode_parse(e, oat_get_string(record, "SET_MODE", nullptr), field_where(record, "SET_MODE"));
     if (oat_field_kind(record, "ENTRY_NAME") != OAT_NONE)
-        copy_entry_name(e, oat_get_string(record, "ENTRY_NAME", nullptr));
+        copy_entry_name(e, record);
 
     if (e->loop_type == ANIM_LOCK && e->play_type == ANIM_TIMES)
         e->play_type = ANIM_INDEF;

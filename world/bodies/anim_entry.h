@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "core/maths.h"
 
@@ -89,7 +90,9 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
 // [lowest, highest]. A default of 1e37 makes the key required.
 float anim_value_read(oat_scope* scope, const char* key, float lowest, float highest, float default_value,
                       int whole);
-void set_mode_parse(anim_queue_entry* entry, const char* text);
+// The (frame, mode) pairs of a SET_MODE text; a bad text is fatal, naming
+// `where` (its line) when given.
+void set_mode_parse(anim_queue_entry* entry, const char* text, const std::string& where = "");
 // The sounds of a record (its own SOUND, then its ANIM_SOUNDS); null and
 // count 0 when there are none or sound is off.
 anim_sound* anim_sounds_read(int* count, oat_scope* scope, const char* sound_key, const char* list_key);

@@ -7,11 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/keywords.h"
 #include "core/oat.h"
 #include "graphics/anim/kip_anim.h"
 #include "world/actions/message.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -136,12 +138,17 @@ void Geom_Anim_List_init(oat_scope* scope, Geom_Anim_List* list)
         std::string name;
         anim_node** tail = &list->nodes;
         while (words >> name) {
+            // Named with the BODY_ANIM line.
+            const auto refuse = [&](const char* message) {
+                const std::string text = std::string(message) + " \"" + escaped_text(name) + "\"";
+                graceful_exit(with_where(text.c_str(), field_where(scope, "BODY_ANIM")).c_str());
+            };
             if (name.size() >= ANIM_NAME_LEN)
-                graceful_exit_name("ANIM: animation name too long", name.c_str());
+                refuse("ANIM: animation name too long");
             int last_frame = 0;
             kip_anim* kip = anim_get(&last_frame, name.c_str());
             if (!kip)
-                graceful_exit_name("ANIM: Can't find animation", name.c_str());
+                refuse("ANIM: Can't find animation");
             auto* node = new anim_node{};
             std::strcpy(node->name, name.c_str());
             node->last_frame = last_frame;
@@ -273,8 +280,8 @@ void body_anim_handle_message(Geom_Anim_List* list, const object_message* messag
         list->current = list->nodes;
         list->frame = 0;
     }
-    const int type = enum_lookup(Body_Anim_Message_Type, oat_get_string(message->params, "CONTENTS", nullptr),
-                                 "Body_Anim_Message_Type");
+    const int type =
+        enum_lookup_field(Body_Anim_Message_Type, message->params, "CONTENTS", "Body_Anim_Message_Type");
     anim_queue_message(list, type, oat_get_list(message->params, "ANIMATION_LIST"));
 }
 

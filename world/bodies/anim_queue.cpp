@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "world/actions/action.h"
 #include "world/bodies/anim_list.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -115,8 +116,11 @@ void Add_Random_Entry(Geom_Anim_List* list, oat_list* records)
 {
     if (records->count == 0)
         return;
-    if (records->count > MAX_ANIM_QUEUE)
-        graceful_exit("ANIM: Add_Random_Entry: Too many entries!\n");
+    if (records->count > MAX_ANIM_QUEUE) {
+        // Named with the first record past the limit (the list runs newest first).
+        const oat_value* extra = records->entries[size_t(records->count - 1 - MAX_ANIM_QUEUE)].value;
+        graceful_exit(with_value_where("ANIM: Add_Random_Entry: Too many entries!\n", extra).c_str());
+    }
     int sums[MAX_ANIM_QUEUE];
     int total = 0;
     for (int i = 0; i < records->count; ++i) {

@@ -45,10 +45,12 @@ uint8_t read_sprite_mode(oat_scope* scope)
         return SPRITE_ON;
     if (std::strcmp(text, "Y_AXIS") == 0)
         return SPRITE_Y_AXIS;
-    graceful_exitf("ERROR: bad BODY_SPRITE_MODE \"%s\"", escaped_text(text).c_str());
+    const std::string message = "ERROR: bad BODY_SPRITE_MODE \"" + escaped_text(text) + "\"";
+    graceful_exit(with_where(message.c_str(), field_where(scope, "BODY_SPRITE_MODE")).c_str());
 }
 
-void create_subobject(body* b, oat_scope* record)
+// `scope` is the body's, `record` the sub-object's.
+void create_subobject(body* b, oat_scope* scope, oat_scope* record)
 {
     object_placement placement;
     oat_get_string(record, "OBJSTR", nullptr);  // a String, else fatal
@@ -57,7 +59,7 @@ void create_subobject(body* b, oat_scope* record)
     if (oat_field_kind(record, "OBJATTRIBS") != OAT_NONE)
         attributes = oat_need_record(record, "OBJATTRIBS");
     mat34 m;
-    body_subobject_matrix(b, &m);
+    body_subobject_matrix(b, &m, field_where(scope, "BODY_SUBOBJECT_BODY_PART"));
     mat34_orthonormalize(m);
     const mat34* saved = world.current_parent_transform;
     world.current_parent_transform = &m;
@@ -66,7 +68,9 @@ void create_subobject(body* b, oat_scope* record)
     if (object->substep_tick)
         b->flags |= BODY_TICKED_MOVER;
     if (!object->parent_transform)
-        graceful_exit("ERROR: BODY_SUBOBJECT must be parentable");
+        graceful_exit(
+            with_value_where("ERROR: BODY_SUBOBJECT must be parentable", oat_need_value(record, "OBJSTR"))
+                .c_str());
     object->owning_list = &world.objects;
     list_push(&world.objects, object);
     list_push(&b->subobjects, object);
@@ -111,7 +115,11 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
     const int bounds_collide = oat_need_bool(scope, "BODY_BOUNDS_COLLIDE");
     if (mesh_collide && bounds_collide)
         graceful_exit(
-            "ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE BODY_COLLIDE");
+            with_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
+                       "BODY_COLLIDE",
+                       with_where(field_where(scope, "BODY_COLLIDE").c_str(),
+                                  field_where(scope, "BODY_BOUNDS_COLLIDE")))
+                .c_str());
     const vec3* body_scale = oat_get_vector(scope, "BODY_SCALE", &vec3_one);
     const vec3 s{placement_scale.x * body_scale->x, placement_scale.y * body_scale->y,
                  placement_scale.z * body_scale->z};
@@ -158,11 +166,12 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
         std::strncpy(b->subobject_part, part, BODY_PART_NAME_LEN - 1);
     }
     for (int i = 0; i < subobjects->count; ++i)
-        create_subobject(b, oat_value_record(subobjects->entries[i].value));
+        create_subobject(b, scope, oat_value_record(subobjects->entries[i].value));
 
     b->sprite_mode = read_sprite_mode(scope);
     if (oat_field_kind(scope, "MORPH_KEYS") != OAT_NONE)
-        graceful_exit("ERROR: morphing is not implimented");
+        graceful_exit(
+            with_where("ERROR: morphing is not implimented", field_where(scope, "MORPH_KEYS")).c_str());
     if (oat_field_kind(scope, "BODY_HEIGHT_FIELD") != OAT_NONE)
         b->field =
             height_field_create(oat_need_record(scope, "BODY_HEIGHT_FIELD"), b->instance, fuse_tolerance);
@@ -298,8 +307,7 @@ void body_for_each_subobject(body* b, void (*fn)(object_base* object, void* data
 void body_handle_message(body* b, const object_message* message)
 {
     oat_scope* params = message->params;
-    switch (
-        enum_lookup(Body_Message_Type, oat_get_string(params, "CONTENTS", nullptr), "Body_Message_Type")) {
+    switch (enum_lookup_field(Body_Message_Type, params, "CONTENTS", "Body_Message_Type")) {
     case 1: {  // TARGET_SCALE
         const vec3 s = *oat_get_vector(params, "SCALE", nullptr);
         const float largest = (s.x > s.y && s.x > s.z) ? s.x : (s.y > s.z ? s.y : s.z);
@@ -317,16 +325,17 @@ void body_handle_message(body* b, const object_message* message)
     }
 }
 
-void body_subobject_matrix(body* b, mat34* out)
+void body_subobject_matrix(body* b, mat34* out, const std::string& where)
 {
+    const std::string refusal = with_where("ERROR: BODY_SUBOBJECT not placed into body", where);
     if (!b->pose)
-        graceful_exit("ERROR: BODY_SUBOBJECT not placed into body");
+        graceful_exit(refusal.c_str());
     if (b->subobject_part[0] == '\0') {
         if (model_pose_part_count(b->pose) == 0)
-            graceful_exit("ERROR: BODY_SUBOBJECT not placed into body");
+            graceful_exit(refusal.c_str());
         model_pose_part_matrix_at(out, b->pose, 0);
         return;
     }
     if (!model_pose_part_matrix(out, b->pose, b->subobject_part))
-        graceful_exit("ERROR: BODY_SUBOBJECT not placed into body");
+        graceful_exit(refusal.c_str());
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/list.h"
 #include "core/maths.h"
@@ -70,7 +71,9 @@ void body_draw(body* b);
 int body_find_contacts(body* b, contact_list* contacts, phys_object* mover, int world_pass);
 void body_for_each_subobject(body* b, void (*fn)(object_base* object, void* data), void* data);
 void body_handle_message(body* b, const object_message* message);
-void body_subobject_matrix(body* b, mat34* out);
+// The matrix of the part that carries the sub-objects; a body without it
+// is fatal, naming `where` (the line of the part's name) when given.
+void body_subobject_matrix(body* b, mat34* out, const std::string& where = "");
 // The bone callback of body_draw: swells and then shrinks the bones deeper
 // than the depth ramp's value.
 void bone_scale_bulge(mat34* out, int depth, int data);

@@ -2,6 +2,7 @@
 #include "world/bodies/body_object.h"
 
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "core/exit.h"
@@ -11,6 +12,7 @@
 #include "world/classes/path.h"
 #include "world/classes/pickup.h"
 #include "world/objects/activation.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/physics/contact.h"
 #include "world/physics/phys_object.h"
@@ -124,7 +126,9 @@ void take_zone_box(object_placement* placement, oat_scope* scope)
     zone_shape_transform(&placed, &parsed, placement->transform);
     mat34 inverse;
     if (placed.type != ZONE_BOX || !mat34_invert(inverse, placed.to_unit))
-        graceful_exit("CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!");
+        graceful_exit(
+            with_value_where("CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!", oat_need_value(scope, "ZONE"))
+                .c_str());
     placement->scale = {2.0f * inverse.m[0][0], 2.0f * inverse.m[1][1], 2.0f * inverse.m[2][2]};
     placement->position = {inverse.m[3][0], inverse.m[3][1], inverse.m[3][2]};
     placement_matrix(&placement->transform, placement);
@@ -141,13 +145,22 @@ void body_object_init(body_object* o, const object_placement* placement, oat_sco
     const int mesh = oat_need_bool(scope, "BODY_COLLIDE");
     const int bounds = oat_need_bool(scope, "BODY_BOUNDS_COLLIDE");
     o->sphere_collide = oat_need_bool(scope, "BODY_SPHERE_COLLIDE");
-    if (mesh + bounds + o->sphere_collide > 1)
+    if (mesh + bounds + o->sphere_collide > 1) {
+        // Named with the lines that set them.
+        std::string where;
+        for (const char* key : {"BODY_COLLIDE", "BODY_BOUNDS_COLLIDE", "BODY_SPHERE_COLLIDE"})
+            if (oat_get_bool(scope, key, 0))
+                where = with_where(where.c_str(), field_where(scope, key));
         graceful_exit(
-            "ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE BODY_COLLIDE");
+            with_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
+                       "BODY_COLLIDE",
+                       where)
+                .c_str());
+    }
     if (o->sphere_collide) {
         const char* surface = oat_get_string(scope, "BODY_SPHERE_COLLIDE_SURFACE", "NULL");
         if (strcasecmp(surface, "NULL") != 0)
-            o->sphere_surface = surface_by_name(surface);
+            o->sphere_surface = surface_by_name(surface, field_where(scope, "BODY_SPHERE_COLLIDE_SURFACE"));
     }
     mat34_from_scale_rot_pos(o->placement_transform, {vec3_one, placement->angles, placement->position});
     o->pickup = pickup_read(&o->base, scope);

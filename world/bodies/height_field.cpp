@@ -2,12 +2,15 @@
 #include "world/bodies/height_field.h"
 
 #include <cmath>
+#include <string>
 #include <strings.h>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "graphics/models/height_field_deform.h"
 #include "graphics/models/model.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -119,7 +122,8 @@ height_wave* wave_create(oat_scope* record)
         s->x_speed = oat_get_real(record, "VELOCITY", 0);
     } else {
         delete s;
-        graceful_exit_name("ERROR: bad height field TYPE:", type);
+        const std::string message = "ERROR: bad height field TYPE: \"" + escaped_text(type) + "\"";
+        graceful_exit(with_where(message.c_str(), field_where(record, "TYPE")).c_str());
     }
     return s;
 }

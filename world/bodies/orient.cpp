@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/exit.h"
 #include "core/oat.h"
@@ -12,6 +13,7 @@
 #include "world/physics/physics.h"
 #include "core/maths.h"
 #include "world/world.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ void orient_init(orient_frame* frame, const object_placement* placement, oat_sco
             found = true;
         }
     if (!found)
-        graceful_exit("ERROR: bad UP_FUN");
+        graceful_exit(with_where("ERROR: bad UP_FUN", field_where(scope, "UP_FUN")).c_str());
     float yaw_acc = oat_get_real(scope, "YAW_DAMPENING", DEFAULT_DAMPENING);
     float pitch_acc = oat_get_real(scope, "PITCH_DAMPENING", DEFAULT_DAMPENING);
     angle_init(&frame->yaw, -placement->angles.y, -placement->angular_velocity.y, yaw_acc, -4 * PI, 4 * PI);

@@ -9,6 +9,7 @@
 #include "world/classes/sound_objects.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/text_numbers.h"
 
@@ -35,8 +36,7 @@ void counter_message(object_base* self, const object_message* message)
         return;
     counter_action* c = as_counter(self);
     oat_scope* params = message->params;
-    const int kind = enum_lookup(Counter_Message_Type, oat_get_string(params, "CONTENTS", nullptr),
-                                 "Counter_Message_Type");
+    const int kind = enum_lookup_field(Counter_Message_Type, params, "CONTENTS", "Counter_Message_Type");
     const float value = oat_need_real(params, "VALUE");
     switch (kind) {
     case 0:  // XOR
@@ -83,7 +83,11 @@ object_base* counter_action_create(const object_placement* placement, oat_scope*
     c->value = truncate_to_int(oat_need_real(scope, "COUNTER"));
     oat_list* entries = oat_get_list(scope, "ACTIONS");
     if (entries->count > MAX_COUNTER_ACTIONS)
-        graceful_exitf("ERROR: COUNTER_ACTION with more than %d ACTIONS", MAX_COUNTER_ACTIONS);
+        graceful_exit(with_value_where(("ERROR: COUNTER_ACTION with more than " +
+                                        std::to_string(MAX_COUNTER_ACTIONS) + " ACTIONS")
+                                           .c_str(),
+                                       oat_need_value(scope, "ACTIONS"))
+                          .c_str());
     // The list runs newest first; the entries keep the file's order.
     for (int i = entries->count - 1; i >= 0; --i) {
         oat_scope* entry = oat_value_record(entries->entries[i].value);

@@ -115,8 +115,7 @@ void factory_message(object_base* self, const object_message* message)
     if (message->kind != TARGET_FACTORY)
         return;
     factory* f = as_factory(self);
-    switch (enum_lookup(Factory_Message_Type, oat_get_string(message->params, "CONTENTS", nullptr),
-                        "Factory_Message_Type")) {
+    switch (enum_lookup_field(Factory_Message_Type, message->params, "CONTENTS", "Factory_Message_Type")) {
     case FACTORY_PRODUCE:
         if (f->on)
             produce(f);

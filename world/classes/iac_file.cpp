@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
@@ -83,11 +84,24 @@ iac_action* iac_read(const char* name)
     char line[IAC_LINE];
     int number = 0;
     bool line_start = true;
-    while (zgets(line, sizeof line, file)) {
+    bool comment = false;
+    int stored = 0;
+    while (zgets(line, sizeof line, file, &stored)) {
         number += line_start;
         // A piece of a long line has no line end.
         const bool piece_start = line_start;
-        line_start = std::strchr(line, '\n') != nullptr;
+        line_start = std::memchr(line, '\n', static_cast<size_t>(stored)) != nullptr;
+        if (piece_start)
+            comment = line[0] == '#';
+        // A NUL byte would cut the line short there, and what is left of
+        // it may still read as an action: a line holding one is damaged.
+        if (!comment && std::strlen(line) < static_cast<size_t>(stored)) {
+            const std::string message = "ERROR: a NUL byte in the line \"" +
+                                        escaped_line(std::string_view(line, static_cast<size_t>(stored))) +
+                                        "\"";
+            zclose(file);
+            graceful_exit(with_where(message.c_str(), source_where({file_name, number})).c_str());
+        }
         trim_line_end(line);
         if (!std::isdigit(static_cast<unsigned char>(line[0]))) {
             // Blank lines and comments are skipped in silence; any other

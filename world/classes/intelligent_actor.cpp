@@ -114,8 +114,7 @@ void actor_message(intelligent_actor* actor, const object_message* message)
         break;
     case TARGET_MOVABLE: {
         oat_scope* params = message->params;
-        const char* contents = oat_get_string(params, "CONTENTS", nullptr);
-        if (enum_lookup(Movable_Message_Type, contents, "Movable_Message_Type") == 0) {
+        if (enum_lookup_field(Movable_Message_Type, params, "CONTENTS", "Movable_Message_Type") == 0) {
             phys_set_position(&actor->mover.phys, *oat_get_vector(params, "POSITION", nullptr));
             // Placed, not moved: the tick's object_move follows at most one
             // link per axis from the room it left, which a jump to a room

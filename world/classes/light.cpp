@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
@@ -19,6 +20,7 @@
 #include "world/actions/message.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/rooms/room.h"
 
@@ -104,8 +106,8 @@ light_flicker* controller_read(oat_scope* scope)
     if (!oat_find(scope, "INTENSITY_CONTROLLER"))
         return nullptr;
     oat_scope* record = oat_need_record(scope, "INTENSITY_CONTROLLER");
-    const int type = enum_lookup(Light_Intensity_Controller_Type, oat_get_string(record, "TYPE", nullptr),
-                                 "Light_Intensity_Controller_Type");
+    const int type =
+        enum_lookup_field(Light_Intensity_Controller_Type, record, "TYPE", "Light_Intensity_Controller_Type");
     if (type != CONTROLLER_FLICKER)
         return nullptr;
     auto* c = static_cast<light_flicker*>(mem_calloc(1, sizeof(light_flicker)));
@@ -128,7 +130,7 @@ int light_type_read(oat_scope* scope)
     for (int i = 0; i < 5; ++i)
         if (std::strcmp(text, names[i]) == 0)
             return i;
-    graceful_exit("ERROR: bad light type");
+    graceful_exit(with_where("ERROR: bad light type", field_where(scope, "LIGHT_TYPE")).c_str());
 }
 
 void affected_rooms_read(light_object* l, oat_scope* scope)
@@ -144,7 +146,11 @@ void affected_rooms_read(light_object* l, oat_scope* scope)
             continue;
         }
         if (l->affected_count == MAX_AFFECTED_ROOMS)
-            graceful_exitf("ERROR: more than %d AFFECTED_ROOMS", MAX_AFFECTED_ROOMS);
+            graceful_exit(
+                with_value_where(
+                    ("ERROR: more than " + std::to_string(MAX_AFFECTED_ROOMS) + " AFFECTED_ROOMS").c_str(),
+                    names->entries[i].value)
+                    .c_str());
         l->affected_rooms[l->affected_count++] = found;
     }
     if (l->affected_count == 0)
@@ -187,8 +193,7 @@ void light_message(object_base* self, const object_message* message)
         return;
     light_object* l = as_light(self);
     oat_scope* params = message->params;
-    const int contents =
-        enum_lookup(Light_Message_Type, oat_get_string(params, "CONTENTS", nullptr), "Light_Message_Type");
+    const int contents = enum_lookup_field(Light_Message_Type, params, "CONTENTS", "Light_Message_Type");
     if (contents == SET_INTENSITY_FRACTION) {
         l->fraction = oat_need_real(params, "INTENSITY_FRACTION");
         return;

@@ -66,8 +66,7 @@ void driver_message(object_base* self, const object_message* message)
     if (message->kind != TARGET_DRIVER)
         return;
     linear_driver* d = as_driver(self);
-    enum_lookup(Driver_Message_Type, oat_get_string(message->params, "CONTENTS", nullptr),
-                "Driver_Message_Type");
+    enum_lookup_field(Driver_Message_Type, message->params, "CONTENTS", "Driver_Message_Type");
     d->impulse_accum += oat_get_real(message->params, "IMPULSE", 0.0f);
     d->force_accum += oat_get_real(message->params, "FORCE", 0.0f);
 }

@@ -16,6 +16,7 @@
 #include "world/sound/sound_table.h"
 #include "world/text_numbers.h"
 #include "core/maths.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -62,9 +63,12 @@ float read_angular_rate(oat_scope* r)
     const bool velocity = oat_find(r, "ANGULAR_VELOCITY") != nullptr;
     const bool period = oat_find(r, "PERIOD") != nullptr;
     if (!velocity && !period)
-        graceful_exit("ERROR: no ANGULAR_VELOCITY or PERIOD specified");
+        graceful_exit(with_where("ERROR: no ANGULAR_VELOCITY or PERIOD specified", scope_where(r)).c_str());
     if (velocity && period)
-        graceful_exit("ERROR: both ANGULAR_VELOCITY or PERIOD specified");
+        graceful_exit(
+            with_where("ERROR: both ANGULAR_VELOCITY or PERIOD specified",
+                       with_where(field_where(r, "ANGULAR_VELOCITY").c_str(), field_where(r, "PERIOD")))
+                .c_str());
     if (velocity)
         return oat_need_real(r, "ANGULAR_VELOCITY");
     const float seconds = oat_need_real(r, "PERIOD");
@@ -282,11 +286,15 @@ void create_simple_conveyor(path* p, oat_scope* r)
     const vec3 d = vsub(centre_b, p->centre_a);
     p->length = std::sqrt(vlength_sq(d));
     if (!(p->length > 0.0f))
-        graceful_exit("ERROR: SIMPLE_CONVEYOR with CENTER_A equal to CENTER_B");
+        graceful_exit(with_where("ERROR: SIMPLE_CONVEYOR with CENTER_A equal to CENTER_B",
+                                 with_where(field_where(r, "CENTER_A").c_str(), field_where(r, "CENTER_B")))
+                          .c_str());
     p->length_dir = vscale(d, 1.0f / p->length);
     p->axis = vsub(axis, vscale(p->length_dir, vdot(axis, p->length_dir)));
     if (vec3_normalize(p->axis) <= 0.0001f)
-        graceful_exit("ERROR: SIMPLE_CONVEYOR with its AXIS along its length");
+        graceful_exit(
+            with_where("ERROR: SIMPLE_CONVEYOR with its AXIS along its length", field_where(r, "AXIS"))
+                .c_str());
     p->side_dir = vcross(p->axis, p->length_dir);
     p->loop_length = TWO_PI * p->rotate_radius + 2.0f * p->length;
     p->control.range_low = p->initial_control.range_low = 0.0f;
@@ -338,11 +346,13 @@ void path_init(path* p, oat_scope* r)
     const bool mode = oat_find(r, "PLAY_MODE") != nullptr;
     const bool end_stop = oat_find(r, "END_STOP") != nullptr;
     if (mode && end_stop)
-        graceful_exit("ERROR: can't use PLAY_MODE and END_STOP at the same time");
+        graceful_exit(with_where("ERROR: can't use PLAY_MODE and END_STOP at the same time",
+                                 with_where(field_where(r, "PLAY_MODE").c_str(), field_where(r, "END_STOP")))
+                          .c_str());
     c.play_mode = PATH_WRAP;
     if (mode)
-        c.play_mode = static_cast<uint8_t>(
-            enum_lookup(Path_Play_Mode, oat_get_string(r, "PLAY_MODE", nullptr), "Path_Play_Mode"));
+        c.play_mode =
+            static_cast<uint8_t>(enum_lookup_field(Path_Play_Mode, r, "PLAY_MODE", "Path_Play_Mode"));
     else if (end_stop)
         c.play_mode = oat_need_bool(r, "END_STOP") ? PATH_STOP : PATH_WRAP;
     p->control = c;
@@ -403,7 +413,7 @@ path* path_create(oat_scope* record)
         char message[128];
         std::snprintf(message, sizeof message, "ERROR: path TYPE \"%.80s\" not found",
                       escaped_text(type).c_str());
-        graceful_exit(message);
+        graceful_exit(with_where(message, field_where(record, "TYPE")).c_str());
     }
     auto* p = static_cast<path*>(mem_calloc(1, sizeof(path)));
     path_init(p, record);
@@ -488,8 +498,7 @@ void path_sounds(path* p)
 void path_message(path* p, const object_message* message)
 {
     oat_scope* params = message->params;
-    const int contents =
-        enum_lookup(Path_Message_Type, oat_get_string(params, "CONTENTS", nullptr), "Path_Message_Type");
+    const int contents = enum_lookup_field(Path_Message_Type, params, "CONTENTS", "Path_Message_Type");
     if (!oat_find(params, "PATH_LEVEL")) {
         for (path* link = p; link; link = link->child)
             apply(link, contents);

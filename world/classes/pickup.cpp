@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
@@ -22,6 +23,7 @@
 #include "world/objects/placement.h"
 #include "world/text_numbers.h"
 #include "world/world.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -78,9 +80,11 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
     pickup->pickup_actions = action_list_create(oat_get_list(scope, "PICKUP_ACTIONS"));
     pickup->sound = sound_from_attributes(scope, "SOUND", ZONE_SOUND_FLAGS);
     const char* name = oat_get_string(scope, "INV_ITEM_NAME", nullptr);
-    if (std::strlen(name) > PICKUP_NAME_MAX)
-        graceful_exitf("ERROR: INV_ITEM_NAME longer than %d chars: \"%s\"", PICKUP_NAME_MAX,
-                       escaped_text(name).c_str());
+    if (std::strlen(name) > PICKUP_NAME_MAX) {
+        const std::string message = "ERROR: INV_ITEM_NAME longer than " + std::to_string(PICKUP_NAME_MAX) +
+                                    " chars: \"" + escaped_text(name) + "\"";
+        graceful_exit(with_value_where(message.c_str(), oat_need_value(scope, "INV_ITEM_NAME")).c_str());
+    }
     std::strcpy(pickup->name, name);
     pickup->id = item_name_hash(pickup->name);
     pickup->owner = owner;

@@ -69,8 +69,7 @@ void point_sound_message(object_base* self, const object_message* message)
     if (message->kind != TARGET_SOUND)
         return;
     point_sound* p = as_point(self);
-    const char* contents = oat_get_string(message->params, "CONTENTS", nullptr);
-    switch (enum_lookup(Sound_Message_Type, contents, "Sound_Message_Type")) {
+    switch (enum_lookup_field(Sound_Message_Type, message->params, "CONTENTS", "Sound_Message_Type")) {
     case 0:  // TURN_ON
         p->on = 1;
         if (self->active)

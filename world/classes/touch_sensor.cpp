@@ -17,6 +17,7 @@
 #include "core/maths.h"
 #include "world/zones/zone.h"
 #include "world/world.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -112,12 +113,14 @@ object_base* touch_sensor_create(const object_placement* placement, oat_scope* s
     placement_matrix(&placed, placement);
     oat_list* shapes = oat_need_list(scope, "SHAPES");
     if (shapes->count < 1)
-        graceful_exit("ERROR: TOUCH_SENSOR without SHAPES");
+        graceful_exit(
+            with_value_where("ERROR: TOUCH_SENSOR without SHAPES", oat_need_value(scope, "SHAPES")).c_str());
     s->shapes = static_cast<collision_shape*>(mem_calloc(shapes->count, sizeof(collision_shape)));
     // The list runs newest first; the shapes keep the file's order.
     for (int i = shapes->count - 1; i >= 0; --i) {
         collision_shape parsed;
-        shape_parse(&parsed, oat_value_string(shapes->entries[i].value));
+        shape_parse(&parsed, oat_value_string(shapes->entries[i].value),
+                    value_where(shapes->entries[i].value));
         shape_transform(&s->shapes[s->count++], &parsed, placed);
     }
     s->trigger_actions = action_list_create(oat_get_list(scope, "TRIGGER_ACTIONS"));

@@ -1,6 +1,7 @@
 // The object header: initialisation from attributes and the default destroy.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
@@ -13,6 +14,7 @@
 #include "world/objects/object.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -28,7 +30,11 @@ void read_additional_rooms(object_base* object, oat_scope* scope)
             continue;
         }
         if (object->additional_room_count >= MAX_ADDITIONAL_ROOMS)
-            graceful_exitf("ERROR: more than %d ADDITIONAL_ACTIVE_ROOMS", MAX_ADDITIONAL_ROOMS);
+            graceful_exit(with_value_where(("ERROR: more than " + std::to_string(MAX_ADDITIONAL_ROOMS) +
+                                            " ADDITIONAL_ACTIVE_ROOMS")
+                                               .c_str(),
+                                           names->entries[i].value)
+                              .c_str());
         object->additional_active_rooms[object->additional_room_count++] = found;
     }
 }

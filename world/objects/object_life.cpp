@@ -18,8 +18,7 @@ void object_handle_message(object_base* object, const object_message* message)
         return;
     }
     oat_scope* params = message->params;
-    const char* contents = oat_get_string(params, "CONTENTS", nullptr);
-    switch (enum_lookup(Object_Message_Type, contents, "Object_Message_Type")) {
+    switch (enum_lookup_field(Object_Message_Type, params, "CONTENTS", "Object_Message_Type")) {
     case OBJECT_ENABLE: object_set_enabled(object, 1); break;
     case OBJECT_DISABLE: object_set_enabled(object, 0); break;
     case OBJECT_DIE: object_die(object); break;

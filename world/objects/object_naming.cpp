@@ -43,11 +43,40 @@ std::string value_where(const oat_value* value)
     return source_where({value->file, value->line});
 }
 
-std::string with_value_where(const char* message, const oat_value* value)
+std::string scope_where(const oat_scope* scope)
+{
+    if (scope->line <= 0)
+        return "";
+    return source_where({scope->file, scope->line});
+}
+
+std::string field_where(oat_scope* scope, const char* path)
+{
+    const oat_resolved found = oat_resolve(scope, path, 0);
+    return found.value ? value_where(found.value) : scope_where(found.scope);
+}
+
+std::string fields_where(oat_scope* scope, std::initializer_list<const char*> paths)
+{
+    std::string where;
+    bool any = false;
+    for (const char* path : paths)
+        if (const oat_value* value = oat_resolve(scope, path, 0).value) {
+            any = true;
+            where = with_where(where.c_str(), value_where(value));
+        }
+    return any ? where : scope_where(scope);
+}
+
+std::string with_where(const char* message, const std::string& where)
 {
     std::string text = message;
-    const std::string where = value_where(value);
     if (!where.empty())
         text += (text.empty() || text.back() == '\n' ? "" : "\n") + where;
     return text;
+}
+
+std::string with_value_where(const char* message, const oat_value* value)
+{
+    return with_where(message, value_where(value));
 }

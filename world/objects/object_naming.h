@@ -2,10 +2,12 @@
 // and the file and line it was read from.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "world/world.h"
 
+struct oat_scope;
 struct oat_value;
 
 // Names the object being created for the life of the naming; the one
@@ -33,6 +35,17 @@ std::string current_object_where();
 // "file NAME LINE" of the attribute line a value was read from, "" when
 // code made it (no file was being read).
 std::string value_where(const oat_value* value);
-// The message, then on a line of its own value_where when there is
+// "file NAME LINE" of a record read from a file (the line of its "{"),
+// "" for a whole file's scope or one that code made.
+std::string scope_where(const oat_scope* scope);
+// value_where of the field at the path when the scope has it, else
+// scope_where of the scope.
+std::string field_where(oat_scope* scope, const char* path);
+// value_where of each of the fields the scope has, one line each, in the
+// order given; scope_where of the scope when it has none of them.
+std::string fields_where(oat_scope* scope, std::initializer_list<const char*> paths);
+// The message, then on a line of its own the where text when there is
 // one (a message that ends its own line gets no second line end).
+std::string with_where(const char* message, const std::string& where);
+// with_where of value_where.
 std::string with_value_where(const char* message, const oat_value* value);

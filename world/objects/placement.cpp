@@ -56,17 +56,21 @@ const char* read_numbers(object_placement* p, const char* text, std::string* nam
 }
 
 // Reads one part of a group into out, up to a blank (name) or the closing
-// brace (value); the text ending first is fatal.
+// brace (value); the text ending first is fatal, with the file and line
+// of the object being created when it has them.
 const char* read_group_part(const char* p, std::string& out, bool value)
 {
     out.clear();
     while (*p && (value ? *p != '}' : !text_is_blank(*p))) {
         out.push_back(*p++);
-        if (out.size() > EXTRA_ATTRIBUTE_MAX)
-            graceful_exitf("ERROR: extra attribute longer than %d chars", EXTRA_ATTRIBUTE_MAX);
+        if (out.size() > EXTRA_ATTRIBUTE_MAX) {
+            const std::string message =
+                "ERROR: extra attribute longer than " + std::to_string(EXTRA_ATTRIBUTE_MAX) + " chars";
+            graceful_exit(with_where(message.c_str(), current_object_where()).c_str());
+        }
     }
     if (!*p)
-        graceful_exit("ERROR: bad extra attributes");
+        graceful_exit(with_where("ERROR: bad extra attributes", current_object_where()).c_str());
     return p;
 }
 

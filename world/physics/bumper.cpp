@@ -15,6 +15,7 @@
 #include "world/sound/sound_table.h"
 #include "core/maths.h"
 #include "world/world.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ object_base* bumper_create(const object_placement* placement, oat_scope* scope)
     object_read_frame_tick(&b->base, scope);
     b->base.parent_transform = new mat34(mat34_identity);
     collision_shape local;
-    shape_parse(&local, oat_value_string(oat_need_value(scope, "SHAPE")));
+    oat_value* shape_value = oat_need_value(scope, "SHAPE");
+    shape_parse(&local, oat_value_string(shape_value), value_where(shape_value));
     mat34 p;
     placement_matrix(&p, placement);
     shape_transform(&b->shape, &local, p);

@@ -2,9 +2,11 @@
 #include "world/physics/gravity.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/exit.h"
 #include "core/maths.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -63,8 +65,12 @@ void gravity_add_attractor(gravity_field* field, const gravity_attractor& attrac
         field->kind = GRAVITY_CENTRAL;
         field->count = 0;
     }
-    if (field->count >= MAX_ATTRACTORS)
-        graceful_exitf("ERROR: more than %d GRAVITY CENTRAL attractors in a room", MAX_ATTRACTORS);
+    if (field->count >= MAX_ATTRACTORS) {
+        // Named with the room command's line, when a room file adds it.
+        const std::string message =
+            "ERROR: more than " + std::to_string(MAX_ATTRACTORS) + " GRAVITY CENTRAL attractors in a room";
+        graceful_exit(with_where(message.c_str(), current_object_where()).c_str());
+    }
     field->attractors[field->count++] = attractor;
 }
 

@@ -1,12 +1,14 @@
 // Body-part collision properties.
 #include "world/physics/part_properties.h"
 
+#include <string>
 #include <strings.h>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
 #include "graphics/models/model.h"
+#include "world/objects/object_naming.h"
 #include "world/physics/surfaces.h"
 
 namespace {
@@ -32,7 +34,8 @@ void part_properties_read(part_property* entry, oat_scope* item, int n)
     if (oat_get_bool(item, "DAMAGABLE", 1))
         entry->flags |= PART_DAMAGABLE;
     entry->surface = oat_find(item, "COLLISION_SURFACE")
-                         ? surface_by_name(oat_get_string(item, "COLLISION_SURFACE", ""))
+                         ? surface_by_name(oat_get_string(item, "COLLISION_SURFACE", ""),
+                                           field_where(item, "COLLISION_SURFACE"))
                          : nullptr;
     entry->damage_to_attacker = oat_get_real(item, "DAMAGE_TO_ATTACKER", 0.0f);
     entry->mass_share = oat_get_real(item, "DAMAGE_TO_ATTACKER", n > 0 ? 1.0f / n : 1.0f);
@@ -71,10 +74,13 @@ part_properties* part_properties_create(const model_pose* pose, oat_list* list)
         oat_scope* item = item_scope(list, i);
         if (!item || is_default(item))
             continue;
-        const char* name = oat_value_string(oat_need_value(item, "NAME"));
+        oat_value* name_value = oat_need_value(item, "NAME");
+        const char* name = oat_value_string(name_value);
         int k = model_pose_find_part(pose, name);
-        if (k < 0 || k >= n)
-            graceful_exitf("ERROR: can't find part %s", escaped_text(name).c_str());
+        if (k < 0 || k >= n) {
+            const std::string message = "ERROR: can't find part " + escaped_text(name);
+            graceful_exit(with_value_where(message.c_str(), name_value).c_str());
+        }
         part_properties_read(&parts->entries[k], item, n);
     }
     return parts;

@@ -79,8 +79,9 @@ void phys_params_read(phys_params* params, oat_scope* scope)
     sound_list_parse(&params->fly_sounds, scope, "FLY_SOUND", "FLY_SOUNDS", 0x01);
     char default_shape[64];
     std::snprintf(default_shape, sizeof default_shape, "SPHERE ( 0 0 0 %f )", params->radius);
-    shape_parse(&params->shape, oat_get_string(scope, "SHAPE", default_shape));
-    params->collide_surface = surface_by_name(oat_value_string(oat_need_value(scope, "COLLIDE_SURFACE")));
+    shape_parse(&params->shape, oat_get_string(scope, "SHAPE", default_shape), field_where(scope, "SHAPE"));
+    oat_value* surface = oat_need_value(scope, "COLLIDE_SURFACE");
+    params->collide_surface = surface_by_name(oat_value_string(surface), value_where(surface));
 }
 
 void phys_init(phys_object* body, const vec3& position, const vec3& velocity, orient_frame* orient,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/collision/shape.h"
 #include "core/maths.h"
@@ -18,7 +19,8 @@ struct capsule {
 };
 
 // Text form: blanks, the kind word, any characters, "(", the numbers, ")".
-void shape_parse(collision_shape* shape, const char* text);
+// A text not of this form is fatal, naming `where` (its line) when given.
+void shape_parse(collision_shape* shape, const char* text, const std::string& where = "");
 // Contact tests: 1 on contact, else 0. With flag 1 the normal points from
 // b towards a, with flag 0 the other way. Every output may be null.
 int shapes_intersect(vec3* normal, const collision_shape* a, const collision_shape* b, int flag);

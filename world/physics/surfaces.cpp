@@ -13,6 +13,7 @@
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
+#include "world/objects/object_naming.h"
 #include "world/sound/sound_table.h"
 
 namespace {
@@ -67,32 +68,52 @@ bool blank(const char* line)
     return true;
 }
 
-// Opens the level's file, else the game's default.
-zfile* open_or_default(const char* path, const char* fallback)
+// The name of the surface file read last, for the refusal of a texture
+// that finds no surface.
+std::string surface_file;
+
+// Opens the level's file, else the game's default; *opened is the name
+// of the file opened.
+zfile* open_or_default(const char* path, const char* fallback, std::string* opened)
 {
     zfile* f = zopen(path, "r");
-    if (!f)
+    *opened = path;
+    if (!f) {
         f = zopen(fallback, "r");
+        *opened = fallback;
+    }
     if (!f)
         graceful_exitf("ERROR: file \"%s\" not found", escaped_text(path).c_str());
     return f;
 }
 
 // Reads lines until a blank one; calls the handler for every line that
-// is not a comment.
-template <typename Handler> void read_lines(zfile* f, Handler handle)
+// is not a comment, with the "file NAME LINE" of the line.
+template <typename Handler> void read_lines(zfile* f, const std::string& file_name, Handler handle)
 {
     char line[LINE_LENGTH];
-    while (zgets(line, sizeof line, f)) {
+    int number = 0;
+    bool line_start = true;
+    int stored = 0;
+    while (zgets(line, sizeof line, f, &stored)) {
+        number += line_start;
+        // A piece of a long line has no line end.
+        line_start = std::memchr(line, '\n', static_cast<size_t>(stored)) != nullptr;
         if (blank(line))
             break;
         if (line[0] == '#')
             continue;
-        handle(line);
+        handle(line, source_where({file_name.c_str(), number}));
     }
 }
 
-void read_surface(const char* line)
+// A damaged line: its words, then the file and line.
+[[noreturn]] void refuse(const std::string& message, const std::string& where)
+{
+    graceful_exit(with_where(message.c_str(), where).c_str());
+}
+
+void read_surface(const char* line, const std::string& where)
 {
     char name[LINE_LENGTH];
     char collide[LINE_LENGTH];
@@ -105,10 +126,11 @@ void read_surface(const char* line)
     int got = std::sscanf(line, "%255s %f %f %255s %f %255s %f %255s", name, &stat_f, &kin_f, collide,
                           &health, sound_name, &volume, movie);
     if (got < 8)
-        graceful_exit("ERROR: bad surface definition "
-                      "[name,statf,kinf,collide,healthp,soundname,soundvol]");
+        refuse("ERROR: bad surface definition "
+               "[name,statf,kinf,collide,healthp,soundname,soundvol]",
+               where);
     if (stat_f < 0 || kin_f < 0)
-        graceful_exit("ERROR: friction coefficients must be non-negative");
+        refuse("ERROR: friction coefficients must be non-negative", where);
     std::unique_ptr<surface_type, surface_free> s(new surface_type{});
     s->static_friction = stat_f;
     s->kinetic_friction = kin_f;
@@ -129,16 +151,16 @@ void read_surface(const char* line)
     surface_store.push_back(std::move(s));
 }
 
-void read_mapping(const char* line)
+void read_mapping(const char* line, const std::string& where)
 {
     char texture[LINE_LENGTH];
     char surface[LINE_LENGTH];
     if (std::sscanf(line, "%255s %255s", texture, surface) < 2)
-        graceful_exit("ERROR: bad texture to surface mapping");
+        refuse("ERROR: bad texture to surface mapping", where);
     std::string name = upper(surface);
     surface_type* s = find(surface_names, name);
     if (!s)
-        graceful_exitf("ERROR: surface \"%s\" not found", escaped_text(name).c_str());
+        refuse("ERROR: surface \"" + escaped_text(name) + "\" not found", where);
     set(texture_names, upper(texture), s);
 }
 
@@ -156,21 +178,23 @@ void surfaces_load(const char* level_name)
 void surfaces_read(const char* path)
 {
     surface_names.clear();
-    zfile* f = open_or_default(path, "vurda.sat");
-    read_lines(f, read_surface);
+    zfile* f = open_or_default(path, "vurda.sat", &surface_file);
+    read_lines(f, surface_file, read_surface);
     zclose(f);
 }
 
 void texture_map_read(const char* path)
 {
     texture_names.clear();
-    zfile* f = open_or_default(path, "vurda.tsm");
-    read_lines(f, read_mapping);
+    std::string opened;
+    zfile* f = open_or_default(path, "vurda.tsm", &opened);
+    read_lines(f, opened, read_mapping);
     zclose(f);
 }
 
 void surfaces_free()
 {
+    surface_file.clear();
     surface_names.clear();
     texture_names.clear();
     surface_store.clear();
@@ -182,12 +206,14 @@ surface_type* surface_for_texture(const char* texture_name)
         return s;
     if (surface_type* s = find(surface_names, "DEFAULT"))
         return s;
-    graceful_exit("ERROR: no DEFAULT surface defined");
+    // The surface file read lacks it; no line of it is to blame.
+    refuse("ERROR: no DEFAULT surface defined",
+           surface_file.empty() ? "" : "file " + escaped_text(surface_file));
 }
 
-surface_type* surface_by_name(const char* name)
+surface_type* surface_by_name(const char* name, const std::string& where)
 {
     if (surface_type* s = find(surface_names, upper(name)))
         return s;
-    graceful_exitf("ERROR: cant find surface type \"%s\"", escaped_text(name).c_str());
+    refuse("ERROR: cant find surface type \"" + escaped_text(name) + "\"", where);
 }

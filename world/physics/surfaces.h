@@ -4,6 +4,8 @@
 // set collision, reflection maps and the level's start point.
 #pragma once
 
+#include <string>
+
 #include "core/maths.h"
 
 struct clump_element;
@@ -24,8 +26,9 @@ void texture_map_read(const char* path);
 void surfaces_free();
 // The mapped surface, else DEFAULT (fatal when there is none).
 surface_type* surface_for_texture(const char* texture_name);
-// Fatal when no surface has the name.
-surface_type* surface_by_name(const char* name);
+// Fatal when no surface has the name, naming `where` (the line the name
+// was read from) when given.
+surface_type* surface_by_name(const char* name, const std::string& where = "");
 
 // Walks a freshly read model file: collide flags, surfaces and reflection
 // maps of its triangles, and (with allow_camera, for the first room) the

@@ -11,6 +11,7 @@
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
+#include "world/objects/object_naming.h"
 #include "world/rooms/room.h"
 #include "world/world.h"
 
@@ -51,7 +52,7 @@ bool level_room_line_read(const char* line, const char* file, int number, level_
     if (fields > 5 && fields < 5 + ROOM_SIDES)
         std::printf("%s line %d: room %s has %d of its six links; it is made without links\n",
                     escaped_text(file).c_str(), number, escaped_text(name).c_str(), fields - 5);
-    *out = level_room_line{name, {x, y, z}, fields == 5 + ROOM_SIDES, {}};
+    *out = level_room_line{name, {x, y, z}, fields == 5 + ROOM_SIDES, {}, file, number};
     for (int side = 0; side < ROOM_SIDES; ++side)
         out->links[side] = out->linked ? links[side] : "NULL";
     return true;
@@ -71,7 +72,9 @@ std::vector<level_room_line> level_room_lines(const char* file)
 room* level_room_add(const level_room_line& line)
 {
     if (line.name.empty() || line.name.size() > size_t(ROOM_NAME_LEN))
-        graceful_exit("room name syntax");
+        graceful_exit(with_where("room name syntax",
+                                 line.file.empty() ? "" : source_where({line.file.c_str(), line.number}))
+                          .c_str());
     room* r = room_alloc();
     for (size_t i = 0; i < line.name.size(); ++i)
         r->name[i] = char(std::toupper(static_cast<unsigned char>(line.name[i])));

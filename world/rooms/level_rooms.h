@@ -21,6 +21,8 @@ struct level_room_line {
     vec3 origin{};
     bool linked = false;            // the line names its six links
     std::string links[ROOM_SIDES];  // N S E W U D; "NULL" for none
+    std::string file;               // the level file and the line's number
+    int number = 0;
 };
 
 // Calls fn with every line of the level file (found as zopen finds it)
@@ -42,7 +44,7 @@ std::vector<level_room_line> level_room_lines(const char* file);
 
 // Appends the line's room to the world's room list, its name upper-cased,
 // with its geometry and no links yet. A name longer than a room's is a
-// fatal error.
+// fatal error naming the file and the line.
 room* level_room_add(const level_room_line& line);
 
 // Links the line's room (the first of its name) when the line names its

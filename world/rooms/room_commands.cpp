@@ -12,6 +12,7 @@
 #include "core/memory.h"
 #include "world/sound/sound_table.h"
 #include "world/objects/object.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/physics/room_physics.h"
 #include "world/rooms/room.h"
@@ -24,6 +25,13 @@ namespace {
 constexpr float MUSIC_START_DELAY = 2.5f;
 constexpr float MUSIC_FADE_TIME = 0.5f;
 constexpr int ROOM_MUSIC_FLAGS = SOUND_LOOP | SOUND_NON_POSITIONAL | SOUND_NO_RESTART;
+
+// A command line that cannot be run: its words, then the file and line
+// of the command when it was read from a file.
+[[noreturn]] void refuse(const std::string& message)
+{
+    graceful_exit(with_where(message.c_str(), current_object_where()).c_str());
+}
 
 // Reads exactly count numbers after the first skip words.
 bool numbers_after(const char* args, int skip, float* out, int count)
@@ -38,16 +46,16 @@ void physics_gravity(room* r, const char* args)
     std::string kind;
     scan_word(skip_words(args, 1), &kind);
     if (kind.empty())
-        graceful_exit("ERROR: bad GRAVITY command");
+        refuse("ERROR: bad GRAVITY command");
     if (kind == "NORMAL") {
         float f[7];
         if (!numbers_after(args, 2, f, 7))
-            graceful_exit("ERROR: bad GRAVITY NORMAL command");
+            refuse("ERROR: bad GRAVITY NORMAL command");
         gravity_set_uniform(&r->physics->gravity, {f[0], f[1], f[2]}, {f[3], f[4], f[5]}, f[6] * 0.5f);
     } else if (kind == "CENTRAL") {
         float f[6];
         if (!numbers_after(args, 2, f, 6))
-            graceful_exit("ERROR: bad GRAVITY CENTRAL command");
+            refuse("ERROR: bad GRAVITY CENTRAL command");
         gravity_attractor a;
         a.position = vadd({f[0], f[1], f[2]}, r->origin);
         a.strength = f[3] * 0.5f;
@@ -55,7 +63,7 @@ void physics_gravity(room* r, const char* args)
         a.outer_radius = f[5];
         gravity_add_attractor(&r->physics->gravity, a);
     } else {
-        graceful_exit("ERROR: bad GRAVITY command");
+        refuse("ERROR: bad GRAVITY command");
     }
 }
 
@@ -68,12 +76,12 @@ void command_physics(room* r, const char* args)
     } else if (word == "AIRFRICTION") {
         float f;
         if (!numbers_after(args, 1, &f, 1))
-            graceful_exit("ERROR: bad AIRFRICTION command");
+            refuse("ERROR: bad AIRFRICTION command");
         if (f < 0)
-            graceful_exit("ERROR: AIRFRICTION factor must be greater than 0");
+            refuse("ERROR: AIRFRICTION factor must be greater than 0");
         r->physics->air_friction = f;
     } else {
-        graceful_exit("ERROR: bad PHSYICS command");
+        refuse("ERROR: bad PHSYICS command");
     }
 }
 
@@ -82,14 +90,14 @@ void command_extralink(room* r, const char* args)
     std::string code;
     scan_word(args, &code);
     if (code.empty())
-        graceful_exit("ERROR: bad room link");
+        refuse("ERROR: bad room link");
     for (int bit = 0; bit < 30; ++bit) {
         if (code == extralink_codes[bit]) {
             r->extralink_mask |= 1 << bit;
             return;
         }
     }
-    graceful_exitf("ERROR: EXTRALINK parameter (%s)", escaped_text(code).c_str());
+    refuse("ERROR: EXTRALINK parameter (" + escaped_text(code) + ")");
 }
 
 void command_innerlink(room* r, const char* args)
@@ -97,10 +105,10 @@ void command_innerlink(room* r, const char* args)
     std::string word;
     scan_word(args, &word);
     if (word.empty())
-        graceful_exit("ERROR: bad room link");
+        refuse("ERROR: bad room link");
     const int side = room_side_of_letter(word[0]);
     if (side < 0)
-        graceful_exitf("ERROR: INNERLINK parameter (%s)", escaped_text(word).c_str());
+        refuse("ERROR: INNERLINK parameter (" + escaped_text(word) + ")");
     r->innerlink_mask |= 1 << side;
 }
 
@@ -117,7 +125,7 @@ void command_change_bounds(room* r, const char* args)
 {
     float f[6];
     if (!numbers_after(args, 0, f, 6))
-        graceful_exit("ERROR: bad CHANGE_BOUNDS command");
+        refuse("ERROR: bad CHANGE_BOUNDS command");
     r->box_min = vadd(r->box_min, {f[0], f[1], f[2]});
     r->box_max = vadd(r->box_max, {f[3], f[4], f[5]});
 }
@@ -127,7 +135,7 @@ void command_sound(room* r, const char* args)
     std::string name;
     const char* rest = scan_word(args, &name);
     if (name.empty())
-        graceful_exit("ROOM SOUND def");
+        refuse("ROOM SOUND def");
     float volume = 1.0f;
     int got;
     scan_floats(rest, &volume, 1, &got);
@@ -155,10 +163,10 @@ void room_kludge_link(list_node** list, const char* args)
     std::string name;
     float f[3];
     if (!numbers_after(scan_word(args, &name), 0, f, 3) || name.empty())
-        graceful_exit("ERROR: bad kludge link");
+        refuse("ERROR: bad kludge link");
     if (name.size() > ROOM_NAME_LEN)
-        graceful_exitf("ERROR: kludge room name longer than %d chars: \"%s\"", ROOM_NAME_LEN,
-                       escaped_text(name).c_str());
+        refuse("ERROR: kludge room name longer than " + std::to_string(ROOM_NAME_LEN) + " chars: \"" +
+               escaped_text(name) + "\"");
     auto* kludge = static_cast<room*>(mem_calloc(1, sizeof(room)));
     if (!kludge)
         graceful_exit("room mem err");

@@ -11,5 +11,7 @@ struct room_command {
 };
 
 constexpr int ROOM_COMMAND_COUNT = 8;
-// Searched in order, exact and case-sensitive.
+// Searched in order, exact and case-sensitive. A command's refusal names
+// the file and line of the object being created (the command's line, as
+// the room file sets it) when there is one.
 extern const room_command RAT_COMMANDS[ROOM_COMMAND_COUNT];

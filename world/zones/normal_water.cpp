@@ -2,6 +2,7 @@
 // ZONE box: a tint for the eyes, the water below, the surface band and a
 // lift that grows with depth.
 #include <cmath>
+#include <string>
 
 #include "core/exit.h"
 #include "core/oat.h"
@@ -15,6 +16,7 @@
 #include "world/zones/zone.h"
 #include "world/zones/zone_classes.h"
 #include "world/zones/zone_shape.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -117,7 +119,8 @@ object_base* normal_water_zone_create(const object_placement* placement, oat_sco
     zone_shape zone;
     zone_parse(&zone, oat_need_value(scope, "ZONE"));
     if (zone.type != ZONE_BOX)
-        graceful_exit("NORMAL_WATER can only use ZONE box");
+        graceful_exit(
+            with_value_where("NORMAL_WATER can only use ZONE box", oat_need_value(scope, "ZONE")).c_str());
     vec3 lo, hi;
     zone_box_bounds(&zone, &lo, &hi);
     const float h = hi.y;

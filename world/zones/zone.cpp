@@ -11,6 +11,7 @@
 #include "world/game_hooks.h"
 #include "world/sound/sound_table.h"
 #include "world/objects/activation.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/physics/phys_object.h"
 #include "world/physics/surfaces.h"
@@ -92,7 +93,9 @@ void zone_init(zone_object* zone, const object_placement* placement, oat_scope* 
     zone->exit_trigger_speed = oat_get_real(scope, "EXIT_SOUND_TRIGGER_SPEED", 0.0f);
     zone->condition = inv_condition_read(scope);
     const char* surface = oat_get_string(scope, "SURFACE_CONDITION", "NULL");
-    zone->surface_condition = std::string_view(surface) == "NULL" ? nullptr : surface_by_name(surface);
+    zone->surface_condition = std::string_view(surface) == "NULL"
+                                  ? nullptr
+                                  : surface_by_name(surface, field_where(scope, "SURFACE_CONDITION"));
     zone->activators = activators_read(scope);
     object_place(&zone->base, reference_point(zone, zone->expression[1]));
 }

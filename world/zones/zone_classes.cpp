@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
@@ -33,6 +34,7 @@
 #include "world/zones/force_field.h"
 #include "world/zones/zone.h"
 #include "world/zones/zone_expr.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -458,11 +460,14 @@ object_base* flic_zone_create(const object_placement* placement, oat_scope* scop
     flic->zone.enter = deadly_movie;
     flic->zone.inside = death_movie;
     const char* name = oat_get_string(scope, "FLIC", nullptr);
+    const oat_value* name_value = oat_need_value(scope, "FLIC");
     if (std::strcmp(name, "NULL") == 0)
-        graceful_exit("FLICMASK with no NAME");
-    if (std::strlen(name) > FLIC_NAME_MAX)
-        graceful_exitf("ERROR: FLIC name longer than %d chars: \"%s\"", FLIC_NAME_MAX,
-                       escaped_text(name).c_str());
+        graceful_exit(with_value_where("FLICMASK with no NAME", name_value).c_str());
+    if (std::strlen(name) > FLIC_NAME_MAX) {
+        const std::string message = "ERROR: FLIC name longer than " + std::to_string(FLIC_NAME_MAX) +
+                                    " chars: \"" + escaped_text(name) + "\"";
+        graceful_exit(with_value_where(message.c_str(), name_value).c_str());
+    }
     std::strcpy(flic->flic, name);
     flic->death_play = oat_get_bool(scope, "FLIC_DEATHPLAY", 0);
     return &flic->zone.base;
@@ -483,7 +488,8 @@ object_base* linkmask_zone_create(const object_placement* placement, oat_scope* 
     mask->zone.inside = link_mask;
     const char* links = oat_get_string(scope, "ROOMLINK", nullptr);
     if (std::strcmp(links, "NULL") == 0)
-        graceful_exit("LINKMASK with no ROOMLINKs");
+        graceful_exit(
+            with_value_where("LINKMASK with no ROOMLINKs", oat_need_value(scope, "ROOMLINK")).c_str());
     for (int side = 0; side < ROOM_SIDES; ++side)
         if (std::strchr(links, ROOM_SIDE_LETTERS[side]))
             mask->link_mask |= 1 << side;
