@@ -185,6 +185,33 @@ TEST_F(LevelFile, FatalLines)
     }
 }
 
+// A NUL byte would cut a line short, and what is left of it may still
+// read as a room or an object: a line holding one is refused with the
+// file and its line. A comment may hold one, and the lines after it keep
+// their numbers.
+TEST_F(LevelFile, ALineHoldingANulByteIsRefusedWithItsLine)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* file;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"NULROOM.lev", "# rooms\r\nROOM ROOMA\0 0 0 0\r\n"s,
+         "ERROR: a NUL byte in the line \"ROOM ROOMA\\x00 0 0 0\"\nfile NULROOM.lev 2"},
+        {"NULOBJ.lev", "ROOM ROOMA 0 0 0\nOBJECT 1 2 3\0 4 5 6\n"s,
+         "ERROR: a NUL byte in the line \"OBJECT 1 2 3\\x00 4 5 6\"\nfile NULOBJ.lev 2"},
+        {"NULNOTE.lev", "# a n\0te\r\nROOM ROOMABCDE 0 0 0\r\n"s, "room name syntax\nfile NULNOTE.lev 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file, c.text);
+        char pre_movie[PLAYLIST_NAME_SIZE] = "";
+        const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, c.file, 0); });
+        EXPECT_EQ(e.message, c.message);
+    }
+}
+
 // A TIMER is whole seconds the level can count and the HUD can show
 // ("99:59" at most); any other value would be taken as some other time or
 // as none, so it is refused. TIMER 0 makes a timed level whose time is

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
@@ -23,13 +25,25 @@ void level_file_lines(const char* file, const std::function<void(const char* lin
     char line[LEVEL_LINE_SIZE];
     int number = 0;
     bool line_start = true;
-    while (zgets(line, sizeof line, f.get())) {
+    int stored = 0;
+    while (zgets(line, sizeof line, f.get(), &stored)) {
         number += line_start;
         // A piece of a long line has no line end.
-        line_start = std::strchr(line, '\n') != nullptr;
+        line_start = std::memchr(line, '\n', static_cast<size_t>(stored)) != nullptr;
+        if (line[0] == '#')
+            continue;
+        // A NUL byte would cut the line short there, and what is left of
+        // it may still read as a room or an object: a line holding one is
+        // damaged.
+        if (std::strlen(line) < static_cast<size_t>(stored)) {
+            const std::string message = "ERROR: a NUL byte in the line \"" +
+                                        escaped_line(std::string_view(line, static_cast<size_t>(stored))) +
+                                        "\"";
+            graceful_exit(with_where(message.c_str(), source_where({file, number})).c_str());
+        }
         // A line's characters count its line end as one, so that the
         // last line of a file reads the same with or without its line end.
-        if (line[0] == '#' || std::strcspn(line, "\n") + 1 <= 4)
+        if (std::strcspn(line, "\n") + 1 <= 4)
             continue;
         fn(line, number);
     }
