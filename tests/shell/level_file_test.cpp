@@ -169,6 +169,13 @@ const level_fatal_case level_fatals[] = {
     {"FARX.lev", "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID \x1b[2J}\r\n",
      "ERROR: object placed outside of rooms:\n"
      " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID \\x1b[2J}\nfile FARX.lev 1"},
+    // A group the attribute reader refuses names the object's line.
+    {"LONGNAME.lev",
+     "# a long name\r\n"
+     "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ABCDEFGHIJKLMNOPQRSTUVWXYZ123456 1}\r\n",
+     "ERROR: field name longer than 31 characters\nfile LONGNAME.lev line 2"},
+    {"NOSCOPE.lev", "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {COUNTER:X 1}\r\n",
+     "ERROR: no OAT scope \"COUNTER\"\nfile NOSCOPE.lev 1\nfile COUNT 0\nfile COUNT.OAT 2"},
 };
 
 TEST_F(LevelFile, FatalLines)
