@@ -1,20 +1,21 @@
-# SIGTERM ends each program as its own quit does: `timeout` sends it to a
-# headless run that would otherwise go on (a key script whose one event
-# lies far ahead), and the run must end with its quit's status and leave
-# its files: the game's log ends with the normal exit and the screenshot
-# is written. The games show their exit text without waiting for a key.
+# SIGTERM ends each program as its own quit does: signal_when.sh sends it
+# to a headless run that would otherwise go on (a key script whose one
+# event lies far ahead) once the run has said that it shows what it
+# waits at (a level, a menu; vantu its first read of the keyboard), and
+# the run must end with its quit's status and leave its files: the game's
+# log ends with the normal exit and the screenshot is written. The games
+# show their exit text without waiting for a key.
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
-#       -P signal_quit.cmake
+#       -DSIGNAL_WHEN=<signal_when.sh> -P signal_quit.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
-find_program(TIMEOUT timeout REQUIRED)
+find_program(SH sh REQUIRED)
 e2e_game_folder(${WORK} "world0 HALLS\r\n" world0.wpr exitmsg.bin MSSDRVR0.LST DIG.INI MDI.INI HOSTWAVE.DIG HOSTSYN.MDI)
-file(WRITE ${WORK}/idle.txt "600000 up F12\n")
 
-# program|arguments|status of its quit|screenshot|log line
-set(runs "vurda|-S world0|0|yes|shutdown_exit:"
-         "winvurda|-S world0|0|yes|vurda_deinit"
-         "vconfig|-|0|no|-"
-         "vantu|-|0|yes|-")
+# program|arguments|status of its quit|screenshot|log line|the wait before the mark
+set(runs "vurda|-S world0|0|yes|shutdown_exit:|wait level"
+         "winvurda|-S world0|0|yes|vurda_deinit|wait level"
+         "vconfig|-|0|no|-|wait menu"
+         "vantu|-|0|yes|-|-")
 foreach(run ${runs})
   string(REPLACE "|" ";" fields "${run}")
   list(GET fields 0 name)
@@ -22,6 +23,7 @@ foreach(run ${runs})
   list(GET fields 2 expected)
   list(GET fields 3 shot)
   list(GET fields 4 line)
+  list(GET fields 5 wait)
   e2e_program(program ${name})
   if(NOT program)
     continue()
@@ -30,15 +32,16 @@ foreach(run ${runs})
     set(arguments "")
   endif()
   separate_arguments(arguments)
-  file(REMOVE ${WORK}/errfile.txt ${WORK}/last.png)
-  set(env VURDA_HEADLESS=1 VURDA_KEYS=${WORK}/idle.txt)
+  file(REMOVE ${WORK}/last.png)
+  if(wait STREQUAL "-")
+    set(wait "")
+  endif()
+  file(WRITE ${WORK}/idle.txt "${wait}\n0 mark ready\n600000 up F12\n")
+  set(env VURDA_KEYS=${WORK}/idle.txt)
   if(shot)
     list(APPEND env VURDA_SCREENSHOT=${WORK}/last.png)
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env}
-      ${TIMEOUT} --preserve-status -s TERM 6 ${program} ${arguments}
-    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 60
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  e2e_run(${WORK} ${env} ${SH} ${SIGNAL_WHEN} stderr.txt "headless host: mark ready" ${program} ${arguments})
   if(NOT status EQUAL expected)
     message(FATAL_ERROR "${name} ended with ${status} after SIGTERM, not ${expected}\n${err}")
   endif()
