@@ -6,9 +6,9 @@
 # slow run. A test never waits for a time, only for what it needs.
 #
 # Between two tries poll sleeps as long as the try took (0.1 s at least):
-# a look at the screen costs as much as a frame of the program it waits
-# for, and on a busy machine the tries must not take the processor from
-# the program.
+# a look at the whole screen can take a tenth of a second of processor or
+# more, and on a busy machine the tries must not take the processor from
+# the program they wait for.
 test_wait=${VURDA_TEST_WAIT:-600}
 poll() {
   poll_deadline=$(($(date +%s) + test_wait))

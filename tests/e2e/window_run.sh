@@ -182,7 +182,12 @@ stopped() { ! running; }
 # poll_running COMMAND...: polls COMMAND as poll does, while the program
 # runs: status 1 when the wait passed or the program ended first
 # (ended_first then says so, with what it wrote on standard error, for
-# the failure's line). A busy machine only makes the wait longer.
-poll_running() { poll shows_or_ended "$@" && "$@"; }
-shows_or_ended() { "$@" || stopped; }
+# the failure's line). A busy machine only makes the wait longer. The
+# look that ends the wait decides: a picture that showed for a moment
+# may be gone by a second look.
+poll_running() { poll shows_or_ended "$@" && [ "$poll_shown" = yes ]; }
+shows_or_ended() {
+  poll_shown=no
+  if "$@"; then poll_shown=yes; else stopped; fi
+}
 ended_first() { stopped && echo " (the program ended first: $(cat stderr.txt))"; }
