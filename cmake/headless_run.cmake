@@ -3,17 +3,24 @@
 #
 # vurda_headless_run(PROGRAM <program> FOLDER <working folder>
 #                    [SCREENSHOT <PNG of the last picture>] [LABEL <name>]
-#                    [KEYS <key script>] [VIRTUAL_CLOCK] [TIMEOUT <seconds>]
+#                    [KEYS <key script>] [VIRTUAL_CLOCK]
 #                    [STATUS <status>|nonzero]
 #                    [ENV <variable=value>...] [ARGS <argument>...])
 # A status other than STATUS (default 0; "nonzero": any exit status but
-# 0), or a run longer than TIMEOUT (default 100 s), fails the script with
-# the program's error output and its log. Sets `log` in the caller to the
-# run's errfile.txt (empty when there is none), `out` to its standard
-# output and `err` to its standard error.
+# 0), or a run that never ends (longer than TEST_WAIT), fails the script
+# with the program's error output and its log. Sets `log` in the caller
+# to the run's errfile.txt (empty when there is none), `out` to its
+# standard output and `err` to its standard error.
+include(${CMAKE_CURRENT_LIST_DIR}/test_wait.cmake)
 function(vurda_headless_run)
-  cmake_parse_arguments(RUN "VIRTUAL_CLOCK" "PROGRAM;FOLDER;SCREENSHOT;LABEL;KEYS;TIMEOUT;STATUS"
+  cmake_parse_arguments(RUN "VIRTUAL_CLOCK" "PROGRAM;FOLDER;SCREENSHOT;LABEL;KEYS;STATUS;TIMEOUT"
     "ENV;ARGS" ${ARGN})
+  # A run has no time of its own: it waits for its end, as long as a
+  # busy machine takes.
+  if(DEFINED RUN_TIMEOUT OR RUN_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vurda_headless_run: no TIMEOUT (every run has TEST_WAIT) and no other "
+      "arguments but those named: ${RUN_TIMEOUT} ${RUN_UNPARSED_ARGUMENTS}")
+  endif()
   set(env VURDA_HEADLESS=1)
   if(RUN_SCREENSHOT)
     list(APPEND env VURDA_SCREENSHOT=${RUN_SCREENSHOT})
@@ -25,9 +32,6 @@ function(vurda_headless_run)
     list(APPEND env VURDA_KEYS=${RUN_KEYS})
   endif()
   list(APPEND env ${RUN_ENV})
-  if(NOT RUN_TIMEOUT)
-    set(RUN_TIMEOUT 100)
-  endif()
   if(NOT DEFINED RUN_STATUS)
     set(RUN_STATUS 0)
   endif()
@@ -38,7 +42,7 @@ function(vurda_headless_run)
   # The log of an earlier run in the same folder must not pass for this one's.
   file(REMOVE ${RUN_FOLDER}/errfile.txt)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${RUN_PROGRAM} ${RUN_ARGS}
-    WORKING_DIRECTORY ${RUN_FOLDER} RESULT_VARIABLE status TIMEOUT ${RUN_TIMEOUT}
+    WORKING_DIRECTORY ${RUN_FOLDER} RESULT_VARIABLE status TIMEOUT ${TEST_WAIT}
     OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(text "")
   if(EXISTS ${RUN_FOLDER}/errfile.txt)

@@ -1,9 +1,10 @@
 # Writes OUTPUT: one add_test per test suite that PROGRAM lists.
 # Called after each build of a test program (cmake/test_suites.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/test_wait.cmake)
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests
   OUTPUT_VARIABLE listing
   RESULT_VARIABLE status
-  TIMEOUT 60)
+  TIMEOUT ${TEST_WAIT})
 if(NOT status EQUAL 0)
   file(REMOVE ${OUTPUT})
   message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed: ${status}\n${listing}")

@@ -5,8 +5,10 @@
 //
 // A replay also leaves nothing behind: the temporary folder it is given
 // (TMPDIR) must be empty at the end, the folder it was started in
-// unchanged, and no file of the system's temporary folders may carry the
-// process's id.
+// unchanged, and no file that came into the system's temporary folders
+// during the replay may carry the process's id (other programs' files
+// are there too, and on a busy machine one of them may carry the number
+// by chance before the replay starts).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -49,9 +51,23 @@ bool names_process(const std::string& name, const std::string& id)
     return false;
 }
 
+// The files of the system's temporary folders whose names carry the
+// process's id.
+std::set<std::string> named_for_process()
+{
+    const std::string id = std::to_string(::getpid());
+    std::set<std::string> named;
+    for (const char* system_temp : {"/tmp", "/dev/shm"})
+        for (const std::string& name : entries_of(system_temp))
+            if (names_process(name, id))
+                named.insert((fs::path(system_temp) / name).string());
+    return named;
+}
+
 // Every file the replay left, one line each; empty when it left none.
 std::vector<std::string> leftovers(const fs::path& own_temp, const fs::path& start,
-                                   const std::set<std::string>& start_before)
+                                   const std::set<std::string>& start_before,
+                                   const std::set<std::string>& named_before)
 {
     std::vector<std::string> left;
     for (const std::string& name : entries_of(own_temp))
@@ -59,11 +75,9 @@ std::vector<std::string> leftovers(const fs::path& own_temp, const fs::path& sta
     for (const std::string& name : entries_of(start))
         if (!start_before.count(name))
             left.push_back((start / name).string());
-    const std::string id = std::to_string(::getpid());
-    for (const char* system_temp : {"/tmp", "/dev/shm"})
-        for (const std::string& name : entries_of(system_temp))
-            if (names_process(name, id))
-                left.push_back((fs::path(system_temp) / name).string());
+    for (const std::string& path : named_for_process())
+        if (!named_before.count(path))
+            left.push_back(path);
     return left;
 }
 
@@ -90,6 +104,7 @@ int main(int argc, char** argv)
 
     const fs::path start = fs::current_path();
     const std::set<std::string> start_before = entries_of(start);
+    const std::set<std::string> named_before = named_for_process();
     std::string own_temp = (fs::temp_directory_path() / "vurda-replay-XXXXXX").string();
     if (!::mkdtemp(own_temp.data())) {
         std::perror("mkdtemp");
@@ -107,7 +122,7 @@ int main(int argc, char** argv)
     std::printf("%zu inputs replayed\n", inputs.size());
 
     fuzz_end();
-    const std::vector<std::string> left = leftovers(own_temp, start, start_before);
+    const std::vector<std::string> left = leftovers(own_temp, start, start_before, named_before);
     std::error_code ignored;
     fs::current_path(start, ignored);
     fs::remove_all(own_temp, ignored);

@@ -19,7 +19,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 
 function(play level keys)
   vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} SCREENSHOT ${WORK}/${level}.png LABEL ${level}
-    KEYS ${keys} TIMEOUT 240 ARGS ${level})
+    KEYS ${keys} ARGS ${level})
   string(FIND "${log}" "shutdown_exit:" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${level}: the game did not end through its exit\n${log}")

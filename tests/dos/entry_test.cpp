@@ -23,6 +23,7 @@
 #include "platform/pc/dpmi.h"
 #include "tests/dos/dos_machine.h"
 #include "tests/support/stand_in/dos_deps/dos_deps.h"
+#include "tests/support/test_wait.h"
 #include "tests/support/window_host.h"
 
 namespace {
@@ -278,8 +279,9 @@ TEST(EntryTest, LogStartsWithAFolderThatCannotBeLocked)
 }
 
 // A game stuck in a loop that never looks at a quit request (a stand-in
-// frame step that spins, for a minute at most: status 9) ends headless at
-// a second SIGTERM a second after the first, its log kept to its last line.
+// frame step that spins, for the tests' wait at most: status 9) ends
+// headless at a second SIGTERM a second after the first, its log kept to
+// its last line.
 TEST(EntryTest, SecondSigtermEndsAGameStuckHeadless)
 {
     const auto headless_host = [] {
@@ -297,7 +299,7 @@ TEST(EntryTest, SecondSigtermEndsAGameStuckHeadless)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
                     ::kill(::getpid(), SIGTERM);
                 }).detach();
-                for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(test_wait_seconds());
                      std::chrono::steady_clock::now() < end;) {
                 }
                 ::_exit(9);

@@ -11,7 +11,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 function(failed_run folder what expected)
   file(WRITE ${folder}/idle.txt "600000 up F12\n")
   # A level that starts plays on until the run's time is up.
-  vurda_headless_run(PROGRAM ${VURDA} FOLDER ${folder} KEYS ${folder}/idle.txt VIRTUAL_CLOCK TIMEOUT 60
+  vurda_headless_run(PROGRAM ${VURDA} FOLDER ${folder} KEYS ${folder}/idle.txt VIRTUAL_CLOCK
     STATUS nonzero LABEL "${what}" ARGS ${ARGN})
   string(FIND "${out}${err}${log}" "${expected}" found)
   if(found EQUAL -1)

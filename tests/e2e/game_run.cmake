@@ -67,14 +67,14 @@ function(e2e_program var name)
   set(${var} "${program}" PARENT_SCOPE)
 endfunction()
 
-# e2e_run(FOLDER TIMEOUT [VARIABLE=VALUE...] COMMAND...): runs COMMAND
-# headless in FOLDER with the settings, for TIMEOUT seconds at most; sets
+# e2e_run(FOLDER [VARIABLE=VALUE...] COMMAND...): runs COMMAND headless
+# in FOLDER with the settings until it ends (TEST_WAIT at most); sets
 # status, out and err (with signal_when.sh's stdout.txt and stderr.txt)
 # and log (the run's errfile.txt) in the caller.
-function(e2e_run folder timeout)
+function(e2e_run folder)
   file(REMOVE ${folder}/errfile.txt ${folder}/stdout.txt ${folder}/stderr.txt)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 ${ARGN}
-    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT ${timeout}
+    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT ${TEST_WAIT}
     OUTPUT_VARIABLE out ERROR_VARIABLE err)
   foreach(name stdout stderr errfile)
     set(${name} "")

@@ -23,6 +23,7 @@
 # cmake -DBUILD=<build dir> -DSOURCE=<source dir> -DPREFIX=<prefix> -DELSEWHERE=<folder>
 #       -DVANTU_KEYS=<script> -DWITH_DATA=<ON|OFF> -DWITH_EMULATOR=<ON|OFF>
 #       -P installed_programs.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/test_wait.cmake)
 set(USER_DATA ${ELSEWHERE}_user_data)
 set(user ${USER_DATA}/vurda)
 file(REMOVE_RECURSE ${PREFIX} ${ELSEWHERE} ${USER_DATA})
@@ -99,7 +100,7 @@ function(run_installed program arguments keys expected)
     unset(ENV{VURDA_KEYS})
   endif()
   execute_process(COMMAND ${PREFIX}/bin/${program} ${arguments} WORKING_DIRECTORY ${folder}
-    RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE output TIMEOUT 120)
+    RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE output TIMEOUT ${TEST_WAIT})
   if(NOT status EQUAL expected)
     message(FATAL_ERROR "the installed ${program} ended with ${status}, not ${expected}: ${errors}${output}")
   endif()
@@ -135,7 +136,7 @@ if(WITH_DATA)
   foreach(data_home ${ELSEWHERE}/not_a_folder ${PREFIX}/share ${ELSEWHERE}/share_link ${PREFIX}/bin/../share)
     set(ENV{XDG_DATA_HOME} ${data_home})
     execute_process(COMMAND ${PREFIX}/bin/vurda WORKING_DIRECTORY ${ELSEWHERE}
-      RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 120)
+      RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT ${TEST_WAIT})
     string(FIND "${errors}" "Cannot keep the game's files in the folder '${data_home}/vurda'" named)
     if(NOT status EQUAL 1 OR named EQUAL -1)
       message(FATAL_ERROR "the per-user folder ${data_home}/vurda: status ${status}, message: ${errors}")
@@ -182,7 +183,7 @@ endif()
 if(WITH_DATA)
   unset(ENV{VURDA_KEYS})
   execute_process(COMMAND sh ${SOURCE}/tests/e2e/two_copies.sh ${user} ${PREFIX}/bin/vurda ${PREFIX}/bin/winvurda
-    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 300)
+    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT ${TEST_WAIT})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "two installed copies in the per-user folder: ${status}\n${errors}")
   endif()
@@ -222,7 +223,7 @@ if(WITH_DATA)
   set(path "$ENV{PATH}")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env "PATH=${PREFIX}/bin:${path}" VURDA_WIN95=1 VURDA_SCREENSHOT=
       VURDA_KEYS=${ELSEWHERE}/report_keys.txt VURDA_TEXT_SCREEN=${ELSEWHERE}/report.txt sh -c "exec vconfig"
-    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 120)
+    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT ${TEST_WAIT})
   set(report "(no text screen)")
   if(EXISTS ${ELSEWHERE}/report.txt)
     file(READ ${ELSEWHERE}/report.txt report)
@@ -254,7 +255,7 @@ if(WITH_DATA)
     "+200 tap Down\n+200 tap Down\n+200 tap Down\n+200 tap Enter\n+1000 tap Up\n+200 tap Enter\n+1000 mark shown\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_KEYS=${ELSEWHERE}/no_sound_keys.txt VURDA_SCREENSHOT=
       VURDA_TEXT_SCREEN=${ELSEWHERE}/no_sound.txt ${PREFIX}/bin/vconfig
-    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 120)
+    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT ${TEST_WAIT})
   set(menu "(no text screen)")
   if(EXISTS ${ELSEWHERE}/no_sound.txt)
     file(READ ${ELSEWHERE}/no_sound.txt menu)
@@ -264,7 +265,7 @@ if(WITH_DATA)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=VURDA_KEYS VURDA_SCREENSHOT= VURDA_AUDIO_WAV=${ELSEWHERE}/no_sound.wav
       ${PREFIX}/bin/vurda -Pworld0.rec world0
-    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT 120)
+    WORKING_DIRECTORY ${ELSEWHERE} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET TIMEOUT ${TEST_WAIT})
   file(READ ${user}/errfile.txt log)
   if(NOT status EQUAL 3 OR NOT log MATCHES "Midi init failure" OR NOT log MATCHES "Sound init failure"
      OR EXISTS ${ELSEWHERE}/no_sound.wav)

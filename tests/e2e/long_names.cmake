@@ -26,7 +26,7 @@ foreach(entry ${PROGRAMS})
     # The file is there: a live game comes from the refused name alone.
     file(WRITE ${folder}/recordings/world0.rec "")
     file(REMOVE ${folder}/recording_run_01.rec)
-    e2e_run(${folder} 120 VURDA_VIRTUAL_CLOCK=1 VURDA_KEYS=quit.txt ${program} -S -${switch}${file} world0)
+    e2e_run(${folder} VURDA_VIRTUAL_CLOCK=1 VURDA_KEYS=quit.txt ${program} -S -${switch}${file} world0)
     string(FIND "${err}" "${line}\n" said)
     string(FIND "${log}" "${line}\n" logged)
     string(FIND "${log}" "shutdown_exit:" quit)

@@ -38,7 +38,7 @@ foreach(run ${runs})
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
       --unset=VURDA_KEYS ${env} ${SETSID} -w ${program}
-    WORKING_DIRECTORY ${WORK} INPUT_FILE /dev/null RESULT_VARIABLE status TIMEOUT 30
+    WORKING_DIRECTORY ${WORK} INPUT_FILE /dev/null RESULT_VARIABLE status TIMEOUT ${TEST_WAIT}
     OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status STREQUAL "1" OR NOT err MATCHES "host: VURDA_HEADLESS=0 asks ${message}\n")
     message(FATAL_ERROR "${name} with VURDA_HEADLESS=0 and ${env}: status ${status}, not 1 with "

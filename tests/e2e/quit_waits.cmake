@@ -29,7 +29,7 @@ endfunction()
 # The calibration without a key script: status 3 once the grace is over.
 set(folder ${WORK}/calibration)
 e2e_game_folder(${folder} "world0 HALLS\r\n" ${files})
-e2e_run(${folder} 240 VURDA_JOYSTICK=0,0,0 ${program_vurda} -S world0)
+e2e_run(${folder} VURDA_JOYSTICK=0,0,0 ${program_vurda} -S world0)
 if(NOT status EQUAL 3)
   message(FATAL_ERROR "vurda calibrating without keys ended with ${status}, not 3\n${out}\n${err}")
 endif()
@@ -38,7 +38,7 @@ expect("its error output" "${err}" "the key script has ended (or none was given)
 
 # SIGTERM while the calibration waits for the centre.
 file(WRITE ${folder}/idle.txt "600000 up F12\n")
-e2e_run(${folder} 240 VURDA_JOYSTICK=0,0,0 VURDA_KEYS=idle.txt
+e2e_run(${folder} VURDA_JOYSTICK=0,0,0 VURDA_KEYS=idle.txt
   ${SH} ${SIGNAL_WHEN} stdout.txt "Center joystick and push button" ${program_vurda} -S world0)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "vurda ended with ${status} after SIGTERM during the calibration\n${out}\n${err}")
@@ -67,7 +67,7 @@ foreach(name vurda winvurda)
   # The data as shipped: its world list has the levels the shell leads through.
   set(folder ${WORK}/options_${name})
   e2e_shipped_folder(${folder})
-  e2e_run(${folder} 240 VURDA_KEYS=${WORK}/options_keys.txt VURDA_VIRTUAL_CLOCK=1
+  e2e_run(${folder} VURDA_KEYS=${WORK}/options_keys.txt VURDA_VIRTUAL_CLOCK=1
     ${SH} ${SIGNAL_WHEN} stderr.txt "mark options-changed" ${program_${name}} -S)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name} ended with ${status} after SIGTERM in OPTIONS\n${err}\n${log}")

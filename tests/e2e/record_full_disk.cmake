@@ -18,7 +18,7 @@ foreach(entry ${PROGRAMS})
   set(program ${CMAKE_MATCH_2})
   # The whole recording first, for its size.
   file(REMOVE ${folder}/run.rec)
-  e2e_run(${folder} 120 VURDA_VIRTUAL_CLOCK=1 VURDA_KEYS=quit.txt ${program} -S -Rrun.rec world0)
+  e2e_run(${folder} VURDA_VIRTUAL_CLOCK=1 VURDA_KEYS=quit.txt ${program} -S -Rrun.rec world0)
   if(NOT status EQUAL 0 OR NOT EXISTS ${folder}/run.rec)
     message(FATAL_ERROR "${name}'s recording to QUIT ended with ${status}\n${err}\n${log}")
   endif()
@@ -28,7 +28,7 @@ foreach(entry ${PROGRAMS})
   math(EXPR blocks "(${size} - 1) / 512")
   file(REMOVE ${folder}/run.rec)
   # Lines, not ';': the arguments pass through CMake lists.
-  e2e_run(${folder} 120 VURDA_VIRTUAL_CLOCK=1 VURDA_KEYS=quit.txt
+  e2e_run(${folder} VURDA_VIRTUAL_CLOCK=1 VURDA_KEYS=quit.txt
     ${SH} -c "trap '' XFSZ\nulimit -f ${blocks}\nexec \"$@\"" sh ${program} -S -Rrun.rec world0)
   string(FIND "${log}" "Unable to write to record file!" logged)
   string(FIND "${err}" "Unable to write to record file!" said)

@@ -26,7 +26,7 @@ function(run limit)
       # Lines, not ';': the arguments pass through CMake lists.
       ${SH} -c "trap '' XFSZ\nln -s /dev/stdout errfile.txt\nexec ${PRLIMIT} --fsize=${limit} \"$@\""
       sh ${WINVURDA} -S -ds world0
-    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 120
+    WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT ${TEST_WAIT}
     OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(status "${status}" PARENT_SCOPE)
   set(out "${out}" PARENT_SCOPE)

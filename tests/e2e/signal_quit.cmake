@@ -1,24 +1,23 @@
 # SIGTERM, and a hang-up's SIGHUP, end each program as its own quit does:
-# `timeout` sends the signal to a headless run that would otherwise go on
-# (a key script whose one event lies far ahead), and the run must end with
-# its quit's status and leave its files: the game's log ends with the
-# normal exit and the screenshot is written. The games show their exit
-# text without waiting for a key.
+# signal_when.sh sends the signal to a headless run that would otherwise
+# go on (a key script whose one event lies far ahead) once the run has
+# said that it shows what it waits at (a level, a menu; vantu its first
+# read of the keyboard), and the run must end with its quit's status and leave its files: the game's
+# log ends with the normal exit and the screenshot is written. The games
+# show their exit text without waiting for a key.
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
-#       -P signal_quit.cmake
+#       -DSIGNAL_WHEN=<signal_when.sh> -P signal_quit.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
-find_program(TIMEOUT timeout REQUIRED)
-find_program(ENV_PROGRAM env REQUIRED)
+find_program(SH sh REQUIRED)
 e2e_game_folder(${WORK} "world0 HALLS\r\n" world0.wpr exitmsg.bin MSSDRVR0.LST DIG.INI MDI.INI HOSTWAVE.DIG HOSTSYN.MDI)
-file(WRITE ${WORK}/idle.txt "600000 up F12\n")
 
-# program|arguments|status of its quit|screenshot|log line|signal
-set(runs "vurda|-S world0|0|yes|shutdown_exit:|TERM"
-         "winvurda|-S world0|0|yes|vurda_deinit|TERM"
-         "vconfig|-|0|no|-|TERM"
-         "vantu|-|0|yes|-|TERM"
-         "vconfig|-|0|no|-|HUP"
-         "vantu|-|0|yes|-|HUP")
+# program|arguments|status of its quit|screenshot|log line|the wait before the mark|signal
+set(runs "vurda|-S world0|0|yes|shutdown_exit:|wait level|TERM"
+         "winvurda|-S world0|0|yes|vurda_deinit|wait level|TERM"
+         "vconfig|-|0|no|-|wait menu|TERM"
+         "vantu|-|0|yes|-|-|TERM"
+         "vconfig|-|0|no|-|wait menu|HUP"
+         "vantu|-|0|yes|-|-|HUP")
 foreach(run ${runs})
   string(REPLACE "|" ";" fields "${run}")
   list(GET fields 0 name)
@@ -26,7 +25,8 @@ foreach(run ${runs})
   list(GET fields 2 expected)
   list(GET fields 3 shot)
   list(GET fields 4 line)
-  list(GET fields 5 signal)
+  list(GET fields 5 wait)
+  list(GET fields 6 signal)
   e2e_program(program ${name})
   if(NOT program)
     continue()
@@ -35,16 +35,16 @@ foreach(run ${runs})
     set(arguments "")
   endif()
   separate_arguments(arguments)
-  file(REMOVE ${WORK}/errfile.txt ${WORK}/last.png)
-  set(env VURDA_HEADLESS=1 VURDA_KEYS=${WORK}/idle.txt)
+  file(REMOVE ${WORK}/last.png)
+  if(wait STREQUAL "-")
+    set(wait "")
+  endif()
+  file(WRITE ${WORK}/idle.txt "${wait}\n0 mark ready\n600000 up F12\n")
+  set(env VURDA_KEYS=${WORK}/idle.txt)
   if(shot)
     list(APPEND env VURDA_SCREENSHOT=${WORK}/last.png)
   endif()
-  # SIGHUP is not ignored, also when the tests run under `nohup`.
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env}
-      ${TIMEOUT} --preserve-status -s ${signal} 6 ${ENV_PROGRAM} --default-signal=HUP ${program} ${arguments}
-    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 60
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  e2e_run(${WORK} ${env} SIGNAL=${signal} ${SH} ${SIGNAL_WHEN} stderr.txt "headless host: mark ready" ${program} ${arguments})
   if(NOT status EQUAL expected)
     message(FATAL_ERROR "${name} ended with ${status} after SIG${signal}, not ${expected}\n${err}")
   endif()

@@ -8,7 +8,7 @@ find_program(SH sh REQUIRED)
 find_program(TMUX tmux REQUIRED)
 e2e_shipped_folder(${WORK})
 execute_process(COMMAND ${SH} ${SCRIPT} ${VCONFIG} ${WORK} ${END}
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "vconfig in a terminal, ended by ${END}: ${status}\n${out}${err}")
 endif()

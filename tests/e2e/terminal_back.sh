@@ -60,12 +60,12 @@ case $end in
   *) width=100 height=30 ;;
 esac
 pane new-session -d -x $width -y $height "env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' sh" || fail "tmux did not start"
-poll 30 last_line_is '$' || fail "no shell prompt"
+poll last_line_is '$' || fail "no shell prompt"
 pane send-keys 'i=1; while [ $i -le 40 ]; do echo "line $i"; i=$((i + 1)); done' Enter
-poll 30 last_line_is '$' || fail "the numbered lines were not printed"
+poll last_line_is '$' || fail "the numbered lines were not printed"
 command='./run; echo "ended $?"; stty -g >stty.after'
 pane send-keys -l "$command"
-poll 30 last_line_is "\$ $command" || fail "the command was not typed"
+poll last_line_is "\$ $command" || fail "the command was not typed"
 text >before.txt
 pane send-keys Enter
 
@@ -77,18 +77,18 @@ too_small() { shows_text "vconfig needs a terminal of at least 80 x 25; this one
 resize_to() {
   pane resize-window -x "$1" -y "$2" || fail "the pane was not resized to $1 x $2"
   if [ "$1" -ge 80 ] && [ "$2" -ge 25 ]; then
-    poll 60 selected "Video Configuration" || fail "vconfig's main menu did not show at $1 x $2"
+    poll selected "Video Configuration" || fail "vconfig's main menu did not show at $1 x $2"
     ! shows_text "needs a terminal" || fail "the note stayed under the main menu at $1 x $2"
   else
-    poll 60 too_small "$1" "$2" || fail "vconfig did not say that $1 x $2 is too small"
+    poll too_small "$1" "$2" || fail "vconfig did not say that $1 x $2 is too small"
   fi
 }
 case $end in
   small-esc | resize)
-    poll 60 too_small 70 20 || fail "vconfig did not say that the pane is too small"
+    poll too_small 70 20 || fail "vconfig did not say that the pane is too small"
     ! selected "Video Configuration" || fail "the main menu was drawn in a pane too small for it"
     ;;
-  *) poll 60 selected "Video Configuration" || fail "vconfig's main menu did not show" ;;
+  *) poll selected "Video Configuration" || fail "vconfig's main menu did not show" ;;
 esac
 case $end in
   resize)
@@ -96,21 +96,21 @@ case $end in
     resize_to 80 24
     resize_to 80 25
     pane send-keys Escape
-    poll 30 selected Done || fail "Esc did not move to Done"
+    poll selected Done || fail "Esc did not move to Done"
     pane send-keys Escape
     ;;
   small-esc) pane send-keys Escape ;;
   esc | done)
     pane send-keys Escape
-    poll 30 selected Done || fail "Esc did not move to Done"
+    poll selected Done || fail "Esc did not move to Done"
     if [ "$end" = esc ]; then pane send-keys Escape; else pane send-keys Enter; fi
     ;;
   ctrl-c) pane send-keys C-c ;;
   *) kill "-$end" "$(cat pid)" ;;
 esac
-poll 60 test -f stty.after || fail "vconfig did not end"
+poll test -f stty.after || fail "vconfig did not end"
 # The shell's prompt; without it the comparison below shows what is there.
-poll 30 last_line_is '$'
+poll last_line_is '$'
 
 text >after.txt
 # The status (3 after Done), and what the shell (dash, Debian's sh) says

@@ -36,7 +36,7 @@ hold() {
   rm -f held.txt "$folder/errfile.txt"
   VURDA_KEYS=hold.txt "$1" -S world0 </dev/null >/dev/null 2>held.txt &
   holder=$! holder_name=$(basename "$1")
-  poll 120 held_or_ended && running || fail "$holder_name did not start its level: $(cat held.txt)"
+  poll held_or_ended && running || fail "$holder_name did not start its level: $(cat held.txt)"
 }
 
 # refused PROGRAM: started beside the holder, it must be refused.

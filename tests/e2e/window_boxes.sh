@@ -67,21 +67,20 @@ box_pixels() {
 # focus switched to it and back, and taken away: the screen must show
 # again what it showed. The pointer stays outside every window, where its
 # picture stays the same.
-screen_sum() { screen_rows | md5sum; }
 cover_window() { xdotool search --name '^xmessage$' | head -n 1; }
 uncover_behind_the_box() {
-  xdotool mousemove 1020 764
+  xdotool mousemove --sync 1020 764
   before=$(screen_sum)
   covered() { [ -n "$(cover_window)" ] && [ "$(screen_sum)" != "$before" ]; }
   shown_again() { [ "$(screen_sum)" = "$before" ]; }
   xmessage -geometry 400x250+40+450 "a window over the game's" &
   cover=$!
-  poll 60 covered || fail "the other window did not show over the game's"
+  poll covered || fail "the other window did not show over the game's"
   xdotool windowfocus "$(cover_window)"
   xdotool windowfocus "$(xdotool search --class '^winvurda$' | head -n 1)"
   kill "$cover"
   wait "$cover" 2>/dev/null
-  poll_running 30 shown_again || fail "the game's window behind the box did not show its picture again"
+  poll_running shown_again || fail "the game's window behind the box did not show its picture again"
 }
 
 # A command the script starts in the background ignores SIGINT; the
@@ -117,7 +116,7 @@ if [ "$name" = vantu ]; then
 elif [ "$how" = quit ]; then
   start -S world0
   expected=0 caption=Zandaroth
-  poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
+  poll_running shows_colour || fail "the game showed no level$(ended_first)"
   title=$([ "$name" = winvurda ] && echo Zandaroth || echo "$name")
   window=$(xdotool search --name "^$title\$" | head -n 1)
   [ -n "$window" ] || fail "no window named $title"
@@ -139,14 +138,14 @@ else
 fi
 
 if [ "$name" = winvurda ]; then
-  poll_running 120 box_shown || fail "no box captioned '$caption' showed$(ended_first)"
+  poll_running box_shown || fail "no box captioned '$caption' showed$(ended_first)"
   # The text shows: more light pixels than the OK button's word alone
   # makes. The box's window has its name before it is mapped and drawn,
   # and a busy machine may hold the box's process between the two: the
   # text and the button may come a while after the name.
   box_text() { box_pixels text | cut -d' ' -f1; }
   box_text_shown() { [ "$(box_text)" -gt 300 ]; }
-  poll_running 60 box_text_shown || fail "the box shows no text ($(box_text) light pixels)$(ended_first)"
+  poll_running box_text_shown || fail "the box shows no text ($(box_text) light pixels)$(ended_first)"
   case $end in
   click)
     # OK: the middle of the button's frame.
@@ -168,27 +167,23 @@ if [ "$name" = winvurda ]; then
     xdotool windowclose "$(box | cut -d' ' -f1)" ;;
   *) kill -"$end" "$game" ;;
   esac
-  poll 60 stopped || fail "the program did not end after the box's $end"
+  poll stopped || fail "the program did not end after the box's $end"
   # A box whose process was killed goes once the server has read the end
   # of its connection.
-  poll 60 box_gone || fail "the box stayed after the program ended"
+  poll box_gone || fail "the box stayed after the program ended"
 else
-  poll_running 120 shows_text || fail "the fatal message did not show in the window$(ended_first)"
+  poll_running shows_text || fail "the fatal message did not show in the window$(ended_first)"
   # Not yet ended: the message waits for the user.
   running || fail "the program ended without waiting"
   window=$(xdotool search --name "^$name\$" | head -n 1)
   if [ "$end" = TERM ] || [ "$end" = INT ]; then
     kill -"$end" "$game"
-    poll 60 stopped || fail "the program did not end after $end"
+    poll stopped || fail "the program did not end after $end"
   else
-    # A key typed before the message waits for one is dropped: type until the game ends.
-    tries=0
-    while running; do
-      tries=$((tries + 1))
-      [ "$tries" -le 60 ] || fail "the message did not end after $tries keys"
-      xdotool key --window "$window" "$end"
-      poll 1 stopped
-    done
+    # A key typed before the message waits for one is dropped: typed
+    # again at each look until the program has ended.
+    ended_by_key() { stopped || { xdotool key --window "$window" "$end" && false; }; }
+    poll ended_by_key || fail "the message did not end at $end"
   fi
 fi
 wait "$game"

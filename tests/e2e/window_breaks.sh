@@ -62,29 +62,24 @@ case $where in
 fatal)
   start -S nosuchlevel
   caption="graceful_exit: "
-  poll_running 120 box_shown || fail "no box captioned '$caption' showed$(ended_first)" ;;
+  poll_running box_shown || fail "no box captioned '$caption' showed$(ended_first)" ;;
 quit)
   start -S -Rt world0
   caption=Zandaroth
-  poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
+  poll_running shows_colour || fail "the game showed no level$(ended_first)"
   quit_from_menu "$(game_window)"
-  poll_running 120 box_shown || fail "no box captioned '$caption' showed$(ended_first)"
+  poll_running box_shown || fail "no box captioned '$caption' showed$(ended_first)"
   before=$(size) ;;
 level)
   start -S -Rt world0
-  poll_running 120 recording_written || fail "the recording did not reach its file$(ended_first)" ;;
+  poll_running recording_written || fail "the recording did not reach its file$(ended_first)" ;;
 menu)
   start -S -Rt world0
-  poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
-  escapes=0
-  until [ "$escapes" -gt 0 ] && poll 10 menu_shown; do
-    escapes=$((escapes + 1))
-    [ "$escapes" -le 6 ] || fail "the pause menu did not show"
-    xdotool key --window "$(game_window)" Escape
-  done ;;
+  poll_running shows_colour || fail "the game showed no level$(ended_first)"
+  open_pause_menu "$(game_window)" ;;
 run)
   start
-  poll_running 120 shows_colour || fail "the emulator showed no display$(ended_first)" ;;
+  poll_running shows_colour || fail "the emulator showed no display$(ended_first)" ;;
 esac
 
 if [ "$break" != server ]; then
@@ -96,15 +91,15 @@ else
   wait "$xvfb"
   xvfb=
 fi
-poll 60 stopped || fail "the program did not end"
+poll stopped || fail "the program did not end"
 wait "$game"
 status=$?
-poll 60 session_ended || fail "$(session_left) processes of the program were left behind"
+poll session_ended || fail "$(session_left) processes of the program were left behind"
 game=
 [ "$status" -eq 1 ] || fail "ended with status $status, not 1"
 if [ -n "$xvfb" ]; then
-  [ -z "${caption:-}" ] || poll 60 box_gone || fail "the box stayed"
-  poll 60 window_gone || fail "the window stayed"
+  [ -z "${caption:-}" ] || poll box_gone || fail "the box stayed"
+  poll window_gone || fail "the window stayed"
 fi
 
 case $where in

@@ -34,7 +34,7 @@ function(window_cases_run what)
     set(folder ${WORK}/${name}_${first}_${second})
     e2e_game_folder(${folder} "world0 HALLS\r\n" world0.wpr exitmsg.bin)
     execute_process(COMMAND ${SH} ${SCRIPT} ${program} ${folder} ${first} ${second}
-      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "${name} in a window, ${what}: ${first}, ${second}: ${status}\n${out}${err}")
     endif()

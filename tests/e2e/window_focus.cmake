@@ -41,7 +41,7 @@ foreach(case "R640x480x65536 0|ON" "R320x200x256 0|OFF")
     message(FATAL_ERROR "${recording} could not be cut at byte ${cut}")
   endif()
   execute_process(COMMAND ${SH} ${SCRIPT} ${WINVURDA} ${folder}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 400)
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "winvurda in a window, focus switched while it plays gameover.rec cut after its first death, ${mode}, videos ${videos}: "
       "${status}\n${out}${err}")

@@ -35,7 +35,7 @@ setsid -w env --default-signal=INT "$program" -Pcut.rec -Wworld0.wpr world0 </de
 game=$!
 caption=PlaybackStartFrame
 game_window() { xdotool search --class '^winvurda$' | head -n 1; }
-poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
+poll_running shows_colour || fail "the game showed no level$(ended_first)"
 window=$(game_window)
 [ -n "$window" ] || fail "no window of class winvurda"
 
@@ -54,14 +54,14 @@ switcher=$!
 # the failed call, and the log says it.
 failed() { grep -q 'Failed' errfile.txt 2>/dev/null; }
 box_or_failed() { box_shown || failed; }
-poll_running 300 box_or_failed || fail "no box captioned '$caption' showed$(ended_first): $(cat errfile.txt)"
+poll_running box_or_failed || fail "no box captioned '$caption' showed$(ended_first): $(cat errfile.txt)"
 kill "$switcher"
 wait "$switcher" 2>/dev/null
 switcher=
 failed && fail "the game failed: $(grep Failed errfile.txt)"
 xdotool windowfocus "$window" 2>/dev/null
 xdotool key --window "$(box | cut -d' ' -f1)" Return
-poll 60 stopped || fail "the program did not end after the box's Return"
+poll stopped || fail "the program did not end after the box's Return"
 wait "$game"
 status=$?
 game=

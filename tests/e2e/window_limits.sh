@@ -9,7 +9,7 @@
 #          frame; one SIGNAL then ends it as its quit does (status 0);
 #   stuck  with the X server stopped once the program shows its first
 #          frame, so that it waits in a present for good: SIGNAL, sent
-#          again every 0.1 s, must end it once one comes a second after
+#          again at each look, must end it once one comes a second after
 #          the first: status 1, "host: interrupted, the run ends" on
 #          standard error, no process of it left behind, and the game's
 #          log holds what it held when the server stopped;
@@ -64,19 +64,19 @@ game=$!
 # Every process of the program is in the session $game.
 session_left() { ps -e -o sid= | awk -v sid="$game" '$1 == sid' | wc -l; }
 # The window (960x720, centred on the 1024x768 screen) shows a picture.
-shows_picture() { [ "$(screen_values 100 100 900 700)" -gt 1 ]; }
+shows_picture() { screen_varies 100 100 900 700; }
 if [ "$where" = box ]; then
   caption="graceful_exit: "
-  poll 120 box_shown || fail "no box captioned '$caption' showed: $(cat stderr.txt)"
+  poll box_shown || fail "no box captioned '$caption' showed: $(cat stderr.txt)"
 elif [ "$where" = depth8 ]; then
-  poll_running 120 shows_picture || fail "the window stayed one colour$(ended_first)"
+  poll_running shows_picture || fail "the window stayed one colour$(ended_first)"
 else
-  poll 120 shows_colour || fail "no frame showed: $(cat stderr.txt)"
+  poll shows_colour || fail "no frame showed: $(cat stderr.txt)"
 fi
 
 if [ "$where" = limit ] || [ "$where" = depth8 ]; then
   kill -"$signal" "$game"
-  poll 60 stopped || fail "SIG$signal did not end it"
+  poll stopped || fail "SIG$signal did not end it"
   wait "$game"
   status=$?
   game=
@@ -94,11 +94,11 @@ signal_again() {
   kill -"$signal" "$game"
   stopped
 }
-poll 30 signal_again || fail "$sent signals (SIG$signal) did not end it"
+poll signal_again || fail "$sent signals (SIG$signal) did not end it"
 wait "$game"
 status=$?
 session_ended() { [ "$(session_left)" -eq 0 ]; }
-poll 5 session_ended || fail "$(session_left) processes of the program were left behind"
+poll session_ended || fail "$(session_left) processes of the program were left behind"
 game=
 kill -CONT "$xvfb"
 [ "$status" -eq 1 ] || fail "ended with status $status, not 1: $(cat stderr.txt)"

@@ -30,7 +30,7 @@ level=
 # Started as from a desktop (see window_boxes.sh).
 setsid -w env --default-signal=INT "$program" -S $level </dev/null >stdout.txt 2>stderr.txt &
 game=$!
-poll_running 120 shows_colour || fail "the game showed no picture$(ended_first)"
+poll_running shows_colour || fail "the game showed no picture$(ended_first)"
 window=$(xdotool search --class '^winvurda$' | head -n 1)
 [ -n "$window" ] || fail "no window of class winvurda"
 [ "$screen" = menu ] && open_pause_menu "$window"
@@ -39,7 +39,7 @@ title() { xdotool getwindowname "$window" 2>/dev/null; }
 paused() { [ "$(title)" = "(Paused) Zandaroth" ]; }
 active() { [ "$(title)" = "Zandaroth" ]; }
 # The rows of the game's window.
-picture() { screen_rows 0 479 | md5sum; }
+picture() { screen_sum 0 479; }
 # The picture is not the one kept in $still: once it was not, it has
 # moved on (a pulsing line may come back to the same look).
 moved=
@@ -49,7 +49,7 @@ moved_on() {
 }
 away() {
   xdotool windowfocus "$other"
-  poll_running 60 paused || fail "the title did not say the game paused ($1): '$(title)'$(ended_first)"
+  poll_running paused || fail "the title did not say the game paused ($1): '$(title)'$(ended_first)"
 }
 
 away "first time"
@@ -60,13 +60,13 @@ for sample in 1 2 3 4 5; do
   moved_on && fail "the picture changed while the game was paused (sample $sample)"
 done
 xdotool windowfocus "$window"
-poll_running 60 active || fail "the title did not come back with the focus: '$(title)'$(ended_first)"
-poll_running 60 moved_on || fail "the picture did not move on with the focus back$(ended_first)"
+poll_running active || fail "the title did not come back with the focus: '$(title)'$(ended_first)"
+poll_running moved_on || fail "the picture did not move on with the focus back$(ended_first)"
 
 away "second time"
 sent=$(date +%s%N)
 kill -"$signal" "$game"
-poll 60 stopped || fail "the game did not end after SIG$signal"
+poll stopped || fail "the game did not end after SIG$signal"
 ended=$(date +%s%N)
 echo "window_pause ($screen): the game ended $(((ended - sent) / 1000000)) ms after SIG$signal"
 wait "$game"

@@ -25,12 +25,17 @@ xvfb_start() {
   # program that connects meanwhile, and SDL would start it headless.
   Xvfb -displayfd 3 -noreset -screen 0 1024x768x"${1:-24}" -fbdir "$PWD/screen" -nolisten tcp 3>display.txt 2>xvfb.txt &
   xvfb=$!
-  poll 30 grep -q '[0-9]' display.txt || fail "Xvfb did not start: $(cat xvfb.txt)"
+  poll grep -q '[0-9]' display.txt || fail "Xvfb did not start: $(cat xvfb.txt)"
   DISPLAY=:$(tr -d '\n' <display.txt)
   export DISPLAY
   # The number is out before the server takes clients: a program started
   # at once could find no display.
-  poll 30 x_server_answers || fail "Xvfb on $DISPLAY did not answer: $(cat xvfb.txt)"
+  poll x_server_answers || fail "Xvfb on $DISPLAY did not answer: $(cat xvfb.txt)"
+  # The screen file's layout, which stays while the server runs: where
+  # its pixels start (after the header and the colour table), its rows
+  # and the bytes of a row.
+  screen_start=$(($(screen_field 0) + $(screen_field 76) * 12))
+  screen_height=$(screen_field 20) screen_line=$(screen_field 48)
 }
 x_server_answers() { xwininfo -root >/dev/null 2>&1; }
 
@@ -39,21 +44,34 @@ screen_field() {
   echo $((0x$(od -An -tx1 -N4 -j"$1" screen/Xvfb_screen0 | tr -d ' \n')))
 }
 # The screen's pixels of rows FIRST to LAST (all rows when none are
-# given), one line of hexadecimal 00RRGGBB words per row.
+# given), one line of hexadecimal 00RRGGBB words per row; "-" as the
+# first argument leaves out each row that repeats the one before (od
+# writes a line "*" in its place), for the looks that count no pixels.
 screen_rows() {
-  header=$(screen_field 0) rows=$(screen_field 20) line=$(screen_field 48) colours=$(screen_field 76)
-  first=${1:-0} last=${2:-$((rows - 1))}
-  od -An -v -w"$line" -tx4 -j $((header + colours * 12 + first * line)) -N $(((last - first + 1) * line)) \
-    screen/Xvfb_screen0
+  all=-v
+  [ "${1:-}" = - ] && all= && shift
+  first=${1:-0} last=${2:-$((screen_height - 1))}
+  od -An $all -w"$screen_line" -tx4 -j $((screen_start + first * screen_line)) \
+    -N $(((last - first + 1) * screen_line)) screen/Xvfb_screen0
 }
-# The number of pixel values in the rectangle LEFT TOP RIGHT BOTTOM of an
-# 8-bit screen (a byte a pixel).
-screen_values() {
-  header=$(screen_field 0) line=$(screen_field 48) colours=$(screen_field 76)
-  od -An -v -w"$line" -tu1 -j $((header + colours * 12 + $2 * line)) -N $((($4 - $2 + 1) * line)) \
+# A sum of the screen's rows FIRST to LAST (all rows when none are given):
+# equal sums, equal pictures.
+screen_sum() {
+  first=${1:-0} last=${2:-$((screen_height - 1))}
+  tail -c +$((screen_start + first * screen_line + 1)) screen/Xvfb_screen0 |
+    head -c $(((last - first + 1) * screen_line)) | md5sum
+}
+# The rectangle LEFT TOP RIGHT BOTTOM of an 8-bit screen (a byte a pixel)
+# holds more than one pixel value.
+screen_varies() {
+  od -An -w"$screen_line" -tu1 -j $((screen_start + $2 * screen_line)) -N $((($4 - $2 + 1) * screen_line)) \
     screen/Xvfb_screen0 | awk -v left="$1" -v right="$3" '
-    { for (i = left + 1; i <= right + 1; i++) seen[$i] = 1 }
-    END { print length(seen) }'
+    $1 == "*" { next }
+    { for (i = left + 1; i <= right + 1; i++) {
+        if (NR == 1 && i == left + 1) seen = $i
+        else if ($i != seen) { varied = 1; exit }
+    } }
+    END { exit !varied }'
 }
 # Counts the pixels of the screen's rows FIRST to LAST (all rows when none
 # are given): "GREY COLOUR GOLD" (grey: red, green and blue alike, black
@@ -68,13 +86,26 @@ screen_pixels() {
     } }
     END { print grey + 0, colour + 0, gold + 0 }'
 }
-# The game shows a picture in colour (its level).
-shows_colour() { [ "$(screen_pixels | cut -d' ' -f2)" -gt 0 ]; }
+# The game shows a picture in colour (its level): the look ends at the
+# first pixel whose red, green and blue differ.
+shows_colour() {
+  screen_rows - | awk '
+    { for (i = 1; i <= NF; i++)
+        if (substr($i, 3, 2) != substr($i, 5, 2) || substr($i, 5, 2) != substr($i, 7, 2)) { found = 1; exit }
+    }
+    END { exit !found }'
+}
 # The window shows a text screen with text on it: grey on black, and
-# more grey than a cursor alone makes.
+# more grey than a cursor alone makes (the look ends at the first pixel
+# in colour).
 shows_text() {
-  set -- $(screen_pixels)
-  [ "$1" -gt 2000 ] && [ "$2" -eq 0 ]
+  screen_rows | awk '
+    { for (i = 1; i <= NF; i++) {
+        r = substr($i, 3, 2); g = substr($i, 5, 2); b = substr($i, 7, 2)
+        if (r != g || g != b) { coloured = 1; exit }
+        if (r != "00") grey++
+    } }
+    END { exit coloured || grey <= 2000 }'
 }
 
 # The pause menu's top line (RESUME GAME) and bottom line (QUIT), and the
@@ -91,16 +122,15 @@ menu_shown() {
 quit_selected() { [ "$(gold $quit_line)" -ne "$quit_gold" ]; }
 # The question replaced the menu: its top line is gone, the choices show.
 question_shown() { [ "$(gold $top_line)" -eq 0 ] && [ "$(gold $choices_line)" -gt 0 ]; }
-# The pause menu opened in WINDOW: the level reads Esc (one typed while
-# the level's movie still plays ends the movie: Esc again when no menu
-# came).
+# The pause menu opened in WINDOW: Esc typed once the level reads keys.
+# Its log's "START LEVEL TEXT" line comes after the level's start has
+# dropped the keys typed before it, and before its first frame reads the
+# keyboard.
+level_started() { grep -q '^START LEVEL TEXT: ' errfile.txt 2>/dev/null; }
 open_pause_menu() {
-  escapes=0
-  until [ "$escapes" -gt 0 ] && poll 10 menu_shown; do
-    escapes=$((escapes + 1))
-    [ "$escapes" -le 6 ] || fail "the pause menu did not show"
-    xdotool key --window "$1" Escape
-  done
+  poll_running level_started || fail "the level did not start$(ended_first)"
+  xdotool key --window "$1" Escape
+  poll_running menu_shown || fail "the pause menu did not show$(ended_first)"
 }
 # QUIT from the pause menu in WINDOW, as a player does it, each key once
 # the game shows it takes it: the menu, once shown, reads every key; the
@@ -110,9 +140,9 @@ open_pause_menu() {
 quit_from_menu() {
   open_pause_menu "$1"
   xdotool key --window "$1" Up
-  poll 60 quit_selected || fail "Up did not select QUIT"
+  poll quit_selected || fail "Up did not select QUIT"
   xdotool key --window "$1" Return
-  poll 60 question_shown || fail "the question did not show"
+  poll question_shown || fail "the question did not show"
   xdotool "${2:-key}" --window "$1" "${3:-y}"
 }
 
@@ -123,7 +153,7 @@ other_client=
 other_client_start() {
   xmessage -geometry +700+600 "another client" &
   other_client=$!
-  poll 60 other_window || fail "the other client showed no window"
+  poll other_window || fail "the other client showed no window"
   other=$(other_window)
 }
 other_window() { xdotool search --name '^xmessage$' | head -n 1; }
@@ -151,14 +181,15 @@ running() {
   [ -n "$state" ] && [ "$state" != Z ]
 }
 stopped() { ! running; }
-# poll_running SECONDS COMMAND...: polls COMMAND as poll does, while the
-# program runs: status 1 when the time passed or the program ended first
+# poll_running COMMAND...: polls COMMAND as poll does, while the program
+# runs: status 1 when the wait passed or the program ended first
 # (ended_first then says so, with what it wrote on standard error, for
-# the failure's line). A busy machine only makes the wait longer.
-poll_running() {
-  limit=$1
-  shift
-  poll "$limit" shows_or_ended "$@" && "$@"
+# the failure's line). A busy machine only makes the wait longer. The
+# look that ends the wait decides: a picture that showed for a moment
+# may be gone by a second look.
+poll_running() { poll shows_or_ended "$@" && [ "$poll_shown" = yes ]; }
+shows_or_ended() {
+  poll_shown=no
+  if "$@"; then poll_shown=yes; else stopped; fi
 }
-shows_or_ended() { "$@" || stopped; }
 ended_first() { stopped && echo " (the program ended first: $(cat stderr.txt))"; }

@@ -12,7 +12,7 @@ foreach(end key TERM)
   set(folder ${WORK}/${end})
   e2e_game_folder(${folder} "world0 HALLS\r\n" world0.wpr exitmsg.bin)
   execute_process(COMMAND ${SH} ${SCRIPT} ${VURDA} ${folder} ${end}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "vurda in a window, its exit text ended by ${end}: ${status}\n${out}${err}")
   endif()

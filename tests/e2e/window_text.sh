@@ -29,25 +29,21 @@ quitting() { ! running || grep -q "ExitProgram:" errfile.txt 2>/dev/null; }
 rm -f errfile.txt
 setsid -w "$program" -S world0 </dev/null >stdout.txt 2>stderr.txt &
 game=$!
-poll_running 120 shows_colour || fail "the game showed no level$(ended_first)"
+poll_running shows_colour || fail "the game showed no level$(ended_first)"
 window=$(xdotool search --name '^vurda$' | head -n 1)
 [ -n "$window" ] || fail "no window named vurda"
 
 quit_from_menu "$window"
-poll 60 quitting || fail "the game did not quit"
+poll quitting || fail "the game did not quit"
 
-poll_running 120 shows_text || fail "the exit text did not show in the window$(ended_first)"
+poll_running shows_text || fail "the exit text did not show in the window$(ended_first)"
 if [ "$end" = TERM ]; then
   kill -TERM "$game"
 else
-  # A key typed before the text waits for one is dropped: type until the game ends.
-  tries=0
-  while running; do
-    tries=$((tries + 1))
-    [ "$tries" -le 60 ] || fail "the exit text did not end after $tries keys"
-    xdotool key --window "$window" space
-    poll 1 stopped
-  done
+  # A key typed before the text waits for one is dropped: typed again at
+  # each look until the game has ended.
+  ended_by_space() { stopped || { xdotool key --window "$window" space && false; }; }
+  poll ended_by_space || fail "the exit text did not end at a key"
 fi
 wait "$game"
 status=$?

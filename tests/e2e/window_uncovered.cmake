@@ -17,7 +17,7 @@ foreach(name vurda winvurda)
   set(folder ${WORK}/${name})
   e2e_shipped_folder(${folder})
   execute_process(COMMAND ${SH} ${SCRIPT} ${program} ${folder}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 400)
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name} in a window, its name prompt uncovered: ${status}\n${out}${err}")
   endif()

@@ -23,10 +23,10 @@ fail() {
 xvfb_start
 # The pointer stays outside every window: its picture is drawn into the
 # screen, and a window's pointer differs from the next one's.
-xdotool mousemove 1020 764
+xdotool mousemove --sync 1020 764
 
 # The game's window (960x720 at 32,24): a sum of its rows.
-window_sum() { screen_rows 24 743 | md5sum; }
+window_sum() { screen_sum 24 743; }
 # The picture stays as it is (a shell screen opens in steps).
 still() {
   sum=$(window_sum)
@@ -46,7 +46,7 @@ rm -f errfile.txt player.lst
 sed -i 's/FMV=ON/FMV=OFF/' vurda.cfg
 setsid -w "$program" </dev/null >stdout.txt 2>stderr.txt &
 game=$!
-poll_running 120 prompt_shown || fail "the name prompt did not show$(ended_first)"
+poll_running prompt_shown || fail "the name prompt did not show$(ended_first)"
 before=$(window_sum)
 game_window=$(xdotool search --name "^($name|Zandaroth)\$" | head -n 1)
 [ -n "$game_window" ] || fail "no window of the game"
@@ -56,16 +56,16 @@ trap '[ -n "$cover" ] && kill "$cover" 2>/dev/null; window_run_stop' EXIT
 for focus in unmoved back away; do
   xmessage -geometry 500x300+200+200 "a window over the game's" &
   cover=$!
-  poll 60 covered || fail "the other window did not show over the game's"
+  poll covered || fail "the other window did not show over the game's"
   [ "$focus" = unmoved ] || xdotool windowfocus "$(cover_window)"
   [ "$focus" = back ] && xdotool windowfocus "$game_window"
   kill "$cover"
   wait "$cover" 2>/dev/null
   cover=
-  poll_running 30 shown_again ||
+  poll_running shown_again ||
     fail "the game's window did not show its picture again, the focus $focus$(ended_first)"
 done
 
 kill -TERM "$game"
-poll 60 stopped || fail "the game did not end after SIGTERM"
+poll stopped || fail "the game did not end after SIGTERM"
 exit 0

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "tests/support/test_files.h"
+#include "tests/support/test_wait.h"
 
 namespace {
 
 constexpr const char* IN_THE_MONITOR = "Vantu!  Monitor";
-constexpr int REPORT_TIMEOUT_MS = 120'000;
 
 struct monitor_run {
     bool reached = false;  // the monitor said it was there
@@ -56,7 +56,7 @@ monitor_run run_until_monitor(const std::string& keys, const std::string& screen
     bool signalled = false;
     for (;;) {
         pollfd ready{out[0], POLLIN, 0};
-        if (::poll(&ready, 1, REPORT_TIMEOUT_MS) <= 0) {
+        if (::poll(&ready, 1, int(test_wait_seconds()) * 1000) <= 0) {
             ::kill(child, SIGKILL);  // it never said it was in the monitor
             break;
         }
@@ -85,14 +85,16 @@ TEST(vantu_monitor, a_quit_request_in_the_monitor_ends_vantu_as_f3_does)
     // SELECT enters the monitor. The machine takes keys only from about
     // 3.8 s of its own time on, which a busy computer reaches late on the
     // real clock, so SELECT is pressed once a second from 4.5 s on until
-    // the monitor comes (in it, F2 types nothing). A key far ahead keeps
-    // the input open, so only the signal can end the run.
+    // the monitor comes (in it, F2 types nothing), for as long as the
+    // test waits. A key after them keeps the input open, so only the
+    // signal can end the run.
     temp_directory folder;
     const std::string keys = folder.path() + "/monitor_keys.txt";
+    const unsigned wait = test_wait_seconds();
     std::string script;
-    for (int second = 4; second < 100; ++second)
+    for (unsigned second = 4; second < wait; ++second)
         script += std::to_string(second) + "500 down F2\n+200 up F2\n";
-    write_file(keys, script + "600000 up F12\n");
+    write_file(keys, script + std::to_string(wait + 60) + "000 up F12\n");
     const struct {
         int signal_number;
         const char* name;

@@ -15,6 +15,7 @@
 # JOYSTICK: a joystick on the game port (VURDA_JOYSTICK).
 # The display variables are cleared first, so vantu decides for itself
 # that it runs headless unless ENVIRONMENT says otherwise.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/test_wait.cmake)
 foreach(name DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER VURDA_HEADLESS VURDA_KEYS VURDA_SCREENSHOT
         VURDA_AUDIO_WAV VURDA_JOYSTICK)
   unset(ENV{${name}})
@@ -52,7 +53,7 @@ if(ALONE)
   set(VANTU ${DIR}/${name})
 endif()
 execute_process(COMMAND ${VANTU} WORKING_DIRECTORY ${DIR}
-  RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE output TIMEOUT 120)
+  RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE output TIMEOUT ${TEST_WAIT})
 if(STATUS STREQUAL "0" AND NOT status EQUAL 0)
   message(FATAL_ERROR "vantu ended with ${status}: ${errors}")
 endif()

@@ -22,6 +22,7 @@
 #include "host/window_keys.h"
 #include "tests/support/child_run.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_wait.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ int box_shown_by_process(const char*, const char*)
         if (box_child_plan == box_child_fate::exits)
             std::exit(0);
         // A guard: a box's process that nothing ends stops here.
-        ::alarm(20);
+        ::alarm(test_wait_seconds());
         for (;;)
             ::pause();
     }
@@ -187,7 +188,7 @@ TEST(sdl_message_box, shown_by_its_thread_itself_is_left_at_a_quit)
     // SDL could not make the box's process: nothing takes the box down,
     // and the program goes on to its end without it.
     const child_result run = run_in_child({}, [] {
-        ::alarm(60);  // a wait for ever ends the child here
+        ::alarm(test_wait_seconds());  // a wait for ever ends the child here
         const box_stand_in stand_in(box_shown_by_thread);
         int asked = 0;
         std::string why;
@@ -266,7 +267,7 @@ TEST(sdl_message_box, its_process_ends_with_the_program)
 TEST(sdl_message_box, closed_from_outside_is_reported_so_and_not_shown_again)
 {
     const child_result run = run_in_child({}, [] {
-        ::alarm(60);
+        ::alarm(test_wait_seconds());
         const box_stand_in stand_in(box_ended_from_outside);
         std::string why;
         const host_sdl_box_end end = host_sdl_message_box("caption", "text", never_quit, why);
@@ -282,7 +283,7 @@ TEST(sdl_message_box, shown_by_its_thread_whose_connection_fails_ends_only_the_b
 {
     // The thread stays in the error handler; the program goes on.
     const child_result run = run_in_child({}, [] {
-        ::alarm(60);
+        ::alarm(test_wait_seconds());
         const box_stand_in stand_in(box_connection_fails_on_thread);
         std::string why;
         const host_sdl_box_end end = host_sdl_message_box("caption", "text", never_quit, why);
@@ -441,7 +442,7 @@ TEST(sdl_message_box, a_key_held_into_the_box_stays_held_through_sdls_release)
 TEST(sdl_message_box, a_key_let_go_while_the_box_shows_is_let_go_for_the_program)
 {
     const child_result run = run_in_child({}, [] {
-        ::alarm(60);  // a box never taken down ends the child here
+        ::alarm(test_wait_seconds());  // a box never taken down ends the child here
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         const box_stand_in stand_in(box_shown_by_process);
@@ -472,7 +473,7 @@ TEST(sdl_message_box, a_key_let_go_while_the_box_shows_is_let_go_for_the_program
 TEST(sdl_message_box, enter_at_the_window_takes_the_box_down)
 {
     const child_result run = run_in_child({}, [] {
-        ::alarm(60);  // a box never taken down ends the child here
+        ::alarm(test_wait_seconds());  // a box never taken down ends the child here
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         const box_stand_in stand_in(box_shown_by_process);

@@ -14,7 +14,7 @@ shipped_data_copy(${WORK})
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
     VURDA_KEYS=${SETUP_KEYS} "BLASTER=A220 I5 D1 T4" ${VCONFIG}
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT ${TEST_WAIT}
   OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 3)
   message(FATAL_ERROR "vconfig ended with ${status} (3 after Done)\n${err}")
@@ -53,7 +53,7 @@ file(MAKE_DIRECTORY ${folder}/vurda.cfg)
 file(WRITE ${folder}/keys.txt "1000 tap Left\n2000 tap Down\n3000 tap Down\n4000 tap Enter\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1 VURDA_VIRTUAL_CLOCK=1
     VURDA_KEYS=${folder}/keys.txt ${VCONFIG}
-  WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 120
+  WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT ${TEST_WAIT}
   OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 1)
   message(FATAL_ERROR "vconfig with vurda.cfg a folder ended with ${status} (1: not saved)\n${err}")
@@ -70,7 +70,7 @@ expect_cr_lf_only(${WORK}/DIG.INI)
 # after the level's first frame.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
     VURDA_KEYS=${GAME_KEYS} VURDA_SCREENSHOT=${WORK}/game.png ${VURDA} world0
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT ${TEST_WAIT}
   OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "vurda ended with ${status}\n${err}")
@@ -94,7 +94,7 @@ foreach(name dig mdi)
 endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
     VURDA_KEYS=${GAME_KEYS} ${VURDA} world0
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT ${TEST_WAIT}
   OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(READ ${WORK}/errfile.txt log)
 if(NOT status EQUAL 0 OR log MATCHES "Sound init failure|Midi init failure")
@@ -107,7 +107,7 @@ string(REPLACE "SB.DIG" "NONE.DIG" dig "${dig}")
 file(WRITE ${WORK}/DIG.INI "${dig}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env VURDA_HEADLESS=1
     VURDA_KEYS=${GAME_KEYS} ${VURDA} world0
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT ${TEST_WAIT}
   OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(READ ${WORK}/errfile.txt log)
 if(NOT status EQUAL 0 OR NOT log MATCHES "Sound init failure")

@@ -50,7 +50,7 @@ foreach(test ${tests})
   list(GET fields 0 name)
   list(GET fields 1 script)
   list(GET fields 2 clock)
-  run(${name} "${script}" 3 ${clock} VURDA_AUDIO_WAV=${WORK}/${name}.wav TIMEOUT 120)
+  run(${name} "${script}" 3 ${clock} VURDA_AUDIO_WAV=${WORK}/${name}.wav)
   if(NOT err MATCHES "PC: the key script has ended \\(or none was given\\), and the program still waits for keys")
     message(FATAL_ERROR "${name}: the audio test did not end as a wait for keys does:\n${err}")
   endif()
@@ -94,7 +94,7 @@ file(REMOVE ${WORK}/ctrl_c.txt)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SIGNAL=INT VURDA_HEADLESS=1 VURDA_KEYS=${WORK}/ctrl_c_keys.txt
     "BLASTER=A220 I5 D1 T4" VURDA_TEXT_SCREEN=${WORK}/ctrl_c.txt
     sh ${SIGNAL_WHEN} stderr.txt "headless host: mark ready" ${VCONFIG}
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 240)
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT ${TEST_WAIT})
 file(READ ${WORK}/stderr.txt err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "ctrl_c: vconfig ended with ${status} after Ctrl-C (0: Esc's quit)\n${err}")

@@ -16,7 +16,7 @@ endif()
 shipped_data_copy(${WORK} DIG.INI MDI.INI HOSTWAVE.DIG HOSTSYN.MDI)
 
 set(wav ${WORK}/level.wav)
-vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} KEYS ${KEYS} TIMEOUT 120 ENV VURDA_AUDIO_WAV=${wav}
+vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} KEYS ${KEYS} ENV VURDA_AUDIO_WAV=${wav}
   ARGS world0)
 
 # The room's music starts 2.5 s after the level's first frame; the key

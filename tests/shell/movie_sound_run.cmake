@@ -20,7 +20,7 @@ foreach(music with without)
     file(REMOVE ${WORK}/MDI.INI)
   endif()
   set(wav ${WORK}/intro_${music}.wav)
-  vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} KEYS ${KEYS} VIRTUAL_CLOCK TIMEOUT 120
+  vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} KEYS ${KEYS} VIRTUAL_CLOCK
     ENV VURDA_AUDIO_WAV=${wav})
 
   # The sound starts with the intro (after a 0.6 s fade), whose movie runs

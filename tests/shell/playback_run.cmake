@@ -22,7 +22,7 @@ endif()
 
 function(run_game label)
   vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} SCREENSHOT ${WORK}/${label}.png LABEL ${label}
-    TIMEOUT 300 ${ARGN})
+    ${ARGN})
   file(SHA256 ${WORK}/${label}.png hash)
   set(${label}_hash ${hash} PARENT_SCOPE)
 endfunction()

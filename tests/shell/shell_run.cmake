@@ -16,7 +16,7 @@ endif()
 file(WRITE ${WORK}/vurda.gam "world0 HALLS\r\nworld0 HALLS\r\n")
 file(WRITE ${WORK}/player.lst "TESTER*\n")
 
-vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} SCREENSHOT ${WORK}/shell.png KEYS ${KEYS} TIMEOUT 300)
+vurda_headless_run(PROGRAM ${VURDA} FOLDER ${WORK} SCREENSHOT ${WORK}/shell.png KEYS ${KEYS})
 file(READ ${WORK}/player.lst list)
 if(NOT list STREQUAL "TESTER*\n")
   message(FATAL_ERROR "player.lst holds '${list}'\n${log}")

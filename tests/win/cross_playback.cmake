@@ -20,7 +20,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/headless_run.cmake)
 # camera lines of the log.
 function(run_game label program args env)
   vurda_headless_run(PROGRAM ${program} FOLDER ${WORK} SCREENSHOT ${WORK}/${label}.png LABEL ${label}
-    TIMEOUT 300 ENV ${env} ARGS ${args})
+    ENV ${env} ARGS ${args})
   file(SHA256 ${WORK}/${label}.png hash)
   # Only the DOS game probes its memory at start-up.
   string(FIND "${log}" "max malloc()able is" probe)

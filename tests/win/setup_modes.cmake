@@ -17,7 +17,7 @@ function(choose_mode keys variable)
   file(WRITE ${WORK}/setup_keys.txt "1000 tap Enter\n2000 tap Home\n${keys}+1000 tap Enter\n"
     "+1000 tap Down\n+1000 tap Down\n+1000 tap Enter\n")
   # Done ends vconfig with status 3.
-  vurda_headless_run(PROGRAM ${VCONFIG} FOLDER ${WORK} KEYS ${WORK}/setup_keys.txt VIRTUAL_CLOCK TIMEOUT 120
+  vurda_headless_run(PROGRAM ${VCONFIG} FOLDER ${WORK} KEYS ${WORK}/setup_keys.txt VIRTUAL_CLOCK
     STATUS 3)
   file(STRINGS ${WORK}/vurda.cfg config LIMIT_COUNT 1)
   set(${variable} "${config}" PARENT_SCOPE)
