@@ -22,9 +22,10 @@
 # (the box has none on a server without a window manager); or
 # "held-Return": Enter, held down since it answered the question, repeats
 # at the game's window (the server's auto-repeat) and is let go there,
-# which answers nothing: the box stays until another client closes it. The box must be gone then. Exit status 0 when the program ended with the status of
-# its end (0 after QUIT, 1 after the fatal error or the refusal) and
-# wrote the box's text nowhere else
+# which answers nothing: the box stays until another client closes it.
+# The box must be gone then. Exit status 0 when the program ended with
+# the status of its end (0 after QUIT, 1 after the fatal error or the
+# refusal) and wrote the box's text nowhere else
 # (standard error keeps the fatal message the exit writes, and the
 # refusal's line alone; vantu's standard output its first line).
 set -u
