@@ -93,6 +93,31 @@ struct oat_record {
 };
 extern oat_record oat_state;
 
+// The current position set to a file and line for the life of the
+// object (a file read, or a line of another file whose text the reader
+// takes); the position before comes back at its end, also when a fatal
+// error unwinds through it.
+class oat_position {
+public:
+    oat_position(const char* file, int line)
+        : saved_file_(oat_state.oat_current_file), saved_line_(oat_state.oat_current_line)
+    {
+        oat_state.oat_current_file = file;
+        oat_state.oat_current_line = line;
+    }
+    ~oat_position()
+    {
+        oat_state.oat_current_file = saved_file_;
+        oat_state.oat_current_line = saved_line_;
+    }
+    oat_position(const oat_position&) = delete;
+    oat_position& operator=(const oat_position&) = delete;
+
+private:
+    const char* saved_file_;
+    int saved_line_;
+};
+
 // Reading and building.
 void oat_init(oat_scope* scope);
 // NAME.OAT into the scope; a missing file is fatal.

@@ -31,29 +31,6 @@ std::string first_word(const char* text)
     return std::string(text, end);
 }
 
-// Saves the current position and restores it when the read ends, also
-// when a fatal error unwinds through it.
-class position_scope {
-public:
-    explicit position_scope(const char* file)
-        : saved_file_(oat_state.oat_current_file), saved_line_(oat_state.oat_current_line)
-    {
-        oat_state.oat_current_file = file;
-        oat_state.oat_current_line = 0;
-    }
-    ~position_scope()
-    {
-        oat_state.oat_current_file = saved_file_;
-        oat_state.oat_current_line = saved_line_;
-    }
-    position_scope(const position_scope&) = delete;
-    position_scope& operator=(const position_scope&) = delete;
-
-private:
-    const char* saved_file_;
-    int saved_line_;
-};
-
 // The files being read, includers first (upper case, with extension).
 std::vector<std::string> open_files;
 int record_depth = 0;
@@ -134,7 +111,7 @@ std::pair<std::string, int> read_file_lines(oat_scope* scope, const char* name, 
             graceful_exitf("ERROR: couldn't find file \"%s\"", escaped_text(file_name).c_str());
         return {};
     }
-    position_scope position(file_name.c_str());
+    const oat_position position(file_name.c_str(), 0);
     oat_parse_lines(scope, file.get());
     return {file_name, oat_state.oat_current_line};
 }

@@ -437,16 +437,26 @@ TEST(sdl_message_box, a_key_held_into_the_box_stays_held_through_sdls_release)
     }
 }
 
-// Enter held as the box comes up and let go while it shows, the box
-// answered with Esc: the program then gets Enter's release.
-TEST(sdl_message_box, a_key_let_go_while_the_box_shows_is_let_go_for_the_program)
+// Runs `body` in a child over SDL's dummy drivers, whose boxes are shown
+// by a process of their own that stays until the box is taken down; a box
+// never taken down ends the child.
+template <typename Fn> child_result in_child_with_a_box_that_stays(Fn body)
 {
-    const child_result run = run_in_child({}, [] {
-        ::alarm(test_wait_seconds());  // a box never taken down ends the child here
+    return run_in_child({}, [&] {
+        ::alarm(test_wait_seconds());
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         const box_stand_in stand_in(box_shown_by_process);
         box_child_plan = box_child_fate::stays;
+        return body();
+    });
+}
+
+// Enter held as the box comes up and let go while it shows, the box
+// answered with Esc: the program then gets Enter's release.
+TEST(sdl_message_box, a_key_let_go_while_the_box_shows_is_let_go_for_the_program)
+{
+    const child_result run = in_child_with_a_box_that_stays([] {
         after_box_shown = [] {
             push_key(SDL_KEYUP, SDL_SCANCODE_RETURN);
             push_key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
@@ -472,20 +482,11 @@ TEST(sdl_message_box, a_key_let_go_while_the_box_shows_is_let_go_for_the_program
 // goes on as after the box's own OK: no quit is asked.
 TEST(sdl_message_box, enter_at_the_window_takes_the_box_down)
 {
-    const child_result run = run_in_child({}, [] {
-        ::alarm(test_wait_seconds());  // a box never taken down ends the child here
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const box_stand_in stand_in(box_shown_by_process);
-        box_child_plan = box_child_fate::stays;
+    const child_result run = in_child_with_a_box_that_stays([] {
         // Typed at the window once the box shows.
         after_box_shown = [] {
-            for (const SDL_EventType type : {SDL_KEYDOWN, SDL_KEYUP}) {
-                SDL_Event event{};
-                event.type = type;
-                event.key.keysym.scancode = SDL_SCANCODE_RETURN;
-                SDL_PushEvent(&event);
-            }
+            push_key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+            push_key(SDL_KEYUP, SDL_SCANCODE_RETURN);
         };
         auto host = host_create_sdl();
         if (!host)

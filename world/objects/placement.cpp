@@ -74,38 +74,15 @@ const char* read_group_part(const char* p, std::string& out, bool value)
     return p;
 }
 
-// The attribute reader placed at the line of the object being created
-// while it takes the object's groups: a group it refuses (a name or path
-// too long, a path through a field that holds no record) names that line,
-// as a line of an attribute file would. The position before comes back
-// at the end, also when a fatal error unwinds through it.
-class oat_position_at_object {
-public:
-    oat_position_at_object() : file_(oat_state.oat_current_file), line_(oat_state.oat_current_line)
-    {
-        const object_source source = world.current_object_source;
-        if (source.file) {
-            oat_state.oat_current_file = source.file;
-            oat_state.oat_current_line = source.line;
-        }
-    }
-    ~oat_position_at_object()
-    {
-        oat_state.oat_current_file = file_;
-        oat_state.oat_current_line = line_;
-    }
-    oat_position_at_object(const oat_position_at_object&) = delete;
-    oat_position_at_object& operator=(const oat_position_at_object&) = delete;
-
-private:
-    const char* file_;
-    int line_;
-};
-
 // Groups {NAME value}, one after another, from the first opening brace.
+// The attribute reader takes them at the line of the object being made: a
+// group it refuses (a name or path too long, a path through a field that
+// holds no record) names that line, as a line of an attribute file would.
 void apply_extra_attributes(oat_scope* scope, const char* text)
 {
-    const oat_position_at_object position;
+    const object_source source = world.current_object_source;
+    const oat_position position(source.file ? source.file : oat_state.oat_current_file,
+                                source.file ? source.line : oat_state.oat_current_line);
     const char* p = std::strchr(text, '{');
     std::string name, value;
     while (p && *p == '{') {
