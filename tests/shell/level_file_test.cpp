@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -126,14 +127,16 @@ TEST_F(LevelFile, PreLevelMoviesOnlyWhenMoviesAreOn)
     EXPECT_STREQ(pre_movie, "");
 }
 
+using namespace std::string_view_literals;
+
 struct level_fatal_case {
     const char* file;
-    const char* text;  // null: no file
+    std::string_view text;  // empty: no file
     const char* message;
 };
 
 const level_fatal_case level_fatals[] = {
-    {"MISSING.lev", nullptr, "file not found:MISSING.lev"},
+    {"MISSING.lev", {}, "file not found:MISSING.lev"},
     {"LONG.lev", "# rooms\r\nROOM ROOMABCDE 0 0 0\r\n", "room name syntax\nfile LONG.lev 2"},
     // A line cut short before its origin.
     {"NOZ.lev", "# rooms\r\nTIMER 60\r\nROOM ROOMB 20 0\r\n",
@@ -176,6 +179,14 @@ const level_fatal_case level_fatals[] = {
      "ERROR: field name longer than 31 characters\nfile LONGNAME.lev line 2"},
     {"NOSCOPE.lev", "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {COUNTER:X 1}\r\n",
      "ERROR: no OAT scope \"COUNTER\"\nfile NOSCOPE.lev 1\nfile COUNT 0\nfile COUNT.OAT 2"},
+    // A NUL byte would cut a line short, and what is left of it may still
+    // read as a room or an object: a line holding one is refused. A
+    // comment may hold one, and the lines after it keep their numbers.
+    {"NULROOM.lev", "# rooms\r\nROOM ROOMA\0 0 0 0\r\n"sv,
+     "ERROR: a NUL byte in the line \"ROOM ROOMA\\x00 0 0 0\"\nfile NULROOM.lev 2"},
+    {"NULOBJ.lev", "ROOM ROOMA 0 0 0\nOBJECT 1 2 3\0 4 5 6\n"sv,
+     "ERROR: a NUL byte in the line \"OBJECT 1 2 3\\x00 4 5 6\"\nfile NULOBJ.lev 2"},
+    {"NULNOTE.lev", "# a n\0te\r\nROOM ROOMABCDE 0 0 0\r\n"sv, "room name syntax\nfile NULNOTE.lev 2"},
 };
 
 TEST_F(LevelFile, FatalLines)
@@ -184,35 +195,8 @@ TEST_F(LevelFile, FatalLines)
     write("COUNT.OAT", "OBJECT_TYPE COUNTER_ACTION\r\nCOUNTER 0\r\n");
     for (const level_fatal_case& c : level_fatals) {
         SCOPED_TRACE(c.file);
-        if (c.text)
-            write(c.file, c.text);
-        char pre_movie[PLAYLIST_NAME_SIZE] = "";
-        const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, c.file, 0); });
-        EXPECT_EQ(e.message, c.message);
-    }
-}
-
-// A NUL byte would cut a line short, and what is left of it may still
-// read as a room or an object: a line holding one is refused with the
-// file and its line. A comment may hold one, and the lines after it keep
-// their numbers.
-TEST_F(LevelFile, ALineHoldingANulByteIsRefusedWithItsLine)
-{
-    using namespace std::string_literals;
-    const struct {
-        const char* file;
-        std::string text;
-        const char* message;
-    } cases[] = {
-        {"NULROOM.lev", "# rooms\r\nROOM ROOMA\0 0 0 0\r\n"s,
-         "ERROR: a NUL byte in the line \"ROOM ROOMA\\x00 0 0 0\"\nfile NULROOM.lev 2"},
-        {"NULOBJ.lev", "ROOM ROOMA 0 0 0\nOBJECT 1 2 3\0 4 5 6\n"s,
-         "ERROR: a NUL byte in the line \"OBJECT 1 2 3\\x00 4 5 6\"\nfile NULOBJ.lev 2"},
-        {"NULNOTE.lev", "# a n\0te\r\nROOM ROOMABCDE 0 0 0\r\n"s, "room name syntax\nfile NULNOTE.lev 2"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        write(c.file, c.text);
+        if (!c.text.empty())
+            write(c.file, std::string(c.text));
         char pre_movie[PLAYLIST_NAME_SIZE] = "";
         const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, c.file, 0); });
         EXPECT_EQ(e.message, c.message);
