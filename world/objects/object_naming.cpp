@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/escaped_text.h"
+#include "core/exit.h"
 #include "core/oat.h"
 
 current_object_naming::current_object_naming(const char* text, object_source source)
@@ -74,6 +75,11 @@ std::string with_where(const char* message, const std::string& where)
     if (!where.empty())
         text += (text.empty() || text.back() == '\n' ? "" : "\n") + where;
     return text;
+}
+
+void refuse_where(const std::string& message, const std::string& where)
+{
+    graceful_exit(with_where(message.c_str(), where).c_str());
 }
 
 std::string with_value_where(const char* message, const oat_value* value)

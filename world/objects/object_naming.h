@@ -47,5 +47,7 @@ std::string fields_where(oat_scope* scope, std::initializer_list<const char*> pa
 // The message, then on a line of its own the where text when there is
 // one (a message that ends its own line gets no second line end).
 std::string with_where(const char* message, const std::string& where);
+// The fatal error of a damaged line: with_where of the message.
+[[noreturn]] void refuse_where(const std::string& message, const std::string& where);
 // with_where of value_where.
 std::string with_value_where(const char* message, const oat_value* value);

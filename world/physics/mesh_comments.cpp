@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "graphics/models/clump_element.h"
 #include "graphics/models/vrx_reader.h"
 #include "graphics/textures/textures.h"
@@ -24,12 +23,6 @@ struct comment_state {
     int ref_map_fields = 0;  // fields the last REF_MAP needed; 0 before the first
 };
 
-// A damaged comment: its words, then the model file and the line.
-[[noreturn]] void refuse(const std::string& message, const std::string& where)
-{
-    graceful_exit(with_where(message.c_str(), where).c_str());
-}
-
 void read_camera(const char* text, const vec3* offset, const std::string& where)
 {
     float x;
@@ -37,7 +30,7 @@ void read_camera(const char* text, const vec3* offset, const std::string& where)
     float z;
     float heading;
     if (std::sscanf(text, "%*s %f %f %f  %f", &x, &y, &z, &heading) != 4)
-        refuse("ERROR: bad CAMERA comment", where);
+        refuse_where("ERROR: bad CAMERA comment", where);
     vec3 o = offset ? *offset : vec3{0, 0, 0};
     world.level_start_point.position = {x + o.x, y + o.y, z + o.z};
     world.level_start_point.angles = {0, fmod_positive(heading, TWO_PI), 0};
@@ -51,7 +44,7 @@ void read_ref_map(const char* text, comment_state& state, const std::string& whe
     float value = 0;
     int got = std::sscanf(text + 2, "%255s %255s %f", word, mode, &value);
     if (got < 2)
-        refuse(bad, where);
+        refuse_where(bad, where);
     std::string m(mode);
     for (char& c : m)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -69,7 +62,7 @@ void read_ref_map(const char* text, comment_state& state, const std::string& whe
         needed = state.ref_map_fields ? state.ref_map_fields : got;
     }
     if (got != needed)
-        refuse(bad, where);
+        refuse_where(bad, where);
     state.ref_map_fields = needed;
     if (needed == 3)
         state.reflection_value = value;

@@ -107,12 +107,6 @@ template <typename Handler> void read_lines(zfile* f, const std::string& file_na
     }
 }
 
-// A damaged line: its words, then the file and line.
-[[noreturn]] void refuse(const std::string& message, const std::string& where)
-{
-    graceful_exit(with_where(message.c_str(), where).c_str());
-}
-
 void read_surface(const char* line, const std::string& where)
 {
     char name[LINE_LENGTH];
@@ -126,11 +120,11 @@ void read_surface(const char* line, const std::string& where)
     int got = std::sscanf(line, "%255s %f %f %255s %f %255s %f %255s", name, &stat_f, &kin_f, collide,
                           &health, sound_name, &volume, movie);
     if (got < 8)
-        refuse("ERROR: bad surface definition "
+        refuse_where("ERROR: bad surface definition "
                "[name,statf,kinf,collide,healthp,soundname,soundvol]",
                where);
     if (stat_f < 0 || kin_f < 0)
-        refuse("ERROR: friction coefficients must be non-negative", where);
+        refuse_where("ERROR: friction coefficients must be non-negative", where);
     std::unique_ptr<surface_type, surface_free> s(new surface_type{});
     s->static_friction = stat_f;
     s->kinetic_friction = kin_f;
@@ -156,11 +150,11 @@ void read_mapping(const char* line, const std::string& where)
     char texture[LINE_LENGTH];
     char surface[LINE_LENGTH];
     if (std::sscanf(line, "%255s %255s", texture, surface) < 2)
-        refuse("ERROR: bad texture to surface mapping", where);
+        refuse_where("ERROR: bad texture to surface mapping", where);
     std::string name = upper(surface);
     surface_type* s = find(surface_names, name);
     if (!s)
-        refuse("ERROR: surface \"" + escaped_text(name) + "\" not found", where);
+        refuse_where("ERROR: surface \"" + escaped_text(name) + "\" not found", where);
     set(texture_names, upper(texture), s);
 }
 
@@ -207,7 +201,7 @@ surface_type* surface_for_texture(const char* texture_name)
     if (surface_type* s = find(surface_names, "DEFAULT"))
         return s;
     // The surface file read lacks it; no line of it is to blame.
-    refuse("ERROR: no DEFAULT surface defined",
+    refuse_where("ERROR: no DEFAULT surface defined",
            surface_file.empty() ? "" : "file " + escaped_text(surface_file));
 }
 
@@ -215,5 +209,5 @@ surface_type* surface_by_name(const char* name, const std::string& where)
 {
     if (surface_type* s = find(surface_names, upper(name)))
         return s;
-    refuse("ERROR: cant find surface type \"" + escaped_text(name) + "\"", where);
+    refuse_where("ERROR: cant find surface type \"" + escaped_text(name) + "\"", where);
 }
