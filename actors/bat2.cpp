@@ -9,7 +9,6 @@
 
 #include "actors/brains.h"
 #include "actors/creature_turn.h"
-#include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
 #include "core/random.h"
@@ -33,9 +32,7 @@ bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ':'
 // `where` names the list's line in the refusals.
 void read_follow_list(bat2* b, const char* text, const std::string& where)
 {
-    const auto refuse = [&where](const std::string& message) {
-        graceful_exit(with_where(message.c_str(), where).c_str());
-    };
+    const auto refuse = [&where](const std::string& message) { refuse_where(message, where); };
     if (!text)
         refuse("batai: FOLLOW_TARGET_LIST is NULL");
     const char* s = text;
@@ -409,8 +406,7 @@ controller* batai_create(oat_scope* scope)
     float hit_anims = oat_get_real(messages, "NUM_HIT_ANIMS", 0);
     b->hit_count = hit_anims > 0 ? static_cast<int32_t>(std::fmin(hit_anims, 1e6f)) : 0;
     if (b->hit_count > MAX_HIT_ANIMS)
-        graceful_exit(
-            with_where("landai: Increase MAX_HIT_ANIMS!\n", field_where(messages, "NUM_HIT_ANIMS")).c_str());
+        refuse_where("landai: Increase MAX_HIT_ANIMS!\n", field_where(messages, "NUM_HIT_ANIMS"));
     for (int i = 0; i < b->hit_count; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "HIT%i_MESSAGES", i);
@@ -418,7 +414,7 @@ controller* batai_create(oat_scope* scope)
         if (b->hit_msgs[i].count == 0) {
             // Named with the NUM_HIT_ANIMS line that asks for it.
             const std::string message = "landai: Hit anim " + std::to_string(i) + " is missing!\n";
-            graceful_exit(with_where(message.c_str(), field_where(messages, "NUM_HIT_ANIMS")).c_str());
+            refuse_where(message, field_where(messages, "NUM_HIT_ANIMS"));
         }
         std::snprintf(key, sizeof key, "HIT%i_THRESHOLD", i);
         b->hit_thresholds[i] = oat_get_real(messages, key, 0.5f);

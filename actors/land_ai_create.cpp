@@ -78,7 +78,7 @@ void landai_read_anim_messages(oat_scope* scope, anim_message_list* list, const 
     anim_messages_read(&read, scope, key);
     if (read.count == 0 && required) {
         const std::string message = std::string("landai: Need animation message '") + key + "'!\n";
-        graceful_exit(with_where(message.c_str(), field_where(scope, key)).c_str());
+        refuse_where(message, field_where(scope, key));
     }
     *list = anim_message_list{read.count, read.messages, -1, 0, 0};
     for (int i = 0; i < list->count; ++i)
@@ -113,7 +113,7 @@ void make_punch_parts(punch_parts* parts, oat_scope* scope, const char* key)
         if (parts->count == MAX_PUNCH_PARTS) {
             const std::string message =
                 std::string("make_punch_parts: Too many punch parts! key: '") + key + "'";
-            graceful_exit(with_where(message.c_str(), where).c_str());
+            refuse_where(message, where);
         }
         if (len >= PUNCH_PART_LEN) {
             char name[OAT_MAX_STRING + 1];
@@ -121,7 +121,7 @@ void make_punch_parts(punch_parts* parts, oat_scope* scope, const char* key)
             name[len] = 0;
             const std::string message = std::string("make_punch_parts: Punch part too long! key: '") + key +
                                         "' part: '" + escaped_text(name) + "'";
-            graceful_exit(with_where(message.c_str(), where).c_str());
+            refuse_where(message, where);
         }
         std::memcpy(parts->names[parts->count], s, len);
         parts->names[parts->count][len] = 0;
@@ -148,7 +148,7 @@ void check_version(oat_scope* s)
         std::snprintf(message, sizeof message,
                       "landai: LAND_AI_VERSION not found, please update your OAT file.\nNeed version %f.\n",
                       static_cast<double>(LAND_AI_VERSION));
-        graceful_exit(with_where(message, where).c_str());
+        refuse_where(message, where);
     }
     float version = oat_get_real(s, "LAND_AI_VERSION", 0);
     if (std::fabs(version - LAND_AI_VERSION) >= 0.0001f) {
@@ -156,7 +156,7 @@ void check_version(oat_scope* s)
                       "landai: LAND_AI_VERSION is invalid, please update your OAT file.\n"
                       "Need version %f, found version %f.\n",
                       static_cast<double>(LAND_AI_VERSION), static_cast<double>(version));
-        graceful_exit(with_where(message, where).c_str());
+        refuse_where(message, where);
     }
 }
 
@@ -338,8 +338,7 @@ void landai_read_punches(landai_controller* c, oat_scope* messages)
         return;
     oat_list* list = oat_need_list(messages, "PUNCHES");
     if (list->count > MAX_PUNCHES)
-        graceful_exit(
-            with_where("landai: Increase MAX_PUNCHES!\n", field_where(messages, "PUNCHES")).c_str());
+        refuse_where("landai: Increase MAX_PUNCHES!\n", field_where(messages, "PUNCHES"));
     // Held in the attribute list's order, the reverse of the file's.
     for (int i = 0; i < list->count; ++i) {
         oat_scope* s = oat_value_record(list->entries[static_cast<size_t>(i)].value);
@@ -355,11 +354,9 @@ void landai_read_punches(landai_controller* c, oat_scope* messages)
         punch.max_health = oat_get_real(s, "MAX_HEALTH", 1.0f);
         const std::string health_where = fields_where(s, {"MIN_HEALTH", "MAX_HEALTH"});
         if (punch.min_health > punch.max_health)
-            graceful_exit(
-                with_where("landai: MAX_HEALTH must be greater than MIN_HEALTH!\n", health_where).c_str());
+            refuse_where("landai: MAX_HEALTH must be greater than MIN_HEALTH!\n", health_where);
         if (punch.min_health > 1.0f || punch.max_health > 1.0f)
-            graceful_exit(
-                with_where("landai: MIN_HEALTH and MAX_HEALTH must range from 0-1\n", health_where).c_str());
+            refuse_where("landai: MIN_HEALTH and MAX_HEALTH must range from 0-1\n", health_where);
         make_punch_parts(&punch.part, s, "PART");
         punch.punch_action = read_action_list(s, "PUNCH_ACTION");
         punch.punch_up_impulse = oat_get_real(s, "PUNCH_UP_IMPULSE", 0);
@@ -373,7 +370,7 @@ void landai_read_stuns(landai_controller* c, oat_scope* messages)
         return;
     oat_list* list = oat_need_list(messages, "STUNS");
     if (list->count > MAX_STUNS)
-        graceful_exit(with_where("landai: Increase MAX_STUNS!\n", field_where(messages, "STUNS")).c_str());
+        refuse_where("landai: Increase MAX_STUNS!\n", field_where(messages, "STUNS"));
     for (int i = 0; i < list->count; ++i) {
         oat_scope* s = oat_value_record(list->entries[static_cast<size_t>(i)].value);
         c->stun_count = i + 1;
@@ -409,8 +406,7 @@ controller* landai_create(oat_scope* scope)
     read_motion_params(c->p, scope);
 
     if (oat_field_kind(scope, MESSAGE_LIST_KEY) != OAT_RECORD)
-        graceful_exit(
-            with_where("landai: Need LANDI_MESSAGE_LIST", field_where(scope, MESSAGE_LIST_KEY)).c_str());
+        refuse_where("landai: Need LANDI_MESSAGE_LIST", field_where(scope, MESSAGE_LIST_KEY));
     oat_scope* messages = oat_need_record(scope, MESSAGE_LIST_KEY);
     make_punch_parts(&c->p.jump_part, messages, "JUMP_PART");
     for (int i = 0; i < LANDAI_ANIM_KINDS; ++i) {

@@ -36,10 +36,10 @@ int enum_lookup_field(const enum_entry* table, oat_scope* scope, const char* pat
         return value;
     // Named with the line the word was read from, when a file was read.
     const oat_value* read = oat_need_value(scope, path);
-    if (read->line < 0)
-        enum_lookup(table, word, type_name);
-    graceful_exitf("ERROR: \"%s\" is not a valid %s\nfile %.40s %d", escaped_text(word).c_str(), type_name,
-                   escaped_text(read->file).c_str(), read->line);
+    if (read->line >= 0)
+        graceful_exitf("ERROR: \"%s\" is not a valid %s\nfile %.40s %d", escaped_text(word).c_str(),
+                       type_name, escaped_text(read->file).c_str(), read->line);
+    return enum_lookup(table, word, type_name);
 }
 
 const enum_entry Object_Message_Type[] = {{"ENABLE", 0},       {"DISABLE", 1}, {"DIE", 2},

@@ -55,7 +55,7 @@ public:
     [[noreturn]] void refuse(const std::string& message) const
     {
         const std::string where = next_ > 0 ? source_where({file_.c_str(), int(next_)}) : "";
-        graceful_exit(with_where(message.c_str(), where).c_str());
+        refuse_where(message, where);
     }
 
     void need(bool ok, const char* message) const
@@ -339,7 +339,7 @@ mapman_area* mapman_read_area(const char* name)
         graceful_exitf("mra: Can't open file '%s'!", escaped_text(file).c_str());
     const int bytes = int(area->map->cells.size());
     if (spool_fread(area->map->cells.data(), 1, bytes, map_file.get()) != bytes)
-        graceful_exit(with_where("mra: Can't read map data", "file " + escaped_text(file)).c_str());
+        refuse_where("mra: Can't read map data", "file " + escaped_text(file));
     return area.release();
 }
 

@@ -13,7 +13,6 @@
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
 #include "world/level_state.h"
@@ -40,9 +39,7 @@ struct index_line {
 // messages, escaped, and `where` its file and line.
 index_line parse_index_line(const char* line, const char* as_read, const std::string& where)
 {
-    const auto refuse = [&where](const std::string& message) {
-        graceful_exit(with_where(message.c_str(), where).c_str());
-    };
+    const auto refuse = [&where](const std::string& message) { refuse_where(message, where); };
     index_line out;
     const char* p = line;
     while (*p == ' ')
@@ -134,13 +131,11 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
 
     bool generated = false;
     char line[INDEX_LINE_SIZE];
-    int number = 0;
-    bool line_start = true;
-    while (zgets(line, INDEX_LINE_SIZE, index.get())) {
-        // A piece of a long line has no line end and shares its number.
-        number += line_start;
-        line_start = std::strchr(line, '\n') != nullptr;
-        const std::string where = source_where({file, number});
+    zline_count lines;
+    int stored = 0;
+    while (zgets(line, INDEX_LINE_SIZE, index.get(), &stored)) {
+        lines.count(line, stored);
+        const std::string where = source_where({file, lines.number()});
         // A CR LF end counts as one character, as in the game's own reads.
         const size_t length = std::strlen(line);
         if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n')
@@ -164,7 +159,7 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
         if (!*first || *first == '#')
             continue;
         if (areas.size() == size_t(MAX_AREA_LIST_SIZE))
-            graceful_exit(with_where("mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!", where).c_str());
+            refuse_where("mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!", where);
         const index_line entry = parse_index_line(line, as_read.c_str(), where);
         const char* name = entry.name.c_str();
 
@@ -191,9 +186,7 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
         if (actors_state.mapman_progress_shown)
             vidsys_unlock_page();
         if (!area)
-            graceful_exit(
-                with_where(("mapman_generate_areas: Empty area, line: '" + as_read + "'!").c_str(), where)
-                    .c_str());
+            refuse_where("mapman_generate_areas: Empty area, line: '" + as_read + "'!", where);
         areas.push_back(area);
         write(area);
     }

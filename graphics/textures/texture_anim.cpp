@@ -53,21 +53,19 @@ int tan_load(const char* level_name)
     if (!f)
         return 0;
     char line[TAN_LINE_SIZE];
-    // The line being read; a piece of a long line has no line end and
-    // shares its number.
-    int number = 0;
-    bool line_start = true;
+    // The line being read, for the refusals.
+    zline_count lines;
     const auto next_line = [&]() {
-        if (!zgets(line, TAN_LINE_SIZE, f))
+        int stored = 0;
+        if (!zgets(line, TAN_LINE_SIZE, f, &stored))
             return false;
-        number += line_start;
-        line_start = std::strchr(line, '\n') != nullptr;
+        lines.count(line, stored);
         return true;
     };
     // A bad word names the file and its line.
     const auto refuse = [&](const std::string& message) {
         zclose(f);
-        graceful_exitf("%s\nfile %s %d", message.c_str(), escaped_text(name).c_str(), number);
+        graceful_exitf("%s\nfile %s %d", message.c_str(), escaped_text(name).c_str(), lines.number());
     };
     while (next_line()) {
         if (!std::isalpha(static_cast<unsigned char>(line[0])))

@@ -299,7 +299,8 @@ TEST(EntryTest, SecondSigtermEndsAGameStuckHeadless)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
                     ::kill(::getpid(), SIGTERM);
                 }).detach();
-                for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(test_wait_seconds());
+                for (const auto end =
+                         std::chrono::steady_clock::now() + std::chrono::seconds(test_wait_seconds());
                      std::chrono::steady_clock::now() < end;) {
                 }
                 ::_exit(9);

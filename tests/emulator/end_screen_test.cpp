@@ -122,7 +122,8 @@ TEST(EndScreen, ALongRefusalBreaksBetweenWords)
     } refusals[] = {
         {"a row and a word",
          "Cannot keep the game's files in the folder '/home/player/.local/share/vurda': Permission denied",
-         {"Cannot keep the game's files in the folder '/home/player/.local/share/vurda':", "Permission denied"}},
+         {"Cannot keep the game's files in the folder '/home/player/.local/share/vurda':",
+          "Permission denied"}},
         {"a path longer than a row",
          "Cannot keep the game's files in the folder '" + long_path + "': Permission denied",
          {"Cannot keep the game's files in the folder", ("'" + long_path + "':").substr(0, 80),

@@ -135,15 +135,18 @@ TEST(vcontent_exit_text, lines_end_in_zero_bytes_and_faults_leave_no_file)
          std::string("One\0\0Two\0", 9)},
         {"CR alone ends a line", "# note\rOne\r\rTwo\r", "", std::string("One\0\0Two\0", 9)},
         {"80 columns fit", std::string(80, 'x') + "\n", "", std::string(80, 'x') + '\0'},
-        {"81 columns", std::string(81, 'x') + "\n", "exit.txt:1: wider than the text screen's 80 columns", ""},
-        {"25 lines", [] {
+        {"81 columns", std::string(81, 'x') + "\n", "exit.txt:1: wider than the text screen's 80 columns",
+         ""},
+        {"25 lines",
+         [] {
              std::string lines;
              for (int i = 0; i < 25; ++i)
                  lines += "line\n";
              return lines;
          }(),
          "exit.txt:25: more than 24 lines", ""},
-        {"code page letter", "gr\x81n\n", "exit.txt:1: only printable ASCII shows the same in both programs", ""},
+        {"code page letter", "gr\x81n\n", "exit.txt:1: only printable ASCII shows the same in both programs",
+         ""},
         {"no line end", "cut", "exit.txt:1: the file ends early: the last line has no line end", ""},
     };
     for (const auto& c : cases) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/oat.h"
 #include "world/events/event_queue.h"
 #include "world/objects/object_naming.h"
@@ -21,7 +20,7 @@ action* create_by_type(oat_scope* scope)
         if (std::strcmp(entry.name, type) == 0)
             return entry.create(scope);
     const std::string message = "ERROR: action TYPE \"" + escaped_text(type) + "\" not found";
-    graceful_exit(with_value_where(message.c_str(), oat_need_value(scope, "TYPE")).c_str());
+    refuse_value_where(message, oat_need_value(scope, "TYPE"));
 }
 
 struct delayed_action : action {
@@ -129,7 +128,7 @@ object_action* object_action_create(oat_scope* scope)
         if (std::strcmp(entry.name, type) == 0)
             return entry.create(scope);
     const std::string message = "ERROR: object action TYPE \"" + escaped_text(type) + "\" not found";
-    graceful_exit(with_value_where(message.c_str(), oat_need_value(scope, "TYPE")).c_str());
+    refuse_value_where(message, oat_need_value(scope, "TYPE"));
 }
 
 void object_action_apply(object_action* oa, object_base* target) { oa->apply(oa, target); }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/oat.h"
 #include "world/objects/object_naming.h"
 #include "world/level_state.h"
@@ -30,7 +29,7 @@ std::string short_text(oat_scope* scope, const char* field)
         const std::string message = std::string("ERROR: ") + field + " longer than " +
                                     std::to_string(ACTION_TEXT_MAX) + " chars: \"" + escaped_text(text) +
                                     "\"";
-        graceful_exit(with_value_where(message.c_str(), oat_need_value(scope, field)).c_str());
+        refuse_value_where(message, oat_need_value(scope, field));
     }
     return text;
 }

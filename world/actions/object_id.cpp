@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/oat.h"
 #include "world/objects/object_naming.h"
 #include "world/world.h"
@@ -18,11 +17,11 @@ void copy_id(char* id, const char* text, const std::string& where, bool anonymou
     if (std::strlen(text) > OBJECT_ID_LEN - 1) {
         const std::string message = "ERROR: ID string longer than " + std::to_string(OBJECT_ID_LEN - 1) +
                                     " chars: \"" + escaped_text(text) + "\"";
-        graceful_exit(with_where(message.c_str(), where).c_str());
+        refuse_where(message, where);
     }
     std::strcpy(id, text);
     if (!anonymous_allowed && id[0] == '\0')
-        graceful_exit(with_where("ERROR: anonymous ID not ok!", where).c_str());
+        refuse_where("ERROR: anonymous ID not ok!", where);
 }
 
 }  // namespace

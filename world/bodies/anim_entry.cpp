@@ -8,7 +8,6 @@
 
 #include "base/escaped_text.h"
 #include "core/decimal.h"
-#include "core/exit.h"
 #include "core/keywords.h"
 #include "core/oat.h"
 #include "core/random.h"
@@ -70,7 +69,7 @@ void copy_entry_name(anim_queue_entry* entry, oat_scope* record)
     const char* name = oat_get_string(record, "ENTRY_NAME", nullptr);
     if (std::strlen(name) >= ANIM_ENTRY_NAME_LEN) {
         const std::string message = "ANIM: ENTRY_NAME too long: '" + escaped_text(name) + "'\n";
-        graceful_exit(with_value_where(message.c_str(), oat_need_value(record, "ENTRY_NAME")).c_str());
+        refuse_value_where(message, oat_need_value(record, "ENTRY_NAME"));
     }
     std::strcpy(entry->entry_name, name);
 }
@@ -101,14 +100,12 @@ float anim_value_read(oat_scope* scope, const char* key, float lowest, float hig
         if (default_value == ANIM_REQUIRED) {
             // Named with the record it is missing from.
             const std::string message = std::string("ANIM: Need value: '") + key + "'\n";
-            graceful_exit(with_where(message.c_str(), scope_where(scope)).c_str());
+            refuse_where(message, scope_where(scope));
         }
         return default_value;
     }
     // A damaged value is refused with the file and line it was read from.
-    const auto refuse = [value](const std::string& message) {
-        graceful_exit(with_value_where(message.c_str(), value).c_str());
-    };
+    const auto refuse = [value](const std::string& message) { refuse_value_where(message, value); };
     const std::string invalid = std::string("ANIM: Invalid ") + key;
     float low = 0, high = 0;
     if (oat_value_kind(value) == OAT_REAL) {
@@ -147,9 +144,7 @@ float anim_value_read(oat_scope* scope, const char* key, float lowest, float hig
 
 void set_mode_parse(anim_queue_entry* entry, const char* text, const std::string& where)
 {
-    const auto refuse = [&where](const std::string& message) {
-        graceful_exit(with_where(message.c_str(), where).c_str());
-    };
+    const auto refuse = [&where](const std::string& message) { refuse_where(message, where); };
     const std::string invalid = "ANIM: Invalid SET_MODE string: '" + escaped_text(text) + "'\n";
     const std::vector<std::string> pieces = split(text, is_set_mode_separator);
     float numbers[MAX_SET_MODE_ENTRIES];
@@ -190,7 +185,7 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
         anim_node* node = anim_node_find(list, name);
         if (!node) {
             const std::string message = "ANIM: Invalid animation: '" + escaped_text(name) + "'\n";
-            graceful_exit(with_value_where(message.c_str(), oat_need_value(record, "ANIM")).c_str());
+            refuse_value_where(message, oat_need_value(record, "ANIM"));
         }
         const int old_last = last_frame_of(e);
         e->animation = node;
@@ -229,9 +224,8 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
     if (oat_field_kind(record, "HAS_LOOPED") != OAT_NONE)
         e->has_looped = oat_need_bool(record, "HAS_LOOPED");
     if (e->loop_start > e->loop_end)
-        graceful_exit(with_where("ANIM: loop start is higher than loop end\n",
-                                 fields_where(record, {"LOOP_START_FRAME", "LOOP_END_FRAME"}))
-                          .c_str());
+        refuse_where("ANIM: loop start is higher than loop end\n",
+                     fields_where(record, {"LOOP_START_FRAME", "LOOP_END_FRAME"}));
 
     if (oat_field_kind(record, "BEGIN_FRAME") != OAT_NONE) {
         e->frame = anim_value_read(record, "BEGIN_FRAME", -1, end_frame, 0, 0);

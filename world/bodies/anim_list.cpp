@@ -141,7 +141,7 @@ void Geom_Anim_List_init(oat_scope* scope, Geom_Anim_List* list)
             // Named with the BODY_ANIM line.
             const auto refuse = [&](const char* message) {
                 const std::string text = std::string(message) + " \"" + escaped_text(name) + "\"";
-                graceful_exit(with_where(text.c_str(), field_where(scope, "BODY_ANIM")).c_str());
+                refuse_where(text, field_where(scope, "BODY_ANIM"));
             };
             if (name.size() >= ANIM_NAME_LEN)
                 refuse("ANIM: animation name too long");

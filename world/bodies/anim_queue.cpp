@@ -2,7 +2,6 @@
 // refill it.
 #include <cstring>
 
-#include "core/exit.h"
 #include "core/oat.h"
 #include "core/random.h"
 #include "world/actions/action.h"
@@ -119,7 +118,7 @@ void Add_Random_Entry(Geom_Anim_List* list, oat_list* records)
     if (records->count > MAX_ANIM_QUEUE) {
         // Named with the first record past the limit (the list runs newest first).
         const oat_value* extra = records->entries[size_t(records->count - 1 - MAX_ANIM_QUEUE)].value;
-        graceful_exit(with_value_where("ANIM: Add_Random_Entry: Too many entries!\n", extra).c_str());
+        refuse_value_where("ANIM: Add_Random_Entry: Too many entries!\n", extra);
     }
     int sums[MAX_ANIM_QUEUE];
     int total = 0;

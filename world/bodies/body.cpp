@@ -46,7 +46,7 @@ uint8_t read_sprite_mode(oat_scope* scope)
     if (std::strcmp(text, "Y_AXIS") == 0)
         return SPRITE_Y_AXIS;
     const std::string message = "ERROR: bad BODY_SPRITE_MODE \"" + escaped_text(text) + "\"";
-    graceful_exit(with_where(message.c_str(), field_where(scope, "BODY_SPRITE_MODE")).c_str());
+    refuse_where(message, field_where(scope, "BODY_SPRITE_MODE"));
 }
 
 // `scope` is the body's, `record` the sub-object's.
@@ -68,9 +68,7 @@ void create_subobject(body* b, oat_scope* scope, oat_scope* record)
     if (object->substep_tick)
         b->flags |= BODY_TICKED_MOVER;
     if (!object->parent_transform)
-        graceful_exit(
-            with_value_where("ERROR: BODY_SUBOBJECT must be parentable", oat_need_value(record, "OBJSTR"))
-                .c_str());
+        refuse_value_where("ERROR: BODY_SUBOBJECT must be parentable", oat_need_value(record, "OBJSTR"));
     object->owning_list = &world.objects;
     list_push(&world.objects, object);
     list_push(&b->subobjects, object);
@@ -114,12 +112,10 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
     const int mesh_collide = oat_need_bool(scope, "BODY_COLLIDE");
     const int bounds_collide = oat_need_bool(scope, "BODY_BOUNDS_COLLIDE");
     if (mesh_collide && bounds_collide)
-        graceful_exit(
-            with_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
-                       "BODY_COLLIDE",
-                       with_where(field_where(scope, "BODY_COLLIDE").c_str(),
-                                  field_where(scope, "BODY_BOUNDS_COLLIDE")))
-                .c_str());
+        refuse_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
+                     "BODY_COLLIDE",
+                     with_where(field_where(scope, "BODY_COLLIDE").c_str(),
+                                field_where(scope, "BODY_BOUNDS_COLLIDE")));
     const vec3* body_scale = oat_get_vector(scope, "BODY_SCALE", &vec3_one);
     const vec3 s{placement_scale.x * body_scale->x, placement_scale.y * body_scale->y,
                  placement_scale.z * body_scale->z};
@@ -170,8 +166,7 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
 
     b->sprite_mode = read_sprite_mode(scope);
     if (oat_field_kind(scope, "MORPH_KEYS") != OAT_NONE)
-        graceful_exit(
-            with_where("ERROR: morphing is not implimented", field_where(scope, "MORPH_KEYS")).c_str());
+        refuse_where("ERROR: morphing is not implimented", field_where(scope, "MORPH_KEYS"));
     if (oat_field_kind(scope, "BODY_HEIGHT_FIELD") != OAT_NONE)
         b->field =
             height_field_create(oat_need_record(scope, "BODY_HEIGHT_FIELD"), b->instance, fuse_tolerance);

@@ -5,7 +5,6 @@
 #include <string>
 #include <strings.h>
 
-#include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
 #include "world/actions/message.h"
@@ -126,9 +125,7 @@ void take_zone_box(object_placement* placement, oat_scope* scope)
     zone_shape_transform(&placed, &parsed, placement->transform);
     mat34 inverse;
     if (placed.type != ZONE_BOX || !mat34_invert(inverse, placed.to_unit))
-        graceful_exit(
-            with_value_where("CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!", oat_need_value(scope, "ZONE"))
-                .c_str());
+        refuse_value_where("CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!", oat_need_value(scope, "ZONE"));
     placement->scale = {2.0f * inverse.m[0][0], 2.0f * inverse.m[1][1], 2.0f * inverse.m[2][2]};
     placement->position = {inverse.m[3][0], inverse.m[3][1], inverse.m[3][2]};
     placement_matrix(&placement->transform, placement);
@@ -151,11 +148,9 @@ void body_object_init(body_object* o, const object_placement* placement, oat_sco
         for (const char* key : {"BODY_COLLIDE", "BODY_BOUNDS_COLLIDE", "BODY_SPHERE_COLLIDE"})
             if (oat_get_bool(scope, key, 0))
                 where = with_where(where.c_str(), field_where(scope, key));
-        graceful_exit(
-            with_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
-                       "BODY_COLLIDE",
-                       where)
-                .c_str());
+        refuse_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
+                     "BODY_COLLIDE",
+                     where);
     }
     if (o->sphere_collide) {
         const char* surface = oat_get_string(scope, "BODY_SPHERE_COLLIDE_SURFACE", "NULL");

@@ -6,7 +6,6 @@
 #include <strings.h>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/oat.h"
 #include "graphics/models/height_field_deform.h"
 #include "graphics/models/model.h"
@@ -123,7 +122,7 @@ height_wave* wave_create(oat_scope* record)
     } else {
         delete s;
         const std::string message = "ERROR: bad height field TYPE: \"" + escaped_text(type) + "\"";
-        graceful_exit(with_where(message.c_str(), field_where(record, "TYPE")).c_str());
+        refuse_where(message, field_where(record, "TYPE"));
     }
     return s;
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/exit.h"
 #include "core/oat.h"
 #include "core/quat.h"
 #include "graphics/render/render_state.h"
@@ -97,7 +96,7 @@ void orient_init(orient_frame* frame, const object_placement* placement, oat_sco
             found = true;
         }
     if (!found)
-        graceful_exit(with_where("ERROR: bad UP_FUN", field_where(scope, "UP_FUN")).c_str());
+        refuse_where("ERROR: bad UP_FUN", field_where(scope, "UP_FUN"));
     float yaw_acc = oat_get_real(scope, "YAW_DAMPENING", DEFAULT_DAMPENING);
     float pitch_acc = oat_get_real(scope, "PITCH_DAMPENING", DEFAULT_DAMPENING);
     angle_init(&frame->yaw, -placement->angles.y, -placement->angular_velocity.y, yaw_acc, -4 * PI, 4 * PI);

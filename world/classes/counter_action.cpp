@@ -1,7 +1,6 @@
 // COUNTER_ACTION: an integer changed by messages that fires the actions
 // whose threshold the new value equals.
 
-#include "core/exit.h"
 #include "core/keywords.h"
 #include "core/oat.h"
 #include "world/actions/action.h"
@@ -83,11 +82,9 @@ object_base* counter_action_create(const object_placement* placement, oat_scope*
     c->value = truncate_to_int(oat_need_real(scope, "COUNTER"));
     oat_list* entries = oat_get_list(scope, "ACTIONS");
     if (entries->count > MAX_COUNTER_ACTIONS)
-        graceful_exit(with_value_where(("ERROR: COUNTER_ACTION with more than " +
-                                        std::to_string(MAX_COUNTER_ACTIONS) + " ACTIONS")
-                                           .c_str(),
-                                       oat_need_value(scope, "ACTIONS"))
-                          .c_str());
+        refuse_value_where("ERROR: COUNTER_ACTION with more than " + std::to_string(MAX_COUNTER_ACTIONS) +
+                               " ACTIONS",
+                           oat_need_value(scope, "ACTIONS"));
     // The list runs newest first; the entries keep the file's order.
     for (int i = entries->count - 1; i >= 0; --i) {
         oat_scope* entry = oat_value_record(entries->entries[i].value);

@@ -82,15 +82,13 @@ iac_action* iac_read(const char* name)
     iac_action* first = nullptr;
     iac_action** tail = &first;
     char line[IAC_LINE];
-    int number = 0;
-    bool line_start = true;
+    zline_count lines;
     bool comment = false;
     int stored = 0;
     while (zgets(line, sizeof line, file, &stored)) {
-        number += line_start;
-        // A piece of a long line has no line end.
-        const bool piece_start = line_start;
-        line_start = std::memchr(line, '\n', static_cast<size_t>(stored)) != nullptr;
+        lines.count(line, stored);
+        const int number = lines.number();
+        const bool piece_start = lines.piece_starts_line();
         if (piece_start)
             comment = line[0] == '#';
         // A NUL byte would cut the line short there, and what is left of
@@ -100,7 +98,7 @@ iac_action* iac_read(const char* name)
                                         escaped_line(std::string_view(line, static_cast<size_t>(stored))) +
                                         "\"";
             zclose(file);
-            graceful_exit(with_where(message.c_str(), source_where({file_name, number})).c_str());
+            refuse_where(message, source_where({file_name, number}));
         }
         trim_line_end(line);
         if (!std::isdigit(static_cast<unsigned char>(line[0]))) {

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/keywords.h"
 #include "core/memory.h"
 #include "core/oat.h"
@@ -130,7 +129,7 @@ int light_type_read(oat_scope* scope)
     for (int i = 0; i < 5; ++i)
         if (std::strcmp(text, names[i]) == 0)
             return i;
-    graceful_exit(with_where("ERROR: bad light type", field_where(scope, "LIGHT_TYPE")).c_str());
+    refuse_where("ERROR: bad light type", field_where(scope, "LIGHT_TYPE"));
 }
 
 void affected_rooms_read(light_object* l, oat_scope* scope)
@@ -146,11 +145,8 @@ void affected_rooms_read(light_object* l, oat_scope* scope)
             continue;
         }
         if (l->affected_count == MAX_AFFECTED_ROOMS)
-            graceful_exit(
-                with_value_where(
-                    ("ERROR: more than " + std::to_string(MAX_AFFECTED_ROOMS) + " AFFECTED_ROOMS").c_str(),
-                    names->entries[i].value)
-                    .c_str());
+            refuse_value_where("ERROR: more than " + std::to_string(MAX_AFFECTED_ROOMS) + " AFFECTED_ROOMS",
+                               names->entries[i].value);
         l->affected_rooms[l->affected_count++] = found;
     }
     if (l->affected_count == 0)

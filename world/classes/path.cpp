@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/keywords.h"
 #include "core/memory.h"
 #include "core/oat.h"
@@ -63,12 +62,10 @@ float read_angular_rate(oat_scope* r)
     const bool velocity = oat_find(r, "ANGULAR_VELOCITY") != nullptr;
     const bool period = oat_find(r, "PERIOD") != nullptr;
     if (!velocity && !period)
-        graceful_exit(with_where("ERROR: no ANGULAR_VELOCITY or PERIOD specified", scope_where(r)).c_str());
+        refuse_where("ERROR: no ANGULAR_VELOCITY or PERIOD specified", scope_where(r));
     if (velocity && period)
-        graceful_exit(
-            with_where("ERROR: both ANGULAR_VELOCITY or PERIOD specified",
-                       with_where(field_where(r, "ANGULAR_VELOCITY").c_str(), field_where(r, "PERIOD")))
-                .c_str());
+        refuse_where("ERROR: both ANGULAR_VELOCITY or PERIOD specified",
+                     with_where(field_where(r, "ANGULAR_VELOCITY").c_str(), field_where(r, "PERIOD")));
     if (velocity)
         return oat_need_real(r, "ANGULAR_VELOCITY");
     const float seconds = oat_need_real(r, "PERIOD");
@@ -286,15 +283,12 @@ void create_simple_conveyor(path* p, oat_scope* r)
     const vec3 d = vsub(centre_b, p->centre_a);
     p->length = std::sqrt(vlength_sq(d));
     if (!(p->length > 0.0f))
-        graceful_exit(with_where("ERROR: SIMPLE_CONVEYOR with CENTER_A equal to CENTER_B",
-                                 with_where(field_where(r, "CENTER_A").c_str(), field_where(r, "CENTER_B")))
-                          .c_str());
+        refuse_where("ERROR: SIMPLE_CONVEYOR with CENTER_A equal to CENTER_B",
+                     with_where(field_where(r, "CENTER_A").c_str(), field_where(r, "CENTER_B")));
     p->length_dir = vscale(d, 1.0f / p->length);
     p->axis = vsub(axis, vscale(p->length_dir, vdot(axis, p->length_dir)));
     if (vec3_normalize(p->axis) <= 0.0001f)
-        graceful_exit(
-            with_where("ERROR: SIMPLE_CONVEYOR with its AXIS along its length", field_where(r, "AXIS"))
-                .c_str());
+        refuse_where("ERROR: SIMPLE_CONVEYOR with its AXIS along its length", field_where(r, "AXIS"));
     p->side_dir = vcross(p->axis, p->length_dir);
     p->loop_length = TWO_PI * p->rotate_radius + 2.0f * p->length;
     p->control.range_low = p->initial_control.range_low = 0.0f;
@@ -346,9 +340,8 @@ void path_init(path* p, oat_scope* r)
     const bool mode = oat_find(r, "PLAY_MODE") != nullptr;
     const bool end_stop = oat_find(r, "END_STOP") != nullptr;
     if (mode && end_stop)
-        graceful_exit(with_where("ERROR: can't use PLAY_MODE and END_STOP at the same time",
-                                 with_where(field_where(r, "PLAY_MODE").c_str(), field_where(r, "END_STOP")))
-                          .c_str());
+        refuse_where("ERROR: can't use PLAY_MODE and END_STOP at the same time",
+                     with_where(field_where(r, "PLAY_MODE").c_str(), field_where(r, "END_STOP")));
     c.play_mode = PATH_WRAP;
     if (mode)
         c.play_mode =
@@ -413,7 +406,7 @@ path* path_create(oat_scope* record)
         char message[128];
         std::snprintf(message, sizeof message, "ERROR: path TYPE \"%.80s\" not found",
                       escaped_text(type).c_str());
-        graceful_exit(with_where(message, field_where(record, "TYPE")).c_str());
+        refuse_where(message, field_where(record, "TYPE"));
     }
     auto* p = static_cast<path*>(mem_calloc(1, sizeof(path)));
     path_init(p, record);

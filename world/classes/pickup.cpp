@@ -8,7 +8,6 @@
 #include <string>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/list.h"
 #include "core/memory.h"
 #include "core/oat.h"
@@ -83,7 +82,7 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
     if (std::strlen(name) > PICKUP_NAME_MAX) {
         const std::string message = "ERROR: INV_ITEM_NAME longer than " + std::to_string(PICKUP_NAME_MAX) +
                                     " chars: \"" + escaped_text(name) + "\"";
-        graceful_exit(with_value_where(message.c_str(), oat_need_value(scope, "INV_ITEM_NAME")).c_str());
+        refuse_value_where(message, oat_need_value(scope, "INV_ITEM_NAME"));
     }
     std::strcpy(pickup->name, name);
     pickup->id = item_name_hash(pickup->name);

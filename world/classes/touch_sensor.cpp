@@ -1,6 +1,5 @@
 // TOUCH_SENSOR: collision shapes that fire actions when an activator's
 // body touches one of them.
-#include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
 #include "world/actions/action.h"
@@ -113,8 +112,7 @@ object_base* touch_sensor_create(const object_placement* placement, oat_scope* s
     placement_matrix(&placed, placement);
     oat_list* shapes = oat_need_list(scope, "SHAPES");
     if (shapes->count < 1)
-        graceful_exit(
-            with_value_where("ERROR: TOUCH_SENSOR without SHAPES", oat_need_value(scope, "SHAPES")).c_str());
+        refuse_value_where("ERROR: TOUCH_SENSOR without SHAPES", oat_need_value(scope, "SHAPES"));
     s->shapes = static_cast<collision_shape*>(mem_calloc(shapes->count, sizeof(collision_shape)));
     // The list runs newest first; the shapes keep the file's order.
     for (int i = shapes->count - 1; i >= 0; --i) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
 #include "world/level_state.h"
@@ -30,11 +29,9 @@ void read_additional_rooms(object_base* object, oat_scope* scope)
             continue;
         }
         if (object->additional_room_count >= MAX_ADDITIONAL_ROOMS)
-            graceful_exit(with_value_where(("ERROR: more than " + std::to_string(MAX_ADDITIONAL_ROOMS) +
-                                            " ADDITIONAL_ACTIVE_ROOMS")
-                                               .c_str(),
-                                           names->entries[i].value)
-                              .c_str());
+            refuse_value_where("ERROR: more than " + std::to_string(MAX_ADDITIONAL_ROOMS) +
+                                   " ADDITIONAL_ACTIVE_ROOMS",
+                               names->entries[i].value);
         object->additional_active_rooms[object->additional_room_count++] = found;
     }
 }

@@ -82,7 +82,7 @@ void refuse_where(const std::string& message, const std::string& where)
     graceful_exit(with_where(message.c_str(), where).c_str());
 }
 
-std::string with_value_where(const char* message, const oat_value* value)
+void refuse_value_where(const std::string& message, const oat_value* value)
 {
-    return with_where(message, value_where(value));
+    refuse_where(message, value_where(value));
 }

@@ -49,5 +49,5 @@ std::string fields_where(oat_scope* scope, std::initializer_list<const char*> pa
 std::string with_where(const char* message, const std::string& where);
 // The fatal error of a damaged line: with_where of the message.
 [[noreturn]] void refuse_where(const std::string& message, const std::string& where);
-// with_where of value_where.
-std::string with_value_where(const char* message, const oat_value* value);
+// refuse_where of value_where: the fatal error of a damaged value.
+[[noreturn]] void refuse_value_where(const std::string& message, const oat_value* value);

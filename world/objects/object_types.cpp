@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/oat.h"
 #include "world/bodies/body_object.h"
 #include "world/classes/factory.h"
@@ -65,5 +64,5 @@ object_base* object_create_by_type(const object_placement* placement, oat_scope*
     const std::string where = current_object_where();
     if (!where.empty())
         message += "\n" + where;
-    graceful_exit(with_value_where(message.c_str(), oat_need_value(scope, "OBJECT_TYPE")).c_str());
+    refuse_value_where(message, oat_need_value(scope, "OBJECT_TYPE"));
 }

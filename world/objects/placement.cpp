@@ -66,11 +66,11 @@ const char* read_group_part(const char* p, std::string& out, bool value)
         if (out.size() > EXTRA_ATTRIBUTE_MAX) {
             const std::string message =
                 "ERROR: extra attribute longer than " + std::to_string(EXTRA_ATTRIBUTE_MAX) + " chars";
-            graceful_exit(with_where(message.c_str(), current_object_where()).c_str());
+            refuse_where(message, current_object_where());
         }
     }
     if (!*p)
-        graceful_exit(with_where("ERROR: bad extra attributes", current_object_where()).c_str());
+        refuse_where("ERROR: bad extra attributes", current_object_where());
     return p;
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/exit.h"
 #include "core/maths.h"
 #include "world/objects/object_naming.h"
 
@@ -69,7 +68,7 @@ void gravity_add_attractor(gravity_field* field, const gravity_attractor& attrac
         // Named with the room command's line, when a room file adds it.
         const std::string message =
             "ERROR: more than " + std::to_string(MAX_ATTRACTORS) + " GRAVITY CENTRAL attractors in a room";
-        graceful_exit(with_where(message.c_str(), current_object_where()).c_str());
+        refuse_where(message, current_object_where());
     }
     field->attractors[field->count++] = attractor;
 }

@@ -5,7 +5,6 @@
 #include <strings.h>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/oat.h"
 #include "graphics/models/model.h"
 #include "world/objects/object_naming.h"
@@ -79,7 +78,7 @@ part_properties* part_properties_create(const model_pose* pose, oat_list* list)
         int k = model_pose_find_part(pose, name);
         if (k < 0 || k >= n) {
             const std::string message = "ERROR: can't find part " + escaped_text(name);
-            graceful_exit(with_value_where(message.c_str(), name_value).c_str());
+            refuse_value_where(message, name_value);
         }
         part_properties_read(&parts->entries[k], item, n);
     }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "world/objects/object_naming.h"
 #include "world/text_numbers.h"
 
@@ -66,9 +65,7 @@ constexpr shape_type_entry shape_type_table[] = {
 
 void shape_parse(collision_shape* shape, const char* text, const std::string& where)
 {
-    const auto refuse = [&where](const std::string& message) {
-        graceful_exit(with_where(message.c_str(), where).c_str());
-    };
+    const auto refuse = [&where](const std::string& message) { refuse_where(message, where); };
     const char* p = text;
     while (*p && std::isspace(static_cast<unsigned char>(*p)))
         ++p;

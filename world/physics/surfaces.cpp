@@ -92,18 +92,15 @@ zfile* open_or_default(const char* path, const char* fallback, std::string* open
 template <typename Handler> void read_lines(zfile* f, const std::string& file_name, Handler handle)
 {
     char line[LINE_LENGTH];
-    int number = 0;
-    bool line_start = true;
+    zline_count lines;
     int stored = 0;
     while (zgets(line, sizeof line, f, &stored)) {
-        number += line_start;
-        // A piece of a long line has no line end.
-        line_start = std::memchr(line, '\n', static_cast<size_t>(stored)) != nullptr;
+        lines.count(line, stored);
         if (blank(line))
             break;
         if (line[0] == '#')
             continue;
-        handle(line, source_where({file_name.c_str(), number}));
+        handle(line, source_where({file_name.c_str(), lines.number()}));
     }
 }
 
@@ -121,8 +118,8 @@ void read_surface(const char* line, const std::string& where)
                           &health, sound_name, &volume, movie);
     if (got < 8)
         refuse_where("ERROR: bad surface definition "
-               "[name,statf,kinf,collide,healthp,soundname,soundvol]",
-               where);
+                     "[name,statf,kinf,collide,healthp,soundname,soundvol]",
+                     where);
     if (stat_f < 0 || kin_f < 0)
         refuse_where("ERROR: friction coefficients must be non-negative", where);
     std::unique_ptr<surface_type, surface_free> s(new surface_type{});
@@ -202,7 +199,7 @@ surface_type* surface_for_texture(const char* texture_name)
         return s;
     // The surface file read lacks it; no line of it is to blame.
     refuse_where("ERROR: no DEFAULT surface defined",
-           surface_file.empty() ? "" : "file " + escaped_text(surface_file));
+                 surface_file.empty() ? "" : "file " + escaped_text(surface_file));
 }
 
 surface_type* surface_by_name(const char* name, const std::string& where)

@@ -23,13 +23,11 @@ void level_file_lines(const char* file, const std::function<void(const char* lin
     if (!f)
         graceful_exitf("file not found:%s", escaped_text(file).c_str());
     char line[LEVEL_LINE_SIZE];
-    int number = 0;
-    bool line_start = true;
+    zline_count lines;
     int stored = 0;
     while (zgets(line, sizeof line, f.get(), &stored)) {
-        number += line_start;
-        // A piece of a long line has no line end.
-        line_start = std::memchr(line, '\n', static_cast<size_t>(stored)) != nullptr;
+        lines.count(line, stored);
+        const int number = lines.number();
         if (line[0] == '#')
             continue;
         // A NUL byte would cut the line short there, and what is left of
@@ -39,7 +37,7 @@ void level_file_lines(const char* file, const std::function<void(const char* lin
             const std::string message = "ERROR: a NUL byte in the line \"" +
                                         escaped_line(std::string_view(line, static_cast<size_t>(stored))) +
                                         "\"";
-            graceful_exit(with_where(message.c_str(), source_where({file, number})).c_str());
+            refuse_where(message, source_where({file, number}));
         }
         // A line's characters count its line end as one, so that the
         // last line of a file reads the same with or without its line end.
@@ -86,9 +84,8 @@ std::vector<level_room_line> level_room_lines(const char* file)
 room* level_room_add(const level_room_line& line)
 {
     if (line.name.empty() || line.name.size() > size_t(ROOM_NAME_LEN))
-        graceful_exit(with_where("room name syntax",
-                                 line.file.empty() ? "" : source_where({line.file.c_str(), line.number}))
-                          .c_str());
+        refuse_where("room name syntax",
+                     line.file.empty() ? "" : source_where({line.file.c_str(), line.number}));
     room* r = room_alloc();
     for (size_t i = 0; i < line.name.size(); ++i)
         r->name[i] = char(std::toupper(static_cast<unsigned char>(line.name[i])));

@@ -28,10 +28,7 @@ constexpr int ROOM_MUSIC_FLAGS = SOUND_LOOP | SOUND_NON_POSITIONAL | SOUND_NO_RE
 
 // A command line that cannot be run: its words, then the file and line
 // of the command when it was read from a file.
-[[noreturn]] void refuse(const std::string& message)
-{
-    graceful_exit(with_where(message.c_str(), current_object_where()).c_str());
-}
+[[noreturn]] void refuse(const std::string& message) { refuse_where(message, current_object_where()); }
 
 // Reads exactly count numbers after the first skip words.
 bool numbers_after(const char* args, int skip, float* out, int count)

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/exit.h"
 #include "core/oat.h"
 #include "world/actions/object_id.h"
 #include "world/game_hooks.h"
@@ -119,8 +118,7 @@ object_base* normal_water_zone_create(const object_placement* placement, oat_sco
     zone_shape zone;
     zone_parse(&zone, oat_need_value(scope, "ZONE"));
     if (zone.type != ZONE_BOX)
-        graceful_exit(
-            with_value_where("NORMAL_WATER can only use ZONE box", oat_need_value(scope, "ZONE")).c_str());
+        refuse_value_where("NORMAL_WATER can only use ZONE box", oat_need_value(scope, "ZONE"));
     vec3 lo, hi;
     zone_box_bounds(&zone, &lo, &hi);
     const float h = hi.y;

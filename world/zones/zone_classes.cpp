@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/escaped_text.h"
-#include "core/exit.h"
 #include "core/list.h"
 #include "core/memory.h"
 #include "core/oat.h"
@@ -462,11 +461,11 @@ object_base* flic_zone_create(const object_placement* placement, oat_scope* scop
     const char* name = oat_get_string(scope, "FLIC", nullptr);
     const oat_value* name_value = oat_need_value(scope, "FLIC");
     if (std::strcmp(name, "NULL") == 0)
-        graceful_exit(with_value_where("FLICMASK with no NAME", name_value).c_str());
+        refuse_value_where("FLICMASK with no NAME", name_value);
     if (std::strlen(name) > FLIC_NAME_MAX) {
         const std::string message = "ERROR: FLIC name longer than " + std::to_string(FLIC_NAME_MAX) +
                                     " chars: \"" + escaped_text(name) + "\"";
-        graceful_exit(with_value_where(message.c_str(), name_value).c_str());
+        refuse_value_where(message, name_value);
     }
     std::strcpy(flic->flic, name);
     flic->death_play = oat_get_bool(scope, "FLIC_DEATHPLAY", 0);
@@ -488,8 +487,7 @@ object_base* linkmask_zone_create(const object_placement* placement, oat_scope* 
     mask->zone.inside = link_mask;
     const char* links = oat_get_string(scope, "ROOMLINK", nullptr);
     if (std::strcmp(links, "NULL") == 0)
-        graceful_exit(
-            with_value_where("LINKMASK with no ROOMLINKs", oat_need_value(scope, "ROOMLINK")).c_str());
+        refuse_value_where("LINKMASK with no ROOMLINKs", oat_need_value(scope, "ROOMLINK"));
     for (int side = 0; side < ROOM_SIDES; ++side)
         if (std::strchr(links, ROOM_SIDE_LETTERS[side]))
             mask->link_mask |= 1 << side;
