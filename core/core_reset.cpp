@@ -7,12 +7,14 @@
 #include "core/maths.h"
 #include "core/oat.h"
 #include "core/random.h"
+#include "core/reading.h"
 #include "core/resource.h"
 
 void core_reset()
 {
     resource_reset();
     oat_state = {};
+    reading_state = {};
     game_random = {};
     exit_status = {};
     exit_reset_guard();

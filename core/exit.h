@@ -4,6 +4,12 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
+#include <string>
+
+// Bytes of a fatal message's own text kept by graceful_exitf and
+// graceful_exit_at; where the error stands is added after them whole.
+constexpr std::size_t FATAL_TEXT_LIMIT = 255;
 
 struct exit_status_record {
     // 1 when the last exit had an empty message: the entry point then
@@ -14,7 +20,14 @@ struct exit_status_record {
 extern exit_status_record exit_status;
 
 [[noreturn]] void shutdown_exit(const char* message);
+// A fatal error. Made while a file is being read (core/reading.h), the
+// message ends with the reading place on a line of its own, unless one
+// of its lines already names it.
 [[noreturn]] void graceful_exit(const char* message);
+// graceful_exit of the message, cut to FATAL_TEXT_LIMIT bytes, then
+// `where` (a place as where_text writes it, "" for none) on a line of
+// its own.
+[[noreturn]] void graceful_exit_at(const std::string& message, const std::string& where);
 [[noreturn]] void graceful_exitf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void graceful_exit_name(const char* message, const char* name);
 [[noreturn]] void fatal_error(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -6,6 +6,7 @@
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
+#include "core/reading.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ int enum_lookup_field(const enum_entry* table, oat_scope* scope, const char* pat
     // Named with the line the word was read from, when a file was read.
     const oat_value* read = oat_need_value(scope, path);
     if (read->line >= 0)
-        graceful_exitf("ERROR: \"%s\" is not a valid %s\nfile %.40s %d", escaped_text(word).c_str(),
-                       type_name, escaped_text(read->file).c_str(), read->line);
+        graceful_exit_at("ERROR: \"" + escaped_text(word) + "\" is not a valid " + type_name,
+                         where_text(read->file, read->line));
     return enum_lookup(table, word, type_name);
 }
 

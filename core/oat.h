@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/maths.h"
+#include "core/reading.h"
 
 struct zfile;
 
@@ -100,10 +101,12 @@ extern oat_record oat_state;
 class oat_position {
 public:
     oat_position(const char* file, int line)
-        : saved_file_(oat_state.oat_current_file), saved_line_(oat_state.oat_current_line)
+        : saved_file_(oat_state.oat_current_file), saved_line_(oat_state.oat_current_line),
+          reading_(line < 0 ? "" : file)
     {
         oat_state.oat_current_file = file;
         oat_state.oat_current_line = line;
+        reading_.at(line);
     }
     ~oat_position()
     {
@@ -116,6 +119,7 @@ public:
 private:
     const char* saved_file_;
     int saved_line_;
+    file_reading reading_;
 };
 
 // Reading and building.
@@ -184,10 +188,11 @@ int oat_value_bool(oat_value* value);
 float oat_value_real(oat_value* value);
 
 // Error reports (never return).
-// "%s\nfile %s line %d": the message and the current position.
+// The message; the fatal path adds the line being read.
 [[noreturn]] void oat_fatal(const char* message);
-// "%s\nfile %s %d", then "\nfile %s %d" for the scope and for the value
-// when given.
+// The message, then the place of the scope, of its base file and of the
+// value, those given and read from a file, one line each; the fatal path
+// adds the line being read.
 [[noreturn]] void oat_error(const char* message, const oat_scope* scope, const oat_value* value);
 
 // Prints a scope back in the attribute syntax.

@@ -65,27 +65,19 @@ void write_scope(FILE* out, const oat_scope* scope, int level)
 
 }  // namespace
 
-void oat_fatal(const char* message)
-{
-    graceful_exitf("%s\nfile %s line %d", message, escaped_text(oat_state.oat_current_file).c_str(),
-                   oat_state.oat_current_line);
-}
+void oat_fatal(const char* message) { graceful_exit(message); }
 
 void oat_error(const char* message, const oat_scope* scope, const oat_value* value)
 {
-    char text[256];
-    int n = std::snprintf(text, sizeof text, "%s\nfile %s %d", message,
-                          escaped_text(oat_state.oat_current_file).c_str(), oat_state.oat_current_line);
-    if (scope && n >= 0 && n < static_cast<int>(sizeof text))
-        n += std::snprintf(text + n, sizeof text - n, "\nfile %s %d", escaped_text(scope->file).c_str(),
-                           scope->line);
-    if (scope && scope->base_file[0] && n >= 0 && n < static_cast<int>(sizeof text))
-        n += std::snprintf(text + n, sizeof text - n, "\nfile %s %d", escaped_text(scope->base_file).c_str(),
-                           scope->base_line);
-    if (value && n >= 0 && n < static_cast<int>(sizeof text))
-        std::snprintf(text + n, sizeof text - n, "\nfile %s %d", escaped_text(value->file).c_str(),
-                      value->line);
-    graceful_exit(text);
+    std::string where;
+    const auto name = [&](const char* file, int line) { where += (where.empty() ? "" : "\n") + where_text(file, line); };
+    if (scope && scope->file[0])
+        name(scope->file, scope->line);
+    if (scope && scope->base_file[0])
+        name(scope->base_file, scope->base_line);
+    if (value && value->line >= 0)
+        name(value->file, value->line);
+    graceful_exit_at(message, where);
 }
 
 int oat_get_bool(oat_scope* scope, const char* path, int default_value)

@@ -167,7 +167,7 @@ bool oat_parse_lines(oat_scope* scope, zfile* file)
     char line[OAT_LINE_BUFFER];
     int stored = 0;
     while (zgets(line, sizeof line, file, &stored)) {
-        ++oat_state.oat_current_line;
+        reading_at(++oat_state.oat_current_line);
         size_t length = std::strlen(line);
         const char* p = line;
         while (is_blank(*p))

@@ -11,6 +11,7 @@
 #include "core/exit.h"
 #include "core/memory.h"
 #include "core/oat.h"
+#include "core/reading.h"
 #include "graphics/render/frustum.h"
 #include "graphics/render/frame_hooks.h"
 #include "graphics/render/portal_graph.h"
@@ -138,7 +139,7 @@ void portals_load(portal_room* r, oat_scope* scope)
             continue;
         // A side of too few or too many vertices names its record's line.
         const std::string where =
-            record->line < 0 ? "" : "file " + escaped_text(record->file) + " " + std::to_string(record->line);
+            record->line < 0 ? "" : where_text(record->file, record->line);
         oat_list* list = oat_get_list(scope, side_names[side]);
         // Lists come newest first: walk them backwards for file order.
         std::vector<const vec3*> verts;

@@ -11,6 +11,7 @@
 #include "core/exit.h"
 #include "core/maths.h"
 #include "core/resource.h"
+#include "core/reading.h"
 #include "graphics/models/text_scan.h"
 #include "graphics/textures/textures.h"
 
@@ -65,7 +66,7 @@ int tan_load(const char* level_name)
     // A bad word names the file and its line.
     const auto refuse = [&](const std::string& message) {
         zclose(f);
-        graceful_exitf("%s\nfile %s %d", message.c_str(), escaped_text(name).c_str(), lines.number());
+        graceful_exit_at(message, where_text(name, lines.number()));
     };
     while (next_line()) {
         if (!std::isalpha(static_cast<unsigned char>(line[0])))

@@ -355,26 +355,26 @@ TEST_F(area_index, index_errors_are_fatal)
     const index_case cases[] = {
         // Each names the index file and the line, comments counted.
         {"# areas\r\nSMALL 401 1 : TINY\r\n",
-         "mapman_generate_areas: Invalid line: 'SMALL 401 1 : TINY'!\nfile LEVEL.idx 2"},
+         "mapman_generate_areas: Invalid line: 'SMALL 401 1 : TINY'!\nfile LEVEL.idx line 2"},
         // A damaged line is quoted with its unprintable bytes escaped.
         {"SM\x1b[2JALL 401 1 : TINY\r\n",
-         "mapman_generate_areas: Invalid line: 'SM\\x1b[2JALL 401 1 : TINY'!\nfile LEVEL.idx 1"},
+         "mapman_generate_areas: Invalid line: 'SM\\x1b[2JALL 401 1 : TINY'!\nfile LEVEL.idx line 1"},
         {"SMALL 401 1 0 : TINY, NO\x9bWHERE\r\n",
-         "mapman_generate_areas: Unable to find room 'NO\\x9bWHERE'!\nfile LEVEL.idx 1"},
+         "mapman_generate_areas: Unable to find room 'NO\\x9bWHERE'!\nfile LEVEL.idx line 1"},
         {"SMALL 401 1 0 TINY\r\n",
-         "mapman_generate_areas: Missing colon, line: 'SMALL 401 1 0 TINY'!\nfile LEVEL.idx 1"},
+         "mapman_generate_areas: Missing colon, line: 'SMALL 401 1 0 TINY'!\nfile LEVEL.idx line 1"},
         {"SMALL 401 1 0 :\r\n",
-         "mapman_generate_areas: No rooms specified, line: 'SMALL 401 1 0 :'!\nfile LEVEL.idx 1"},
+         "mapman_generate_areas: No rooms specified, line: 'SMALL 401 1 0 :'!\nfile LEVEL.idx line 1"},
         {"SMALL 401 1 0 : TINY, NOWHERE\r\n",
-         "mapman_generate_areas: Unable to find room 'NOWHERE'!\nfile LEVEL.idx 1"},
+         "mapman_generate_areas: Unable to find room 'NOWHERE'!\nfile LEVEL.idx line 1"},
         {"SMALL 401 1 0 : TINY,TINY,TINY,TINY,TINY,TINY,TINY,TINY,TINY\r\n",
-         "mapman_generate_areas: Increase MAX_ROOM_LIST_SIZE!\nfile LEVEL.idx 1"},
-        {"..\\X 401 1 0 : TINY\r\n", "mapman_generate_areas: Invalid area name '..\\X'!\nfile LEVEL.idx 1"},
-        {"A/B 401 1 0 : TINY\r\n", "mapman_generate_areas: Invalid area name 'A/B'!\nfile LEVEL.idx 1"},
+         "mapman_generate_areas: Increase MAX_ROOM_LIST_SIZE!\nfile LEVEL.idx line 1"},
+        {"..\\X 401 1 0 : TINY\r\n", "mapman_generate_areas: Invalid area name '..\\X'!\nfile LEVEL.idx line 1"},
+        {"A/B 401 1 0 : TINY\r\n", "mapman_generate_areas: Invalid area name 'A/B'!\nfile LEVEL.idx line 1"},
         {"TOOLONGNAME 401 1 0 : TINY\r\n",
-         "mapman_generate_areas: Invalid area name 'TOOLONGNAME'!\nfile LEVEL.idx 1"},
+         "mapman_generate_areas: Invalid area name 'TOOLONGNAME'!\nfile LEVEL.idx line 1"},
         {"AWAY 500 1 0 : TINY\r\n",
-         "mapman_generate_areas: Empty area, line: 'AWAY 500 1 0 : TINY'!\nfile LEVEL.idx 1"},
+         "mapman_generate_areas: Empty area, line: 'AWAY 500 1 0 : TINY'!\nfile LEVEL.idx line 1"},
     };
     for (const index_case& c : cases) {
         write_index(c.index);
@@ -417,7 +417,7 @@ TEST_F(area_index, the_twenty_fifth_area_is_fatal)
     write_index(index);
     testing::internal::CaptureStdout();
     EXPECT_FATAL(mapman_generate_areas_of("LEVEL", AREAS_AS_STORED),
-                 "mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!\nfile LEVEL.idx 25");
+                 "mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!\nfile LEVEL.idx line 25");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(mapman_area_count(), 24);
 }

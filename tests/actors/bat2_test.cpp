@@ -72,14 +72,14 @@ TEST_F(bat2_test, creation_errors_are_fatal_with_their_messages)
     } rows[] = {
         // The list's line (a whole file that lacks it has none).
         {list, "batai: FOLLOW_TARGET_LIST is NULL"},
-        {"FOLLOW_TARGET_LIST ,:  ,\n" + list, "batai: FOLLOW_TARGET_LIST is NULL\nfile ATEST.OAT 2"},
+        {"FOLLOW_TARGET_LIST ,:  ,\n" + list, "batai: FOLLOW_TARGET_LIST is NULL\nfile ATEST.OAT line 2"},
         {"FOLLOW_TARGET_LIST A B C D E F G H I J K\n" + list,
-         "batai: FOLLOW_TARGET_LIST has more than 10 names\nfile ATEST.OAT 2"},
+         "batai: FOLLOW_TARGET_LIST has more than 10 names\nfile ATEST.OAT line 2"},
         {"FOLLOW_TARGET_LIST ANAMEOFSIXTEENCH\n" + list,
-         "batai: FOLLOW_TARGET_LIST name longer than 15 characters\nfile ATEST.OAT 2"},
+         "batai: FOLLOW_TARGET_LIST name longer than 15 characters\nfile ATEST.OAT line 2"},
         {"FOLLOW_TARGET_LIST A\nBAT_MESSAGE_LIST {\n  NUM_HIT_ANIMS 6\n}\n",
-         "landai: Increase MAX_HIT_ANIMS!\nfile ATEST.OAT 4"},
-        {"FOLLOW_TARGET_LIST A\n" + hits, "landai: Hit anim 1 is missing!\nfile ATEST.OAT 4"},
+         "landai: Increase MAX_HIT_ANIMS!\nfile ATEST.OAT line 4"},
+        {"FOLLOW_TARGET_LIST A\n" + hits, "landai: Hit anim 1 is missing!\nfile ATEST.OAT line 4"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.lines);

@@ -56,13 +56,13 @@ TEST_F(controller_table, bad_values_and_unknown_names_are_fatal)
         const char* lines;
         const char* message;
     } cases[] = {
-        {"CONTROLLER_TYPE 5", "ERROR: bad CONTROLLER_TYPE value\nfile UNKNOWN -1\nfile ATEST.OAT 1"},
+        {"CONTROLLER_TYPE 5", "ERROR: bad CONTROLLER_TYPE value\nfile ATEST.OAT line 1"},
         {"# a creature\nCONTROLLER_TYPE 1 2 3",
-         "ERROR: bad CONTROLLER_TYPE value\nfile UNKNOWN -1\nfile ATEST.OAT 2"},
+         "ERROR: bad CONTROLLER_TYPE value\nfile ATEST.OAT line 2"},
         {"CONTROLLER_TYPE GOBLIN",
-         "ERROR: CONTROLLER_TYPE \"GOBLIN\" not found\nfile UNKNOWN -1\nfile ATEST.OAT 1"},
+         "ERROR: CONTROLLER_TYPE \"GOBLIN\" not found\nfile ATEST.OAT line 1"},
         {"CONTROLLER_TYPE GOB\x1b[2JLIN",
-         "ERROR: CONTROLLER_TYPE \"GOB\\x1b[2JLIN\" not found\nfile UNKNOWN -1\nfile ATEST.OAT 1"},
+         "ERROR: CONTROLLER_TYPE \"GOB\\x1b[2JLIN\" not found\nfile ATEST.OAT line 1"},
     };
     for (const fatal_case& c : cases) {
         SCOPED_TRACE(c.lines);

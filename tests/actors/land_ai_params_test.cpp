@@ -104,27 +104,27 @@ TEST_F(land_ai_params, bad_files_stop_the_level_with_the_reason)
         {"LAND_AI_VERSION 2.6001\n" + ok.substr(ok.find('\n') + 1),
          "landai: LAND_AI_VERSION is invalid, please update your OAT file.\nNeed version 2.600000, found "
          "version "
-         "2.600100.\nfile ATEST.OAT 3"},
+         "2.600100.\nfile ATEST.OAT line 3"},
         {"LAND_AI_VERSION 2.6\n", "landai: Need LANDI_MESSAGE_LIST"},
         {land_creature_lines("", {"WALK0_MESSAGES", "WALK1_MESSAGES", "WALK2_MESSAGES", "WALK3_MESSAGES"}),
-         "landai: Need animation message 'STAND_MESSAGES'!\nfile ATEST.OAT 5"},
+         "landai: Need animation message 'STAND_MESSAGES'!\nfile ATEST.OAT line 5"},
         {land_creature_lines("", walk_lists, "  WALK2_MESSAGES {\n  }\n"),
-         "landai: Need animation message 'WALK2_MESSAGES'!\nfile ATEST.OAT 30"},
+         "landai: Need animation message 'WALK2_MESSAGES'!\nfile ATEST.OAT line 30"},
         {land_creature_lines("", required_lists(), "  JUMP_PART A B C D E\n"),
-         "make_punch_parts: Too many punch parts! key: 'JUMP_PART'\nfile ATEST.OAT 36"},
+         "make_punch_parts: Too many punch parts! key: 'JUMP_PART'\nfile ATEST.OAT line 36"},
         {land_creature_lines("", required_lists(), "  JUMP_PART ABCDEFGHIJKL\n"),
-         "make_punch_parts: Punch part too long! key: 'JUMP_PART' part: 'ABCDEFGHIJKL'\nfile ATEST.OAT 36"},
+         "make_punch_parts: Punch part too long! key: 'JUMP_PART' part: 'ABCDEFGHIJKL'\nfile ATEST.OAT line 36"},
         {land_creature_lines("", required_lists(),
                              punches(punch("") + punch("") + punch("") + punch("") + punch("") + punch(""))),
-         "landai: Increase MAX_PUNCHES!\nfile ATEST.OAT 36"},
+         "landai: Increase MAX_PUNCHES!\nfile ATEST.OAT line 36"},
         {land_creature_lines("", required_lists(), punches(punch("MIN_HEALTH 0.6\nMAX_HEALTH 0.4"))),
-         "landai: MAX_HEALTH must be greater than MIN_HEALTH!\nfile ATEST.OAT 43\nfile ATEST.OAT 44"},
+         "landai: MAX_HEALTH must be greater than MIN_HEALTH!\nfile ATEST.OAT line 43\nfile ATEST.OAT line 44"},
         {land_creature_lines("", required_lists(), punches(punch("MAX_HEALTH 1.2"))),
-         "landai: MIN_HEALTH and MAX_HEALTH must range from 0-1\nfile ATEST.OAT 43"},
+         "landai: MIN_HEALTH and MAX_HEALTH must range from 0-1\nfile ATEST.OAT line 43"},
         {land_creature_lines("", required_lists(),
                              "  STUNS {\n" + punch("") + punch("") + punch("") + punch("") + punch("") +
                                  "  }\n"),
-         "landai: Increase MAX_STUNS!\nfile ATEST.OAT 36"},
+         "landai: Increase MAX_STUNS!\nfile ATEST.OAT line 36"},
     };
     for (const bad_case& bad : cases)
         EXPECT_EQ(fatal_message(bad.lines), bad.message) << bad.lines;
@@ -143,8 +143,8 @@ TEST_F(land_ai_params, a_body_without_animations_is_refused_with_its_file)
         std::string lines;
         const char* where;
     } cases[] = {
-        {land, "file ATEST.OAT 2"},
-        {"# its kind\nBASEFILE LANDQ\nID BEAST\n", "file LANDQ.OAT 2"},
+        {land, "file ATEST.OAT line 2"},
+        {"# its kind\nBASEFILE LANDQ\nID BEAST\n", "file LANDQ.OAT line 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -152,7 +152,7 @@ TEST_F(land_ai_params, a_body_without_animations_is_refused_with_its_file)
         const trapped_exit e = run_to_exit([&] { controller_create(scope); });
         EXPECT_EQ(e.message,
                   std::string("ERROR: CONTROLLER_TYPE LAND needs its body's animations (BODY_ANIM)\n"
-                              "file UNKNOWN -1\n") +
+                              "") +
                       c.where);
         scope_release(scope);
     }

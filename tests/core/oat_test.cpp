@@ -190,7 +190,7 @@ TEST_F(attribute_files, colon_paths_set_fields_of_existing_records)
 {
     write_file("T.OAT", crlf({"A {", "}", "A:B 5", "Q:X 5"}));
     scope_holder s;
-    EXPECT_FATAL(oat_load(s, "T"), "ERROR: no OAT scope \"Q\"\nfile T.OAT 4\nfile T 0");
+    EXPECT_FATAL(oat_load(s, "T"), "ERROR: no OAT scope \"Q\"\nfile T\nfile T.OAT line 4");
     EXPECT_FLOAT_EQ(oat_need_real(s, "A:B"), 5);
 }
 
@@ -263,10 +263,10 @@ TEST_F(attribute_files, a_missing_field_names_the_base_file_read_into_the_scope)
         int entry;  // newest first
         const char* message;
     } cases[] = {
-        {2, "ERROR: no value for field \"C\"\nfile UNKNOWN -1\nfile ROOM.RAT 2\nfile CUT.OAT 3"},
+        {2, "ERROR: no value for field \"C\"\nfile ROOM.RAT line 2\nfile CUT.OAT line 3"},
         // A base file of a base file: the one this scope named.
-        {1, "ERROR: no value for field \"C\"\nfile UNKNOWN -1\nfile ROOM.RAT 6\nfile INNER.OAT 1"},
-        {0, "ERROR: no value for field \"C\"\nfile UNKNOWN -1\nfile ROOM.RAT 9"},
+        {1, "ERROR: no value for field \"C\"\nfile ROOM.RAT line 6\nfile INNER.OAT line 1"},
+        {0, "ERROR: no value for field \"C\"\nfile ROOM.RAT line 9"},
     };
     for (const auto& c : cases) {
         oat_scope* record = oat_value_record(objects->entries[c.entry].value);
@@ -429,24 +429,24 @@ TEST_F(attribute_files, getter_errors_name_the_file_and_line)
         const char* message;
     } cases[] = {
         {[&] { oat_need_real(s, "MISSING"); },
-         "ERROR: no value for field \"MISSING\"\nfile UNKNOWN -1\nfile T 0"},
+         "ERROR: no value for field \"MISSING\"\nfile T"},
         {[&] { oat_get_string(s, "MISSING", nullptr); },
-         "ERROR: no value for field \"MISSING\"\nfile UNKNOWN -1\nfile T 0"},
+         "ERROR: no value for field \"MISSING\"\nfile T"},
         {[&] { oat_get_vector(s, "N:V", nullptr); },
-         "ERROR: no value for field \"V\"\nfile UNKNOWN -1\nfile T.OAT 3"},
+         "ERROR: no value for field \"V\"\nfile T.OAT line 3"},
         {[&] { oat_get_real(s, "S", 0); },
-         "ERROR: expecting field \"S\" to have type Real\nfile UNKNOWN -1\nfile T.OAT 2"},
+         "ERROR: expecting field \"S\" to have type Real\nfile T.OAT line 2"},
         {[&] { oat_get_bool(s, "R", 0); },
-         "ERROR: expecting field \"R\" to have type Boolean\nfile UNKNOWN -1\nfile T.OAT 1"},
+         "ERROR: expecting field \"R\" to have type Boolean\nfile T.OAT line 1"},
         {[&] { oat_get_list(s, "S"); },
-         "ERROR: expecting field \"S\" to have type OAT_Record\nfile UNKNOWN -1\nfile T.OAT 2"},
+         "ERROR: expecting field \"S\" to have type OAT_Record\nfile T.OAT line 2"},
         {[&] { oat_get_real(s, "S:X", 0); },
-         "ERROR: no OAT scope \"S\"\nfile UNKNOWN -1\nfile T 0\nfile T.OAT 2"},
-        {[&] { oat_field_kind(s, "Z:X"); }, "ERROR: no OAT scope \"Z\"\nfile UNKNOWN -1\nfile T 0"},
+         "ERROR: no OAT scope \"S\"\nfile T\nfile T.OAT line 2"},
+        {[&] { oat_field_kind(s, "Z:X"); }, "ERROR: no OAT scope \"Z\"\nfile T"},
         {[&] { oat_value_string(oat_need_value(s, "R")); },
-         "ERROR: tried to read Real as String\nfile UNKNOWN -1\nfile T.OAT 1"},
+         "ERROR: tried to read Real as String\nfile T.OAT line 1"},
         {[&] { oat_value_list(oat_need_value(s, "S")); },
-         "ERROR: tried to read String as OAT_Record\nfile UNKNOWN -1\nfile T.OAT 2"},
+         "ERROR: tried to read String as OAT_Record\nfile T.OAT line 2"},
     };
     for (const auto& c : cases)
         EXPECT_FATAL(c.call(), c.message);

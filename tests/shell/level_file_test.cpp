@@ -137,7 +137,7 @@ struct level_fatal_case {
 
 const level_fatal_case level_fatals[] = {
     {"MISSING.lev", {}, "file not found:MISSING.lev"},
-    {"LONG.lev", "# rooms\r\nROOM ROOMABCDE 0 0 0\r\n", "room name syntax\nfile LONG.lev 2"},
+    {"LONG.lev", "# rooms\r\nROOM ROOMABCDE 0 0 0\r\n", "room name syntax\nfile LONG.lev line 2"},
     // A line cut short before its origin.
     {"NOZ.lev", "# rooms\r\nTIMER 60\r\nROOM ROOMB 20 0\r\n",
      "NOZ.lev line 3: a ROOM line needs a name, x y z and six links or none"},
@@ -154,39 +154,39 @@ const level_fatal_case level_fatals[] = {
     {"WORDTIME.lev", "TIMER 60\r\nTIMER sixty\r\n",
      "WORDTIME.lev line 2: TIMER sixty is not a whole number of seconds from 0 to 5999"},
     // An OBJECT line without its placement.
-    {"NOPLACE.lev", "ROOM ROOMA 0 0 0\r\nOBJECT\r\n", "ERROR: bad OBJECT string \"\"\nfile NOPLACE.lev 2"},
+    {"NOPLACE.lev", "ROOM ROOMA 0 0 0\r\nOBJECT\r\n", "ERROR: bad OBJECT string \"\"\nfile NOPLACE.lev line 2"},
     // Extra attribute groups cut short or too long.
     {"EXTRA.lev", "ROOM ROOMA 0 0 0\r\nOBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {LIFETIME 2} {ID\r\n",
-     "ERROR: bad extra attributes\nfile EXTRA.lev 2"},
+     "ERROR: bad extra attributes\nfile EXTRA.lev line 2"},
     {"LONGX.lev",
      "ROOM ROOMA 0 0 0\r\n\r\nOBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID "
      "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"
      "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX}\r\n",
-     "ERROR: extra attribute longer than 127 chars\nfile LONGX.lev 3"},
+     "ERROR: extra attribute longer than 127 chars\nfile LONGX.lev line 3"},
     // An object outside every room: its placement without its line end,
     // then the file and line.
     {"FAR.lev", "# far away\r\nOBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\r\n",
      "ERROR: object placed outside of rooms:\n"
-     " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\nfile FAR.lev 2"},
+     " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT\nfile FAR.lev line 2"},
     // Bytes a terminal would act on are quoted escaped.
     {"FARX.lev", "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID \x1b[2J}\r\n",
      "ERROR: object placed outside of rooms:\n"
-     " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID \\x1b[2J}\nfile FARX.lev 1"},
+     " 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ID \\x1b[2J}\nfile FARX.lev line 1"},
     // A group the attribute reader refuses names the object's line.
     {"LONGNAME.lev",
      "# a long name\r\n"
      "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ABCDEFGHIJKLMNOPQRSTUVWXYZ123456 1}\r\n",
      "ERROR: field name longer than 31 characters\nfile LONGNAME.lev line 2"},
     {"NOSCOPE.lev", "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {COUNTER:X 1}\r\n",
-     "ERROR: no OAT scope \"COUNTER\"\nfile NOSCOPE.lev 1\nfile COUNT 0\nfile COUNT.OAT 2"},
+     "ERROR: no OAT scope \"COUNTER\"\nfile COUNT\nfile COUNT.OAT line 2\nfile NOSCOPE.lev line 1"},
     // A NUL byte would cut a line short, and what is left of it may still
     // read as a room or an object: a line holding one is refused. A
     // comment may hold one, and the lines after it keep their numbers.
     {"NULROOM.lev", "# rooms\r\nROOM ROOMA\0 0 0 0\r\n"sv,
-     "ERROR: a NUL byte in the line \"ROOM ROOMA\\x00 0 0 0\"\nfile NULROOM.lev 2"},
+     "ERROR: a NUL byte in the line \"ROOM ROOMA\\x00 0 0 0\"\nfile NULROOM.lev line 2"},
     {"NULOBJ.lev", "ROOM ROOMA 0 0 0\nOBJECT 1 2 3\0 4 5 6\n"sv,
-     "ERROR: a NUL byte in the line \"OBJECT 1 2 3\\x00 4 5 6\"\nfile NULOBJ.lev 2"},
-    {"NULNOTE.lev", "# a n\0te\r\nROOM ROOMABCDE 0 0 0\r\n"sv, "room name syntax\nfile NULNOTE.lev 2"},
+     "ERROR: a NUL byte in the line \"OBJECT 1 2 3\\x00 4 5 6\"\nfile NULOBJ.lev line 2"},
+    {"NULNOTE.lev", "# a n\0te\r\nROOM ROOMABCDE 0 0 0\r\n"sv, "room name syntax\nfile NULNOTE.lev line 2"},
 };
 
 TEST_F(LevelFile, FatalLines)

@@ -149,11 +149,11 @@ TEST_F(actions, destroying_an_object_cancels_its_fade_steps)
 
 TEST_F(actions, reading_errors_are_fatal)
 {
-    EXPECT_FATAL(list("BAD_TYPE"), "ERROR: action TYPE \"EXPLODE\" not found\nfile ACTIONS.OAT 95");
+    EXPECT_FATAL(list("BAD_TYPE"), "ERROR: action TYPE \"EXPLODE\" not found\nfile ACTIONS.OAT line 95");
     EXPECT_FATAL(list("BAD_OBJECT_ACTION"),
-                 "ERROR: object action TYPE \"VANISH\" not found\nfile ACTIONS.OAT 105");
+                 "ERROR: object action TYPE \"VANISH\" not found\nfile ACTIONS.OAT line 105");
     EXPECT_FATAL(list("LONG_TEXT"),
-                 "ERROR: TEXT longer than 19 chars: \"TWENTY_CHARACTERS_XX\"\nfile ACTIONS.OAT 112");
+                 "ERROR: TEXT longer than 19 chars: \"TWENTY_CHARACTERS_XX\"\nfile ACTIONS.OAT line 112");
 }
 
 TEST_F(actions, messages_to_objects)

@@ -256,7 +256,7 @@ TEST_F(actors, errors_of_construction_and_messages_are_fatal)
 
     intelligent_actor* a = actor();
     EXPECT_FATAL(message(a, TARGET_MOVABLE, "CONTENTS TELEPORT\nPOSITION 1 1 1"),
-                 "ERROR: \"TELEPORT\" is not a valid Movable_Message_Type\nfile BTEST.OAT 1");
+                 "ERROR: \"TELEPORT\" is not a valid Movable_Message_Type\nfile BTEST.OAT line 1");
     e = run_to_exit([&] { message(a, TARGET_MOVABLE, "CONTENTS SET_POSITION\nPOSITION 0 500 0"); });
     EXPECT_EQ(e.message.rfind("ERROR: object moved to outside of rooms:", 0), 0u) << e.message;
 }

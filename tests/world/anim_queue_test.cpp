@@ -87,19 +87,19 @@ TEST_F(anim_queue, values_are_numbers_or_ranges_held_to_their_bounds)
 TEST_F(anim_queue, bad_values_are_fatal)
 {
     EXPECT_FATAL(anim_value_read(scope_of("FPS 700"), "FPS", -600, 600, 0, 0),
-                 "ANIM: Value for FPS is out of range\nfile BTEST.OAT 1");
+                 "ANIM: Value for FPS is out of range\nfile BTEST.OAT line 1");
     EXPECT_FATAL(anim_value_read(scope_of("FPS [1 2 3]"), "FPS", -600, 600, 0, 0),
-                 "ANIM: Invalid FPS: '[1 2 3]'\nfile BTEST.OAT 1");
+                 "ANIM: Invalid FPS: '[1 2 3]'\nfile BTEST.OAT line 1");
     EXPECT_FATAL(anim_value_read(scope_of("FPS [1 FAST]"), "FPS", -600, 600, 0, 0),
-                 "ANIM: Invalid FPS (scanf failed): '[1 FAST]'\nfile BTEST.OAT 1");
+                 "ANIM: Invalid FPS (scanf failed): '[1 FAST]'\nfile BTEST.OAT line 1");
     // Bytes a terminal would act on are quoted escaped.
     EXPECT_FATAL(anim_value_read(scope_of("FPS [1 \x1b[2J]"), "FPS", -600, 600, 0, 0),
-                 "ANIM: Invalid FPS: '[1 \\x1b[2J]'\nfile BTEST.OAT 1");
+                 "ANIM: Invalid FPS: '[1 \\x1b[2J]'\nfile BTEST.OAT line 1");
     EXPECT_FATAL(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 1e37f, 0), "ANIM: Need value: 'DELAY'\n");
     // A record names its own line.
     EXPECT_FATAL(anim_value_read(oat_need_record(scope_of("# an entry\nR {\n  FPS 1\n}"), "R"), "DELAY", 0, 1,
                                  1e37f, 0),
-                 "ANIM: Need value: 'DELAY'\nfile BTEST.OAT 2");
+                 "ANIM: Need value: 'DELAY'\nfile BTEST.OAT line 2");
     EXPECT_FLOAT_EQ(anim_value_read(scope_of("FPS 1"), "DELAY", 0, 1, 0.25f, 0), 0.25f);
 }
 
@@ -153,21 +153,21 @@ TEST_F(anim_queue, bad_entry_records_are_fatal_with_their_lines)
         const char* lines;
         const char* message;
     } cases[] = {
-        {"ANIM RUN", "ANIM: Invalid animation: 'RUN'\nfile BTEST.OAT 4"},
+        {"ANIM RUN", "ANIM: Invalid animation: 'RUN'\nfile BTEST.OAT line 4"},
         {"ANIM WALK\nENTRY_NAME ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456",
-         "ANIM: ENTRY_NAME too long: 'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456'\nfile BTEST.OAT 5"},
+         "ANIM: ENTRY_NAME too long: 'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456'\nfile BTEST.OAT line 5"},
         {"ANIM WALK\nLOOP_START_FRAME 8\nLOOP_END_FRAME 3",
-         "ANIM: loop start is higher than loop end\nfile BTEST.OAT 5\nfile BTEST.OAT 6"},
-        {"ANIM WALK\nSET_MODE (5, X)", "ANIM: Invalid SET_MODE string: '(5, X)'\nfile BTEST.OAT 5"},
-        {"SET_MODE ( , )", "ANIM: SET_MODE string is empty!\nfile BTEST.OAT 4"},
+         "ANIM: loop start is higher than loop end\nfile BTEST.OAT line 5\nfile BTEST.OAT line 6"},
+        {"ANIM WALK\nSET_MODE (5, X)", "ANIM: Invalid SET_MODE string: '(5, X)'\nfile BTEST.OAT line 5"},
+        {"SET_MODE ( , )", "ANIM: SET_MODE string is empty!\nfile BTEST.OAT line 4"},
         {"SET_MODE (1,1) (2,2) (3,3) (4,4) (5,5) (6,6) (7,7) (8,8) (9,9) (10,10) (11,11)",
-         "ANIM: Increase MAX_SET_MODE_ENTRIES!\nfile BTEST.OAT 4"},
-        {"ANIM WALK\nLOOP_TYPE LOOPS", "ERROR: \"LOOPS\" is not a valid Loop_Type\nfile BTEST.OAT 5"},
-        {"INTERRUPT_TYPE CUTS", "ERROR: \"CUTS\" is not a valid Interrupt_Type\nfile BTEST.OAT 4"},
-        {"PLAY_TYPE ONCE", "ERROR: \"ONCE\" is not a valid Play_Type\nfile BTEST.OAT 4"},
+         "ANIM: Increase MAX_SET_MODE_ENTRIES!\nfile BTEST.OAT line 4"},
+        {"ANIM WALK\nLOOP_TYPE LOOPS", "ERROR: \"LOOPS\" is not a valid Loop_Type\nfile BTEST.OAT line 5"},
+        {"INTERRUPT_TYPE CUTS", "ERROR: \"CUTS\" is not a valid Interrupt_Type\nfile BTEST.OAT line 4"},
+        {"PLAY_TYPE ONCE", "ERROR: \"ONCE\" is not a valid Play_Type\nfile BTEST.OAT line 4"},
         // Without loop lines, the animation of one frame set the loop: the
         // record is named.
-        {"ANIM ONE", "ANIM: loop start is higher than loop end\nfile BTEST.OAT 3"},
+        {"ANIM ONE", "ANIM: loop start is higher than loop end\nfile BTEST.OAT line 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -185,7 +185,7 @@ TEST_F(anim_queue, too_many_random_entries_name_the_first_past_the_limit)
     for (int i = 0; i < MAX_ANIM_QUEUE + 1; ++i)
         records += entry("ANIM WALK");
     EXPECT_FATAL(anim_message(list, "QUEUE_ADD_RANDOM", records),
-                 "ANIM: Add_Random_Entry: Too many entries!\nfile BTEST.OAT 33");
+                 "ANIM: Add_Random_Entry: Too many entries!\nfile BTEST.OAT line 33");
     free_list(list);
 }
 
@@ -193,9 +193,9 @@ TEST_F(anim_queue, too_many_random_entries_name_the_first_past_the_limit)
 TEST_F(anim_queue, bad_animation_names_are_fatal_with_their_line)
 {
     EXPECT_FATAL(anim_list("# a body\nBODY_ANIM STAND WALKING_THE_DOG_FAST"),
-                 "ANIM: animation name too long \"WALKING_THE_DOG_FAST\"\nfile BTEST.OAT 2");
+                 "ANIM: animation name too long \"WALKING_THE_DOG_FAST\"\nfile BTEST.OAT line 2");
     EXPECT_FATAL(anim_list("# a body\nBODY_ANIM STAND WALKK"),
-                 "ANIM: Can't find animation \"WALKK\"\nfile BTEST.OAT 2");
+                 "ANIM: Can't find animation \"WALKK\"\nfile BTEST.OAT line 2");
 }
 
 TEST_F(anim_queue, ignore_if_present_leaves_the_queue_as_it_was)

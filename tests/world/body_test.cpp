@@ -101,10 +101,10 @@ TEST_F(bodies, a_non_uniform_scale_names_its_files_and_lines)
         const char* message;
     } cases[] = {
         {"    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 2 3\r\n    BASEFILE PLAIN\r\n",
-         "ERROR: NON-UNIFORM SCALE 1.000000 2.000000 3.000000 for body PROP\nfile SCALED.RAT 3"},
+         "ERROR: NON-UNIFORM SCALE 1.000000 2.000000 3.000000 for body PROP\nfile SCALED.RAT line 3"},
         {"    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n    BASEFILE BSCALE\r\n",
-         "ERROR: NON-UNIFORM SCALE 1.000000 1.000000 2.000000 for body PROP\nfile SCALED.RAT 3\n"
-         "file BSCALE.OAT 7"},
+         "ERROR: NON-UNIFORM SCALE 1.000000 1.000000 2.000000 for body PROP\nfile SCALED.RAT line 3\n"
+         "file BSCALE.OAT line 7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -137,7 +137,7 @@ TEST_F(bodies, scale_messages_ramp_and_never_reach_zero)
     EXPECT_FLOAT_EQ(o->bdy.depth_ramp.target, 0.0f);
     message(o, TARGET_BODY, "CONTENTS MORPH_ADVANCE");
     EXPECT_FATAL(message(o, TARGET_BODY, "CONTENTS GROW"),
-                 "ERROR: \"GROW\" is not a valid Body_Message_Type\nfile BTEST.OAT 1");
+                 "ERROR: \"GROW\" is not a valid Body_Message_Type\nfile BTEST.OAT line 1");
 }
 
 TEST_F(bodies, bulge_swells_then_shrinks_bones_below_the_depth)
@@ -180,7 +180,7 @@ TEST_F(bodies, sprite_matrices_face_the_camera_and_keep_upright)
     EXPECT_EQ(off->bdy.sprite_mode, empty->bdy.sprite_mode);
     EXPECT_EQ(prop("BODY_SPRITE_MODE Y_AXIS\n")->bdy.sprite_mode, SPRITE_Y_AXIS);
     EXPECT_FATAL(prop("BODY_SPRITE_MODE SIDEWAYS\n"),
-                 "ERROR: bad BODY_SPRITE_MODE \"SIDEWAYS\"\nfile BTEST.OAT 7");
+                 "ERROR: bad BODY_SPRITE_MODE \"SIDEWAYS\"\nfile BTEST.OAT line 7");
 }
 
 TEST_F(bodies, the_frame_drawing_turns_sprites_to_face_the_camera)
@@ -242,22 +242,22 @@ TEST_F(bodies, subobjects_ride_on_their_part_unscaled)
     EXPECT_FATAL(
         prop("BODY_SUBOBJECT_BODY_PART tail\nBODY_SUBOBJECTS {\n? {\nOBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 "
              "0 0  1 1 1\nOBJECT_TYPE BODY_OBJECT\n}\n}\n"),
-        "ERROR: BODY_SUBOBJECT not placed into body\nfile BTEST.OAT 7");
+        "ERROR: BODY_SUBOBJECT not placed into body\nfile BTEST.OAT line 7");
     // A rider's placement cut short names its OBJSTR line (after the six
     // lines of PROP).
     EXPECT_FATAL(prop("BODY_SUBOBJECT_BODY_PART top\nBODY_SUBOBJECTS {\n? {\nOBJSTR OBJECT 0 0.5\n}\n}\n"),
-                 "ERROR: bad OBJECT string \"0 0.5\"\nfile BTEST.OAT 10");
+                 "ERROR: bad OBJECT string \"0 0.5\"\nfile BTEST.OAT line 10");
     // A rider that cannot ride names its OBJSTR line too.
     EXPECT_FATAL(prop("BODY_SUBOBJECT_BODY_PART top\nBODY_SUBOBJECTS {\n? {\n"
                       "OBJSTR OBJECT 0 0.5 0  0 0 0  0 0 0  0 0 0  1 1 1\nOBJECT_TYPE TEST_OBJECT\n}\n}\n"),
-                 "ERROR: BODY_SUBOBJECT must be parentable\nfile BTEST.OAT 10");
+                 "ERROR: BODY_SUBOBJECT must be parentable\nfile BTEST.OAT line 10");
 }
 
 TEST_F(bodies, morph_keys_and_unknown_parts_are_refused_with_their_lines)
 {
-    EXPECT_FATAL(prop("MORPH_KEYS 1 2\n"), "ERROR: morphing is not implimented\nfile BTEST.OAT 7");
+    EXPECT_FATAL(prop("MORPH_KEYS 1 2\n"), "ERROR: morphing is not implimented\nfile BTEST.OAT line 7");
     EXPECT_FATAL(prop("FORCE_BODY_COLLISION_INSTANCE TRUE\nBODY_PARTS {\n? {\nNAME TAILX\n}\n}\n"),
-                 "ERROR: can't find part TAILX\nfile BTEST.OAT 10");
+                 "ERROR: can't find part TAILX\nfile BTEST.OAT line 10");
 }
 
 TEST_F(bodies, a_switch_of_animation_leaves_no_part_velocity)
@@ -310,7 +310,7 @@ TEST_F(bodies, contacts_come_from_the_pass_of_the_collide_mode)
     EXPECT_NEAR(on_water.contacts[0].velocity.y, 0.5f, 1e-3f);
     EXPECT_FATAL(prop("BODY_COLLIDE TRUE\nBODY_SPHERE_COLLIDE TRUE\nRADIUS 1\n"),
                  "ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE BODY_COLLIDE\n"
-                 "file BTEST.OAT 7\nfile BTEST.OAT 8");
+                 "file BTEST.OAT line 7\nfile BTEST.OAT line 8");
 }
 
 TEST_F(bodies, sphere_bodies_touch_in_both_passes_with_their_velocity)
@@ -354,7 +354,7 @@ TEST_F(bodies, edit_objects_stand_in_for_box_zones_and_are_reported)
     EXPECT_EQ(world.edit_objects->data, box);
     EXPECT_FATAL(
         prop("ZONE {\nTYPE ELLIPSOID\nCENTER 0 0 0\nRADIUS_VECTOR 1 2 3\n}\n", AT_ORIGIN, "EDIT_OBJECT"),
-        "CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!\nfile BTEST.OAT 7");
+        "CAN'T DO EDIT_OBJ HACK ON THAT TYPE OF ZONE!!\nfile BTEST.OAT line 7");
 
     prop("ID DOOR\n", "OBJECT 1 2 3  0 0 0  0 0.5 0  0 0 0  1 1 1", "EDIT_OBJECT");
     testing::internal::CaptureStdout();
@@ -432,7 +432,7 @@ TEST_F(bodies, an_up_field_rises_and_drops_back_after_a_turn)
     EXPECT_NEAR(up->bdy.instance->mdl->vertices[index].rest.y, 0.75f, 1e-4f);
     EXPECT_FATAL(
         prop("BODY POND\nBODY_HEIGHT_FIELD {\nTYPE WAVY\nBODY PONDSRC\nRANGE_LOW 0\nRANGE_HIGH 1\n}\n"),
-        "ERROR: bad height field TYPE: \"WAVY\"\nfile BTEST.OAT 9");
+        "ERROR: bad height field TYPE: \"WAVY\"\nfile BTEST.OAT line 9");
 }
 
 }  // namespace

@@ -272,13 +272,13 @@ TEST_F(surface_files, bad_lines_are_fatal)
         // The file and line of the damage, a comment counted.
         {"# surfaces\r\nDEFAULT 1 1 TRUE 0 NULL 1\r\n", "",
          "ERROR: bad surface definition "
-         "[name,statf,kinf,collide,healthp,soundname,soundvol]\nfile LEVELY.sat 2"},
+         "[name,statf,kinf,collide,healthp,soundname,soundvol]\nfile LEVELY.sat line 2"},
         {"DEFAULT -1 1 TRUE 0 NULL 1 NULL\r\n", "",
-         "ERROR: friction coefficients must be non-negative\nfile LEVELY.sat 1"},
+         "ERROR: friction coefficients must be non-negative\nfile LEVELY.sat line 1"},
         {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "# the map\r\nDIRT DEFAULT\r\nROCK\r\n",
-         "ERROR: bad texture to surface mapping\nfile LEVELY.tsm 3"},
+         "ERROR: bad texture to surface mapping\nfile LEVELY.tsm line 3"},
         {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "ROCK GLASS\r\n",
-         "ERROR: surface \"GLASS\" not found\nfile LEVELY.tsm 1"},
+         "ERROR: surface \"GLASS\" not found\nfile LEVELY.tsm line 1"},
     };
     exit_trap trap;
     for (const bad_case& c : cases) {

@@ -108,96 +108,96 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
     } cases[] = {
         {"an OBJSTR cut inside its OBJECT word", "ROOMQ.RAT",
          room_with_object("    OBJSTR OBJ\r\n    OBJECT_TYPE TEST_OBJECT\r\n"), room_q,
-         "ERROR: bad OBJECT string \"\"\nfile ROOMQ.RAT 4"},
+         "ERROR: bad OBJECT string \"\"\nfile ROOMQ.RAT line 4"},
         // Room commands cut short or naming what is not there.
         {"a GRAVITY command without its kind", "ROOMQ.RAT", room_commands("PHYSICS GRAVITY"), room_q,
-         "ERROR: bad GRAVITY command\nfile ROOMQ.RAT 3"},
+         "ERROR: bad GRAVITY command\nfile ROOMQ.RAT line 3"},
         {"a GRAVITY NORMAL command cut short", "ROOMQ.RAT",
          room_commands("PHYSICS GRAVITY NORMAL 0 -1 0 0 1 0"), room_q,
-         "ERROR: bad GRAVITY NORMAL command\nfile ROOMQ.RAT 3"},
+         "ERROR: bad GRAVITY NORMAL command\nfile ROOMQ.RAT line 3"},
         {"a GRAVITY CENTRAL command cut short", "ROOMQ.RAT", room_commands("PHYSICS GRAVITY CENTRAL 0 0 0 1"),
-         room_q, "ERROR: bad GRAVITY CENTRAL command\nfile ROOMQ.RAT 3"},
+         room_q, "ERROR: bad GRAVITY CENTRAL command\nfile ROOMQ.RAT line 3"},
         {"an AIRFRICTION command without its factor", "ROOMQ.RAT", room_commands("PHYSICS AIRFRICTION"),
-         room_q, "ERROR: bad AIRFRICTION command\nfile ROOMQ.RAT 3"},
+         room_q, "ERROR: bad AIRFRICTION command\nfile ROOMQ.RAT line 3"},
         {"a negative AIRFRICTION", "ROOMQ.RAT", room_commands("PHYSICS AIRFRICTION -0.5"), room_q,
-         "ERROR: AIRFRICTION factor must be greater than 0\nfile ROOMQ.RAT 3"},
+         "ERROR: AIRFRICTION factor must be greater than 0\nfile ROOMQ.RAT line 3"},
         // The commands run from the file's last: the 21st is the first.
         {"21 GRAVITY CENTRAL attractors", "ROOMQ.RAT", room_commands(attractors(21)), room_q,
-         "ERROR: more than 20 GRAVITY CENTRAL attractors in a room\nfile ROOMQ.RAT 3"},
+         "ERROR: more than 20 GRAVITY CENTRAL attractors in a room\nfile ROOMQ.RAT line 3"},
         {"a PHYSICS command of no kind", "ROOMQ.RAT", room_commands("PHYSICS WIND 3"), room_q,
-         "ERROR: bad PHSYICS command\nfile ROOMQ.RAT 3"},
+         "ERROR: bad PHSYICS command\nfile ROOMQ.RAT line 3"},
         {"an EXTRALINK without its code", "ROOMQ.RAT", room_commands("EXTRALINK"), room_q,
-         "ERROR: bad room link\nfile ROOMQ.RAT 3"},
+         "ERROR: bad room link\nfile ROOMQ.RAT line 3"},
         {"an EXTRALINK of no code", "ROOMQ.RAT", room_commands("EXTRALINK NS"), room_q,
-         "ERROR: EXTRALINK parameter (NS)\nfile ROOMQ.RAT 3"},
+         "ERROR: EXTRALINK parameter (NS)\nfile ROOMQ.RAT line 3"},
         {"an INNERLINK of no side", "ROOMQ.RAT", room_commands("INNERLINK X"), room_q,
-         "ERROR: INNERLINK parameter (X)\nfile ROOMQ.RAT 3"},
+         "ERROR: INNERLINK parameter (X)\nfile ROOMQ.RAT line 3"},
         {"a KLUDGELINK cut short", "ROOMQ.RAT", room_commands("KLUDGELINK ROOMK 1 2"), room_q,
-         "ERROR: bad kludge link\nfile ROOMQ.RAT 3"},
+         "ERROR: bad kludge link\nfile ROOMQ.RAT line 3"},
         {"a KLUDGELINK's room name too long", "ROOMQ.RAT", room_commands("KLUDGELINK LONGNAMEX 1 2 3"),
-         room_q, "ERROR: kludge room name longer than 8 chars: \"LONGNAMEX\"\nfile ROOMQ.RAT 3"},
+         room_q, "ERROR: kludge room name longer than 8 chars: \"LONGNAMEX\"\nfile ROOMQ.RAT line 3"},
         {"a CHANGE_BOUNDS cut short", "ROOMQ.RAT", room_commands("CHANGE_BOUNDS 1 2 3 4 5"), room_q,
-         "ERROR: bad CHANGE_BOUNDS command\nfile ROOMQ.RAT 3"},
+         "ERROR: bad CHANGE_BOUNDS command\nfile ROOMQ.RAT line 3"},
         {"a SOUND without its name", "ROOMQ.RAT", room_commands("SOUND"), room_q,
-         "ROOM SOUND def\nfile ROOMQ.RAT 3"},
+         "ROOM SOUND def\nfile ROOMQ.RAT line 3"},
         {"an OBJECT command without its placement", "ROOMQ.RAT",
          "RAT_COMMANDS {\r\n  ? SOUND NULL\r\n  ? OBJECT\r\n}\r\n", room_q,
-         "ERROR: bad OBJECT string \"\"\nfile ROOMQ.RAT 3"},
+         "ERROR: bad OBJECT string \"\"\nfile ROOMQ.RAT line 3"},
         {"a factory's product placement cut short", "ROOMQ.RAT",
          room_with_object("    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n"
                           "    OBJECT_TYPE FACTORY\r\n    FACTORY_PRODUCT OBJECT 0 1\r\n"),
-         room_q, "ERROR: bad OBJECT string \"0 1\"\nfile ROOMQ.RAT 6"},
+         room_q, "ERROR: bad OBJECT string \"0 1\"\nfile ROOMQ.RAT line 6"},
         // The object's OBJSTR line, then its OBJECT_TYPE line.
         {"an object type cut short", "ROOMQ.RAT",
          room_with_object("    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n"
                           "    OBJECT_TYPE BODY_OBJEC\r\n"),
-         room_q, "ERROR: OBJECT_TYPE \"BODY_OBJEC\" not found\nfile ROOMQ.RAT 4\nfile ROOMQ.RAT 5"},
+         room_q, "ERROR: OBJECT_TYPE \"BODY_OBJEC\" not found\nfile ROOMQ.RAT line 4\nfile ROOMQ.RAT line 5"},
         {"an ID too long", "ROOMQ.RAT",
          room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE TEST_OBJECT\r\n    ID ABCDEFGHIJKLMNOP\r\n"),
-         room_q, "ERROR: ID string longer than 15 chars: \"ABCDEFGHIJKLMNOP\"\nfile ROOMQ.RAT 6"},
+         room_q, "ERROR: ID string longer than 15 chars: \"ABCDEFGHIJKLMNOP\"\nfile ROOMQ.RAT line 6"},
         {"a flag zone's ID too long", "ROOMQ.RAT",
          room_with_object(AT_ORIGIN_OBJSTR +
                           "    OBJECT_TYPE FLAG_ZONE\r\n    ZONE ZONE BOX ( -1 -1 -1  1 1 1 )\r\n"
                           "    ENABLE_ID ABCDEFGHIJKLMNOPQ\r\n    DISABLE_ID DOOR\r\n"),
-         room_q, "ERROR: ID string longer than 15 chars: \"ABCDEFGHIJKLMNOPQ\"\nfile ROOMQ.RAT 7"},
+         room_q, "ERROR: ID string longer than 15 chars: \"ABCDEFGHIJKLMNOPQ\"\nfile ROOMQ.RAT line 7"},
         // The list is read from its last name: the 33rd is the first.
         {"33 ADDITIONAL_ACTIVE_ROOMS", "ROOMQ.RAT",
          room_with_object(AT_ORIGIN_OBJSTR +
                           "    OBJECT_TYPE TEST_OBJECT\r\n    ADDITIONAL_ACTIVE_ROOMS {\r\n" +
                           names(33, "ROOMQ") + "    }\r\n"),
-         room_q, "ERROR: more than 32 ADDITIONAL_ACTIVE_ROOMS\nfile ROOMQ.RAT 7"},
+         room_q, "ERROR: more than 32 ADDITIONAL_ACTIVE_ROOMS\nfile ROOMQ.RAT line 7"},
         // A light reads its rooms from the first name: the 33rd is the last.
         {"33 AFFECTED_ROOMS", "ROOMQ.RAT",
          room_with_object(AT_ORIGIN_OBJSTR + "    OBJECT_TYPE LIGHT\r\n    AFFECTED_ROOMS {\r\n" +
                           names(33, "ROOMQ") + "    }\r\n"),
-         room_q, "ERROR: more than 32 AFFECTED_ROOMS\nfile ROOMQ.RAT 39"},
+         room_q, "ERROR: more than 32 AFFECTED_ROOMS\nfile ROOMQ.RAT line 39"},
         // A touch sensor's shape cut short or of no kind.
         {"a shape ( 0 0 0 1 )", "ROOMQ.RAT", sensor_with_shape("( 0 0 0 1 )"), room_q,
-         "ERROR: bad shape type: ( 0 0 0 1 )\nfile ROOMQ.RAT 7"},
+         "ERROR: bad shape type: ( 0 0 0 1 )\nfile ROOMQ.RAT line 7"},
         {"a shape SPHERE 0 0 0 1", "ROOMQ.RAT", sensor_with_shape("SPHERE 0 0 0 1"), room_q,
-         "ERROR: expecting '(' in shape def\nfile ROOMQ.RAT 7"},
+         "ERROR: expecting '(' in shape def\nfile ROOMQ.RAT line 7"},
         {"a shape SPHERE ( 0 0 0 1", "ROOMQ.RAT", sensor_with_shape("SPHERE ( 0 0 0 1"), room_q,
-         "ERROR: expecting ')' in shape def\nfile ROOMQ.RAT 7"},
+         "ERROR: expecting ')' in shape def\nfile ROOMQ.RAT line 7"},
         {"a shape BALL ( 0 0 0 1 )", "ROOMQ.RAT", sensor_with_shape("BALL ( 0 0 0 1 )"), room_q,
-         "ERROR: unknown shape type: BALL\nfile ROOMQ.RAT 7"},
+         "ERROR: unknown shape type: BALL\nfile ROOMQ.RAT line 7"},
         {"a shape SPHERE ( 0 0 0 )", "ROOMQ.RAT", sensor_with_shape("SPHERE ( 0 0 0 )"), room_q,
-         "ERROR: bad sphere string\nfile ROOMQ.RAT 7"},
+         "ERROR: bad sphere string\nfile ROOMQ.RAT line 7"},
         {"a shape TRIANGLE ( 0 0 0  1 0 0 )", "ROOMQ.RAT", sensor_with_shape("TRIANGLE ( 0 0 0  1 0 0 )"),
-         room_q, "ERROR: bad triangle string\nfile ROOMQ.RAT 7"},
+         room_q, "ERROR: bad triangle string\nfile ROOMQ.RAT line 7"},
         {"a shape QUAD ( 0 0 0  1 0 0  1 0 1 )", "ROOMQ.RAT",
          sensor_with_shape("QUAD ( 0 0 0  1 0 0  1 0 1 )"), room_q,
-         "ERROR: bad quad string\nfile ROOMQ.RAT 7"},
+         "ERROR: bad quad string\nfile ROOMQ.RAT line 7"},
         {"a zone's surface of no name", "ROOMQ.RAT",
          room_with_object(AT_ORIGIN_OBJSTR +
                           "    OBJECT_TYPE ACTION_ZONE\r\n    ZONE ZONE BOX ( -1 -1 -1  1 1 1 )\r\n"
                           "    SURFACE_CONDITION LAVVA\r\n"),
-         room_q, "ERROR: cant find surface type \"LAVVA\"\nfile ROOMQ.RAT 7"},
+         room_q, "ERROR: cant find surface type \"LAVVA\"\nfile ROOMQ.RAT line 7"},
         // A model's "##" comments: the model file and the comment's line.
         {"a CAMERA comment cut short", "CAMQ.VRX", model_with_comment("##CAMERA 1 2"),
-         [] { model_comments_read("CAMQ"); }, "ERROR: bad CAMERA comment\nfile CAMQ.vrx 2"},
+         [] { model_comments_read("CAMQ"); }, "ERROR: bad CAMERA comment\nfile CAMQ.vrx line 2"},
         {"a REF_MAP comment cut short", "CAMQ.VRX", model_with_comment("##REF_MAP PLANE_XZ"),
          [] { model_comments_read("CAMQ"); },
-         "ERROR: bad ##REF_MAP comment \"##REF_MAP PLANE_XZ\"\nfile CAMQ.vrx 2"},
+         "ERROR: bad ##REF_MAP comment \"##REF_MAP PLANE_XZ\"\nfile CAMQ.vrx line 2"},
         // A NUL byte would cut the line there; the line is refused whole.
         {"a NUL byte in an object type", "ROOMQ.RAT",
          room_with_object("    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n"
@@ -205,13 +205,13 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
                           std::string(1, '\0') + "T\r\n"),
          room_q, "ERROR: a NUL byte in the line \"    OBJECT_TYPE BODY_OBJEC\\x00T\"\nfile ROOMQ.RAT line 5"},
         {"an inventory action line cut inside its word", "CUT.iac", "# the key\r\n2 PLA",
-         [] { iac_free(iac_read("CUT")); }, "Unknown Inventory Action:(PLA) 2 PLA\nfile CUT.iac 2"},
+         [] { iac_free(iac_read("CUT")); }, "Unknown Inventory Action:(PLA) 2 PLA\nfile CUT.iac line 2"},
         // A NUL byte would cut the movie's name there; a comment may hold one.
         {"a NUL byte in an inventory action's movie", "NULM.iac",
          "# the key\r\n# a note" + std::string(1, '\0') + "\r\n2 PLAYFLIC KEY" + std::string(1, '\0') +
              "X.FLC\r\n",
          [] { iac_free(iac_read("NULM")); },
-         "ERROR: a NUL byte in the line \"2 PLAYFLIC KEY\\x00X.FLC\"\nfile NULM.iac 3"},
+         "ERROR: a NUL byte in the line \"2 PLAYFLIC KEY\\x00X.FLC\"\nfile NULM.iac line 3"},
         {"an UP_FUN of no kind", "ORIENTQ.OAT", "# a frame\r\nUP_FUN SIDEWAYS\r\n",
          [] {
              oat_scope scope;
@@ -221,7 +221,7 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
              orient_frame frame;
              orient_init(&frame, &placement, &scope);
          },
-         "ERROR: bad UP_FUN\nfile ORIENTQ.OAT 2"},
+         "ERROR: bad UP_FUN\nfile ORIENTQ.OAT line 2"},
         {"an animation DELAY that holds no number", "ANIMQ.OAT", "ENTRY_NAME STAND\r\nDELAY [NAN NAN]\r\n",
          [] {
              oat_scope scope;
@@ -229,7 +229,7 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
              oat_load(&scope, "ANIMQ");
              anim_value_read(&scope, "DELAY", 0, 1e30f, 0, 0);
          },
-         "ANIM: Invalid DELAY (scanf failed): '[NAN NAN]'\nfile ANIMQ.OAT 2"},
+         "ANIM: Invalid DELAY (scanf failed): '[NAN NAN]'\nfile ANIMQ.OAT line 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -138,12 +138,12 @@ TEST_F(factories_and_lights, a_bad_product_is_reported_with_its_placement_text)
     object_base* f = spawn("FACTORY_BAD_PRODUCT");
     // Its FACTORY_PRODUCT line, then the product's OBJECT_TYPE line.
     EXPECT_FATAL(f->ops->tick(f, 1.5f),
-                 "ERROR: OBJECT_TYPE \"GADGET\" not found\nfile CLASSES.OAT 414\nfile CLASSES.OAT 416");
+                 "ERROR: OBJECT_TYPE \"GADGET\" not found\nfile CLASSES.OAT line 414\nfile CLASSES.OAT line 416");
     // A product outside every room names the FACTORY_PRODUCT line.
     object_base* far = spawn("FACTORY_FAR_PRODUCT");
     EXPECT_FATAL(far->ops->tick(far, 1.5f),
                  "ERROR: object placed outside of rooms:\n"
-                 "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1\nfile CLASSES.OAT 494");
+                 "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1\nfile CLASSES.OAT line 494");
 }
 
 // A clock that could not move on is refused where it is read, with its
@@ -152,10 +152,10 @@ TEST_F(factories_and_lights, a_clock_that_cannot_move_on_is_refused)
 {
     EXPECT_FATAL(
         spawn("FACTORY_TINY_PERIOD"),
-        "ERROR: FACTORY_PERIOD 1e-30 is shorter than 0.001 s\nfile UNKNOWN -1\nfile CLASSES.OAT 506");
+        "ERROR: FACTORY_PERIOD 1e-30 is shorter than 0.001 s\nfile CLASSES.OAT line 506");
     EXPECT_FATAL(spawn("FACTORY_OWES_TOO_MANY"),
                  "ERROR: FACTORY_DELAY -500.5 owes more than 1000 productions of FACTORY_PERIOD 0.5 at once\n"
-                 "file UNKNOWN -1\nfile CLASSES.OAT 515");
+                 "file CLASSES.OAT line 515");
     object_base* f = spawn("FACTORY_OWES_MOST");
     f->ops->tick(f, 0.25f);
     EXPECT_EQ(objects_with("OWED"), 1001);
@@ -265,7 +265,7 @@ TEST_F(lights, a_fade_reaches_its_target_exactly_and_stops_there)
     EXPECT_FLOAT_EQ(lit(world.room_list, 1), 40.0f);
     EXPECT_FATAL(send(lamp, TARGET_LIGHT, "CONTENTS DIM"),
                  "ERROR: \"DIM\" is not a valid Light_Message_Type");
-    EXPECT_FATAL(spawn("ODD_LAMP"), "ERROR: bad light type\nfile CLASSES.OAT 474");
+    EXPECT_FATAL(spawn("ODD_LAMP"), "ERROR: bad light type\nfile CLASSES.OAT line 474");
 }
 
 TEST_F(lights, a_flickering_light_stays_within_its_range_and_the_noise)

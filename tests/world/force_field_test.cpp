@@ -108,9 +108,9 @@ TEST_F(force_fields, the_placement_places_the_field_and_the_transform_moves_it)
 TEST_F(force_fields, unknown_types_and_effects_are_fatal)
 {
     EXPECT_FATAL(force("BAD_TYPE", {0, 0, 0}),
-                 "ERROR: force field TYPE \"MAGNET\" not found\nfile UNKNOWN -1\nfile FIELDS.OAT 57");
+                 "ERROR: force field TYPE \"MAGNET\" not found\nfile FIELDS.OAT line 57");
     EXPECT_FATAL(force("BAD_EFFECT", {0, 0, 0}),
-                 "ERROR: bad EFFECT_TYPE: \"SPIN\"\nfile UNKNOWN -1\nfile FIELDS.OAT 61");
+                 "ERROR: bad EFFECT_TYPE: \"SPIN\"\nfile FIELDS.OAT line 61");
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(line_ends, lf_alone_reads_as_cr_lf)
          [] { return portals_read("ROOMP"); },
          "N4 U3 "},
         {"portal file of seven vertices", "ROOMQ.POR", seven_verts, [] { return portals_read("ROOMQ"); },
-         "ERROR: portals can not have more than 6 verts\nfile ROOMQ.POR 1"},
+         "ERROR: portals can not have more than 6 verts\nfile ROOMQ.POR line 1"},
         {"attribute file",
          "BIRD.OAT",
          {"# a bird", "NAME Robin", "SPEED 2.5", "FLIES TRUE"},
@@ -174,7 +174,7 @@ TEST_F(line_ends, lf_alone_reads_as_cr_lf)
          "ROOMR.POR",
          {"# a slit", "UP {", "  ? 0 8 0", "  ? 4 8 0", "}"},
          [] { return portals_read("ROOMR"); },
-         "ERROR: portals must have 3 or more verts\nfile ROOMR.POR 2"},
+         "ERROR: portals must have 3 or more verts\nfile ROOMR.POR line 2"},
     };
     // The texture map reads with the surfaces of LEVELT.SAT, and the
     // surface file with the map of LEVELS.TSM: each row's other file.

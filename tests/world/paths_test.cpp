@@ -218,14 +218,14 @@ TEST_F(paths, a_period_of_zero_stands_still_and_bad_paths_are_fatal)
     } cases[] = {
         // The lines that clash, or the record that lacks its rate.
         {"BOTH_RATES",
-         "ERROR: both ANGULAR_VELOCITY or PERIOD specified\nfile PATHS.OAT 116\nfile PATHS.OAT 115"},
-        {"NO_RATE", "ERROR: no ANGULAR_VELOCITY or PERIOD specified\nfile PATHS.OAT 118"},
+         "ERROR: both ANGULAR_VELOCITY or PERIOD specified\nfile PATHS.OAT line 116\nfile PATHS.OAT line 115"},
+        {"NO_RATE", "ERROR: no ANGULAR_VELOCITY or PERIOD specified\nfile PATHS.OAT line 118"},
         {"BOTH_MODES",
-         "ERROR: can't use PLAY_MODE and END_STOP at the same time\nfile PATHS.OAT 128\nfile PATHS.OAT 129"},
-        {"WIGGLE", "ERROR: path TYPE \"WIGGLE\" not found\nfile PATHS.OAT 132"},
+         "ERROR: can't use PLAY_MODE and END_STOP at the same time\nfile PATHS.OAT line 128\nfile PATHS.OAT line 129"},
+        {"WIGGLE", "ERROR: path TYPE \"WIGGLE\" not found\nfile PATHS.OAT line 132"},
         {"SHORT_BELT",
-         "ERROR: SIMPLE_CONVEYOR with CENTER_A equal to CENTER_B\nfile PATHS.OAT 156\nfile PATHS.OAT 157"},
-        {"ALONG_BELT", "ERROR: SIMPLE_CONVEYOR with its AXIS along its length\nfile PATHS.OAT 170"},
+         "ERROR: SIMPLE_CONVEYOR with CENTER_A equal to CENTER_B\nfile PATHS.OAT line 156\nfile PATHS.OAT line 157"},
+        {"ALONG_BELT", "ERROR: SIMPLE_CONVEYOR with its AXIS along its length\nfile PATHS.OAT line 170"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);

@@ -52,7 +52,7 @@ TEST_F(quoted_data, messages_escape_the_bytes_they_quote)
              write("LEVELQ.TSM", "ROCK GL\x1b[2JASS\r\n");
              surfaces_load("LEVELQ");
          },
-         "ERROR: surface \"GL\\x1b[2JASS\" not found\nfile LEVELQ.tsm 1"},
+         "ERROR: surface \"GL\\x1b[2JASS\" not found\nfile LEVELQ.tsm line 1"},
         {"a room link of a level file",
          [] {
              level_room_link(

@@ -247,10 +247,10 @@ TEST_F(rooms, an_object_placed_outside_names_its_file_and_line)
          "    OBJSTR OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n"
          "    OBJECT_TYPE TEST_OBJECT\r\n  }\r\n}\r\n",
          "ERROR: object placed outside of rooms:\n"
-         "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1\nfile ROOMQ.RAT 4"},
+         "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1\nfile ROOMQ.RAT line 4"},
         {"RAT_COMMANDS {\r\n  ? SOUND NULL\r\n  ? OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 ROCK\r\n}\r\n",
          "ERROR: object placed outside of rooms:\n"
-         "500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 ROCK\nfile ROOMQ.RAT 3"},
+         "500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 ROCK\nfile ROOMQ.RAT line 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -172,7 +172,7 @@ TEST_F(sound_objects, a_counter_holds_fifty_actions_at_most)
     object_placement placement{};
     placement_matrix(&placement.transform, &placement);
     EXPECT_FATAL(object_create_by_type(&placement, &scope),
-                 "ERROR: COUNTER_ACTION with more than 50 ACTIONS\nfile COUNT51.OAT 3");
+                 "ERROR: COUNTER_ACTION with more than 50 ACTIONS\nfile COUNT51.OAT line 3");
     oat_free(&scope);
     std::remove("COUNT51.OAT");
 }
@@ -218,7 +218,7 @@ TEST_F(sound_objects, a_touch_sensor_without_self_disable_fires_every_substep_of
     rock->phys.world_shape = player->phys.world_shape;
     edgy->ops->touched(edgy, &rock->phys, &rock->base);
     EXPECT_EQ(score(), 4);
-    EXPECT_FATAL(spawn("NO_SHAPES"), "ERROR: TOUCH_SENSOR without SHAPES\nfile CLASSES.OAT 334");
+    EXPECT_FATAL(spawn("NO_SHAPES"), "ERROR: TOUCH_SENSOR without SHAPES\nfile CLASSES.OAT line 334");
 }
 
 TEST_F(sound_objects, a_pickup_definition_reads_its_item_and_its_inventory_actions)
@@ -277,13 +277,13 @@ TEST_F(sound_objects, bad_pickups_and_inventory_action_files_are_fatal)
         const char* message;
     } cases[] = {
         {"LONG_NAME", "ERROR: INV_ITEM_NAME longer than 31 chars: \"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456\"\n"
-                      "file CLASSES.OAT 365"},
-        {"BAD_ACTIONS", "Unknown Inventory Action:(EXPLODE) 3 EXPLODE B.FLC\nfile BADIAC.iac 2"},
-        {"CHANGING", "unknown inv action type\nfile CHANGE.iac 1"},
+                      "file CLASSES.OAT line 365"},
+        {"BAD_ACTIONS", "Unknown Inventory Action:(EXPLODE) 3 EXPLODE B.FLC\nfile BADIAC.iac line 2"},
+        {"CHANGING", "unknown inv action type\nfile CHANGE.iac line 1"},
         {"MISSING", "NOFILE.iac not found"},
         {"BAD_ICON_TYPE", "ERROR: INV_ICON_TYPE \"INCREMENTL\" is neither INCREMENTAL nor NORMAL\n"
-                          "file UNKNOWN -1\nfile CLASSES.OAT 558"},
-        {"BAD_HELD", "ERROR: bad OBJECT string \"1 2 3\"\nfile CLASSES.OAT 569"},
+                          "file CLASSES.OAT line 558"},
+        {"BAD_HELD", "ERROR: bad OBJECT string \"1 2 3\"\nfile CLASSES.OAT line 569"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);

@@ -180,12 +180,12 @@ TEST_F(zone_expr, malformed_expressions_end_with_their_file_and_line)
         const char* zone;
         const char* message;
     } cases[] = {
-        {"BAD_STRING", "ERROR: bad zone string\nfile UNKNOWN -1\nfile ZEXPR.OAT 61"},
-        {"BAD_WORD", "ERROR: bad zone string\nfile UNKNOWN -1\nfile ZEXPR.OAT 62"},
-        {"BAD_TYPE", "ERROR: bad ZONE type \"PYRAMID\"\nfile UNKNOWN -1\nfile ZEXPR.OAT 63"},
-        {"BAD_OP", "ERROR: bad OP \"XOR\"\nfile UNKNOWN -1\nfile ZEXPR.OAT 66"},
-        {"BAD_KIND", "ERROR: bad zone expression\nfile UNKNOWN -1\nfile ZEXPR.OAT 71"},
-        {"BAD_OPERAND", "ERROR: bad zone expression\nfile UNKNOWN -1\nfile ZEXPR.OAT 75"},
+        {"BAD_STRING", "ERROR: bad zone string\nfile ZEXPR.OAT line 61"},
+        {"BAD_WORD", "ERROR: bad zone string\nfile ZEXPR.OAT line 62"},
+        {"BAD_TYPE", "ERROR: bad ZONE type \"PYRAMID\"\nfile ZEXPR.OAT line 63"},
+        {"BAD_OP", "ERROR: bad OP \"XOR\"\nfile ZEXPR.OAT line 66"},
+        {"BAD_KIND", "ERROR: bad zone expression\nfile ZEXPR.OAT line 71"},
+        {"BAD_OPERAND", "ERROR: bad zone expression\nfile ZEXPR.OAT line 75"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);

@@ -257,7 +257,7 @@ TEST_F(zones, normal_water_without_its_parts_does_nothing_and_needs_a_box)
     step(dry, player_, {0, 1, 0}, {0, -0.6f, 0});
     EXPECT_FLOAT_EQ(player_->phys.force_accum.y, 0.0f);
     EXPECT_FLOAT_EQ(vidsys.hue_red, 1.0f);
-    EXPECT_FATAL(spawn("ROUND_POOL"), "NORMAL_WATER can only use ZONE box\nfile CLASSES.OAT 124");
+    EXPECT_FATAL(spawn("ROUND_POOL"), "NORMAL_WATER can only use ZONE box\nfile CLASSES.OAT line 124");
 }
 
 TEST_F(zones, water_surface_and_lift_zones_push_their_activators)
@@ -345,9 +345,9 @@ TEST_F(zones, movie_zones_kill_with_a_movie_or_leave_one_for_the_death)
     later->destroy(later);
     object_free_record(later);
     EXPECT_EQ(level_state.death_movie_request, nullptr);
-    EXPECT_FATAL(spawn("NO_MOVIE"), "FLICMASK with no NAME\nfile CLASSES.OAT 169");
+    EXPECT_FATAL(spawn("NO_MOVIE"), "FLICMASK with no NAME\nfile CLASSES.OAT line 169");
     EXPECT_FATAL(spawn("LONG_MOVIE"),
-                 "ERROR: FLIC name longer than 19 chars: \"ABCDEFGHIJKLMNOP.FLC\"\nfile CLASSES.OAT 174");
+                 "ERROR: FLIC name longer than 19 chars: \"ABCDEFGHIJKLMNOP.FLC\"\nfile CLASSES.OAT line 174");
 }
 
 TEST_F(zones, a_death_zone_ends_the_players_life_and_tells_others_to_die)
@@ -392,7 +392,7 @@ TEST_F(zones, a_linkmask_zone_lends_its_links_to_the_camera_room_while_the_playe
     zone->destroy(zone);
     object_free_record(zone);
     EXPECT_EQ(world.room_list->frame_kludge_links, nullptr);
-    EXPECT_FATAL(spawn("NO_MASK"), "LINKMASK with no ROOMLINKs\nfile CLASSES.OAT 201");
+    EXPECT_FATAL(spawn("NO_MASK"), "LINKMASK with no ROOMLINKs\nfile CLASSES.OAT line 201");
     model_cache_free_all();
     clump_registry_clear();
     model_arena_free();

@@ -7,6 +7,7 @@
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
+#include "core/reading.h"
 
 current_object_naming::current_object_naming(const char* text, object_source source)
     : previous_text_(world.current_object_text), previous_source_(world.current_object_source)
@@ -30,9 +31,7 @@ std::string source_where(object_source source)
 {
     if (!source.file)
         return "";
-    char where[64];
-    std::snprintf(where, sizeof where, "file %.40s %d", escaped_text(source.file).c_str(), source.line);
-    return where;
+    return where_text(source.file, source.line);
 }
 
 std::string current_object_where() { return source_where(world.current_object_source); }
@@ -79,7 +78,7 @@ std::string with_where(const char* message, const std::string& where)
 
 void refuse_where(const std::string& message, const std::string& where)
 {
-    graceful_exit(with_where(message.c_str(), where).c_str());
+    graceful_exit_at(message, where);
 }
 
 void refuse_value_where(const std::string& message, const oat_value* value)

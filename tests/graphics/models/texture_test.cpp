@@ -214,19 +214,19 @@ TEST_F(texture_anim_test, bad_tokens_are_fatal)
 {
     // Each names the file and the line of the bad word.
     asset_file_write("anim.tan", "# scrolling\r\nA B X+1 ASPEED1\r\n");
-    EXPECT_FATAL(tan_load("anim"), ".tan error\nfile anim.tan 2");
+    EXPECT_FATAL(tan_load("anim"), ".tan error\nfile anim.tan line 2");
     asset_file_write("anim.tan", "A NOPE ASPEED1\r\n");
-    EXPECT_FATAL(tan_load("anim"), "TAN:  can't find NOPE\nfile anim.tan 1");
+    EXPECT_FATAL(tan_load("anim"), "TAN:  can't find NOPE\nfile anim.tan line 1");
     asset_file_write("anim.tan", "A B \\\r\nC NOPE ASPEED1\r\n");
-    EXPECT_FATAL(tan_load("anim"), "TAN:  can't find NOPE\nfile anim.tan 2");
+    EXPECT_FATAL(tan_load("anim"), "TAN:  can't find NOPE\nfile anim.tan line 2");
     asset_file_write("anim.tan", "A NO\x1b[2JPE ASPEED1\r\n");
-    EXPECT_FATAL(tan_load("anim"), "TAN:  can't find NO\\x1b[2JPE\nfile anim.tan 1");
+    EXPECT_FATAL(tan_load("anim"), "TAN:  can't find NO\\x1b[2JPE\nfile anim.tan line 1");
     // Frame times whose rate would be unbounded; out-of-range numbers read
     // as no number (ASPEED0, the line is ignored).
     asset_file_write("anim.tan", "A B ASPEED1e-40\r\n");
-    EXPECT_FATAL(tan_load("anim"), "TAN:  frame time out of range: ASPEED1e-40\nfile anim.tan 1");
+    EXPECT_FATAL(tan_load("anim"), "TAN:  frame time out of range: ASPEED1e-40\nfile anim.tan line 1");
     asset_file_write("anim.tan", "A B ASPEED-0.0009\r\n");
-    EXPECT_FATAL(tan_load("anim"), "TAN:  frame time out of range: ASPEED-0.0009\nfile anim.tan 1");
+    EXPECT_FATAL(tan_load("anim"), "TAN:  frame time out of range: ASPEED-0.0009\nfile anim.tan line 1");
     asset_file_write("anim.tan", "A B ASPEED1e39\r\nC D ASPEED0.001\r\n");
     ASSERT_EQ(tan_load("anim"), 1);
     EXPECT_EQ(textures.anims[0], nullptr);

@@ -1,0 +1,116 @@
+// The reading place of the program's file readers, and the whole lines
+// they read.
+#include "core/reading.h"
+
+#include <cstdint>
+
+#include "base/escaped_text.h"
+#include "base/text_lines.h"
+#include "core/exit.h"
+#include "core/resource.h"
+
+reading_record reading_state;
+
+namespace {
+
+// Characters of a quoted line kept in a refusal.
+constexpr std::size_t QUOTE_LIMIT = 200;
+
+}  // namespace
+
+file_reading::file_reading(std::string_view file, reading_unit unit)
+    : depth_(file.empty() ? NO_PLACE : reading_state.places.size())
+{
+    if (depth_ != NO_PLACE)
+        reading_state.places.push_back({std::string(file), 0, unit});
+}
+
+file_reading::~file_reading()
+{
+    if (depth_ != NO_PLACE && reading_state.places.size() > depth_)
+        reading_state.places.resize(depth_);
+}
+
+void file_reading::at(long position)
+{
+    if (depth_ < reading_state.places.size())
+        reading_state.places[depth_].at = position;
+}
+
+long file_reading::at() const
+{
+    return depth_ < reading_state.places.size() ? reading_state.places[depth_].at : 0;
+}
+
+void reading_at(long position)
+{
+    if (!reading_state.places.empty())
+        reading_state.places.back().at = position;
+}
+
+std::string where_text(std::string_view file, long at, reading_unit unit)
+{
+    std::string text = "file " + escaped_text(file);
+    if (at > 0)
+        text += (unit == reading_unit::byte ? " byte " : " line ") + std::to_string(at);
+    return text;
+}
+
+std::string reading_where()
+{
+    if (reading_state.places.empty())
+        return "";
+    const reading_place& place = reading_state.places.back();
+    return where_text(place.file, place.at, place.unit);
+}
+
+bool zgetline(zfile* handle, std::string& line)
+{
+    line.clear();
+    if (!handle)
+        return false;
+    const auto put = [&](char c) { line += c; };
+    std::string_view end;
+    if (handle->stream) {
+        text_stream_source source{handle->stream};
+        end = text_line_take(source, SIZE_MAX, put);
+    } else {
+        const unsigned char* last = handle->start + handle->size;
+        if (handle->cursor >= last)
+            return false;
+        text_memory_source source{handle->cursor, last};
+        end = text_line_take(source, SIZE_MAX, put);
+        handle->cursor = const_cast<unsigned char*>(source.next);
+    }
+    return !line.empty() || !end.empty();
+}
+
+zfile_lines::zfile_lines(zfile* file, std::string_view name) : file_(file), reading_(name) {}
+
+bool zfile_lines::next(std::string& line)
+{
+    if (!zgetline(file_, line))
+        return false;
+    reading_.at(++number_);
+    return true;
+}
+
+std::string reading_quote(std::string_view text)
+{
+    std::string quote = escaped_text(text.substr(0, QUOTE_LIMIT));
+    if (text.size() > QUOTE_LIMIT)
+        quote += "...";
+    return quote;
+}
+
+void reading_refuse_nul(std::string_view line)
+{
+    if (line.find('\0') != std::string_view::npos)
+        graceful_exit(("ERROR: a NUL byte in the line \"" + reading_quote(line) + "\"").c_str());
+}
+
+void reading_refuse_longer(std::string_view line, std::size_t limit)
+{
+    if (line.size() > limit)
+        graceful_exit(("ERROR: a line longer than " + std::to_string(limit) + " characters").c_str());
+}
