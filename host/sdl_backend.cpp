@@ -214,8 +214,11 @@ public:
                 exposed = true;
             unsigned code = 0;
             bool pressed = false;
+            host_window_keys::system_keys down;
             if (event.type == SDL_SYSWMEVENT && host_x_key_event(event.syswm.msg, code, pressed))
-                keys_.system_key(code, pressed);
+                keys_.system_key(code, pressed, codes_);
+            if (event.type == SDL_SYSWMEVENT && host_x_keymap_event(event.syswm.msg, down))
+                keys_.system_keys_down(down, codes_);
             if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
                 keys_.sdl_key(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0,
                               codes_);
@@ -255,10 +258,12 @@ public:
         keys_.box_shown(true);
         const host_sdl_box_end end = host_sdl_message_box(caption, host_box_lines(text), [&] {
             pump();
+            ask_keys_held();
             answered = answered || host_box_answer_typed(codes_, keys_before, held);
             return answered || quit_requested();
         }, why);
         keys_.box_shown(false);
+        ask_keys_held();
         codes_.resize(keys_before);
         // The keys let go meanwhile are let go for the program too.
         keys_.put_released(held, codes_);
@@ -270,6 +275,17 @@ public:
     }
 
 private:
+    // The keys SDL let go of as its box came up and the window system
+    // still held: let go where the window system no longer holds them. A
+    // window manager gives the box the focus, and the window system sends
+    // their releases there.
+    void ask_keys_held()
+    {
+        host_window_keys::system_keys down;
+        if (keys_.awaits_system_release() && host_x_keys_down(down))
+            keys_.system_keys_down(down, codes_);
+    }
+
     // A line for standard error. While the text screen is in the terminal
     // it would be written over the screen: it waits until the terminal is
     // given back.

@@ -86,28 +86,61 @@ void host_window_keys::put_key(unsigned key, bool pressed, std::deque<std::uint8
     held_[key] = pressed;
 }
 
-void host_window_keys::system_key(unsigned code, bool pressed)
+void host_window_keys::system_key(unsigned code, bool pressed, std::deque<std::uint8_t>& bytes)
 {
-    bool& released = released_[code & 0xFF];
+    code &= 0xFF;
+    bool& released = released_[code];
     pressed_after_release_ = pressed && released;
     released = !pressed;
     system_keys_seen_ = true;
-    system_released_ = !pressed;
+    system_code_ = code;
+    system_pressed_ = pressed;
+    system_pending_ = true;
+    const unsigned key = key_of_code_[code];
+    if (!pressed && key != 0 && sdl_let_go_[key]) {
+        // SDL counts the key up already: no event of SDL's follows.
+        sdl_let_go_[key] = false;
+        system_pending_ = false;
+        put_key(key, false, bytes);
+    }
 }
 
 void host_window_keys::sdl_key(int sdl_scancode, bool pressed, bool repeat, std::deque<std::uint8_t>& bytes)
 {
-    const bool pressed_again = pressed_after_release_;
-    const bool released_by_system = system_released_;
-    pressed_after_release_ = system_released_ = false;
     const unsigned key = host_set1_of(sdl_scancode);
+    // SDL's event of the window system's last one: the same way, and of
+    // the key its code stands for, where that is known.
+    const unsigned code = system_code_;
+    const bool of_system = system_pending_ && system_pressed_ == pressed &&
+                           (key_of_code_[code] == 0 || key_of_code_[code] == key);
+    const bool pressed_again = of_system && pressed_after_release_;
+    system_pending_ = pressed_after_release_ = false;
     if (key == 0)
         return;
-    if (!pressed && box_shown_ && system_keys_seen_ && !released_by_system)
-        return;  // SDL's own release as its box comes up: the key is still down
+    if (of_system)
+        key_of_code_[code] = static_cast<std::uint16_t>(key);
+    if (!pressed && box_shown_ && system_keys_seen_ && !of_system) {
+        // SDL's own release as its box comes up: the key is still down.
+        sdl_let_go_[key] = held_[key];
+        return;
+    }
+    sdl_let_go_[key] = false;
+    if (!pressed && !held_[key])
+        return;  // let go already, on the window system's word
     if (pressed && repeat && pressed_again)
         put_key(key, false, bytes);
     put_key(key, pressed, bytes);
+}
+
+void host_window_keys::system_keys_down(const system_keys& down, std::deque<std::uint8_t>& bytes)
+{
+    for (unsigned code = 0; code < down.size(); ++code) {
+        const unsigned key = key_of_code_[code];
+        if (key != 0 && sdl_let_go_[key] && !down[code]) {
+            sdl_let_go_[key] = false;
+            put_key(key, false, bytes);
+        }
+    }
 }
 
 void host_window_keys::put_released(const host_pc_keys& before, std::deque<std::uint8_t>& bytes)

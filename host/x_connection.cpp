@@ -147,6 +147,40 @@ bool host_x_key_event(const SDL_SysWMmsg* message, unsigned& code, bool& pressed
     return true;
 }
 
+namespace {
+
+void keys_of_vector(const char (&vector)[32], std::bitset<256>& down)
+{
+    down.reset();
+    // Codes below 8 are no keys (the event's first byte is not the server's).
+    for (unsigned code = 8; code < down.size(); ++code)
+        down[code] = (static_cast<unsigned char>(vector[code / 8]) >> (code % 8)) & 1;
+}
+
+}  // namespace
+
+bool host_x_keymap_event(const SDL_SysWMmsg* message, std::bitset<256>& down)
+{
+    if (!message || message->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& event = message->msg.x11.event;
+    if (event.type != KeymapNotify)
+        return false;
+    keys_of_vector(event.xkeymap.key_vector, down);
+    return true;
+}
+
+bool host_x_keys_down(std::bitset<256>& down)
+{
+    Display* display = program_display;
+    if (!display)
+        return false;
+    char vector[32] = {};
+    XQueryKeymap(display, vector);
+    keys_of_vector(vector, down);
+    return true;
+}
+
 void host_end_undrawn(const std::string& why)
 {
     end_program("host: the window cannot be drawn (" + why + "); the program ends\n");

@@ -3,6 +3,7 @@
 // server's key events as SDL hands them on.
 #pragma once
 
+#include <bitset>
 #include <string>
 
 struct SDL_Window;
@@ -21,6 +22,12 @@ void host_x_watch_window(SDL_Window* window);
 // event: its key code and whether it is a press. False for any other
 // event (null, or not X's).
 bool host_x_key_event(const SDL_SysWMmsg* message, unsigned& code, bool& pressed);
+// The keys the X server holds down, by key code: as its event in SDL's
+// message tells them (the window got the focus), or asked of the server
+// on the program's connection. False for any other event, or when the
+// program has no window on X.
+bool host_x_keymap_event(const SDL_SysWMmsg* message, std::bitset<256>& down);
+bool host_x_keys_down(std::bitset<256>& down);
 // The program's window shows nothing SDL or Xlib can draw (`why`): the
 // program ends as when its display is lost (host_set_display_lost_hook),
 // after "host: the window cannot be drawn (why); the program ends".

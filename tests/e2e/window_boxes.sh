@@ -22,7 +22,15 @@
 # (the box has none on a server without a window manager); or
 # "held-Return": Enter, held down since it answered the question, repeats
 # at the game's window (the server's auto-repeat) and is let go there,
-# which answers nothing: the box stays until another client closes it.
+# which answers nothing: the box stays until another client closes it; or
+# "tapped-Return": Enter, down as it answers the question, let go 0.1 s
+# after the box came up, before the server's auto-repeat starts, then
+# typed once at the game's window, which must answer the box;
+# "tapped-Return-norepeat" the same with the server's auto-repeat off;
+# "tapped-Escape" the same with Esc, down since it opened the pause menu
+# and held through the question (answered with y);
+# "wm-tapped-Return-norepeat" the same under a window manager, where the
+# box takes the focus and the keys go to it.
 # The box must be gone then. Exit status 0 when the program ended with
 # the status of its end (0 after QUIT, 1 after the fatal error or the
 # refusal) and wrote the box's text nowhere else
@@ -43,6 +51,20 @@ fail() {
 }
 
 xvfb_start
+case $end in
+*-norepeat)
+  xset r off
+  xset q | grep -q 'auto repeat: *off' || fail "the server's auto-repeat stayed on" ;;
+tapped-*)
+  # A key's repeats start 5 s after its press: a key let go a moment
+  # after the box came up is let go before them, however long the
+  # looks for the menu, the question and the box took.
+  xset r rate 5000 25
+  xset q | grep -q 'auto repeat delay: *5000' || fail "the server's auto-repeat delay stayed" ;;
+esac
+case $end in
+wm-*) wm_start ;;
+esac
 
 # The pixels of the box's area in colour C (00RRGGBB) or in light text
 # ("text": red, green and blue all above 0xC0): "COUNT LEFT TOP RIGHT
@@ -121,11 +143,11 @@ elif [ "$how" = quit ]; then
   title=$([ "$name" = winvurda ] && echo Zandaroth || echo "$name")
   window=$(xdotool search --name "^$title\$" | head -n 1)
   [ -n "$window" ] || fail "no window named $title"
-  if [ "$end" = held-Return ]; then
-    quit_from_menu "$window" keydown Return
-  else
-    quit_from_menu "$window"
-  fi
+  case $end in
+  held-Return | *tapped-Return*) quit_from_menu "$window" keydown Return ;;
+  tapped-Escape) quit_from_menu "$window" key y keydown ;;
+  *) quit_from_menu "$window" ;;
+  esac
 elif [ "$how" = refused ]; then
   # The lock another copy holds, held here (descriptor 9) until the end.
   exec 9>vurda.lck
@@ -166,6 +188,26 @@ if [ "$name" = winvurda ]; then
     uncover_behind_the_box
     box_shown || fail "Enter held since before the box took it down"
     xdotool windowclose "$(box | cut -d' ' -f1)" ;;
+  tapped-*)
+    # Let go a moment after the box came up, as a key pressed once is, then
+    # typed once more at the game's window.
+    key=${end#tapped-}
+    key=${key%-norepeat}
+    sleep 0.1
+    xdotool keyup --window "$window" "$key"
+    xdotool key --window "$window" "$key" ;;
+  wm-tapped-*)
+    # The keys go where the focus is: to the box, once it has it. (The
+    # server's auto-repeat is off: the box itself takes a repeat of a key
+    # held since before it for a press.)
+    box_focused() {
+      shown=$(box | cut -d' ' -f1)
+      [ -n "$shown" ] && [ "$(($(xdotool getwindowfocus)))" = "$((shown))" ]
+    }
+    poll_running box_focused || fail "the box did not take the focus$(ended_first)"
+    sleep 0.1
+    xdotool keyup Return
+    xdotool key Return ;;
   *) kill -"$end" "$game" ;;
   esac
   poll stopped || fail "the program did not end after the box's $end"

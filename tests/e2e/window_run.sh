@@ -9,10 +9,11 @@
 # keeps running between its clients; exports DISPLAY and leaves the
 # server's id in $xvfb. When the script ends, the server and the program
 # whose id the caller left in $game are ended.
-xvfb= game=
+xvfb= game= wm=
 window_run_stop() {
   [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
   [ -n "${other_client:-}" ] && kill "$other_client" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
 }
 xvfb_start() {
@@ -38,6 +39,16 @@ xvfb_start() {
   screen_height=$(screen_field 20) screen_line=$(screen_field 48)
 }
 x_server_answers() { xwininfo -root >/dev/null 2>&1; }
+
+# wm_start: a window manager (openbox) on the test's server, its id in
+# $wm, once it manages the screen: it names its check window on the root
+# window. It ends with the script.
+wm_start() {
+  openbox --sm-disable >wm.txt 2>&1 &
+  wm=$!
+  poll wm_manages || fail "the window manager did not start: $(cat wm.txt)"
+}
+wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # A field of the screen file's header: the number at byte OFFSET.
 screen_field() {
@@ -122,23 +133,27 @@ menu_shown() {
 quit_selected() { [ "$(gold $quit_line)" -ne "$quit_gold" ]; }
 # The question replaced the menu: its top line is gone, the choices show.
 question_shown() { [ "$(gold $top_line)" -eq 0 ] && [ "$(gold $choices_line)" -gt 0 ]; }
-# The pause menu opened in WINDOW: Esc typed once the level reads keys.
+# The pause menu opened in WINDOW: Esc typed once the level reads keys
+# (or what the xdotool command given after WINDOW does with it: "keydown",
+# Esc held).
 # Its log's "START LEVEL TEXT" line comes after the level's start has
 # dropped the keys typed before it, and before its first frame reads the
 # keyboard.
 level_started() { grep -q '^START LEVEL TEXT: ' errfile.txt 2>/dev/null; }
 open_pause_menu() {
   poll_running level_started || fail "the level did not start$(ended_first)"
-  xdotool key --window "$1" Escape
+  xdotool "${2:-key}" --window "$1" Escape
   poll_running menu_shown || fail "the pause menu did not show$(ended_first)"
 }
 # QUIT from the pause menu in WINDOW, as a player does it, each key once
 # the game shows it takes it: the menu, once shown, reads every key; the
 # question reads its keys once shown, and is answered with y, or with
 # what the xdotool command and key given after WINDOW type ("keydown
-# Return": Enter on YES, held). The caller then waits for the quit.
+# Return": Enter on YES, held); a fourth argument is the xdotool command
+# that opens the menu ("keydown": Esc held from there on). The caller then
+# waits for the quit.
 quit_from_menu() {
-  open_pause_menu "$1"
+  open_pause_menu "$1" "${4:-key}"
   xdotool key --window "$1" Up
   poll quit_selected || fail "Up did not select QUIT"
   xdotool key --window "$1" Return
@@ -159,14 +174,16 @@ other_client_start() {
 other_window() { xdotool search --name '^xmessage$' | head -n 1; }
 
 # The message box captioned $caption: "ID WIDTH HEIGHT X Y" of the
-# top-level window of that name that has no class (the game's window has
-# one); nothing while there is none.
+# client window of that name that has no class (the game's window has
+# one), at the top or in a window manager's frame, X and Y on the screen;
+# nothing while there is none.
 box() {
-  xwininfo -root -children | awk -v name="\"$caption\": ()" 'index($0, name) {
+  xwininfo -root -tree | awk -v name="\"$caption\": ()" 'index($0, name) {
     for (i = 1; i <= NF; i++)
-      if ($i ~ /^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$/) {
-        split($i, g, /[x+]/)
-        print $1, g[1], g[2], g[3], g[4]
+      if ($i ~ /^[0-9]+x[0-9]+[+-]/) {
+        split($i, size, "x")
+        split($NF, at, "+")
+        print $1, size[1] + 0, size[2] + 0, at[2], at[3]
         exit
       }
   }'

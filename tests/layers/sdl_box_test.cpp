@@ -382,22 +382,32 @@ TEST(sdl_message_box, enter_or_esc_at_the_window_answers_the_box)
 // as its box comes up (a release without the window system's); on X,
 // where the window system's own events come first, such a release gives
 // no bytes while the box shows, and a key held since before the box
-// stays held, its repeats no press. Without the window system's events
-// there is no telling. Outside a box SDL's release is one (the window
-// lost the focus: the key is let go for the program). After the box, the
-// program, which does not get the bytes typed at the box, gets the
-// releases of the keys let go meanwhile.
+// stays held, its repeats no press. SDL then drops the key's real
+// release, and takes its next press for a fresh one: the window system's
+// release lets it go, or its keys held, told whole (the release went to
+// another window, a box with the focus). Without the window system's
+// events there is no telling. Outside a box SDL's release is one (the
+// window lost the focus: the key is let go for the program). After the
+// box, the program, which does not get the bytes typed at the box, gets
+// the releases of the keys let go meanwhile.
 TEST(sdl_message_box, a_key_held_into_the_box_stays_held_through_sdls_release)
 {
-    constexpr int X_ENTER = 36, NO_X = -1;
+    constexpr int X_ENTER = 36, X_ESC = 9, X_CTRL = 37, NO_X = -1, KEYS_DOWN = -2, SDL_DROPS = -1;
     struct key_event {
-        int x_code;  // the window system's event before SDL's; NO_X: none
+        int x_code;  // the window system's event before SDL's; NO_X: none; KEYS_DOWN: its keys held
         bool pressed;
         bool repeat = false;
-        int scancode = SDL_SCANCODE_RETURN;
+        int scancode = SDL_SCANCODE_RETURN;  // SDL_DROPS: no event of SDL's
+        std::vector<int> down = {};          // KEYS_DOWN's codes
     };
     const key_event held_down{X_ENTER, true}, repeated{X_ENTER, true, true}, let_go{X_ENTER, false},
-        sdls_release{NO_X, false}, sdl_down{NO_X, true}, sdl_repeat{NO_X, true, true};
+        sdls_release{NO_X, false}, sdl_down{NO_X, true}, sdl_repeat{NO_X, true, true},
+        dropped_release{X_ENTER, false, false, SDL_DROPS}, none_down{KEYS_DOWN, false},
+        esc_down{X_ESC, true, false, SDL_SCANCODE_ESCAPE}, esc_up{X_ESC, false, false, SDL_SCANCODE_ESCAPE},
+        sdls_esc_release{NO_X, false, false, SDL_SCANCODE_ESCAPE},
+        esc_dropped_release{X_ESC, false, false, SDL_DROPS},
+        ctrl_down{X_CTRL, true, false, SDL_SCANCODE_LCTRL}, sdls_ctrl_release{NO_X, false, false, SDL_SCANCODE_LCTRL},
+        ctrl_dropped_release{X_CTRL, false, false, SDL_DROPS}, ctrl_still_down{KEYS_DOWN, false, false, 0, {X_CTRL}};
     const struct {
         const char* what;
         std::vector<key_event> before, during;  // the box
@@ -413,14 +423,46 @@ TEST(sdl_message_box, a_key_held_into_the_box_stays_held_through_sdls_release)
         {"no window system's events", {sdl_down}, {sdls_release, sdl_down, sdl_repeat, sdls_release}, true, true,
          {0x1C, 0x9C}},
         {"SDL's release without a box", {held_down, sdls_release}, {}, false, false, {0x1C, 0x9C}},
+        // SDL drops the release of a key it let go of: the window system's
+        // release tells it.
+        {"Enter held, let go before it repeats, typed again", {held_down},
+         {sdls_release, dropped_release, held_down, let_go}, true, true, {0x1C, 0x9C}},
+        {"Enter held, let go before it repeats", {held_down}, {sdls_release, dropped_release}, true, false,
+         {0x1C, 0x9C}},
+        {"Esc held, let go before it repeats, typed again", {esc_down},
+         {sdls_esc_release, esc_dropped_release, esc_down, esc_up}, true, true, {0x01, 0x81}},
+        // Let go while another window has the focus (a box's, under a
+        // window manager): the window system's keys held tell it.
+        {"Enter held, let go at another window", {held_down}, {sdls_release, none_down}, true, false,
+         {0x1C, 0x9C}},
+        {"Enter held, let go at another window, typed again", {held_down},
+         {sdls_release, none_down, held_down, let_go}, true, true, {0x1C, 0x9C}},
+        // Two keys held: Ctrl never repeats, and the window system
+        // repeats only the last key pressed.
+        {"Ctrl and Enter held, both let go before a repeat, Enter typed", {ctrl_down, held_down},
+         {sdls_release, sdls_ctrl_release, dropped_release, ctrl_dropped_release, held_down, let_go}, true, true,
+         {0x1D, 0x1C, 0x9C, 0x9D}},
+        {"Ctrl and Enter held, Enter repeating and let go, then Ctrl", {ctrl_down, held_down},
+         {sdls_release, sdls_ctrl_release, held_down, let_go, ctrl_dropped_release}, true, false,
+         {0x1D, 0x1C, 0x9C, 0x9D}},
+        {"Ctrl held on, Enter let go at another window, typed again", {ctrl_down, held_down},
+         {sdls_release, sdls_ctrl_release, ctrl_still_down, held_down, let_go}, true, true, {0x1D, 0x1C, 0x9C}},
     };
     for (const auto& c : cases) {
         host_window_keys keys;
         std::deque<std::uint8_t> bytes;
         const auto type = [&](const key_event& event) {
+            if (event.x_code == KEYS_DOWN) {
+                host_window_keys::system_keys down;
+                for (const int code : event.down)
+                    down.set(unsigned(code));
+                keys.system_keys_down(down, bytes);
+                return;
+            }
             if (event.x_code != NO_X)
-                keys.system_key(unsigned(event.x_code), event.pressed);
-            keys.sdl_key(event.scancode, event.pressed, event.repeat, bytes);
+                keys.system_key(unsigned(event.x_code), event.pressed, bytes);
+            if (event.scancode != SDL_DROPS)
+                keys.sdl_key(event.scancode, event.pressed, event.repeat, bytes);
         };
         for (const key_event& event : c.before)
             type(event);
