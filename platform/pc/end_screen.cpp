@@ -9,10 +9,32 @@
 
 namespace {
 
-// The message's lines leave the screen's last column free: a line that
-// filled the row would move the cursor on, and its line end would then
-// leave an empty row.
+// The message's rows leave the screen's last column free: a row that
+// filled the screen's width would move the cursor on to the next row,
+// and its line end would then leave an empty row.
 constexpr std::size_t END_MESSAGE_WIDTH = 79;
+
+// The message broken between words into rows of END_MESSAGE_WIDTH; a
+// word longer than a row (a folder's path) is cut into rows of that
+// width.
+std::string end_message_rows(const std::string& message)
+{
+    const std::string lines = wrapped_text(message, END_MESSAGE_WIDTH);
+    std::string rows;
+    std::size_t column = 0;
+    for (const char c : lines) {
+        if (c == '\n') {
+            column = 0;
+        } else if (column == END_MESSAGE_WIDTH) {
+            rows += '\n';
+            column = 1;
+        } else {
+            ++column;
+        }
+        rows += c;
+    }
+    return rows;
+}
 
 }  // namespace
 
@@ -22,7 +44,7 @@ void pc_end_screen_show(const std::string& message, pc_end_screen_waiting waitin
         return;
     if (bios_video_mode() != BIOS_TEXT_MODE)
         bios_set_video_mode(BIOS_TEXT_MODE);
-    bios_write_console((wrapped_text(message, END_MESSAGE_WIDTH) + "\n").c_str());
+    bios_write_console((end_message_rows(message) + "\n").c_str());
     pc_end_screen_key_wait(waiting);
 }
 
