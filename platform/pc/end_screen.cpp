@@ -40,12 +40,15 @@ std::string end_message_rows(const std::string& message)
 
 void pc_end_screen_show(const std::string& message, pc_end_screen_waiting waiting)
 {
-    if (message.empty() || !pc_host().text_in_window())
+    if (message.empty())
         return;
     if (bios_video_mode() != BIOS_TEXT_MODE)
         bios_set_video_mode(BIOS_TEXT_MODE);
     bios_write_console((end_message_rows(message) + "\n").c_str());
-    pc_end_screen_key_wait(waiting);
+    // Headless, the message is on standard error already and no one is
+    // there to answer: the screen stays for VURDA_TEXT_SCREEN alone.
+    if (pc_host().text_in_window())
+        pc_end_screen_key_wait(waiting);
 }
 
 void pc_end_screen_key_wait(pc_end_screen_waiting waiting)
