@@ -47,8 +47,8 @@ bool cpu_slice(int budget)
     return waited;
 }
 
-// A fatal end: its reason on standard error, and in a window on the text
-// screen too, until the user answers (the PC side is down by then).
+// A fatal end: its reason on standard error, and on the text screen too,
+// in a window until the user answers (the PC side is down by then).
 int fatal_end(const std::string& message, int code)
 {
     std::fprintf(stderr, "%s\n", message.c_str());

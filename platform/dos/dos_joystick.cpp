@@ -10,7 +10,7 @@
 #include "host/text_lines.h"
 #include "platform/common/actions.h"
 #include "platform/common/common_state.h"
-#include "platform/dos/bios.h"
+#include "platform/pc/bios_calls.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
 

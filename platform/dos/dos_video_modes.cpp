@@ -5,7 +5,7 @@
 #include "platform/common/error_report.h"
 #include "platform/common/timer.h"
 #include "platform/common/vidman.h"
-#include "platform/dos/bios.h"
+#include "platform/pc/bios_calls.h"
 #include "platform/dos/dos_platform.h"
 #include "platform/dos/dos_video.h"
 #include "platform/dos/vesa.h"

@@ -22,9 +22,9 @@ void show_exit_message();
 
 // The message of the fatal end under way ("" forgets it).
 void end_message_note(const char* message);
-// In a window, the noted message on the text screen until a key: the
+// The noted message on the text screen, in a window until a key: the
 // screen it was written to closes with the program. Headless it has gone
-// to standard error, and nothing waits.
+// to standard error too, and nothing waits.
 void show_end_message();
 // On the text screen after the game's end: drops the keys waiting in the
 // BIOS keyboard, then waits for one (not when the user asked the program

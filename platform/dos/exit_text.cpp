@@ -2,7 +2,7 @@
 // text-mode screen memory.
 #include <memory>
 
-#include "platform/dos/bios.h"
+#include "platform/pc/bios_calls.h"
 #include "platform/dos/entry.h"
 #include "platform/pc/dpmi.h"
 

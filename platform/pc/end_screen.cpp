@@ -4,71 +4,60 @@
 #include "platform/pc/end_screen.h"
 
 #include "base/wrapped_text.h"
-#include "platform/pc/dpmi.h"
+#include "platform/pc/bios_calls.h"
 #include "platform/pc/machine.h"
 
 namespace {
 
-constexpr int END_VIDEO_BIOS = 0x10, END_KEYBOARD_BIOS = 0x16;
-constexpr std::uint32_t END_TEXT_MODE = 0x03;
-
-// The message's lines leave the screen's last column free: a line that
-// filled the row would move the cursor on, and its line end would then
-// leave an empty row.
+// The message's rows leave the screen's last column free: a row that
+// filled the screen's width would move the cursor on to the next row,
+// and its line end would then leave an empty row.
 constexpr std::size_t END_MESSAGE_WIDTH = 79;
 
-std::uint32_t video_bios(std::uint32_t eax)
+// The message broken between words into rows of END_MESSAGE_WIDTH; a
+// word longer than a row (a folder's path) is cut into rows of that
+// width.
+std::string end_message_rows(const std::string& message)
 {
-    pc_real_mode_regs regs;
-    regs.eax = eax;
-    pc_dpmi_real_mode_interrupt(END_VIDEO_BIOS, regs);
-    return regs.eax;
-}
-
-// Text as DOS writes its console: through the teletype (int 10h 0Eh), a
-// carriage return before each line feed.
-void console_write(const std::string& text)
-{
-    for (const char c : text) {
-        if (c == '\n')
-            video_bios(0x0E00u | '\r');
-        video_bios(0x0E00u | std::uint8_t(c));
+    const std::string lines = wrapped_text(message, END_MESSAGE_WIDTH);
+    std::string rows;
+    std::size_t column = 0;
+    for (const char c : lines) {
+        if (c == '\n') {
+            column = 0;
+        } else if (column == END_MESSAGE_WIDTH) {
+            rows += '\n';
+            column = 1;
+        } else {
+            ++column;
+        }
+        rows += c;
     }
-}
-
-bool key_waiting()
-{
-    pc_real_mode_regs regs;
-    regs.eax = 0x0100;
-    return pc_dpmi_real_mode_interrupt(END_KEYBOARD_BIOS, regs) && !(regs.flags & PC_FLAG_ZERO);
-}
-
-void key_read()
-{
-    pc_real_mode_regs regs;
-    regs.eax = 0x0000;
-    pc_dpmi_real_mode_interrupt(END_KEYBOARD_BIOS, regs);
+    return rows;
 }
 
 }  // namespace
 
 void pc_end_screen_show(const std::string& message, pc_end_screen_waiting waiting)
 {
-    if (message.empty() || !pc_host().text_in_window())
+    if (message.empty())
         return;
-    if ((video_bios(0x0F00) & 0xFF) != END_TEXT_MODE)
-        video_bios(END_TEXT_MODE);
-    console_write(wrapped_text(message, END_MESSAGE_WIDTH) + "\n");
-    pc_end_screen_key_wait(waiting);
+    if (bios_video_mode() != BIOS_TEXT_MODE)
+        bios_set_video_mode(BIOS_TEXT_MODE);
+    bios_write_console((end_message_rows(message) + "\n").c_str());
+    // Headless, the message is on standard error already and no one is
+    // there to answer: the screen stays for VURDA_TEXT_SCREEN alone.
+    if (pc_host().text_in_window())
+        pc_end_screen_key_wait(waiting);
 }
 
 void pc_end_screen_key_wait(pc_end_screen_waiting waiting)
 {
     // Keys typed before the screen showed do not answer it.
-    while (key_waiting())
-        key_read();
+    while (bios_key_waiting())
+        bios_read_key();
     if (waiting)
         waiting();
     if (!pc_host().quit_requested())
-        key_read();
+        bios_read_key();
 }

@@ -10,11 +10,13 @@
 // menu waits); null: nothing.
 using pc_end_screen_waiting = void (*)();
 
-// In a window, `message` on the text screen, broken between words where
-// it is longer than a row, then pc_end_screen_key_wait. A graphics mode
-// gives way to a clear text screen; on the text screen the message
-// follows what is there, as DOS's error stream writes it. Headless, or
-// with no message, nothing: the caller has written it to standard error.
+// `message` on the text screen, broken between words into rows of at
+// most 79 columns (a longer word is cut into rows of 79), then in a
+// window pc_end_screen_key_wait. A graphics mode gives way to a clear
+// text screen; on the text screen the message follows what is there, as
+// DOS's error stream writes it. Headless the screen is the same, kept
+// for VURDA_TEXT_SCREEN, and no key is waited for: the caller has written
+// the message to standard error. With no message, nothing.
 void pc_end_screen_show(const std::string& message, pc_end_screen_waiting waiting = nullptr);
 
 // Drops the keys waiting in the BIOS keyboard, calls `waiting`, then

@@ -157,7 +157,8 @@ private:
 
 // In a window, the screen the fatal message was written to closes with the
 // program: the message stays on the text screen until a key, unless the
-// user has asked the program to end. Headless nothing waits.
+// user has asked the program to end. Headless the text screen holds it
+// as the window's does (VURDA_TEXT_SCREEN keeps it), and nothing waits.
 TEST(EntryTest, FatalMessageStaysOnTheWindowsTextScreenUntilAKey)
 {
     const struct {
@@ -194,7 +195,7 @@ TEST(EntryTest, FatalMessageStaysOnTheWindowsTextScreenUntilAKey)
         }
         const run_result headless = run_program(setup, EXIT_TEXT);
         EXPECT_EQ(headless.status, 1);
-        EXPECT_FALSE(contains(headless.text, end.shown)) << headless.text;
+        EXPECT_EQ(text_rows(headless, end.shown), end.shown) << headless.text;
         EXPECT_EQ(headless.seconds, "0");
     }
 }

@@ -1,7 +1,8 @@
 # The game started on a level whose files a damage cut short, or on a
 # world list that names no world: it must end with a status other than 0
 # and a message that names the file (and the line), never play on or wait
-# without a word. Run by ctest with -DVURDA=<program> -DDATA=<data
+# without a word. The message it ends with on standard error is on its
+# last text screen too (VURDA_TEXT_SCREEN), as a window shows it. Run by ctest with -DVURDA=<program> -DDATA=<data
 # directory> -DWORK=<scratch directory> -DWPRPACK=<archive tool>.
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 
@@ -11,11 +12,25 @@ include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 function(failed_run folder what expected)
   file(WRITE ${folder}/idle.txt "600000 up F12\n")
   # A level that starts plays on until the run's time is up.
+  file(REMOVE ${folder}/text.txt)
   vurda_headless_run(PROGRAM ${VURDA} FOLDER ${folder} KEYS ${folder}/idle.txt VIRTUAL_CLOCK
-    STATUS nonzero LABEL "${what}" ARGS ${ARGN})
+    STATUS nonzero LABEL "${what}" ENV VURDA_TEXT_SCREEN=${folder}/text.txt ARGS ${ARGN})
   string(FIND "${out}${err}${log}" "${expected}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "${what} ended without '${expected}'\n${out}\n${err}\n${log}")
+  endif()
+  # The last line on standard error is the message; the screen breaks it
+  # between words, so its rows are joined with a blank.
+  string(REGEX MATCH "[^\n]+\n*$" message "${err}")
+  string(STRIP "${message}" message)
+  if(NOT EXISTS ${folder}/text.txt)
+    message(FATAL_ERROR "${what} left no text screen")
+  endif()
+  file(READ ${folder}/text.txt shown)
+  string(REGEX REPLACE " *\n+" " " joined "${shown}")
+  string(FIND "${joined}" "${message}" found)
+  if(message STREQUAL "" OR found EQUAL -1)
+    message(FATAL_ERROR "${what}: its last text screen lacks its message '${message}':\n${shown}")
   endif()
 endfunction()
 

@@ -103,7 +103,9 @@ ended_as_finished_script("${err}" "the calibration held at 'wait level'")
 
 # A playback without a key script, as the README shows it: the level
 # plays to its end and its tally, and the exit text, which waits for a
-# key, ends the run (status 3); the tally is the last picture kept.
+# key, ends the run (status 3); NEW HIGH SCORE, after the tally, is the
+# last picture kept: a run with a level on its command line has no
+# player, so its records are new each time.
 set(folder ${WORK}/playback)
 e2e_shipped_folder(${folder})
 vurda_headless_run(PROGRAM ${VURDA} FOLDER ${folder} SCREENSHOT ${folder}/last.png VIRTUAL_CLOCK STATUS 3

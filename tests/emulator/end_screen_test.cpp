@@ -12,8 +12,11 @@
 #include "emulator/emu_main.h"
 #include "emulator/os/host_device.h"
 #include "host/host.h"
+#include "platform/pc/bios_calls.h"
+#include "platform/pc/dpmi.h"
 #include "platform/pc/end_screen.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/video.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_host.h"
 
@@ -111,10 +114,17 @@ TEST(EndScreen, TheReasonStaysInTheWindowUntilAKey)
 
 // The refusal of a folder vantu cannot write, as its start shows it: a
 // row longer than the screen's breaks between words, never inside one;
-// a path longer than a row starts a row of its own.
+// a path longer than a row starts a row of its own and is cut into rows
+// of 79 columns. No row fills the screen's 80 columns: its line end
+// would leave an empty row.
 TEST(EndScreen, ALongRefusalBreaksBetweenWords)
 {
     const std::string long_path = "/home/player/" + std::string(70, 'p');
+    const std::string path_80 = "/home/" + std::string(74, 'q');
+    const std::string path_79 = path_80.substr(0, 79);
+    const std::string path_160 = "/home/" + std::string(154, 'r');
+    const std::string words_79 = std::string(39, 'x') + " " + std::string(39, 'y');
+    const std::string words_80 = std::string(40, 'x') + " " + std::string(39, 'y');
     const struct {
         const char* what;
         std::string message;
@@ -126,8 +136,17 @@ TEST(EndScreen, ALongRefusalBreaksBetweenWords)
           "Permission denied"}},
         {"a path longer than a row",
          "Cannot keep the game's files in the folder '" + long_path + "': Permission denied",
-         {"Cannot keep the game's files in the folder", ("'" + long_path + "':").substr(0, 80),
-          ("'" + long_path + "':").substr(80), "Permission denied"}},
+         {"Cannot keep the game's files in the folder", ("'" + long_path + "':").substr(0, 79),
+          ("'" + long_path + "':").substr(79), "Permission denied"}},
+        {"a path of exactly 80 columns",
+         "Cannot open " + path_80 + " now",
+         {"Cannot open", path_80.substr(0, 79), path_80.substr(79), "now"}},
+        {"a path of exactly 79 columns", "Cannot open " + path_79 + " now", {"Cannot open", path_79, "now"}},
+        {"a path of two rows and more",
+         path_160 + " now",
+         {path_160.substr(0, 79), path_160.substr(79, 79), path_160.substr(158), "now"}},
+        {"words of exactly 79 columns", words_79 + " now", {words_79, "now"}},
+        {"words of exactly 80 columns", words_80, {std::string(40, 'x'), std::string(39, 'y')}},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
@@ -140,5 +159,48 @@ TEST(EndScreen, ALongRefusalBreaksBetweenWords)
         for (std::size_t row = 0; row < refusal.rows.size(); ++row)
             EXPECT_EQ(text_row(host->last_text(), int(row)), refusal.rows[row]) << "row " << row;
         EXPECT_EQ(text_row(host->last_text(), int(refusal.rows.size())), "");
+    }
+}
+
+// The end screen comes after a program in any mode: a graphics mode (VGA
+// or VESA) gives way to the text mode, its screen cleared; on the text
+// screen the message follows what is there.
+TEST(EndScreen, AGraphicsModeGivesWayToTheTextMode)
+{
+    const struct {
+        const char* what;
+        int mode;  // set before the end; 0x100 and above through the VESA BIOS
+        std::vector<std::string> rows;
+    } ends[] = {
+        {"mode 13h", 0x13, {"Cannot open the RAM image m.bin.", ""}},
+        {"a VESA mode", 0x101, {"Cannot open the RAM image m.bin.", ""}},
+        {"the text mode", 0x03, {"Before the end", "Cannot open the RAM image m.bin.", ""}},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.what);
+        pc_machine_config config = pc_machine_config_from_environment();
+        auto host = std::make_shared<text_window_host>(0, 5 * SECOND, false);
+        config.host = host;
+        pc_machine_init(config);
+        bios_set_video_mode(BIOS_TEXT_MODE);
+        bios_write_console("Before the end\n");
+        if (end.mode >= 0x100) {
+            pc_real_mode_regs regs;
+            regs.eax = 0x4F02;
+            regs.ebx = std::uint32_t(end.mode);
+            pc_dpmi_real_mode_interrupt(0x10, regs);
+        } else if (end.mode != BIOS_TEXT_MODE) {
+            bios_set_video_mode(end.mode);
+        }
+        ASSERT_EQ(pc_video_get_state().mode, end.mode);
+        pc_end_screen_show("Cannot open the RAM image m.bin.");
+        const pc_video_state card = pc_video_get_state();
+        EXPECT_EQ(card.mode, BIOS_TEXT_MODE);
+        EXPECT_FALSE(card.graphics);
+        EXPECT_EQ(card.width, 80);
+        EXPECT_EQ(card.height, 25);
+        for (std::size_t row = 0; row < end.rows.size(); ++row)
+            EXPECT_EQ(text_row(host->last_text(), int(row)), end.rows[row]) << "row " << row;
+        EXPECT_GE(host->now_ns(), 5 * SECOND);
     }
 }

@@ -1,6 +1,6 @@
 // The video BIOS (mode set, cursor, teletype output) and keyboard BIOS
 // calls, each a real-mode interrupt through the extender.
-#include "platform/dos/bios.h"
+#include "platform/pc/bios_calls.h"
 
 #include "platform/pc/dpmi.h"
 
@@ -16,6 +16,14 @@ void bios_set_video_mode(int mode)
     pc_real_mode_regs regs;
     regs.eax = uint32_t(mode & 0xFF);
     pc_dpmi_real_mode_interrupt(VIDEO_BIOS, regs);
+}
+
+int bios_video_mode()
+{
+    pc_real_mode_regs regs;
+    regs.eax = 0x0F00;
+    pc_dpmi_real_mode_interrupt(VIDEO_BIOS, regs);
+    return int(regs.eax & 0xFF);
 }
 
 void bios_set_cursor(int row, int column)

@@ -1,14 +1,17 @@
-// The few BIOS services the DOS layer calls through the extender.
+// The BIOS services a DOS program calls through the extender: those the
+// DOS layer and the end screen use.
 #pragma once
 
 #include <cstdint>
 
-// The BIOS video modes the layer sets by number.
+// The BIOS video modes set by number.
 constexpr int BIOS_TEXT_MODE = 3;
 constexpr int BIOS_MODE_13H = 0x13;
 
 // int 10h function 00h: sets a video mode (3 text, 13h VGA 320x200).
 void bios_set_video_mode(int mode);
+// int 10h function 0Fh: the video mode in force.
+int bios_video_mode();
 // int 10h function 02h: moves the cursor of page 0.
 void bios_set_cursor(int row, int column);
 // int 10h function 0Eh: writes a character at the cursor of page 0 and
