@@ -270,6 +270,10 @@ TEST_F(damaged_files, room_object_and_attribute_refusals_name_their_line)
     std::string hall_commands = "RAT_COMMANDS {\r\n";
     for (int i = 0; i < 8; ++i)
         hall_commands += "  ? SOUND NULL\r\n";
+    // Upper case, as a String value is kept.
+    std::string far_rock = "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 ROCK";
+    for (const char* name : {"A", "B"})
+        far_rock += std::string(" {") + name + " " + std::string(95, 'V') + "}";
     const std::string controls(60, '\x01');
     std::string escaped_controls;
     for (int i = 0; i < 60; ++i)
@@ -295,6 +299,9 @@ TEST_F(damaged_files, room_object_and_attribute_refusals_name_their_line)
          {{"ROOMQ.RAT", room_with_object("    OBJSTR OBJECT " + numbers + " {" + std::string(32, 'N') +
                                          " 1}\r\n    OBJECT_TYPE TEST_OBJECT\r\n")}},
          room_q, "ERROR: field name longer than 31 characters\nfile ROOMQ.RAT line 4"},
+        {"a long OBJECT command placed outside the rooms", {{"ROOMQ.RAT", room_commands(far_rock)}}, room_q,
+         ("ERROR: object placed outside of rooms:\n" + far_rock.substr(7)).substr(0, FATAL_TEXT_LIMIT) +
+             "\nfile ROOMQ.RAT line 3"},
         // A class or base file that is not there: the line that names it.
         {"an OBJECT command's class not found",
          {{"ROOMQ.RAT", room_commands("OBJECT " + numbers + " NOSUCHB")}}, room_q,
