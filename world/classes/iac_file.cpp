@@ -4,9 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
