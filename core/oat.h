@@ -27,7 +27,6 @@ constexpr int OAT_MAX_STRING = 255;        // characters of a String value
 constexpr int OAT_MAX_NAME = 31;           // characters of a field name
 constexpr int OAT_MAX_PATH = 127;          // characters of a field path
 constexpr int OAT_MAX_KEYWORD = 255;       // characters of a line's keyword
-constexpr int OAT_LINE_BUFFER = 1024;      // bytes of the line buffer
 constexpr int OAT_MAX_FILE_NAME = 8;       // characters of NAME in NAME.OAT
 constexpr int OAT_MAX_INCLUDE_DEPTH = 16;  // files open at once through BASEFILE
 constexpr int OAT_MAX_RECORD_DEPTH = 64;   // records nested inside each other
@@ -38,7 +37,7 @@ struct oat_list;
 
 struct oat_scope {
     oat_field* fields;  // newest first; null when empty
-    char file[16];      // loaded name without extension, or the file of a nested record
+    char file[16];      // the loaded file (NAME.OAT), or the file of a nested record
     int line;           // 0 for a loaded scope, the line of the "{" for a nested one
     // The last file read into the scope by a BASEFILE line and the last
     // line read from it (empty and 0 when none): a field missing from the

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,14 +62,6 @@ public:
     open_file_mark& operator=(const open_file_mark&) = delete;
 };
 
-[[noreturn]] void refuse_nul_byte(std::string_view line)
-{
-    char message[256];
-    std::snprintf(message, sizeof message, "ERROR: a NUL byte in the line \"%.200s\"",
-                  escaped_line(line).c_str());
-    oat_fatal(message);
-}
-
 class record_level {
 public:
     record_level()
@@ -98,17 +89,14 @@ std::pair<std::string, int> read_file_lines(oat_scope* scope, const char* name, 
     if (std::strlen(name) > OAT_MAX_FILE_NAME) {
         // Named with the line that names it, when a file is being read
         // (a BASEFILE line).
-        const std::string message = "ERROR: file name is longer than 8 chars\"" + escaped_text(name) + "\"";
-        if (oat_state.oat_current_line >= 0)
-            oat_fatal(message.c_str());
-        graceful_exit(message.c_str());
+        oat_fatal(("ERROR: file name is longer than 8 chars\"" + escaped_text(name) + "\"").c_str());
     }
     const std::string file_name = std::string(name) + extension;
     open_file_mark mark(file_name);
     zfile_ptr file(zopen(file_name.c_str(), "r"));
     if (!file) {
         if (required)
-            graceful_exitf("ERROR: couldn't find file \"%s\"", escaped_text(file_name).c_str());
+            oat_fatal(("ERROR: couldn't find file \"" + escaped_text(file_name) + "\"").c_str());
         return {};
     }
     const oat_position position(file_name.c_str(), 0);
@@ -152,7 +140,9 @@ void oat_load(oat_scope* scope, const char* name) { oat_load_optional(scope, nam
 
 void oat_load_optional(oat_scope* scope, const char* name, const char* extension, int required)
 {
-    std::snprintf(scope->file, sizeof scope->file, "%s", name);
+    // Named as the file is (with its extension), for a whole file's
+    // missing field.
+    std::snprintf(scope->file, sizeof scope->file, "%s%s", name, extension);
     scope->line = 0;
     oat_read_file(scope, name, extension, required);
 }
@@ -164,26 +154,28 @@ void oat_read_file(oat_scope* scope, const char* name, const char* extension, in
 
 bool oat_parse_lines(oat_scope* scope, zfile* file)
 {
-    char line[OAT_LINE_BUFFER];
-    int stored = 0;
-    while (zgets(line, sizeof line, file, &stored)) {
+    // Each line is read whole: a line of any length is one line. Its
+    // parts keep their own limits (a keyword, a field path, a string
+    // value) and are refused past them; a number or the blanks between
+    // the parts have none, so the line as a whole has none either.
+    std::string text;
+    while (zgetline(file, text)) {
         reading_at(++oat_state.oat_current_line);
-        size_t length = std::strlen(line);
-        const char* p = line;
-        while (is_blank(*p))
-            ++p;
-        if (*p == '#')
+        size_t begin = 0;
+        while (begin < text.size() && is_blank(text[begin]))
+            ++begin;
+        if (begin < text.size() && text[begin] == '#')
             continue;
         // A NUL byte would cut the line short there, and what is left of
         // it may still read as a value: a line holding one is damaged.
-        if (length < static_cast<size_t>(stored))
-            refuse_nul_byte(std::string_view(line, static_cast<size_t>(stored)));
-        if (length > 0 && line[length - 1] == '\n')
-            line[--length] = 0;
-        if (*p == 0)
+        reading_refuse_nul(text);
+        size_t end_of_line = text.size();
+        while (end_of_line > begin && is_blank(text[end_of_line - 1]))
+            --end_of_line;
+        if (end_of_line == begin)
             continue;
-        while (length > 0 && is_blank(line[length - 1]))
-            line[--length] = 0;
+        text.resize(end_of_line);
+        const char* p = text.c_str() + begin;
 
         const char* end = p;
         while (*end && !is_blank(*end))

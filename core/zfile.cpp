@@ -104,8 +104,14 @@ zfile* zopen(const char* name, const char* mode)
     auto buffer = std::make_unique_for_overwrite<unsigned char[]>(MAX_RESOURCE_SIZE);
     const std::string path = compressed_name(name);
     const int length = zfile_gunzip(path.c_str(), buffer.get());
-    if (length == 0)
-        graceful_exitf("bad comp file:%s", escaped_text(path).c_str());
+    if (length == 0) {
+        // Named as the user knows it: the plain file the copy was made
+        // from, when there is one, else the compressed copy itself.
+        FILE* plain = search_path_fopen(name, "rb");
+        if (plain)
+            std::fclose(plain);
+        graceful_exit(("bad comp file:" + escaped_text(plain ? std::string(name) : path)).c_str());
+    }
     auto* block = static_cast<unsigned char*>(mem_alloc(static_cast<size_t>(length)));
     std::memcpy(block, buffer.get(), static_cast<size_t>(length));
     return new zfile{block, block, length, nullptr};

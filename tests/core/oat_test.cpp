@@ -99,7 +99,7 @@ TEST_F(attribute_files, records_comments_and_the_end_of_the_file)
                              }) + "LAST 9");
     scope_holder s;
     oat_load(s, "PLAYER");
-    EXPECT_STREQ(s->file, "PLAYER");
+    EXPECT_STREQ(s->file, "PLAYER.OAT");
     EXPECT_FLOAT_EQ(oat_get_real(s, "SPEED", 0), 2.5f);
     EXPECT_STREQ(oat_get_string(s, "NAME", nullptr), "BIG  HERO");
     EXPECT_FLOAT_EQ(oat_need_real(s, "ARM:LENGTH"), 3);
@@ -186,11 +186,60 @@ TEST_F(attribute_files, a_line_holding_a_nul_byte_is_fatal)
     EXPECT_FLOAT_EQ(oat_get_real(note, "A", 0), 1.0f);
 }
 
+// A line of any length is one line: a NUL far along a long line is
+// refused with the place whole, a long comment is skipped to its end and
+// the lines after it keep the numbers an editor shows.
+TEST_F(attribute_files, long_lines_are_read_whole)
+{
+    const std::string nul(1, '\0');
+    const std::string long_text(250, 'x');
+    const std::string quote = "ERROR: a NUL byte in the line \"" + std::string(200, 'x') + "...\"";
+    // count lines "A 1" ahead of the line given.
+    const auto after = [](int count, const std::string& line) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "A 1\r\n";
+        return text + line + "\r\n";
+    };
+    const struct {
+        const char* name;
+        const char* extension;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"SMILL", ".RAT", after(599, long_text + nul), quote + "\nfile SMILL.RAT line 600"},
+        {"SMALL", ".RAT", after(122, long_text + nul), quote + "\nfile SMALL.RAT line 123"},
+        {"TREASURE", ".OAT", after(2, long_text + nul + "1"), quote + "\nfile TREASURE.OAT line 3"},
+        // The comment's tail is no field: the next line is line 3.
+        {"NOTE", ".OAT", "A 1\r\n# " + std::string(1100, 'c') + " 1\r\nBAD\r\n",
+         "ERROR: bad OAT value \"\"\nfile NOTE.OAT line 3"},
+        {"KEYWORD", ".OAT", after(4, std::string(1100, 'K') + " 1"),
+         "ERROR: keyword longer than 255 characters\nfile KEYWORD.OAT line 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(std::string(c.name) + c.extension, c.text);
+        scope_holder s;
+        EXPECT_FATAL(oat_load_optional(s, c.name, c.extension, 1), c.message);
+    }
+    // A field after a long comment, and a value line past any buffer
+    // (its parts within their limits), are read as written.
+    write_file("LONG.OAT", "# " + std::string(1100, 'c') + "\r\nA 2\r\nB" + std::string(3000, ' ') +
+                               "3\r\nC {\r\n  D 4\r\n}\r\n");
+    scope_holder s;
+    oat_load(s, "LONG");
+    EXPECT_FLOAT_EQ(oat_get_real(s, "A", 0), 2);
+    EXPECT_FLOAT_EQ(oat_get_real(s, "B", 0), 3);
+    EXPECT_EQ(oat_need_value(s, "B")->line, 3);
+    EXPECT_FLOAT_EQ(oat_get_real(oat_need_record(s, "C"), "D", 0), 4);
+    EXPECT_EQ(oat_need_value(oat_need_record(s, "C"), "D")->line, 5);
+}
+
 TEST_F(attribute_files, colon_paths_set_fields_of_existing_records)
 {
     write_file("T.OAT", crlf({"A {", "}", "A:B 5", "Q:X 5"}));
     scope_holder s;
-    EXPECT_FATAL(oat_load(s, "T"), "ERROR: no OAT scope \"Q\"\nfile T\nfile T.OAT line 4");
+    EXPECT_FATAL(oat_load(s, "T"), "ERROR: no OAT scope \"Q\"\nfile T.OAT\nfile T.OAT line 4");
     EXPECT_FLOAT_EQ(oat_need_real(s, "A:B"), 5);
 }
 
@@ -429,9 +478,9 @@ TEST_F(attribute_files, getter_errors_name_the_file_and_line)
         const char* message;
     } cases[] = {
         {[&] { oat_need_real(s, "MISSING"); },
-         "ERROR: no value for field \"MISSING\"\nfile T"},
+         "ERROR: no value for field \"MISSING\"\nfile T.OAT"},
         {[&] { oat_get_string(s, "MISSING", nullptr); },
-         "ERROR: no value for field \"MISSING\"\nfile T"},
+         "ERROR: no value for field \"MISSING\"\nfile T.OAT"},
         {[&] { oat_get_vector(s, "N:V", nullptr); },
          "ERROR: no value for field \"V\"\nfile T.OAT line 3"},
         {[&] { oat_get_real(s, "S", 0); },
@@ -441,8 +490,8 @@ TEST_F(attribute_files, getter_errors_name_the_file_and_line)
         {[&] { oat_get_list(s, "S"); },
          "ERROR: expecting field \"S\" to have type OAT_Record\nfile T.OAT line 2"},
         {[&] { oat_get_real(s, "S:X", 0); },
-         "ERROR: no OAT scope \"S\"\nfile T\nfile T.OAT line 2"},
-        {[&] { oat_field_kind(s, "Z:X"); }, "ERROR: no OAT scope \"Z\"\nfile T"},
+         "ERROR: no OAT scope \"S\"\nfile T.OAT\nfile T.OAT line 2"},
+        {[&] { oat_field_kind(s, "Z:X"); }, "ERROR: no OAT scope \"Z\"\nfile T.OAT"},
         {[&] { oat_value_string(oat_need_value(s, "R")); },
          "ERROR: tried to read Real as String\nfile T.OAT line 1"},
         {[&] { oat_value_list(oat_need_value(s, "S")); },

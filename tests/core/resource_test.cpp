@@ -369,6 +369,9 @@ TEST_F(resources, loose_compressed_file_limits)
     gzFile gz = gzopen("EMPTY.DA_", "wb");
     gzclose(gz);
     EXPECT_FATAL(zopen("EMPTY.DAT", "rb"), "bad comp file:EMPTY.DA_");
+    // A copy made from the user's empty file is refused by that file's name.
+    write_file("RUNE.iac", "");
+    EXPECT_FATAL(zopen("RUNE.iac", "rb"), "bad comp file:RUNE.iac");
     gz = gzopen("BIG.DA_", "wb");
     const bytes zeros(1 << 20, 0);
     for (int i = 0; i < 6; ++i)

@@ -178,7 +178,7 @@ const level_fatal_case level_fatals[] = {
      "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {ABCDEFGHIJKLMNOPQRSTUVWXYZ123456 1}\r\n",
      "ERROR: field name longer than 31 characters\nfile LONGNAME.lev line 2"},
     {"NOSCOPE.lev", "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 COUNT {COUNTER:X 1}\r\n",
-     "ERROR: no OAT scope \"COUNTER\"\nfile COUNT\nfile COUNT.OAT line 2\nfile NOSCOPE.lev line 1"},
+     "ERROR: no OAT scope \"COUNTER\"\nfile COUNT.OAT\nfile COUNT.OAT line 2\nfile NOSCOPE.lev line 1"},
     // A NUL byte would cut a line short, and what is left of it may still
     // read as a room or an object: a line holding one is refused. A
     // comment may hold one, and the lines after it keep their numbers.

@@ -4,9 +4,12 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/exit.h"
 #include "core/oat.h"
 #include "graphics/models/model_arena.h"
 #include "graphics/models/vrx_reader.h"
@@ -17,6 +20,7 @@
 #include "world/bodies/anim_entry.h"
 #include "world/bodies/orient.h"
 #include "world/classes/pickup.h"
+#include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
 #include "world/physics/room_physics.h"
 #include "world/physics/surfaces.h"
@@ -108,7 +112,7 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
     } cases[] = {
         {"an OBJSTR cut inside its OBJECT word", "ROOMQ.RAT",
          room_with_object("    OBJSTR OBJ\r\n    OBJECT_TYPE TEST_OBJECT\r\n"), room_q,
-         "ERROR: bad OBJECT string \"\"\nfile ROOMQ.RAT line 4"},
+         "ERROR: bad OBJECT string \"OBJ\"\nfile ROOMQ.RAT line 4"},
         // Room commands cut short or naming what is not there.
         {"a GRAVITY command without its kind", "ROOMQ.RAT", room_commands("PHYSICS GRAVITY"), room_q,
          "ERROR: bad GRAVITY command\nfile ROOMQ.RAT line 3"},
@@ -234,6 +238,112 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(folder.path() + "/" + c.file, c.text);
+        EXPECT_FATAL(c.read(), c.message);
+        room_list_free();
+    }
+}
+
+
+// Rooms, objects and attribute files: the place a refusal names is the
+// line being read, whole, and never one made up.
+TEST_F(damaged_files, room_object_and_attribute_refusals_name_their_line)
+{
+    temp_directory folder;
+    resources_from_folders({folder.path(), std::string(VURDA_TEST_DATA_DIR) + "/data"});
+    const auto room_q = [this] { load_room_q(); };
+    const auto hall = [this] {
+        room* h = add_room("HALL", {-1, -1, -1}, {1, 1, 1});
+        delete h->physics;
+        h->physics = nullptr;
+        room_load(h);
+    };
+    // A pickup read from RUNE.OAT by an object of the test class.
+    const auto rune = [this] {
+        add_room("ROOMR", {-1, -1, -1}, {1, 1, 1});
+        object_base* owner = &make_object("")->base;
+        oat_scope scope;
+        oat_init(&scope);
+        oat_load(&scope, "RUNE");
+        pickup_read(owner, &scope);
+    };
+    const std::string numbers = "0 0 0  0 0 0  0 0 0  0 0 0  1 1 1";
+    std::string hall_commands = "RAT_COMMANDS {\r\n";
+    for (int i = 0; i < 8; ++i)
+        hall_commands += "  ? SOUND NULL\r\n";
+    // Upper case, as a String value is kept.
+    std::string far_rock = "OBJECT 500 0 0  0 0 0  0 0 0  0 0 0  1 1 1 ROCK";
+    for (const char* name : {"A", "B"})
+        far_rock += std::string(" {") + name + " " + std::string(95, 'V') + "}";
+    const std::string controls(60, '\x01');
+    std::string escaped_controls;
+    for (int i = 0; i < 60; ++i)
+        escaped_controls += "\\x01";
+    const std::string control_message = "ERROR: bad OBJECT string \"" + escaped_controls + "\"";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::function<void()> read;
+        std::string message;
+    } cases[] = {
+        // The message is cut to fit; the place is kept whole.
+        {"an OBJECT command of 60 control bytes",
+         {{"HALL.RAT", hall_commands + "  ? OBJECT " + controls + "\r\n}\r\n"}}, hall,
+         control_message.substr(0, FATAL_TEXT_LIMIT) + "\nfile HALL.RAT line 10"},
+        {"an OBJECT command of words", {{"ROOMQ.RAT", room_commands("OBJECT ten words")}}, room_q,
+         "ERROR: bad OBJECT string \"TEN WORDS\"\nfile ROOMQ.RAT line 3"},
+        {"an OBJSTR's extra group cut short",
+         {{"ROOMQ.RAT", room_with_object("    OBJSTR OBJECT " + numbers + " {ID\r\n"
+                                         "    OBJECT_TYPE TEST_OBJECT\r\n")}},
+         room_q, "ERROR: bad extra attributes\nfile ROOMQ.RAT line 4"},
+        {"an OBJSTR's extra group of a name too long",
+         {{"ROOMQ.RAT", room_with_object("    OBJSTR OBJECT " + numbers + " {" + std::string(32, 'N') +
+                                         " 1}\r\n    OBJECT_TYPE TEST_OBJECT\r\n")}},
+         room_q, "ERROR: field name longer than 31 characters\nfile ROOMQ.RAT line 4"},
+        {"a long OBJECT command placed outside the rooms", {{"ROOMQ.RAT", room_commands(far_rock)}}, room_q,
+         ("ERROR: object placed outside of rooms:\n" + far_rock.substr(7)).substr(0, FATAL_TEXT_LIMIT) +
+             "\nfile ROOMQ.RAT line 3"},
+        // A class or base file that is not there: the line that names it.
+        {"an OBJECT command's class not found",
+         {{"ROOMQ.RAT", room_commands("OBJECT " + numbers + " NOSUCHB")}}, room_q,
+         "ERROR: couldn't find file \"NOSUCHB.OAT\"\nfile ROOMQ.RAT line 3"},
+        {"a room object's base file not found",
+         {{"ROOMQ.RAT", room_with_object(AT_ORIGIN_OBJSTR + "    BASEFILE NOSUCHB\r\n")}}, room_q,
+         "ERROR: couldn't find file \"NOSUCHB.OAT\"\nfile ROOMQ.RAT line 5"},
+        {"a class's base file not found",
+         {{"CLASSB.OAT", "OBJECT_TYPE TEST_OBJECT\r\nBASEFILE NOSUCHB\r\n"},
+          {"ROOMQ.RAT", room_commands("OBJECT " + numbers + " CLASSB")}},
+         room_q, "ERROR: couldn't find file \"NOSUCHB.OAT\"\nfile CLASSB.OAT line 2"},
+        {"a level line's class not found", {},
+         [&] {
+             const current_object_naming naming(nullptr, {"world0.lev", 14});
+             object_spawn((numbers + " NOSUCHB").c_str(), {0, 0, 0});
+         },
+         "ERROR: couldn't find file \"NOSUCHB.OAT\"\nfile world0.lev line 14"},
+        // No file being read: no place, and the quote has no line end.
+        {"a placement of words with its line end", {},
+         [] { object_spawn("ten words\r\n", {0, 0, 0}); }, "ERROR: bad OBJECT string \"ten words\""},
+        // A value's own line; a whole file by its name with extension.
+        {"an INV_ICON_TYPE of no kind",
+         {{"RUNE.OAT", "CAN_PICKUP TRUE\r\nINV_ITEM_NAME RUNE\r\nINV_ICON_TYPE FOO\r\n"}}, rune,
+         "ERROR: INV_ICON_TYPE \"FOO\" is neither INCREMENTAL nor NORMAL\nfile RUNE.OAT line 3"},
+        {"a whole file's missing field", {{"RUNE.OAT", "CAN_PICKUP TRUE\r\n"}}, rune,
+         "ERROR: no value for field \"INV_ITEM_NAME\"\nfile RUNE.OAT"},
+        // Inventory actions: whole lines, a movie name within the
+        // archive's limit.
+        {"an inventory action's movie name too long",
+         {{"LONGM.iac", "# " + std::string(300, 'c') + "\r\n1 PLAYFLIC ABCDEFGHIJK.FLC\r\n"
+                        "2 PLAYFLIC ABCDEFGHIJKL.FLC\r\n"}},
+         [] { iac_free(iac_read("LONGM")); },
+         "ERROR: resource name longer than 15 characters: \"ABCDEFGHIJKL.FLC\"\nfile LONGM.iac line 3"},
+        {"a NUL far along an inventory action line",
+         {{"NULL2.iac", "1 PLAYFLIC " + std::string(250, 'M') + std::string(1, '\0') + "\r\n"}},
+         [] { iac_free(iac_read("NULL2")); },
+         "ERROR: a NUL byte in the line \"1 PLAYFLIC " + std::string(189, 'M') + "...\"\nfile NULL2.iac line 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [file, text] : c.files)
+            write_file(folder.path() + "/" + file, text);
         EXPECT_FATAL(c.read(), c.message);
         room_list_free();
     }

@@ -76,7 +76,7 @@ TEST_F(quoted_data, messages_escape_the_bytes_they_quote)
              write("SHELF.iac", "1\x1b[2J PLAYFLIC SHELF\r\n");
              iac_read("SHELF");
          },
-         "ERROR: bad count in SHELF.iac: 1\\x1b[2J PLAYFLIC SHELF"},
+         "ERROR: bad count in SHELF.iac: 1\\x1b[2J PLAYFLIC SHELF\nfile SHELF.iac line 1"},
         {"an animation name", [] { graceful_exit_name("ANIM: Can't find animation", "W\x1b[2JALK"); },
          "ANIM: Can't find animation \"W\\x1b[2JALK\""},
     };

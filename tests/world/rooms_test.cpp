@@ -230,7 +230,7 @@ TEST_F(rooms, command_errors_are_fatal_with_their_messages)
 TEST_F(rooms, an_unknown_command_names_the_room_and_the_word)
 {
     room* x = make("ROOMX", {500, 0, 0});
-    EXPECT_FATAL(room_load(x), "ERROR: parse error in file ROOMX - can't understand TELEPORT");
+    EXPECT_FATAL(room_load(x), "ERROR: parse error in file ROOMX - can't understand TELEPORT\nfile ROOMX.RAT line 2");
 }
 
 // An object placed outside every room names the line that placed it and

@@ -175,8 +175,9 @@ void object_place(object_base* object, const vec3& position)
     object->position = position;
     object->room = room_find(position);
     if (!object->room)
-        graceful_exitf("ERROR: object placed outside of rooms:\n%s\n%s", current_object_description().c_str(),
-                       current_object_where().c_str());
+        // A long line is cut to fit; the place it was read from stays whole.
+        graceful_exit_at("ERROR: object placed outside of rooms:\n" + current_object_description() + "\n",
+                         current_object_where());
 }
 
 void object_move(object_base* object, const vec3& position)

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <strings.h>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
+#include "core/reading.h"
 #include "world/objects/activation.h"
 #include "world/objects/object_naming.h"
 #include "world/objects/object_types.h"
@@ -18,14 +21,14 @@
 
 namespace {
 
-// Passes over leading blanks and the letters of OBJECT (either case).
+// Passes over leading blanks and the word OBJECT (either case) with the
+// blanks after it.
 const char* skip_object_word(const char* text)
 {
     while (*text && text_is_blank(*text))
         ++text;
-    for (const char* letter = "OBJECT"; *letter; ++letter)
-        if (std::toupper(static_cast<unsigned char>(*text)) == *letter)
-            ++text;
+    if (strncasecmp(text, "OBJECT", 6) == 0)
+        text += 6;
     while (*text && text_is_blank(*text))
         ++text;
     return text;
@@ -42,9 +45,11 @@ const char* read_numbers(object_placement* p, const char* text, std::string* nam
     if (got == 15 && name)
         rest = scan_word(rest, name);
     if (got < 15 || (name && name->empty())) {
-        const std::string where = current_object_where();
-        graceful_exitf("ERROR: bad OBJECT string \"%s\"%s%s", escaped_text(numbers).c_str(),
-                       where.empty() ? "" : "\n", where.c_str());
+        // The line after the word OBJECT, without its line end.
+        std::string_view quoted(numbers);
+        while (!quoted.empty() && text_is_blank(quoted.back()))
+            quoted.remove_suffix(1);
+        refuse_where("ERROR: bad OBJECT string \"" + reading_quote(quoted) + "\"", current_object_where());
     }
     p->position = {f[0], f[1], f[2]};
     p->velocity = {f[3], f[4], f[5]};
@@ -113,6 +118,11 @@ void parse_object_value(object_placement* placement, oat_value* value)
     parse_object_string(placement, oat_value_string(value));
 }
 
+void parse_object_objstr(object_placement* placement, oat_scope* attributes, const char* text)
+{
+    apply_extra_attributes(attributes, read_numbers(placement, text, nullptr));
+}
+
 void parse_object_line(object_placement* placement, oat_scope* scope, const char* text)
 {
     std::string name;
@@ -139,7 +149,12 @@ void placement_transform(object_placement* out, const object_placement* in, cons
 
 object_base* object_spawn(const char* line, const vec3& offset)
 {
-    const current_object_naming naming(line, world.current_object_source);
+    const object_source source = world.current_object_source;
+    const current_object_naming naming(line, source);
+    // The line is being read while the object is made: a refusal with no
+    // place of its own (a class file not found) names it.
+    file_reading reading(source.file ? source.file : "");
+    reading.at(source.line);
     object_placement placement;
     oat_scope scope;
     parse_object_line(&placement, &scope, line);

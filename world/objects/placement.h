@@ -27,6 +27,9 @@ void parse_object_string(object_placement* placement, const char* text);
 // parse_object_string of a field's String value, naming the value's file
 // and line should the string be refused.
 void parse_object_value(object_placement* placement, oat_value* value);
+// An OBJSTR: parse_object_string, then the extra attribute groups that
+// follow applied to the attributes, as on an OBJECT line.
+void parse_object_objstr(object_placement* placement, oat_scope* attributes, const char* text);
 // The 15 numbers, then NAME: loads NAME.OAT (required) into the scope and
 // applies the extra attribute groups that follow.
 void parse_object_line(object_placement* placement, oat_scope* scope, const char* text);

@@ -8,6 +8,7 @@
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/oat.h"
+#include "core/reading.h"
 #include "world/objects/activation.h"
 #include "world/objects/object.h"
 #include "world/objects/object_naming.h"
@@ -46,8 +47,11 @@ void report_overlaps(const room* r)
 
 void run_command(room* r, oat_value* command_value)
 {
-    // An OBJECT command names this line in its placement errors.
+    // An OBJECT command names this line in its placement errors, and any
+    // refusal while the command runs ends with it.
     const current_object_naming naming(nullptr, {command_value->file, command_value->line});
+    file_reading reading(command_value->line >= 0 ? command_value->file : "");
+    reading.at(command_value->line);
     const char* text = oat_value_string(command_value);
     while (*text && std::isspace(static_cast<unsigned char>(*text)))
         ++text;
@@ -65,8 +69,9 @@ void run_command(room* r, oat_value* command_value)
             return;
         }
     }
-    graceful_exitf("ERROR: parse error in file %s - can't understand %s", escaped_text(r->name).c_str(),
-                   escaped_text(word).c_str());
+    graceful_exit(("ERROR: parse error in file " + escaped_text(r->name) + " - can't understand " +
+                   reading_quote(word))
+                      .c_str());
 }
 
 void create_object(room* r, oat_scope* record)
@@ -79,7 +84,8 @@ void create_object(room* r, oat_scope* record)
     if (oat_field_kind(record, "OBJATTRIBS") != OAT_NONE)
         attributes = oat_need_record(record, "OBJATTRIBS");
     object_placement local, placement;
-    parse_object_string(&local, objstr);
+    // Extra groups after the numbers are read as on an OBJECT line.
+    parse_object_objstr(&local, attributes, objstr);
     mat34 at_origin = mat34_identity;
     mat34_translate(at_origin, r->origin);
     placement_transform(&placement, &local, at_origin);
