@@ -95,7 +95,8 @@ void check_value(const char* keyword, const char* value, const char* file, int n
 {
     for (const auto& k : valued_keywords) {
         if (!value[0] && strcasecmp(keyword, k.keyword) == 0)
-            graceful_exit_at(std::string("a ") + k.keyword + " line needs " + k.value, where_text(file, number));
+            graceful_exit_at(std::string("a ") + k.keyword + " line needs " + k.value,
+                             where_text(file, number));
     }
 }
 

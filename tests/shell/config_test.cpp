@@ -164,8 +164,10 @@ const config_fatal_case config_fatals[] = {
     {"R300x200x256 0\n", "read_config_file: Invalid line: R300x200x256 0\n\nfile vurda.cfg line 1"},
     {"R640x768x256 0\n", "read_config_file: Invalid line: R640x768x256 0\n\nfile vurda.cfg line 1"},
     {"Rgarbage\n", "read_config_file: Invalid line: Rgarbage\n\nfile vurda.cfg line 1"},
-    {"R320x200x256 0\nV640x480x32768 0", "read_config_file: Invalid line: V640x480x32768 0\nfile vurda.cfg line 2"},
-    {"R320x200x256 0\nV200x480x256 0", "read_config_file: Invalid line: V200x480x256 0\nfile vurda.cfg line 2"},
+    {"R320x200x256 0\nV640x480x32768 0",
+     "read_config_file: Invalid line: V640x480x32768 0\nfile vurda.cfg line 2"},
+    {"R320x200x256 0\nV200x480x256 0",
+     "read_config_file: Invalid line: V200x480x256 0\nfile vurda.cfg line 2"},
 };
 
 TEST_F(Config, FatalLines)
@@ -191,7 +193,8 @@ TEST_F(Config, LongLineIsCutAndTheNextLineKeepsItsNumber)
         std::string text;
         const char* message;
     } rows[] = {
-        {long_line + "\r\nR320x200x16 0\r\n", "read_config_file: Invalid line: R320x200x16 0\n\nfile vurda.cfg line 2"},
+        {long_line + "\r\nR320x200x16 0\r\n",
+         "read_config_file: Invalid line: R320x200x16 0\n\nfile vurda.cfg line 2"},
         {"R320x200x256 0\n" + long_line + "\nV640x480x32768 0\n",
          "read_config_file: Invalid line: V640x480x32768 0\n\nfile vurda.cfg line 3"},
     };
@@ -227,11 +230,13 @@ TEST_F(Config, DamagedLinesAreQuotedEscaped)
     const quoted_line_case cases[] = {
         {"tab inside an R line", "R640x\t80x65536 0\n"s,
          "read_config_file: Invalid line: R640x\\t80x65536 0\n\nfile vurda.cfg line 1", nullptr},
-        {"a CR alone ends an R line", "R640x\r80x65536 0\n"s, "read_config_file: Invalid line: R640x\n\nfile vurda.cfg line 1",
+        {"a CR alone ends an R line", "R640x\r80x65536 0\n"s,
+         "read_config_file: Invalid line: R640x\n\nfile vurda.cfg line 1",
          nullptr},
         {"NUL inside an R line", "R640x480x16\0 0\n"s,
          "read_config_file: Invalid line: R640x480x16\\x00 0\n\nfile vurda.cfg line 1", nullptr},
-        {"CR LF line end", "R640x480x16 0\r\n"s, "read_config_file: Invalid line: R640x480x16 0\n\nfile vurda.cfg line 1", nullptr},
+        {"CR LF line end", "R640x480x16 0\r\n"s,
+         "read_config_file: Invalid line: R640x480x16 0\n\nfile vurda.cfg line 1", nullptr},
         {"bytes of a V line", "R320x200x256 0\nV640x480x32768 0\x1b[2J"s,
          "read_config_file: Invalid line: V640x480x32768 0\\x1b[2J\nfile vurda.cfg line 2", nullptr},
         {"an unknown line", "R320x200x256 0\r\nQ\x1b[1mx\0y\xff\r\n"s, nullptr,

@@ -190,12 +190,14 @@ const level_fatal_case level_fatals[] = {
     // A line is one line however long: a comment is a comment to its end
     // (its tail past 299 characters is no TIMER line), and the lines after
     // it keep the numbers an editor shows.
-    {"LONGNOTE.lev", "# a long note " + std::string(285, '-') + "TIMER 1e30\r\n# " + std::string(1000, '=') +
-                         "\r\nROOM ROOMABCDE 0 0 0\r\n",
+    {"LONGNOTE.lev",
+     "# a long note " + std::string(285, '-') + "TIMER 1e30\r\n# " + std::string(1000, '=') +
+         "\r\nROOM ROOMABCDE 0 0 0\r\n",
      "room name syntax\nfile LONGNOTE.lev line 3"},
     // A data line longer than the format's 299 characters is refused where
     // it is, never read as two lines; one of 299 is read.
-    {"LONGLINE.lev", "ROOM ROOMA 0 0 0" + std::string(283, ' ') + "\r\nOBJECT " + std::string(293, '1') + "\r\n",
+    {"LONGLINE.lev",
+     "ROOM ROOMA 0 0 0" + std::string(283, ' ') + "\r\nOBJECT " + std::string(293, '1') + "\r\n",
      "ERROR: a line longer than 299 characters\nfile LONGLINE.lev line 2"},
     // The ROOM line of a room the level already has, whatever its case.
     {"TWICE.lev", "ROOM ROOMA 0 0 0\r\n# again\r\nROOM rooma 20 0 0\r\n",
@@ -240,7 +242,8 @@ TEST_F(LevelFile, RoomOriginIsFiniteAndWithinAMillion)
         SCOPED_TRACE(c.origin);
         room_list_free();
         level_state = level_record{};
-        write("FAR.lev", std::string("# far\r\nROOM ROOMA ") + c.origin + " NULL NULL NULL NULL NULL NULL\r\n");
+        write("FAR.lev",
+              std::string("# far\r\nROOM ROOMA ") + c.origin + " NULL NULL NULL NULL NULL NULL\r\n");
         char pre_movie[PLAYLIST_NAME_SIZE] = "";
         if (!c.taken) {
             const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, "FAR.lev", 0); });
@@ -414,7 +417,8 @@ TEST_F(LevelFile, LinesEndingInLfAloneReadAsCrLfOnes)
         resources_from_archives("LFLEVEL.WPR");
         if (c.fatal) {
             const trapped_exit e = run_to_exit([] { level_room_lines("LFLEVEL.lev"); });
-            EXPECT_EQ(e.message, "a ROOM line needs a name, x y z and six links or none\nfile LFLEVEL.lev line 4");
+            EXPECT_EQ(e.message,
+                      "a ROOM line needs a name, x y z and six links or none\nfile LFLEVEL.lev line 4");
             continue;
         }
         exit_trap trap;

@@ -164,7 +164,8 @@ TEST_F(MoviePlayback, PlaylistLinesAreWholeAndTheirFaultsSayWhere)
          "resource name longer than 15 characters: \"ABCDEFGHIJKL.FLC\"\nfile LONG.FLM line 3"},
         {"FADE 1\r\nVOLUME " + std::string(240, '0') + "1FLIC B.FLC\r\n",
          "ERROR: a line longer than 254 characters\nfile LONG.FLM line 2"},
-        {"FLIC A.FLC\rFLIC B.F\0LC\r"s, "ERROR: a NUL byte in the line \"FLIC B.F\\x00LC\"\nfile LONG.FLM line 2"},
+        {"FLIC A.FLC\rFLIC B.F\0LC\r"s,
+         "ERROR: a NUL byte in the line \"FLIC B.F\\x00LC\"\nfile LONG.FLM line 2"},
     };
     for (const auto& r : rows) {
         write_playlist("LONG.FLM", r.text);
@@ -378,7 +379,8 @@ TEST_F(MoviePlayback, DemoScriptCutScenesWriteWhatTheGameRecords)
                 ADD_FAILURE() << "a recording without the cut-scene plays";
             } catch (const platform_exit_landing& landing) {
                 EXPECT_EQ(landing.code, 1);
-                EXPECT_STREQ(error_report_text(), "UpdateKeyboard: Out of sync around file pos 44");
+                EXPECT_STREQ(error_report_text(),
+                             "UpdateKeyboard: Out of sync around file pos 44\nfile demo.rec byte 44");
             }
             platform_common.movie_playing = 0;
         }
