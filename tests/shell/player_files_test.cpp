@@ -102,7 +102,8 @@ TEST_F(ProfileFiles, WorldListsThatDoNotFitAreRefused)
     write_file(WORLD_LIST_NAME, many);
     EXPECT_FATAL(world_list_load(), "vurda.gam: more than 20 worlds\nfile vurda.gam line 21");
     write_file(WORLD_LIST_NAME, "a_base_name_of_sixteen HALLS\r\n");
-    EXPECT_FATAL(world_list_load(), "vurda.gam: name too long: a_base_name_of_sixteen\nfile vurda.gam line 1");
+    EXPECT_FATAL(world_list_load(),
+                 "vurda.gam: name too long: a_base_name_of_sixteen\nfile vurda.gam line 1");
 }
 
 // A NUL byte cannot stand in a text line: the file is damaged, and the
