@@ -10,6 +10,7 @@
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "graphics/textures/textures.h"
 #include "graphics/video/vidsys.h"
@@ -81,8 +82,9 @@ void read_path_line(const char* line)
     std::memcpy(resource_state.data_path, path, sizeof path);
 }
 
-// One line with its line feed, its first CONFIG_LINE_SIZE - 1 bytes
-// kept and the rest dropped; false at the end of the file. The line ends
+// One whole line with its line feed, its first CONFIG_LINE_SIZE - 1
+// bytes kept and the rest of it dropped (never read as the next line);
+// false at the end of the file. The line ends
 // at its line feed, whatever bytes come before it: a NUL inside a line
 // cuts its text, never the next line. The file's line end is that of its
 // first line that has one, whole ("" until then).
@@ -142,7 +144,11 @@ void read_config_file()
         graceful_exit("read_config_file: VURDA.CFG configuration file not found!");
     bool mode_seen = false;
     std::string text, line_end;
+    // A refusal of a line names the file and the line.
+    file_reading reading(CONFIG_FILE_NAME);
+    long number = 0;
     while (read_config_line(file, text, line_end)) {
+        reading.at(++number);
         const char* line = text.c_str();
         switch (std::toupper(static_cast<unsigned char>(line[0]))) {
         case 'R':
@@ -170,6 +176,7 @@ void read_config_file()
             break;
         }
     }
+    reading.at(0);
     if (!mode_seen)
         graceful_exit("read_config_file: Outdated VURDA.CFG configuration file!\n");
     game_config.line_end = line_end.empty() ? DOS_LINE_END : line_end;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <strings.h>
 
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/exit.h"
 #include "core/list.h"
 #include "core/memory.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/bmp/bmp.h"
@@ -92,8 +95,8 @@ void check_value(const char* keyword, const char* value, const char* file, int n
 {
     for (const auto& k : valued_keywords) {
         if (!value[0] && strcasecmp(keyword, k.keyword) == 0)
-            graceful_exitf("%s line %d: a %s line needs %s", escaped_text(file).c_str(), number, k.keyword,
-                           k.value);
+            graceful_exit_at(std::string("a ") + k.keyword + " line needs " + k.value,
+                             where_text(file, number));
     }
 }
 
@@ -102,18 +105,25 @@ void check_value(const char* keyword, const char* value, const char* file, int n
 // whole second up to it exactly.
 constexpr int LEVEL_TIMER_MAX = 99 * 60 + 59;
 
-// A TIMER's seconds: digits only, 0 to LEVEL_TIMER_MAX. Anything else
-// (a fraction, an exponent, a sign, a trailing word, a number past the
-// bound) would be counted as some other time or none, so it is refused
-// with the file and the line.
-float timer_seconds(const char* value, const char* file, int number)
+// A TIMER's seconds: digits only, 0 to LEVEL_TIMER_MAX, and nothing
+// after them on the line. Anything else (a fraction, an exponent, a sign,
+// even on 0, a trailing word, a number past the bound) would be counted
+// as some other time or none, so it is refused with the file and the
+// line. `value` is the rest of the line after the keyword.
+float timer_seconds(std::string_view value, const char* file, int number)
 {
-    const char* end = value + std::strlen(value);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!value.empty() && blank(value.front()))
+        value.remove_prefix(1);
+    while (!value.empty() && blank(value.back()))
+        value.remove_suffix(1);
     int seconds = -1;
-    const auto [stop, error] = std::from_chars(value, end, seconds);
-    if (error != std::errc{} || stop != end || seconds < 0 || seconds > LEVEL_TIMER_MAX)
-        graceful_exitf("%s line %d: TIMER %s is not a whole number of seconds from 0 to %d",
-                       escaped_text(file).c_str(), number, escaped_text(value).c_str(), LEVEL_TIMER_MAX);
+    const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos;
+    const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (!digits || error != std::errc{} || seconds > LEVEL_TIMER_MAX)
+        graceful_exit_at("TIMER " + reading_quote(value) + " is not a whole number of seconds from 0 to " +
+                             std::to_string(LEVEL_TIMER_MAX),
+                         where_text(file, number));
     return float(seconds);
 }
 
@@ -163,7 +173,11 @@ int level_file_read(char* pre_movie, const char* file, int loading_screen)
                 set_playlist(pre_movie, localised);
             }
         } else if (strcasecmp(keyword, "TIMER") == 0) {
-            level_state.level_timer = timer_seconds(name, file, number);
+            const char* rest = line;
+            while (*rest == ' ' || *rest == '\t')
+                ++rest;
+            rest += std::strlen("TIMER");
+            level_state.level_timer = timer_seconds(rest, file, number);
         } else if (strcasecmp(keyword, "OBJECT") == 0) {
             add_object(line, file, number);
         }

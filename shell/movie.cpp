@@ -7,10 +7,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "actors/fade.h"
 #include "base/escaped_text.h"
 #include "core/decimal.h"
+#include "core/exit.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
 #include "kits/movie/smack.h"
@@ -28,8 +31,9 @@
 
 namespace {
 
-// zgets with 255: lines of at most 254 characters.
-constexpr int FLM_LINE_SIZE = 255;
+// The longest line of a playlist; a longer one is refused, never read
+// in pieces.
+constexpr std::size_t FLM_LINE_LONGEST = 254;
 constexpr float FLM_FADE_MAX = 2.0f;
 constexpr float FLM_DELAY_MAX = 8.0f;
 // Palette to black before an in-game movie.
@@ -384,22 +388,30 @@ void movie_close()
 bool movie_playlist_read(const char* flm_name, movie_playlist* out)
 {
     *out = movie_playlist{};
-    zfile* list = zopen(flm_name, "r");
+    const zfile_ptr list(zopen(flm_name, "r"));
     if (!list)
         return false;
-    char line[FLM_LINE_SIZE];
-    while (zgets(line, FLM_LINE_SIZE, list)) {
-        line[std::strcspn(line, "\r\n")] = '\0';
-        if (const char* v = value_of(line, "FLIC"))
+    zfile_lines lines(list.get(), flm_name);
+    std::string text;
+    while (lines.next(text)) {
+        // A NUL byte would cut a name short in silence.
+        reading_refuse_nul(text);
+        reading_refuse_longer(text, FLM_LINE_LONGEST);
+        const char* line = text.c_str();
+        if (const char* v = value_of(line, "FLIC")) {
+            // A movie is a resource: a longer name could never be opened.
+            if (std::strlen(v) > size_t(MAX_RESOURCE_NAME))
+                graceful_exit(("resource name longer than " + std::to_string(MAX_RESOURCE_NAME) +
+                               " characters: \"" + reading_quote(v) + "\"")
+                                  .c_str());
             out->flic = v;
-        else if ((v = value_of(line, "FADE")))
+        } else if ((v = value_of(line, "FADE")))
             out->fade = std::clamp(playlist_number(v), 0.0f, FLM_FADE_MAX);
         else if ((v = value_of(line, "DELAY")))
             out->delay = std::clamp(playlist_number(v), 0.0f, FLM_DELAY_MAX);
         else if ((v = value_of(line, "VOLUME")))
             out->volume = playlist_number(v);
     }
-    zclose(list);
     return true;
 }
 
@@ -520,7 +532,7 @@ int play_playlist(const char* flm_name, int after)
     if (!listed && game_config.movies_on)
         std::printf("%s\n", escaped_text(flm_name).c_str());
     if (listed && list.flic.empty() && game_config.movies_on)
-        FatalErrorMessageBox("fli_play", "FLM file with no FLIC");
+        FatalErrorMessageBox("fli_play", "FLM file with no FLIC\n%s", where_text(flm_name, 0).c_str());
     if (!playback)
         return listed ? play_frames(list, true, -1) : 0;
     const int batches = recorded_movie_batches(list.flic.empty() ? -1 : movie_frame_count(list.flic), after);

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "host/text_lines.h"
 #include "platform/common/actions.h"
@@ -105,13 +107,14 @@ int world_list_load()
     }
     world_entry last{};
     std::string line;
-    int number = 0;
-    // Whole lines, however long; the last one may lack its line end.
+    // Whole lines, however long; the last one may lack its line end. A
+    // refusal of a line names the file and the line.
+    file_reading reading(WORLD_LIST_NAME);
+    long number = 0;
     while (host_read_line(f, line)) {
-        ++number;
+        reading.at(++number);
         // A NUL byte is no part of a text line: the file is damaged.
-        if (line.find('\0') != std::string::npos)
-            graceful_exitf("%s line %d: not a line of text", WORLD_LIST_NAME, number);
+        reading_refuse_nul(std::string_view(line).substr(0, line.size() - host_line_end_of(line).size()));
         world_entry e = last;
         if (!parse_world_line(line.c_str(), &e))
             continue;

@@ -7,10 +7,12 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "base/checked_file.h"
 #include "core/exit.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "platform/common/common_state.h"
 #include "platform/common/error_report.h"
@@ -103,10 +105,27 @@ void check_not_open(const char* place)
         FatalErrorMessageBox(place, "Record/playback already in effect: Call RecordPlaybackDeinit() first!");
 }
 
+// The recording being played back, named as it was given.
+std::string playback_name;
+
+// A playback's fault: its words, then where the recording's read stands
+// on a line of its own ("file NAME byte N"), as a refusal of a text
+// file names its line.
+[[noreturn]] void playback_fault(const char* place, const std::string& words)
+{
+    const std::string where = where_text(playback_name, file_pos(), reading_unit::byte);
+    FatalErrorMessageBox(place, "%s\n%s", words.c_str(), where.c_str());
+}
+
+[[noreturn]] void sync_error(const char* place, const char* words)
+{
+    playback_fault(place, std::string(words) + " " + std::to_string(file_pos()));
+}
+
 [[noreturn]] void frame_sync_error(const char* place, int wanted, int got)
 {
-    FatalErrorMessageBox(place, "Frame sync error near file pos %i, wanted frame %i got frame %i", file_pos(),
-                         wanted, got);
+    playback_fault(place, "Frame sync error near file pos " + std::to_string(file_pos()) + ", wanted frame " +
+                              std::to_string(wanted) + " got frame " + std::to_string(got));
 }
 
 }  // namespace
@@ -131,6 +150,7 @@ void PlaybackInit(const char* file_name)
 {
     check_not_open("PlaybackInit");
     platform_common.record_mode = RECORD_PLAYBACK;
+    playback_name = file_name;
     platform_common.record_file = dos_fopen(file_name, "rb");
     if (!platform_common.record_file) {
         platform_common.record_mode = RECORD_NONE;
@@ -176,7 +196,7 @@ void PlaybackStartFrame(int frame)
     uint8_t record[FRAME_START_SIZE];
     const size_t got = read_record(record, sizeof record);
     if (got != sizeof record || !has_tag(record, "SF"))
-        FatalErrorMessageBox("PlaybackStartFrame", "Sync error near file pos %i", file_pos());
+        sync_error("PlaybackStartFrame", "Sync error near file pos");
     const int recorded = int(get_u32(record + 2));
     if (recorded != frame)
         frame_sync_error("PlaybackStartFrame", frame, recorded);
@@ -194,9 +214,9 @@ void PlaybackEndFrame(int frame, float* frame_time)
 {
     uint8_t record[FRAME_END_SIZE];
     if (read_record(record, sizeof record) != sizeof record)
-        FatalErrorMessageBox("PlaybackEndFrame", "%s", READ_FAILED);
+        playback_fault("PlaybackEndFrame", READ_FAILED);
     if (!has_tag(record, "EF"))
-        FatalErrorMessageBox("PlaybackEndFrame", "Sync error near file pos %i", file_pos());
+        sync_error("PlaybackEndFrame", "Sync error near file pos");
     const int recorded = int(get_u32(record + 2));
     if (recorded != frame)
         frame_sync_error("PlaybackEndFrame", frame, recorded);
@@ -204,7 +224,7 @@ void PlaybackEndFrame(int frame, float* frame_time)
     // Only a time the game can have written is handed to its clock (the
     // comparison is false for not-a-number too).
     if (!(recorded_time >= 0.0f && recorded_time <= RECORD_MAX_FRAME_TIME))
-        FatalErrorMessageBox("PlaybackEndFrame", "%s", READ_FAILED);
+        playback_fault("PlaybackEndFrame", READ_FAILED);
     *frame_time = recorded_time;
 }
 
@@ -212,16 +232,16 @@ void record_play_key_batch()
 {
     uint8_t header[RECORD_BATCH_HEADER_SIZE];
     if (read_record(header, sizeof header) != sizeof header)
-        FatalErrorMessageBox("UpdateKeyboard", "%s", READ_FAILED);
+        playback_fault("UpdateKeyboard", READ_FAILED);
     if (!has_tag(header, "UK"))
-        FatalErrorMessageBox("UpdateKeyboard", "Out of sync around file pos %i", file_pos());
+        sync_error("UpdateKeyboard", "Out of sync around file pos");
     // The count comes from the file: events are read one by one, so a
     // count larger than the file ends in the short-read report.
     const uint32_t count = get_u32(header + 2);
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t event[RECORD_EVENT_SIZE];
         if (read_record(event, sizeof event) != sizeof event)
-            FatalErrorMessageBox("UpdateKeyboard", "%s", READ_FAILED);
+            playback_fault("UpdateKeyboard", READ_FAILED);
         key_state_apply(event[1], event[0]);
     }
 }

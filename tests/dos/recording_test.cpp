@@ -86,7 +86,8 @@ TEST_F(RecordingTest, PlaybackReproducesKeyStatesAndFrameTimes)
         PlaybackEndFrame(RecordPlaybackGetFrame(), &frame_time);
         EXPECT_EQ(frame_time, FRAMES[i].frame_time);
     }
-    EXPECT_PLATFORM_FATAL(PlaybackStartFrame(5), "PlaybackStartFrame: Sync error near file pos 116");
+    EXPECT_PLATFORM_FATAL(PlaybackStartFrame(5),
+                          "PlaybackStartFrame: Sync error near file pos 116\nfile demo.rec byte 116");
 }
 
 TEST_F(RecordingTest, FileLayout)
@@ -134,29 +135,32 @@ TEST_F(RecordingTest, FaultsEndWithTheirReport)
     const fault_case cases[] = {
         {"magic", "VR11", [] {}, "PlaybackInit: Invalid/unsupported record file: 'fault.rec'"},
         {"short magic", "VR", [] {}, "PlaybackInit: Invalid/unsupported record file: 'fault.rec'"},
-        {"empty", "VR12", start, "PlaybackStartFrame: Sync error near file pos 4"},
+        {"empty", "VR12", start, "PlaybackStartFrame: Sync error near file pos 4\nfile fault.rec byte 4"},
         {"wrong frame", "VR12" + std::string("SF\x07\0\0\0", 6), start,
-         "PlaybackStartFrame: Frame sync error near file pos 10, wanted frame 1 got frame 7"},
+         "PlaybackStartFrame: Frame sync error near file pos 10, wanted frame 1 got frame 7\n"
+         "file fault.rec byte 10"},
         {"tag", "VR12" + std::string("EF\x01\0\0\0", 6), start,
-         "PlaybackStartFrame: Sync error near file pos 10"},
-        {"no key batch", "VR12" + sf1, keys, "UpdateKeyboard: Unable to read from record file!"},
+         "PlaybackStartFrame: Sync error near file pos 10\nfile fault.rec byte 10"},
+        {"no key batch", "VR12" + sf1, keys,
+         "UpdateKeyboard: Unable to read from record file!\nfile fault.rec byte 10"},
         {"key batch tag", "VR12" + sf1 + std::string("SF\0\0\0\0", 6), keys,
-         "UpdateKeyboard: Out of sync around file pos 16"},
+         "UpdateKeyboard: Out of sync around file pos 16\nfile fault.rec byte 16"},
         {"events cut short", "VR12" + sf1 + std::string("UK\xFF\xFF\xFF\xFF\x01\x1E", 8), keys,
-         "UpdateKeyboard: Unable to read from record file!"},
+         "UpdateKeyboard: Unable to read from record file!\nfile fault.rec byte 18"},
         {"frame end cut short", "VR12" + sf1 + uk0 + "EF", end,
-         "PlaybackEndFrame: Unable to read from record file!"},
+         "PlaybackEndFrame: Unable to read from record file!\nfile fault.rec byte 18"},
         {"frame end frame", "VR12" + sf1 + uk0 + std::string("EF\x02\0\0\0\0\0\0\0", 10), end,
-         "PlaybackEndFrame: Frame sync error near file pos 26, wanted frame 1 got frame 2"},
+         "PlaybackEndFrame: Frame sync error near file pos 26, wanted frame 1 got frame 2\n"
+         "file fault.rec byte 26"},
         {"frame end tag", "VR12" + sf1 + uk0 + std::string("SF\x01\0\0\0\0\0\0\0", 10), end,
-         "PlaybackEndFrame: Sync error near file pos 26"},
+         "PlaybackEndFrame: Sync error near file pos 26\nfile fault.rec byte 26"},
         // Frame times the game cannot have written: not a number, negative, too long.
         {"frame time nan", "VR12" + sf1 + uk0 + std::string("EF\x01\0\0\0\0\0\xC0\x7F", 10), end,
-         "PlaybackEndFrame: Unable to read from record file!"},
+         "PlaybackEndFrame: Unable to read from record file!\nfile fault.rec byte 26"},
         {"frame time -1e30", "VR12" + sf1 + uk0 + std::string("EF\x01\0\0\0\xCA\xF2\x49\xF1", 10), end,
-         "PlaybackEndFrame: Unable to read from record file!"},
+         "PlaybackEndFrame: Unable to read from record file!\nfile fault.rec byte 26"},
         {"frame time 0.21", "VR12" + sf1 + uk0 + std::string("EF\x01\0\0\0\x3D\x0A\x57\x3E", 10), end,
-         "PlaybackEndFrame: Unable to read from record file!"},
+         "PlaybackEndFrame: Unable to read from record file!\nfile fault.rec byte 26"},
     };
     for (const fault_case& c : cases) {
         write_file("fault.rec", c.bytes);

@@ -70,7 +70,7 @@ endfunction()
 damaged_run(VAULT.RAT "BASEFILE CRITTER" 16 "file VAULT.RAT line 10")
 # A level file whose second room's line stops inside its origin (one cut
 # in its links makes the room without links, and the level goes on).
-damaged_run(world0.lev "ROOM GARDEN" 8 "world0.lev line 5: a ROOM line needs")
+damaged_run(world0.lev "ROOM GARDEN" 8 "a ROOM line needs a name, x y z and six links or none\nfile world0.lev line 5")
 # A path-finding area's header that ends at a key without its values.
 damaged_run(HALLS.hdr "org_cell" 8 "mra: Can't read org_cell")
 # A palette whose header line ends inside its number of colours.

@@ -157,15 +157,17 @@ struct config_fatal_case {
 
 const config_fatal_case config_fatals[] = {
     {nullptr, "read_config_file: VURDA.CFG configuration file not found!"},
-    {"M5\nS5\n", "read_config_file: Outdated VURDA.CFG configuration file!\n"},
-    {"", "read_config_file: Outdated VURDA.CFG configuration file!\n"},
-    {"R320x200x16 0\n", "read_config_file: Invalid line: R320x200x16 0\n\n"},
-    {"R1024x768x256 0\n", "read_config_file: Invalid line: R1024x768x256 0\n\n"},
-    {"R300x200x256 0\n", "read_config_file: Invalid line: R300x200x256 0\n\n"},
-    {"R640x768x256 0\n", "read_config_file: Invalid line: R640x768x256 0\n\n"},
-    {"Rgarbage\n", "read_config_file: Invalid line: Rgarbage\n\n"},
-    {"R320x200x256 0\nV640x480x32768 0", "read_config_file: Invalid line: V640x480x32768 0\n"},
-    {"R320x200x256 0\nV200x480x256 0", "read_config_file: Invalid line: V200x480x256 0\n"},
+    {"M5\nS5\n", "read_config_file: Outdated VURDA.CFG configuration file!\nfile vurda.cfg"},
+    {"", "read_config_file: Outdated VURDA.CFG configuration file!\nfile vurda.cfg"},
+    {"R320x200x16 0\n", "read_config_file: Invalid line: R320x200x16 0\n\nfile vurda.cfg line 1"},
+    {"R1024x768x256 0\n", "read_config_file: Invalid line: R1024x768x256 0\n\nfile vurda.cfg line 1"},
+    {"R300x200x256 0\n", "read_config_file: Invalid line: R300x200x256 0\n\nfile vurda.cfg line 1"},
+    {"R640x768x256 0\n", "read_config_file: Invalid line: R640x768x256 0\n\nfile vurda.cfg line 1"},
+    {"Rgarbage\n", "read_config_file: Invalid line: Rgarbage\n\nfile vurda.cfg line 1"},
+    {"R320x200x256 0\nV640x480x32768 0",
+     "read_config_file: Invalid line: V640x480x32768 0\nfile vurda.cfg line 2"},
+    {"R320x200x256 0\nV200x480x256 0",
+     "read_config_file: Invalid line: V200x480x256 0\nfile vurda.cfg line 2"},
 };
 
 TEST_F(Config, FatalLines)
@@ -179,6 +181,37 @@ TEST_F(Config, FatalLines)
         EXPECT_EQ(e.code, 1);
         EXPECT_EQ(e.message, c.message);
     }
+}
+
+// A line past the 255-byte cut keeps its first 255 bytes and drops the
+// rest of it: the rest is never read as the next line, and the lines
+// after it keep their numbers.
+TEST_F(Config, LongLineIsCutAndTheNextLineKeepsItsNumber)
+{
+    const std::string long_line = "Q" + std::string(299, 'x');
+    const struct {
+        std::string text;
+        const char* message;
+    } rows[] = {
+        {long_line + "\r\nR320x200x16 0\r\n",
+         "read_config_file: Invalid line: R320x200x16 0\n\nfile vurda.cfg line 2"},
+        {"R320x200x256 0\n" + long_line + "\nV640x480x32768 0\n",
+         "read_config_file: Invalid line: V640x480x32768 0\n\nfile vurda.cfg line 3"},
+    };
+    for (const auto& r : rows) {
+        SetUp();
+        write_file(CONFIG_FILE_NAME, r.text);
+        const trapped_exit e = run_to_exit([] { read_config_file(); });
+        EXPECT_EQ(e.message, r.message);
+    }
+    SetUp();
+    write_file(CONFIG_FILE_NAME, long_line + "\r\nR320x200x256 0\r\nM7\r\n");
+    exit_trap trap;
+    ASSERT_NO_THROW(read_config_file());
+    EXPECT_EQ(vidsys.width, 320);
+    EXPECT_EQ(game_config.music_volume, 7);
+    ASSERT_EQ(game_config.kept_lines.size(), 1u);
+    EXPECT_EQ(game_config.kept_lines[0], long_line.substr(0, CONFIG_LINE_SIZE - 1));
 }
 
 // A damaged line is quoted with its unprintable bytes escaped and never
@@ -196,14 +229,16 @@ TEST_F(Config, DamagedLinesAreQuotedEscaped)
     using namespace std::string_literals;
     const quoted_line_case cases[] = {
         {"tab inside an R line", "R640x\t80x65536 0\n"s,
-         "read_config_file: Invalid line: R640x\\t80x65536 0\n\n", nullptr},
-        {"a CR alone ends an R line", "R640x\r80x65536 0\n"s, "read_config_file: Invalid line: R640x\n\n",
+         "read_config_file: Invalid line: R640x\\t80x65536 0\n\nfile vurda.cfg line 1", nullptr},
+        {"a CR alone ends an R line", "R640x\r80x65536 0\n"s,
+         "read_config_file: Invalid line: R640x\n\nfile vurda.cfg line 1",
          nullptr},
         {"NUL inside an R line", "R640x480x16\0 0\n"s,
-         "read_config_file: Invalid line: R640x480x16\\x00 0\n\n", nullptr},
-        {"CR LF line end", "R640x480x16 0\r\n"s, "read_config_file: Invalid line: R640x480x16 0\n\n", nullptr},
+         "read_config_file: Invalid line: R640x480x16\\x00 0\n\nfile vurda.cfg line 1", nullptr},
+        {"CR LF line end", "R640x480x16 0\r\n"s,
+         "read_config_file: Invalid line: R640x480x16 0\n\nfile vurda.cfg line 1", nullptr},
         {"bytes of a V line", "R320x200x256 0\nV640x480x32768 0\x1b[2J"s,
-         "read_config_file: Invalid line: V640x480x32768 0\\x1b[2J\n", nullptr},
+         "read_config_file: Invalid line: V640x480x32768 0\\x1b[2J\nfile vurda.cfg line 2", nullptr},
         {"an unknown line", "R320x200x256 0\r\nQ\x1b[1mx\0y\xff\r\n"s, nullptr,
          "read_config_file: Ignoring line: 'Q\\x1b[1mx\\x00y\\xff' in vurda.cfg\n"},
     };

@@ -127,11 +127,11 @@ TEST_F(LevelFile, PreLevelMoviesOnlyWhenMoviesAreOn)
     EXPECT_STREQ(pre_movie, "");
 }
 
-using namespace std::string_view_literals;
+using namespace std::string_literals;
 
 struct level_fatal_case {
     const char* file;
-    std::string_view text;  // empty: no file
+    std::string text;  // empty: no file
     const char* message;
 };
 
@@ -140,19 +140,19 @@ const level_fatal_case level_fatals[] = {
     {"LONG.lev", "# rooms\r\nROOM ROOMABCDE 0 0 0\r\n", "room name syntax\nfile LONG.lev line 2"},
     // A line cut short before its origin.
     {"NOZ.lev", "# rooms\r\nTIMER 60\r\nROOM ROOMB 20 0\r\n",
-     "NOZ.lev line 3: a ROOM line needs a name, x y z and six links or none"},
+     "a ROOM line needs a name, x y z and six links or none\nfile NOZ.lev line 3"},
     {"WORD.lev", "ROOM ROOMA 0 zero 0 NULL NULL NULL NULL NULL NULL\r\n",
-     "WORD.lev line 1: a ROOM line needs a name, x y z and six links or none"},
+     "a ROOM line needs a name, x y z and six links or none\nfile WORD.lev line 1"},
     // A line whose keyword needs a value, without it (a TIMER without a
     // number) would read as no movie or as 0 s.
     {"NOFLIC.lev", "# rooms\r\nFLIC\r\nROOM ROOMA 0 0 0\r\n",
-     "NOFLIC.lev line 2: a FLIC line needs the name of its playlist"},
-    {"NOPRE.lev", "preflic   \r\n", "NOPRE.lev line 1: a PREFLIC line needs the name of its playlist"},
+     "a FLIC line needs the name of its playlist\nfile NOFLIC.lev line 2"},
+    {"NOPRE.lev", "preflic   \r\n", "a PREFLIC line needs the name of its playlist\nfile NOPRE.lev line 1"},
     {"NOPREL.lev", "\r\nPREFLICL\tx\r\nPREFLICL\r\n",
-     "NOPREL.lev line 3: a PREFLICL line needs the name of its playlist"},
-    {"NOTIME.lev", "TIMER\t\r\n", "NOTIME.lev line 1: a TIMER line needs its seconds"},
+     "a PREFLICL line needs the name of its playlist\nfile NOPREL.lev line 3"},
+    {"NOTIME.lev", "TIMER\t\r\n", "a TIMER line needs its seconds\nfile NOTIME.lev line 1"},
     {"WORDTIME.lev", "TIMER 60\r\nTIMER sixty\r\n",
-     "WORDTIME.lev line 2: TIMER sixty is not a whole number of seconds from 0 to 5999"},
+     "TIMER sixty is not a whole number of seconds from 0 to 5999\nfile WORDTIME.lev line 2"},
     // An OBJECT line without its placement.
     {"NOPLACE.lev", "ROOM ROOMA 0 0 0\r\nOBJECT\r\n", "ERROR: bad OBJECT string \"\"\nfile NOPLACE.lev line 2"},
     // Extra attribute groups cut short or too long.
@@ -182,11 +182,29 @@ const level_fatal_case level_fatals[] = {
     // A NUL byte would cut a line short, and what is left of it may still
     // read as a room or an object: a line holding one is refused. A
     // comment may hold one, and the lines after it keep their numbers.
-    {"NULROOM.lev", "# rooms\r\nROOM ROOMA\0 0 0 0\r\n"sv,
+    {"NULROOM.lev", "# rooms\r\nROOM ROOMA\0 0 0 0\r\n"s,
      "ERROR: a NUL byte in the line \"ROOM ROOMA\\x00 0 0 0\"\nfile NULROOM.lev line 2"},
-    {"NULOBJ.lev", "ROOM ROOMA 0 0 0\nOBJECT 1 2 3\0 4 5 6\n"sv,
+    {"NULOBJ.lev", "ROOM ROOMA 0 0 0\nOBJECT 1 2 3\0 4 5 6\n"s,
      "ERROR: a NUL byte in the line \"OBJECT 1 2 3\\x00 4 5 6\"\nfile NULOBJ.lev line 2"},
-    {"NULNOTE.lev", "# a n\0te\r\nROOM ROOMABCDE 0 0 0\r\n"sv, "room name syntax\nfile NULNOTE.lev line 2"},
+    {"NULNOTE.lev", "# a n\0te\r\nROOM ROOMABCDE 0 0 0\r\n"s, "room name syntax\nfile NULNOTE.lev line 2"},
+    // A line is one line however long: a comment is a comment to its end
+    // (its tail past 299 characters is no TIMER line), and the lines after
+    // it keep the numbers an editor shows.
+    {"LONGNOTE.lev",
+     "# a long note " + std::string(285, '-') + "TIMER 1e30\r\n# " + std::string(1000, '=') +
+         "\r\nROOM ROOMABCDE 0 0 0\r\n",
+     "room name syntax\nfile LONGNOTE.lev line 3"},
+    // A data line longer than the format's 299 characters is refused where
+    // it is, never read as two lines; one of 299 is read.
+    {"LONGLINE.lev",
+     "ROOM ROOMA 0 0 0" + std::string(283, ' ') + "\r\nOBJECT " + std::string(293, '1') + "\r\n",
+     "ERROR: a line longer than 299 characters\nfile LONGLINE.lev line 2"},
+    // The ROOM line of a room the level already has, whatever its case.
+    {"TWICE.lev", "ROOM ROOMA 0 0 0\r\n# again\r\nROOM rooma 20 0 0\r\n",
+     "ERROR: room loaded twice:\"ROOMA\"\nfile TWICE.lev line 3"},
+    // A class name longer than a class file's name may be.
+    {"NINE.lev", "ROOM ROOMA 0 0 0\r\nOBJECT 1 1 1  0 0 0  0 0 0  0 0 0  1 1 1 ABCDEFGHI\r\n",
+     "ERROR: file name is longer than 8 chars\"ABCDEFGHI\"\nfile NINE.lev line 2"},
 };
 
 TEST_F(LevelFile, FatalLines)
@@ -195,11 +213,52 @@ TEST_F(LevelFile, FatalLines)
     write("COUNT.OAT", "OBJECT_TYPE COUNTER_ACTION\r\nCOUNTER 0\r\n");
     for (const level_fatal_case& c : level_fatals) {
         SCOPED_TRACE(c.file);
+        room_list_free();
+        level_state = level_record{};
         if (!c.text.empty())
-            write(c.file, std::string(c.text));
+            write(c.file, c.text);
         char pre_movie[PLAYLIST_NAME_SIZE] = "";
         const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, c.file, 0); });
         EXPECT_EQ(e.message, c.message);
+    }
+}
+
+// A room's origin is added to its model's vertices in floats, which the
+// mesh checks and the path grid (cells 0.15 apart) stand on: one that is
+// not a number, is infinite, or is past a million is refused at its ROOM
+// line, before the room's mesh falls apart ("bsp triangle on wrong
+// plane"). Within the range a room is made where the line puts it.
+TEST_F(LevelFile, RoomOriginIsFiniteAndWithinAMillion)
+{
+    const struct {
+        const char* origin;
+        bool taken;
+    } cases[] = {
+        {"nan 0 0", false},        {"0 inf 0", false},     {"0 0 -inf", false},       {"1e30 0 0", false},
+        {"0 -1e30 0", false},      {"0 0 1e309", false},   {"2147483648 0 0", false}, {"1000001 0 0", false},
+        {"0 -1000000.5 0", false}, {"-1000000 0 0", true}, {"0 1e6 -52", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.origin);
+        room_list_free();
+        level_state = level_record{};
+        write("FAR.lev",
+              std::string("# far\r\nROOM ROOMA ") + c.origin + " NULL NULL NULL NULL NULL NULL\r\n");
+        char pre_movie[PLAYLIST_NAME_SIZE] = "";
+        if (!c.taken) {
+            const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, "FAR.lev", 0); });
+            EXPECT_EQ(e.message, "a ROOM line's x y z must each be a number from -1000000 to 1000000\n"
+                                 "file FAR.lev line 2");
+            continue;
+        }
+        exit_trap trap;
+        level_file_read(pre_movie, "FAR.lev", 0);
+        ASSERT_NE(world.room_list, nullptr);
+        float x = 0, y = 0, z = 0;
+        std::sscanf(c.origin, "%f %f %f", &x, &y, &z);
+        EXPECT_EQ(world.room_list->origin.x, x);
+        EXPECT_EQ(world.room_list->origin.y, y);
+        EXPECT_EQ(world.room_list->origin.z, z);
     }
 }
 
@@ -221,6 +280,10 @@ TEST_F(LevelFile, TimerTakesWholeSecondsUpToTheHudsLongest)
         {"-5", "TIMER -5 is not a whole number of seconds from 0 to 5999", false},
         {"2.5", "TIMER 2.5 is not a whole number of seconds from 0 to 5999", false},
         {"6000", "TIMER 6000 is not a whole number of seconds from 0 to 5999", false},
+        {"12 seconds", "TIMER 12 seconds is not a whole number of seconds from 0 to 5999", false},
+        {"-0", "TIMER -0 is not a whole number of seconds from 0 to 5999", false},
+        {"+7", "TIMER +7 is not a whole number of seconds from 0 to 5999", false},
+        {"60\t", nullptr, false},
         {"0", nullptr, true},
         {"60", nullptr, false},
         {"5999", nullptr, false},
@@ -233,7 +296,7 @@ TEST_F(LevelFile, TimerTakesWholeSecondsUpToTheHudsLongest)
         char pre_movie[PLAYLIST_NAME_SIZE] = "";
         if (c.refusal) {
             const trapped_exit e = run_to_exit([&] { level_file_read(pre_movie, "TIMED.lev", 0); });
-            EXPECT_EQ(e.message, std::string("TIMED.lev line 2: ") + c.refusal);
+            EXPECT_EQ(e.message, std::string(c.refusal) + "\nfile TIMED.lev line 2");
             continue;
         }
         exit_trap trap;
@@ -258,8 +321,8 @@ TEST_F(LevelFile, LastLineWithoutItsEndReadsAsWithOne)
         const char* line;
         const char* refusal;
     } lines[] = {
-        {"FLIC", "END.lev line 2: a FLIC line needs the name of its playlist"},
-        {"ROOM", "END.lev line 2: a ROOM line needs a name, x y z and six links or none"},
+        {"FLIC", "a FLIC line needs the name of its playlist\nfile END.lev line 2"},
+        {"ROOM", "a ROOM line needs a name, x y z and six links or none\nfile END.lev line 2"},
     };
     for (const auto& l : lines) {
         for (const char* end : {"", "\n", "\r\n", "\r"}) {
@@ -354,7 +417,8 @@ TEST_F(LevelFile, LinesEndingInLfAloneReadAsCrLfOnes)
         resources_from_archives("LFLEVEL.WPR");
         if (c.fatal) {
             const trapped_exit e = run_to_exit([] { level_room_lines("LFLEVEL.lev"); });
-            EXPECT_EQ(e.message, "LFLEVEL.lev line 4: a ROOM line needs a name, x y z and six links or none");
+            EXPECT_EQ(e.message,
+                      "a ROOM line needs a name, x y z and six links or none\nfile LFLEVEL.lev line 4");
             continue;
         }
         exit_trap trap;

@@ -146,8 +146,40 @@ TEST_F(MoviePlayback, PlaylistValuesAreClampedAndTheLastFlicWins)
         ADD_FAILURE() << "a playlist without FLIC is fatal";
     } catch (const platform_exit_landing& landing) {
         EXPECT_EQ(landing.code, 1);
-        EXPECT_STREQ(error_report_text(), "fli_play: FLM file with no FLIC");
+        EXPECT_STREQ(error_report_text(), "fli_play: FLM file with no FLIC\nfile NOFLIC.FLM");
     }
+}
+
+// A playlist's line is one line however long: a long one is neither cut
+// into two (its tail read as a FLIC line) nor taken; a movie's name longer
+// than a resource's, or one a NUL byte would cut, is refused where it is.
+TEST_F(MoviePlayback, PlaylistLinesAreWholeAndTheirFaultsSayWhere)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        const char* message;
+    } rows[] = {
+        {"FLIC A.FLC\r\n# " + std::string(252, '-') + "\r\nFLIC ABCDEFGHIJKL.FLC\r\n",
+         "resource name longer than 15 characters: \"ABCDEFGHIJKL.FLC\"\nfile LONG.FLM line 3"},
+        {"FADE 1\r\nVOLUME " + std::string(240, '0') + "1FLIC B.FLC\r\n",
+         "ERROR: a line longer than 254 characters\nfile LONG.FLM line 2"},
+        {"FLIC A.FLC\rFLIC B.F\0LC\r"s,
+         "ERROR: a NUL byte in the line \"FLIC B.F\\x00LC\"\nfile LONG.FLM line 2"},
+    };
+    for (const auto& r : rows) {
+        write_playlist("LONG.FLM", r.text);
+        movie_playlist list;
+        const trapped_exit e = run_to_exit([&] { movie_playlist_read("LONG.FLM", &list); });
+        EXPECT_EQ(e.message, r.message) << r.text;
+    }
+    // 254 characters are a line the player takes; the line after it is
+    // read as the line it is.
+    write_playlist("LONG.FLM", "VOLUME 0.5" + std::string(244, ' ') + "\nFLIC C.FLC\n");
+    movie_playlist list;
+    ASSERT_TRUE(movie_playlist_read("LONG.FLM", &list));
+    EXPECT_EQ(list.flic, "C.FLC");
+    EXPECT_FLOAT_EQ(list.volume, 0.5f);
 }
 
 TEST_F(MoviePlayback, TallMovieIsShrunkIntoTheStandardMode)
@@ -347,7 +379,8 @@ TEST_F(MoviePlayback, DemoScriptCutScenesWriteWhatTheGameRecords)
                 ADD_FAILURE() << "a recording without the cut-scene plays";
             } catch (const platform_exit_landing& landing) {
                 EXPECT_EQ(landing.code, 1);
-                EXPECT_STREQ(error_report_text(), "UpdateKeyboard: Out of sync around file pos 44");
+                EXPECT_STREQ(error_report_text(),
+                             "UpdateKeyboard: Out of sync around file pos 44\nfile demo.rec byte 44");
             }
             platform_common.movie_playing = 0;
         }

@@ -100,9 +100,10 @@ TEST_F(ProfileFiles, WorldListsThatDoNotFitAreRefused)
     for (int i = 0; i <= MAX_WORLDS; ++i)
         many += "w" + std::to_string(i) + " T\r\n";
     write_file(WORLD_LIST_NAME, many);
-    EXPECT_FATAL(world_list_load(), "vurda.gam: more than 20 worlds");
+    EXPECT_FATAL(world_list_load(), "vurda.gam: more than 20 worlds\nfile vurda.gam line 21");
     write_file(WORLD_LIST_NAME, "a_base_name_of_sixteen HALLS\r\n");
-    EXPECT_FATAL(world_list_load(), "vurda.gam: name too long: a_base_name_of_sixteen");
+    EXPECT_FATAL(world_list_load(),
+                 "vurda.gam: name too long: a_base_name_of_sixteen\nfile vurda.gam line 1");
 }
 
 // A NUL byte cannot stand in a text line: the file is damaged, and the
@@ -111,9 +112,11 @@ TEST_F(ProfileFiles, WorldListWithANulByteIsRefused)
 {
     using namespace std::string_literals;
     const std::pair<std::string, const char*> cases[] = {
-        {"\0"s, "vurda.gam line 1: not a line of text"},
-        {"world0 HALLS\r\n\0world1 CAVES\r\n"s, "vurda.gam line 2: not a line of text"},
-        {"world0 HALLS\r\nworld1 CA\0VES\r\n"s, "vurda.gam line 2: not a line of text"},
+        {"\0"s, "ERROR: a NUL byte in the line \"\\x00\"\nfile vurda.gam line 1"},
+        {"world0 HALLS\r\n\0world1 CAVES\r\n"s,
+         "ERROR: a NUL byte in the line \"\\x00world1 CAVES\"\nfile vurda.gam line 2"},
+        {"world0 HALLS\r\nworld1 CA\0VES\r\n"s,
+         "ERROR: a NUL byte in the line \"world1 CA\\x00VES\"\nfile vurda.gam line 2"},
     };
     for (const auto& [text, message] : cases) {
         write_file(WORLD_LIST_NAME, text);

@@ -61,7 +61,7 @@ TEST_F(quoted_data, messages_escape_the_bytes_they_quote)
          "link to room NO\\x1b[2JWHERE not found\n"},
         {"a level file's name read from the world list",
          [] { level_room_line_read("ROOM ROOMA 0 0", "W\x1b[2J.lev", 7, nullptr); },
-         "W\\x1b[2J.lev line 7: a ROOM line needs a name, x y z and six links or none"},
+         "a ROOM line needs a name, x y z and six links or none\nfile W\\x1b[2J.lev line 7"},
         {"an object type",
          [] {
              oat_scope* scope = scope_from_text("OBJECT_TYPE GAD\x1b[2JGET");

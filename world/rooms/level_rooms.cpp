@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "world/objects/object_naming.h"
 #include "world/rooms/room.h"
@@ -22,30 +24,39 @@ void level_file_lines(const char* file, const std::function<void(const char* lin
     const zfile_ptr f(zopen(file, "r"));
     if (!f)
         graceful_exitf("file not found:%s", escaped_text(file).c_str());
-    char line[LEVEL_LINE_SIZE];
-    zline_count lines;
-    int stored = 0;
-    while (zgets(line, sizeof line, f.get(), &stored)) {
-        lines.count(line, stored);
-        const int number = lines.number();
-        if (line[0] == '#')
+    zfile_lines lines(f.get(), file);
+    std::string line;
+    while (lines.next(line)) {
+        // A comment is one to its end, however long.
+        if (!line.empty() && line[0] == '#')
             continue;
         // A NUL byte would cut the line short there, and what is left of
         // it may still read as a room or an object: a line holding one is
         // damaged.
-        if (std::strlen(line) < static_cast<size_t>(stored)) {
-            const std::string message = "ERROR: a NUL byte in the line \"" +
-                                        escaped_line(std::string_view(line, static_cast<size_t>(stored))) +
-                                        "\"";
-            refuse_where(message, source_where({file, number}));
-        }
+        reading_refuse_nul(line);
         // A line's characters count its line end as one, so that the
         // last line of a file reads the same with or without its line end.
-        if (std::strcspn(line, "\n") + 1 <= 4)
+        if (line.size() + 1 <= 4)
             continue;
-        fn(line, number);
+        reading_refuse_longer(line, LEVEL_LINE_LONGEST);
+        fn(line.c_str(), lines.number());
     }
 }
+
+namespace {
+
+// The farthest a room's origin stands from the world's in each axis. A
+// room's vertices are its model's moved by the origin, in floats, and
+// the path grid lays its cells (0.15 apart) on them: up to a million a
+// float's step (1/16) keeps the cells apart and a room's small triangles
+// on their planes; past it the grid and the mesh's plane checks fall
+// apart, and far past it (1e30, 2^31, the integer cell range) the sums
+// lose the room altogether.
+constexpr float ROOM_ORIGIN_LIMIT = 1e6f;
+
+bool origin_in_range(float v) { return std::isfinite(v) && std::fabs(v) <= ROOM_ORIGIN_LIMIT; }
+
+}  // namespace
 
 bool level_room_line_read(const char* line, const char* file, int number, level_room_line* out)
 {
@@ -56,11 +67,13 @@ bool level_room_line_read(const char* line, const char* file, int number, level_
                     &z, links[0], links[1], links[2], links[3], links[4], links[5]);
     if (fields < 1 || strcasecmp(keyword, "ROOM") != 0)
         return false;
+    const std::string where = where_text(file, number);
     // Without x y z the room would have no origin. Links count only when
     // all six are there: a room whose links stop short is made unlinked.
     if (fields < 5)
-        graceful_exitf("%s line %d: a ROOM line needs a name, x y z and six links or none",
-                       escaped_text(file).c_str(), number);
+        graceful_exit_at("a ROOM line needs a name, x y z and six links or none", where);
+    if (!origin_in_range(x) || !origin_in_range(y) || !origin_in_range(z))
+        graceful_exit_at("a ROOM line's x y z must each be a number from -1000000 to 1000000", where);
     if (fields > 5 && fields < 5 + ROOM_SIDES)
         std::printf("%s line %d: room %s has %d of its six links; it is made without links\n",
                     escaped_text(file).c_str(), number, escaped_text(name).c_str(), fields - 5);
@@ -83,12 +96,17 @@ std::vector<level_room_line> level_room_lines(const char* file)
 
 room* level_room_add(const level_room_line& line)
 {
+    const std::string where = line.file.empty() ? "" : where_text(line.file, line.number);
     if (line.name.empty() || line.name.size() > size_t(ROOM_NAME_LEN))
-        refuse_where("room name syntax",
-                     line.file.empty() ? "" : source_where({line.file.c_str(), line.number}));
+        refuse_where("room name syntax", where);
+    std::string name = line.name;
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    // Two rooms of one name would share one room's file and links.
+    if (room_by_name(name.c_str()))
+        refuse_where("ERROR: room loaded twice:\"" + escaped_text(name) + "\"", where);
     room* r = room_alloc();
-    for (size_t i = 0; i < line.name.size(); ++i)
-        r->name[i] = char(std::toupper(static_cast<unsigned char>(line.name[i])));
+    std::memcpy(r->name, name.data(), name.size());
     r->sound = -1;
     room** tail = &world.room_list;
     while (*tail)

@@ -4,6 +4,7 @@
 // pre-generator and the tests all read a level's rooms through these.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 
 struct room;
 
-// Longest line of a level file.
+// A level file's line in a buffer, its end included; the longest line
+// a level file may hold (a longer one is refused, never read in pieces).
 inline constexpr int LEVEL_LINE_SIZE = 300;
+inline constexpr std::size_t LEVEL_LINE_LONGEST = LEVEL_LINE_SIZE - 1;
 
 struct level_room_line {
     std::string name;
@@ -26,16 +29,18 @@ struct level_room_line {
 };
 
 // Calls fn with every line of the level file (found as zopen finds it)
-// that is neither a comment nor too short to hold anything (4 characters
-// or fewer, its line end counted as one, whether the file's last line has
-// one or not), and with its line number; a line longer than
-// LEVEL_LINE_SIZE comes in pieces that share one number. A line ends in
-// CR LF, in LF alone or in CR alone. A missing file is a fatal error.
+// that is neither a comment (to its end, however long) nor too short to
+// hold anything (4 characters or fewer, its line end counted as one,
+// whether the file's last line has one or not), and with its line number
+// as an editor shows it; the file and line are the reading place
+// meanwhile. A line ends in CR LF, in LF alone or in CR alone. A missing
+// file, a line longer than LEVEL_LINE_LONGEST and a line holding a NUL
+// byte (outside a comment) are fatal errors.
 void level_file_lines(const char* file, const std::function<void(const char* line, int number)>& fn);
 
 // Reads a ROOM line into *out; false for a line of another keyword. A
-// ROOM line short of a name and x y z is a fatal error naming the file
-// and the line; one whose links stop before the sixth gives an unlinked
+// ROOM line short of a name and x y z, or whose x y z is not finite or
+// past a million, is a fatal error naming the file and the line; one whose links stop before the sixth gives an unlinked
 // room, said on standard output (the log).
 bool level_room_line_read(const char* line, const char* file, int number, level_room_line* out);
 
@@ -43,8 +48,9 @@ bool level_room_line_read(const char* line, const char* file, int number, level_
 std::vector<level_room_line> level_room_lines(const char* file);
 
 // Appends the line's room to the world's room list, its name upper-cased,
-// with its geometry and no links yet. A name longer than a room's is a
-// fatal error naming the file and the line.
+// with its geometry and no links yet. A name longer than a room's, or
+// one the world already has, is a fatal error naming the file and the
+// line.
 room* level_room_add(const level_room_line& line);
 
 // Links the line's room (the first of its name) when the line names its
