@@ -3,8 +3,10 @@
 // file, the words of vrx_binary.h.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "core/reading.h"
 #include "graphics/models/vrx_reader.h"
 
 struct zfile;
@@ -20,6 +22,10 @@ struct vrx_tokenizer {
     int eof = 0;
     bool binary = false;       // every word binary (".bv" files)
     std::string message_name;  // the file name in messages
+    std::string text;          // the text line last read, whole
+    // The open text file as the file being read; its line follows
+    // line_number (the whole file once its end is reached).
+    std::unique_ptr<file_reading> reading;
 };
 
 void vrx_set_message_name(const char* name);

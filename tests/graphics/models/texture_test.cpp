@@ -81,7 +81,7 @@ TEST_F(texture_test, a_texture_list_holds_at_most_299_textures)
     many.push_back(texture("LAST", 0, 1));
     write_level("lvl300", many);
     // The list is binary: its fault names the file, at no line.
-    EXPECT_FATAL(textures_read("lvl300"), "ERROR\nTexture overflow (line 0 of lvl300.txl)\n");
+    EXPECT_FATAL(textures_read("lvl300"), "ERROR\nTexture overflow\nfile lvl300.txl");
 }
 
 TEST_F(texture_test, palette_and_list_failures_are_fatal)
@@ -90,15 +90,15 @@ TEST_F(texture_test, palette_and_list_failures_are_fatal)
     // A palette's first line is its header; its faults name the palette
     // that was read, the level's own or the shared one.
     asset_file_write("badpalm.pal", "PALETTE 256\r\n");
-    EXPECT_FATAL(textures_read("badpal"), "ERROR\nMapping palette not found. (line 1 of badpalm.pal)\n");
+    EXPECT_FATAL(textures_read("badpal"), "ERROR\nMapping palette not found.\nfile badpalm.pal line 1");
     asset_file_write("emptym.pal", "");
-    EXPECT_FATAL(textures_read("empty"), "ERROR\nMapping palette not found. (line 1 of emptym.pal)\n");
+    EXPECT_FATAL(textures_read("empty"), "ERROR\nMapping palette not found.\nfile emptym.pal");
     asset_file_write("shortm.pal", "PAL 255\r\n");
     EXPECT_FATAL(textures_read("short"),
-                 "ERROR\nDisagreement in the number of colors. (line 1 of shortm.pal)\n");
+                 "ERROR\nDisagreement in the number of colors.\nfile shortm.pal line 1");
     asset_file_write("mappal.pal", "PAL 16\r\n");
     EXPECT_FATAL(textures_read("nolevel"),
-                 "ERROR\nDisagreement in the number of colors. (line 1 of mappal.pal)\n");
+                 "ERROR\nDisagreement in the number of colors.\nfile mappal.pal line 1");
     pal_write("notxlm.pal", grey_palette());
     EXPECT_FATAL(textures_read("notxl"), "ERROR: notxl.txl not found");
     pal_write("cutm.pal", grey_palette());
@@ -140,11 +140,11 @@ TEST_F(texture_test, a_palette_cut_short_names_its_file_and_line)
         size_t length;
         const char* message;
     } cuts[] = {
-        {"head", entry_start(0), "ERROR: palette entry 0 missing (line 2 of headm.pal)"},
-        {"half", entry_start(173), "ERROR: palette entry 173 missing (line 175 of halfm.pal)"},
-        {"midline", entry_start(173) + 4, "ERROR: palette entry 173 missing (line 175 of midlinem.pal)"},
-        {"last", entry_start(255), "ERROR: palette entry 255 missing (line 257 of lastm.pal)"},
-        {nullptr, entry_start(100), "ERROR: palette entry 100 missing (line 102 of mappal.pal)"},
+        {"head", entry_start(0), "ERROR: palette entry 0 missing\nfile headm.pal line 2"},
+        {"half", entry_start(173), "ERROR: palette entry 173 missing\nfile halfm.pal line 175"},
+        {"midline", entry_start(173) + 4, "ERROR: palette entry 173 missing\nfile midlinem.pal line 175"},
+        {"last", entry_start(255), "ERROR: palette entry 255 missing\nfile lastm.pal line 257"},
+        {nullptr, entry_start(100), "ERROR: palette entry 100 missing\nfile mappal.pal line 102"},
     };
     for (const cut_case& c : cuts) {
         SCOPED_TRACE(c.message);
