@@ -234,4 +234,35 @@ TEST_F(texture_anim_test, bad_tokens_are_fatal)
     EXPECT_FLOAT_EQ(textures.anims[2]->frames_per_second, 1000.0f);
 }
 
+// Every line is read whole: a comment to its end, each line at the number
+// an editor shows, and a data line longer than 199 characters refused at
+// its own line rather than read as the next ones.
+TEST_F(texture_anim_test, a_long_line_is_one_line)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;
+    } rows[] = {
+        {"a long comment", "# " + std::string(400, 'A') + "\r\nA NOPE ASPEED1\r\n",
+         "TAN:  can't find NOPE\nfile anim.tan line 2"},
+        {"a long data line", "# frames\r\nA B ASPEED1" + std::string(300, ' ') + "C\r\n",
+         "ERROR: a line longer than 199 characters\nfile anim.tan line 2"},
+        {"a long continued line", "A B \\\r\nC" + std::string(250, ' ') + "D ASPEED1\r\n",
+         "ERROR: a line longer than 199 characters\nfile anim.tan line 2"},
+        {"a NUL byte", "A B" + std::string(1, '\0') + " ASPEED1\r\n",
+         "ERROR: a NUL byte in the line \"A B\\x00 ASPEED1\"\nfile anim.tan line 1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        asset_file_write("anim.tan", row.text);
+        EXPECT_FATAL(tan_load("anim"), row.message);
+    }
+    // The longest line the format takes is read as one.
+    asset_file_write("anim.tan", "A B ASPEED1" + std::string(188, ' ') + "\r\n");
+    ASSERT_EQ(tan_load("anim"), 1);
+    ASSERT_NE(textures.anims[0], nullptr);
+    EXPECT_EQ(textures.anims[0]->frames, (std::vector<int>{0, 1}));
+}
+
 }  // namespace
