@@ -32,5 +32,14 @@ void vrx_set_message_name(const char* name);
 // Opens the file for reading; fatal when it does not exist.
 void vrx_open(const char* file_name, bool binary = false);
 void vrx_close();
+// Closes the open file at the end of the scope, also when a fatal error
+// unwinds through it, so neither the file nor its reading place outlives
+// the read.
+struct vrx_closer {
+    vrx_closer() = default;
+    vrx_closer(const vrx_closer&) = delete;
+    vrx_closer& operator=(const vrx_closer&) = delete;
+    ~vrx_closer() { vrx_close(); }
+};
 // The keyword of a token, null for a token that is none.
 const char* vrx_keyword(int token);

@@ -141,6 +141,8 @@ TEST_F(model_file_errors_test, a_long_line_is_one_line)
         asset_file_write(std::string(f.name) + ".vrx", f.text);
         EXPECT_FATAL(load_model(f.name), f.message);
     }
+    // The refused file's place ended with its read.
+    EXPECT_FATAL(load_model("abcdefghi"), "ERROR: filename \"abcdefghi.vrx\" is longer than 8.3");
 }
 
 // A model read as a file of its own extension names it, on its own line.
