@@ -95,8 +95,9 @@ void vrx_open(const char* file_name, bool binary)
     models.vrx.line_number = 0;
     models.vrx.binary = binary;
     models.vrx.file = zopen(file_name, binary ? "rb" : "r");
+    // No line of the model is read yet: no line of it is named.
     if (!models.vrx.file)
-        model_parse_error_word("Not found:", file_name);
+        graceful_exit(("ERROR\nNot found:  " + reading_quote(file_name) + "\n").c_str());
     if (!binary)
         models.vrx.reading = std::make_unique<file_reading>(file_name);
     models.vrx.line[0] = '\0';

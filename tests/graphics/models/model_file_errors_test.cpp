@@ -114,7 +114,7 @@ TEST_F(model_file_errors_test, reader_errors)
         asset_file_write(std::string(f.name) + ".vrx", f.text);
         EXPECT_FATAL(load_model(f.name), f.message);
     }
-    EXPECT_FATAL(load_model("nothere"), "ERROR\nNot found:  nothere.vrx (line 0 of nothere)\n");
+    EXPECT_FATAL(load_model("nothere"), "ERROR\nNot found:  nothere.vrx\n");
     EXPECT_FATAL(load_model("abcdefghi"), "ERROR: filename \"abcdefghi.vrx\" is longer than 8.3");
 }
 

@@ -156,6 +156,39 @@ TEST_F(texture_test, a_palette_cut_short_names_its_file_and_line)
     std::remove("mappal.pal");
 }
 
+// A palette line is one line however long: longer than 255 characters it
+// is refused at its own line, never read as the next entries; a NUL byte
+// would cut it and is refused too.
+TEST_F(texture_test, a_long_palette_line_is_one_line)
+{
+    const std::string whole = pal_text(grey_palette());
+    const size_t entry_3 = [&] {
+        size_t at = 0;
+        for (int k = 0; k < 4; ++k)
+            at = whole.find('\n', at) + 1;
+        return at;
+    }();
+    const struct {
+        const char* level;
+        std::string text;
+        std::string message;
+    } rows[] = {
+        {"longhead", "PAL 256" + std::string(300, ' ') + "\r\n" + whole.substr(whole.find('\n') + 1),
+         "ERROR: a line longer than 255 characters\nfile longheadm.pal line 1"},
+        {"longentry", whole.substr(0, entry_3) + "9 9 9" + std::string(300, ' ') + whole.substr(entry_3),
+         "ERROR: a line longer than 255 characters\nfile longentrym.pal line 5"},
+        {"nulentry", whole.substr(0, entry_3) + std::string(1, '\0') + whole.substr(entry_3),
+         "ERROR: a NUL byte in the line \"\\x00" + whole.substr(entry_3, whole.find('\r', entry_3) - entry_3) +
+             "\"\nfile nulentrym.pal line 5"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.level);
+        asset_file_write(std::string(row.level) + "m.pal", row.text);
+        txl_write(std::string(row.level) + ".txl", {texture("A", 0, 1)}, grey_palette());
+        EXPECT_FATAL(textures_read(row.level), row.message);
+    }
+}
+
 class texture_anim_test : public texture_test {
 protected:
     void SetUp() override
