@@ -333,7 +333,8 @@ mapman_area* mapman_read_area(const char* name)
             graceful_exit("mra: Unable to alloc map!");
         std::strcpy(area->name, name);
         parse_header(h, area.get(), name);
-        h.need(h.int_line("map_size", size, 2) && map_size_fits(size[0], size[1]), "mra: can't read map_size");
+        h.need(h.int_line("map_size", size, 2) && map_size_fits(size[0], size[1]),
+               "mra: can't read map_size");
     }
     area->map = alloc_pmap(size[0], size[1]);
     const std::string file = std::string(name) + ".map";

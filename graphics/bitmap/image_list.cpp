@@ -23,24 +23,11 @@ constexpr size_t IIL_NAME_LEN = 9;
 
 bitmap_list* first_of(image_list_entry& entry) { return entry.nodes.front().get(); }
 
-}  // namespace
-
-bitmap_list* image_list_load(const char* name)
+// Adds the pictures the open list names to the entry. The list is named
+// as being read, so every refusal ends with its line.
+void read_entries(zfile* f, const char* file, image_list_entry& entry)
 {
-    const std::string key = std::string(name).substr(0, IIL_NAME_LEN);
-    for (image_list_entry& entry : vidsys.image_lists)
-        if (strcasecmp(entry.name.c_str(), key.c_str()) == 0)
-            return first_of(entry);
-
-    char file[64];
-    std::snprintf(file, sizeof file, "%s.iil", key.c_str());
-    zfile* f = zopen(file, "r");
-    if (!f)
-        graceful_exitf("%s.iil not found", escaped_text(key).c_str());
-    image_list_entry entry{key, {}};
-    {
     std::string line;
-    // The list named as being read: every refusal ends with its line.
     zfile_lines lines(f, file);
     while (lines.next(line)) {
         char word[IIL_LINE_SIZE];
@@ -69,7 +56,24 @@ bitmap_list* image_list_load(const char* name)
             entry.nodes.back()->next = node.get();
         entry.nodes.push_back(std::move(node));
     }
-    }
+}
+
+}  // namespace
+
+bitmap_list* image_list_load(const char* name)
+{
+    const std::string key = std::string(name).substr(0, IIL_NAME_LEN);
+    for (image_list_entry& entry : vidsys.image_lists)
+        if (strcasecmp(entry.name.c_str(), key.c_str()) == 0)
+            return first_of(entry);
+
+    char file[64];
+    std::snprintf(file, sizeof file, "%s.iil", key.c_str());
+    zfile* f = zopen(file, "r");
+    if (!f)
+        graceful_exitf("%s.iil not found", escaped_text(key).c_str());
+    image_list_entry entry{key, {}};
+    read_entries(f, file, entry);
     zclose(f);
     if (entry.nodes.empty())
         graceful_exitf("%s.iil names no bitmap", escaped_text(key).c_str());

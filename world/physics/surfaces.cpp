@@ -192,10 +192,7 @@ void texture_map_read(const char* path)
     zclose(f);
 }
 
-void surfaces_free()
-{
-    surface_state = surfaces_record{};
-}
+void surfaces_free() { surface_state = surfaces_record{}; }
 
 surface_type* surface_for_texture(const char* texture_name)
 {
