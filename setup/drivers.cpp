@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +23,9 @@ driver_state drivers;
 
 namespace {
 
-// The list and the start-up files are read 79 characters at a time.
-constexpr std::size_t LINE_PIECE = 79;
+// Characters of a driver list line; a longer line is cut there, the rest
+// of it dropped.
+constexpr std::size_t LIST_LINE_LIMIT = 79;
 
 std::string upper(std::string text)
 {
@@ -39,17 +41,20 @@ bool starts_with_blind(const std::string& line, const char* prefix)
 
 bool equals_blind(const std::string& line, const char* word) { return strcasecmp(line.c_str(), word) == 0; }
 
-// One line of at most 79 characters, its line end (CR LF, LF or CR)
-// dropped; a longer line goes on as the next one. A last line without a
-// line end is read too. A NUL byte ends the line's text.
-bool read_piece(std::FILE* file, std::string& line)
+// One whole line, however long, its line end (CR LF, LF or CR) dropped
+// and cut to `limit` characters; a last line without a line end is read
+// too. A NUL byte ends the line's text.
+bool read_line(std::FILE* file, std::string& line, std::size_t limit)
 {
-    if (!text_stream_piece(file, LINE_PIECE, line))
+    if (!text_stream_piece(file, SIZE_MAX, line))
         return false;
-    line.resize(std::strlen(line.c_str()));
+    line.resize(std::min({std::strlen(line.c_str()), line.size(), limit}));
     trim_trailing_blanks(line);
     return true;
 }
+
+// A line of the driver list.
+bool read_list_line(std::FILE* file, std::string& line) { return read_line(file, line, LIST_LINE_LIMIT); }
 
 bool env_set(const std::string& name)
 {
@@ -129,12 +134,12 @@ void directive(driver_choice& choice, const std::string& line, std::FILE* file)
         choice.default_io.dma_16_bit = -1;
     else if (equals_blind(line, ".NAME")) {
         std::string name;
-        if (read_piece(file, name))
+        if (read_list_line(file, name))
             choice.display_name = name.substr(0, DRIVER_DISPLAY_NAME_SIZE);
     } else if (equals_blind(line, ".SPECIAL_TEXT")) {
         choice.help.clear();
         std::string help;
-        while (static_cast<int>(choice.help.size()) < MAX_HELP_LINES && read_piece(file, help)) {
+        while (static_cast<int>(choice.help.size()) < MAX_HELP_LINES && read_list_line(file, help)) {
             if (equals_blind(help, ".END_SPECIAL_TEXT"))
                 break;
             std::string shown = " " + help;
@@ -264,10 +269,11 @@ int text_file_contains(const std::string& path, const std::string& text)
     if (!file)
         return 0;
     const std::string wanted = upper(text);
-    std::string piece;
+    // A start-up file's line is searched whole.
+    std::string line;
     int found = 0;
-    while (!found && read_piece(file, piece))
-        if (upper(piece).find(wanted) != std::string::npos)
+    while (!found && read_line(file, line, SIZE_MAX))
+        if (upper(line).find(wanted) != std::string::npos)
             found = 1;
     std::fclose(file);
     return found;
@@ -279,7 +285,7 @@ void driver_parse_list(std::FILE* file)
     std::string line, name;
     driver_choice* section = nullptr;
     bool skipping = true;
-    while (read_piece(file, line)) {
+    while (read_list_line(file, line)) {
         if (line.empty() || line[0] == ';')
             continue;
         if (section_name(line, name)) {

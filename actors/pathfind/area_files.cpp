@@ -16,6 +16,7 @@
 #include "base/escaped_text.h"
 #include "base/text_lines.h"
 #include "core/exit.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "platform/common/spool_read.h"
 #include "world/objects/object_naming.h"
@@ -45,18 +46,14 @@ std::vector<std::string> read_lines(zfile* f)
 // just matched.
 class header_parser {
 public:
-    header_parser(std::vector<std::string> lines, std::string file)
-        : lines_(std::move(lines)), file_(std::move(file))
+    header_parser(std::vector<std::string> lines, std::string_view file)
+        : lines_(std::move(lines)), reading_(file)
     {
     }
 
-    // A header that cannot be read: the message, then the file and the
-    // line read last.
-    [[noreturn]] void refuse(const std::string& message) const
-    {
-        const std::string where = next_ > 0 ? source_where({file_.c_str(), int(next_)}) : "";
-        refuse_where(message, where);
-    }
+    // A header that cannot be read: the message, then (by the reading
+    // place) the file and the line read last.
+    [[noreturn]] void refuse(const std::string& message) const { refuse_where(message, ""); }
 
     void need(bool ok, const char* message) const
     {
@@ -70,6 +67,9 @@ public:
         if (next_ >= lines_.size())
             return false;
         const std::string& line = lines_[next_++];
+        reading_.at(long(next_));
+        // The values are read as text up to a NUL: refused, not cut.
+        reading_refuse_nul(line);
         const size_t n = std::strlen(name);
         if (line.compare(0, n, name) != 0 || line.size() <= n || line[n] != ':')
             return false;
@@ -123,7 +123,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
-    std::string file_;  // NAME.hdr, for the refusals
+    file_reading reading_;  // NAME.hdr as the file being read
     size_t next_ = 0;
     const char* rest_ = "";
 };
@@ -318,20 +318,24 @@ mapman_area* mapman_read_area(const char* name)
             return nullptr;
         lines = read_lines(hdr.get());
     }
-    header_parser h(std::move(lines), header_file);
-    int32_t version = 0;
-    if (!h.int_line("version", &version) || version != AREA_FILE_VERSION) {
-        std::printf("mapman_read_area: Refusing to load '%s', outdated version\n",
-                    escaped_text(name).c_str());
-        return nullptr;
-    }
-    area_owner area(new (std::nothrow) mapman_area{});
-    if (!area)
-        graceful_exit("mra: Unable to alloc map!");
-    std::strcpy(area->name, name);
+    area_owner area;
     int32_t size[2];
-    parse_header(h, area.get(), name);
-    h.need(h.int_line("map_size", size, 2) && map_size_fits(size[0], size[1]), "mra: can't read map_size");
+    {
+        header_parser h(std::move(lines), header_file);
+        int32_t version = 0;
+        if (!h.int_line("version", &version) || version != AREA_FILE_VERSION) {
+            std::printf("mapman_read_area: Refusing to load '%s', outdated version\n",
+                        escaped_text(name).c_str());
+            return nullptr;
+        }
+        area.reset(new (std::nothrow) mapman_area{});
+        if (!area)
+            graceful_exit("mra: Unable to alloc map!");
+        std::strcpy(area->name, name);
+        parse_header(h, area.get(), name);
+        h.need(h.int_line("map_size", size, 2) && map_size_fits(size[0], size[1]),
+               "mra: can't read map_size");
+    }
     area->map = alloc_pmap(size[0], size[1]);
     const std::string file = std::string(name) + ".map";
     zfile_ptr map_file(zopen(file.c_str(), "rb"));

@@ -13,6 +13,7 @@
 #include "actors/pathfind/generate.h"
 #include "actors/pathfind/mapman.h"
 #include "base/escaped_text.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
 #include "world/level_state.h"
@@ -36,10 +37,10 @@ struct index_line {
 };
 
 // Parses an upper-cased, tab-free line; `as_read` is the line for
-// messages, escaped, and `where` its file and line.
-index_line parse_index_line(const char* line, const char* as_read, const std::string& where)
+// messages, escaped (the reading place says where it stands).
+index_line parse_index_line(const char* line, const char* as_read)
 {
-    const auto refuse = [&where](const std::string& message) { refuse_where(message, where); };
+    const auto refuse = [](const std::string& message) { refuse_where(message, ""); };
     index_line out;
     const char* p = line;
     while (*p == ' ')
@@ -130,22 +131,21 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
     mapman_free_areas();
 
     bool generated = false;
-    char line[INDEX_LINE_SIZE];
-    zline_count lines;
-    int stored = 0;
-    while (zgets(line, INDEX_LINE_SIZE, index.get(), &stored)) {
-        lines.count(line, stored);
-        const std::string where = source_where({file, lines.number()});
-        // A CR LF end counts as one character, as in the game's own reads.
-        const size_t length = std::strlen(line);
-        if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n')
-            line[length - 2] = '\n', line[length - 1] = 0;
-        if (std::strlen(line) < 2)
+    // The index is named as being read: every refusal ends with its line.
+    zfile_lines lines(index.get(), file);
+    std::string text;
+    while (lines.next(text)) {
+        // An empty line ends the index.
+        if (text.empty())
             break;
-        if (char* lf = std::strchr(line, '\n'))
-            *lf = 0;
-        if (char* cr = std::strchr(line, '\r'))
-            *cr = 0;
+        const std::size_t first_word = text.find_first_not_of(" \t");
+        if (first_word == std::string::npos || text[first_word] == '#')
+            continue;  // a comment, however long
+        reading_refuse_nul(text);
+        reading_refuse_longer(text, INDEX_LINE_SIZE - 1);
+        char line[INDEX_LINE_SIZE];
+        text.copy(line, text.size());
+        line[text.size()] = '\0';
         // Quoted in messages with its unprintable bytes escaped.
         const std::string as_read = escaped_text(line);
         for (char* c = line; *c; ++c) {
@@ -159,8 +159,8 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
         if (!*first || *first == '#')
             continue;
         if (areas.size() == size_t(MAX_AREA_LIST_SIZE))
-            refuse_where("mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!", where);
-        const index_line entry = parse_index_line(line, as_read.c_str(), where);
+            refuse_where("mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!", "");
+        const index_line entry = parse_index_line(line, as_read.c_str());
         const char* name = entry.name.c_str();
 
         mapman_area* area = regenerate_all ? nullptr : mapman_read_area(name);
@@ -186,7 +186,7 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
         if (actors_state.mapman_progress_shown)
             vidsys_unlock_page();
         if (!area)
-            refuse_where("mapman_generate_areas: Empty area, line: '" + as_read + "'!", where);
+            refuse_where("mapman_generate_areas: Empty area, line: '" + as_read + "'!", "");
         areas.push_back(area);
         write(area);
     }

@@ -1,10 +1,12 @@
 // The .KIP reader.
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "graphics/anim/kip_anim.h"
 #include "graphics/models/text_scan.h"
@@ -17,7 +19,9 @@ struct kip_reader {
     zfile* file;
     std::string file_name;  // with ".KIP", for messages
     const char* anim_name;
-    char line[KIP_LINE_SIZE];
+    // The file named as being read: every refusal ends with its line.
+    std::optional<zfile_lines> lines;
+    std::string line;
 
     [[noreturn]] void malformed()
     {
@@ -28,9 +32,16 @@ struct kip_reader {
     // Reads the next line and scans it; fewer than `fields` fields is fatal.
     template <typename... Args> void scan(int fields, const char* format, Args... args)
     {
-        if (!zgets(line, KIP_LINE_SIZE, file))
+        if (!lines->next(line)) {
+            reading_at(0);  // a line missing at the end: the file as a whole
             malformed();
-        if (text_scanf(line, format, args...) != fields)
+        }
+        if (line.find('\0') != std::string::npos || line.size() > KIP_LINE_SIZE - 1) {
+            zclose(file);
+            reading_refuse_nul(line);
+            reading_refuse_longer(line, KIP_LINE_SIZE - 1);
+        }
+        if (text_scanf(line.c_str(), format, args...) != fields)
             malformed();
     }
 
@@ -95,12 +106,15 @@ kip_anim* kip_load(const char* name)
     r.file = zopen(r.file_name.c_str(), "r");
     if (!r.file)
         return nullptr;
+    r.lines.emplace(r.file, r.file_name);
     auto kip = std::make_unique<kip_anim>();
     std::strncpy(kip->name, name, sizeof kip->name - 1);
     int frames = 0, parts = 0;
     r.scan(1, "frames %d", &frames);
+    if (frames < 0)
+        r.malformed();
     r.scan(1, "parts %d", &parts);
-    if (parts < 0 || frames < 0)
+    if (parts < 0)
         r.malformed();
     kip->last_frame = frames - 1;
     kip->part_count = parts;

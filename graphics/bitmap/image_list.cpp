@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "graphics/bitmap/bitmap.h"
 #include "graphics/bmp/bmp.h"
@@ -20,6 +22,41 @@ constexpr int IIL_LINE_SIZE = 200;
 constexpr size_t IIL_NAME_LEN = 9;
 
 bitmap_list* first_of(image_list_entry& entry) { return entry.nodes.front().get(); }
+
+// Adds the pictures the open list names to the entry. The list is named
+// as being read, so every refusal ends with its line.
+void read_entries(zfile* f, const char* file, image_list_entry& entry)
+{
+    std::string line;
+    zfile_lines lines(f, file);
+    while (lines.next(line)) {
+        char word[IIL_LINE_SIZE];
+        // A line whose first word opens with no letter is a comment,
+        // however long.
+        const std::size_t first = line.find_first_not_of(" \t\n\v\f\r");
+        if (first == std::string::npos || !std::isalpha(static_cast<unsigned char>(line[first])))
+            continue;
+        if (line.find('\0') != std::string::npos || line.size() > IIL_LINE_SIZE - 1) {
+            zclose(f);
+            reading_refuse_nul(line);
+            reading_refuse_longer(line, IIL_LINE_SIZE - 1);
+        }
+        if (std::sscanf(line.c_str(), "%199s", word) != 1)
+            continue;
+        // Icons are drawn in the game's mode, but a level loads them while
+        // its loading screen's 256-colour mode and palette may be up: they
+        // are converted with the game's saved palette tables and pixel
+        // format, not the live ones.
+        bitmap* image = load_bitmap(word, 0, 1, 0, 1);
+        if (!image)
+            continue;
+        auto node = std::make_unique<bitmap_list>();
+        node->image = image;
+        if (!entry.nodes.empty())
+            entry.nodes.back()->next = node.get();
+        entry.nodes.push_back(std::move(node));
+    }
+}
 
 }  // namespace
 
@@ -36,24 +73,7 @@ bitmap_list* image_list_load(const char* name)
     if (!f)
         graceful_exitf("%s.iil not found", escaped_text(key).c_str());
     image_list_entry entry{key, {}};
-    char line[IIL_LINE_SIZE];
-    while (zgets(line, sizeof line, f)) {
-        char word[IIL_LINE_SIZE];
-        if (std::sscanf(line, "%199s", word) != 1 || !std::isalpha(static_cast<unsigned char>(word[0])))
-            continue;
-        // Icons are drawn in the game's mode, but a level loads them while
-        // its loading screen's 256-colour mode and palette may be up: they
-        // are converted with the game's saved palette tables and pixel
-        // format, not the live ones.
-        bitmap* image = load_bitmap(word, 0, 1, 0, 1);
-        if (!image)
-            continue;
-        auto node = std::make_unique<bitmap_list>();
-        node->image = image;
-        if (!entry.nodes.empty())
-            entry.nodes.back()->next = node.get();
-        entry.nodes.push_back(std::move(node));
-    }
+    read_entries(f, file, entry);
     zclose(f);
     if (entry.nodes.empty())
         graceful_exitf("%s.iil names no bitmap", escaped_text(key).c_str());

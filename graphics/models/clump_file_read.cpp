@@ -45,6 +45,7 @@ clump_header* clump_file_read(const char* file_name)
         graceful_exit("Unsupported extension type.");
     vrx_set_message_name(file_name);
     clump_read_reset();
+    const vrx_closer closer;
     vrx_open(file_name, format == model_format::binary);
     clump_token_next();
     clump_header* header = nullptr;

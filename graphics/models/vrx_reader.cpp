@@ -78,6 +78,7 @@ clump_header* clump_file_load(const char* name, int* already_loaded)
         return known;
     }
     std::string file = model_file_name(name, ".vrx");
+    const vrx_closer closer;
     vrx_open(file.c_str());
     clump_token_next();
     clump_header* header = vrx_read(name);

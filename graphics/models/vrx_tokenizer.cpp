@@ -2,12 +2,16 @@
 // closing a model file, and the model readers' error messages.
 #include "graphics/models/vrx_tokenizer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <strings.h>
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "graphics/models/vrx_binary.h"
 #include "graphics/models/models_state.h"
@@ -91,8 +95,11 @@ void vrx_open(const char* file_name, bool binary)
     models.vrx.line_number = 0;
     models.vrx.binary = binary;
     models.vrx.file = zopen(file_name, binary ? "rb" : "r");
+    // No line of the model is read yet: no line of it is named.
     if (!models.vrx.file)
-        model_parse_error_word("Not found:", file_name);
+        graceful_exit(("ERROR\nNot found:  " + reading_quote(file_name) + "\n").c_str());
+    if (!binary)
+        models.vrx.reading = std::make_unique<file_reading>(file_name);
     models.vrx.line[0] = '\0';
     models.vrx.cursor = nullptr;
     models.vrx.token = VRX_TOKEN_NEW_LINE;
@@ -103,6 +110,7 @@ void vrx_open(const char* file_name, bool binary)
 
 void vrx_close()
 {
+    models.vrx.reading.reset();
     if (models.vrx.file)
         zclose(models.vrx.file);
     models.vrx.file = nullptr;
@@ -117,26 +125,39 @@ int clump_token_next()
     if (models.vrx.token != VRX_TOKEN_NEW_LINE)
         models.vrx.word = next_word();
     while (!models.vrx.word) {
-        if (!models.vrx.file || !zgets(models.vrx.line, VRX_LINE_SIZE, models.vrx.file)) {
+        std::string& text = models.vrx.text;
+        if (!models.vrx.file || !zgetline(models.vrx.file, text)) {
+            if (models.vrx.reading)
+                models.vrx.reading->at(0);  // what is refused now is the whole file's
             models.vrx.token = VRX_TOKEN_END;
             models.vrx.eof = 1;
             models.vrx.cursor = nullptr;
             return models.vrx.token;
         }
         ++models.vrx.line_number;
-        const char* p = models.vrx.line;
-        while (*p && is_delimiter(*p))
-            ++p;
-        if (*p == comment_char) {
-            std::strcpy(models.vrx.comment, models.vrx.line);
+        if (models.vrx.reading)
+            models.vrx.reading->at(models.vrx.line_number);
+        reading_refuse_nul(text);
+        const std::size_t first = text.find_first_not_of("\t\n\v\f\r ");
+        if (first != std::string::npos && text[first] == comment_char) {
+            // A comment line is kept as a word with its line end, cut to
+            // the buffer; the rest of it is comment too.
+            const std::size_t kept = std::min(text.size(), std::size_t{VRX_LINE_SIZE - 2});
+            text.copy(models.vrx.comment, kept);
+            models.vrx.comment[kept] = '\n';
+            models.vrx.comment[kept + 1] = '\0';
             models.vrx.line[0] = '\0';
             models.vrx.cursor = nullptr;
             models.vrx.word = models.vrx.comment;
             models.vrx.token = VRX_TOKEN_NEW_LINE;
             return models.vrx.token;
         }
-        if (char* hash = std::strchr(models.vrx.line, comment_char))
-            *hash = '\0';
+        const std::size_t hash = text.find(comment_char);
+        if (hash != std::string::npos)
+            text.resize(hash);
+        reading_refuse_longer(text, VRX_LINE_SIZE - 1);
+        text.copy(models.vrx.line, text.size());
+        models.vrx.line[text.size()] = '\0';
         models.vrx.cursor = models.vrx.line;
         models.vrx.word = next_word();
     }
@@ -151,11 +172,17 @@ void model_parse_error(const char* message)
 
 void model_parse_error_at(const char* message, int line_number, const char* file_name)
 {
-    graceful_exitf("ERROR\n%s (line %d of %s)\n", message, line_number, escaped_text(file_name).c_str());
+    // The message names the line itself: the model's reading place would
+    // say it twice.
+    models.vrx.reading.reset();
+    graceful_exit(("ERROR\n" + std::string(message) + " (line " + std::to_string(line_number) + " of " +
+                   escaped_text(file_name) + ")\n")
+                      .c_str());
 }
 
 void model_parse_error_word(const char* message, const char* word)
 {
-    graceful_exitf("ERROR\n%s  %s (line %d of %s)\n", message, escaped_text(word).c_str(),
-                   models.vrx.line_number, escaped_text(models.vrx.message_name).c_str());
+    // The word is quoted cut, so the line it stands on is never cut off.
+    const std::string text = std::string(message) + "  " + reading_quote(word);
+    model_parse_error_at(text.c_str(), models.vrx.line_number, models.vrx.message_name.c_str());
 }

@@ -53,28 +53,31 @@ int tan_load(const char* level_name)
     zfile* f = zopen(name.c_str(), "r");
     if (!f)
         return 0;
-    char line[TAN_LINE_SIZE];
-    // The line being read, for the refusals.
-    zline_count lines;
-    const auto next_line = [&]() {
-        int stored = 0;
-        if (!zgets(line, TAN_LINE_SIZE, f, &stored))
-            return false;
-        lines.count(line, stored);
-        return true;
+    // The file is named as being read: every refusal ends with its line.
+    zfile_lines lines(f, name);
+    std::string line;
+    // A data line is read whole, or refused when longer than the format's.
+    const auto data_line = [&]() {
+        if (line.find('\0') != std::string::npos || line.size() > TAN_LINE_SIZE - 1) {
+            zclose(f);
+            reading_refuse_nul(line);
+            reading_refuse_longer(line, TAN_LINE_SIZE - 1);
+        }
     };
-    // A bad word names the file and its line.
+    const auto next_line = [&]() { return lines.next(line); };
     const auto refuse = [&](const std::string& message) {
         zclose(f);
-        graceful_exit_at(message, where_text(name, lines.number()));
+        graceful_exit_at(message, "");
     };
     while (next_line()) {
-        if (!std::isalpha(static_cast<unsigned char>(line[0])))
+        // A line that does not open with a letter is a comment, however long.
+        if (line.empty() || !std::isalpha(static_cast<unsigned char>(line[0])))
             continue;
+        data_line();
         std::vector<int> frames;
         float aspeed = 0;
         bool has_speed = false;
-        std::vector<std::string> tokens = split(line);
+        std::vector<std::string> tokens = split(line.c_str());
         for (size_t i = 0; i < tokens.size(); ++i) {
             const std::string& t = tokens[i];
             if (t.size() >= 2 && (t[1] == '+' || t[1] == '-')) {
@@ -92,7 +95,8 @@ int tan_load(const char* level_name)
                 has_speed = true;
             } else if (t == "\\") {
                 if (next_line()) {
-                    std::vector<std::string> more = split(line);
+                    data_line();
+                    std::vector<std::string> more = split(line.c_str());
                     tokens.insert(tokens.end(), more.begin(), more.end());
                 }
             } else {

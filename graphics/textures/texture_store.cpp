@@ -6,15 +6,24 @@
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "graphics/models/text_scan.h"
-#include "graphics/models/vrx_reader.h"
 #include "graphics/textures/texture_anim.h"
 #include "graphics/textures/textures.h"
 
 textures_state textures;
 
 namespace {
+
+// Characters of a palette line.
+constexpr std::size_t PALETTE_LINE_LIMIT = 255;
+
+void palette_line_check(const std::string& line)
+{
+    reading_refuse_nul(line);
+    reading_refuse_longer(line, PALETTE_LINE_LIMIT);
+}
 
 void palette_read(const char* level_name)
 {
@@ -26,25 +35,31 @@ void palette_read(const char* level_name)
             graceful_exitf("ERROR: %s and mappal.pal not found", escaped_text(name).c_str());
         name = "mappal.pal";
     }
-    // Faults of the header line go through the model files' error report,
-    // naming this file and its first line.
-    char line[256];
-    char word[256] = "";
+    // The palette is named as the file being read: its faults end with
+    // it and the line of the fault (the file as a whole when empty).
+    file_reading reading(name);
+    std::string line;
+    char word[PALETTE_LINE_LIMIT + 1] = "";
     int count = 0;
-    if (zgets(line, sizeof line, f.get())) {
-        text_scanf(line, "%s %d", word, &count);
+    if (zgetline(f.get(), line)) {
+        reading.at(1);
+        palette_line_check(line);
+        text_scanf(line.c_str(), "%s %d", word, &count);
     }
     if (std::strcmp(word, "PAL") != 0)
-        model_parse_error_at("Mapping palette not found.", 1, name.c_str());
+        graceful_exit("ERROR\nMapping palette not found.\n");
     if (count != PALETTE_ENTRIES)
-        model_parse_error_at("Disagreement in the number of colors.", 1, name.c_str());
+        graceful_exit("ERROR\nDisagreement in the number of colors.\n");
     for (int i = 0; i < PALETTE_ENTRIES; ++i) {
         // Every entry has its line of three numbers: a file cut short
         // would leave the entries after the cut black.
         int c[3] = {0, 0, 0};
-        if (!zgets(line, sizeof line, f.get()) || text_scanf(line, "%d %d %d", &c[0], &c[1], &c[2]) != 3)
-            graceful_exitf("ERROR: palette entry %d missing (line %d of %s)", i, i + 2,
-                           escaped_text(name).c_str());
+        const bool got = zgetline(f.get(), line);
+        reading.at(i + 2);
+        if (got)
+            palette_line_check(line);
+        if (!got || text_scanf(line.c_str(), "%d %d %d", &c[0], &c[1], &c[2]) != 3)
+            graceful_exitf("ERROR: palette entry %d missing", i);
         textures.palette[i][0] = static_cast<uint8_t>(c[2]);
         textures.palette[i][1] = static_cast<uint8_t>(c[1]);
         textures.palette[i][2] = static_cast<uint8_t>(c[0]);
@@ -132,9 +147,8 @@ void textures_read(const char* level_name)
         ++s.count;
         if (s.count >= MAX_TEXTURES) {
             zclose(f);
-            // The model files' report, naming this list: a binary file
-            // has no line to give.
-            model_parse_error_at("Texture overflow", 0, name.c_str());
+            // A binary file has no line to give: the list as a whole.
+            graceful_exit_at("ERROR\nTexture overflow\n", where_text(name, 0));
         }
     }
 

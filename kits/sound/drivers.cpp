@@ -1,6 +1,7 @@
 // Start-up and shut-down, preferences, driver settings files and the
 // installation of drivers from them.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,10 +123,10 @@ int AIL_API_read_INI(ail_ini* record, const char* file_name)
         return 0;
     *record = ail_ini{};
     record->io = {-1, -1, -1, -1, {0, 0, 0, 0}};
-    // Lines end in CR LF, LF or CR; one longer than 255 bytes goes on as
-    // the next line.
+    // Lines end in CR LF, LF or CR; each is read whole, and one longer
+    // than 255 bytes is cut there, the rest of it dropped.
     std::string piece;
-    while (text_stream_piece(f, INI_LINE_LENGTH, piece)) {
+    while (text_stream_piece(f, SIZE_MAX, piece)) {
         char line[INI_LINE_LENGTH + 1];
         copy_text(line, sizeof line, piece.c_str());
         char* key = line + std::strspn(line, " \t");

@@ -150,9 +150,9 @@ TEST_F(area_files, missing_or_outdated_headers_give_no_area)
 TEST_F(area_files, damaged_headers_and_maps_are_fatal)
 {
     struct damage {
-        const char* from;
-        const char* to;
-        const char* message;
+        std::string from;
+        std::string to;
+        std::string message;
     };
     // Each names the header and the line read last, or the map file.
     const damage cases[] = {
@@ -184,11 +184,17 @@ TEST_F(area_files, damaged_headers_and_maps_are_fatal)
         {"map_size: 3 2", "map_size: 40000 2", "mra: can't read map_size\nfile SMALL.hdr line 24"},
         {"map_size: 3 2", "map_size: 20000 20000", "mra: can't read map_size\nfile SMALL.hdr line 24"},
         {"map_size: 3 2\r\neof\r\n", "", "mra: can't read map_size\nfile SMALL.hdr line 23"},
+        // A value is read as text up to a NUL: the line is refused whole.
+        {"ground_dist: 0.500000", "ground_dist: 0.5" + std::string(1, '\0') + "x",
+         "ERROR: a NUL byte in the line \"ground_dist: 0.5\\x00x\"\nfile SMALL.hdr line 3"},
+        // A long quote is cut, never the place after it.
+        {"area_name: SMALL", "area_name: " + std::string(5000, 'S'),
+         ("a_n:(" + std::string(5000, 'S') + ") (SMALL)").substr(0, 255) + "\nfile SMALL.hdr line 2"},
         // A map block larger than the map file holds.
         {"map_size: 3 2", "map_size: 3 3", "mra: Can't read map data\nfile SMALL.map"},
     };
     for (const damage& d : cases) {
-        SCOPED_TRACE(std::string(d.from) + " -> " + d.to);
+        SCOPED_TRACE(d.from + " -> " + d.to.substr(0, 40));
         write_damaged(d.from, d.to);
         EXPECT_FATAL(mapman_read_area("SMALL"), d.message);
     }

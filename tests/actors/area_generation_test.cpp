@@ -349,8 +349,8 @@ TEST_F(area_index, a_blank_line_ends_the_index)
 TEST_F(area_index, index_errors_are_fatal)
 {
     struct index_case {
-        const char* index;
-        const char* message;
+        std::string index;
+        std::string message;
     };
     const index_case cases[] = {
         // Each names the index file and the line, comments counted.
@@ -375,6 +375,15 @@ TEST_F(area_index, index_errors_are_fatal)
          "mapman_generate_areas: Invalid area name 'TOOLONGNAME'!\nfile LEVEL.idx line 1"},
         {"AWAY 500 1 0 : TINY\r\n",
          "mapman_generate_areas: Empty area, line: 'AWAY 500 1 0 : TINY'!\nfile LEVEL.idx line 1"},
+        // Every line is read whole: a comment to its end, each line at the
+        // number an editor shows, a line longer than 255 characters
+        // refused at its own line.
+        {"# " + std::string(600, 'X') + "\r\nSMALL 401 1 : TINY\r\n",
+         "mapman_generate_areas: Invalid line: 'SMALL 401 1 : TINY'!\nfile LEVEL.idx line 2"},
+        {"# areas\r\nSMALL 401 1 0 : TINY" + std::string(300, ' ') + ", NOWHERE\r\n",
+         "ERROR: a line longer than 255 characters\nfile LEVEL.idx line 2"},
+        {"SMALL 401 1 0 : TI" + std::string(1, '\0') + "NY\r\n",
+         "ERROR: a NUL byte in the line \"SMALL 401 1 0 : TI\\x00NY\"\nfile LEVEL.idx line 1"},
     };
     for (const index_case& c : cases) {
         write_index(c.index);

@@ -21,6 +21,7 @@
 #include "platform/common/common_state.h"
 #include "platform/common/vidman.h"
 #include "tests/actors/actors_fixture.h"
+#include "tests/support/exit_trap.h"
 #include "tests/support/fake_platform/fake_platform.h"
 #include "tools/writers/bmp_writer.h"
 #include "world/classes/pickup.h"
@@ -215,6 +216,29 @@ TEST_F(inventory_icon, a_reduced_view_tiles_the_whole_cell_under_each_icon_frame
     free_bitmap(tile);
     free_bitmap(tall);
     free_bitmap(small);
+}
+
+// An icon list's lines are read whole: a comment to its end, each line at
+// the number an editor shows, and a picture line longer than 199
+// characters refused at its own line rather than read as the next ones.
+TEST_F(inventory_icon, a_long_line_of_an_icon_list_is_one_line)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;
+    } rows[] = {
+        {"LCOMM", "# " + std::string(400, 'B') + "\r\n", "LCOMM.iil names no bitmap"},
+        {"LDATA", "# icons\r\nBANDS" + std::string(300, ' ') + "X\r\n",
+         "ERROR: a line longer than 199 characters\nfile LDATA.iil line 2"},
+        {"LNUL", "BAN" + std::string(1, '\0') + "DS\r\n",
+         "ERROR: a NUL byte in the line \"BAN\\x00DS\"\nfile LNUL.iil line 1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(std::string(row.name) + ".iil", std::ios::binary) << row.text;
+        EXPECT_FATAL(image_list_load(row.name), row.message);
+    }
 }
 
 }  // namespace

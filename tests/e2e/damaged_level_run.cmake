@@ -74,7 +74,7 @@ damaged_run(world0.lev "ROOM GARDEN" 8 "a ROOM line needs a name, x y z and six 
 # A path-finding area's header that ends at a key without its values.
 damaged_run(HALLS.hdr "org_cell" 8 "mra: Can't read org_cell")
 # A palette whose header line ends inside its number of colours.
-damaged_run(mappal.pal "PAL 256" 6 "Disagreement in the number of colors. (line 1 of mappal.pal)")
+damaged_run(mappal.pal "PAL 256" 6 "Disagreement in the number of colors.\nfile mappal.pal line 1")
 
 # Started without a level, the game needs a world from its world list: an
 # empty list, or none, ends the start at once with a word on it.

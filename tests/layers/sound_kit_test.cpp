@@ -139,16 +139,21 @@ TEST_F(sound_kit_test, settings_files_read_with_any_line_end)
     }
 }
 
-// A line longer than 255 bytes goes on as the next line; the last line
-// needs no line end.
+// A line longer than 255 bytes is one line, cut there: its rest is never
+// read as the next line. The last line needs no line end.
 TEST_F(sound_kit_test, settings_lines_too_long_and_unended)
 {
     write_file("DIG.INI", "DEVICE " + std::string(248, 'x') + "DRIVER B.DIG\rIRQ 5");
     ail_ini ini;
     ASSERT_TRUE(AIL_API_read_INI(&ini, "DIG.INI"));
     EXPECT_EQ(std::string(ini.device_name), std::string(sizeof ini.device_name - 1, 'x'));
-    EXPECT_STREQ(ini.driver_name, "B.DIG");
+    EXPECT_STREQ(ini.driver_name, "");
     EXPECT_EQ(ini.io.irq, 5);
+    // A long comment is a comment to its end; the next line is read.
+    write_file("DIG.INI", "; " + std::string(253, 'c') + "IRQ 7\r\nDRIVER B.DIG\r\n");
+    ASSERT_TRUE(AIL_API_read_INI(&ini, "DIG.INI"));
+    EXPECT_EQ(ini.io.irq, -1);
+    EXPECT_STREQ(ini.driver_name, "B.DIG");
 }
 
 // The Windows library opens its drivers by device number, with no

@@ -141,8 +141,8 @@ TEST_F(SetupDrivers, ConfigSysAndAutoexecSearches)
 }
 
 // A driver list and the start-up files it searches read alike whether
-// their lines end in CR LF, LF alone or CR alone; a line is still read
-// 79 characters at a time.
+// their lines end in CR LF, LF alone or CR alone; a start-up file's line
+// is searched whole, however long.
 TEST_F(SetupDrivers, ListsAndStartUpFilesWithAnyLineEnd)
 {
     write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
@@ -162,7 +162,7 @@ TEST_F(SetupDrivers, ListsAndStartUpFilesWithAnyLineEnd)
                           end));
         write_file("AUTOEXEC.TXT", joined({"@ECHO OFF", "SET BLASTER=A220 I5 D1 T4"}, end));
         EXPECT_EQ(text_file_contains("CONFIG.TXT", "sb16\\drv\\ctsb16.sys"), 1);
-        EXPECT_EQ(text_file_contains("CONFIG.TXT", "REM SB16"), 0);  // across the 79th character
+        EXPECT_EQ(text_file_contains("CONFIG.TXT", "REM SB16"), 1);  // across the 79th character
         read_list(joined({"; Sound drivers", "[SB.DIG]", ".NAME", "My Card", ".C SB16\\DRV\\CTSB16.SYS",
                           ".A SET BLASTER", ".SPECIAL_TEXT", "First help line", "Second", ".END_SPECIAL_TEXT",
                           ".IOA", "[SB.DIG]", ".NC FILES=30"},
@@ -187,6 +187,36 @@ TEST_F(SetupDrivers, MalformedListsAreReadSafely)
     read_list("[SB.DIG]\n.SPECIAL_TEXT");
     ASSERT_EQ(drivers.choices.size(), 1u);
     EXPECT_TRUE(drivers.choices[0].help.empty());
+}
+
+// A list line of any length is one line, cut to its 79 characters: the
+// rest is never read as the next line (a section, a name, a help line).
+TEST_F(SetupDrivers, ALongListLineIsOneLine)
+{
+    write_file("SB.DIG", driver_image_bytes(false, "Card", {0x220, 5, 1, -1}));
+    const struct {
+        const char* name;
+        std::string list;
+        std::string expected;  // names_and_flags()
+        std::string display_name;
+        std::size_t help_lines;
+    } rows[] = {
+        {"a section in a comment's tail", "; " + std::string(77, 'x') + "[SB.DIG]\r\n.NAME\r\nMine\r\n",
+         "SB.DIG:1 ", "Card", 0},
+        {"a long name", "[SB.DIG]\r\n.NAME\r\n" + std::string(79, 'N') + "[SB.DIG]\r\n", "SB.DIG:0 ",
+         std::string(79, 'N').substr(0, DRIVER_DISPLAY_NAME_SIZE), 0},
+        {"a long help line",
+         "[SB.DIG]\r\n.SPECIAL_TEXT\r\n" + std::string(100, 'h') + "\r\n.END_SPECIAL_TEXT\r\n.ND\r\n",
+         "SB.DIG:1 ", "Card", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        read_list(row.list);
+        EXPECT_EQ(names_and_flags(), row.expected);
+        ASSERT_FALSE(drivers.choices.empty());
+        EXPECT_EQ(drivers.choices[0].display_name, row.display_name);
+        EXPECT_EQ(drivers.choices[0].help.size(), row.help_lines);
+    }
 }
 
 TEST_F(SetupDrivers, NoDriversOrNoListEndTheRead)

@@ -236,10 +236,10 @@ TEST_F(collide, surfaces_fall_back_to_default)
 // Surface files written for one case, read from the test's own folder.
 class surface_files : public world_test {
 protected:
-    void write(const char* name, const char* text)
+    void write(const char* name, const std::string& text)
     {
         FILE* f = std::fopen(name, "wb");
-        std::fputs(text, f);
+        std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
     void SetUp() override
@@ -264,9 +264,9 @@ TEST_F(surface_files, a_blank_line_ends_the_file_and_later_names_win)
 TEST_F(surface_files, bad_lines_are_fatal)
 {
     struct bad_case {
-        const char* sat;
-        const char* tsm;
-        const char* message;
+        std::string sat;
+        std::string tsm;
+        std::string message;
     };
     const bad_case cases[] = {
         // The file and line of the damage, a comment counted.
@@ -279,6 +279,16 @@ TEST_F(surface_files, bad_lines_are_fatal)
          "ERROR: bad texture to surface mapping\nfile LEVELY.tsm line 3"},
         {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "ROCK GLASS\r\n",
          "ERROR: surface \"GLASS\" not found\nfile LEVELY.tsm line 1"},
+        // Every line is read whole: a comment to its end, each line at
+        // the number an editor shows, a longer line than 255 characters
+        // refused at its own line.
+        {"# " + std::string(400, 'X') + "\r\nDEFAULT 1 1 TRUE 0 NULL 1\r\n", "",
+         "ERROR: bad surface definition "
+         "[name,statf,kinf,collide,healthp,soundname,soundvol]\nfile LEVELY.sat line 2"},
+        {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "# the map\r\nDIRT" + std::string(300, ' ') + "DEFAULT\r\n",
+         "ERROR: a line longer than 255 characters\nfile LEVELY.tsm line 2"},
+        {"DEFAULT 1 1 TRUE 0 NULL 1 NU" + std::string(1, '\0') + "LL\r\n", "",
+         "ERROR: a NUL byte in the line \"DEFAULT 1 1 TRUE 0 NULL 1 NU\\x00LL\"\nfile LEVELY.sat line 1"},
     };
     exit_trap trap;
     for (const bad_case& c : cases) {
@@ -291,6 +301,12 @@ TEST_F(surface_files, bad_lines_are_fatal)
     surfaces_load("LEVELY");
     // The surface file that lacks it, which has no line to blame.
     EXPECT_FATAL(surface_for_texture("ROCK"), "ERROR: no DEFAULT surface defined\nfile LEVELY.sat");
+    // The longest line the format takes is one line: the next is read.
+    std::string longest = "STONE 1 1 TRUE 0 NULL 1 NULL";
+    longest += std::string(255 - longest.size(), ' ');
+    write("LEVELY.SAT", longest + "\r\nDEFAULT 2 1 TRUE 0 NULL 1 NULL\r\n");
+    surfaces_load("LEVELY");
+    EXPECT_FLOAT_EQ(surface_for_texture("ROCK")->static_friction, 2.0f);
 }
 
 }  // namespace

@@ -199,6 +199,11 @@ TEST_F(damaged_files, refusals_name_the_file_and_the_line)
         // A model's "##" comments: the model file and the comment's line.
         {"a CAMERA comment cut short", "CAMQ.VRX", model_with_comment("##CAMERA 1 2"),
          [] { model_comments_read("CAMQ"); }, "ERROR: bad CAMERA comment\nfile CAMQ.vrx line 2"},
+        // A comment longer than the model's line is one line: the next
+        // comment is on the line an editor shows.
+        {"a CAMERA comment after a long comment", "CAMQ.VRX",
+         model_with_comment("# " + std::string(600, 'c') + "\r\n##CAMERA 1 2"),
+         [] { model_comments_read("CAMQ"); }, "ERROR: bad CAMERA comment\nfile CAMQ.vrx line 3"},
         {"a REF_MAP comment cut short", "CAMQ.VRX", model_with_comment("##REF_MAP PLANE_XZ"),
          [] { model_comments_read("CAMQ"); },
          "ERROR: bad ##REF_MAP comment \"##REF_MAP PLANE_XZ\"\nfile CAMQ.vrx line 2"},

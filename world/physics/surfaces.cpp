@@ -12,6 +12,7 @@
 
 #include "base/escaped_text.h"
 #include "core/exit.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "world/objects/object_naming.h"
 #include "world/sound/sound_table.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int LINE_LENGTH = 256;
 
-// Records in the order they were read; a name read twice keeps its place
-// and takes the later record.
 struct surface_free {
     void operator()(surface_type* s) const
     {
@@ -29,9 +28,19 @@ struct surface_free {
         delete s;
     }
 };
-std::vector<std::unique_ptr<surface_type, surface_free>> surface_store;
-std::vector<std::pair<std::string, surface_type*>> surface_names;
-std::vector<std::pair<std::string, surface_type*>> texture_names;
+
+// The surfaces of the level and the texture to surface map.
+struct surfaces_record {
+    // Records in the order they were read; a name read twice keeps its
+    // place and takes the later record.
+    std::vector<std::unique_ptr<surface_type, surface_free>> store;
+    std::vector<std::pair<std::string, surface_type*>> surface_names;
+    std::vector<std::pair<std::string, surface_type*>> texture_names;
+    // The name of the surface file read last, for the refusal of a
+    // texture that finds no surface.
+    std::string file;
+};
+surfaces_record surface_state;
 
 std::string upper(const char* s)
 {
@@ -68,10 +77,6 @@ bool blank(const char* line)
     return true;
 }
 
-// The name of the surface file read last, for the refusal of a texture
-// that finds no surface.
-std::string surface_file;
-
 // Opens the level's file, else the game's default; *opened is the name
 // of the file opened.
 zfile* open_or_default(const char* path, const char* fallback, std::string* opened)
@@ -88,23 +93,27 @@ zfile* open_or_default(const char* path, const char* fallback, std::string* open
 }
 
 // Reads lines until a blank one; calls the handler for every line that
-// is not a comment, with the "file NAME LINE" of the line.
+// is not a comment. The file is named as being read, so every refusal
+// ends with it and the line.
 template <typename Handler> void read_lines(zfile* f, const std::string& file_name, Handler handle)
 {
-    char line[LINE_LENGTH];
-    zline_count lines;
-    int stored = 0;
-    while (zgets(line, sizeof line, f, &stored)) {
-        lines.count(line, stored);
-        if (blank(line))
+    zfile_lines lines(f, file_name);
+    std::string line;
+    while (lines.next(line)) {
+        if (blank(line.c_str()))
             break;
         if (line[0] == '#')
-            continue;
-        handle(line, source_where({file_name.c_str(), lines.number()}));
+            continue;  // a comment, however long
+        if (line.find('\0') != std::string::npos || line.size() > LINE_LENGTH - 1) {
+            zclose(f);
+            reading_refuse_nul(line);
+            reading_refuse_longer(line, LINE_LENGTH - 1);
+        }
+        handle(line.c_str());
     }
 }
 
-void read_surface(const char* line, const std::string& where)
+void read_surface(const char* line)
 {
     char name[LINE_LENGTH];
     char collide[LINE_LENGTH];
@@ -119,9 +128,9 @@ void read_surface(const char* line, const std::string& where)
     if (got < 8)
         refuse_where("ERROR: bad surface definition "
                      "[name,statf,kinf,collide,healthp,soundname,soundvol]",
-                     where);
+                     "");
     if (stat_f < 0 || kin_f < 0)
-        refuse_where("ERROR: friction coefficients must be non-negative", where);
+        refuse_where("ERROR: friction coefficients must be non-negative", "");
     std::unique_ptr<surface_type, surface_free> s(new surface_type{});
     s->static_friction = stat_f;
     s->kinetic_friction = kin_f;
@@ -138,21 +147,21 @@ void read_surface(const char* line, const std::string& where)
             s->sound = sound_register(sound_name, &origin, SOUND_OVERRIDE | SOUND_NON_POSITIONAL, volume,
                                       0.0f, 10.0f);
     }
-    set(surface_names, upper(name), s.get());
-    surface_store.push_back(std::move(s));
+    set(surface_state.surface_names, upper(name), s.get());
+    surface_state.store.push_back(std::move(s));
 }
 
-void read_mapping(const char* line, const std::string& where)
+void read_mapping(const char* line)
 {
     char texture[LINE_LENGTH];
     char surface[LINE_LENGTH];
     if (std::sscanf(line, "%255s %255s", texture, surface) < 2)
-        refuse_where("ERROR: bad texture to surface mapping", where);
+        refuse_where("ERROR: bad texture to surface mapping", "");
     std::string name = upper(surface);
-    surface_type* s = find(surface_names, name);
+    surface_type* s = find(surface_state.surface_names, name);
     if (!s)
-        refuse_where("ERROR: surface \"" + escaped_text(name) + "\" not found", where);
-    set(texture_names, upper(texture), s);
+        refuse_where("ERROR: surface \"" + escaped_text(name) + "\" not found", "");
+    set(surface_state.texture_names, upper(texture), s);
 }
 
 }  // namespace
@@ -168,43 +177,37 @@ void surfaces_load(const char* level_name)
 
 void surfaces_read(const char* path)
 {
-    surface_names.clear();
-    zfile* f = open_or_default(path, "vurda.sat", &surface_file);
-    read_lines(f, surface_file, read_surface);
+    surface_state.surface_names.clear();
+    zfile* f = open_or_default(path, "vurda.sat", &surface_state.file);
+    read_lines(f, surface_state.file, read_surface);
     zclose(f);
 }
 
 void texture_map_read(const char* path)
 {
-    texture_names.clear();
+    surface_state.texture_names.clear();
     std::string opened;
     zfile* f = open_or_default(path, "vurda.tsm", &opened);
     read_lines(f, opened, read_mapping);
     zclose(f);
 }
 
-void surfaces_free()
-{
-    surface_file.clear();
-    surface_names.clear();
-    texture_names.clear();
-    surface_store.clear();
-}
+void surfaces_free() { surface_state = surfaces_record{}; }
 
 surface_type* surface_for_texture(const char* texture_name)
 {
-    if (surface_type* s = find(texture_names, upper(texture_name)))
+    if (surface_type* s = find(surface_state.texture_names, upper(texture_name)))
         return s;
-    if (surface_type* s = find(surface_names, "DEFAULT"))
+    if (surface_type* s = find(surface_state.surface_names, "DEFAULT"))
         return s;
     // The surface file read lacks it; no line of it is to blame.
     refuse_where("ERROR: no DEFAULT surface defined",
-                 surface_file.empty() ? "" : "file " + escaped_text(surface_file));
+                 surface_state.file.empty() ? "" : where_text(surface_state.file, 0));
 }
 
 surface_type* surface_by_name(const char* name, const std::string& where)
 {
-    if (surface_type* s = find(surface_names, upper(name)))
+    if (surface_type* s = find(surface_state.surface_names, upper(name)))
         return s;
     refuse_where("ERROR: cant find surface type \"" + escaped_text(name) + "\"", where);
 }

@@ -99,33 +99,44 @@ TEST_F(anim_test, malformed_files_stop_the_load)
     struct bad_file {
         const char* name;
         std::string text;
-        const char* message;
+        std::string message;
     } files[] = {
-        {"bad1", "frames 10\r\n", "ERROR: file bad1.KIP is not formatted correctly"},
+        {"bad1", "frames 10\r\n", "ERROR: file bad1.KIP is not formatted correctly\nfile bad1.KIP"},
         {"bad2", "frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n0 : 1 2\r\n",
-         "ERROR: file bad2.KIP is not formatted correctly"},
+         "ERROR: file bad2.KIP is not formatted correctly\nfile bad2.KIP line 5"},
         {"bad3", "frames 10\r\nparts 1\r\n0 body\r\npos 0\r\n",
-         "ERROR: file bad3, part body has no pos keys\n"},
+         "ERROR: file bad3, part body has no pos keys\nfile bad3.KIP line 4"},
         {"bad4", std::string("frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n") + key + "rot 0\r\n",
-         "ERROR: file bad4, part body has no rot keys\n"},
+         "ERROR: file bad4, part body has no rot keys\nfile bad4.KIP line 9"},
         {"bad5",
          std::string("frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n") + key +
              "rot 2\r\n0 : 0 0 0 1 , 0 0\r\n0 0 0 1\r\n0 0 0 1\r\n"
              "5 : 0 0.0998749 0 -0.995 , 0 0\r\n0 0 0 1\r\n0 0 0 1\r\n",
-         "ERROR: file bad5 part body has degenerate rote"},
+         "ERROR: file bad5 part body has degenerate rote\nfile bad5.KIP line 15"},
         {"bad6", std::string("frames 10\r\nparts 1\r\n0 body\r\npos 2\r\n") + key + key + "rot 1\r\n" + rot,
-         "ERROR: file bad6, part body has key frames out of order"},
+         "ERROR: file bad6, part body has key frames out of order\nfile bad6.KIP line 12"},
         {"bad7", std::string("frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n") + key + "rot 2\r\n" + rot + rot,
-         "ERROR: file bad7, part body has key frames out of order"},
+         "ERROR: file bad7, part body has key frames out of order\nfile bad7.KIP line 15"},
         // Counts out of range: negative, or beyond an int.
-        {"bad8", "frames -2147483648\r\nparts 0\r\n", "ERROR: file bad8.KIP is not formatted correctly"},
-        {"bad9", "frames 99999999999\r\nparts 0\r\n", "ERROR: file bad9.KIP is not formatted correctly"},
-        {"bad10", "frames 10\r\nparts -1\r\n", "ERROR: file bad10.KIP is not formatted correctly"},
+        {"bad8", "frames -2147483648\r\nparts 0\r\n", "ERROR: file bad8.KIP is not formatted correctly\nfile bad8.KIP line 1"},
+        {"bad9", "frames 99999999999\r\nparts 0\r\n", "ERROR: file bad9.KIP is not formatted correctly\nfile bad9.KIP line 1"},
+        {"bad10", "frames 10\r\nparts -1\r\n", "ERROR: file bad10.KIP is not formatted correctly\nfile bad10.KIP line 2"},
         {"bad11", std::string("frames 10\r\nparts 1\r\n0 body\r\npos 1\r\n0 : 1e39 0 0 , 0 0\r\n"),
-         "ERROR: file bad11.KIP is not formatted correctly"},
+         "ERROR: file bad11.KIP is not formatted correctly\nfile bad11.KIP line 5"},
         // Names from data, quoted escaped: a terminal never acts on them.
         {"bad12\x1b[2J", "frames 10\r\nparts 1\r\n0 bo\x1b[2Jdy\r\npos 0\r\n",
-         "ERROR: file bad12\\x1b[2J, part bo\\x1b[2Jdy has no pos keys\n"},
+         "ERROR: file bad12\\x1b[2J, part bo\\x1b[2Jdy has no pos keys\nfile bad12\\x1b[2J.KIP line 4"},
+        // Every line is read whole: a line longer than 255 characters is
+        // refused at its own line, never read as the next lines.
+        {"bad13", "frames 10\r\nparts 1\r\n0 " + std::string(300, 'b') + "\r\npos 0\r\n",
+         "ERROR: a line longer than 255 characters\nfile bad13.KIP line 3"},
+        {"bad14", "frames 10\r\nparts 1\r\n0 " + std::string(253, 'b') + "\r\npos 0\r\n",
+         // The longest line the format takes: its name is read whole; the
+         // message is cut, never the place.
+         ("ERROR: file bad14, part " + std::string(253, 'b') + " has no pos keys").substr(0, 255) +
+             "\nfile bad14.KIP line 4"},
+        {"bad15", std::string("frames 10\r\nparts\0 1\r\n", 21),
+         "ERROR: a NUL byte in the line \"parts\\x00 1\"\nfile bad15.KIP line 2"},
     };
     for (const bad_file& f : files) {
         SCOPED_TRACE(f.name);

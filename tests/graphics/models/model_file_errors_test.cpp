@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "graphics/models/clump_element.h"
+#include "graphics/models/clump_file_read.h"
 #include "tests/graphics/models/model_fixture.h"
 
 namespace {
@@ -113,8 +114,42 @@ TEST_F(model_file_errors_test, reader_errors)
         asset_file_write(std::string(f.name) + ".vrx", f.text);
         EXPECT_FATAL(load_model(f.name), f.message);
     }
-    EXPECT_FATAL(load_model("nothere"), "ERROR\nNot found:  nothere.vrx (line 0 of nothere)\n");
+    EXPECT_FATAL(load_model("nothere"), "ERROR\nNot found:  nothere.vrx\n");
     EXPECT_FATAL(load_model("abcdefghi"), "ERROR: filename \"abcdefghi.vrx\" is longer than 8.3");
+}
+
+// Every line is read whole, however long: a comment is a comment to its
+// end, the lines are counted as an editor counts them, and a data line
+// longer than the format's 259 characters is refused at its own line.
+TEST_F(model_file_errors_test, a_long_line_is_one_line)
+{
+    const std::string word(259, 'w');
+    const bad_file files[] = {
+        {"LIFT", repeat("# a note\r\n", 31) + "vertex" + std::string(4994, ' ') + "\r\nquad\r\n",
+         "ERROR: a line longer than 259 characters\nfile LIFT.vrx line 32"},
+        {"LONGC", "# " + std::string(5000, 'c') + "\r\nclumpbegin # " + std::string(400, 'c') + "\r\nquad\r\n",
+         "ERROR\nClump subcommand not supported  quad (line 3 of LONGC)\n"},
+        // The longest word is quoted cut: the place after it stays whole.
+        {"LONGW", repeat("# a note\r\n", 31) + word + "\r\n",
+         "ERROR\nClump subcommand not supported  " + word.substr(0, 200) + "... (line 32 of LONGW)\n"},
+        // A NUL byte would end the line there; the line is refused whole.
+        {"NULV", "clumpbegin\r\nobject o" + std::string(1, '\0') + "x\r\n",
+         "ERROR: a NUL byte in the line \"object o\\x00x\"\nfile NULV.vrx line 2"},
+    };
+    for (const bad_file& f : files) {
+        SCOPED_TRACE(f.name);
+        asset_file_write(std::string(f.name) + ".vrx", f.text);
+        EXPECT_FATAL(load_model(f.name), f.message);
+    }
+    // The refused file's place ended with its read.
+    EXPECT_FATAL(load_model("abcdefghi"), "ERROR: filename \"abcdefghi.vrx\" is longer than 8.3");
+}
+
+// A model read as a file of its own extension names it, on its own line.
+TEST_F(model_file_errors_test, a_long_line_of_a_file_read_by_its_name)
+{
+    asset_file_write("LONG.rwx", "modelbegin\r\n" + std::string(300, 'x') + "\r\n");
+    EXPECT_FATAL(clump_file_read("LONG.rwx"), "ERROR: a line longer than 259 characters\nfile LONG.rwx line 2");
 }
 
 TEST_F(model_file_errors_test, the_file_registry_holds_300_files)

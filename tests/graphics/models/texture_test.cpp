@@ -81,7 +81,7 @@ TEST_F(texture_test, a_texture_list_holds_at_most_299_textures)
     many.push_back(texture("LAST", 0, 1));
     write_level("lvl300", many);
     // The list is binary: its fault names the file, at no line.
-    EXPECT_FATAL(textures_read("lvl300"), "ERROR\nTexture overflow (line 0 of lvl300.txl)\n");
+    EXPECT_FATAL(textures_read("lvl300"), "ERROR\nTexture overflow\nfile lvl300.txl");
 }
 
 TEST_F(texture_test, palette_and_list_failures_are_fatal)
@@ -90,15 +90,15 @@ TEST_F(texture_test, palette_and_list_failures_are_fatal)
     // A palette's first line is its header; its faults name the palette
     // that was read, the level's own or the shared one.
     asset_file_write("badpalm.pal", "PALETTE 256\r\n");
-    EXPECT_FATAL(textures_read("badpal"), "ERROR\nMapping palette not found. (line 1 of badpalm.pal)\n");
+    EXPECT_FATAL(textures_read("badpal"), "ERROR\nMapping palette not found.\nfile badpalm.pal line 1");
     asset_file_write("emptym.pal", "");
-    EXPECT_FATAL(textures_read("empty"), "ERROR\nMapping palette not found. (line 1 of emptym.pal)\n");
+    EXPECT_FATAL(textures_read("empty"), "ERROR\nMapping palette not found.\nfile emptym.pal");
     asset_file_write("shortm.pal", "PAL 255\r\n");
     EXPECT_FATAL(textures_read("short"),
-                 "ERROR\nDisagreement in the number of colors. (line 1 of shortm.pal)\n");
+                 "ERROR\nDisagreement in the number of colors.\nfile shortm.pal line 1");
     asset_file_write("mappal.pal", "PAL 16\r\n");
     EXPECT_FATAL(textures_read("nolevel"),
-                 "ERROR\nDisagreement in the number of colors. (line 1 of mappal.pal)\n");
+                 "ERROR\nDisagreement in the number of colors.\nfile mappal.pal line 1");
     pal_write("notxlm.pal", grey_palette());
     EXPECT_FATAL(textures_read("notxl"), "ERROR: notxl.txl not found");
     pal_write("cutm.pal", grey_palette());
@@ -140,11 +140,11 @@ TEST_F(texture_test, a_palette_cut_short_names_its_file_and_line)
         size_t length;
         const char* message;
     } cuts[] = {
-        {"head", entry_start(0), "ERROR: palette entry 0 missing (line 2 of headm.pal)"},
-        {"half", entry_start(173), "ERROR: palette entry 173 missing (line 175 of halfm.pal)"},
-        {"midline", entry_start(173) + 4, "ERROR: palette entry 173 missing (line 175 of midlinem.pal)"},
-        {"last", entry_start(255), "ERROR: palette entry 255 missing (line 257 of lastm.pal)"},
-        {nullptr, entry_start(100), "ERROR: palette entry 100 missing (line 102 of mappal.pal)"},
+        {"head", entry_start(0), "ERROR: palette entry 0 missing\nfile headm.pal line 2"},
+        {"half", entry_start(173), "ERROR: palette entry 173 missing\nfile halfm.pal line 175"},
+        {"midline", entry_start(173) + 4, "ERROR: palette entry 173 missing\nfile midlinem.pal line 175"},
+        {"last", entry_start(255), "ERROR: palette entry 255 missing\nfile lastm.pal line 257"},
+        {nullptr, entry_start(100), "ERROR: palette entry 100 missing\nfile mappal.pal line 102"},
     };
     for (const cut_case& c : cuts) {
         SCOPED_TRACE(c.message);
@@ -154,6 +154,39 @@ TEST_F(texture_test, a_palette_cut_short_names_its_file_and_line)
         EXPECT_FATAL(textures_read(level.c_str()), c.message);
     }
     std::remove("mappal.pal");
+}
+
+// A palette line is one line however long: longer than 255 characters it
+// is refused at its own line, never read as the next entries; a NUL byte
+// would cut it and is refused too.
+TEST_F(texture_test, a_long_palette_line_is_one_line)
+{
+    const std::string whole = pal_text(grey_palette());
+    const size_t entry_3 = [&] {
+        size_t at = 0;
+        for (int k = 0; k < 4; ++k)
+            at = whole.find('\n', at) + 1;
+        return at;
+    }();
+    const struct {
+        const char* level;
+        std::string text;
+        std::string message;
+    } rows[] = {
+        {"longhead", "PAL 256" + std::string(300, ' ') + "\r\n" + whole.substr(whole.find('\n') + 1),
+         "ERROR: a line longer than 255 characters\nfile longheadm.pal line 1"},
+        {"longentry", whole.substr(0, entry_3) + "9 9 9" + std::string(300, ' ') + whole.substr(entry_3),
+         "ERROR: a line longer than 255 characters\nfile longentrym.pal line 5"},
+        {"nulentry", whole.substr(0, entry_3) + std::string(1, '\0') + whole.substr(entry_3),
+         "ERROR: a NUL byte in the line \"\\x00" + whole.substr(entry_3, whole.find('\r', entry_3) - entry_3) +
+             "\"\nfile nulentrym.pal line 5"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.level);
+        asset_file_write(std::string(row.level) + "m.pal", row.text);
+        txl_write(std::string(row.level) + ".txl", {texture("A", 0, 1)}, grey_palette());
+        EXPECT_FATAL(textures_read(row.level), row.message);
+    }
 }
 
 class texture_anim_test : public texture_test {
@@ -232,6 +265,37 @@ TEST_F(texture_anim_test, bad_tokens_are_fatal)
     EXPECT_EQ(textures.anims[0], nullptr);
     ASSERT_NE(textures.anims[2], nullptr);
     EXPECT_FLOAT_EQ(textures.anims[2]->frames_per_second, 1000.0f);
+}
+
+// Every line is read whole: a comment to its end, each line at the number
+// an editor shows, and a data line longer than 199 characters refused at
+// its own line rather than read as the next ones.
+TEST_F(texture_anim_test, a_long_line_is_one_line)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;
+    } rows[] = {
+        {"a long comment", "# " + std::string(400, 'A') + "\r\nA NOPE ASPEED1\r\n",
+         "TAN:  can't find NOPE\nfile anim.tan line 2"},
+        {"a long data line", "# frames\r\nA B ASPEED1" + std::string(300, ' ') + "C\r\n",
+         "ERROR: a line longer than 199 characters\nfile anim.tan line 2"},
+        {"a long continued line", "A B \\\r\nC" + std::string(250, ' ') + "D ASPEED1\r\n",
+         "ERROR: a line longer than 199 characters\nfile anim.tan line 2"},
+        {"a NUL byte", "A B" + std::string(1, '\0') + " ASPEED1\r\n",
+         "ERROR: a NUL byte in the line \"A B\\x00 ASPEED1\"\nfile anim.tan line 1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        asset_file_write("anim.tan", row.text);
+        EXPECT_FATAL(tan_load("anim"), row.message);
+    }
+    // The longest line the format takes is read as one.
+    asset_file_write("anim.tan", "A B ASPEED1" + std::string(188, ' ') + "\r\n");
+    ASSERT_EQ(tan_load("anim"), 1);
+    ASSERT_NE(textures.anims[0], nullptr);
+    EXPECT_EQ(textures.anims[0]->frames, (std::vector<int>{0, 1}));
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+# a crate
+clumpbegin
+vertex                                                                                                                                                                                                                                                                                                            0 0 0
