@@ -2,10 +2,8 @@
 // they read.
 #include "core/reading.h"
 
-#include <cstdint>
 
 #include "base/escaped_text.h"
-#include "base/text_lines.h"
 #include "core/exit.h"
 #include "core/resource.h"
 
@@ -66,23 +64,18 @@ std::string reading_where()
 
 bool zgetline(zfile* handle, std::string& line)
 {
+    // zgets' pieces joined up to the one that ends the line.
     line.clear();
-    if (!handle)
-        return false;
-    const auto put = [&](char c) { line += c; };
-    std::string_view end;
-    if (handle->stream) {
-        text_stream_source source{handle->stream};
-        end = text_line_take(source, SIZE_MAX, put);
-    } else {
-        const unsigned char* last = handle->start + handle->size;
-        if (handle->cursor >= last)
-            return false;
-        text_memory_source source{handle->cursor, last};
-        end = text_line_take(source, SIZE_MAX, put);
-        handle->cursor = const_cast<unsigned char*>(source.next);
+    char piece[256];
+    int stored = 0;
+    while (zgets(piece, sizeof piece, handle, &stored)) {
+        if (piece[stored - 1] == '\n') {
+            line.append(piece, static_cast<std::size_t>(stored - 1));
+            return true;
+        }
+        line.append(piece, static_cast<std::size_t>(stored));
     }
-    return !line.empty() || !end.empty();
+    return !line.empty();
 }
 
 zfile_lines::zfile_lines(zfile* file, std::string_view name) : file_(file), reading_(name) {}

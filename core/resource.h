@@ -101,20 +101,6 @@ int zseek(zfile* handle, int offset, int whence);
 // Null when nothing was stored. `stored`, when given, gets the count of
 // bytes stored, a NUL byte read from the file among them.
 char* zgets(char* buffer, int n, zfile* handle, int* stored = nullptr);
-// The file line each piece zgets stores belongs to, for messages: a piece
-// without a line end (a line longer than the buffer) goes on in the next.
-class zline_count {
-public:
-    // Counts a piece of `stored` bytes, as zgets gave them.
-    void count(const char* piece, int stored);
-    int number() const { return number_; }  // of the last piece counted, from 1
-    bool piece_starts_line() const { return piece_starts_line_; }
-
-private:
-    int number_ = 0;
-    bool piece_starts_line_ = false;
-    bool next_starts_line_ = true;
-};
 int zeof(zfile* handle);
 int zclose(zfile* handle);
 // A zfile closed when it goes out of scope.

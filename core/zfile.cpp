@@ -270,13 +270,6 @@ char* zgets(char* buffer, int n, zfile* handle, int* stored_count)
     return stored > 0 ? buffer : nullptr;
 }
 
-void zline_count::count(const char* piece, int stored)
-{
-    piece_starts_line_ = next_starts_line_;
-    number_ += piece_starts_line_;
-    next_starts_line_ = std::memchr(piece, '\n', static_cast<std::size_t>(stored)) != nullptr;
-}
-
 int zeof(zfile* handle)
 {
     if (!handle)
