@@ -39,6 +39,9 @@ struct platform_common_record {
     // The recording or playback's open file and its frame counter.
     std::FILE* record_file = nullptr;
     int record_frame_counter = 0;
+    // The playback's file as it was given, for its faults' messages (a
+    // longer name is cut there).
+    char record_name[256] = "";
     // While recording: the file's length before the last frame start, the
     // end a recording cut short by a quit request keeps.
     long record_whole_frames_end = 0;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -105,15 +106,12 @@ void check_not_open(const char* place)
         FatalErrorMessageBox(place, "Record/playback already in effect: Call RecordPlaybackDeinit() first!");
 }
 
-// The recording being played back, named as it was given.
-std::string playback_name;
-
 // A playback's fault: its words, then where the recording's read stands
 // on a line of its own ("file NAME byte N"), as a refusal of a text
 // file names its line.
 [[noreturn]] void playback_fault(const char* place, const std::string& words)
 {
-    const std::string where = where_text(playback_name, file_pos(), reading_unit::byte);
+    const std::string where = where_text(platform_common.record_name, file_pos(), reading_unit::byte);
     FatalErrorMessageBox(place, "%s\n%s", words.c_str(), where.c_str());
 }
 
@@ -150,7 +148,7 @@ void PlaybackInit(const char* file_name)
 {
     check_not_open("PlaybackInit");
     platform_common.record_mode = RECORD_PLAYBACK;
-    playback_name = file_name;
+    std::snprintf(platform_common.record_name, sizeof platform_common.record_name, "%s", file_name);
     platform_common.record_file = dos_fopen(file_name, "rb");
     if (!platform_common.record_file) {
         platform_common.record_mode = RECORD_NONE;
