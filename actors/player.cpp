@@ -123,6 +123,7 @@ void player_init(player_object* player, const object_placement* placement)
 {
     oat_scope scope;
     oat_init(&scope);
+    const oat_scope_freed freed(&scope);
     oat_load(&scope, "PLAYER");
     object_base_init(&player->base, &scope, &player_ops);
     player->base.destroy = player_destroy;
@@ -158,7 +159,6 @@ void player_init(player_object* player, const object_placement* placement)
     for (int i = 0; i < PLAYER_SOUND_COUNT; ++i)
         player->sounds[i] = sound_from_record(&scope, sound_keys[i], sound_flags[i]);
 
-    oat_free(&scope);
     object_place(&player->base, player->mover.phys.position);
 }
 

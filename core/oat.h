@@ -153,6 +153,19 @@ oat_value* oat_find(oat_scope* scope, const char* name);
 oat_resolved oat_resolve(oat_scope* scope, const char* path, int required);
 // Frees every field and value of the scope; the scope record stays.
 void oat_free(oat_scope* scope);
+// Frees a scope's fields (oat_free) when it goes out of scope, also when
+// a fatal error unwinds through it; the scope must be set up (oat_init)
+// before.
+class oat_scope_freed {
+public:
+    explicit oat_scope_freed(oat_scope* scope) : scope_(scope) {}
+    ~oat_scope_freed() { oat_free(scope_); }
+    oat_scope_freed(const oat_scope_freed&) = delete;
+    oat_scope_freed& operator=(const oat_scope_freed&) = delete;
+
+private:
+    oat_scope* scope_;
+};
 // A new deep copy (cached lists not copied); free with oat_free and delete.
 oat_scope* oat_copy(const oat_scope* scope);
 oat_value* oat_value_copy(const oat_value* value);

@@ -53,10 +53,10 @@ void register_menu_sounds()
     audio_manager& audio = audio_manager_get();
     oat_scope menu;
     oat_init(&menu);
+    const oat_scope_freed freed(&menu);
     oat_load(&menu, "MENU");
     audio.menu_cursor_sound = sound_from_record(&menu, "CURSOR_SOUND", SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
     audio.menu_buzz_sound = sound_from_record(&menu, "BUZZ_SOUND", SOUND_NON_POSITIONAL | SOUND_OVERRIDE);
-    oat_free(&menu);
 }
 
 // The DOS program: the drivers named by MDI.INI and DIG.INI of the

@@ -157,10 +157,11 @@ object_base* object_spawn(const char* line, const vec3& offset)
     reading.at(source.line);
     object_placement placement;
     oat_scope scope;
+    oat_init(&scope);
+    const oat_scope_freed freed(&scope);
     parse_object_line(&placement, &scope, line);
     placement.position = vadd(placement.position, offset);
     placement_matrix(&placement.transform, &placement);
     object_base* object = object_create_by_type(&placement, &scope);
-    oat_free(&scope);
     return object;
 }

@@ -108,6 +108,7 @@ void room_load(room* r)
 
     oat_scope scope;
     oat_init(&scope);
+    const oat_scope_freed freed(&scope);
     oat_load_optional(&scope, r->name, ".RAT", 0);
     // Lists run newest first: the last command of the file runs first.
     oat_list* commands = oat_get_list(&scope, "RAT_COMMANDS");
@@ -116,5 +117,4 @@ void room_load(room* r)
     oat_list* objects = oat_get_list(&scope, "OBJECTS");
     for (int i = 0; i < objects->count; ++i)
         create_object(r, oat_value_record(objects->entries[i].value));
-    oat_free(&scope);
 }

@@ -18,7 +18,7 @@ void room_load_geometry(room* r, const vec3& origin)
         portal = nullptr;
     oat_scope scope;
     oat_init(&scope);
+    const oat_scope_freed freed(&scope);
     oat_load_optional(&scope, r->name, ".POR", 0);
     portals_load(r, &scope);
-    oat_free(&scope);
 }
