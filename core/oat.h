@@ -121,6 +121,23 @@ private:
     file_reading reading_;
 };
 
+// The line a value was read from named as the place being read for the
+// life of the object (none for a value code made): what the value names
+// is loaded long after its file was read (a model, a sound, an icon
+// list), and a refusal of it with no place of its own names that line.
+class oat_value_reading {
+public:
+    explicit oat_value_reading(const oat_value* value)
+        : reading_(value && value->line >= 0 ? value->file : "")
+    {
+        if (value && value->line >= 0)
+            reading_.at(value->line);
+    }
+
+private:
+    file_reading reading_;
+};
+
 // Reading and building.
 void oat_init(oat_scope* scope);
 // NAME.OAT into the scope; a missing file is fatal.

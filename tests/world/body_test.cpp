@@ -121,6 +121,38 @@ TEST_F(bodies, a_non_uniform_scale_names_its_files_and_lines)
     }
 }
 
+// A model not found is named by the BODY line that names it, read from
+// the room's record or from its base file, not only by the model's name.
+TEST_F(bodies, a_model_not_found_names_its_body_line)
+{
+    std::string nobody = PROP;
+    nobody.replace(nobody.find("PROP"), 4, "NOSUCHB");
+    std::ofstream(folder + "/NOBODY.OAT", std::ios::binary) << nobody;
+    const struct {
+        const char* record;
+        const char* message;
+    } cases[] = {
+        {"    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n    BASEFILE NOBODY\r\n",
+         "ERROR\nNot found:  NOSUCHB.vrx\nfile NOBODY.OAT line 2"},
+        {"    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n    BASEFILE PLAIN\r\n    BODY NOSUCHB\r\n",
+         "ERROR\nNot found:  NOSUCHB.vrx\nfile MISSING.RAT line 5"},
+    };
+    std::ofstream(folder + "/PLAIN.OAT", std::ios::binary) << PROP;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::ofstream(folder + "/MISSING.RAT", std::ios::binary) << "OBJECTS {\r\n  ? {\r\n"
+                                                                 << c.record << "  }\r\n}\r\n";
+        room* r = add_room("MISSING", {-1, -1, -1}, {1, 1, 1});
+        delete r->physics;
+        r->physics = nullptr;
+        testing::internal::CaptureStdout();
+        EXPECT_FATAL(room_load(r), c.message);
+        testing::internal::GetCapturedStdout();
+        room_list_free();
+        add_room("ROOMA", {-100, -100, -100}, {100, 100, 100});
+    }
+}
+
 TEST_F(bodies, scale_messages_ramp_and_never_reach_zero)
 {
     body_object* o = prop();

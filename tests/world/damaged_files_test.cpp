@@ -333,6 +333,13 @@ TEST_F(damaged_files, room_object_and_attribute_refusals_name_their_line)
          "ERROR: INV_ICON_TYPE \"FOO\" is neither INCREMENTAL nor NORMAL\nfile RUNE.OAT line 3"},
         {"a whole file's missing field", {{"RUNE.OAT", "CAN_PICKUP TRUE\r\n"}}, rune,
          "ERROR: no value for field \"INV_ITEM_NAME\"\nfile RUNE.OAT"},
+        // What a pickup's line names and is not there: that line.
+        {"an INV_ICON list not found",
+         {{"RUNE.OAT", "CAN_PICKUP TRUE\r\nINV_ITEM_NAME RUNE\r\nINV_ICON NOSUCH\r\n"}}, rune,
+         "NOSUCH.iil not found\nfile RUNE.OAT line 3"},
+        {"an INV_ACTION_FILE not found",
+         {{"RUNE.OAT", "CAN_PICKUP TRUE\r\nINV_ITEM_NAME RUNE\r\n# its movie\r\nINV_ACTION_FILE NOSUCH\r\n"}},
+         rune, "NOSUCH.iac not found\nfile RUNE.OAT line 4"},
         // Inventory actions: whole lines, a movie name within the
         // archive's limit.
         {"an inventory action's movie name too long",

@@ -1,9 +1,12 @@
 // Sound definitions read from attributes and the start of sound lists.
 #include <gtest/gtest.h>
 
+#include "core/oat.h"
+#include "tests/support/exit_trap.h"
 #include "tests/support/fake_sound_output/fake_sound_output.h"
 #include "tests/world/world_fixture.h"
 #include "world/sound/sound_def.h"
+#include "world/sound/sound_output.h"
 
 namespace {
 
@@ -62,6 +65,21 @@ TEST_F(sound_def, no_sound_when_off_or_null)
     audio_manager_get().sound_enabled = 0;
     EXPECT_EQ(from("SOUND DRIP.WAV", 0), -1);
     EXPECT_EQ(audio_manager_get().used, 0);
+}
+
+// A sound not found is named by the attribute line that names it: it is
+// loaded when its object is made, long after its file was read.
+TEST_F(sound_def, a_sound_not_found_names_its_line)
+{
+    oat_scope* scope = nullptr;
+    {
+        const oat_position read_at("GEMQ.OAT", 12);
+        scope = scope_from_text("SOUND NOSUCH.WAV");
+    }
+    sound_output_hooks.load = [](const char*) -> void* { return nullptr; };
+    EXPECT_FATAL(sound_from_attributes(scope, "SOUND", 0),
+                 "File 'NOSUCH.WAV' not found\nfile GEMQ.OAT line 12");
+    scope_delete(scope);
 }
 
 TEST_F(sound_def, busy_sounds_of_a_list_are_skipped_when_asked)

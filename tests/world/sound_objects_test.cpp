@@ -280,7 +280,7 @@ TEST_F(sound_objects, bad_pickups_and_inventory_action_files_are_fatal)
                       "file CLASSES.OAT line 365"},
         {"BAD_ACTIONS", "Unknown Inventory Action:(EXPLODE) 3 EXPLODE B.FLC\nfile BADIAC.iac line 2"},
         {"CHANGING", "unknown inv action type\nfile CHANGE.iac line 1"},
-        {"MISSING", "NOFILE.iac not found"},
+        {"MISSING", "NOFILE.iac not found\nfile CLASSES.OAT line 380"},
         {"BAD_ICON_TYPE", "ERROR: INV_ICON_TYPE \"INCREMENTL\" is neither INCREMENTAL nor NORMAL\n"
                           "file CLASSES.OAT line 558"},
         {"BAD_HELD", "ERROR: bad OBJECT string \"1 2 3\"\nfile CLASSES.OAT line 569"},

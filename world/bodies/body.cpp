@@ -134,7 +134,10 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
     mat34_from_scale_rot_pos(b->local, {axis_scale, rotation, offset});
     rebuild_scaled_local(b);
 
-    b->instance = model_get_instance(model_name, fuse_tolerance);
+    {
+        const oat_value_reading naming(oat_find(scope, "BODY"));
+        b->instance = model_get_instance(model_name, fuse_tolerance);
+    }
     if (oat_need_bool(scope, "BODY_VISIBLE"))
         b->flags |= BODY_VISIBLE;
     if (oat_field_kind(scope, "BODY_ANIM") != OAT_NONE) {

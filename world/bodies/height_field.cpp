@@ -157,6 +157,7 @@ height_field* height_field_create(oat_scope* record, model_instance* instance, f
     field->transform.m[3][1] = -field->offset / sy;
     field->transform.m[3][2] = -lo.z / sz;
     mat34_invert(field->inverse, field->transform);
+    const oat_value_reading naming(oat_find(record, "BODY"));
     field->source = model_get_instance(oat_get_string(record, "BODY", nullptr), fuse_tolerance);
     return field;
 }

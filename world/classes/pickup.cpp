@@ -93,12 +93,16 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
     pickup->no_held_object = pickup->held_object == nullptr;
 
     const char* actions = oat_get_string(scope, "INV_ACTION_FILE", "");
-    if (actions[0])
+    if (actions[0]) {
+        const oat_value_reading naming(oat_find(scope, "INV_ACTION_FILE"));
         pickup->inventory_actions = iac_read(actions);
+    }
 
     const char* icon = oat_get_string(scope, "INV_ICON", "");
-    if (icon[0])
+    if (icon[0]) {
+        const oat_value_reading naming(oat_find(scope, "INV_ICON"));
         pickup->icon = image_list_load(icon);
+    }
     pickup->incremental_icon = read_icon_type(scope);
     const char* merge = oat_get_string(scope, "INV_ITEM_MERGE_NAME", "");
     pickup->merge_id = merge[0] ? item_name_hash(merge) : 0;

@@ -50,6 +50,7 @@ int sound_from_attributes(oat_scope* scope, const char* key, int default_flags)
     // them into rates.
     desc.fade_in_rate = oat_get_real(scope, "SOUND_FADE_IN", 0.0f);
     desc.fade_out_rate = oat_get_real(scope, "SOUND_FADE_OUT", 0.0f);
+    const oat_value_reading naming(oat_find(scope, key));
     return sound_register_desc(&desc);
 }
 
