@@ -101,11 +101,10 @@ class oat_position {
 public:
     oat_position(const char* file, int line)
         : saved_file_(oat_state.oat_current_file), saved_line_(oat_state.oat_current_line),
-          reading_(line < 0 ? "" : file)
+          reading_(line < 0 ? "" : file, line)
     {
         oat_state.oat_current_file = file;
         oat_state.oat_current_line = line;
-        reading_.at(line);
     }
     ~oat_position()
     {
@@ -128,10 +127,8 @@ private:
 class oat_value_reading {
 public:
     explicit oat_value_reading(const oat_value* value)
-        : reading_(value && value->line >= 0 ? value->file : "")
+        : reading_(value && value->line >= 0 ? value->file : "", value ? value->line : 0)
     {
-        if (value && value->line >= 0)
-            reading_.at(value->line);
     }
 
 private:

@@ -107,3 +107,9 @@ void reading_refuse_longer(std::string_view line, std::size_t limit)
     if (line.size() > limit)
         graceful_exit(("ERROR: a line longer than " + std::to_string(limit) + " characters").c_str());
 }
+
+void reading_refuse_damaged(std::string_view line, std::size_t limit)
+{
+    reading_refuse_nul(line);
+    reading_refuse_longer(line, limit);
+}

@@ -33,6 +33,8 @@ extern reading_record reading_state;
 class file_reading {
 public:
     explicit file_reading(std::string_view file, reading_unit unit = reading_unit::line);
+    // The file named as being read at a line already.
+    file_reading(std::string_view file, long line) : file_reading(file) { at(line); }
     ~file_reading();
     file_reading(const file_reading&) = delete;
     file_reading& operator=(const file_reading&) = delete;
@@ -83,6 +85,9 @@ void reading_refuse_nul(std::string_view line);
 // "ERROR: a line longer than N characters" when the line is longer than
 // the format allows.
 void reading_refuse_longer(std::string_view line, std::size_t limit);
+// A data line of a format whose lines hold at most `limit` characters:
+// reading_refuse_nul, then reading_refuse_longer.
+void reading_refuse_damaged(std::string_view line, std::size_t limit);
 // The quote of a text in a refusal: escaped, cut at about 200 characters
 // so the message keeps room for where it was read.
 std::string reading_quote(std::string_view text);

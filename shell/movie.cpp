@@ -395,8 +395,7 @@ bool movie_playlist_read(const char* flm_name, movie_playlist* out)
     std::string text;
     while (lines.next(text)) {
         // A NUL byte would cut a name short in silence.
-        reading_refuse_nul(text);
-        reading_refuse_longer(text, FLM_LINE_LONGEST);
+        reading_refuse_damaged(text, FLM_LINE_LONGEST);
         const char* line = text.c_str();
         if (const char* v = value_of(line, "FLIC")) {
             // A movie is a resource: a longer name could never be opened.

@@ -141,8 +141,7 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
         const std::size_t first_word = text.find_first_not_of(" \t");
         if (first_word == std::string::npos || text[first_word] == '#')
             continue;  // a comment, however long
-        reading_refuse_nul(text);
-        reading_refuse_longer(text, INDEX_LINE_SIZE - 1);
+        reading_refuse_damaged(text, INDEX_LINE_SIZE - 1);
         char line[INDEX_LINE_SIZE];
         text.copy(line, text.size());
         line[text.size()] = '\0';

@@ -16,7 +16,7 @@ namespace {
 constexpr int KIP_LINE_SIZE = 256;
 
 struct kip_reader {
-    zfile* file;
+    zfile_ptr file;
     std::string file_name;  // with ".KIP", for messages
     const char* anim_name;
     // The file named as being read: every refusal ends with its line.
@@ -25,7 +25,6 @@ struct kip_reader {
 
     [[noreturn]] void malformed()
     {
-        zclose(file);
         graceful_exitf("ERROR: file %s is not formatted correctly", escaped_text(file_name).c_str());
     }
 
@@ -36,11 +35,7 @@ struct kip_reader {
             reading_at(0);  // a line missing at the end: the file as a whole
             malformed();
         }
-        if (line.find('\0') != std::string::npos || line.size() > KIP_LINE_SIZE - 1) {
-            zclose(file);
-            reading_refuse_nul(line);
-            reading_refuse_longer(line, KIP_LINE_SIZE - 1);
-        }
+        reading_refuse_damaged(line, KIP_LINE_SIZE - 1);
         if (text_scanf(line.c_str(), format, args...) != fields)
             malformed();
     }
@@ -48,7 +43,6 @@ struct kip_reader {
     // The animation's and the part's names come from data: quoted escaped.
     [[noreturn]] void part_error(const char* format, const char* part)
     {
-        zclose(file);
         graceful_exitf(format, escaped_text(anim_name).c_str(), escaped_text(part).c_str());
     }
 };
@@ -103,10 +97,10 @@ kip_anim* kip_load(const char* name)
     kip_reader r{};
     r.file_name = std::string(name) + ".KIP";
     r.anim_name = name;
-    r.file = zopen(r.file_name.c_str(), "r");
+    r.file.reset(zopen(r.file_name.c_str(), "r"));
     if (!r.file)
         return nullptr;
-    r.lines.emplace(r.file, r.file_name);
+    r.lines.emplace(r.file.get(), r.file_name);
     auto kip = std::make_unique<kip_anim>();
     std::strncpy(kip->name, name, sizeof kip->name - 1);
     int frames = 0, parts = 0;
@@ -122,6 +116,5 @@ kip_anim* kip_load(const char* name)
         kip->tracks.emplace_back();
         kip_track_read(kip->tracks.back(), r);
     }
-    zclose(r.file);
     return kip.release();
 }

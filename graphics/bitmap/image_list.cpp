@@ -36,11 +36,7 @@ void read_entries(zfile* f, const char* file, image_list_entry& entry)
         const std::size_t first = line.find_first_not_of(" \t\n\v\f\r");
         if (first == std::string::npos || !std::isalpha(static_cast<unsigned char>(line[first])))
             continue;
-        if (line.find('\0') != std::string::npos || line.size() > IIL_LINE_SIZE - 1) {
-            zclose(f);
-            reading_refuse_nul(line);
-            reading_refuse_longer(line, IIL_LINE_SIZE - 1);
-        }
+        reading_refuse_damaged(line, IIL_LINE_SIZE - 1);
         if (std::sscanf(line.c_str(), "%199s", word) != 1)
             continue;
         // Icons are drawn in the game's mode, but a level loads them while
@@ -69,12 +65,11 @@ bitmap_list* image_list_load(const char* name)
 
     char file[64];
     std::snprintf(file, sizeof file, "%s.iil", key.c_str());
-    zfile* f = zopen(file, "r");
+    const zfile_ptr f(zopen(file, "r"));
     if (!f)
         graceful_exitf("%s.iil not found", escaped_text(key).c_str());
     image_list_entry entry{key, {}};
-    read_entries(f, file, entry);
-    zclose(f);
+    read_entries(f.get(), file, entry);
     if (entry.nodes.empty())
         graceful_exitf("%s.iil names no bitmap", escaped_text(key).c_str());
     entry.nodes.back()->next = entry.nodes.front().get();

@@ -10,8 +10,8 @@
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/maths.h"
-#include "core/resource.h"
 #include "core/reading.h"
+#include "core/resource.h"
 #include "graphics/models/text_scan.h"
 #include "graphics/textures/textures.h"
 
@@ -50,23 +50,16 @@ void slot_replace(int index, texture_anim* anim)
 int tan_load(const char* level_name)
 {
     std::string name = std::string(level_name) + ".tan";
-    zfile* f = zopen(name.c_str(), "r");
+    const zfile_ptr f(zopen(name.c_str(), "r"));
     if (!f)
         return 0;
     // The file is named as being read: every refusal ends with its line.
-    zfile_lines lines(f, name);
+    zfile_lines lines(f.get(), name);
     std::string line;
     // A data line is read whole, or refused when longer than the format's.
-    const auto data_line = [&]() {
-        if (line.find('\0') != std::string::npos || line.size() > TAN_LINE_SIZE - 1) {
-            zclose(f);
-            reading_refuse_nul(line);
-            reading_refuse_longer(line, TAN_LINE_SIZE - 1);
-        }
-    };
+    const auto data_line = [&]() { reading_refuse_damaged(line, TAN_LINE_SIZE - 1); };
     const auto next_line = [&]() { return lines.next(line); };
     const auto refuse = [&](const std::string& message) {
-        zclose(f);
         graceful_exit_at(message, "");
     };
     while (next_line()) {
@@ -116,7 +109,6 @@ int tan_load(const char* level_name)
         anim->frames = frames;
         slot_replace(frames[0], anim);
     }
-    zclose(f);
     return 1;
 }
 

@@ -19,12 +19,6 @@ namespace {
 // Characters of a palette line.
 constexpr std::size_t PALETTE_LINE_LIMIT = 255;
 
-void palette_line_check(const std::string& line)
-{
-    reading_refuse_nul(line);
-    reading_refuse_longer(line, PALETTE_LINE_LIMIT);
-}
-
 void palette_read(const char* level_name)
 {
     std::string name = std::string(level_name) + "m.pal";
@@ -43,7 +37,7 @@ void palette_read(const char* level_name)
     int count = 0;
     if (zgetline(f.get(), line)) {
         reading.at(1);
-        palette_line_check(line);
+        reading_refuse_damaged(line, PALETTE_LINE_LIMIT);
         text_scanf(line.c_str(), "%s %d", word, &count);
     }
     if (std::strcmp(word, "PAL") != 0)
@@ -57,7 +51,7 @@ void palette_read(const char* level_name)
         const bool got = zgetline(f.get(), line);
         reading.at(i + 2);
         if (got)
-            palette_line_check(line);
+            reading_refuse_damaged(line, PALETTE_LINE_LIMIT);
         if (!got || text_scanf(line.c_str(), "%d %d %d", &c[0], &c[1], &c[2]) != 3)
             graceful_exitf("ERROR: palette entry %d missing", i);
         textures.palette[i][0] = static_cast<uint8_t>(c[2]);

@@ -9,9 +9,9 @@
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/memory.h"
+#include "core/reading.h"
 #include "core/resource.h"
 #include "world/classes/pickup.h"
-#include "core/reading.h"
 
 namespace {
 

@@ -153,8 +153,7 @@ object_base* object_spawn(const char* line, const vec3& offset)
     const current_object_naming naming(line, source);
     // The line is being read while the object is made: a refusal with no
     // place of its own (a class file not found) names it.
-    file_reading reading(source.file ? source.file : "");
-    reading.at(source.line);
+    const file_reading reading(source.file ? source.file : "", source.line);
     object_placement placement;
     oat_scope scope;
     oat_init(&scope);

@@ -104,11 +104,7 @@ template <typename Handler> void read_lines(zfile* f, const std::string& file_na
             break;
         if (line[0] == '#')
             continue;  // a comment, however long
-        if (line.find('\0') != std::string::npos || line.size() > LINE_LENGTH - 1) {
-            zclose(f);
-            reading_refuse_nul(line);
-            reading_refuse_longer(line, LINE_LENGTH - 1);
-        }
+        reading_refuse_damaged(line, LINE_LENGTH - 1);
         handle(line.c_str());
     }
 }
@@ -178,18 +174,16 @@ void surfaces_load(const char* level_name)
 void surfaces_read(const char* path)
 {
     surface_state.surface_names.clear();
-    zfile* f = open_or_default(path, "vurda.sat", &surface_state.file);
-    read_lines(f, surface_state.file, read_surface);
-    zclose(f);
+    const zfile_ptr f(open_or_default(path, "vurda.sat", &surface_state.file));
+    read_lines(f.get(), surface_state.file, read_surface);
 }
 
 void texture_map_read(const char* path)
 {
     surface_state.texture_names.clear();
     std::string opened;
-    zfile* f = open_or_default(path, "vurda.tsm", &opened);
-    read_lines(f, opened, read_mapping);
-    zclose(f);
+    const zfile_ptr f(open_or_default(path, "vurda.tsm", &opened));
+    read_lines(f.get(), opened, read_mapping);
 }
 
 void surfaces_free() { surface_state = surfaces_record{}; }

@@ -50,8 +50,7 @@ void run_command(room* r, oat_value* command_value)
     // An OBJECT command names this line in its placement errors, and any
     // refusal while the command runs ends with it.
     const current_object_naming naming(nullptr, {command_value->file, command_value->line});
-    file_reading reading(command_value->line >= 0 ? command_value->file : "");
-    reading.at(command_value->line);
+    const oat_value_reading reading(command_value);
     const char* text = oat_value_string(command_value);
     while (*text && std::isspace(static_cast<unsigned char>(*text)))
         ++text;
