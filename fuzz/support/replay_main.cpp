@@ -75,8 +75,10 @@ std::vector<std::string> leftovers(const fs::path& own_temp, const fs::path& sta
     for (const std::string& name : entries_of(start))
         if (!start_before.count(name))
             left.push_back((start / name).string());
+    // The replay's own folder is looked into above: its random name may
+    // carry the process's id too.
     for (const std::string& path : named_for_process())
-        if (!named_before.count(path))
+        if (!named_before.count(path) && fs::path(path) != own_temp)
             left.push_back(path);
     return left;
 }
