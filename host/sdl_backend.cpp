@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <thread>
@@ -422,10 +423,38 @@ bool host_sdl_driver_shows_nothing(const std::string& driver)
 
 namespace {
 
+// SDL tries its Wayland driver where the X display cannot be opened. The
+// Wayland library finds its display by XDG_RUNTIME_DIR unless it is handed
+// a socket or an absolute path; without them it can only complain on
+// standard error ahead of the host's own message, so SDL is told to try
+// its other drivers alone, in its own order. A hint, unlike the variable,
+// reaches no child process, and a user's SDL_VIDEODRIVER still wins.
+void leave_out_unreachable_wayland()
+{
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const auto absolute = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && value[0] == '/';
+    };
+    if (set("WAYLAND_SOCKET") || absolute("WAYLAND_DISPLAY") || absolute("XDG_RUNTIME_DIR"))
+        return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (SDL_strcasecmp(driver, "wayland") != 0)
+            drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 // SDL with its video started; false, with SDL's reason in `why`, when it
 // cannot start.
 bool start_sdl(std::string& why)
 {
+    leave_out_unreachable_wayland();
     // Ctrl-C, SIGTERM and SIGHUP are the host's (sdl_host), not turned
     // into SDL's quit event, which a program stuck outside its loop never
     // reads.

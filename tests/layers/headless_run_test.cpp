@@ -158,22 +158,29 @@ std::string display_without_server()
 
 // A run not asked to be shown that shows none says why on standard error
 // as it goes on headless: a display named where no server runs is one
-// that cannot be opened, not one that is missing.
+// that cannot be opened, not one that is missing. Nothing comes before
+// that line, also where no Wayland display can be reached (no
+// XDG_RUNTIME_DIR for the Wayland library to look in).
 TEST(headless_decision, a_run_without_a_window_says_why_as_it_goes_headless)
 {
+    temp_directory runtime_folder;
     const std::string unserved = display_without_server();
+    const std::string cannot_be_opened =
+        "host: the display cannot be opened \\(DISPLAY=" + unserved + "\\), running headless";
     const struct {
         const char* display;
         const char* driver;
+        const char* runtime_dir;
         std::string said;
     } cases[] = {
-        {nullptr, nullptr, "host: no display, running headless"},
-        {":0", "offscreen", "host: no display, running headless"},
-        {unserved.c_str(), nullptr,
-         "host: the display cannot be opened \\(DISPLAY=" + unserved + "\\), running headless"},
+        {nullptr, nullptr, nullptr, "host: no display, running headless"},
+        {":0", "offscreen", nullptr, "host: no display, running headless"},
+        {unserved.c_str(), nullptr, runtime_folder.path().c_str(), "^" + cannot_be_opened},
+        {unserved.c_str(), nullptr, nullptr, "^" + cannot_be_opened},
     };
     for (const auto& c : cases) {
         environment_scope scope{{"DISPLAY", c.display},        {"WAYLAND_DISPLAY", nullptr},
+                                {"WAYLAND_SOCKET", nullptr},   {"XDG_RUNTIME_DIR", c.runtime_dir},
                                 {"SDL_VIDEODRIVER", c.driver}, {"VURDA_HEADLESS", nullptr},
                                 {"VURDA_KEYS", nullptr},       {"VURDA_SCREENSHOT", nullptr},
                                 {"VURDA_VIRTUAL_CLOCK", "1"}};
