@@ -192,6 +192,13 @@ int oat_get_bool(oat_scope* scope, const char* path, int default_value);
 int oat_need_bool(oat_scope* scope, const char* path);
 float oat_get_real(oat_scope* scope, const char* path, float default_value);
 float oat_need_real(oat_scope* scope, const char* path);
+// Whole numbers: a Real field the game holds as an int. The fraction is
+// dropped toward zero; a number whose whole part lies outside low..high
+// is fatal "ERROR: field \"NAME\" must lie from LOW to HIGH, not N" at
+// the value's line, so no number of a file passes the range of the int
+// (or of what the field counts) unnoticed.
+int oat_get_int(oat_scope* scope, const char* path, int default_value, int low, int high);
+int oat_need_int(oat_scope* scope, const char* path, int low, int high);
 // A null default makes the field required.
 const char* oat_get_string(oat_scope* scope, const char* path, const char* default_value);
 const vec3* oat_get_vector(oat_scope* scope, const char* path, const vec3* default_value);
@@ -212,6 +219,9 @@ oat_scope* oat_value_record(oat_value* value);
 oat_list* oat_value_list(oat_value* value);
 int oat_value_bool(oat_value* value);
 float oat_value_real(oat_value* value);
+// oat_value_real as a whole number within low..high, as oat_get_int reads
+// it; `what` names the value in the refusal.
+int oat_value_int(oat_value* value, const char* what, int low, int high);
 
 // Error reports (never return).
 // The message; the fatal path adds the line being read.

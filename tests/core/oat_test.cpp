@@ -1,5 +1,6 @@
 // Attribute files: the grammar, the typed getters and the error
 // messages with file and line.
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -498,6 +499,37 @@ TEST_F(attribute_files, getter_errors_name_the_file_and_line)
          "ERROR: tried to read String as OAT_Record\nfile T.OAT line 2"},
     };
     for (const auto& c : cases)
+        EXPECT_FATAL(c.call(), c.message);
+}
+
+TEST_F(attribute_files, whole_numbers_drop_their_fraction_within_their_range)
+{
+    write_file("T.OAT", crlf({"A 2.9", "B -2.9", "C 1e30", "D -2147483648", "E 2147483648", "F 11", "S TEXT",
+                              "L {", "? 7.5", "? -1e30", "}"}));
+    scope_holder s;
+    oat_load(s, "T");
+    EXPECT_EQ(oat_get_int(s, "A", 0, INT_MIN, INT_MAX), 2);
+    EXPECT_EQ(oat_need_int(s, "B", INT_MIN, INT_MAX), -2);
+    EXPECT_EQ(oat_get_int(s, "D", 0, INT_MIN, INT_MAX), INT_MIN);
+    EXPECT_EQ(oat_get_int(s, "MISSING", 99, 0, 10), 99);  // the default is the caller's
+    oat_list* list = oat_need_list(s, "L");
+    EXPECT_EQ(oat_value_int(list->entries[1].value, "COUNT", 0, 10), 7);
+    const struct {
+        std::function<void()> call;
+        const char* message;
+    } refused[] = {
+        {[&] { oat_get_int(s, "C", 0, INT_MIN, INT_MAX); },
+         "ERROR: field \"C\" must lie from -2147483648 to 2147483647, not 1e+30\nfile T.OAT line 3"},
+        {[&] { oat_need_int(s, "E", INT_MIN, INT_MAX); },
+         "ERROR: field \"E\" must lie from -2147483648 to 2147483647, not 2147483648\nfile T.OAT line 5"},
+        {[&] { oat_get_int(s, "F", 0, 0, 10); }, "ERROR: field \"F\" must lie from 0 to 10, not 11\nfile T.OAT line 6"},
+        {[&] { oat_need_int(s, "MISSING", 0, 10); }, "ERROR: no value for field \"MISSING\"\nfile T.OAT"},
+        {[&] { oat_get_int(s, "S", 0, 0, 10); },
+         "ERROR: expecting field \"S\" to have type Real\nfile T.OAT line 7"},
+        {[&] { oat_value_int(list->entries[0].value, "COUNT", 0, 10); },
+         "ERROR: COUNT must lie from 0 to 10, not -1e+30\nfile T.OAT line 10"},
+    };
+    for (const auto& c : refused)
         EXPECT_FATAL(c.call(), c.message);
 }
 
