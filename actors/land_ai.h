@@ -28,6 +28,11 @@ constexpr int THROW_QUEUE_SIZE = 6;  // one slot stays free
 constexpr int LANDAI_PATH_MAX = 30;
 constexpr int LANDAI_MAX_STATE_CHANGES = 1024;
 constexpr float LANDAI_FAR = 1e37f;
+// The largest count (of bites, of pounds) and pick weight a creature's
+// file may give, either sign: their sums and differences stay within
+// the int range.
+constexpr int LANDAI_MAX_COUNT = 1000000;
+constexpr int LANDAI_MAX_WEIGHT = 32767;
 
 // Rows of the animation message table; the gait driver's kinds.
 enum landai_anim : uint8_t {

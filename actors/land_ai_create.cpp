@@ -2,6 +2,8 @@
 // its animation message lists, punches, stuns and throws; and its destroy.
 #include "actors/land_ai.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -163,7 +165,7 @@ void check_version(oat_scope* s)
 // The controller-scope attributes read before the message list.
 void read_motion_params(landai_params& p, oat_scope* s)
 {
-    p.area_plane = static_cast<int>(oat_get_real(s, "AREA_PLANE", 2));
+    p.area_plane = oat_get_int(s, "AREA_PLANE", 2, INT_MIN, INT_MAX);
     p.walk_max_velocity = oat_get_real(s, "WALK_MAX_VELOCITY", 2.5f);
     p.run_max_velocity = oat_get_real(s, "RUN_MAX_VELOCITY", 3.0f);
     p.yaw_velocity = oat_get_real(s, "YAW_VELOCITY", 160);
@@ -177,7 +179,7 @@ void read_motion_params(landai_params& p, oat_scope* s)
     p.min_run_fps = oat_get_real(s, "MIN_RUN_FPS", 9);
     p.very_near_speed = oat_get_real(s, "VERY_NEAR_SPEED", 0.5f);
     p.near_speed = oat_get_real(s, "NEAR_SPEED", 0.85f);
-    p.very_near_cell_dist2 = static_cast<int>(oat_get_real(s, "VERY_NEAR_CELL_DIST2", 4));
+    p.very_near_cell_dist2 = oat_get_int(s, "VERY_NEAR_CELL_DIST2", 4, INT_MIN, INT_MAX);
     p.very_near_cell_count = spiral_count_within(p.very_near_cell_dist2);
     p.slow_turn_threshold = oat_get_real(s, "SLOW_TURN_THRESHOLD", 30) * DEFAULT_DEGREE;
     p.turn_90_slowdown = oat_get_real(s, "TURN_90_SLOWDOWN", 0.5f);
@@ -242,8 +244,8 @@ void read_behaviour_params(landai_controller* c, oat_scope* s, oat_scope* m)
     p.bite_damage_hi = oat_get_real(s, "BITE_DAMAGE_HI", 0);
     p.bite_max_dist = oat_get_real(s, "BITE_MAX_DIST", 0);
     p.bite_yaw_tol = oat_get_real(s, "BITE_YAW_TOL", 15) * DEFAULT_DEGREE;
-    p.num_bites_lo = static_cast<int>(oat_get_real(s, "NUM_BITES_LO", 0));
-    p.num_bites_hi = static_cast<int>(oat_get_real(s, "NUM_BITES_HI", 0));
+    p.num_bites_lo = oat_get_int(s, "NUM_BITES_LO", 0, -LANDAI_MAX_COUNT, LANDAI_MAX_COUNT);
+    p.num_bites_hi = oat_get_int(s, "NUM_BITES_HI", 0, -LANDAI_MAX_COUNT, LANDAI_MAX_COUNT);
     p.lurk_after_bite_time_lo = oat_get_real(s, "LURK_AFTER_BITE_TIME_LO", 0);
     p.lurk_after_bite_time_hi = oat_get_real(s, "LURK_AFTER_BITE_TIME_HI", 0);
     make_punch_parts(&p.bite_part, m, "BITE_PART");
@@ -319,8 +321,8 @@ void read_behaviour_params(landai_controller* c, oat_scope* s, oat_scope* m)
     p.mboss_max_dist_from_start = oat_get_real(s, "MBOSS_MAX_DIST_FROM_START", 1.6f);
     p.stand_cycle_fps = oat_get_real(m, "STAND_CYCLE_FPS", 15);
     landai_read_throws(c, m);
-    p.num_pounds_min = static_cast<int>(oat_get_real(m, "NUM_POUNDS_MIN", 1));
-    p.num_pounds_max = static_cast<int>(oat_get_real(m, "NUM_POUNDS_MAX", 1));
+    p.num_pounds_min = oat_get_int(m, "NUM_POUNDS_MIN", 1, -LANDAI_MAX_COUNT, LANDAI_MAX_COUNT);
+    p.num_pounds_max = oat_get_int(m, "NUM_POUNDS_MAX", 1, -LANDAI_MAX_COUNT, LANDAI_MAX_COUNT);
     p.force_pound_dist = oat_get_real(m, "FORCE_POUND_DIST", 3.0f);
     p.retreat_yaw_velocity = oat_get_real(s, "RETREAT_YAW_VELOCITY", 650) * DEFAULT_DEGREE;
     landai_read_punches(c, m);
@@ -345,9 +347,7 @@ void landai_read_punches(landai_controller* c, oat_scope* messages)
         landai_punch& punch = c->punches[i];
         c->punch_count = i + 1;
         landai_read_anim_messages(s, &punch.anim_messages, "ANIM_MESSAGES", 1);
-        punch.weight = static_cast<int>(oat_get_real(s, "WEIGHT", 1.0f));
-        if (punch.weight < 1)
-            punch.weight = 1;
+        punch.weight = std::max(1, oat_get_int(s, "WEIGHT", 1, INT_MIN, LANDAI_MAX_WEIGHT));
         punch.init_dist = oat_get_real(s, "INIT_DIST", c->p.init_punch_dist);
         punch.yaw_tol = std::trunc(oat_get_real(s, "YAW_TOL", punch_yaw_tol_degrees)) * DEFAULT_DEGREE;
         punch.min_health = oat_get_real(s, "MIN_HEALTH", 0);

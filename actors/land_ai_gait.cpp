@@ -5,7 +5,9 @@
 #include "actors/land_ai.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "actors/attack.h"
@@ -50,8 +52,7 @@ void set_fps(float fps)
 
 int message_weight(const object_message& m)
 {
-    int w = static_cast<int>(oat_get_real(m.params, "WEIGHT", 1.0f));
-    return w < 1 ? 1 : w;
+    return std::max(1, oat_get_int(m.params, "WEIGHT", 1, INT_MIN, LANDAI_MAX_WEIGHT));
 }
 
 }  // namespace
@@ -77,15 +78,17 @@ void Send_Message_List(landai_controller* c, anim_message_list* list)
         return;
     }
     std::vector<int> w(static_cast<size_t>(list->count));
-    int sum = 0;
+    // A long list of heavy messages adds up past the int range: the sum
+    // stops at it.
+    int64_t sum = 0;
     for (int i = 0; i < list->count; ++i) {
         w[static_cast<size_t>(i)] = message_weight(list->messages[i]);
         if (list->count > 1 && i == list->last && oat_get_bool(list->messages[i].params, "NO_REPEAT", 0))
             w[static_cast<size_t>(i)] = 0;
         sum += w[static_cast<size_t>(i)];
     }
-    int r = random_int(sum);
-    int running = 0;
+    const int r = random_int(int(std::min<int64_t>(sum, INT_MAX)));
+    int64_t running = 0;
     for (int i = 0; i < list->count; ++i) {
         running += w[static_cast<size_t>(i)];
         if (running > r) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/whole_number.h"
 #include "core/oat.h"
 #include "core/maths.h"
 #include "world/bodies/orient.h"
@@ -65,9 +66,9 @@ void landai_message(controller* self, const object_message* message)
     if (std::strcmp(contents, "WAKE_UP") == 0) {
         c->wake_up_request = 1;
     } else if (std::strncmp(contents, "THROW", 5) == 0) {
-        int number = -1;
-        if (std::sscanf(contents, "THROW%i", &number) == 1 && number >= 0 && number <= 2)
-            queue_throw(c->throws, number);
+        const whole_number_read number = whole_number_at(contents + 5, 0, 2, whole_number_digits::c_prefixed);
+        if (number.in_range)
+            queue_throw(c->throws, int(number.value));
     } else if (std::strcmp(contents, "GET_HIT") == 0) {
         get_hit(c, message->params);
     }

@@ -55,7 +55,7 @@ int player_receive(player_object*, pickup_def* item)
     if (item->health != 0 && live.health >= 1.0f)
         return 0;
     live.health = std::min(1.0f, live.health + item->health);
-    live.score += item->points;
+    level_score_add(item->points);
     if (item->owner && item->owner->is_treasure) {
         live.treasures_found += 1;
         if (live.treasures_found == level_state.treasures_total) {

@@ -2,6 +2,7 @@
 // spinning demo hopper, the hanging bat, projectiles and homing fire balls.
 #include "actors/simple_controllers.h"
 
+#include <climits>
 #include <cmath>
 
 #include "core/memory.h"
@@ -296,7 +297,7 @@ controller* bat_controller_create(oat_scope* params)
     c->wait_time = oat_need_real(params, "WAIT_TIME");
     c->waypoints[0] = *oat_get_vector(params, "TARGET_0", nullptr);
     c->waypoints[1] = *oat_get_vector(params, "TARGET_1", nullptr);
-    c->attack_pass = static_cast<int>(oat_need_real(params, "ATTACK_PASS"));
+    c->attack_pass = oat_need_int(params, "ATTACK_PASS", -INT_MAX, INT_MAX);
     read_target(c->target, params);
     return &c->base;
 }

@@ -54,3 +54,7 @@ struct level_record {
 };
 
 extern level_record level_state;
+
+// Adds points to the running score; a sum past the int range stops at
+// its end (a data file's points may be as large as an int holds).
+void level_score_add(int points);

@@ -2,7 +2,6 @@
 #include "world/text_numbers.h"
 
 #include <cctype>
-#include <cstdint>
 
 #include "core/decimal.h"
 
@@ -47,15 +46,6 @@ const char* scan_word(const char* text, std::string* word)
     while (*text && !text_is_blank(*text))
         word->push_back(*text++);
     return text;
-}
-
-int truncate_to_int(double value)
-{
-    if (!(value > -2147483648.0))
-        return INT32_MIN;
-    if (!(value < 2147483648.0))
-        return INT32_MAX;
-    return static_cast<int>(value);
 }
 
 bool text_is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }

@@ -15,6 +15,3 @@ const char* scan_floats(const char* text, float* out, int count, int* got);
 // The next blank-separated word; empty when there is none. Returns the
 // text after it.
 const char* scan_word(const char* text, std::string* word);
-// A count or threshold read as a real: toward zero, held to the range of
-// an int.
-int truncate_to_int(double value);

@@ -69,6 +69,11 @@ struct world_record {
     const mat34* current_parent_transform = &mat34_identity;
     // Set while world_free_objects ends the level's objects.
     int objects_freeing;
+    // The records object_alloc_record gave out to creations still under
+    // way, innermost last, and how many creations are under way: a
+    // refusal that unwinds a creation leaves what it made so far here.
+    std::vector<object_base*> objects_in_creation;
+    int creations_under_way;
     // A class beyond object_type_table, searched after it: none in the
     // game (no constructor); a test installs its own class here.
     object_type_entry extra_object_type;

@@ -1,4 +1,5 @@
 // The five action types: OBJECT, TRIANGLE_EFFECT, GAME, FLIC, TEXT.
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -96,13 +97,14 @@ action* triangle_effect_create(oat_scope* scope)
 struct game_action : action {
     std::string contents;
     float value;
+    int points;  // VALUE of POINTS, a whole number
 };
 
 void game_fire(action* self)
 {
     auto* a = static_cast<game_action*>(self);
     if (a->contents == "POINTS")
-        level_state.live.score += static_cast<int>(a->value);
+        level_score_add(a->points);
     else if (a->contents == "HEALTH")
         level_state.live.health += a->value;
     else if (a->contents == "END")
@@ -116,6 +118,8 @@ action* game_create(oat_scope* scope)
     a->fire = game_fire;
     a->contents = oat_get_string(scope, "CONTENTS", "END");
     a->value = oat_get_real(scope, "VALUE", 0.0f);
+    if (a->contents == "POINTS")
+        a->points = oat_get_int(scope, "VALUE", 0, INT_MIN, INT_MAX);
     return a;
 }
 

@@ -1,8 +1,9 @@
 // Reading and releasing animation queue entries.
 #include "world/bodies/anim_entry.h"
 
-#include <cmath>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "core/keywords.h"
 #include "core/oat.h"
 #include "core/random.h"
+#include "core/whole.h"
 #include "world/actions/action.h"
 #include "world/bodies/anim_list.h"
 #include "world/objects/object_naming.h"
@@ -160,9 +162,13 @@ void set_mode_parse(anim_queue_entry* entry, const char* text, const std::string
         refuse("ANIM: SET_MODE string is empty!\n");
     if (count % 2 != 0)
         refuse(invalid);
+    int modes[MAX_SET_MODE_ENTRIES / 2];
+    for (int i = 0; i < count / 2; ++i)
+        if (!whole_within(numbers[2 * i + 1], INT_MIN, INT_MAX, &modes[i]))
+            refuse("ANIM: a SET_MODE mode lies beyond the int range: '" + escaped_text(text) + "'\n");
     entry->set_mode_count = count / 2;
     for (int i = 0; i < count / 2; ++i)
-        entry->set_modes[i] = {numbers[2 * i], int(std::trunc(numbers[2 * i + 1]))};
+        entry->set_modes[i] = {numbers[2 * i], modes[i]};
 }
 
 int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry** slot, int reset,
@@ -245,11 +251,11 @@ int queue_entry_read(Geom_Anim_List* list, oat_scope* record, anim_queue_entry**
         e->has_looped = 0;
 
     if (oat_field_kind(record, "MAX_REPEAT") != OAT_NONE)
-        e->max_repeat = std::max(0, int(std::trunc(oat_need_real(record, "MAX_REPEAT"))));
+        e->max_repeat = std::max(0, oat_need_int(record, "MAX_REPEAT", INT_MIN, INT_MAX));
     if (oat_field_kind(record, "INIT_MODE") != OAT_NONE)
-        e->init_mode = int(std::trunc(oat_need_real(record, "INIT_MODE")));
+        e->init_mode = oat_need_int(record, "INIT_MODE", INT_MIN, INT_MAX);
     if (oat_field_kind(record, "EXIT_MODE") != OAT_NONE)
-        e->exit_mode = int(std::trunc(oat_need_real(record, "EXIT_MODE")));
+        e->exit_mode = oat_need_int(record, "EXIT_MODE", INT_MIN, INT_MAX);
     if (oat_field_kind(record, "SET_MODE") != OAT_NONE)
         set_mode_parse(e, oat_get_string(record, "SET_MODE", nullptr), field_where(record, "SET_MODE"));
     if (oat_field_kind(record, "ENTRY_NAME") != OAT_NONE)

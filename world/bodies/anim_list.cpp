@@ -2,6 +2,7 @@
 // messages that drive the queue, the controllers' access.
 #include "world/bodies/anim_list.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -164,7 +165,7 @@ void Geom_Anim_List_init(oat_scope* scope, Geom_Anim_List* list)
     list->default_count = 1;
     queue_entry_defaults(list, &list->defaults[0]);
     list->defaults[0].interrupt_type = ANIM_CUT;
-    list->mode = int(std::trunc(oat_get_real(scope, "INITIAL_ANIMATION_MODE", -1.0f)));
+    list->mode = oat_get_int(scope, "INITIAL_ANIMATION_MODE", -1, INT_MIN, INT_MAX);
     list->mode_changed = 1;
     list->mode_set = 1;
     if (oat_field_kind(scope, "DEFAULT_ANIMATION_LIST") != OAT_NONE) {
@@ -264,8 +265,9 @@ float Did_Pass_Frame(float from, float to, int frames, float target)
 {
     const float a = std::fmin(from, to);
     const float b = std::fmax(from, to);
-    const int k = frames > 0 ? int(std::floor(b / float(frames))) : 0;
-    float t = float(k) * float(frames) + target;
+    // Whole laps counted as a real: a frame far along lies past the int range.
+    const float k = frames > 0 ? std::floor(b / float(frames)) : 0.0f;
+    float t = k * float(frames) + target;
     if (t >= float(frames) && t > b)
         t -= float(frames);
     return a < t && t <= b ? t - a : -1.0f;

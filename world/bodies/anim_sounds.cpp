@@ -2,6 +2,7 @@
 // started when playback passes their start frames, moved with the body and
 // released with the entry.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/exit.h"
@@ -21,7 +22,7 @@ bool sounds_held_back() { return audio_manager_get().sounds_blocked != 0; }
 
 anim_sound sound_of(oat_scope* record, int index)
 {
-    return {index, int(std::trunc(oat_get_real(record, "SOUND_STARTFRAME", 0))),
+    return {index, oat_get_int(record, "SOUND_STARTFRAME", 0, INT_MIN, INT_MAX),
             oat_get_real(record, "SOUND_RANDOM_EXCLUDE", 0)};
 }
 

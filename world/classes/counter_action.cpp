@@ -1,8 +1,11 @@
 // COUNTER_ACTION: an integer changed by messages that fires the actions
 // whose threshold the new value equals.
 
+#include <climits>
+
 #include "core/keywords.h"
 #include "core/oat.h"
+#include "core/whole.h"
 #include "world/actions/action.h"
 #include "world/actions/message.h"
 #include "world/classes/sound_objects.h"
@@ -10,7 +13,6 @@
 #include "world/objects/object.h"
 #include "world/objects/object_naming.h"
 #include "world/objects/placement.h"
-#include "world/text_numbers.h"
 
 namespace {
 
@@ -39,16 +41,16 @@ void counter_message(object_base* self, const object_message* message)
     const float value = oat_need_real(params, "VALUE");
     switch (kind) {
     case 0:  // XOR
-        c->value ^= truncate_to_int(value);
+        c->value ^= whole_held(value, INT_MIN, INT_MAX);
         break;
     case 1:  // OR
-        c->value |= truncate_to_int(value);
+        c->value |= whole_held(value, INT_MIN, INT_MAX);
         break;
     case 2:  // ADD, the sum taken in floating point
-        c->value = truncate_to_int(static_cast<float>(c->value) + value);
+        c->value = whole_held(static_cast<float>(c->value) + value, INT_MIN, INT_MAX);
         break;
     default:  // SET
-        c->value = truncate_to_int(value);
+        c->value = whole_held(value, INT_MIN, INT_MAX);
         break;
     }
     // In file order: of two texts at one threshold the later stays on screen.
@@ -79,7 +81,7 @@ object_base* counter_action_create(const object_placement* placement, oat_scope*
     object_base_init(&c->base, scope, &counter_ops);
     c->base.destroy = counter_free;
     c->position = placement->position;
-    c->value = truncate_to_int(oat_need_real(scope, "COUNTER"));
+    c->value = oat_need_int(scope, "COUNTER", INT_MIN, INT_MAX);
     oat_list* entries = oat_get_list(scope, "ACTIONS");
     if (entries->count > MAX_COUNTER_ACTIONS)
         refuse_value_where("ERROR: COUNTER_ACTION with more than " + std::to_string(MAX_COUNTER_ACTIONS) +
@@ -88,7 +90,7 @@ object_base* counter_action_create(const object_placement* placement, oat_scope*
     // The list runs newest first; the entries keep the file's order.
     for (int i = entries->count - 1; i >= 0; --i) {
         oat_scope* entry = oat_value_record(entries->entries[i].value);
-        c->thresholds[c->count] = truncate_to_int(oat_need_real(entry, "COUNTER"));
+        c->thresholds[c->count] = oat_need_int(entry, "COUNTER", INT_MIN, INT_MAX);
         c->actions[c->count] = action_create(entry);
         ++c->count;
     }

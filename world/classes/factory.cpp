@@ -3,6 +3,7 @@
 // factory and scaled by a random factor between two bounds.
 #include "world/classes/factory.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -21,7 +22,6 @@
 #include "world/objects/object_naming.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
-#include "world/text_numbers.h"
 #include "core/maths.h"
 #include "world/world.h"
 
@@ -164,7 +164,7 @@ object_base* factory_create(const object_placement* placement, oat_scope* scope)
     f->scale_low = *oat_get_vector(scope, "SCALE_FACTOR_LOW", &vec3_one);
     f->scale_high = *oat_get_vector(scope, "SCALE_FACTOR_HIGH", &vec3_one);
     f->period = oat_need_real(scope, "FACTORY_PERIOD");
-    f->randomness = truncate_to_int(oat_get_real(scope, "FACTORY_PERIOD_RANDOMNESS", 0.0f));
+    f->randomness = oat_get_int(scope, "FACTORY_PERIOD_RANDOMNESS", 0, INT_MIN, INT_MAX);
     f->timer = oat_get_real(scope, "FACTORY_DELAY", f->period);
     check_clock(scope, f->period, f->timer);
     f->sound = sound_from_attributes(scope, "SOUND", ZONE_SOUND_FLAGS);

@@ -1,6 +1,7 @@
 // Paths.
 #include "world/classes/path.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,6 @@
 #include "world/classes/class_sounds.h"
 #include "world/sound/sound_def.h"
 #include "world/sound/sound_table.h"
-#include "world/text_numbers.h"
 #include "core/maths.h"
 #include "world/objects/object_naming.h"
 
@@ -497,9 +497,10 @@ void path_message(path* p, const object_message* message)
             apply(link, contents);
         return;
     }
-    int level = truncate_to_int(oat_need_real(params, "PATH_LEVEL"));
-    for (path* link = p; link; link = link->child, --level)
-        if (level == 0) {
+    const int level = oat_need_int(params, "PATH_LEVEL", INT_MIN, INT_MAX);
+    int depth = 0;
+    for (path* link = p; link; link = link->child, ++depth)
+        if (depth == level) {
             apply(link, contents);
             return;
         }

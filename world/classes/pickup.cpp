@@ -2,6 +2,7 @@
 #include "world/classes/pickup.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,6 @@
 #include "world/objects/object.h"
 #include "world/objects/object_types.h"
 #include "world/objects/placement.h"
-#include "world/text_numbers.h"
 #include "world/world.h"
 #include "world/objects/object_naming.h"
 
@@ -106,7 +106,7 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
     pickup->incremental_icon = read_icon_type(scope);
     const char* merge = oat_get_string(scope, "INV_ITEM_MERGE_NAME", "");
     pickup->merge_id = merge[0] ? item_name_hash(merge) : 0;
-    pickup->points = truncate_to_int(oat_get_real(scope, "POINTS", 0.0f));
+    pickup->points = oat_get_int(scope, "POINTS", 0, INT_MIN, INT_MAX);
     pickup->health = oat_get_real(scope, "HEALTH", 0.0f);
 
     // Only what the level file places counts towards the level's treasures.

@@ -108,6 +108,7 @@ void object_destroy(object_base* object);
 void objects_count_dead_enemies();
 
 // Allocates a zeroed class record; object_destroy and world_free_objects
-// free it with object_free_record.
+// free it with object_free_record; a refusal that unwinds its creation
+// (object_create_by_type) leaves it in world.objects_in_creation.
 void* object_alloc_record(size_t size);
 void object_free_record(object_base* object);

@@ -86,6 +86,12 @@ void object_read_frame_tick(object_base* object, oat_scope* scope)
 
 mat34* object_copy_parent_transform() { return new mat34(*world.current_parent_transform); }
 
-void* object_alloc_record(size_t size) { return mem_calloc(1, size); }
+void* object_alloc_record(size_t size)
+{
+    void* record = mem_calloc(1, size);
+    if (world.creations_under_way > 0)
+        world.objects_in_creation.push_back(static_cast<object_base*>(record));
+    return record;
+}
 
 void object_free_record(object_base* object) { mem_free(object); }

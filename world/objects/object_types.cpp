@@ -1,8 +1,11 @@
 // The class table.
 #include "world/objects/object_types.h"
 
+#include <cstddef>
 #include <cstring>
+#include <exception>
 #include <string>
+#include <vector>
 
 #include "base/escaped_text.h"
 #include "core/oat.h"
@@ -49,8 +52,38 @@ const object_type_entry object_type_table[OBJECT_TYPE_COUNT] = {
     {"DAMAGE_ZONE", damage_zone_create},
 };
 
+namespace {
+
+// A creation under way. One that ends normally leaves the records it
+// allocated to their owners; one that a refusal unwinds leaves them
+// listed in the world, as the fatal end leaves every object the world
+// holds: half made, they are not destroyed, and nothing is lost from
+// sight at the end.
+class creation_under_way {
+public:
+    creation_under_way() : first_(world.objects_in_creation.size()), unwinding_(std::uncaught_exceptions())
+    {
+        ++world.creations_under_way;
+    }
+    ~creation_under_way()
+    {
+        --world.creations_under_way;
+        if (std::uncaught_exceptions() == unwinding_ && world.objects_in_creation.size() > first_)
+            world.objects_in_creation.resize(first_);
+    }
+    creation_under_way(const creation_under_way&) = delete;
+    creation_under_way& operator=(const creation_under_way&) = delete;
+
+private:
+    std::size_t first_;
+    int unwinding_;
+};
+
+}  // namespace
+
 object_base* object_create_by_type(const object_placement* placement, oat_scope* scope)
 {
+    const creation_under_way creation;
     const char* name = oat_get_string(scope, "OBJECT_TYPE", nullptr);
     for (const object_type_entry& entry : object_type_table)
         if (std::strcmp(entry.name, name) == 0)

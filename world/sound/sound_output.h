@@ -10,6 +10,8 @@
 
 // The channel that plays the sequence (".XMI").
 constexpr int SEQUENCE_CHANNEL = SAMPLE_CHANNELS;
+// The loudest volume and the rightmost pan a channel takes.
+constexpr int SOUND_LEVEL_MAX = 127;
 
 enum class sound_channel_state {
     free,  // the kit has no handle for the channel
@@ -20,7 +22,8 @@ enum class sound_channel_state {
 
 // What a channel starts with: the sound file's data, the loop count (0
 // for ever), the volume 0..127 and the playback-rate factor; the file
-// name is for the kit's error message.
+// name is for the kit's error message. The factor is any real a file
+// gives: the kit holds the rate it makes to its own range.
 struct sound_start_request {
     void* data;
     int loop_count;
@@ -38,8 +41,9 @@ struct sound_output_hooks_record {
     void* (*start)(int channel, const sound_start_request& request) = nullptr;
     void (*end)(int channel) = nullptr;
     sound_channel_state (*state)(int channel) = nullptr;
+    // Volume 0..SOUND_LEVEL_MAX.
     void (*set_volume)(int channel, int volume) = nullptr;
-    // Pan 0 (left) .. 127 (right); samples only.
+    // Pan 0 (left) .. SOUND_LEVEL_MAX (right); samples only.
     void (*set_pan)(int channel, int pan) = nullptr;
     void (*set_loop_count)(int channel, int loop_count) = nullptr;
 };

@@ -1,17 +1,22 @@
 // Starting, stopping and asking after sounds.
 #include <algorithm>
 
+#include "core/whole.h"
 #include "world/events/event_queue.h"
 #include "world/sound/sound_manager.h"
 #include "world/world.h"
 
 namespace {
 
+// A volume or pan as a channel takes it: a file's volume may be any
+// real, and a sound lie any distance away.
+int channel_level(double level) { return whole_held(level, 0, SOUND_LEVEL_MAX); }
+
 // Volume given to the kit when a sound starts: its own for a
 // non-positional sound, else the first update sets it.
 int start_volume(const sound_slot* slot, int positional_volume)
 {
-    return slot->flags & SOUND_NON_POSITIONAL ? static_cast<int>(slot->volume * 127) : positional_volume;
+    return slot->flags & SOUND_NON_POSITIONAL ? channel_level(slot->volume * 127) : positional_volume;
 }
 
 bool start_guarded(const sound_slot* slot, int driver_on)
@@ -243,7 +248,7 @@ void sound_set_volume(int index, float volume)
 void sound_slot_set_volume(sound_slot* slot, int kit_volume)
 {
     audio_manager& audio = audio_manager_get();
-    const int floor = static_cast<int>(slot->min_volume * 127);
+    const int floor = channel_level(slot->min_volume * 127);
     if (kit_volume < floor)
         kit_volume = floor;
     if (kit_volume == slot->last_kit_volume)
@@ -259,12 +264,13 @@ void audio_apply_distance(sound_slot* slot, const vec3& listener, const vec3& si
 {
     const bool positional = !(slot->flags & SOUND_NON_POSITIONAL);
     const float base = slot->volume * 127;
-    int volume = static_cast<int>(base);
+    int volume = channel_level(base);
     if (positional) {
         const double d2 = distance_sq(slot->position, listener);
         const double r2 = slot->falloff_sq;
-        volume = r2 > 0 ? static_cast<int>(base - base * d2 / r2) : 0;
-        volume = std::max(0, std::min(volume, static_cast<int>(base)));
+        // Fading with the distance, never past the sound's own volume.
+        const double level = r2 > 0 ? base - base * d2 / r2 : 0;
+        volume = channel_level(std::min(level, double(base)));
     }
     sound_slot_set_volume(slot, volume);
     if (!positional || slot->is_sequence)
@@ -279,7 +285,7 @@ void audio_apply_distance(sound_slot* slot, const vec3& listener, const vec3& si
     }
     const int channel = audio_sample_channel_of(slot);
     if (channel >= 0 && sound_output_hooks.set_pan)
-        sound_output_hooks.set_pan(channel, static_cast<int>(p * 63 + 64));
+        sound_output_hooks.set_pan(channel, channel_level(p * 63 + 64));
 }
 
 void sound_music_request(int index)
