@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/whole_number.h"
 #include "host/host.h"
 #include "host/terminal_text.h"
 
@@ -154,12 +156,16 @@ std::unique_ptr<host_backend> terminal_host()
 
 bool host_joystick_parse(const std::string& value, host_joystick& joystick)
 {
-    int x = 0, y = 0;
-    unsigned buttons = 0;
-    if (std::sscanf(value.c_str(), "%d,%d,%u", &x, &y, &buttons) != 3 || x < -32768 || x > 32767 || y < -32768 ||
-        y > 32767)
+    const whole_number_read x = whole_number_at(value.c_str(), -32768, 32767);
+    if (!x.in_range || *x.end != ',')
         return false;
-    joystick = {true, x, y, buttons};
+    const whole_number_read y = whole_number_at(x.end + 1, -32768, 32767);
+    if (!y.in_range || *y.end != ',')
+        return false;
+    const whole_number_read buttons = whole_number_at(y.end + 1, 0, UINT32_MAX);
+    if (!buttons.in_range)
+        return false;
+    joystick = {true, int(x.value), int(y.value), unsigned(buttons.value)};
     return true;
 }
 

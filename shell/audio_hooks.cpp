@@ -1,8 +1,11 @@
 // The sound kit as the sound table's output, and the table's
 // registration as the archives reach it; installed at start-up.
+#include <cstdint>
+
 #include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/resource.h"
+#include "core/whole.h"
 #include "shell/audio_state.h"
 #include "world/sound/sound_output.h"
 
@@ -31,8 +34,8 @@ void* start_sample(HSAMPLE h, const sound_start_request& request)
         graceful_exitf("%s: %s", escaped_text(request.file_name).c_str(), AIL_last_error());
     AIL_set_sample_volume(h, request.volume);
     if (request.frequency != 1.0f)
-        AIL_set_sample_playback_rate(h,
-                                     static_cast<int32_t>(AIL_sample_playback_rate(h) * request.frequency));
+        AIL_set_sample_playback_rate(
+            h, whole_held(AIL_sample_playback_rate(h) * request.frequency, INT32_MIN, INT32_MAX));
     AIL_start_sample(h);
     return h;
 }

@@ -1,5 +1,6 @@
 // The command line: switches, the world archive and the level name.
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <strings.h>
 
 #include "base/escaped_text.h"
+#include "base/whole_number.h"
 #include "core/resource.h"
 #include "platform/common/common_state.h"
 #include "shell/audio.h"
@@ -62,7 +64,7 @@ void parse_switch(const char* text)
 {
     switch (std::toupper(static_cast<unsigned char>(text[0]))) {
     case 'C': parse_cheat(text); break;
-    case 'M': startup_flags.texture_memory_kb = std::atoi(text + 1); break;
+    case 'M': startup_flags.texture_memory_kb = int(whole_number_at(text + 1, INT_MIN, INT_MAX).value); break;
     case 'P':
         if (copy_bounded(startup_flags.record_file_name, sizeof startup_flags.record_file_name, text + 1,
                          "playback file")) {

@@ -2,6 +2,7 @@
 #include "shell/config.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "base/escaped_text.h"
+#include "base/whole_number.h"
 #include "core/exit.h"
 #include "core/reading.h"
 #include "core/resource.h"
@@ -20,6 +22,7 @@
 #include "platform/common/common_state.h"
 #include "platform/common/game_rules.h"
 #include "shell/audio.h"
+#include "shell/menus.h"
 #include "shell/movie.h"
 #include "shell/startup.h"
 #include "shell/unfinished_saves.h"
@@ -40,12 +43,32 @@ bool valid_colours(int c) { return c == 256 || c == 32768 || c == 65536; }
     graceful_exit(message.c_str());
 }
 
+// "WIDTHxHEIGHTxCOLOURS FLAG" after the line's letter: how many of the
+// four numbers were read, as "%ix%ix%i %i" counts them. A number past
+// the int range is read as the range's end, which no mode has.
+int mode_numbers(const char* text, int numbers[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        const whole_number_read read =
+            whole_number_at(text, INT_MIN, INT_MAX, whole_number_digits::c_prefixed);
+        if (!read.end)
+            return i;
+        numbers[i] = int(read.value);
+        if (i < 2 && *read.end != 'x')
+            return i + 1;
+        text = read.end + (i < 2 ? 1 : 0);
+    }
+    return 4;
+}
+
 void read_mode_line(const std::string& text)
 {
     const char* line = text.c_str();
-    int width = 0, height = 0, colours = 0, flip = 0;
-    if (std::sscanf(line + 1, "%ix%ix%i %i", &width, &height, &colours, &flip) < 3)
+    int numbers[4] = {};
+    if (mode_numbers(line + 1, numbers) < 3)
         invalid_line(text);
+    const int width = numbers[0], height = numbers[1], colours = numbers[2];
+    int flip = numbers[3];
     if (!valid_width(width) || !valid_height(height) || !valid_colours(colours))
         invalid_line(text);
     // The DOS game shows its pages by copying; it never flips them.
@@ -59,19 +82,20 @@ void read_mode_line(const std::string& text)
 void read_movie_line(const std::string& text)
 {
     const char* line = text.c_str();
-    int width = 0, height = 0, colours = 0, flag = 0;
-    if (std::sscanf(line + 1, "%ix%ix%i %i", &width, &height, &colours, &flag) != 4 || width == 0)
+    int numbers[4] = {};
+    if (mode_numbers(line + 1, numbers) != 4 || numbers[0] == 0)
         return;
+    const int width = numbers[0], height = numbers[1], colours = numbers[2], flag = numbers[3];
     if (!valid_width(width) || !valid_height(height) || colours != 256)
         invalid_line(text);
     movie_mode_set(width, height, flag);
 }
 
-int read_int(const char* line)
+// The number after the line's letter as "%i" reads it, held to
+// low..high (0 without one).
+int read_int(const char* line, int low = INT_MIN, int high = INT_MAX)
 {
-    int value = 0;
-    std::sscanf(line + 1, "%i", &value);
-    return value;
+    return int(whole_number_at(line + 1, low, high, whole_number_digits::c_prefixed).value);
 }
 
 void read_path_line(const char* line)
@@ -156,8 +180,8 @@ void read_config_file()
             mode_seen = true;
             break;
         case 'V': read_movie_line(text); break;
-        case 'M': game_config.music_volume = read_int(line); break;
-        case 'S': game_config.sound_volume = read_int(line); break;
+        case 'M': game_config.music_volume = read_int(line, 0, MENU_SLIDER_MAX); break;
+        case 'S': game_config.sound_volume = read_int(line, 0, MENU_SLIDER_MAX); break;
         case 'K':
             startup_flags.texture_memory_kb = read_int(line);
             game_config.kept_lines.emplace_back(line);

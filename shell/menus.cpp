@@ -177,7 +177,7 @@ void adjust_item(menu_item& item)
             --value;
             menu_play_cursor();
         }
-        if (KeyWasHit(KEY_RIGHT, 0) && value < 10) {
+        if (KeyWasHit(KEY_RIGHT, 0) && value < MENU_SLIDER_MAX) {
             ++value;
             menu_play_cursor();
         }

@@ -13,6 +13,9 @@ constexpr int MAX_MENU_ITEMS = 21;
 // per text.
 constexpr int DIALOG_LINE_SIZE = 20;
 constexpr int MAX_DIALOG_LINES = 8;
+// The highest step of a volume slider: the settings file's volumes are
+// held to 0..MENU_SLIDER_MAX as the slider holds them.
+constexpr int MENU_SLIDER_MAX = 10;
 // Left edge of the help lines under a menu (fractions of the screen).
 constexpr float MENU_HELP_X = 0.16f;
 
@@ -22,7 +25,7 @@ enum menu_item_kind : int {
     MENU_WORLD = 2,        // two text lines while selected
     MENU_WORLD_DONE = 3,   // as MENU_WORLD with a check mark
     MENU_KEY_BINDING = 4,  // key action i (its line)
-    MENU_SLIDER = 5,       // volume 0..10 over *number
+    MENU_SLIDER = 5,       // volume 0..MENU_SLIDER_MAX over *number
     MENU_SWITCH = 6,       // on/off over *number
 };
 

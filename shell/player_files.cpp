@@ -18,6 +18,7 @@
 #include "shell/level.h"
 #include "shell/startup.h"
 #include "shell/unfinished_saves.h"
+#include "shell/view_size.h"
 
 profile_state profile;
 
@@ -71,7 +72,9 @@ bool player_record_read(player_record* rec, const uint8_t* data, size_t size)
         return false;
     player_record r;
     std::memcpy(r.bytes.data(), data, PLAYER_FILE_SIZE);
-    r.worlds_reached = int(le32(data + PLR_WORLDS_REACHED));
+    // The counts are held to what the game holds: the worlds of a list, the
+    // steps of a view.
+    r.worlds_reached = std::clamp(int(le32(data + PLR_WORLDS_REACHED)), 0, MAX_WORLDS);
     for (int i = 0; i < MAX_WORLDS; ++i) {
         player_world_record& w = r.world[size_t(i)];
         w.best_score = int(le32(data + world_offset(i, PLR_BEST_SCORE)));
@@ -81,7 +84,7 @@ bool player_record_read(player_record* rec, const uint8_t* data, size_t size)
     }
     for (int k = 0; k < KEY_ACTIONS; ++k)
         r.key_bindings[size_t(k)] = int(le32(data + PLR_KEY_BINDINGS + 4 * k));
-    r.view_steps = int(le32(data + PLR_VIEW_STEPS));
+    r.view_steps = std::clamp(int(le32(data + PLR_VIEW_STEPS)), -VIEW_STEPS_MAX, VIEW_STEPS_MAX);
     *rec = r;
     return true;
 }
@@ -204,7 +207,7 @@ void world_select_build()
     profile.totals = {};
     const player_record& rec = profile.record;
     // The block has one line more than there are worlds, for BACK.
-    const int n = std::min(std::max(rec.worlds_reached, 0) + 1, world_count());
+    const int n = std::min(std::clamp(rec.worlds_reached, 0, MAX_WORLDS) + 1, world_count());
     menu_block& menu = profile.world_select;
     // Sums of what a file holds can pass the int range; they stop at it.
     int64_t points = 0, time = 0;

@@ -91,7 +91,7 @@ void count_health()
         live.health -= std::max(timer_elapsed(&clock), HEALTH_MIN_STEP);
         if (live.health < mark) {
             menu_play_cursor();
-            live.score += HEALTH_POINTS;
+            level_score_add(HEALTH_POINTS);
             mark -= HEALTH_MARK_STEP;
         }
     }
@@ -112,7 +112,7 @@ void count_lives()
     while (live.lives > 1) {
         menu_play_cursor();
         live.lives -= 1;
-        live.score += LIFE_POINTS;
+        level_score_add(LIFE_POINTS);
         hud_timers.lives = ONCE;
         hud_draw_lives();
         draw_score();

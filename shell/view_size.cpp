@@ -28,8 +28,8 @@ void view_size_apply()
     vidsys_default_view();
     const int steps = profile.record.view_steps;
     const int direction = steps > 0 ? 1 : -1;
-    for (int i = 0; i < (steps > 0 ? steps : -steps); ++i)
-        vidsys_resize_view(0, direction);
+    for (int taken = 0; taken != steps && vidsys_resize_view(0, direction);)
+        taken += direction;
 }
 
 void view_size_full_redraw()

@@ -1,10 +1,12 @@
 // The analog joystick on the game port: detection, reading by counting
 // the one-shots, the calibration the emulated program drives through
 // $D100 and keeps in joy.cfg, and PORTA and TRIG0 from the stick.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "base/whole_number.h"
 #include "emulator/chips/chip_regs.h"
 #include "emulator/memory_map.h"
 #include "emulator/os/host_device.h"
@@ -32,10 +34,23 @@ void joystick_config_read()
     if (!f)
         return;
     hdev_protect(f);
-    joystick_state& j = joystick;
-    if (std::fscanf(f, "%d %d %d %d", &j.left, &j.right, &j.up, &j.down) == 4)
-        j.configured = 1;
+    char text[160] = "";
+    const size_t got = std::fread(text, 1, sizeof text - 1, f);
     std::fclose(f);
+    text[got] = '\0';
+    // Four numbers of the int range, else the calibration is not taken.
+    int limits[4];
+    const char* at = text;
+    for (int& limit : limits) {
+        const whole_number_read read = whole_number_at(at, INT_MIN, INT_MAX);
+        if (!read.in_range)
+            return;
+        limit = int(read.value);
+        at = read.end;
+    }
+    joystick_state& j = joystick;
+    j.left = limits[0], j.right = limits[1], j.up = limits[2], j.down = limits[3];
+    j.configured = 1;
 }
 
 namespace {

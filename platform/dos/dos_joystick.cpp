@@ -6,6 +6,7 @@
 
 #include "platform/dos/dos_joystick.h"
 
+#include "base/whole_number.h"
 #include "core/resource.h"
 #include "host/text_lines.h"
 #include "platform/common/actions.h"
@@ -157,9 +158,10 @@ bool input_read_language()
     while (host_read_line(file.get(), line)) {
         if (std::toupper(static_cast<unsigned char>(line[0])) != 'L')
             continue;
-        int value = 0;
-        if (std::sscanf(line.c_str() + 1, "%i", &value) == 1)
-            platform_common.game_language = (value < 0 || value > 3) ? 0 : value;
+        const whole_number_read value =
+            whole_number_at(line.c_str() + 1, 0, 3, whole_number_digits::c_prefixed);
+        if (value.end)
+            platform_common.game_language = value.in_range ? int(value.value) : 0;
     }
     return true;
 }

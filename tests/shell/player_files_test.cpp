@@ -3,6 +3,8 @@
 // the file's byte offsets, fresh profiles, the list's order and marks,
 // and the world select built from a record.
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +20,7 @@
 #include "shell/player_files.h"
 #include "shell/startup.h"
 #include "shell/unfinished_saves.h"
+#include "shell/view_size.h"
 #include "shell/world_list.h"
 #include "tests/support/child_run.h"
 #include "tests/support/exit_trap.h"
@@ -182,6 +185,29 @@ TEST_F(ProfileFiles, PlayerFileFieldsSitAtTheirOffsets)
     EXPECT_EQ(back.view_steps, 4);
     EXPECT_EQ(player_record_bytes(back), bytes);
     EXPECT_FALSE(player_record_read(&back, p, bytes.size() - 1));
+}
+
+TEST_F(ProfileFiles, AFilesCountsAreHeldToWhatTheGameHolds)
+{
+    const struct {
+        uint32_t worlds, steps;  // as the file holds them
+        int held_worlds, held_steps;
+    } cases[] = {
+        {3, 4, 3, 4},
+        {0x7FFFFFFF, 0x80000000, MAX_WORLDS, -VIEW_STEPS_MAX},
+        {0x80000000, 0x7FFFFFFF, 0, VIEW_STEPS_MAX},
+        {0xFFFFFFFF, 0xFFFFFFFD, 0, -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.worlds);
+        auto bytes = player_record_bytes(player_record{});
+        put_le32(bytes.data() + PLR_WORLDS_REACHED, c.worlds);
+        put_le32(bytes.data() + PLR_VIEW_STEPS, c.steps);
+        player_record back;
+        ASSERT_TRUE(player_record_read(&back, bytes.data(), bytes.size()));
+        EXPECT_EQ(back.worlds_reached, c.held_worlds);
+        EXPECT_EQ(back.view_steps, c.held_steps);
+    }
 }
 
 TEST_F(ProfileFiles, PlayerFileNames)
@@ -517,6 +543,9 @@ TEST_F(ProfileFiles, TwentyWorldsAndBackFitTheTable)
     world_list_load();
     profile.record.worlds_reached = 1000;
     profile.record.world[3].bonus_result = 2000000000;
+    world_select_build();
+    EXPECT_EQ(profile.world_select.count, MAX_WORLDS + 1);
+    profile.record.worlds_reached = INT_MAX;
     world_select_build();
     EXPECT_EQ(profile.world_select.count, MAX_WORLDS + 1);
     EXPECT_EQ(profile.totals.points, 100000) << "a result beyond 100 % counts as 100 %";

@@ -2,6 +2,7 @@
 // own: a new player, the world select with its bonus question, the demo,
 // the player menu's scrolling and deletion, name entry, QUIT; the shell's
 // menus against golden pictures in English and German.
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,27 @@ TEST_F(PlayerShell, DeletingTheCurrentPlayerKeepsTheFile)
     EXPECT_EQ(profile.current, "BOB");
     EXPECT_EQ(read_file(PLAYER_LIST_NAME), "BOB*\r\n");
     EXPECT_TRUE(fs::exists("ANNA____.plr"));
+}
+
+// A file's steps past those the view can take bring it as far as it goes,
+// in a few steps however many the file asks for.
+TEST_F(PlayerShell, ViewStepsPastTheViewsTakeItAsFarAsItGoes)
+{
+    start({});
+    vidsys_default_view();
+    while (vidsys_resize_view(0, -1)) {
+    }
+    const int smallest = vidsys.view_height;
+    for (const int steps : {INT_MIN, -VIEW_STEPS_MAX}) {
+        profile.record.view_steps = steps;
+        view_size_apply();
+        EXPECT_EQ(vidsys.view_height, smallest) << steps;
+    }
+    for (const int steps : {INT_MAX, VIEW_STEPS_MAX}) {
+        profile.record.view_steps = steps;
+        view_size_apply();
+        EXPECT_EQ(vidsys.view_full, 1) << steps;
+    }
 }
 
 // The view size lives in the player's file: choosing a player brings the
