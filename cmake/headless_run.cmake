@@ -4,13 +4,14 @@
 # vurda_headless_run(PROGRAM <program> FOLDER <working folder>
 #                    [SCREENSHOT <PNG of the last picture>] [LABEL <name>]
 #                    [KEYS <key script>] [VIRTUAL_CLOCK]
-#                    [STATUS <status>|nonzero]
+#                    [STATUS <status>|nonzero|any]
 #                    [ENV <variable=value>...] [ARGS <argument>...])
 # A status other than STATUS (default 0; "nonzero": any exit status but
-# 0), or a run that never ends (longer than TEST_WAIT), fails the script
-# with the program's error output and its log. Sets `log` in the caller
-# to the run's errfile.txt (empty when there is none), `out` to its
-# standard output and `err` to its standard error.
+# 0; "any": any exit status), or a run that never ends (longer than
+# TEST_WAIT), fails the script with the program's error output and its
+# log. Sets `log` in the caller to the run's errfile.txt (empty when there
+# is none), `out` to its standard output, `err` to its standard error and
+# `status` to its exit status.
 include(${CMAKE_CURRENT_LIST_DIR}/test_wait.cmake)
 function(vurda_headless_run)
   cmake_parse_arguments(RUN "VIRTUAL_CLOCK" "PROGRAM;FOLDER;SCREENSHOT;LABEL;KEYS;STATUS;TIMEOUT"
@@ -51,7 +52,9 @@ function(vurda_headless_run)
   # A time-out leaves a text in `status`, never a number.
   set(as_expected OFF)
   if(status MATCHES "^[0-9]+$")
-    if(RUN_STATUS STREQUAL "nonzero")
+    if(RUN_STATUS STREQUAL "any")
+      set(as_expected ON)
+    elseif(RUN_STATUS STREQUAL "nonzero")
       if(NOT status EQUAL 0)
         set(as_expected ON)
       endif()
@@ -65,6 +68,7 @@ function(vurda_headless_run)
       "${name} ${args} in ${RUN_FOLDER} ended with ${status} (${RUN_STATUS} expected)\n${err}\n${text}")
   endif()
   set(log "${text}" PARENT_SCOPE)
+  set(status "${status}" PARENT_SCOPE)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
