@@ -135,7 +135,8 @@ void reaquire();
 // The same end for a fault of a file: "place: " and the message cut to
 // FATAL_TEXT_LIMIT bytes, then `where` (a place as where_text writes it)
 // whole on a line of its own (fatal_text_at).
-[[noreturn]] void FatalErrorMessageBoxAt(const char* place, const std::string& message, const std::string& where);
+[[noreturn]] void FatalErrorMessageBoxAt(const char* place, const std::string& message,
+                                         const std::string& where);
 // The same report without ending the program (Windows message box; the
 // DOS program never calls it).
 void ErrorMessageBox(const char* place, const char* format, ...) __attribute__((format(printf, 2, 3)));

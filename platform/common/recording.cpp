@@ -112,7 +112,8 @@ void check_not_open(const char* place)
 // file names its line.
 [[noreturn]] void playback_fault(const char* place, const std::string& words)
 {
-    FatalErrorMessageBoxAt(place, words, where_text(platform_common.record_name, file_pos(), reading_unit::byte));
+    FatalErrorMessageBoxAt(place, words,
+                           where_text(platform_common.record_name, file_pos(), reading_unit::byte));
 }
 
 [[noreturn]] void sync_error(const char* place, const char* words)
@@ -160,7 +161,8 @@ void PlaybackInit(const char* file_name)
         close_file();
         platform_common.record_mode = RECORD_NONE;
         // No recording begins here: the file as a whole is named.
-        FatalErrorMessageBoxAt("PlaybackInit", "Invalid/unsupported record file: '" + escaped_text(file_name) + "'",
+        FatalErrorMessageBoxAt("PlaybackInit",
+                               "Invalid/unsupported record file: '" + escaped_text(file_name) + "'",
                                where_text(file_name, 0));
     }
     platform_common.record_frame_counter = 0;

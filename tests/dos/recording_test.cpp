@@ -135,8 +135,10 @@ TEST_F(RecordingTest, FaultsEndWithTheirReport)
     const std::string uk0("UK\0\0\0\0", 6);
     const fault_case cases[] = {
         // A header no recording begins with names the file as a whole.
-        {"magic", "VR11", [] {}, "PlaybackInit: Invalid/unsupported record file: 'fault.rec'\nfile fault.rec"},
-        {"short magic", "VR", [] {}, "PlaybackInit: Invalid/unsupported record file: 'fault.rec'\nfile fault.rec"},
+        {"magic", "VR11", [] {},
+         "PlaybackInit: Invalid/unsupported record file: 'fault.rec'\nfile fault.rec"},
+        {"short magic", "VR", [] {},
+         "PlaybackInit: Invalid/unsupported record file: 'fault.rec'\nfile fault.rec"},
         {"no bytes", "", [] {}, "PlaybackInit: Invalid/unsupported record file: 'fault.rec'\nfile fault.rec"},
         {"empty", "VR12", start, "PlaybackStartFrame: Sync error near file pos 4\nfile fault.rec byte 4"},
         {"wrong frame", "VR12" + std::string("SF\x07\0\0\0", 6), start,

@@ -147,7 +147,8 @@ const level_fatal_case level_fatals[] = {
      "a ROOM line's x y z must each be a number from -1000000 to 1000000\nfile WORD.lev line 1"},
     {"ABC.lev", "# rooms\r\nROOM ROOMA abc 0 0\r\n",
      "a ROOM line's x y z must each be a number from -1000000 to 1000000\nfile ABC.lev line 2"},
-    {"NOYZ.lev", "ROOM ROOMA abc\r\n", "a ROOM line needs a name, x y z and six links or none\nfile NOYZ.lev line 1"},
+    {"NOYZ.lev", "ROOM ROOMA abc\r\n",
+     "a ROOM line needs a name, x y z and six links or none\nfile NOYZ.lev line 1"},
     // A line whose keyword needs a value, without it (a TIMER without a
     // number) would read as no movie or as 0 s.
     {"NOFLIC.lev", "# rooms\r\nFLIC\r\nROOM ROOMA 0 0 0\r\n",
@@ -239,9 +240,9 @@ TEST_F(LevelFile, RoomOriginIsFiniteAndWithinAMillion)
         const char* origin;
         bool taken;
     } cases[] = {
-        {"nan 0 0", false},        {"0 inf 0", false},     {"0 0 -inf", false},       {"1e30 0 0", false},
-        {"0 -1e30 0", false},      {"0 0 1e309", false},   {"2147483648 0 0", false}, {"1000001 0 0", false},
-        {"0 -1000000.5 0", false}, {"abc 0 0", false},     {"0 0 zero", false},       {"-1000000 0 0", true},
+        {"nan 0 0", false},        {"0 inf 0", false},   {"0 0 -inf", false},       {"1e30 0 0", false},
+        {"0 -1e30 0", false},      {"0 0 1e309", false}, {"2147483648 0 0", false}, {"1000001 0 0", false},
+        {"0 -1000000.5 0", false}, {"abc 0 0", false},   {"0 0 zero", false},       {"-1000000 0 0", true},
         {"0 1e6 -52", true},
     };
     for (const auto& c : cases) {

@@ -179,8 +179,8 @@ TEST_F(line_ends, lf_alone_reads_as_cr_lf)
         // of the format's 299 characters is read; one of 300 is refused.
         {"level file of a long comment and the longest line",
          "LONG.lev",
-         {"# " + std::string(400, '-'), "ROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL" + std::string(253, ' '),
-          "ROOM ROOMB 20 0 0"},
+         {"# " + std::string(400, '-'),
+          "ROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL" + std::string(253, ' '), "ROOM ROOMB 20 0 0"},
          [] { return rooms_read("LONG.lev"); },
          "ROOMA+ ROOMB "},
         {"level file of a line longer than its format",
