@@ -55,15 +55,14 @@ std::string_view text_line_take(Source& source, std::size_t limit, Put put)
     return "";
 }
 
-// The next piece of a stream's text, without its line end: the bytes of
-// a line up to its end, at most `limit` of them; a longer line goes on
-// as the next piece, and a last line without an end is a piece too.
-// False at the end of the stream.
-inline bool text_stream_piece(std::FILE* file, std::size_t limit, std::string& piece)
+// The next line of a stream's text, whole however long, without its
+// line end; a last line without an end is one too. False at the end of
+// the stream.
+inline bool text_stream_piece(std::FILE* file, std::string& piece)
 {
     piece.clear();
     text_stream_source source{file};
-    const std::string_view end = text_line_take(source, limit, [&](char c) { piece += c; });
+    const std::string_view end = text_line_take(source, SIZE_MAX, [&](char c) { piece += c; });
     return !piece.empty() || !end.empty();
 }
 

@@ -60,37 +60,6 @@ void write_both(const std::string& message)
     flush_both();
 }
 
-// A line of the text that is the whole of `line`.
-bool has_line(const std::string& text, const std::string& line)
-{
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
-        const std::size_t end = at + line.size();
-        if ((at == 0 || text[at - 1] == '\n') && (end == text.size() || text[end] == '\n'))
-            return true;
-    }
-    return false;
-}
-
-// The message, then on a line of its own `where` when there is one and
-// the message does not already name it (a message that ends its own line
-// gets no second line end).
-std::string ended_with(std::string text, const std::string& where)
-{
-    if (where.empty() || has_line(text, where))
-        return text;
-    if (!text.empty() && text.back() != '\n')
-        text += '\n';
-    return text + where;
-}
-
-// A fatal message's own text cut to FATAL_TEXT_LIMIT bytes.
-std::string cut_text(std::string text)
-{
-    if (text.size() > FATAL_TEXT_LIMIT)
-        text.resize(FATAL_TEXT_LIMIT);
-    return text;
-}
-
 }  // namespace
 
 void exit_set_hook(exit_hook_fn hook) { exit_hook = hook; }
@@ -125,7 +94,7 @@ void shutdown_exit(const char* message)
 void graceful_exit(const char* message)
 {
     // A refusal made while a file is being read says where.
-    const std::string text = ended_with(message ? message : "", reading_where());
+    const std::string text = with_where(message ? message : "", reading_where());
     std::printf("graceful_exit: %s\n", text.c_str());
     exit_status.exit_screen_flag = text.empty() ? 1 : 0;
     // Before the guard test: a recursive call shuts the game down once
@@ -153,9 +122,14 @@ void graceful_exitf(const char* format, ...)
     graceful_exit(text);
 }
 
+std::string fatal_text_at(std::string_view message, const std::string& where)
+{
+    return with_where(message.substr(0, FATAL_TEXT_LIMIT), where);
+}
+
 void graceful_exit_at(const std::string& message, const std::string& where)
 {
-    graceful_exit(ended_with(cut_text(message), where).c_str());
+    graceful_exit(fatal_text_at(message, where).c_str());
 }
 
 void graceful_exit_name(const char* message, const char* name)

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Bytes of a fatal message's own text kept by graceful_exitf and
 // graceful_exit_at; where the error stands is added after them whole.
@@ -24,9 +25,11 @@ extern exit_status_record exit_status;
 // message ends with the reading place on a line of its own, unless one
 // of its lines already names it.
 [[noreturn]] void graceful_exit(const char* message);
-// graceful_exit of the message, cut to FATAL_TEXT_LIMIT bytes, then
-// `where` (a place as where_text writes it, "" for none) on a line of
-// its own.
+// The message cut to FATAL_TEXT_LIMIT bytes, then `where` (a place as
+// where_text writes it, "" for none) whole on a line of its own: the
+// text of a fatal error at a place.
+std::string fatal_text_at(std::string_view message, const std::string& where);
+// graceful_exit of fatal_text_at.
 [[noreturn]] void graceful_exit_at(const std::string& message, const std::string& where);
 [[noreturn]] void graceful_exitf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void graceful_exit_name(const char* message, const char* name);

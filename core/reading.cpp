@@ -62,6 +62,31 @@ std::string reading_where()
     return where_text(place.file, place.at, place.unit);
 }
 
+namespace {
+
+// A line of the text that is the whole of `line`.
+bool has_line(std::string_view text, std::string_view line)
+{
+    for (std::size_t at = text.find(line); at != std::string_view::npos; at = text.find(line, at + 1)) {
+        const std::size_t end = at + line.size();
+        if ((at == 0 || text[at - 1] == '\n') && (end == text.size() || text[end] == '\n'))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string with_where(std::string_view message, std::string_view where)
+{
+    std::string text(message);
+    if (where.empty() || has_line(text, where))
+        return text;
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    return text += where;
+}
+
 bool zgetline(zfile* handle, std::string& line)
 {
     // zgets' pieces joined up to the one that ends the line.

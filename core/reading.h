@@ -57,6 +57,11 @@ void reading_at(long position);
 std::string where_text(std::string_view file, long at, reading_unit unit = reading_unit::line);
 // where_text of the innermost place; "" when no file is being read.
 std::string reading_where();
+// The message, then `where` (a place as where_text writes it) on a line
+// of its own, unless `where` is "" or a line of the message is it
+// already (a message that ends its own line gets no second line end):
+// the one way a place is added to a message.
+std::string with_where(std::string_view message, std::string_view where);
 
 // The lines of an open resource, each whole however long, counted as an
 // editor counts them (a line ends in CR LF, LF or CR), the reading place

@@ -46,7 +46,7 @@ bool equals_blind(const std::string& line, const char* word) { return strcasecmp
 // too. A NUL byte ends the line's text.
 bool read_line(std::FILE* file, std::string& line, std::size_t limit)
 {
-    if (!text_stream_piece(file, SIZE_MAX, line))
+    if (!text_stream_piece(file, line))
         return false;
     line.resize(std::min({std::strlen(line.c_str()), line.size(), limit}));
     trim_trailing_blanks(line);

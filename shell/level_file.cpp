@@ -214,7 +214,7 @@ void level_load(char* pre_movie, const char* level, int loading_screen)
     audio_manager_get().sounds_blocked = 0;
     world.camera_room = level_state.checkpoint_room;
     if (!world.camera_room)
-        graceful_exitf("ERROR: bad level starting position\nfile %s", escaped_text(file).c_str());
+        graceful_exit_at("ERROR: bad level starting position", where_text(file, 0));
     mapman_generate_areas(AREAS_AS_STORED);
     if (loading_screen)
         free_loading_art();

@@ -531,7 +531,7 @@ int play_playlist(const char* flm_name, int after)
     if (!listed && game_config.movies_on)
         std::printf("%s\n", escaped_text(flm_name).c_str());
     if (listed && list.flic.empty() && game_config.movies_on)
-        FatalErrorMessageBox("fli_play", "FLM file with no FLIC\n%s", where_text(flm_name, 0).c_str());
+        FatalErrorMessageBoxAt("fli_play", "FLM file with no FLIC", where_text(flm_name, 0));
     if (!playback)
         return listed ? play_frames(list, true, -1) : 0;
     const int batches = recorded_movie_batches(list.flic.empty() ? -1 : movie_frame_count(list.flic), after);

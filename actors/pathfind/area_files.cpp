@@ -53,7 +53,7 @@ public:
 
     // A header that cannot be read: the message, then (by the reading
     // place) the file and the line read last.
-    [[noreturn]] void refuse(const std::string& message) const { refuse_where(message, ""); }
+    [[noreturn]] void refuse(const std::string& message) const { refuse_where(message, reading_where()); }
 
     void need(bool ok, const char* message) const
     {
@@ -343,7 +343,7 @@ mapman_area* mapman_read_area(const char* name)
         graceful_exitf("mra: Can't open file '%s'!", escaped_text(file).c_str());
     const int bytes = int(area->map->cells.size());
     if (spool_fread(area->map->cells.data(), 1, bytes, map_file.get()) != bytes)
-        refuse_where("mra: Can't read map data", "file " + escaped_text(file));
+        refuse_where("mra: Can't read map data", where_text(file, 0));
     return area.release();
 }
 

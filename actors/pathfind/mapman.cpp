@@ -40,7 +40,7 @@ struct index_line {
 // messages, escaped (the reading place says where it stands).
 index_line parse_index_line(const char* line, const char* as_read)
 {
-    const auto refuse = [](const std::string& message) { refuse_where(message, ""); };
+    const auto refuse = [](const std::string& message) { refuse_where(message, reading_where()); };
     index_line out;
     const char* p = line;
     while (*p == ' ')
@@ -158,7 +158,7 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
         if (!*first || *first == '#')
             continue;
         if (areas.size() == size_t(MAX_AREA_LIST_SIZE))
-            refuse_where("mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!", "");
+            refuse_where("mapman_generate_areas: Increase MAX_AREA_LIST_SIZE!", reading_where());
         const index_line entry = parse_index_line(line, as_read.c_str());
         const char* name = entry.name.c_str();
 
@@ -185,7 +185,7 @@ void mapman_generate_areas_of(const char* level_name, int32_t regenerate_all, ar
         if (actors_state.mapman_progress_shown)
             vidsys_unlock_page();
         if (!area)
-            refuse_where("mapman_generate_areas: Empty area, line: '" + as_read + "'!", "");
+            refuse_where("mapman_generate_areas: Empty area, line: '" + as_read + "'!", reading_where());
         areas.push_back(area);
         write(area);
     }

@@ -24,7 +24,7 @@ struct room_portal {
 void portals_load(portal_room* r, oat_scope* scope);
 // A portal from a list of vertex values (oat values of kind vector), in
 // file order, moved by offset. Fewer than 3 or more than MAX_PORTAL_VERTS
-// is fatal, naming `where` (the "file NAME LINE" of the list) when given.
+// is fatal, naming `where` (the "file NAME line N" of the list) when given.
 room_portal* portal_read(const vec3* const* vertices, int count, const vec3& offset,
                          const std::string& where = "");
 void portal_free_verts(room_portal* portal);

@@ -59,9 +59,7 @@ int tan_load(const char* level_name)
     // A data line is read whole, or refused when longer than the format's.
     const auto data_line = [&]() { reading_refuse_damaged(line, TAN_LINE_SIZE - 1); };
     const auto next_line = [&]() { return lines.next(line); };
-    const auto refuse = [&](const std::string& message) {
-        graceful_exit_at(message, "");
-    };
+    const auto refuse = [&](const std::string& message) { graceful_exit_at(message, reading_where()); };
     while (next_line()) {
         // A line that does not open with a letter is a comment, however long.
         if (line.empty() || !std::isalpha(static_cast<unsigned char>(line[0])))

@@ -126,7 +126,7 @@ int AIL_API_read_INI(ail_ini* record, const char* file_name)
     // Lines end in CR LF, LF or CR; each is read whole, and one longer
     // than 255 bytes is cut there, the rest of it dropped.
     std::string piece;
-    while (text_stream_piece(f, SIZE_MAX, piece)) {
+    while (text_stream_piece(f, piece)) {
         char line[INI_LINE_LENGTH + 1];
         copy_text(line, sizeof line, piece.c_str());
         char* key = line + std::strspn(line, " \t");

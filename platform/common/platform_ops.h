@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/exit.h"
 
@@ -131,6 +132,11 @@ void reaquire();
 // and ends the program through ExitProgram with code 1.
 [[noreturn]] void FatalErrorMessageBox(const char* place, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+// The same end for a fault of a file: "place: " and the message cut to
+// FATAL_TEXT_LIMIT bytes, then `where` (a place as where_text writes it)
+// whole on a line of its own (fatal_text_at).
+[[noreturn]] void FatalErrorMessageBoxAt(const char* place, const std::string& message,
+                                         const std::string& where);
 // The same report without ending the program (Windows message box; the
 // DOS program never calls it).
 void ErrorMessageBox(const char* place, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/checked_file.h"
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "core/reading.h"
 #include "core/resource.h"
@@ -111,8 +112,8 @@ void check_not_open(const char* place)
 // file names its line.
 [[noreturn]] void playback_fault(const char* place, const std::string& words)
 {
-    const std::string where = where_text(platform_common.record_name, file_pos(), reading_unit::byte);
-    FatalErrorMessageBox(place, "%s\n%s", words.c_str(), where.c_str());
+    FatalErrorMessageBoxAt(place, words,
+                           where_text(platform_common.record_name, file_pos(), reading_unit::byte));
 }
 
 [[noreturn]] void sync_error(const char* place, const char* words)
@@ -159,7 +160,10 @@ void PlaybackInit(const char* file_name)
         std::memcmp(magic, RECORD_MAGIC, sizeof magic) != 0) {
         close_file();
         platform_common.record_mode = RECORD_NONE;
-        FatalErrorMessageBox("PlaybackInit", "Invalid/unsupported record file: '%s'", file_name);
+        // No recording begins here: the file as a whole is named.
+        FatalErrorMessageBoxAt("PlaybackInit",
+                               "Invalid/unsupported record file: '" + escaped_text(file_name) + "'",
+                               where_text(file_name, 0));
     }
     platform_common.record_frame_counter = 0;
 }

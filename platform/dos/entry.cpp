@@ -22,14 +22,19 @@ namespace {
 char report_buffer[ERROR_REPORT_SIZE];
 std::string last_report;
 
-void report(const char* place, const char* format, va_list args)
+void report_text(const char* place, const std::string& text)
 {
-    std::vsnprintf(report_buffer, sizeof report_buffer, format, args);
     vidman_shutdown();
-    last_report = std::string(place) + ": " + report_buffer;
+    last_report = std::string(place) + ": " + text;
     std::printf("%s\n", last_report.c_str());
     std::fprintf(stderr, "%s\n", last_report.c_str());
     exit_flush_output();
+}
+
+void report(const char* place, const char* format, va_list args)
+{
+    std::vsnprintf(report_buffer, sizeof report_buffer, format, args);
+    report_text(place, report_buffer);
 }
 
 void shut_down()
@@ -57,6 +62,13 @@ void FatalErrorMessageBox(const char* place, const char* format, ...)
     va_start(args, format);
     report(place, format, args);
     va_end(args);
+    end_message_note(last_report.c_str());
+    ExitProgram(1);
+}
+
+void FatalErrorMessageBoxAt(const char* place, const std::string& message, const std::string& where)
+{
+    report_text(place, fatal_text_at(message, where));
     end_message_note(last_report.c_str());
     ExitProgram(1);
 }

@@ -2,6 +2,7 @@
 // copy for the debug channel and a message box.
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "core/exit.h"
 #include "platform/common/error_report.h"
@@ -33,6 +34,13 @@ const char* prepare_box(const char* place, const char* default_caption, const ch
     return caption;
 }
 
+[[noreturn]] void fatal_box(const char* place, const char* message)
+{
+    const char* caption = prepare_box(place, "Fatal Error Message", "FatalErrorMessageBox: ", message);
+    win32_message_box(nullptr, message, caption, BOX_OK | BOX_TASK_MODAL | BOX_SET_FOREGROUND);
+    ExitProgram(1);
+}
+
 }  // namespace
 
 void FatalErrorMessageBox(const char* place, const char* format, ...)
@@ -42,9 +50,12 @@ void FatalErrorMessageBox(const char* place, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
-    const char* caption = prepare_box(place, "Fatal Error Message", "FatalErrorMessageBox: ", message);
-    win32_message_box(nullptr, message, caption, BOX_OK | BOX_TASK_MODAL | BOX_SET_FOREGROUND);
-    ExitProgram(1);
+    fatal_box(place, message);
+}
+
+void FatalErrorMessageBoxAt(const char* place, const std::string& message, const std::string& where)
+{
+    fatal_box(place, fatal_text_at(message, where).c_str());
 }
 
 void ErrorMessageBox(const char* place, const char* format, ...)

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "core/exit.h"
 #include "platform/common/common_state.h"
 #include "platform/common/exit_landing.h"
@@ -114,7 +115,7 @@ struct fault_case {
     const char* name;
     std::string bytes;
     std::function<void()> action;
-    const char* report;
+    std::string report;
 };
 
 TEST_F(RecordingTest, FaultsEndWithTheirReport)
@@ -133,8 +134,12 @@ TEST_F(RecordingTest, FaultsEndWithTheirReport)
     const std::string sf1("SF\x01\0\0\0", 6);
     const std::string uk0("UK\0\0\0\0", 6);
     const fault_case cases[] = {
-        {"magic", "VR11", [] {}, "PlaybackInit: Invalid/unsupported record file: 'fault.rec'"},
-        {"short magic", "VR", [] {}, "PlaybackInit: Invalid/unsupported record file: 'fault.rec'"},
+        // A header no recording begins with names the file as a whole.
+        {"magic", "VR11", [] {},
+         "PlaybackInit: Invalid/unsupported record file: 'fault.rec'\nfile fault.rec"},
+        {"short magic", "VR", [] {},
+         "PlaybackInit: Invalid/unsupported record file: 'fault.rec'\nfile fault.rec"},
+        {"no bytes", "", [] {}, "PlaybackInit: Invalid/unsupported record file: 'fault.rec'\nfile fault.rec"},
         {"empty", "VR12", start, "PlaybackStartFrame: Sync error near file pos 4\nfile fault.rec byte 4"},
         {"wrong frame", "VR12" + std::string("SF\x07\0\0\0", 6), start,
          "PlaybackStartFrame: Frame sync error near file pos 10, wanted frame 1 got frame 7\n"
@@ -166,6 +171,33 @@ TEST_F(RecordingTest, FaultsEndWithTheirReport)
         write_file("fault.rec", c.bytes);
         EXPECT_EQ(platform_fatal([&] {
                       PlaybackInit("fault.rec");
+                      c.action();
+                  }),
+                  c.report)
+            << c.name;
+        RecordPlaybackDeinit();
+    }
+}
+
+// A fault names a recording whole however long its name, which a message
+// shows escaped: the words are cut to 255 bytes, never the place.
+TEST_F(RecordingTest, FaultsNameALongNamedRecordingWhole)
+{
+    // Four characters a byte as shown: the place alone runs past the
+    // 1024 bytes a report is formatted in.
+    static const std::string name = std::string(250, '\x1b') + ".rec";
+    const std::string shown = escaped_text(name);
+    const fault_case cases[] = {
+        {"header", "VR11", [] {},
+         "PlaybackInit: " + ("Invalid/unsupported record file: '" + shown + "'").substr(0, FATAL_TEXT_LIMIT) +
+             "\nfile " + shown},
+        {"frame start", "VR12", [] { PlaybackStartFrame(1); },
+         "PlaybackStartFrame: Sync error near file pos 4\nfile " + shown + " byte 4"},
+    };
+    for (const fault_case& c : cases) {
+        write_file(name.c_str(), c.bytes);
+        EXPECT_EQ(platform_fatal([&] {
+                      PlaybackInit(name.c_str());
                       c.action();
                   }),
                   c.report)

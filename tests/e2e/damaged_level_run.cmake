@@ -1,7 +1,7 @@
-# The game started on a level whose files a damage cut short, or on a
-# world list that names no world: it must end with a status other than 0
-# and a message that names the file (and the line), never play on or wait
-# without a word. The message it ends with on standard error is on its
+# The game started on a level whose files a damage cut short or altered,
+# or on a world list that names no world: it must end with a status
+# other than 0 and a message that names the file (and the line), never
+# play on or wait without a word. The message it ends with on standard error is on its
 # last text screen too (VURDA_TEXT_SCREEN), as a window shows it. Run by ctest with -DVURDA=<program> -DDATA=<data
 # directory> -DWORK=<scratch directory> -DWPRPACK=<archive tool>.
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
@@ -34,26 +34,23 @@ function(failed_run folder what expected)
   endif()
 endfunction()
 
-# damaged_run(MEMBER AFTER KEEP MESSAGE): world0.wpr with MEMBER cut KEEP
-# bytes after the text AFTER; the run must end with MESSAGE in its output.
-function(damaged_run member after keep expected)
-  set(folder ${WORK}/${member})
+# world0_members(FOLDER): a game folder in FOLDER, and the members of the
+# shipped world0.wpr in FOLDER/members.
+function(world0_members folder)
   e2e_game_folder(${folder} "world0 HALLS\r\n")
-  set(members ${folder}/members)
-  file(MAKE_DIRECTORY ${members})
+  file(MAKE_DIRECTORY ${folder}/members)
   shipped_data_file(archive world0.wpr)
-  execute_process(COMMAND ${WPRPACK} extract ${archive} ${members} RESULT_VARIABLE status
+  execute_process(COMMAND ${WPRPACK} extract ${archive} ${folder}/members RESULT_VARIABLE status
     OUTPUT_QUIET)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "wprpack extract failed")
   endif()
-  file(READ ${members}/${member} text)
-  string(FIND "${text}" "${after}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${member} lacks '${after}'")
-  endif()
-  math(EXPR at "${at} + ${keep}")
-  string(SUBSTRING "${text}" 0 ${at} text)
+endfunction()
+
+# world0_repacked_run(FOLDER MEMBER TEXT WHAT MESSAGE): world0.wpr of the
+# members with MEMBER holding TEXT; the run must end with MESSAGE.
+function(world0_repacked_run folder member text what expected)
+  set(members ${folder}/members)
   # file(READ) drops the carriage returns; the game's readers need them.
   string(REPLACE "\n" "\r\n" text "${text}")
   file(WRITE ${members}/${member} "${text}")
@@ -63,7 +60,36 @@ function(damaged_run member after keep expected)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "wprpack create failed")
   endif()
-  failed_run(${folder} "a cut ${member}" "${expected}" -Wworld0.wpr world0)
+  failed_run(${folder} "${what}" "${expected}" -Wworld0.wpr world0)
+endfunction()
+
+# damaged_run(MEMBER AFTER KEEP MESSAGE): world0.wpr with MEMBER cut KEEP
+# bytes after the text AFTER; the run must end with MESSAGE in its output.
+function(damaged_run member after keep expected)
+  set(folder ${WORK}/${member})
+  world0_members(${folder})
+  file(READ ${folder}/members/${member} text)
+  string(FIND "${text}" "${after}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${member} lacks '${after}'")
+  endif()
+  math(EXPR at "${at} + ${keep}")
+  string(SUBSTRING "${text}" 0 ${at} text)
+  world0_repacked_run(${folder} ${member} "${text}" "a cut ${member}" "${expected}")
+endfunction()
+
+# altered_run(MEMBER FROM TO MESSAGE): world0.wpr with the text FROM of
+# MEMBER written as TO; the run must end with MESSAGE in its output.
+function(altered_run member from to expected)
+  set(folder ${WORK}/altered_${member})
+  world0_members(${folder})
+  file(READ ${folder}/members/${member} text)
+  string(FIND "${text}" "${from}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${member} lacks '${from}'")
+  endif()
+  string(REPLACE "${from}" "${to}" text "${text}")
+  world0_repacked_run(${folder} ${member} "${text}" "an altered ${member}" "${expected}")
 endfunction()
 
 # A room file that ends inside its list of objects.
@@ -71,6 +97,9 @@ damaged_run(VAULT.RAT "BASEFILE CRITTER" 16 "file VAULT.RAT line 10")
 # A level file whose second room's line stops inside its origin (one cut
 # in its links makes the room without links, and the level goes on).
 damaged_run(world0.lev "ROOM GARDEN" 8 "a ROOM line needs a name, x y z and six links or none\nfile world0.lev line 5")
+# A level file whose room's origin is no number.
+altered_run(world0.lev "ROOM GARDEN    0 " "ROOM GARDEN    abc "
+  "a ROOM line's x y z must each be a number from -1000000 to 1000000\nfile world0.lev line 5")
 # A path-finding area's header that ends at a key without its values.
 damaged_run(HALLS.hdr "org_cell" 8 "mra: Can't read org_cell")
 # A palette whose header line ends inside its number of colours.

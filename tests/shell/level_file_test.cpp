@@ -141,8 +141,14 @@ const level_fatal_case level_fatals[] = {
     // A line cut short before its origin.
     {"NOZ.lev", "# rooms\r\nTIMER 60\r\nROOM ROOMB 20 0\r\n",
      "a ROOM line needs a name, x y z and six links or none\nfile NOZ.lev line 3"},
+    // An origin that is no number is refused as one, with or without
+    // the links; a line of fewer words lacks it.
     {"WORD.lev", "ROOM ROOMA 0 zero 0 NULL NULL NULL NULL NULL NULL\r\n",
-     "a ROOM line needs a name, x y z and six links or none\nfile WORD.lev line 1"},
+     "a ROOM line's x y z must each be a number from -1000000 to 1000000\nfile WORD.lev line 1"},
+    {"ABC.lev", "# rooms\r\nROOM ROOMA abc 0 0\r\n",
+     "a ROOM line's x y z must each be a number from -1000000 to 1000000\nfile ABC.lev line 2"},
+    {"NOYZ.lev", "ROOM ROOMA abc\r\n",
+     "a ROOM line needs a name, x y z and six links or none\nfile NOYZ.lev line 1"},
     // A line whose keyword needs a value, without it (a TIMER without a
     // number) would read as no movie or as 0 s.
     {"NOFLIC.lev", "# rooms\r\nFLIC\r\nROOM ROOMA 0 0 0\r\n",
@@ -234,9 +240,10 @@ TEST_F(LevelFile, RoomOriginIsFiniteAndWithinAMillion)
         const char* origin;
         bool taken;
     } cases[] = {
-        {"nan 0 0", false},        {"0 inf 0", false},     {"0 0 -inf", false},       {"1e30 0 0", false},
-        {"0 -1e30 0", false},      {"0 0 1e309", false},   {"2147483648 0 0", false}, {"1000001 0 0", false},
-        {"0 -1000000.5 0", false}, {"-1000000 0 0", true}, {"0 1e6 -52", true},
+        {"nan 0 0", false},        {"0 inf 0", false},   {"0 0 -inf", false},       {"1e30 0 0", false},
+        {"0 -1e30 0", false},      {"0 0 1e309", false}, {"2147483648 0 0", false}, {"1000001 0 0", false},
+        {"0 -1000000.5 0", false}, {"abc 0 0", false},   {"0 0 zero", false},       {"-1000000 0 0", true},
+        {"0 1e6 -52", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.origin);
@@ -336,13 +343,25 @@ TEST_F(LevelFile, LastLineWithoutItsEndReadsAsWithOne)
 }
 
 // A level file cut off before its first ROOM line has no start: the
-// refusal names the file.
+// refusal names the file, whole however long its name.
 TEST_F(LevelFile, LevelWithoutRoomsNamesItsFile)
 {
-    write("CUTOFF.lev", "# rooms to come\r\nTIMER 60\r\n");
-    char pre_movie[PLAYLIST_NAME_SIZE] = "";
-    const trapped_exit e = run_to_exit([&] { level_load(pre_movie, "CUTOFF", 0); });
-    EXPECT_EQ(e.message, "ERROR: bad level starting position\nfile CUTOFF.lev");
+    const struct {
+        const char* what;
+        std::string level;
+    } cases[] = {
+        {"a short name", "CUTOFF"},
+        {"a name that runs past the message's 255 bytes", std::string(240, 'L')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string& level = c.level;
+        write((level + ".lev").c_str(), "# rooms to come\r\nTIMER 60\r\n");
+        char pre_movie[PLAYLIST_NAME_SIZE] = "";
+        const trapped_exit e = run_to_exit([&] { level_load(pre_movie, level.c_str(), 0); });
+        EXPECT_EQ(e.message, "ERROR: bad level starting position\nfile " + level + ".lev");
+        std::remove((level + ".lev").c_str());
+    }
 }
 
 // A ROOM line whose links stop before the sixth still makes its room,

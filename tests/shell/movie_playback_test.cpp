@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/escaped_text.h"
 #include "core/resource.h"
 #include "graphics/video/vidsys.h"
 #include "graphics/video/vidsys_state.h"
@@ -140,13 +141,19 @@ TEST_F(MoviePlayback, PlaylistValuesAreClampedAndTheLastFlicWins)
     }
     movie_playlist list;
     EXPECT_FALSE(movie_playlist_read("MISSING.FLM", &list));
-    write_playlist("NOFLIC.FLM", "FADE 1\r\n");
-    try {
-        fli_play("NOFLIC.FLM");
-        ADD_FAILURE() << "a playlist without FLIC is fatal";
-    } catch (const platform_exit_landing& landing) {
-        EXPECT_EQ(landing.code, 1);
-        EXPECT_STREQ(error_report_text(), "fli_play: FLM file with no FLIC\nfile NOFLIC.FLM");
+    // A playlist without FLIC names its file, whole however long the
+    // name (here four characters a byte as shown: past the 1024 bytes a
+    // report is formatted in).
+    for (const std::string& name : {std::string("NOFLIC.FLM"), std::string(250, '\x1b') + ".FLM"}) {
+        write_playlist(name, "FADE 1\r\n");
+        try {
+            fli_play(name.c_str());
+            ADD_FAILURE() << "a playlist without FLIC is fatal";
+        } catch (const platform_exit_landing& landing) {
+            EXPECT_EQ(landing.code, 1);
+            EXPECT_EQ(error_report_text(), "fli_play: FLM file with no FLIC\nfile " + escaped_text(name));
+        }
+        std::remove(name.c_str());
     }
 }
 

@@ -303,6 +303,20 @@ TEST(Entry, FatalErrorMinimisesAndShowsABoxCaptionedWithThePlace)
     EXPECT_TRUE(contains(r.log, "load_room: Room 5 is bad\nExitProgram: 1\n")) << r.log;
 }
 
+// A file's fault: its words cut to 255 bytes, the place whole after them.
+TEST(Entry, FatalErrorOfAFileShowsItsPlaceWhole)
+{
+    const run_result r = run_program("", [] {
+        dos_game.step = [] {
+            FatalErrorMessageBoxAt("PlaybackStartFrame", std::string(300, 'm'), "file DEMO.REC byte 116");
+        };
+    });
+    const std::string shown = std::string(FATAL_TEXT_LIMIT, 'm') + "\nfile DEMO.REC byte 116";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.report, "box [PlaybackStartFrame] " + shown + "\n")) << r.report;
+    EXPECT_TRUE(contains(r.log, "PlaybackStartFrame: " + shown + "\nExitProgram: 1\n")) << r.log;
+}
+
 TEST(Entry, GracefulExitShowsItsBoxAndReachesTheSerialChannel)
 {
     const run_result r = run_program("-ds", [] {

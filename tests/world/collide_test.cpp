@@ -289,6 +289,17 @@ TEST_F(surface_files, bad_lines_are_fatal)
          "ERROR: a line longer than 255 characters\nfile LEVELY.tsm line 2"},
         {"DEFAULT 1 1 TRUE 0 NULL 1 NU" + std::string(1, '\0') + "LL\r\n", "",
          "ERROR: a NUL byte in the line \"DEFAULT 1 1 TRUE 0 NULL 1 NU\\x00LL\"\nfile LEVELY.sat line 1"},
+        // A NUL byte before a line's first character makes no blank line
+        // of it: the surface file does not end there (its later surfaces
+        // would be missed by the map), nor the map (its later mappings
+        // dropped), and a line of a NUL alone is refused too.
+        {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n" + std::string(1, '\0') + "GRASS 1 1 TRUE 0 NULL 1 NULL\r\n",
+         "ROCK GRASS\r\n",
+         "ERROR: a NUL byte in the line \"\\x00GRASS 1 1 TRUE 0 NULL 1 NULL\"\nfile LEVELY.sat line 2"},
+        {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "ROCK DEFAULT\r\n" + std::string(1, '\0') + "ICE DEFAULT\r\n",
+         "ERROR: a NUL byte in the line \"\\x00ICE DEFAULT\"\nfile LEVELY.tsm line 2"},
+        {"DEFAULT 1 1 TRUE 0 NULL 1 NULL\r\n", "# the map\r\n" + std::string(1, '\0') + "\r\nICE DEFAULT\r\n",
+         "ERROR: a NUL byte in the line \"\\x00\"\nfile LEVELY.tsm line 2"},
     };
     exit_trap trap;
     for (const bad_case& c : cases) {

@@ -175,6 +175,19 @@ TEST_F(line_ends, lf_alone_reads_as_cr_lf)
          {"# a slit", "UP {", "  ? 0 8 0", "  ? 4 8 0", "}"},
          [] { return portals_read("ROOMR"); },
          "ERROR: portals must have 3 or more verts\nfile ROOMR.POR line 2"},
+        // A level file's comment is skipped whole however long, and a line
+        // of the format's 299 characters is read; one of 300 is refused.
+        {"level file of a long comment and the longest line",
+         "LONG.lev",
+         {"# " + std::string(400, '-'),
+          "ROOM ROOMA 0 0 0 NULL NULL NULL NULL NULL NULL" + std::string(253, ' '), "ROOM ROOMB 20 0 0"},
+         [] { return rooms_read("LONG.lev"); },
+         "ROOMA+ ROOMB "},
+        {"level file of a line longer than its format",
+         "OVER.lev",
+         {"# rooms", "ROOM ROOMA 0 0 0" + std::string(284, ' ')},
+         [] { return rooms_read("OVER.lev"); },
+         "ERROR: a line longer than 299 characters\nfile OVER.lev line 2"},
     };
     // The texture map reads with the surfaces of LEVELT.SAT, and the
     // surface file with the map of LEVELS.TSM: each row's other file.

@@ -91,7 +91,7 @@ bool any_substep_subobject(const body* b)
 }
 
 // Where the two factors of a body's scale were read: the object's
-// placement and the BODY_SCALE field, one "file NAME LINE" line each.
+// placement and the BODY_SCALE field, one "file NAME line N" line each.
 std::string scale_sources(oat_scope* scope)
 {
     std::string where = current_object_where();

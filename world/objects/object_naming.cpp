@@ -1,5 +1,5 @@
 // The naming scope that restores the object named before it when it ends,
-// and the "file NAME LINE" text of a source.
+// and the "file NAME line N" text of a source.
 #include "world/objects/object_naming.h"
 
 #include <cstdio>
@@ -63,17 +63,9 @@ std::string fields_where(oat_scope* scope, std::initializer_list<const char*> pa
     for (const char* path : paths)
         if (const oat_value* value = oat_resolve(scope, path, 0).value) {
             any = true;
-            where = with_where(where.c_str(), value_where(value));
+            where = with_where(where, value_where(value));
         }
     return any ? where : scope_where(scope);
-}
-
-std::string with_where(const char* message, const std::string& where)
-{
-    std::string text = message;
-    if (!where.empty())
-        text += (text.empty() || text.back() == '\n' ? "" : "\n") + where;
-    return text;
 }
 
 void refuse_where(const std::string& message, const std::string& where)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -69,10 +70,12 @@ void set(std::vector<std::pair<std::string, surface_type*>>& list, const std::st
     list.emplace_back(name, value);
 }
 
-bool blank(const char* line)
+// Every byte of the line is white space: a NUL byte is none, so a line
+// that holds one is no blank line but a damaged one.
+bool blank(std::string_view line)
 {
-    for (; *line; ++line)
-        if (!std::isspace(static_cast<unsigned char>(*line)))
+    for (const char c : line)
+        if (!std::isspace(static_cast<unsigned char>(c)))
             return false;
     return true;
 }
@@ -100,7 +103,7 @@ template <typename Handler> void read_lines(zfile* f, const std::string& file_na
     zfile_lines lines(f, file_name);
     std::string line;
     while (lines.next(line)) {
-        if (blank(line.c_str()))
+        if (blank(line))
             break;
         if (line[0] == '#')
             continue;  // a comment, however long
@@ -124,9 +127,9 @@ void read_surface(const char* line)
     if (got < 8)
         refuse_where("ERROR: bad surface definition "
                      "[name,statf,kinf,collide,healthp,soundname,soundvol]",
-                     "");
+                     reading_where());
     if (stat_f < 0 || kin_f < 0)
-        refuse_where("ERROR: friction coefficients must be non-negative", "");
+        refuse_where("ERROR: friction coefficients must be non-negative", reading_where());
     std::unique_ptr<surface_type, surface_free> s(new surface_type{});
     s->static_friction = stat_f;
     s->kinetic_friction = kin_f;
@@ -152,11 +155,11 @@ void read_mapping(const char* line)
     char texture[LINE_LENGTH];
     char surface[LINE_LENGTH];
     if (std::sscanf(line, "%255s %255s", texture, surface) < 2)
-        refuse_where("ERROR: bad texture to surface mapping", "");
+        refuse_where("ERROR: bad texture to surface mapping", reading_where());
     std::string name = upper(surface);
     surface_type* s = find(surface_state.surface_names, name);
     if (!s)
-        refuse_where("ERROR: surface \"" + escaped_text(name) + "\" not found", "");
+        refuse_where("ERROR: surface \"" + escaped_text(name) + "\" not found", reading_where());
     set(surface_state.texture_names, upper(texture), s);
 }
 

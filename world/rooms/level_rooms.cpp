@@ -17,6 +17,7 @@
 #include "core/resource.h"
 #include "world/objects/object_naming.h"
 #include "world/rooms/room.h"
+#include "world/text_numbers.h"
 #include "world/world.h"
 
 void level_file_lines(const char* file, const std::function<void(const char* line, int number)>& fn)
@@ -68,12 +69,16 @@ bool level_room_line_read(const char* line, const char* file, int number, level_
     if (fields < 1 || strcasecmp(keyword, "ROOM") != 0)
         return false;
     const std::string where = where_text(file, number);
-    // Without x y z the room would have no origin. Links count only when
-    // all six are there: a room whose links stop short is made unlinked.
+    const char* const origin_refusal = "a ROOM line's x y z must each be a number from -1000000 to 1000000";
+    // Without x y z the room would have no origin: a line with words for
+    // them has one that is no number. Links count only when all six are
+    // there: a room whose links stop short is made unlinked.
     if (fields < 5)
-        graceful_exit_at("a ROOM line needs a name, x y z and six links or none", where);
+        graceful_exit_at(*skip_words(line, 4) ? origin_refusal
+                                              : "a ROOM line needs a name, x y z and six links or none",
+                         where);
     if (!origin_in_range(x) || !origin_in_range(y) || !origin_in_range(z))
-        graceful_exit_at("a ROOM line's x y z must each be a number from -1000000 to 1000000", where);
+        graceful_exit_at(origin_refusal, where);
     if (fields > 5 && fields < 5 + ROOM_SIDES)
         std::printf("%s line %d: room %s has %d of its six links; it is made without links\n",
                     escaped_text(file).c_str(), number, escaped_text(name).c_str(), fields - 5);

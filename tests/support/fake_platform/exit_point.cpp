@@ -40,6 +40,11 @@ void FatalErrorMessageBox(const char* place, const char* format, ...)
     graceful_exit(text.c_str());
 }
 
+void FatalErrorMessageBoxAt(const char* place, const std::string& message, const std::string& where)
+{
+    graceful_exit((std::string(place) + ": " + fatal_text_at(message, where)).c_str());
+}
+
 void ErrorMessageBox(const char* place, const char* format, ...)
 {
     va_list args;
