@@ -33,7 +33,11 @@
 # box takes the focus and the keys go to it; "wm-held-Return": Enter held
 # from the question under a window manager, the server's auto-repeat on,
 # through the box's coming up and taking the focus, then let go (the box
-# must stay), then typed once, which must answer the box.
+# must stay), then typed once, which must answer the box;
+# "wm-window-Return-norepeat": under a window manager, the server's
+# auto-repeat off, Enter pressed at the game's window, the focus given to
+# it while the box shows, and let go at the box, the focus given back:
+# that press must answer the box.
 # The box must be gone then. Exit status 0 when the program ended with
 # the status of its end (0 after QUIT, 1 after the fatal error or the
 # refusal) and wrote the box's text nowhere else
@@ -213,6 +217,16 @@ if [ "$name" = winvurda ]; then
     sleep 0.1
     xdotool keyup Return
     xdotool key Return ;;
+  wm-window-Return-norepeat)
+    # SDL lets go of the key as its window loses the focus, and the
+    # release goes to the box, which saw no press: the server's keys held
+    # tell the program.
+    poll_running box_focused || fail "the box did not take the focus$(ended_first)"
+    shown=$(box | cut -d' ' -f1)
+    xdotool windowfocus --sync "$window"
+    xdotool keydown Return
+    xdotool windowfocus --sync "$shown"
+    xdotool keyup Return ;;
   wm-held-Return)
     poll_running box_focused || fail "the box did not take the focus$(ended_first)"
     # Held on past the server's auto-repeat delay (660 ms from the press,
