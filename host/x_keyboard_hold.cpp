@@ -96,7 +96,9 @@ void host_x_keyboard_hold::read(std::deque<std::uint8_t>& bytes)
         }
     }
     if (down.none()) {
-        // Its end gives back the keyboard and the server together.
+        // Its end gives back the keyboard and the server together: Xlib
+        // shuts its socket down, which a box's process, a copy of the
+        // program made meanwhile, holds too.
         XCloseDisplay(own_);
         own_ = nullptr;
         return;

@@ -41,8 +41,8 @@ public:
     // The keys' events that came while held, as set-1 bytes joining
     // `bytes` (a repeat is a make code alone); once none of the keys is
     // down, the keyboard is given back. The server is held while it looks
-    // and gives back: a key pressed meanwhile, by the user or another
-    // client, comes wholly here or wholly to the window with the focus.
+    // and gives back: a key another client presses then (as a test types)
+    // comes wholly here or wholly to the window with the focus.
     void read(std::deque<std::uint8_t>& bytes);
 
 private:
