@@ -22,6 +22,7 @@
 #include "host/text_render.h"
 #include "host/window_keys.h"
 #include "host/x_connection.h"
+#include "host/x_keyboard_hold.h"
 #include "host/x_picture.h"
 
 namespace {
@@ -251,16 +252,28 @@ public:
         // Its Enter and Esc answer the box, as they would in the box: a
         // desktop without a window manager gives the box no focus, and
         // the user types where the program had it. A key held as the box
-        // comes up answers nothing until it is let go and pressed again.
+        // comes up answers nothing until it is let go and pressed again,
+        // its auto-repeat neither: while Enter or Esc is down, the keyboard
+        // is the window's, not the box's (host/x_keyboard_hold.h); where it
+        // cannot be held, the box waits until they are let go.
         const std::size_t keys_before = codes_.size();
         const host_pc_keys held = keys_.held();
+        host_x_keyboard_hold hold(window_);
+        while (hold.take() == host_x_keyboard_hold::state::blocked) {
+            pump();
+            if (quit_requested())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const host_pc_keys held_as_shown = held | hold.held();
         bool answered = false;
         std::string why;
         keys_.box_shown(true);
         const host_sdl_box_end end = host_sdl_message_box(caption, host_box_lines(text), [&] {
             pump();
+            hold.read(codes_);
             ask_keys_held();
-            answered = answered || host_box_answer_typed(codes_, keys_before, held);
+            answered = answered || host_box_answer_typed(codes_, keys_before, held_as_shown);
             return answered || quit_requested();
         }, why);
         keys_.box_shown(false);

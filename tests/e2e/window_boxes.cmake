@@ -7,8 +7,9 @@
 # winvurda's box kept up while Enter, held since before it, repeats and
 # is let go, and answered by one press after Enter or Esc, down as it
 # came up, was let go, also without the server's auto-repeat and under a
-# window manager (window_boxes.sh drives one run on an X server of its
-# own).
+# window manager, there also with Enter held on while the server repeats
+# it, or pressed at the game's window and let go at the box
+# (window_boxes.sh drives one run on an X server of its own).
 # cmake -DPROGRAMS=<name=path;...> -DDATA=<data directory> -DWORK=<scratch>
 #       -DSCRIPT=<window_boxes.sh> -P window_boxes.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/window_cases.cmake)
@@ -30,6 +31,8 @@ window_cases_run("how it ended, what ended its message"
   "winvurda|quit|tapped-Return-norepeat"
   "winvurda|quit|tapped-Escape"
   "winvurda|quit|wm-tapped-Return-norepeat"
+  "winvurda|quit|wm-held-Return"
+  "winvurda|quit|wm-window-Return-norepeat"
   "winvurda|refused|Return"
   "vurda|fatal|space"
   "vurda|fatal|TERM"

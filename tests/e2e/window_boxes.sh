@@ -30,7 +30,14 @@
 # "tapped-Escape" the same with Esc, down since it opened the pause menu
 # and held through the question (answered with y);
 # "wm-tapped-Return-norepeat" the same under a window manager, where the
-# box takes the focus and the keys go to it.
+# box takes the focus and the keys go to it; "wm-held-Return": Enter held
+# from the question under a window manager, the server's auto-repeat on,
+# through the box's coming up and taking the focus, then let go (the box
+# must stay), then typed once, which must answer the box;
+# "wm-window-Return-norepeat": under a window manager, the server's
+# auto-repeat off, Enter pressed at the game's window, the focus given to
+# it while the box shows, and let go at the box, the focus given back:
+# that press must answer the box.
 # The box must be gone then. Exit status 0 when the program ended with
 # the status of its end (0 after QUIT, 1 after the fatal error or the
 # refusal) and wrote the box's text nowhere else
@@ -52,6 +59,8 @@ fail() {
 
 xvfb_start
 case $end in
+wm-held-*)
+  xset q | grep -q 'auto repeat: *on' || fail "the server's auto-repeat is off" ;;
 *-norepeat)
   xset r off
   xset q | grep -q 'auto repeat: *off' || fail "the server's auto-repeat stayed on" ;;
@@ -84,6 +93,12 @@ box_pixels() {
         if (n == 1 || row > b) b = row
     } }
     END { print n + 0, l + 0, t + 0, r + 0, b + 0 }'
+}
+
+# The box has the focus (a window manager gave it).
+box_focused() {
+  shown=$(box | cut -d' ' -f1)
+  [ -n "$shown" ] && [ "$(($(xdotool getwindowfocus)))" = "$((shown))" ]
 }
 
 # Another client's window put over the game's window behind the box, the
@@ -144,7 +159,7 @@ elif [ "$how" = quit ]; then
   window=$(xdotool search --name "^$title\$" | head -n 1)
   [ -n "$window" ] || fail "no window named $title"
   case $end in
-  held-Return | *tapped-Return*) quit_from_menu "$window" keydown Return ;;
+  *held-Return | *tapped-Return*) quit_from_menu "$window" keydown Return ;;
   tapped-Escape) quit_from_menu "$window" key y keydown ;;
   *) quit_from_menu "$window" ;;
   esac
@@ -197,16 +212,31 @@ if [ "$name" = winvurda ]; then
     xdotool keyup --window "$window" "$key"
     xdotool key --window "$window" "$key" ;;
   wm-tapped-*)
-    # The keys go where the focus is: to the box, once it has it. (The
-    # server's auto-repeat is off: the box itself takes a repeat of a key
-    # held since before it for a press.)
-    box_focused() {
-      shown=$(box | cut -d' ' -f1)
-      [ -n "$shown" ] && [ "$(($(xdotool getwindowfocus)))" = "$((shown))" ]
-    }
+    # The keys go where the focus is: to the box, once it has it.
     poll_running box_focused || fail "the box did not take the focus$(ended_first)"
     sleep 0.1
     xdotool keyup Return
+    xdotool key Return ;;
+  wm-window-Return-norepeat)
+    # SDL lets go of the key as its window loses the focus, and the
+    # release goes to the box, which saw no press: the server's keys held
+    # tell the program.
+    poll_running box_focused || fail "the box did not take the focus$(ended_first)"
+    shown=$(box | cut -d' ' -f1)
+    xdotool windowfocus --sync "$window"
+    xdotool keydown Return
+    xdotool windowfocus --sync "$shown"
+    xdotool keyup Return ;;
+  wm-held-Return)
+    poll_running box_focused || fail "the box did not take the focus$(ended_first)"
+    # Held on past the server's auto-repeat delay (660 ms from the press,
+    # then 25 repeats a second): a box that took a repeat for a press
+    # would be gone. The time only gives the repeats their chance; the
+    # box stays however long it is.
+    sleep 1
+    box_shown || fail "Enter held since before the box took it down"
+    xdotool keyup Return
+    box_shown || fail "Enter held since before the box and let go took it down"
     xdotool key Return ;;
   *) kill -"$end" "$game" ;;
   esac

@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <deque>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -389,7 +391,8 @@ TEST(sdl_message_box, enter_or_esc_at_the_window_answers_the_box)
 // events there is no telling. Outside a box SDL's release is one (the
 // window lost the focus: the key is let go for the program). After the
 // box, the program, which does not get the bytes typed at the box, gets
-// the releases of the keys let go meanwhile.
+// the releases of the keys let go meanwhile. Where a row says so, the
+// bytes typed at the window while the box shows are these.
 TEST(sdl_message_box, a_key_held_into_the_box_stays_held_through_sdls_release)
 {
     constexpr int X_ENTER = 36, X_ESC = 9, X_CTRL = 37, NO_X = -1, KEYS_DOWN = -2, SDL_DROPS = -1;
@@ -407,13 +410,15 @@ TEST(sdl_message_box, a_key_held_into_the_box_stays_held_through_sdls_release)
         sdls_esc_release{NO_X, false, false, SDL_SCANCODE_ESCAPE},
         esc_dropped_release{X_ESC, false, false, SDL_DROPS},
         ctrl_down{X_CTRL, true, false, SDL_SCANCODE_LCTRL}, sdls_ctrl_release{NO_X, false, false, SDL_SCANCODE_LCTRL},
-        ctrl_dropped_release{X_CTRL, false, false, SDL_DROPS}, ctrl_still_down{KEYS_DOWN, false, false, 0, {X_CTRL}};
+        ctrl_dropped_release{X_CTRL, false, false, SDL_DROPS}, ctrl_still_down{KEYS_DOWN, false, false, 0, {X_CTRL}},
+        enter_still_down{KEYS_DOWN, false, false, 0, {X_ENTER}};
     const struct {
         const char* what;
         std::vector<key_event> before, during;  // the box
         bool box;
         bool answered;
         std::deque<std::uint8_t> program_gets;
+        std::optional<std::deque<std::uint8_t>> window_gets = {};  // while the box shows
     } cases[] = {
         {"Enter held, repeating, let go", {held_down, repeated}, {sdls_release, held_down, repeated, let_go}, true,
          false, {0x1C, 0x1C, 0x9C}},
@@ -447,6 +452,17 @@ TEST(sdl_message_box, a_key_held_into_the_box_stays_held_through_sdls_release)
          {0x1D, 0x1C, 0x9C, 0x9D}},
         {"Ctrl held on, Enter let go at another window, typed again", {ctrl_down, held_down},
          {sdls_release, sdls_ctrl_release, ctrl_still_down, held_down, let_go}, true, true, {0x1D, 0x1C, 0x9C}},
+        // The keys held, asked before the window's own release is read,
+        // let Enter go: the release, SDL's too, gives no second break code.
+        {"Enter let go at the window, told first by the keys held", {held_down},
+         {sdls_release, none_down, let_go}, true, false, {0x1C, 0x9C}, {{0x9C}}},
+        // SDL reads Ctrl's release as its box's thread lets go of the keys:
+        // the window system's event comes, then SDL's own releases, Enter's
+        // first, which is no event of Ctrl's key; Enter held on answers
+        // nothing.
+        {"Ctrl let go as SDL lets go of the keys, Enter held on and let go", {ctrl_down, held_down},
+         {ctrl_dropped_release, sdls_release, sdls_ctrl_release, enter_still_down, held_down, let_go}, true, false,
+         {0x1D, 0x1C, 0x9C, 0x9D}, {{0x9D, 0x1C, 0x9C}}},
     };
     for (const auto& c : cases) {
         host_window_keys keys;
@@ -472,6 +488,10 @@ TEST(sdl_message_box, a_key_held_into_the_box_stays_held_through_sdls_release)
         for (const key_event& event : c.during)
             type(event);
         keys.box_shown(false);
+        if (c.window_gets) {
+            const std::deque<std::uint8_t> at_window(bytes.begin() + std::ptrdiff_t(from), bytes.end());
+            EXPECT_EQ(at_window, *c.window_gets) << c.what;
+        }
         EXPECT_EQ(host_box_answer_typed(bytes, from, held), c.answered) << c.what;
         bytes.resize(from);
         keys.put_released(held, bytes);
