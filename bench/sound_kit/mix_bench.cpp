@@ -1,8 +1,13 @@
 // One second of output (22,050 frames) with all eight sample voices
 // playing looped samples of mixed formats and rates at different pans,
-// and a sequence of chords on the synthesizer. "sound_seconds_per_second"
-// reports how many seconds of sound one second of wall-clock time makes.
+// and a looped sequence of chords on the synthesizer.
+// "sound_seconds_per_second" reports how many seconds of sound one second
+// of wall-clock time makes, "minor_faults" the page faults taken while
+// mixing one second of sound (the set-up's loading of the instruments
+// left out).
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstring>
@@ -17,6 +22,13 @@
 #include "tools/writers/sound_writers.h"
 
 namespace {
+
+long minor_faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 void* kit_copy(const std::string& bytes)
 {
@@ -87,6 +99,7 @@ void mix_eight_voices_and_a_sequence(benchmark::State& state)
 
     const int rate = sound_kit_output_rate();
     std::vector<int16_t> out(static_cast<std::size_t>(rate) * 2);
+    const long faults_before = minor_faults();
     for (auto _ : state) {
         // The host pulls in blocks of 1,024 frames.
         for (int done = 0; done < rate; done += 1024)
@@ -95,6 +108,8 @@ void mix_eight_voices_and_a_sequence(benchmark::State& state)
     }
     state.counters["sound_seconds_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["minor_faults"] = benchmark::Counter(static_cast<double>(minor_faults() - faults_before),
+                                                        benchmark::Counter::kAvgIterations);
     AIL_shutdown();
     for (void* image : images)
         AIL_mem_free_lock(image);

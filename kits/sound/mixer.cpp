@@ -98,8 +98,7 @@ void mix_sequence(ail_sequence& q, int32_t* acc, int frames, int32_t master, std
             q.status = AIL_STATUS_DONE;
             return;
         }
-        synth_close(q.synth);
-        q.synth = synth_open(q.smf);
+        q.synth = synth_replace(q.synth, q.smf);
         if (!q.synth) {
             q.status = AIL_STATUS_DONE;
             return;

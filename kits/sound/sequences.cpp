@@ -31,16 +31,14 @@ int AIL_init_sequence(HSEQUENCE sequence, const void* file_image, int32_t number
         smf = xmidi_to_smf(events);
     std::lock_guard<std::mutex> guard(kit().lock);
     ail_sequence& q = *sequence;
-    synth_close(q.synth);
-    q.synth = nullptr;
+    // A refused image left `smf` empty: the old song is only closed.
+    q.synth = synth_replace(q.synth, smf);
     q.status = AIL_STATUS_DONE;
-    q.smf.clear();
+    q.smf = std::move(smf);
     if (!error.empty()) {
         kit().last_error = error;
         return 0;
     }
-    q.smf = std::move(smf);
-    q.synth = synth_open(q.smf);
     if (!q.synth) {
         kit().last_error = "the synthesizer refused the sequence";
         return 0;
@@ -67,10 +65,8 @@ void AIL_start_sequence(HSEQUENCE sequence)
         if (q.smf.empty())
             return;
         // From the top: a song that played before is opened again.
-        if (!q.fresh) {
-            synth_close(q.synth);
-            q.synth = synth_open(q.smf);
-        }
+        if (!q.fresh)
+            q.synth = synth_replace(q.synth, q.smf);
         q.fresh = false;
         q.loops_left = q.loop_count;
         q.status = q.synth ? AIL_STATUS_PLAYING : AIL_STATUS_DONE;

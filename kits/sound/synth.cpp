@@ -57,6 +57,13 @@ void synth_close(void* song)
         WildMidi_Close(song);
 }
 
+void* synth_replace(void* song, std::vector<uint8_t>& smf)
+{
+    void* next = synth_open(smf);
+    synth_close(song);
+    return next;
+}
+
 int synth_render(void* song, int16_t* out, int frames)
 {
     if (!song)

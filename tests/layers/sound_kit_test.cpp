@@ -1,10 +1,12 @@
 // The sound kit: drivers from their settings files, the sample handles,
 // the mixer's output for known samples, loops, pauses and rates, the
 // WAVE and extended-MIDI readers' refusals, and a sequence played by the
-// synthesizer.
+// synthesizer, whose instruments stay loaded while the songs share them.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "kits/sound/wav_image.h"
 #include "kits/sound/xmidi_image.h"
@@ -45,12 +47,25 @@ void set_le16(std::string& bytes, std::size_t at, uint16_t v)
     bytes[at + 1] = static_cast<char>(v >> 8);
 }
 
-xmidi_song two_notes()
+xmidi_song two_notes(uint8_t program = 0, uint8_t first_key = 60)
 {
     xmidi_song song;
-    song.channels = {{0, 0, 127, 64}};
-    song.notes = {{0, 30, 0, 60, 110}, {30, 30, 0, 67, 110}};
+    song.channels = {{0, program, 127, 64}};
+    song.notes = {{0, 30, 0, first_key, 110}, {30, 30, 0, static_cast<uint8_t>(first_key + 7), 110}};
     return song;
+}
+
+// Bytes this process has read from files so far, as the system counts
+// them; -1 where it does not tell.
+long long bytes_read()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:")
+            return value;
+    return -1;
 }
 
 }  // namespace
@@ -438,4 +453,61 @@ TEST_F(sound_kit_test, two_notes_sound_through_the_synthesizer)
 
     EXPECT_FALSE(AIL_init_sequence(sequence_, kit_copy(std::string("FORM\0\0\0\4XDIR", 12)), 0));
     EXPECT_STREQ(AIL_last_error(), "not an extended-MIDI file");
+}
+
+TEST_F(sound_kit_test, instruments_stay_loaded_while_the_songs_share_them)
+{
+    if (bytes_read() < 0)
+        GTEST_SKIP() << "the system does not count the bytes a process reads";
+    install();
+    const auto play = [&](const xmidi_song& song) {
+        ASSERT_TRUE(AIL_init_sequence(sequence_, kit_copy(xmidi_bytes(song)), 0)) << AIL_last_error();
+        AIL_set_sequence_loop_count(sequence_, 0);
+        AIL_start_sequence(sequence_);
+        pull(22050);
+    };
+    play(two_notes());
+    // An instrument's patch is read from its file when it is loaded: only
+    // a song with an instrument the one before lacks reads one. Reading
+    // the count itself takes a few hundred bytes; a patch is far larger.
+    constexpr long long some_patch = 16384;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool reads_patches;
+    } cases[] = {
+        {"the song loops", [&] { pull(3 * 22050); }, false},
+        {"the song starts again from the top",
+         [&] {
+             AIL_start_sequence(sequence_);
+             pull(22050);
+         },
+         false},
+        {"another song on the same instrument", [&] { play(two_notes(0, 48)); }, false},
+        {"a song on another instrument", [&] { play(two_notes(48)); }, true},
+    };
+    for (const auto& c : cases) {
+        const long long before = bytes_read();
+        c.act();
+        EXPECT_EQ(bytes_read() - before > some_patch, c.reads_patches) << c.what;
+        EXPECT_EQ(AIL_sequence_status(sequence_), AIL_STATUS_PLAYING) << c.what;
+    }
+}
+
+TEST_F(sound_kit_test, a_refused_song_ends_the_one_playing)
+{
+    install();
+    ASSERT_TRUE(AIL_init_sequence(sequence_, kit_copy(xmidi_bytes(two_notes())), 0)) << AIL_last_error();
+    AIL_set_sequence_loop_count(sequence_, 0);
+    AIL_start_sequence(sequence_);
+    EXPECT_FALSE(silent(pull(11025)));
+
+    EXPECT_FALSE(AIL_init_sequence(sequence_, kit_copy(xmidi_bytes(two_notes()).substr(0, 20)), 0));
+    EXPECT_STREQ(AIL_last_error(), "chunk 'FORM' runs past the end of the file");
+    EXPECT_EQ(AIL_sequence_status(sequence_), AIL_STATUS_DONE);
+    EXPECT_TRUE(silent(pull(1000)));
+    // Nothing is left to start again.
+    AIL_start_sequence(sequence_);
+    EXPECT_EQ(AIL_sequence_status(sequence_), AIL_STATUS_DONE);
+    EXPECT_TRUE(silent(pull(1000)));
 }
