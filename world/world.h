@@ -70,9 +70,9 @@ struct world_record {
     // Set while world_free_objects ends the level's objects.
     int objects_freeing;
     // The records object_alloc_record gave out to creations still under
-    // way, innermost last, and how many creations are under way: a
-    // refusal that unwinds a creation leaves what it made so far here.
-    std::vector<object_base*> objects_in_creation;
+    // way, newest first, and how many creations are under way: a refusal
+    // that unwinds a creation leaves what it made so far here.
+    list_node* objects_in_creation;
     int creations_under_way;
     // A class beyond object_type_table, searched after it: none in the
     // game (no constructor); a test installs its own class here.

@@ -56,6 +56,7 @@ void world_state_reset()
 {
     list_free(&world.objects);
     list_free(&world.edit_objects);
+    list_free(&world.objects_in_creation);
     world = world_record{};
     level_state = level_record{};
     active_objects = active_objects_record{};

@@ -91,6 +91,10 @@ number_run("treasure points" bonus0.wpr TREASURE.OAT "POINTS 250" "POINTS 1e30" 
   "ERROR: field \"POINTS\" must lie ${int_range}, not 1e+30\nfile TREASURE.OAT line 12")
 number_run("a GAME action's points" grotto.wpr G1POOL.RAT "VALUE 150" "VALUE 2147483648" grotto.rec grotto
   ${grotto} "ERROR: field \"VALUE\" must lie ${int_range}, not 2147483648\nfile G1POOL.RAT line 99")
+# Health is 0..1 however much a GAME action gives: the tally counts it
+# down in a moment.
+number_run("a GAME action's health" grotto.wpr G1ROOST.RAT "VALUE 0.6" "VALUE 1e30" grotto.rec grotto ${grotto}
+  plays)
 # Animations: a frame rate far past any frame count plays; modes, repeats
 # and the frames sounds start at are whole numbers of the int range.
 number_run("a body's frame rate" depths.wpr BRUTE.OAT "BODY_ANIM_RATE 20" "BODY_ANIM_RATE 1e30" chief.rec depths
@@ -132,6 +136,9 @@ number_run("a counter's start" world0.wpr HALL.RAT "COUNTER 0" "COUNTER 1e30" to
 number_run("a factory's randomness" world0.wpr FORGE.RAT "FACTORY_PERIOD_RANDOMNESS 2"
   "FACTORY_PERIOD_RANDOMNESS -1e30" forge.rec world0 ${halls}
   "ERROR: field \"FACTORY_PERIOD_RANDOMNESS\" must lie ${int_range}, not -1e+30\nfile FORGE.RAT line 71")
+number_run("an inventory condition's count" depths.wpr DTUNNEL.RAT "INV_CONDITION KEY 2"
+  "INV_CONDITION KEY 99999999999" hound.rec depths ${depths}
+  "ERROR: the count of INV_CONDITION \"KEY 99999999999\" must lie ${int_range}\nfile DTUNNEL.RAT line 35")
 number_run("a path's level at the int's end" spire.wpr SMILL.RAT "PATH_LEVEL 1" "PATH_LEVEL -2147483648"
   mill.rec spire ${spire} plays)
 # Sounds: a volume or a rate far past the kit's is held to it, as is one

@@ -1,5 +1,6 @@
 // Actions of every type, inventory conditions at fire time, delays, and
 // the event queue's order, flush and overflow.
+#include <climits>
 #include <vector>
 
 #include "core/oat.h"
@@ -62,6 +63,30 @@ TEST_F(actions, game_health_end_flic_and_triangle_effect)
     EXPECT_EQ(action_list_create(oat_get_list(&file_, "ABSENT")), nullptr);
     action_list_fire(nullptr);
     action_list_free(nullptr);
+}
+
+TEST_F(actions, game_numbers_far_out_are_held_or_refused)
+{
+    // Health fills to 1 however much an action gives, as a pickup's does.
+    level_state.live.health = 0.5f;
+    action_list* health = list("FAR_HEALTH");
+    action_list_fire(health);
+    EXPECT_FLOAT_EQ(level_state.live.health, 1.0f);
+    action_list_free(health);
+    // The score stops at the int's ends; the list fires in file order.
+    action_list* points = list("FAR_POINTS");
+    level_state.live.score = 0;
+    action_list_fire(points);
+    EXPECT_EQ(level_state.live.score, -128);
+    level_state.live.score = INT_MAX - 1;
+    action_list_fire(points);
+    EXPECT_EQ(level_state.live.score, -1);
+    level_state.live.score = INT_MIN + 5;
+    action_list_fire(points);
+    EXPECT_EQ(level_state.live.score, INT_MIN);
+    action_list_free(points);
+    EXPECT_FATAL(list("POINTS_PAST_INT"), "ERROR: field \"VALUE\" must lie from -2147483648 to 2147483647, not "
+                                          "2147483648\nfile ACTIONS.OAT line 138");
 }
 
 TEST_F(actions, inventory_condition_is_tested_and_consumed_when_fired)

@@ -1,4 +1,5 @@
 // The five action types: OBJECT, TRIANGLE_EFFECT, GAME, FLIC, TEXT.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -106,7 +107,9 @@ void game_fire(action* self)
     if (a->contents == "POINTS")
         level_score_add(a->points);
     else if (a->contents == "HEALTH")
-        level_state.live.health += a->value;
+        // Health is 0..1, as a pickup's gives it: a file's value, however
+        // large, fills it and no more.
+        level_state.live.health = std::min(1.0f, level_state.live.health + a->value);
     else if (a->contents == "END")
         level_state.leave_level_request = 1;
 }

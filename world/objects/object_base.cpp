@@ -90,7 +90,7 @@ void* object_alloc_record(size_t size)
 {
     void* record = mem_calloc(1, size);
     if (world.creations_under_way > 0)
-        world.objects_in_creation.push_back(static_cast<object_base*>(record));
+        list_push(&world.objects_in_creation, record);
     return record;
 }
 

@@ -1,13 +1,12 @@
 // The class table.
 #include "world/objects/object_types.h"
 
-#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <string>
-#include <vector>
 
 #include "base/escaped_text.h"
+#include "core/list.h"
 #include "core/oat.h"
 #include "world/bodies/body_object.h"
 #include "world/classes/factory.h"
@@ -61,21 +60,23 @@ namespace {
 // sight at the end.
 class creation_under_way {
 public:
-    creation_under_way() : first_(world.objects_in_creation.size()), unwinding_(std::uncaught_exceptions())
+    creation_under_way() : first_(world.objects_in_creation), unwinding_(std::uncaught_exceptions())
     {
         ++world.creations_under_way;
     }
     ~creation_under_way()
     {
         --world.creations_under_way;
-        if (std::uncaught_exceptions() == unwinding_ && world.objects_in_creation.size() > first_)
-            world.objects_in_creation.resize(first_);
+        if (std::uncaught_exceptions() > unwinding_)
+            return;
+        while (world.objects_in_creation != first_)
+            list_remove(&world.objects_in_creation, world.objects_in_creation->data);
     }
     creation_under_way(const creation_under_way&) = delete;
     creation_under_way& operator=(const creation_under_way&) = delete;
 
 private:
-    std::size_t first_;
+    list_node* first_;
     int unwinding_;
 };
 

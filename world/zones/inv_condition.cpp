@@ -2,13 +2,16 @@
 #include "world/zones/inv_condition.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <string>
 
+#include "base/escaped_text.h"
+#include "base/whole_number.h"
 #include "core/oat.h"
 #include "world/classes/pickup.h"
 #include "world/game_hooks.h"
+#include "world/objects/object_naming.h"
 
 namespace {
 
@@ -30,7 +33,15 @@ inv_condition* inv_condition_read(oat_scope* scope)
     size_t blank = copy.find(' ');
     if (blank != std::string::npos && blank < window) {
         condition->item_id = item_name_hash(copy.substr(0, blank).c_str());
-        condition->count = std::atoi(copy.c_str() + blank + 1);
+        // As atoi reads it, but no count past the int range.
+        const whole_number_read count = whole_number_at(copy.c_str() + blank + 1, INT_MIN, INT_MAX);
+        if (count.end && !count.in_range) {
+            delete condition;
+            refuse_value_where("ERROR: the count of INV_CONDITION \"" + escaped_text(copy) + "\" must lie from " +
+                                   std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX),
+                               oat_need_value(scope, "INV_CONDITION"));
+        }
+        condition->count = int(count.value);
         if (condition->count == 0)
             condition->count = 1;
     }
