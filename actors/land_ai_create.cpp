@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "actors/attack.h"
@@ -391,7 +392,14 @@ void landai_read_throws(landai_controller* c, oat_scope* messages)
 
 controller* landai_create(oat_scope* scope)
 {
-    auto* c = static_cast<landai_controller*>(mem_calloc(1, sizeof(landai_controller)));
+    // Ended with what it holds when a refusal unwinds the reading.
+    const auto end_unfinished = [](landai_controller* unfinished) {
+        landai_destroy(&unfinished->base);
+        mem_free(unfinished);
+    };
+    std::unique_ptr<landai_controller, decltype(end_unfinished)> held(
+        static_cast<landai_controller*>(mem_calloc(1, sizeof(landai_controller))), end_unfinished);
+    landai_controller* c = held.get();
     c->base.destroy = landai_destroy;
     c->base.tick = landai_update;
     c->base.message = landai_message;
@@ -418,7 +426,7 @@ controller* landai_create(oat_scope* scope)
     read_behaviour_params(c, scope, messages);
     c->p.punch_yaw_tol *= DEFAULT_DEGREE;
     c->active_attack = nullptr;
-    return &c->base;
+    return &held.release()->base;
 }
 
 void landai_destroy(controller* self)

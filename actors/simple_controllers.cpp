@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 #include "core/memory.h"
 #include "core/oat.h"
@@ -19,10 +20,17 @@
 
 namespace {
 
+// A record freed when a refusal unwinds its reading; released to its
+// actor at the end.
+struct record_freer {
+    void operator()(void* record) const { mem_free(record); }
+};
+template <typename Record> using record_ptr = std::unique_ptr<Record, record_freer>;
+
 template <typename Record>
-Record* record_new(void (*tick)(controller*, controller_output*, phys_object*, float))
+record_ptr<Record> record_new(void (*tick)(controller*, controller_output*, phys_object*, float))
 {
-    auto* r = static_cast<Record*>(mem_calloc(1, sizeof(Record)));
+    record_ptr<Record> r(static_cast<Record*>(mem_calloc(1, sizeof(Record))));
     r->base.tick = tick;
     return r;
 }
@@ -259,39 +267,45 @@ void read_target(char* id, oat_scope* params) { object_id_from_value(id, oat_nee
 
 controller* platform_controller_create(oat_scope*)
 {
-    return &record_new<plain_controller>(platform_tick)->base;
+    return &record_new<plain_controller>(platform_tick).release()->base;
 }
 
 controller* catapult_controller_create(oat_scope*)
 {
-    return &record_new<plain_controller>(catapult_tick)->base;
+    return &record_new<plain_controller>(catapult_tick).release()->base;
 }
 
-controller* skull_controller_create(oat_scope*) { return &record_new<plain_controller>(skull_tick)->base; }
+controller* skull_controller_create(oat_scope*)
+{
+    return &record_new<plain_controller>(skull_tick).release()->base;
+}
 
 controller* player_relative_controller_create(oat_scope* params)
 {
-    auto* c = record_new<offset_controller>(player_relative_tick);
+    auto c = record_new<offset_controller>(player_relative_tick);
     c->offset = *oat_get_vector(params, "REL_POS", nullptr);
-    return &c->base;
+    return &c.release()->base;
 }
 
 controller* bubble_controller_create(oat_scope* params)
 {
-    auto* c = record_new<bubble_controller>(bubble_tick);
+    auto c = record_new<bubble_controller>(bubble_tick);
     c->warble = *oat_get_vector(params, "WARBLE_FACTOR", &vec3_zero);
     if (oat_field_kind(params, "FLOAT_VELOCITY") != OAT_NONE) {
         c->float_direction = *oat_get_vector(params, "FLOAT_VELOCITY", nullptr);
         c->float_speed = vec3_normalize(c->float_direction);
     }
-    return &c->base;
+    return &c.release()->base;
 }
 
-controller* demo2_controller_create(oat_scope*) { return &record_new<demo2_controller>(demo2_tick)->base; }
+controller* demo2_controller_create(oat_scope*)
+{
+    return &record_new<demo2_controller>(demo2_tick).release()->base;
+}
 
 controller* bat_controller_create(oat_scope* params)
 {
-    auto* c = record_new<bat_controller>(bat_tick);
+    auto c = record_new<bat_controller>(bat_tick);
     c->state = BAT_FLYING;
     c->waypoint_count = 2;
     c->wait_time = oat_need_real(params, "WAIT_TIME");
@@ -299,26 +313,26 @@ controller* bat_controller_create(oat_scope* params)
     c->waypoints[1] = *oat_get_vector(params, "TARGET_1", nullptr);
     c->attack_pass = oat_need_int(params, "ATTACK_PASS", -INT_MAX, INT_MAX);
     read_target(c->target, params);
-    return &c->base;
+    return &c.release()->base;
 }
 
 controller* projectile_controller_create(oat_scope* params)
 {
-    auto* c = record_new<projectile_controller>(projectile_tick);
+    auto c = record_new<projectile_controller>(projectile_tick);
     c->sound = sound_from_record(params, "SOUND", SOUND_NON_POSITIONAL);
     c->radius_start = oat_need_real(params, "RADIUS_START");
     c->radius_end = oat_need_real(params, "RADIUS_END");
     c->radius_time = oat_need_real(params, "RADIUS_TIME");
-    return &c->base;
+    return &c.release()->base;
 }
 
 controller* fire_ball_controller_create(oat_scope* params)
 {
-    auto* c = record_new<fire_ball_controller>(fire_ball_tick);
+    auto c = record_new<fire_ball_controller>(fire_ball_tick);
     c->sound = sound_from_record(params, "SOUND", SOUND_NON_POSITIONAL);
     read_target(c->target, params);
     c->max_speed = oat_need_real(params, "MAX_SPEED");
     c->acceleration = oat_need_real(params, "ACCELLERATION");
     c->follow_delay = oat_get_real(params, "FOLLOW_DELAY", 0);
-    return &c->base;
+    return &c.release()->base;
 }

@@ -62,7 +62,8 @@ function(number_run what archive member find replace recording level worlds expe
     vurda_headless_run(PROGRAM ${VURDA} FOLDER ${folder} KEYS ${folder}/idle.txt VIRTUAL_CLOCK LABEL "${what}"
       STATUS any ARGS -P${recording} ${world_archive} ${level})
     string(FIND "${log}" "START LEVEL TEXT: ${level}" started)
-    if(started EQUAL -1 OR NOT (status EQUAL 0 OR err MATCHES "^Playback[A-Za-z]*: Sync error near file pos"))
+    if(started EQUAL -1 OR NOT (status EQUAL 0 OR (status EQUAL 1 AND err MATCHES
+        "^(Playback[A-Za-z]*: Sync error near file pos|UpdateKeyboard: Out of sync around file pos)")))
       message(FATAL_ERROR "${what}: the level did not play\n${err}\n${log}")
     endif()
   else()
@@ -72,6 +73,12 @@ function(number_run what archive member find replace recording level worlds expe
     if(found EQUAL -1)
       message(FATAL_ERROR "${what}: the run ended without\n${expected}\n${err}\n${log}")
     endif()
+  endif()
+  # Under the sanitizers: no undefined behaviour and no memory fault on the
+  # way, nor on the fatal path after the refusal (what the game holds at
+  # a fatal end is left to the system, as in the other damaged-file runs).
+  if(err MATCHES "runtime error:|ERROR: AddressSanitizer")
+    message(FATAL_ERROR "${what}: a sanitizer's report\n${err}")
   endif()
   message(STATUS "${what}: as expected")
   file(REMOVE_RECURSE ${folder})

@@ -2,6 +2,7 @@
 #include "world/actions/action.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "base/escaped_text.h"
@@ -86,11 +87,12 @@ action_list* action_list_create(oat_list* records)
 {
     if (!records || records->count == 0)
         return nullptr;
-    auto* list = new action_list;
+    // Freed with the actions made so far when a refusal unwinds the reading.
+    std::unique_ptr<action_list, void (*)(action_list*)> list(new action_list, action_list_free);
     // The list runs newest first; actions keep file order.
     for (int i = records->count - 1; i >= 0; --i)
         list->actions.push_back(action_create(oat_value_record(records->entries[i].value)));
-    return list;
+    return list.release();
 }
 
 void action_fire(action* a)

@@ -116,13 +116,16 @@ void game_fire(action* self)
 
 action* game_create(oat_scope* scope)
 {
+    // Read whole before the action is made: a refused number leaves nothing behind.
+    const std::string contents = oat_get_string(scope, "CONTENTS", "END");
+    const float value = oat_get_real(scope, "VALUE", 0.0f);
+    const int points = contents == "POINTS" ? oat_get_int(scope, "VALUE", 0, INT_MIN, INT_MAX) : 0;
     auto* a = new game_action{};
     a->destroy = destroy_plain<game_action>;
     a->fire = game_fire;
-    a->contents = oat_get_string(scope, "CONTENTS", "END");
-    a->value = oat_get_real(scope, "VALUE", 0.0f);
-    if (a->contents == "POINTS")
-        a->points = oat_get_int(scope, "VALUE", 0, INT_MIN, INT_MAX);
+    a->contents = contents;
+    a->value = value;
+    a->points = points;
     return a;
 }
 

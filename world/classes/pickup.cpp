@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "base/escaped_text.h"
@@ -75,7 +76,13 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
 {
     if (!oat_get_bool(scope, "CAN_PICKUP", 0))
         return nullptr;
-    auto* pickup = static_cast<pickup_def*>(mem_calloc(1, sizeof(pickup_def)));
+    // Freed with what it holds when a refusal unwinds the reading.
+    const auto end_unfinished = [](pickup_def* p) {
+        pickup_free(p);
+        mem_free(p);
+    };
+    std::unique_ptr<pickup_def, decltype(end_unfinished)> pickup(
+        static_cast<pickup_def*>(mem_calloc(1, sizeof(pickup_def))), end_unfinished);
     pickup->pickup_actions = action_list_create(oat_get_list(scope, "PICKUP_ACTIONS"));
     pickup->sound = sound_from_attributes(scope, "SOUND", ZONE_SOUND_FLAGS);
     const char* name = oat_get_string(scope, "INV_ITEM_NAME", nullptr);
@@ -112,7 +119,7 @@ pickup_def* pickup_read(object_base* owner, oat_scope* scope)
     // Only what the level file places counts towards the level's treasures.
     if (owner->is_treasure && !level_state.level_active)
         level_state.treasures_total += 1;
-    return pickup;
+    return pickup.release();
 }
 
 void pickup_free(pickup_def* pickup)
