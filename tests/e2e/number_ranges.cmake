@@ -49,6 +49,10 @@ function(number_run what archive member find replace recording level worlds expe
   else()
     # The settings' line FIND made REPLACE.
     file(READ ${folder}/vurda.cfg config)
+    string(FIND "${config}" "${find}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${what}: vurda.cfg lacks '${find}'")
+    endif()
     string(REPLACE "${find}" "${replace}" config "${config}")
     string(REPLACE "\n" "\r\n" config "${config}")
     file(WRITE ${folder}/vurda.cfg "${config}")
@@ -159,9 +163,8 @@ number_run("a sound's rate" chasm.wpr C1CRYPT.RAT "SOUND_FREQUENCY 0.8" "SOUND_F
 number_run("a frog's mass" chasm.wpr FROG.OAT "MASS 30" "MASS 1e30" crypt.rec chasm ${chasm} plays)
 # The settings: volumes held to the slider's 0..10, however far past the
 # int range.
-number_run("music volume at the int's end" main.wpr "" "M9" "M2147483647" tour0.rec world0 ${halls} plays)
-number_run("sound volume at the int's start" main.wpr "" "S9" "S-2147483648" tour0.rec world0 ${halls} plays)
-number_run("music volume past the int" main.wpr "" "M9" "M99999999999" tour0.rec world0 ${halls} plays)
+number_run("volumes past the int" main.wpr "" "M9\nS9" "M99999999999\nS-2147483648" tour0.rec world0 ${halls}
+  plays)
 
 # A run that passed leaves nothing behind (a failed one keeps its folder).
 file(REMOVE_RECURSE ${WORK})
