@@ -83,7 +83,7 @@ monitor_run run_until_monitor(const std::string& keys, const std::string& screen
 TEST(vantu_monitor, a_quit_request_in_the_monitor_ends_vantu_as_f3_does)
 {
     // SELECT enters the monitor. The machine takes keys only from about
-    // 3.8 s of its own time on, which a busy computer reaches late on the
+    // 3.9 s of its own time on, which a busy computer reaches late on the
     // real clock, so SELECT is pressed once a second from 4.5 s on until
     // the monitor comes (in it, F2 types nothing), for as long as the
     // test waits. A key after them keeps the input open, so only the
