@@ -219,9 +219,6 @@ oat_scope* oat_value_record(oat_value* value);
 oat_list* oat_value_list(oat_value* value);
 int oat_value_bool(oat_value* value);
 float oat_value_real(oat_value* value);
-// oat_value_real as a whole number within low..high, as oat_get_int reads
-// it; `what` names the value in the refusal.
-int oat_value_int(oat_value* value, const char* what, int low, int high);
 
 // Error reports (never return).
 // The message; the fatal path adds the line being read.

@@ -42,25 +42,23 @@ void expect_kind(const oat_value* value, oat_kind kind)
     }
 }
 
-// The whole part of a Real value, refused at the value's place when it
-// lies outside low..high (checked as a double: no float reaches the cast
-// unless its whole part fits).
-int whole_number(const oat_value* value, const char* what, int low, int high)
+// The whole part of the Real value of the field at path, refused at the
+// value's place when it lies outside low..high (checked as a double: no
+// float reaches the cast unless its whole part fits).
+int whole_number(const char* path, const oat_value* value, int low, int high)
 {
     int whole = 0;
     if (!whole_within(value->real, low, high, &whole)) {
         // The number as short as it reads back the same.
         char number[32];
         *std::to_chars(number, number + sizeof number - 1, value->real).ptr = '\0';
-        char message[256];
-        std::snprintf(message, sizeof message, "ERROR: %s must lie from %d to %d, not %s", what, low, high,
-                      number);
+        char message[320];
+        std::snprintf(message, sizeof message, "ERROR: field \"%.200s\" must lie from %d to %d, not %s",
+                      escaped_text(path).c_str(), low, high, number);
         oat_error(message, nullptr, value);
     }
     return whole;
 }
-
-std::string field_named(const char* path) { return "field \"" + escaped_text(path).substr(0, 200) + "\""; }
 
 void write_scope(FILE* out, const oat_scope* scope, int level)
 {
@@ -121,12 +119,12 @@ float oat_need_real(oat_scope* scope, const char* path) { return typed(scope, pa
 int oat_get_int(oat_scope* scope, const char* path, int default_value, int low, int high)
 {
     const oat_value* v = typed(scope, path, OAT_REAL, 0);
-    return v ? whole_number(v, field_named(path).c_str(), low, high) : default_value;
+    return v ? whole_number(path, v, low, high) : default_value;
 }
 
 int oat_need_int(oat_scope* scope, const char* path, int low, int high)
 {
-    return whole_number(typed(scope, path, OAT_REAL, 1), field_named(path).c_str(), low, high);
+    return whole_number(path, typed(scope, path, OAT_REAL, 1), low, high);
 }
 
 const char* oat_get_string(oat_scope* scope, const char* path, const char* default_value)
@@ -209,12 +207,6 @@ float oat_value_real(oat_value* value)
 {
     expect_kind(value, OAT_REAL);
     return value->real;
-}
-
-int oat_value_int(oat_value* value, const char* what, int low, int high)
-{
-    expect_kind(value, OAT_REAL);
-    return whole_number(value, what, low, high);
 }
 
 void oat_write(FILE* out, const oat_scope* scope) { write_scope(out, scope, 0); }

@@ -504,16 +504,13 @@ TEST_F(attribute_files, getter_errors_name_the_file_and_line)
 
 TEST_F(attribute_files, whole_numbers_drop_their_fraction_within_their_range)
 {
-    write_file("T.OAT", crlf({"A 2.9", "B -2.9", "C 1e30", "D -2147483648", "E 2147483648", "F 11", "S TEXT",
-                              "L {", "? 7.5", "? -1e30", "}"}));
+    write_file("T.OAT", crlf({"A 2.9", "B -2.9", "C 1e30", "D -2147483648", "E 2147483648", "F 11", "S TEXT"}));
     scope_holder s;
     oat_load(s, "T");
     EXPECT_EQ(oat_get_int(s, "A", 0, INT_MIN, INT_MAX), 2);
     EXPECT_EQ(oat_need_int(s, "B", INT_MIN, INT_MAX), -2);
     EXPECT_EQ(oat_get_int(s, "D", 0, INT_MIN, INT_MAX), INT_MIN);
     EXPECT_EQ(oat_get_int(s, "MISSING", 99, 0, 10), 99);  // the default is the caller's
-    oat_list* list = oat_need_list(s, "L");
-    EXPECT_EQ(oat_value_int(list->entries[1].value, "COUNT", 0, 10), 7);
     const struct {
         std::function<void()> call;
         const char* message;
@@ -526,8 +523,6 @@ TEST_F(attribute_files, whole_numbers_drop_their_fraction_within_their_range)
         {[&] { oat_need_int(s, "MISSING", 0, 10); }, "ERROR: no value for field \"MISSING\"\nfile T.OAT"},
         {[&] { oat_get_int(s, "S", 0, 0, 10); },
          "ERROR: expecting field \"S\" to have type Real\nfile T.OAT line 7"},
-        {[&] { oat_value_int(list->entries[0].value, "COUNT", 0, 10); },
-         "ERROR: COUNT must lie from 0 to 10, not -1e+30\nfile T.OAT line 10"},
     };
     for (const auto& c : refused)
         EXPECT_FATAL(c.call(), c.message);
