@@ -170,14 +170,20 @@ bool host_x_keymap_event(const SDL_SysWMmsg* message, std::bitset<256>& down)
     return true;
 }
 
-bool host_x_keys_down(std::bitset<256>& down)
+std::bitset<256> host_x_keys_down_on(Display* display)
 {
-    Display* display = program_display;
-    if (!display)
-        return false;
     char vector[32] = {};
     XQueryKeymap(display, vector);
+    std::bitset<256> down;
     keys_of_vector(vector, down);
+    return down;
+}
+
+bool host_x_keys_down(std::bitset<256>& down)
+{
+    if (!program_display)
+        return false;
+    down = host_x_keys_down_on(program_display);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 struct SDL_Window;
 struct SDL_SysWMmsg;
+struct _XDisplay;
 
 // Makes a broken connection to the X server, or an error of the server
 // that says the program's window is gone, end the program as
@@ -28,6 +29,8 @@ bool host_x_key_event(const SDL_SysWMmsg* message, unsigned& code, bool& pressed
 // program has no window on X.
 bool host_x_keymap_event(const SDL_SysWMmsg* message, std::bitset<256>& down);
 bool host_x_keys_down(std::bitset<256>& down);
+// The keys the X server holds down, by key code, asked on `display`.
+std::bitset<256> host_x_keys_down_on(_XDisplay* display);
 // The program's window shows nothing SDL or Xlib can draw (`why`): the
 // program ends as when its display is lost (host_set_display_lost_hook),
 // after "host: the window cannot be drawn (why); the program ends".

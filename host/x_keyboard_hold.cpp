@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include "host/key_names.h"
+#include "host/x_connection.h"
 
 namespace {
 
@@ -21,12 +22,11 @@ constexpr box_key BOX_KEYS[] = {{XK_Return, 0x1C}, {XK_KP_Enter, PC_KEY_EXTENDED
 // The box's keys down on the server, by make code.
 host_pc_keys box_keys_down(Display* display)
 {
-    char vector[32] = {};
-    XQueryKeymap(display, vector);
+    const std::bitset<256> codes = host_x_keys_down_on(display);
     host_pc_keys down;
     for (const box_key& key : BOX_KEYS) {
         const KeyCode code = XKeysymToKeycode(display, key.symbol);
-        if (code != 0 && (static_cast<unsigned char>(vector[code / 8]) >> (code % 8)) & 1)
+        if (code != 0 && codes[code])
             down.set(key.set1);
     }
     return down;
