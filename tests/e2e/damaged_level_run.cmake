@@ -1,9 +1,10 @@
 # The game started on a level whose files a damage cut short or altered,
 # or on a world list that names no world: it must end with a status
 # other than 0 and a message that names the file (and the line), never
-# play on or wait without a word. The message it ends with on standard error is on its
-# last text screen too (VURDA_TEXT_SCREEN), as a window shows it. Run by ctest with -DVURDA=<program> -DDATA=<data
-# directory> -DWORK=<scratch directory> -DWPRPACK=<archive tool>.
+# play on or wait without a word. The message it ends with on standard
+# error is on its last text screen too (VURDA_TEXT_SCREEN), as a window
+# shows it. Run by ctest with -DVURDA=<program> -DDATA=<data directory>
+# -DWORK=<scratch directory> -DWPRPACK=<archive tool>.
 include(${CMAKE_CURRENT_LIST_DIR}/game_run.cmake)
 
 # failed_run(FOLDER WHAT EXPECTED ARG...): vurda run in FOLDER with ARGs
@@ -34,9 +35,10 @@ function(failed_run folder what expected)
   endif()
 endfunction()
 
-# world0_members(FOLDER): a game folder in FOLDER, and the members of the
-# shipped world0.wpr in FOLDER/members.
-function(world0_members folder)
+# world0_member(FOLDER MEMBER FIND): a game folder in FOLDER, and the
+# members of the shipped world0.wpr in FOLDER/members; sets `text` in the
+# caller to MEMBER's text and `at` to where FIND first stands in it.
+function(world0_member folder member find)
   e2e_game_folder(${folder} "world0 HALLS\r\n")
   file(MAKE_DIRECTORY ${folder}/members)
   shipped_data_file(archive world0.wpr)
@@ -45,6 +47,13 @@ function(world0_members folder)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "wprpack extract failed")
   endif()
+  file(READ ${folder}/members/${member} member_text)
+  string(FIND "${member_text}" "${find}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${member} lacks '${find}'")
+  endif()
+  set(text "${member_text}" PARENT_SCOPE)
+  set(at ${found} PARENT_SCOPE)
 endfunction()
 
 # world0_repacked_run(FOLDER MEMBER TEXT WHAT MESSAGE): world0.wpr of the
@@ -67,12 +76,7 @@ endfunction()
 # bytes after the text AFTER; the run must end with MESSAGE in its output.
 function(damaged_run member after keep expected)
   set(folder ${WORK}/${member})
-  world0_members(${folder})
-  file(READ ${folder}/members/${member} text)
-  string(FIND "${text}" "${after}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${member} lacks '${after}'")
-  endif()
+  world0_member(${folder} ${member} "${after}")
   math(EXPR at "${at} + ${keep}")
   string(SUBSTRING "${text}" 0 ${at} text)
   world0_repacked_run(${folder} ${member} "${text}" "a cut ${member}" "${expected}")
@@ -82,12 +86,7 @@ endfunction()
 # MEMBER written as TO; the run must end with MESSAGE in its output.
 function(altered_run member from to expected)
   set(folder ${WORK}/altered_${member})
-  world0_members(${folder})
-  file(READ ${folder}/members/${member} text)
-  string(FIND "${text}" "${from}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${member} lacks '${from}'")
-  endif()
+  world0_member(${folder} ${member} "${from}")
   string(REPLACE "${from}" "${to}" text "${text}")
   world0_repacked_run(${folder} ${member} "${text}" "an altered ${member}" "${expected}")
 endfunction()
