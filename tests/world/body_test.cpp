@@ -96,6 +96,13 @@ TEST_F(bodies, a_non_uniform_scale_names_its_files_and_lines)
 {
     std::ofstream(folder + "/PLAIN.OAT", std::ios::binary) << PROP;
     std::ofstream(folder + "/BSCALE.OAT", std::ios::binary) << PROP << "BODY_SCALE 1 1 2\n";
+    // A model's long name leaves both places whole.
+    const std::string long_name(180, 'M');
+    std::string long_body = PROP;
+    long_body.replace(long_body.find("PROP"), 4, long_name);
+    std::ofstream(folder + "/LONGB.OAT", std::ios::binary) << long_body << "BODY_SCALE 1 1 2\n";
+    const std::string long_message = "ERROR: NON-UNIFORM SCALE 1.000000 1.000000 2.000000 for body " + long_name +
+                                     "\nfile SCALED.RAT line 3\nfile LONGB.OAT line 7";
     const struct {
         const char* record;
         const char* message;
@@ -105,6 +112,7 @@ TEST_F(bodies, a_non_uniform_scale_names_its_files_and_lines)
         {"    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n    BASEFILE BSCALE\r\n",
          "ERROR: NON-UNIFORM SCALE 1.000000 1.000000 2.000000 for body PROP\nfile SCALED.RAT line 3\n"
          "file BSCALE.OAT line 7"},
+        {"    OBJSTR OBJECT 0 0 0  0 0 0  0 0 0  0 0 0  1 1 1\r\n    BASEFILE LONGB\r\n", long_message.c_str()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

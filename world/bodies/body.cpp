@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -90,16 +91,24 @@ bool any_substep_subobject(const body* b)
     return false;
 }
 
+// A factor of a scale as "%f" writes it (a float's largest takes 47
+// characters).
+std::string fixed_text(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", double(value));
+    return text;
+}
+
 // Where the two factors of a body's scale were read: the object's
 // placement and the BODY_SCALE field, one "file NAME line N" line each.
 std::string scale_sources(oat_scope* scope)
 {
-    std::string where = current_object_where();
-    if (oat_field_kind(scope, "BODY_SCALE") != OAT_NONE) {
-        const oat_value* v = oat_need_value(scope, "BODY_SCALE");
-        where += (where.empty() ? "" : "\n") + source_where({v->file, v->line});
-    }
-    return where;
+    const std::string placement = current_object_where();
+    if (oat_field_kind(scope, "BODY_SCALE") == OAT_NONE)
+        return placement;
+    const oat_value* v = oat_need_value(scope, "BODY_SCALE");
+    return with_where(placement, source_where({v->file, v->line}));
 }
 
 }  // namespace
@@ -114,16 +123,16 @@ void body_init(body* b, const char* model_name, oat_scope* scope, const vec3& pl
     if (mesh_collide && bounds_collide)
         refuse_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
                      "BODY_COLLIDE",
-                     with_where(field_where(scope, "BODY_COLLIDE").c_str(),
-                                field_where(scope, "BODY_BOUNDS_COLLIDE")));
+                     with_where(field_where(scope, "BODY_COLLIDE"), field_where(scope, "BODY_BOUNDS_COLLIDE")));
     const vec3* body_scale = oat_get_vector(scope, "BODY_SCALE", &vec3_one);
     const vec3 s{placement_scale.x * body_scale->x, placement_scale.y * body_scale->y,
                  placement_scale.z * body_scale->z};
     const vec3 rotation = *oat_get_vector(scope, "BODY_ROTATION", &vec3_zero);
     const vec3 offset = *oat_get_vector(scope, "BODY_OFFSET", &vec3_zero);
     if (!world.body_nonuniform_scale_allowed && (differ(s.x, s.y) || differ(s.x, s.z) || differ(s.y, s.z)))
-        graceful_exitf("ERROR: NON-UNIFORM SCALE %f %f %f for body %s\n%s", double(s.x), double(s.y),
-                       double(s.z), escaped_text(model_name).c_str(), scale_sources(scope).c_str());
+        refuse_where("ERROR: NON-UNIFORM SCALE " + fixed_text(s.x) + " " + fixed_text(s.y) + " " + fixed_text(s.z) +
+                         " for body " + escaped_text(model_name),
+                     scale_sources(scope));
     vec3 axis_scale = vec3_one;
     if (world.body_nonuniform_scale_allowed) {
         ramp_set(&b->scale_ramp, 1.0f);

@@ -147,7 +147,7 @@ void body_object_init(body_object* o, const object_placement* placement, oat_sco
         std::string where;
         for (const char* key : {"BODY_COLLIDE", "BODY_BOUNDS_COLLIDE", "BODY_SPHERE_COLLIDE"})
             if (oat_get_bool(scope, key, 0))
-                where = with_where(where.c_str(), field_where(scope, key));
+                where = with_where(where, field_where(scope, key));
         refuse_where("ERROR: can't have more than one of: BODY_BOUNDS_COLLIDE BODY_SPHERE_COLLIDE "
                      "BODY_COLLIDE",
                      where);
